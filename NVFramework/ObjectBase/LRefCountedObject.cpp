@@ -1,0 +1,63 @@
+#include "ObjectBase/LRefCountedObject.h"
+
+#include "ObjectBase/Exception.h"
+#include "ObjectBase/RCPtr.h"
+
+namespace NV
+{
+namespace
+{
+constexpr const char* kSource = "NVFramework/ObjectBase/RefCountedObject";
+}
+
+void LRefCountedObject::Undo()
+{
+    ThrowLogicError(ErrorText(kLogicError, "Undo() not implemented for RefCountedObject",
+                              "NV::LRefCountedObject::Undo", kSource, 170));
+}
+
+std::int32_t LRefCountedObject::AddRef() { return mRefCount.fetch_add(1) + 1; }
+
+std::int32_t LRefCountedObject::Release()
+{
+    const std::int32_t outside = mRefCount.load() - mSelfRefCount.load();
+    if (outside == 1)
+    {
+        std::int32_t free = 0;
+        if (mReleaseGuard.compare_exchange_strong(free, 1))
+        {
+            if (mSelfRefCount.load() > 0)
+                ReleaseSelfReferences();
+            // Someone took a new reference meanwhile, or a self reference stayed: the object
+            // survives, so a later release must be able to run the step again.
+            if (mRefCount.load() != 1)
+            {
+                std::int32_t taken = 1;
+                mReleaseGuard.compare_exchange_strong(taken, 0);
+            }
+        }
+    }
+    const std::int32_t count = mRefCount.fetch_sub(1) - 1;
+    if (count == 0)
+        delete this;
+    return count;
+}
+
+NVRESULT LRefCountedObject::ReleaseSelfReferences()
+{
+    return mSelfRefCount.load() == 0 && mRefCount.load() == 1 ? S_OK : E_FAIL;
+}
+
+RCPtr<LRefCountedObject> LRefCountedObject::CreateCopy() const
+{
+    ThrowLogicError(ErrorText(kLogicError, "CreateCopy() not implemented for RefCountedObject",
+                              "NV::LRefCountedObject::CreateCopy", kSource, 288));
+}
+
+void LRefCountedObject::SetUnshareable(bool unshareable)
+{
+    if (unshareable && mRefCount.load() > 1)
+        ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::LRefCountedObject::SetUnshareable", kSource, 31));
+    mShareable = !unshareable;
+}
+} // namespace NV

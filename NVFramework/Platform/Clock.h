@@ -1,0 +1,16 @@
+#pragma once
+// The monotonic clock behind every wait and tick count, and accurate short sleeps.
+#include <cstdint>
+
+namespace NV::Platform
+{
+// Milliseconds since an arbitrary fixed point; never goes back.
+std::uint64_t MonotonicMs();
+// The same clock in microseconds, for time stamps of captured data and benchmarks.
+std::uint64_t MonotonicUs();
+// A 32-bit millisecond tick count that wraps after about 49.7 days, for the places that
+// keep the system's 32-bit tick values.
+std::uint32_t TickCount32();
+// Sleeps at least ms milliseconds (nanosleep, resumed after signals).
+void SleepMs(std::uint32_t ms);
+} // namespace NV::Platform

@@ -1,0 +1,25 @@
+# Compiler settings per build flavour. Assertions stay on in every flavour.
+if(NOT CMAKE_BUILD_TYPE)
+    set(CMAKE_BUILD_TYPE RelWithDebInfo)
+endif()
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g")
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g")
+
+add_compile_options(-Wall -Wextra)
+
+if(NV_FLAVOUR STREQUAL "asan")
+    set(_nv_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g")
+elseif(NV_FLAVOUR STREQUAL "tsan")
+    set(_nv_san -fsanitize=thread -fno-omit-frame-pointer)
+    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g")
+elseif(NV_FLAVOUR STREQUAL "fuzz")
+    set(_nv_san -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+elseif(NOT NV_FLAVOUR STREQUAL "release")
+    message(FATAL_ERROR "unknown NV_FLAVOUR '${NV_FLAVOUR}'")
+endif()
+
+if(_nv_san)
+    add_compile_options(${_nv_san})
+    add_link_options(${_nv_san})
+endif()

@@ -1,0 +1,31 @@
+# nv_add_library(<name> DIR <folder under the project root> [DEPS <targets>...])
+# One library per source folder: every .cpp directly in the folder is compiled.
+# Headers are included from the folder's parent root ("ObjectBase/LRefCountedObject.h").
+function(nv_add_library name)
+    cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
+    file(GLOB _src CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${A_DIR}/*.cpp")
+    if(_src)
+        add_library(${name} STATIC ${_src})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/NVFramework ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${A_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/NVFramework ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${A_DEPS})
+    endif()
+endfunction()
+
+# nv_add_tests(<name> DIR <folder under tests/> LIBS <targets>... [LABELS <labels>...])
+# One test program per test folder; every .cpp in it is a test file. Tests labelled
+# "threaded" also run in the ThreadSanitizer flavour.
+include(GoogleTest)
+function(nv_add_tests name)
+    cmake_parse_arguments(A "" "DIR" "LIBS;LABELS" ${ARGN})
+    file(GLOB _src CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${A_DIR}/*.cpp")
+    if(NOT _src)
+        return()
+    endif()
+    add_executable(${name} ${_src})
+    target_link_libraries(${name} PRIVATE ${A_LIBS} NVTestSupport GTest::gmock GTest::gtest_main Threads::Threads)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${A_LABELS}")
+endfunction()
