@@ -1,9 +1,13 @@
-# nv_add_library(<name> DIR <folder under the project root> [DEPS <targets>...])
-# One library per source folder: every .cpp directly in the folder is compiled.
-# Headers are included from the folder's parent root ("ObjectBase/LRefCountedObject.h").
+# nv_add_library(<name> DIRS <folders under the project root>... [DEPS <targets>...])
+# Every .cpp directly in the folders is compiled. Headers are included from the framework
+# root ("ObjectBase/LRefCountedObject.h") or the project root ("FirmwareUpdater/...").
 function(nv_add_library name)
-    cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
-    file(GLOB _src CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${A_DIR}/*.cpp")
+    cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
+    set(_src)
+    foreach(_dir IN LISTS A_DIRS)
+        file(GLOB _more CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${_dir}/*.cpp")
+        list(APPEND _src ${_more})
+    endforeach()
     if(_src)
         add_library(${name} STATIC ${_src})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/NVFramework ${PROJECT_SOURCE_DIR})
