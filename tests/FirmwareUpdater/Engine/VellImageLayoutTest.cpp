@@ -97,36 +97,49 @@ TEST(VellImageLayout, ChainMustEndExactlyAtTheLastByte)
     }
 }
 
-// Every fault, in the first, a middle and the last region, leaves the image invalid without a
-// read outside it (under AddressSanitizer) and without an endless walk.
-TEST(VellImageLayout, EveryFaultInEveryRegionIsRejected)
+// Two layouts: the second ends with a region of only its header, so that a descriptor table or
+// section past its region also lies past the image.
+std::vector<std::vector<RegionSpec>> FaultLayouts()
 {
-    for (const auto& f : ImageFaultNames())
-        for (std::size_t region = 0; region < 3; ++region)
-        {
-            BuiltImage image = BuildImage(ThreeRegions());
-            ApplyFault(image, f.fault, region);
-            EXPECT_FALSE(Valid(image.bytes)) << f.name << " in region " << region;
-        }
+    auto headerOnlyLast = ThreeRegions();
+    headerOnlyLast[2].sections.clear();
+    return {ThreeRegions(), headerOnlyLast};
 }
 
-// The structure walk alone catches every fault but those in the section bytes and their CRCs:
-// the walk that computes CRCs may then rely on the bounds.
-TEST(VellImageLayout, StructureWalkCatchesEveryLayoutFault)
+// Applies the fault when the region has what it needs (faults in a section need one).
+bool TryApplyFault(BuiltImage& image, ImageFault fault, std::size_t region)
 {
-    for (const auto& f : ImageFaultNames())
+    try
     {
-        if (f.fault == ImageFault::WrongSectionCrc || f.fault == ImageFault::ChangedSectionByte)
-            continue;
-        for (std::size_t region = 0; region < 3; ++region)
-        {
-            BuiltImage image = BuildImage(ThreeRegions());
-            ApplyFault(image, f.fault, region);
-            ExactImage exact(image.bytes);
-            EXPECT_FALSE(VellImageLayout::IsWholeRegionChain(exact.Span()))
-                << f.name << " in region " << region;
-        }
+        ApplyFault(image, fault, region);
+        return true;
     }
+    catch (const std::invalid_argument&)
+    {
+        return false;
+    }
+}
+
+// Every fault, in the first, a middle and the last region, leaves the image invalid without a
+// read outside it (under AddressSanitizer) and without an endless walk. The structure walk
+// alone catches every fault but those in the section bytes and their CRCs, so the walk that
+// computes CRCs may rely on the bounds.
+TEST(VellImageLayout, EveryFaultInEveryRegionIsRejected)
+{
+    for (const auto& layout : FaultLayouts())
+        for (const auto& f : ImageFaultNames())
+            for (std::size_t region = 0; region < layout.size(); ++region)
+            {
+                BuiltImage image = BuildImage(layout);
+                if (!TryApplyFault(image, f.fault, region))
+                    continue;
+                EXPECT_FALSE(Valid(image.bytes)) << f.name << " in region " << region;
+                const bool inSectionBytes =
+                    f.fault == ImageFault::WrongSectionCrc || f.fault == ImageFault::ChangedSectionByte;
+                ExactImage exact(image.bytes);
+                EXPECT_EQ(VellImageLayout::IsWholeRegionChain(exact.Span()), inSectionBytes)
+                    << f.name << " in region " << region;
+            }
 }
 
 TEST(VellImageLayout, RegionLengthMustHoldHeaderAndDescriptors)
