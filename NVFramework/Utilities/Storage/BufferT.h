@@ -112,7 +112,21 @@ public:
 
     NVRESULT Fill(std::uint8_t value, std::uint32_t offset, std::int32_t length) override
     {
-        const std::uint64_t s = mSize;
+        return FillRange(mBlock, mSize, value, offset, length);
+    }
+
+    NVRESULT Fill16(std::uint16_t value, std::uint32_t offset, std::int32_t count) override
+    {
+        return Fill16Range(mBlock, mSize, value, offset, count);
+    }
+
+protected:
+    // Fill and Fill16 over any block of size bytes; a form that keeps its bytes elsewhere for a
+    // while (ArrayBufferM) fills them with the same rules.
+    static NVRESULT FillRange(void* data, std::uint32_t size, std::uint8_t value, std::uint32_t offset,
+                              std::int32_t length)
+    {
+        const std::uint64_t s = size;
         std::uint64_t bytes;
         if (length < 0)
         {
@@ -127,13 +141,14 @@ public:
                 return E_INVALIDARG;
         }
         if (bytes != 0)
-            std::memset(static_cast<char*>(mBlock) + offset, value, bytes);
+            std::memset(static_cast<char*>(data) + offset, value, bytes);
         return S_OK;
     }
 
-    NVRESULT Fill16(std::uint16_t value, std::uint32_t offset, std::int32_t count) override
+    static NVRESULT Fill16Range(void* data, std::uint32_t size, std::uint16_t value, std::uint32_t offset,
+                                std::int32_t count)
     {
-        const std::uint64_t s = mSize;
+        const std::uint64_t s = size;
         std::uint64_t units;
         if (count < 0)
         {
@@ -148,13 +163,11 @@ public:
                 return E_INVALIDARG;
         }
         // The offset need not be even, so write unit by unit without assuming alignment.
-        char* target = static_cast<char*>(mBlock) + (units != 0 ? offset : 0);
         for (std::uint64_t i = 0; i < units; ++i)
-            std::memcpy(target + 2 * i, &value, 2);
+            std::memcpy(static_cast<char*>(data) + offset + 2 * i, &value, 2);
         return S_OK;
     }
 
-protected:
     static IAllocator& GetAllocator() { return Alloc(); }
 
     // R(n). A size whose rounding does not fit the 32-bit capacity cannot be allocated.
