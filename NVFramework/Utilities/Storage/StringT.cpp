@@ -5,6 +5,7 @@
 #include "Utilities/Storage/CaseMapping.h"
 #include "Utilities/Storage/FormatEngine.h"
 #include "Utilities/Storage/LBufferT.h"
+#include "Utilities/Storage/StringArrayT.h"
 #include "Utilities/Storage/UtfConversion.h"
 
 #include <algorithm>
@@ -621,6 +622,42 @@ StringT<C, O> StringT<C, O>::SplitFirstToken(const C* delimiters) requires(kWide
     const StringT token = Mid(first, end - first);
     *this = token;
     return rest;
+}
+
+template <class C, class O>
+std::int32_t StringT<C, O>::SplitInto(StringArrayT<C, O>& array, const C* separators,
+                                      bool keepTrailingEmpty) const requires(kWide)
+{
+    array.Clear();
+    const std::int32_t length = GetLength();
+    const C* text = GetBuffer();
+    std::int32_t from = 0;
+    for (;;)
+    {
+        std::int32_t at = from;
+        while (at < length && !Contains(separators, text[at]))
+            ++at;
+        array.Append(Mid(from, at - from));
+        if (at == length)
+            break;
+        from = at + 1;
+        if (from == length)
+        {
+            // The text ended with a separator.
+            if (keepTrailingEmpty)
+                array.Append(StringT());
+            break;
+        }
+    }
+    return static_cast<std::int32_t>(array.GetCount());
+}
+
+template <class C, class O>
+StringArrayT<C, O> StringT<C, O>::Split(const C* separators, bool keepTrailingEmpty) const requires(kWide)
+{
+    StringArrayT<C, O> array;
+    SplitInto(array, separators, keepTrailingEmpty);
+    return array;
 }
 
 template <class C, class O>
