@@ -46,8 +46,8 @@ struct RetriggerableThreader::Loop
     }
 };
 
-RetriggerableThreader::RetriggerableThreader()
-    : mLoop(std::make_shared<Loop>()), mThread([loop = mLoop] { return ThreadEntry(loop); })
+RetriggerableThreader::RetriggerableThreader(const StringT<wchar_t, char>& name)
+    : mLoop(std::make_shared<Loop>()), mThread([loop = mLoop] { return ThreadEntry(loop); }), mName(name)
 {
     mLoop->owner = this;
     mThread.SetPriorityBoost(false);

@@ -13,6 +13,7 @@
 #include "Threads/LThreadWorker.h"
 #include "Threads/Mutex.h"
 #include "Threads/Thread.h"
+#include "Utilities/Storage/StringT.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,16 +24,19 @@ namespace NV
 template <class Threader>
 class TThreadPool;
 
-class RetriggerableThreader
+class RetriggerableThreader : public IStringable
 {
 public:
     // How long destruction waits for the current job to end.
     static constexpr NVDWORD kStopTimeoutMs = Thread::kStopTimeoutMs;
 
-    RetriggerableThreader();
+    explicit RetriggerableThreader(const StringT<wchar_t, char>& name = StringT<wchar_t, char>());
     RetriggerableThreader(const RetriggerableThreader&) = delete;
     RetriggerableThreader& operator=(const RetriggerableThreader&) = delete;
-    virtual ~RetriggerableThreader();
+    ~RetriggerableThreader() override;
+
+    // The name given at construction (a thread pool names its workers after their jobs).
+    StringT<wchar_t, char> ToString() const override { return mName; }
 
     // Hands one job over: S_OK, or E_FAIL when stopping, still busy, without a completion event,
     // or when the trigger could not be set. The completion event is reset now and set when the
@@ -69,6 +73,7 @@ private:
     // Shared with the thread.
     std::shared_ptr<Loop> mLoop;
     Thread mThread;
+    StringT<wchar_t, char> mName;
     NVDWORD mStopTimeout = kStopTimeoutMs;
 };
 } // namespace NV
