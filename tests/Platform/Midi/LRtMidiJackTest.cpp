@@ -89,7 +89,7 @@ TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
     Buffers buffers;
     std::unique_ptr<IMidiInput> input;
     ASSERT_EQ(driver.OpenInput(inIndex, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
-    recorder.input = input.get();
+    recorder.SetInput(input.get());
     buffers.Queue(*input);
     ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
     OutputRecorder done;

@@ -30,8 +30,15 @@ struct InputRecorder
     std::mutex lock;
     std::condition_variable changed;
     std::vector<Record> records;
-    IMidiInput* input = nullptr;
+    IMidiInput* input = nullptr; // buffers handed back are queued on it again while requeue is set
     bool requeue = true;
+
+    void SetInput(IMidiInput* in, bool again = true)
+    {
+        std::lock_guard held(lock);
+        input = in;
+        requeue = again;
+    }
 
     static void Callback(void* instance, const MidiEvent& event)
     {
