@@ -110,6 +110,9 @@ TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
     ASSERT_TRUE(done.WaitFor(1));
     output->UnprepareHeader(header);
     EXPECT_EQ(output->ShortMessage(0x7F3C90), MMSYSERR_NOERROR);
+    // Closing right after a send (as a caller that sends one request and lets the port go
+    // does) must not lose the message.
+    output.reset();
     ASSERT_TRUE(received.WaitFor(2));
     EXPECT_EQ(received.messages[0], chunk);
     EXPECT_EQ(received.messages[1], (Bytes{0x90, 0x3C, 0x7F}));
@@ -126,6 +129,5 @@ TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
     EXPECT_TRUE(input->IsPresent());
     peerOut.closePort();
     EXPECT_FALSE(input->IsPresent());
-    EXPECT_TRUE(output->IsPresent());
 }
 } // namespace
