@@ -15,9 +15,6 @@ namespace
 using namespace MidiTest;
 using TestSupport::LJackServer;
 
-// Time for JACK to show a new port to other clients.
-constexpr std::uint32_t kPortWaitMs = 5000;
-
 struct PeerInput
 {
     std::mutex lock;
@@ -37,24 +34,6 @@ struct PeerInput
         return changed.wait_for(held, std::chrono::seconds(5), [&] { return messages.size() >= count; });
     }
 };
-
-// Index of the first device of that name, or -1 once kPortWaitMs have passed.
-int FindDevice(IMidiDriver& driver, bool input, const std::wstring& wanted)
-{
-    for (std::uint32_t waited = 0; waited < kPortWaitMs; waited += 50)
-    {
-        const std::uint32_t count = input ? driver.GetInputCount() : driver.GetOutputCount();
-        for (std::uint32_t i = 0; i < count; ++i)
-        {
-            std::wstring name;
-            const MidiResult r = input ? driver.GetInputName(i, name) : driver.GetOutputName(i, name);
-            if (r == MMSYSERR_NOERROR && name == wanted)
-                return static_cast<int>(i);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-}
 
 class RtMidiJack : public testing::Test
 {

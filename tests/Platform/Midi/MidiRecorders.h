@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -147,4 +149,25 @@ inline std::vector<Bytes> JoinSysEx(const std::vector<InputRecorder::Record>& pi
     }
     return messages;
 }
+// Time for a new device to show in a driver's listing.
+inline constexpr std::uint32_t kPortWaitMs = 5000;
+
+// Index of the first device of that name, or -1 once kPortWaitMs have passed.
+inline int FindDevice(IMidiDriver& driver, bool input, const std::wstring& wanted)
+{
+    for (std::uint32_t waited = 0; waited < kPortWaitMs; waited += 50)
+    {
+        const std::uint32_t count = input ? driver.GetInputCount() : driver.GetOutputCount();
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            std::wstring name;
+            const MidiResult r = input ? driver.GetInputName(i, name) : driver.GetOutputName(i, name);
+            if (r == MMSYSERR_NOERROR && name == wanted)
+                return static_cast<int>(i);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
 } // namespace MidiTest
