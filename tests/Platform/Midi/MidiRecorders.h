@@ -149,6 +149,28 @@ inline std::vector<Bytes> JoinSysEx(const std::vector<InputRecorder::Record>& pi
     }
     return messages;
 }
+// JACK may lose a message when the machine is so loaded that a cycle runs late; the tests
+// then send again, as the program itself repeats its queries.
+inline constexpr int kSendAttempts = 5;
+inline constexpr std::uint32_t kArrivalWaitMs = 1000;
+
+// Sends until the condition holds: true when it did.
+template <class Send, class Condition>
+bool SendUntil(Send send, Condition arrived)
+{
+    for (int attempt = 0; attempt < kSendAttempts; ++attempt)
+    {
+        send();
+        for (std::uint32_t waited = 0; waited < kArrivalWaitMs; waited += 5)
+        {
+            if (arrived())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    return arrived();
+}
+
 // Time for a new device to show in a driver's listing.
 inline constexpr std::uint32_t kPortWaitMs = 5000;
 
