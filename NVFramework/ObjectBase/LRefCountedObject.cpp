@@ -2,6 +2,10 @@
 
 #include "ObjectBase/Exception.h"
 #include "ObjectBase/RCPtr.h"
+#include "Platform/TypeName.h"
+#include "Utilities/Storage/StringT.h"
+
+#include <typeinfo>
 
 namespace NV
 {
@@ -10,13 +14,23 @@ namespace
 constexpr const char* kSource = "NVFramework/ObjectBase/RefCountedObject";
 }
 
+StringT<wchar_t, char> LRefCountedObject::ToString() const
+{
+    const std::string name = "class " + Platform::TypeName(typeid(*this));
+    return StringT<wchar_t, char>("LRefCountedObject::ToString() not overridden. Returning TypeName: ") +
+           StringT<wchar_t, char>(name.c_str());
+}
+
 void LRefCountedObject::Undo()
 {
     ThrowLogicError(ErrorText(kLogicError, "Undo() not implemented for RefCountedObject",
                               "NV::LRefCountedObject::Undo", kSource, 170));
 }
 
-std::int32_t LRefCountedObject::AddRef() { return mRefCount.fetch_add(1) + 1; }
+std::int32_t LRefCountedObject::AddRef()
+{
+    return mRefCount.fetch_add(1) + 1;
+}
 
 std::int32_t LRefCountedObject::Release()
 {

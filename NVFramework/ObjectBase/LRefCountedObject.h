@@ -11,6 +11,8 @@
 //
 // Sharing: an object is shareable by default. While unshareable (a string buffer locked for
 // writing), copying a pointer to it gives the new holder a private copy made by CreateCopy.
+//
+// Every object also has a text form (ToString); the base names the object's class.
 #include "ObjectBase/RCPtrFwd.h"
 #include "Platform/NVResult.h"
 
@@ -19,11 +21,20 @@
 
 namespace NV
 {
+template <class C, class O>
+class StringT;
+
+// An object's text form, for diagnostics and for the wrappers that carry text.
+struct IStringable
+{
+    virtual ~IStringable() = default;
+    virtual StringT<wchar_t, char> ToString() const = 0;
+};
+
 // The undo hook every framework object offers. Nothing in the system overrides or calls it;
 // the base raises.
-struct IUndoable
+struct IUndoable : public IStringable
 {
-    virtual ~IUndoable() = default;
     virtual void Undo() = 0;
 };
 
@@ -35,6 +46,9 @@ public:
     LRefCountedObject(const LRefCountedObject&) : LRefCountedObject() {}
     LRefCountedObject& operator=(const LRefCountedObject&) { return *this; }
 
+    // "LRefCountedObject::ToString() not overridden. Returning TypeName: class NV::LEvent" for
+    // an object of class NV::LEvent without a text form of its own.
+    StringT<wchar_t, char> ToString() const override;
     void Undo() override;
     // The count after the increment.
     virtual std::int32_t AddRef();

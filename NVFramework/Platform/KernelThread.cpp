@@ -1,0 +1,123 @@
+#include "Platform/KernelThread.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace NV::Platform
+{
+namespace
+{
+std::atomic<std::uint32_t> gNextId{1};
+std::atomic<std::uint32_t> gAbandoned{0};
+thread_local bool tFailCreation = false;
+
+// The start gate, shared by the owner and the thread so either may go first.
+struct Gate
+{
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    bool run = false;
+
+    void Open(bool runBody)
+    {
+        std::lock_guard lock(mutex);
+        if (open)
+            return;
+        open = true;
+        run = runBody;
+        opened.notify_one();
+    }
+    // True when the body is to run.
+    bool Pass()
+    {
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [this] { return open; });
+        return run;
+    }
+};
+} // namespace
+
+struct KernelThread::Impl
+{
+    std::shared_ptr<Gate> gate;
+    std::thread thread;
+};
+
+std::unique_ptr<KernelThread> KernelThread::CreateSuspended(std::function<void()> body)
+{
+    if (tFailCreation)
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->gate = std::make_shared<Gate>();
+    try
+    {
+        impl->thread = std::thread(
+            [gate = impl->gate, body = std::move(body)]
+            {
+                if (gate->Pass())
+                    body();
+            });
+    }
+    catch (const std::system_error&)
+    {
+        return nullptr;
+    }
+    return std::make_unique<KernelThread>(std::move(impl), gNextId.fetch_add(1));
+}
+
+KernelThread::KernelThread(std::unique_ptr<Impl> impl, std::uint32_t id) : mImpl(std::move(impl)), mId(id) {}
+
+KernelThread::~KernelThread()
+{
+    mImpl->gate->Open(false);
+    if (IsCurrentThread())
+        mImpl->thread.detach();
+    else
+        Join();
+}
+
+void KernelThread::Resume()
+{
+    mImpl->gate->Open(true);
+}
+
+bool KernelThread::IsCurrentThread() const
+{
+    return mImpl->thread.get_id() == std::this_thread::get_id();
+}
+
+void KernelThread::Join()
+{
+    if (mImpl->thread.joinable() && !IsCurrentThread())
+        mImpl->thread.join();
+}
+
+void KernelThread::Abandon(const char* reason)
+{
+    if (!mImpl->thread.joinable())
+        return;
+    mImpl->thread.detach();
+    gAbandoned.fetch_add(1);
+    std::fprintf(stderr, "Thread %u abandoned: %s\n", mId, reason);
+}
+
+std::uint32_t KernelThread::GetAbandonedCount()
+{
+    return gAbandoned.load();
+}
+
+ScopedThreadCreationFailure::ScopedThreadCreationFailure() : mPrevious(tFailCreation)
+{
+    tFailCreation = true;
+}
+
+ScopedThreadCreationFailure::~ScopedThreadCreationFailure()
+{
+    tFailCreation = mPrevious;
+}
+} // namespace NV::Platform

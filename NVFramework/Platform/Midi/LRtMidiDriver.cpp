@@ -1,0 +1,437 @@
+#include "Platform/Midi/LRtMidiDriver.h"
+
+#include "Platform/Midi/LMidiInputQueue.h"
+#include "Platform/Midi/LMidiOutputQueue.h"
+
+#include <RtMidi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+#include <unistd.h>
+#include <vector>
+
+namespace NV::Platform::Midi
+{
+namespace
+{
+// RtMidi reports errors through this callback instead of throwing or printing; the caller
+// looks at the flag after each call.
+void NoteError(RtMidiError::Type type, const std::string&, void* userData)
+{
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING && userData)
+        static_cast<std::atomic<bool>*>(userData)->store(true);
+}
+
+// Port names are UTF-8; invalid sequences become U+FFFD.
+std::wstring Utf8ToWide(const std::string& text)
+{
+    std::wstring out;
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t extra = lead < 0x80           ? 0
+                                  : (lead >> 5) == 0x6  ? 1
+                                  : (lead >> 4) == 0xE  ? 2
+                                  : (lead >> 3) == 0x1E ? 3
+                                                        : 4;
+        char32_t code = extra == 0 ? lead : (lead & (0x3F >> extra));
+        bool good = extra < 4 && i + extra < text.size();
+        for (std::size_t k = 1; good && k <= extra; ++k)
+        {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            good = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!good)
+        {
+            out.push_back(L'\xFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(static_cast<wchar_t>(code));
+        i += extra + 1;
+    }
+    return out;
+}
+
+RtMidi::Api ToRtApi(LRtMidiDriver::Api api)
+{
+    return api == LRtMidiDriver::Api::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
+}
+
+bool IsOwnPort(const std::string& portName)
+{
+    return portName.rfind(kRtMidiClientName, 0) == 0;
+}
+
+struct PortEntry
+{
+    unsigned int rtIndex = 0;
+    std::string portName;
+};
+
+std::vector<PortEntry> ListPorts(RtMidi& midi)
+{
+    std::vector<PortEntry> ports;
+    const unsigned int count = midi.getPortCount();
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        std::string name = midi.getPortName(i);
+        if (name.empty() || IsOwnPort(name))
+            continue;
+        ports.push_back(PortEntry{i, std::move(name)});
+    }
+    return ports;
+}
+
+// RtMidi objects are made here only: their constructors throw when the API cannot start.
+template <class T>
+std::unique_ptr<T> MakeRtMidi(LRtMidiDriver::Api api, std::atomic<bool>& failed)
+{
+    try
+    {
+        auto midi = std::make_unique<T>(ToRtApi(api), kRtMidiClientName);
+        midi->setErrorCallback(&NoteError, &failed);
+        return midi;
+    }
+    catch (const RtMidiError&)
+    {
+        return nullptr;
+    }
+}
+
+// Finds the port of that name in a connection's own listing.
+bool FindPort(RtMidi& midi, const std::string& portName, unsigned int& rtIndex)
+{
+    for (const PortEntry& port : ListPorts(midi))
+    {
+        if (port.portName == portName)
+        {
+            rtIndex = port.rtIndex;
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+struct LRtMidiDriver::Impl
+{
+    Api api = Api::Jack;
+    std::mutex lock;
+    std::atomic<bool> listerFailed{false};
+    std::unique_ptr<RtMidiIn> inputLister;
+    std::unique_ptr<RtMidiOut> outputLister;
+
+    // The current listing of one kind; empty when the API does not start.
+    std::vector<PortEntry> List(bool inputs)
+    {
+        try
+        {
+            if (inputs)
+            {
+                if (!inputLister)
+                    inputLister = MakeRtMidi<RtMidiIn>(api, listerFailed);
+                return inputLister ? ListPorts(*inputLister) : std::vector<PortEntry>{};
+            }
+            if (!outputLister)
+                outputLister = MakeRtMidi<RtMidiOut>(api, listerFailed);
+            return outputLister ? ListPorts(*outputLister) : std::vector<PortEntry>{};
+        }
+        catch (const RtMidiError&)
+        {
+            return {};
+        }
+    }
+
+    bool IsListed(bool inputs, const std::string& portName)
+    {
+        std::lock_guard held(lock);
+        for (const PortEntry& port : List(inputs))
+        {
+            if (port.portName == portName)
+                return true;
+        }
+        return false;
+    }
+};
+
+namespace
+{
+class LRtMidiInput : public LMidiInputQueue
+{
+public:
+    LRtMidiInput(std::shared_ptr<LRtMidiDriver::Impl> driver, std::string portName, MidiCallback callback,
+                 void* instance)
+        : LMidiInputQueue(callback, instance), mDriver(std::move(driver)), mPortName(std::move(portName))
+    {
+    }
+
+    ~LRtMidiInput() override
+    {
+        Disconnect();
+        Shutdown();
+    }
+
+    MidiResult Open()
+    {
+        mMidi = MakeRtMidi<RtMidiIn>(mDriver->api, mFailed);
+        if (!mMidi)
+            return MMSYSERR_NODRIVER;
+        try
+        {
+            unsigned int rtIndex = 0;
+            if (!FindPort(*mMidi, mPortName, rtIndex))
+                return Fail(MMSYSERR_NODRIVER);
+            // System Exclusive, timing and active sensing all reach the program, as they do
+            // from the multimedia system.
+            mMidi->ignoreTypes(false, false, false);
+            mMidi->setCallback(&LRtMidiInput::OnMessage, this);
+            mMidi->openPort(rtIndex, "in");
+            if (mFailed || !mMidi->isPortOpen())
+                return Fail(MMSYSERR_ALLOCATED);
+            return MMSYSERR_NOERROR;
+        }
+        catch (const RtMidiError&)
+        {
+            return Fail(MMSYSERR_ERROR);
+        }
+    }
+
+    bool IsPresent() override { return mMidi && mDriver->IsListed(true, mPortName); }
+
+private:
+    static void OnMessage(double, std::vector<unsigned char>* message, void* user)
+    {
+        if (message && user)
+            static_cast<LRtMidiInput*>(user)->Receive(message->data(), message->size());
+    }
+
+    MidiResult Fail(MidiResult result)
+    {
+        Disconnect();
+        return result;
+    }
+
+    void Disconnect()
+    {
+        if (!mMidi)
+            return;
+        try
+        {
+            mMidi->cancelCallback();
+            mMidi->closePort();
+        }
+        catch (const RtMidiError&)
+        {
+        }
+        mMidi.reset();
+    }
+
+    std::shared_ptr<LRtMidiDriver::Impl> mDriver;
+    std::string mPortName;
+    std::atomic<bool> mFailed{false};
+    std::unique_ptr<RtMidiIn> mMidi;
+};
+
+class LRtMidiOutput : public LMidiOutputQueue
+{
+public:
+    LRtMidiOutput(std::shared_ptr<LRtMidiDriver::Impl> driver, std::string portName, MidiCallback callback,
+                  void* instance)
+        : LMidiOutputQueue(callback, instance), mDriver(std::move(driver)), mPortName(std::move(portName))
+    {
+    }
+
+    ~LRtMidiOutput() override
+    {
+        Shutdown();
+        std::lock_guard held(mLock);
+        if (mMidi)
+        {
+            try
+            {
+                mMidi->closePort();
+            }
+            catch (const RtMidiError&)
+            {
+            }
+            mMidi.reset();
+        }
+    }
+
+    MidiResult Open()
+    {
+        std::lock_guard held(mLock);
+        mMidi = MakeRtMidi<RtMidiOut>(mDriver->api, mFailed);
+        if (!mMidi)
+            return MMSYSERR_NODRIVER;
+        try
+        {
+            unsigned int rtIndex = 0;
+            if (!FindPort(*mMidi, mPortName, rtIndex))
+            {
+                mMidi.reset();
+                return MMSYSERR_NODRIVER;
+            }
+            mMidi->openPort(rtIndex, "out");
+            if (mFailed || !mMidi->isPortOpen())
+            {
+                mMidi.reset();
+                return MMSYSERR_ALLOCATED;
+            }
+            return MMSYSERR_NOERROR;
+        }
+        catch (const RtMidiError&)
+        {
+            mMidi.reset();
+            return MMSYSERR_ERROR;
+        }
+    }
+
+    bool IsPresent() override { return mDriver->IsListed(false, mPortName); }
+
+protected:
+    MidiResult Transmit(const std::uint8_t* bytes, std::size_t count) override
+    {
+        std::lock_guard held(mLock);
+        if (!mMidi)
+            return MMSYSERR_INVALHANDLE;
+        mFailed = false;
+        try
+        {
+            mMidi->sendMessage(bytes, count);
+        }
+        catch (const RtMidiError&)
+        {
+            return MMSYSERR_ERROR;
+        }
+        return mFailed ? MMSYSERR_ERROR : MMSYSERR_NOERROR;
+    }
+
+private:
+    std::shared_ptr<LRtMidiDriver::Impl> mDriver;
+    std::string mPortName;
+    std::mutex mLock;
+    std::atomic<bool> mFailed{false};
+    std::unique_ptr<RtMidiOut> mMidi;
+};
+} // namespace
+
+LRtMidiDriver::LRtMidiDriver(Api api) : mImpl(std::make_shared<Impl>())
+{
+    if (api == Api::Automatic)
+        api = access("/dev/snd/seq", R_OK | W_OK) == 0 ? Api::Alsa : Api::Jack;
+    mImpl->api = api;
+    // Listing must never start a JACK server as a side effect.
+    setenv("JACK_NO_START_SERVER", "1", 0);
+}
+
+LRtMidiDriver::~LRtMidiDriver() = default;
+
+LRtMidiDriver::Api LRtMidiDriver::GetApi() const
+{
+    return mImpl->api;
+}
+
+std::wstring LRtMidiDriver::ReadableName(const std::string& portName, Api api)
+{
+    std::string name = portName;
+    if (api == Api::Alsa)
+    {
+        // "client:port 20:0": drop the trailing client and port numbers.
+        const auto space = name.find_last_of(' ');
+        if (space != std::string::npos)
+        {
+            const std::string tail = name.substr(space + 1);
+            const auto colon = tail.find(':');
+            const auto isNumber = [](const std::string& s)
+            {
+                return !s.empty() &&
+                       std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+            };
+            if (colon != std::string::npos && isNumber(tail.substr(0, colon)) &&
+                isNumber(tail.substr(colon + 1)))
+                name.erase(space);
+        }
+    }
+    const auto colon = name.find(':');
+    if (colon != std::string::npos && colon + 1 < name.size())
+        name.erase(0, colon + 1);
+    return Utf8ToWide(name);
+}
+
+std::uint32_t LRtMidiDriver::GetInputCount()
+{
+    std::lock_guard held(mImpl->lock);
+    return static_cast<std::uint32_t>(mImpl->List(true).size());
+}
+
+std::uint32_t LRtMidiDriver::GetOutputCount()
+{
+    std::lock_guard held(mImpl->lock);
+    return static_cast<std::uint32_t>(mImpl->List(false).size());
+}
+
+MidiResult LRtMidiDriver::GetInputName(std::uint32_t index, std::wstring& name)
+{
+    std::lock_guard held(mImpl->lock);
+    const auto ports = mImpl->List(true);
+    if (index >= ports.size())
+        return MMSYSERR_BADDEVICEID;
+    name = ReadableName(ports[index].portName, mImpl->api);
+    return MMSYSERR_NOERROR;
+}
+
+MidiResult LRtMidiDriver::GetOutputName(std::uint32_t index, std::wstring& name)
+{
+    std::lock_guard held(mImpl->lock);
+    const auto ports = mImpl->List(false);
+    if (index >= ports.size())
+        return MMSYSERR_BADDEVICEID;
+    name = ReadableName(ports[index].portName, mImpl->api);
+    return MMSYSERR_NOERROR;
+}
+
+MidiResult LRtMidiDriver::OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
+                                    std::unique_ptr<IMidiInput>& input)
+{
+    input.reset();
+    std::string portName;
+    {
+        std::lock_guard held(mImpl->lock);
+        const auto ports = mImpl->List(true);
+        if (index >= ports.size())
+            return MMSYSERR_BADDEVICEID;
+        portName = ports[index].portName;
+    }
+    auto device = std::make_unique<LRtMidiInput>(mImpl, portName, callback, instance);
+    const MidiResult result = device->Open();
+    if (result == MMSYSERR_NOERROR)
+        input = std::move(device);
+    return result;
+}
+
+MidiResult LRtMidiDriver::OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
+                                     std::unique_ptr<IMidiOutput>& output)
+{
+    output.reset();
+    std::string portName;
+    {
+        std::lock_guard held(mImpl->lock);
+        const auto ports = mImpl->List(false);
+        if (index >= ports.size())
+            return MMSYSERR_BADDEVICEID;
+        portName = ports[index].portName;
+    }
+    auto device = std::make_unique<LRtMidiOutput>(mImpl, portName, callback, instance);
+    const MidiResult result = device->Open();
+    if (result == MMSYSERR_NOERROR)
+        output = std::move(device);
+    return result;
+}
+} // namespace NV::Platform::Midi

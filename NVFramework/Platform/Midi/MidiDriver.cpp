@@ -1,0 +1,40 @@
+#include "Platform/Midi/MidiDriver.h"
+
+#include "Platform/Midi/LRtMidiDriver.h"
+
+#include <mutex>
+
+namespace NV::Platform::Midi
+{
+namespace
+{
+std::mutex gDriverLock;
+std::shared_ptr<IMidiDriver> gSelected;
+std::shared_ptr<IMidiDriver> gReal;
+} // namespace
+
+std::shared_ptr<IMidiDriver> GetMidiDriver()
+{
+    std::lock_guard lock(gDriverLock);
+    if (gSelected)
+        return gSelected;
+    if (!gReal)
+        gReal = std::make_shared<LRtMidiDriver>();
+    return gReal;
+}
+
+void SetMidiDriver(std::shared_ptr<IMidiDriver> driver)
+{
+    std::lock_guard lock(gDriverLock);
+    gSelected = std::move(driver);
+}
+
+std::uint32_t ShortMessageLength(std::uint8_t status)
+{
+    if ((status >= 0x80 && status <= 0xBF) || (status >= 0xE0 && status <= 0xEF) || status == 0xF2)
+        return 3;
+    if ((status >= 0xC0 && status <= 0xDF) || (status >= 0xF1 && status <= 0xF5))
+        return 2;
+    return 1;
+}
+} // namespace NV::Platform::Midi

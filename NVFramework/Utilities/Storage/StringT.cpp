@@ -1,0 +1,717 @@
+#include "Utilities/Storage/StringT.h"
+
+#include "ObjectBase/Exception.h"
+#include "Utilities/Storage/CaseMapping.h"
+#include "Utilities/Storage/LBufferT.h"
+#include "Utilities/Storage/UtfConversion.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <string_view>
+
+namespace NV
+{
+namespace
+{
+// Strings keep their text in byte buffers with a granule of 1 and up to 128 spare bytes.
+using TextBuffer = LBufferT<1, 128>;
+
+constexpr const char* kSource = "NVFramework/Utilities/Storage/StringT";
+
+template <class C>
+const char* LockFunctionName()
+{
+    return std::is_same_v<C, wchar_t> ? "NV::StringT<wchar_t,char>::Lock" : "NV::StringT<char,wchar_t>::Lock";
+}
+
+// Units before the first zero, at most bound.
+template <class C>
+std::uint32_t BoundedLength(const C* text, std::uint32_t bound)
+{
+    std::uint32_t n = 0;
+    while (n < bound && text[n] != C(0))
+        ++n;
+    return n;
+}
+
+template <class C>
+bool Contains(const C* set, C unit)
+{
+    if (set == nullptr)
+        return false;
+    for (; *set != C(0); ++set)
+        if (*set == unit)
+            return true;
+    return false;
+}
+
+ConstRCPtr<LIBuffer> NewBuffer(std::uint32_t bytes)
+{
+    ConstRCPtr<LIBuffer> buffer;
+    TextBuffer::Create(buffer, bytes, 0, true);
+    return buffer;
+}
+} // namespace
+
+// ---- Construction and assignment -------------------------------------------------------------
+
+template <class C, class O>
+StringT<C, O>::StringT(MakeEmptyTag) : mBuffer(NewBuffer(sizeof(C)))
+{
+}
+
+template <class C, class O>
+const StringT<C, O>& StringT<C, O>::EmptyString()
+{
+    // Never destroyed: strings with static storage may still become empty while the process
+    // exits, after a destroyed empty string would have been gone.
+    static const StringT* const empty = new StringT(MakeEmptyTag{});
+    return *empty;
+}
+
+template <class C, class O>
+StringT<C, O>::StringT() : mBuffer(EmptyString().mBuffer)
+{
+}
+
+template <class C, class O>
+StringT<C, O>::StringT(const StringT& other) : StringT()
+{
+    if (other.IsLocked())
+        AssignUnits(other.GetBuffer(), static_cast<std::uint32_t>(other.GetLength()));
+    else
+        mBuffer = other.mBuffer;
+}
+
+template <class C, class O>
+StringT<C, O>::StringT(const C* text) : StringT()
+{
+    Assign(text, kWholeText);
+}
+
+template <class C, class O>
+StringT<C, O>::StringT(const O* utf8) requires(kWide) : StringT()
+{
+    AssignUtf8(*this, utf8, -1);
+}
+
+template <class C, class O>
+StringT<C, O>::StringT(const WideString& wide) requires(!kWide) : StringT()
+{
+    AssignWide(*this, wide.GetBuffer(), -1);
+}
+
+template <class C, class O>
+StringT<C, O>::StringT(C ch) : StringT()
+{
+    if (ch != C(0))
+    {
+        mBuffer = NewBuffer(2 * sizeof(C));
+        Data()[0] = ch;
+    }
+}
+
+template <class C, class O>
+StringT<C, O>::StringT(const ConstRCPtr<LIBuffer>& bytes) requires(!kWide) : StringT()
+{
+    if (!bytes)
+        return;
+    if (bytes->IsShareable())
+        mBuffer = bytes;
+    else
+        mBuffer = DynamicCast<LIBuffer>(ConstRCPtr<LRefCountedObject>(bytes->CreateCopy()));
+    LIBuffer* buffer = Writable();
+    const std::uint32_t size = buffer->GetSize();
+    const auto* data = static_cast<const char*>(buffer->GetData());
+    const std::uint32_t length = size == 0 ? 0 : BoundedLength(data, size);
+    buffer->SetSize(length + 1);
+    static_cast<char*>(buffer->GetData())[length] = 0;
+}
+
+template <class C, class O>
+StringT<C, O>::~StringT() = default;
+
+template <class C, class O>
+StringT<C, O>& StringT<C, O>::operator=(const StringT& other)
+{
+    if (this == &other)
+        return *this;
+    if (!IsLocked() && !other.IsLocked())
+        mBuffer = other.mBuffer;
+    else
+        AssignUnits(other.GetBuffer(), static_cast<std::uint32_t>(other.GetLength()));
+    return *this;
+}
+
+template <class C, class O>
+void StringT<C, O>::TakeEmpty()
+{
+    mBuffer = EmptyString().mBuffer;
+}
+
+template <class C, class O>
+void StringT<C, O>::SetText(const C* text, std::uint32_t length)
+{
+    if (length == 0)
+    {
+        TakeEmpty();
+        return;
+    }
+    ConstRCPtr<LIBuffer> buffer = NewBuffer((length + 1) * sizeof(C));
+    std::memcpy(buffer->GetData(), text, length * sizeof(C));
+    // Replacing the pointer releases the old buffer only after the copy, so text may lie in it.
+    mBuffer = std::move(buffer);
+}
+
+template <class C, class O>
+void StringT<C, O>::AssignUnits(const C* text, std::uint32_t length)
+{
+    if (!IsLocked())
+    {
+        SetText(text, length);
+        return;
+    }
+    if (length == 0)
+    {
+        Data()[0] = C(0);
+        return;
+    }
+    if (length + 1 > Units())
+    {
+        // The text does not fit the locked room: the room grows to hold it, rather than cutting
+        // it. Text from this very buffer is kept by the resize.
+        const C* own = Data();
+        const bool fromSelf = text >= own && text < own + Units();
+        const std::size_t offset = fromSelf ? static_cast<std::size_t>(text - own) : 0;
+        Writable()->SetSize((length + 1) * sizeof(C));
+        if (fromSelf)
+            text = Data() + offset;
+    }
+    std::memmove(Data(), text, length * sizeof(C));
+    Data()[length] = C(0);
+}
+
+template <class C, class O>
+void StringT<C, O>::Assign(const C* text, std::int32_t maximum)
+{
+    if (text == nullptr || maximum == 0 || text[0] == C(0))
+    {
+        AssignUnits(text, 0);
+        return;
+    }
+    const std::uint32_t bound = maximum < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(maximum);
+    AssignUnits(text, BoundedLength(text, bound));
+}
+
+template <class C, class O>
+void StringT<C, O>::AssignNarrow(const char* text, std::int32_t maximum) requires(kWide)
+{
+    if (text == nullptr || maximum == 0 || text[0] == 0)
+    {
+        Assign(nullptr, 0);
+        return;
+    }
+    const std::uint32_t bound = maximum < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(maximum);
+    WideString converted;
+    AssignUtf8(converted, text, static_cast<std::int32_t>(BoundedLength(text, bound)));
+    if (IsLocked())
+        AssignUnits(converted.GetBuffer(), static_cast<std::uint32_t>(converted.GetLength()));
+    else
+        mBuffer = converted.mBuffer;
+}
+
+// ---- Lock and Unlock ---------------------------------------------------------------------------
+
+template <class C, class O>
+C* StringT<C, O>::Lock(std::int32_t n)
+{
+    if (IsLocked())
+        return nullptr;
+    const std::uint32_t units =
+        n <= 0 ? static_cast<std::uint32_t>(GetLength()) + 1 : static_cast<std::uint32_t>(n);
+    const std::uint32_t oldSize = mBuffer->GetSize();
+    if (mBuffer->GetRefCount() > 1)
+    {
+        ConstRCPtr<LIBuffer> clone = mBuffer->Clone(units * sizeof(C), 0);
+        if (!clone)
+            ThrowRuntimeError(ErrorText(kRuntimeError, "", LockFunctionName<C>(), kSource, 831));
+        mBuffer = std::move(clone);
+    }
+    LIBuffer* buffer = Writable();
+    buffer->SetUnshareable(true);
+    buffer->SetSize(units * sizeof(C));
+    // Room added to a buffer kept in place starts zeroed, as a cloned one does.
+    if (units * sizeof(C) > oldSize)
+        std::memset(static_cast<char*>(buffer->GetData()) + oldSize, 0, units * sizeof(C) - oldSize);
+    Data()[units - 1] = C(0);
+    return Data();
+}
+
+template <class C, class O>
+std::int32_t StringT<C, O>::Unlock()
+{
+    if (!IsLocked())
+        return 1;
+    const std::uint32_t length = BoundedLength(GetBuffer(), Units());
+    if (length == 0)
+    {
+        TakeEmpty();
+        return 0;
+    }
+    LIBuffer* buffer = Writable();
+    buffer->SetSize((length + 1) * sizeof(C));
+    // A lock of exactly the text's length holds no terminator; the resize makes room for one.
+    Data()[length] = C(0);
+    buffer->SetUnshareable(false);
+    return 0;
+}
+
+template <class C, class O>
+std::int32_t StringT<C, O>::GetLength() const
+{
+    if (!IsLocked())
+        return static_cast<std::int32_t>(Units()) - 1;
+    return static_cast<std::int32_t>(BoundedLength(GetBuffer(), Units()));
+}
+
+template <class C, class O>
+void StringT<C, O>::SetCharAt(std::int32_t index, C unit) requires(!kWide)
+{
+    if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(GetLength()))
+        ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::StringT<char,wchar_t>::SetCharAt", kSource, 872));
+    if (GetBuffer()[index] == unit)
+        return;
+    if (IsLocked())
+    {
+        Data()[index] = unit;
+        return;
+    }
+    Lock(0)[index] = unit;
+    Unlock();
+}
+
+template <class C, class O>
+void StringT<C, O>::Empty() requires(kWide)
+{
+    AssignUnits(nullptr, 0);
+}
+
+// ---- Building text ----------------------------------------------------------------------------
+
+template <class C, class O>
+void StringT<C, O>::Append(const StringT& other)
+{
+    if (other.GetBuffer()[0] == C(0))
+        return;
+    const std::uint32_t length = static_cast<std::uint32_t>(GetLength());
+    const std::uint32_t otherLength = static_cast<std::uint32_t>(other.GetLength());
+    const std::uint32_t total = length + otherLength;
+    if (IsLocked())
+    {
+        Writable()->SetSize((total + 1) * sizeof(C));
+        // Read other only now: when it is this string, its text moved with the buffer.
+        std::memmove(Data() + length, other.GetBuffer(), otherLength * sizeof(C));
+        Data()[total] = C(0);
+        return;
+    }
+    C* target = Lock(static_cast<std::int32_t>(total + 1));
+    std::memmove(target + length, other.GetBuffer(), otherLength * sizeof(C));
+    Unlock();
+}
+
+template <class C, class O>
+StringT<C, O> StringT<C, O>::operator+(const StringT& other) const
+{
+    StringT result(*this);
+    result.Append(other);
+    return result;
+}
+
+template <class C, class O>
+NVRESULT StringT<C, O>::Insert(std::int32_t index, const StringT& other)
+{
+    const std::int32_t length = GetLength();
+    if (static_cast<std::uint32_t>(index) > static_cast<std::uint32_t>(length))
+        return E_INVALIDARG;
+    if (index == length)
+        Append(StringT(other));
+    else if (index == 0)
+        *this = other + *this;
+    else
+        *this = Mid(0, index) + other + MidToEnd(index);
+    return S_OK;
+}
+
+template <class C, class O>
+NVRESULT StringT<C, O>::Insert(std::int32_t index, const C* text, std::int32_t maximum)
+{
+    StringT part;
+    part.Assign(text, maximum);
+    return Insert(index, part);
+}
+
+template <class C, class O>
+NVRESULT StringT<C, O>::InsertNarrow(std::int32_t index, const char* text,
+                                     std::int32_t maximum) requires(kWide)
+{
+    StringT part;
+    part.AssignNarrow(text, maximum);
+    return Insert(index, part);
+}
+
+template <class C, class O>
+bool StringT<C, O>::RemoveRange(std::int32_t index, std::int32_t count) requires(kWide)
+{
+    const std::int64_t length = GetLength();
+    if (index < 0 || index >= length || count < 0 || std::int64_t{index} + count > length)
+        return false;
+    *this = Mid(0, index) + MidToEnd(index + count);
+    return true;
+}
+
+template <class C, class O>
+std::int32_t StringT<C, O>::Replace(const StringT& search, const StringT& replacement,
+                                    std::int32_t count) requires(kWide)
+{
+    if (count == 0 || search.IsEmpty() || replacement.IsEmpty())
+        return 0;
+    const std::basic_string_view<C> text(GetBuffer(), static_cast<std::size_t>(GetLength()));
+    const std::basic_string_view<C> what(search.GetBuffer(), static_cast<std::size_t>(search.GetLength()));
+    const std::basic_string_view<C> with(replacement.GetBuffer(),
+                                         static_cast<std::size_t>(replacement.GetLength()));
+    std::basic_string<C> result;
+    std::int32_t made = 0;
+    std::size_t from = 0;
+    while (count < 0 || made < count)
+    {
+        const std::size_t at = text.find(what, from);
+        if (at == std::basic_string_view<C>::npos)
+            break;
+        result.append(text.substr(from, at - from)).append(with);
+        from = at + what.size();
+        ++made;
+    }
+    if (made == 0)
+        return 0;
+    result.append(text.substr(from));
+    AssignUnits(result.data(), static_cast<std::uint32_t>(result.size()));
+    return made;
+}
+
+// ---- Reading text -----------------------------------------------------------------------------
+
+template <class C, class O>
+StringT<C, O> StringT<C, O>::Mid(std::int32_t start, std::int32_t count) const
+{
+    const std::int64_t length = GetLength();
+    std::int64_t first = start;
+    std::int64_t n = count;
+    if (first < 0)
+    {
+        first += length;
+        if (first < 0)
+        {
+            // The window starts before the text: it loses the overshoot. A window that ends
+            // before the text even begins is empty (a negative count still means "to the end").
+            n += first;
+            first = 0;
+            if (count >= 0 && n <= 0)
+                return StringT();
+        }
+    }
+    if (first >= length || n == 0)
+        return StringT();
+    const std::uint64_t available = static_cast<std::uint64_t>(length - first);
+    const std::uint64_t taken = std::min<std::uint64_t>(static_cast<std::uint32_t>(n), available);
+    StringT result;
+    result.SetText(GetBuffer() + first, static_cast<std::uint32_t>(taken));
+    return result;
+}
+
+template <class C, class O>
+StringT<C, O> StringT<C, O>::MidToEnd(std::int32_t start) const
+{
+    return Mid(start, GetLength() - start);
+}
+
+template <class C, class O>
+std::int32_t StringT<C, O>::Find(const StringT& other) const
+{
+    const std::basic_string_view<C> text(GetBuffer(), static_cast<std::size_t>(GetLength()));
+    const std::size_t at =
+        text.find(std::basic_string_view<C>(other.GetBuffer(), static_cast<std::size_t>(other.GetLength())));
+    return at == std::basic_string_view<C>::npos ? -1 : static_cast<std::int32_t>(at);
+}
+
+template <class C, class O>
+std::int32_t StringT<C, O>::IndexOfChar(char ch, std::int32_t start) const requires(kWide)
+{
+    // The character is one UTF-8 byte, so only a byte below 0x80 stands for a character.
+    if (static_cast<unsigned char>(ch) >= 0x80)
+        return -1;
+    const std::int32_t length = GetLength();
+    for (std::int32_t i = std::max(start, 0); i < length; ++i)
+        if (GetBuffer()[i] == static_cast<C>(ch))
+            return i;
+    return -1;
+}
+
+template <class C, class O>
+bool StringT<C, O>::IsEqual(const C* text) const requires(kWide)
+{
+    if (text == nullptr || text[0] == C(0))
+        return IsEmpty();
+    const std::uint32_t length = static_cast<std::uint32_t>(GetLength());
+    const C* own = GetBuffer();
+    for (std::uint32_t i = 0; i < length; ++i)
+        if (own[i] != text[i])
+            return false;
+    return text[length] == C(0);
+}
+
+template <class C, class O>
+bool StringT<C, O>::operator==(const StringT& other) const requires(kWide)
+{
+    return SharesBufferWith(other) || IsEqual(other.GetBuffer());
+}
+
+namespace
+{
+// Lexicographic by unsigned code unit; a proper prefix first.
+template <class C>
+int CompareOrdinal(const C* a, std::size_t lengthA, const C* b, std::size_t lengthB)
+{
+    const std::size_t common = std::min(lengthA, lengthB);
+    for (std::size_t i = 0; i < common; ++i)
+    {
+        const auto x = static_cast<std::make_unsigned_t<C>>(a[i]);
+        const auto y = static_cast<std::make_unsigned_t<C>>(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+}
+} // namespace
+
+template <class C, class O>
+std::int32_t StringT<C, O>::Compare(const StringT& other, bool caseSensitive) const requires(kWide)
+{
+    if (SharesBufferWith(other))
+        return 0;
+    const auto length = static_cast<std::size_t>(GetLength());
+    const auto otherLength = static_cast<std::size_t>(other.GetLength());
+    if (caseSensitive)
+        return CompareOrdinal(GetBuffer(), length, other.GetBuffer(), otherLength);
+    return CompareIgnoringCase(GetBuffer(), length, other.GetBuffer(), otherLength);
+}
+
+template <class C, class O>
+bool StringT<C, O>::operator<(const StringT& other) const requires(kWide)
+{
+    return !SharesBufferWith(other) && Compare(other, true) < 0;
+}
+
+template <class C, class O>
+bool StringT<C, O>::IsLessOrEqual(const StringT& other) const requires(kWide)
+{
+    return SharesBufferWith(other) || Compare(other, true) <= 0;
+}
+
+template <class C, class O>
+bool StringT<C, O>::StartsWith(const StringT& other) const requires(kWide)
+{
+    if (SharesBufferWith(other))
+        return true;
+    return Mid(0, other.GetLength()).IsEqual(other.GetBuffer());
+}
+
+template <class C, class O>
+bool StringT<C, O>::EndsWith(const StringT& other) const requires(kWide)
+{
+    if (SharesBufferWith(other))
+        return true;
+    const std::int32_t n = other.GetLength();
+    const StringT tail = Mid(-n, n);
+    if (n == 0)
+        return tail.IsEmpty();
+    return !tail.IsEmpty() && tail.IsEqual(other.GetBuffer());
+}
+
+// ---- Derived texts ------------------------------------------------------------------------------
+
+template <class C, class O>
+StringT<C, O> StringT<C, O>::ToUpper() const
+{
+    const std::int32_t length = GetLength();
+    StringT result;
+    result.SetText(GetBuffer(), static_cast<std::uint32_t>(length));
+    C* data = result.Data();
+    for (std::int32_t i = 0; i < length; ++i)
+        data[i] = ToUpperCase(data[i]);
+    return result;
+}
+
+template <class C, class O>
+StringT<C, O> StringT<C, O>::ToLower() const requires(kWide)
+{
+    const std::int32_t length = GetLength();
+    StringT result;
+    result.SetText(GetBuffer(), static_cast<std::uint32_t>(length));
+    C* data = result.Data();
+    for (std::int32_t i = 0; i < length; ++i)
+        data[i] = ToLowerCase(data[i]);
+    return result;
+}
+
+template <class C, class O>
+StringT<C, O> StringT<C, O>::Trim() const requires(kWide)
+{
+    static constexpr C kBlanks[] = {C(' '), C('\t'), C('\r'), C('\n'), C(0)};
+    const std::int32_t length = GetLength();
+    std::int32_t first = 0;
+    while (first < length && Contains(kBlanks, GetBuffer()[first]))
+        ++first;
+    return MidToEnd(first).TrimRight(kBlanks);
+}
+
+template <class C, class O>
+StringT<C, O> StringT<C, O>::TrimRight(const C* set) const requires(kWide)
+{
+    const std::int32_t length = GetLength();
+    std::int32_t end = length;
+    while (end > 0 && Contains(set, GetBuffer()[end - 1]))
+        --end;
+    if (end == length)
+        return *this;
+    return Mid(0, end);
+}
+
+template <class C, class O>
+StringT<C, O>& StringT<C, O>::ReplaceAnyOf(const C* set, C replacement) requires(kWide)
+{
+    if (replacement == C(0))
+        return *this;
+    std::basic_string<C> text(GetBuffer(), static_cast<std::size_t>(GetLength()));
+    for (C& unit : text)
+        if (Contains(set, unit))
+            unit = replacement;
+    AssignUnits(text.data(), static_cast<std::uint32_t>(text.size()));
+    return *this;
+}
+
+template <class C, class O>
+StringT<C, O> StringT<C, O>::SplitFirstToken(const C* delimiters) requires(kWide)
+{
+    const std::int32_t length = GetLength();
+    const C* text = GetBuffer();
+    std::int32_t first = 0;
+    while (first < length && Contains(delimiters, text[first]))
+        ++first;
+    std::int32_t end = first;
+    while (end < length && !Contains(delimiters, text[end]))
+        ++end;
+    // The rest starts after the single delimiter that ended the token.
+    const StringT rest = end < length ? MidToEnd(end + 1) : StringT();
+    const StringT token = Mid(first, end - first);
+    *this = token;
+    return rest;
+}
+
+template <class C, class O>
+StringT<char, wchar_t> StringT<C, O>::ToCharString() const requires(kWide)
+{
+    NarrowString result;
+    NarrowString::AssignWide(result, GetBuffer(), -1);
+    return result;
+}
+
+template <class C, class O>
+double StringT<C, O>::ToDouble() const requires(kWide)
+{
+    // Leading blanks, an optional sign, then the longest decimal number; the characters are
+    // taken as ASCII so the decimal point is '.' whatever the locale says.
+    const std::int32_t length = GetLength();
+    const C* text = GetBuffer();
+    std::int32_t i = 0;
+    while (i < length && (text[i] == C(' ') || (text[i] >= C('\t') && text[i] <= C('\r'))))
+        ++i;
+    bool negative = false;
+    if (i < length && (text[i] == C('+') || text[i] == C('-')))
+        negative = text[i++] == C('-');
+    std::string ascii;
+    for (; i < length && text[i] > 0 && text[i] < 0x80 && text[i] != C('+') && text[i] != C('-'); ++i)
+    {
+        ascii.push_back(static_cast<char>(text[i]));
+        // An exponent sign belongs to the number.
+        if ((text[i] == C('e') || text[i] == C('E')) && i + 1 < length &&
+            (text[i + 1] == C('+') || text[i + 1] == C('-')))
+            ascii.push_back(static_cast<char>(text[++i]));
+    }
+    double value = 0.0;
+    std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::general);
+    return negative ? -value : value;
+}
+
+// ---- UTF-8 conversion ----------------------------------------------------------------------------
+
+template <class C, class O>
+NVRESULT StringT<C, O>::AssignUtf8(WideString& target, const char* text, std::int32_t n) requires(kWide)
+{
+    if (text == nullptr || text[0] == 0)
+    {
+        target.TakeEmpty();
+        return S_OK;
+    }
+    const std::uint32_t bytes =
+        n < 0 ? static_cast<std::uint32_t>(std::strlen(text)) + 1 : static_cast<std::uint32_t>(n);
+    ConstRCPtr<LIBuffer> buffer = NewBuffer((bytes + 1) * sizeof(wchar_t));
+    auto* units = static_cast<wchar_t*>(buffer->GetData());
+    const char* source = text;
+    wchar_t* out = units;
+    const UtfResult result = Utf8ToWide(&source, text + bytes, &out, units + bytes + 1, kUtfLenient);
+    units[bytes] = 0;
+    const std::uint32_t length = BoundedLength(units, bytes + 1);
+    if (length == 0)
+        target.TakeEmpty();
+    else
+    {
+        const_cast<LIBuffer*>(buffer.Get())->SetSize((length + 1) * sizeof(wchar_t));
+        target.mBuffer = std::move(buffer);
+    }
+    return result == kUtfDone ? S_OK : E_FAIL;
+}
+
+template <class C, class O>
+NVRESULT StringT<C, O>::AssignWide(NarrowString& target, const wchar_t* text, std::int32_t n) requires(!kWide)
+{
+    if (text == nullptr || text[0] == 0)
+    {
+        target.TakeEmpty();
+        return S_OK;
+    }
+    const std::uint32_t units =
+        n < 0 ? static_cast<std::uint32_t>(std::wcslen(text)) + 1 : static_cast<std::uint32_t>(n);
+    const std::uint32_t room = units * 4;
+    ConstRCPtr<LIBuffer> buffer = NewBuffer(room + 1);
+    auto* bytes = static_cast<char*>(buffer->GetData());
+    const wchar_t* source = text;
+    char* out = bytes;
+    const UtfResult result = WideToUtf8(&source, text + units, &out, bytes + room, kUtfLenient);
+    bytes[room] = 0;
+    const std::uint32_t length = BoundedLength(bytes, room + 1);
+    if (length == 0)
+        target.TakeEmpty();
+    else
+    {
+        const_cast<LIBuffer*>(buffer.Get())->SetSize(length + 1);
+        target.mBuffer = std::move(buffer);
+    }
+    return result == kUtfDone ? S_OK : E_FAIL;
+}
+
+template class StringT<wchar_t, char>;
+template class StringT<char, wchar_t>;
+} // namespace NV

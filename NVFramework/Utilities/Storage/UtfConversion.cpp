@@ -1,0 +1,281 @@
+#include "Utilities/Storage/UtfConversion.h"
+
+#include <cstdint>
+
+namespace NV
+{
+namespace
+{
+// Subtracted after a sequence's bytes have been summed (each shifted six bits per step): it
+// removes the lead byte's length marker and the continuation bytes' 0x80 bits in one go.
+constexpr std::uint32_t kOffsetsFromUtf8[6] = {0x00000000u, 0x00003080u, 0x000E2080u,
+                                               0x03C82080u, 0xFA082080u, 0x82082080u};
+// The length marker of the lead byte, by sequence length.
+constexpr unsigned char kFirstByteMark[7] = {0x00, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
+
+constexpr std::uint32_t kHighSurrogateStart = 0xD800;
+constexpr std::uint32_t kHighSurrogateEnd = 0xDBFF;
+constexpr std::uint32_t kLowSurrogateStart = 0xDC00;
+constexpr std::uint32_t kLowSurrogateEnd = 0xDFFF;
+constexpr std::uint32_t kMaxCodePoint = 0x10FFFF;
+
+bool IsHighSurrogate(std::uint32_t unit)
+{
+    return unit >= kHighSurrogateStart && unit <= kHighSurrogateEnd;
+}
+bool IsLowSurrogate(std::uint32_t unit)
+{
+    return unit >= kLowSurrogateStart && unit <= kLowSurrogateEnd;
+}
+
+// One run from 16- or 32-bit units to UTF-8. Both read surrogate pairs; only wide units can hold
+// values above the last code point.
+template <class Unit>
+UtfResult ToUtf8(const Unit** sourceStart, const Unit* sourceEnd, char** targetStart, char* targetEnd,
+                 int flags)
+{
+    UtfResult result = kUtfDone;
+    const Unit* source = *sourceStart;
+    char* target = *targetStart;
+    const bool strict = flags == kUtfStrict;
+    while (source < sourceEnd)
+    {
+        const Unit* unitStart = source;
+        std::uint32_t ch = static_cast<std::uint32_t>(*source++);
+        if (IsHighSurrogate(ch))
+        {
+            if (source == sourceEnd)
+            {
+                source = unitStart;
+                result = kUtfSourceExhausted;
+                break;
+            }
+            const std::uint32_t low = static_cast<std::uint32_t>(*source);
+            if (IsLowSurrogate(low))
+            {
+                ch = ((ch - kHighSurrogateStart) << 10) + (low - kLowSurrogateStart) + 0x10000;
+                ++source;
+            }
+            else if (strict)
+            {
+                source = unitStart;
+                result = kUtfSourceIllegal;
+                break;
+            }
+        }
+        else if (IsLowSurrogate(ch) && strict)
+        {
+            source = unitStart;
+            result = kUtfSourceIllegal;
+            break;
+        }
+        else if (ch > kMaxCodePoint)
+        {
+            if (strict)
+            {
+                source = unitStart;
+                result = kUtfSourceIllegal;
+                break;
+            }
+            ch = kReplacementCharacter;
+        }
+
+        int bytes = ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
+        if (targetEnd - target < bytes)
+        {
+            source = unitStart;
+            result = kUtfTargetExhausted;
+            break;
+        }
+        target += bytes;
+        char* out = target;
+        switch (bytes)
+        {
+        case 4:
+            *--out = static_cast<char>((ch | 0x80) & 0xBF);
+            ch >>= 6;
+            [[fallthrough]];
+        case 3:
+            *--out = static_cast<char>((ch | 0x80) & 0xBF);
+            ch >>= 6;
+            [[fallthrough]];
+        case 2:
+            *--out = static_cast<char>((ch | 0x80) & 0xBF);
+            ch >>= 6;
+            [[fallthrough]];
+        default:
+            *--out = static_cast<char>(ch | kFirstByteMark[bytes]);
+        }
+    }
+    *sourceStart = source;
+    *targetStart = target;
+    return result;
+}
+
+// One run from UTF-8 to 16-bit units (pairs above the Basic Multilingual Plane) or to wide units
+// (one per code point).
+template <class Unit>
+UtfResult FromUtf8(const char** sourceStart, const char* sourceEnd, Unit** targetStart, Unit* targetEnd,
+                   int flags)
+{
+    UtfResult result = kUtfDone;
+    const char* source = *sourceStart;
+    Unit* target = *targetStart;
+    const bool strict = flags == kUtfStrict;
+    while (source < sourceEnd)
+    {
+        const int extra = Utf8TrailingBytes(static_cast<unsigned char>(*source));
+        if (extra >= sourceEnd - source)
+        {
+            result = kUtfSourceExhausted;
+            break;
+        }
+        if (!IsLegalUtf8(source, extra + 1))
+        {
+            result = kUtfSourceIllegal;
+            break;
+        }
+        const char* sequenceStart = source;
+        std::uint32_t ch = 0;
+        for (int i = 0; i <= extra; ++i)
+        {
+            if (i > 0)
+                ch <<= 6;
+            ch += static_cast<unsigned char>(*source++);
+        }
+        ch -= kOffsetsFromUtf8[extra];
+
+        if (target >= targetEnd)
+        {
+            source = sequenceStart;
+            result = kUtfTargetExhausted;
+            break;
+        }
+        const bool surrogate = ch >= kHighSurrogateStart && ch <= kLowSurrogateEnd;
+        if (surrogate || ch > kMaxCodePoint)
+        {
+            // IsLegalUtf8 has already refused both; kept so that the rule holds on its own.
+            if (strict)
+            {
+                source = sequenceStart;
+                result = kUtfSourceIllegal;
+                break;
+            }
+            *target++ = static_cast<Unit>(kReplacementCharacter);
+        }
+        else if (sizeof(Unit) == 2 && ch > 0xFFFF)
+        {
+            if (targetEnd - target < 2)
+            {
+                source = sequenceStart;
+                result = kUtfTargetExhausted;
+                break;
+            }
+            ch -= 0x10000;
+            *target++ = static_cast<Unit>((ch >> 10) + kHighSurrogateStart);
+            *target++ = static_cast<Unit>((ch & 0x3FF) + kLowSurrogateStart);
+        }
+        else
+        {
+            *target++ = static_cast<Unit>(ch);
+        }
+    }
+    *sourceStart = source;
+    *targetStart = target;
+    return result;
+}
+} // namespace
+
+int Utf8TrailingBytes(unsigned char lead)
+{
+    if (lead < 0xC0)
+        return 0;
+    if (lead < 0xE0)
+        return 1;
+    if (lead < 0xF0)
+        return 2;
+    if (lead < 0xF8)
+        return 3;
+    if (lead < 0xFC)
+        return 4;
+    return 5;
+}
+
+bool IsLegalUtf8(const char* bytes, int length)
+{
+    if (length < 1 || length > 4)
+        return false;
+    const auto* source = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char lead = source[0];
+    // From the last byte backwards, as the lengths fall through.
+    switch (length)
+    {
+    case 4:
+        if (source[3] < 0x80 || source[3] > 0xBF)
+            return false;
+        [[fallthrough]];
+    case 3:
+        if (source[2] < 0x80 || source[2] > 0xBF)
+            return false;
+        [[fallthrough]];
+    case 2:
+    {
+        const unsigned char second = source[1];
+        if (second > 0xBF)
+            return false;
+        switch (lead)
+        {
+        case 0xE0: // overlong three-byte forms
+            if (second < 0xA0)
+                return false;
+            break;
+        case 0xED: // encoded surrogates
+            if (second > 0x9F)
+                return false;
+            break;
+        case 0xF0: // overlong four-byte forms
+            if (second < 0x90)
+                return false;
+            break;
+        case 0xF4: // above 0x10FFFF
+            if (second > 0x8F)
+                return false;
+            break;
+        default:
+            if (second < 0x80)
+                return false;
+        }
+        [[fallthrough]];
+    }
+    default:
+        // A continuation byte cannot lead, and 0xC0/0xC1 only start overlong two-byte forms.
+        if (lead >= 0x80 && lead < 0xC2)
+            return false;
+    }
+    return lead <= 0xF4;
+}
+
+UtfResult Utf16ToUtf8(const char16_t** sourceStart, const char16_t* sourceEnd, char** targetStart,
+                      char* targetEnd, int flags)
+{
+    return ToUtf8(sourceStart, sourceEnd, targetStart, targetEnd, flags);
+}
+
+UtfResult WideToUtf8(const wchar_t** sourceStart, const wchar_t* sourceEnd, char** targetStart,
+                     char* targetEnd, int flags)
+{
+    return ToUtf8(sourceStart, sourceEnd, targetStart, targetEnd, flags);
+}
+
+UtfResult Utf8ToUtf16(const char** sourceStart, const char* sourceEnd, char16_t** targetStart,
+                      char16_t* targetEnd, int flags)
+{
+    return FromUtf8(sourceStart, sourceEnd, targetStart, targetEnd, flags);
+}
+
+UtfResult Utf8ToWide(const char** sourceStart, const char* sourceEnd, wchar_t** targetStart,
+                     wchar_t* targetEnd, int flags)
+{
+    return FromUtf8(sourceStart, sourceEnd, targetStart, targetEnd, flags);
+}
+} // namespace NV

@@ -1,0 +1,40 @@
+#pragma once
+// A program that a test starts and always stops: its output goes to a file the test can
+// watch, and Stop (also run by the destructor) ends it with SIGTERM, then SIGKILL when it
+// does not end in time. Only the process it started is ever signalled.
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace TestSupport
+{
+class LChildProcess
+{
+public:
+    LChildProcess() = default;
+    ~LChildProcess();
+    LChildProcess(const LChildProcess&) = delete;
+    LChildProcess& operator=(const LChildProcess&) = delete;
+
+    // Starts argv[0] (looked up in PATH) with standard output and error appended to outputPath.
+    bool Start(const std::vector<std::string>& argv, const std::string& outputPath);
+    // Ends the process; true when it had to be killed or ended by the signal, false when it
+    // was not running.
+    bool Stop(std::uint32_t timeoutMs = 3000);
+    bool IsRunning();
+    // Waits until the output file contains the text; false after timeoutMs or when the
+    // process ended first.
+    bool WaitForOutput(const std::string& text, std::uint32_t timeoutMs);
+    std::string ReadOutput() const;
+    int GetExitStatus() const { return mExitStatus; }
+
+private:
+    pid_t mPid = -1;
+    std::string mOutputPath;
+    int mExitStatus = -1;
+};
+
+// Whether a program of that name is found in PATH.
+bool IsProgramInstalled(const std::string& name);
+} // namespace TestSupport

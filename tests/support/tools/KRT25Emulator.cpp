@@ -1,0 +1,220 @@
+// The emulated KRT25 as a JACK client of its own, for the cross-process test and the
+// demonstration: one MIDI input and one MIDI output port, both named after the device
+// ("KRT25" unless --name says otherwise), speaking the device's protocol (LKrt25Device).
+//
+//   KRT25Emulator [--name NAME] [--version A.B.C.D] [--updated-version A.B.C.D] [--bootloader]
+//                 [--restart-ms N] [--connect-ms N] [--quiet]
+//
+// It prints "ready" once its ports exist, one line per received message ("rx <ms> <hex>")
+// unless --quiet, and runs until SIGINT or SIGTERM. The JACK server is the default one
+// (JACK_DEFAULT_SERVER selects another); it waits up to --connect-ms for it to appear.
+#include "LKrt25Device.h"
+
+#include <RtMidi.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace
+{
+using namespace TestSupport;
+
+void NoteError(RtMidiError::Type type, const std::string& text, void* userData)
+{
+    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING)
+        return;
+    std::fprintf(stderr, "KRT25Emulator: %s\n", text.c_str());
+    static_cast<std::atomic<bool>*>(userData)->store(true);
+}
+
+class JackTransport : public LKrt25Device::ITransport
+{
+public:
+    JackTransport(std::string name, bool quiet) : mName(std::move(name)), mQuiet(quiet) {}
+    ~JackTransport() override { Close(); }
+
+    void Attach(LKrt25Device* device) { mDevice = device; }
+
+    // Registers both ports; false when the JACK server cannot be reached.
+    bool Open()
+    {
+        std::atomic<bool> failed{false};
+        std::unique_ptr<RtMidiIn> in;
+        std::unique_ptr<RtMidiOut> out;
+        try
+        {
+            in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, mName + " Emulator In");
+            in->setErrorCallback(&NoteError, &failed);
+            in->ignoreTypes(false, false, false);
+            in->setCallback(&JackTransport::OnMessage, this);
+            in->openVirtualPort(mName);
+            out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, mName + " Emulator Out");
+            out->setErrorCallback(&NoteError, &failed);
+            out->openVirtualPort(mName);
+        }
+        catch (const RtMidiError& error)
+        {
+            std::fprintf(stderr, "KRT25Emulator: %s\n", error.getMessage().c_str());
+            failed = true;
+        }
+        if (failed)
+            return false;
+        std::lock_guard held(mLock);
+        mIn = std::move(in);
+        mOut = std::move(out);
+        return true;
+    }
+
+    void Close()
+    {
+        std::unique_ptr<RtMidiIn> in;
+        std::unique_ptr<RtMidiOut> out;
+        {
+            std::lock_guard held(mLock);
+            in.swap(mIn);
+            out.swap(mOut);
+        }
+        // Outside the lock: closing the input waits for its callback, which may be sending.
+        in.reset();
+        out.reset();
+    }
+
+    void Transmit(const MidiBytes& message) override
+    {
+        std::lock_guard held(mLock);
+        if (mOut)
+            mOut->sendMessage(message.data(), message.size());
+    }
+
+    void SetPortsPresent(bool present) override
+    {
+        if (!present)
+        {
+            Close();
+            std::printf("ports away\n");
+        }
+        else if (Open())
+            std::printf("ports back\n");
+        std::fflush(stdout);
+    }
+
+private:
+    static void OnMessage(double, std::vector<unsigned char>* message, void* user)
+    {
+        auto* self = static_cast<JackTransport*>(user);
+        LKrt25Device* device = self->mDevice;
+        if (!message || !device)
+            return;
+        if (!self->mQuiet)
+        {
+            std::string hex;
+            char byte[4];
+            for (unsigned char c : *message)
+            {
+                std::snprintf(byte, sizeof byte, "%02X ", c);
+                hex += byte;
+            }
+            std::printf("rx %s\n", hex.c_str());
+            std::fflush(stdout);
+        }
+        device->Receive(*message);
+    }
+
+    const std::string mName;
+    const bool mQuiet;
+    std::atomic<LKrt25Device*> mDevice{nullptr};
+    std::mutex mLock;
+    std::unique_ptr<RtMidiIn> mIn;
+    std::unique_ptr<RtMidiOut> mOut;
+};
+
+bool ParseVersion(const char* text, Krt25Version& version)
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (std::sscanf(text, "%u.%u.%u.%u", &a, &b, &c, &d) != 4 || a > 255 || b > 255 || c > 255 || d > 255)
+        return false;
+    version = Krt25Version{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
+                           static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d)};
+    return true;
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: KRT25Emulator [--name NAME] [--version A.B.C.D] [--updated-version A.B.C.D]\n"
+                 "                     [--bootloader] [--restart-ms N] [--connect-ms N] [--quiet]\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Krt25Config config;
+    config.restartMs = 2000;
+    std::string name = "KRT25";
+    unsigned connectMs = 10000;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--name" && hasValue)
+            name = argv[++i];
+        else if (arg == "--version" && hasValue)
+        {
+            if (!ParseVersion(argv[++i], config.firmwareVersion))
+                return Usage();
+        }
+        else if (arg == "--updated-version" && hasValue)
+        {
+            if (!ParseVersion(argv[++i], config.updatedVersion))
+                return Usage();
+        }
+        else if (arg == "--bootloader")
+            config.startInBootloader = true;
+        else if (arg == "--restart-ms" && hasValue)
+            config.restartMs = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--connect-ms" && hasValue)
+            connectMs = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--quiet")
+            quiet = true;
+        else
+            return Usage();
+    }
+
+    // Block the stop signals in every thread; the main thread waits for them below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    setenv("JACK_NO_START_SERVER", "1", 0);
+
+    JackTransport transport(name, quiet);
+    bool open = false;
+    for (unsigned waited = 0; !(open = transport.Open()) && waited < connectMs; waited += 100)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!open)
+    {
+        std::fprintf(stderr, "KRT25Emulator: no JACK server\n");
+        return 1;
+    }
+    {
+        LKrt25Device device(config, transport);
+        transport.Attach(&device);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        transport.Close();
+        transport.Attach(nullptr);
+    }
+    return 0;
+}

@@ -1,0 +1,116 @@
+// Writes a firmware image: by default the deterministic demonstration image, otherwise the
+// regions the options describe, optionally with one fault.
+//
+//   MakeUpdateImage OUTPUT [--key N] [--regions N] [--sections N] [--section-size N]
+//                          [--address N] [--seed N] [--fault NAME [--fault-region N]]
+//   MakeUpdateImage --list-faults
+//
+// Numbers take C notation (0x1234 for hexadecimal).
+#include "tests/support/VellImageBuilder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace
+{
+// The demonstration image: three regions of the emulated device's key, sections whose sizes
+// make every chunk pattern appear (full acknowledged groups and a short tail).
+constexpr std::uint32_t kDefaultKey = 0x12345678u;
+constexpr std::size_t kDefaultRegions = 3;
+constexpr std::size_t kDefaultSections = 2;
+constexpr std::size_t kDefaultSectionSize = 2000;
+constexpr std::uint32_t kDefaultAddress = 0x08004000u;
+constexpr std::uint32_t kDefaultSeed = 25;
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: MakeUpdateImage OUTPUT [--key N] [--regions N] [--sections N] "
+                         "[--section-size N] [--address N] [--seed N] [--fault NAME [--fault-region N]]\n"
+                         "       MakeUpdateImage --list-faults\n");
+    return 2;
+}
+
+bool ParseNumber(const char* text, unsigned long& value)
+{
+    char* end = nullptr;
+    value = std::strtoul(text, &end, 0);
+    return end != text && *end == '\0';
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace TestSupport;
+    if (argc == 2 && std::strcmp(argv[1], "--list-faults") == 0)
+    {
+        for (const auto& f : ImageFaultNames())
+            std::printf("%.*s\n", static_cast<int>(f.name.size()), f.name.data());
+        return 0;
+    }
+    if (argc < 2 || argv[1][0] == '-')
+        return Usage();
+
+    const std::string output = argv[1];
+    unsigned long key = kDefaultKey, regions = kDefaultRegions, sections = kDefaultSections;
+    unsigned long sectionSize = kDefaultSectionSize, address = kDefaultAddress, seed = kDefaultSeed;
+    unsigned long faultRegion = 0;
+    std::optional<ImageFault> fault;
+    for (int i = 2; i < argc; ++i)
+    {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        const char* value = argv[++i];
+        unsigned long* target = option == "--key"            ? &key
+                                : option == "--regions"      ? &regions
+                                : option == "--sections"     ? &sections
+                                : option == "--section-size" ? &sectionSize
+                                : option == "--address"      ? &address
+                                : option == "--seed"         ? &seed
+                                : option == "--fault-region" ? &faultRegion
+                                                             : nullptr;
+        if (target)
+        {
+            if (!ParseNumber(value, *target))
+                return Usage();
+        }
+        else if (option == "--fault")
+        {
+            for (const auto& f : ImageFaultNames())
+                if (f.name == value)
+                    fault = f.fault;
+            if (!fault)
+            {
+                std::fprintf(stderr, "MakeUpdateImage: unknown fault '%s' (see --list-faults)\n", value);
+                return 2;
+            }
+        }
+        else
+            return Usage();
+    }
+
+    BuiltImage image =
+        BuildImage(GenerateRegions(static_cast<std::uint32_t>(key), regions, sections, sectionSize,
+                                   static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(seed)));
+    if (fault)
+    {
+        try
+        {
+            ApplyFault(image, *fault, faultRegion);
+        }
+        catch (const std::exception& e)
+        {
+            std::fprintf(stderr, "MakeUpdateImage: cannot apply the fault: %s\n", e.what());
+            return 2;
+        }
+    }
+    if (!WriteImageFile(output, image.bytes))
+    {
+        std::fprintf(stderr, "MakeUpdateImage: cannot write %s\n", output.c_str());
+        return 1;
+    }
+    return 0;
+}
