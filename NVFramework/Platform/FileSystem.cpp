@@ -1,0 +1,225 @@
+#include "Platform/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace NV::Platform
+{
+int OpenFileDescriptor(const std::string& path, FileOpenMode mode)
+{
+    int flags = O_CLOEXEC | (mode.write ? O_RDWR : O_RDONLY);
+    if (mode.create)
+        flags |= O_CREAT | (mode.exclusive ? O_EXCL : 0);
+    int fd;
+    do
+        fd = ::open(path.c_str(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
+}
+
+bool CloseFileDescriptor(int fd)
+{
+    return ::close(fd) == 0;
+}
+
+std::int64_t SeekFileDescriptor(int fd, std::int64_t offset, int origin)
+{
+    int whence;
+    switch (origin)
+    {
+    case 0:
+        whence = SEEK_SET;
+        break;
+    case 1:
+        whence = SEEK_CUR;
+        break;
+    case 2:
+        whence = SEEK_END;
+        break;
+    default:
+        errno = EINVAL;
+        return -1;
+    }
+    return ::lseek(fd, static_cast<off_t>(offset), whence);
+}
+
+std::int64_t ReadFileDescriptor(int fd, void* buffer, std::size_t size)
+{
+    ssize_t n;
+    do
+        n = ::read(fd, buffer, size);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+std::int64_t WriteFileDescriptor(int fd, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+        {
+            errno = ENOSPC;
+            return -1;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+std::int64_t FileDescriptorSize(int fd)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return -1;
+    return st.st_size;
+}
+
+bool TruncateFileDescriptor(int fd, std::int64_t size)
+{
+    int r;
+    do
+        r = ::ftruncate(fd, static_cast<off_t>(size));
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+bool RemoveFile(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0;
+}
+
+PathKind GetPathKind(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0)
+        return PathKind::Missing;
+    return S_ISDIR(st.st_mode) ? PathKind::Directory : PathKind::Other;
+}
+
+bool MakeDirectory(const std::string& path)
+{
+    return ::mkdir(path.c_str(), 0777) == 0;
+}
+
+bool IsPathAccessible(const std::string& path)
+{
+    return ::access(path.c_str(), F_OK) == 0;
+}
+
+namespace
+{
+// Closes the folder handle however the listing ends.
+struct FolderHandle
+{
+    explicit FolderHandle(const std::string& folder) : dir(::opendir(folder.c_str())) {}
+    ~FolderHandle()
+    {
+        if (dir)
+            ::closedir(dir);
+    }
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    DIR* dir;
+};
+
+bool IsFolderEntry(DIR* dir, const dirent* entry)
+{
+    if (entry->d_type == DT_DIR)
+        return true;
+    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK)
+        return false;
+    // The entry type is not known or the entry is a link: ask for the status of its target.
+    struct stat st
+    {
+    };
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0)
+        return false;
+    return S_ISDIR(st.st_mode);
+}
+} // namespace
+
+ListResult ListFolderFiles(const std::string& folder, const std::string& pattern,
+                           std::vector<std::string>& names)
+{
+    FolderHandle handle(folder);
+    if (!handle.dir)
+        return ListResult::Failed;
+    // "*.*" names every file, including those without a dot, as the framework's callers mean it.
+    const std::string match = pattern == "*.*" ? std::string("*") : pattern;
+    std::vector<std::string> found;
+    ListResult result = ListResult::Done;
+    for (;;)
+    {
+        errno = 0;
+        const dirent* entry = ::readdir(handle.dir);
+        if (!entry)
+        {
+            if (errno != 0)
+                result = ListResult::Failed;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        if (::fnmatch(match.c_str(), name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) != 0)
+            continue;
+        if (IsFolderEntry(handle.dir, entry))
+            continue;
+        found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    names.insert(names.end(), found.begin(), found.end());
+    return result;
+}
+
+std::string ExecutableFolder()
+{
+    std::string path(PATH_MAX, '\0');
+    for (;;)
+    {
+        const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (n < 0)
+            return {};
+        if (static_cast<std::size_t>(n) < path.size())
+        {
+            path.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+} // namespace NV::Platform

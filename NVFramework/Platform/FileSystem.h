@@ -1,0 +1,63 @@
+#pragma once
+// File descriptors, file and folder status, folder creation, folder listing and the program's
+// own folder. Paths are UTF-8 byte strings; the framework's wide paths are converted before
+// they arrive here. Failures are reported by return values; errno is left as the system set it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace NV::Platform
+{
+// How OpenFileDescriptor opens a file.
+struct FileOpenMode
+{
+    bool write = false;     // read and write, else read only
+    bool create = false;    // create when missing (an existing file is kept as it is)
+    bool exclusive = false; // with create: fail when the file exists
+};
+
+// A binary, close-on-exec descriptor, or -1. A created file gets read and write permission
+// (less the process's mask). Folders are refused, as the framework's files are never folders.
+int OpenFileDescriptor(const std::string& path, FileOpenMode mode);
+// Closes the descriptor; false when the system reports a failure.
+bool CloseFileDescriptor(int fd);
+// origin: 0 start, 1 current position, 2 end. The new position, or -1.
+std::int64_t SeekFileDescriptor(int fd, std::int64_t offset, int origin);
+// Up to size bytes; 0 at the end of the file; -1 on failure.
+std::int64_t ReadFileDescriptor(int fd, void* buffer, std::size_t size);
+// Writes all bytes (resuming after partial writes); the count, or -1 on failure.
+std::int64_t WriteFileDescriptor(int fd, const void* data, std::size_t size);
+// The size of the open file, or -1.
+std::int64_t FileDescriptorSize(int fd);
+bool TruncateFileDescriptor(int fd, std::int64_t size);
+
+bool RemoveFile(const std::string& path);
+
+enum class PathKind
+{
+    Missing,
+    Directory,
+    Other, // a regular file or anything else that is not a folder
+};
+// The kind of the entry at path, following symbolic links.
+PathKind GetPathKind(const std::string& path);
+// Creates one folder level; false when it cannot be created (or exists already).
+bool MakeDirectory(const std::string& path);
+// True when the entry at path exists and can be reached.
+bool IsPathAccessible(const std::string& path);
+
+enum class ListResult
+{
+    Done,
+    Failed, // the folder could not be read to its end; the names found so far are kept
+};
+// Appends the name of every entry of the folder that is not a folder and whose name matches
+// the wildcard pattern ('*' any run, '?' one character), ignoring case as the framework's
+// patterns expect; "*.*" matches every name. Names are appended in byte order.
+ListResult ListFolderFiles(const std::string& folder, const std::string& pattern,
+                           std::vector<std::string>& names);
+
+// The folder of the running executable, without a trailing separator; empty when unknown.
+std::string ExecutableFolder();
+} // namespace NV::Platform
