@@ -7,6 +7,7 @@
 #include "Notification/LNotificationClient.h"
 #include "Platform/Midi/LVirtualMidiDriver.h"
 #include "Platform/Midi/MidiDriver.h"
+#include "tests/support/Polling.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -61,20 +62,21 @@ public:
     NVRESULT OnNotification(const NotificationDistributorRCPtr&,
                             const ConstNotificationRCPtr& notification) override
     {
-        std::function<void()> then;
+        std::function<void()> first;
         {
             std::lock_guard held(mLock);
-            mHeard.push_back(Heard{notification->GetID(), notification, notification->GetPayload(),
-                                   std::this_thread::get_id()});
-            then = mOnHeard;
-            mChanged.notify_all();
+            first = mOnHeard;
         }
-        if (then)
-            then();
+        if (first)
+            first();
+        std::lock_guard held(mLock);
+        mHeard.push_back(Heard{notification->GetID(), notification, notification->GetPayload(),
+                               std::this_thread::get_id()});
+        mChanged.notify_all();
         return S_OK;
     }
 
-    // Runs on the notifying thread after each call is recorded.
+    // Runs on the notifying thread at each call, before the call is recorded.
     void SetOnHeard(std::function<void()> action)
     {
         std::lock_guard held(mLock);
@@ -119,12 +121,28 @@ private:
     std::function<void()> mOnHeard;
 };
 
+// Waits until nothing but the caller would hold the shared service (a delivery job may hold it
+// for a moment after its last message), then lets it go, so the next test gets a fresh one.
+inline void ReleaseSharedService()
+{
+    EXPECT_TRUE(NV::Test::PollUntil(
+        []
+        {
+            const auto service = LWinmmMidiComm::Create();
+            return service->GetRefCount() - service->GetSelfRefCount() == 1;
+        }));
+}
+
 // Selects a fresh virtual driver for each test and goes back to the real one afterwards.
 class VirtualDriverTest : public testing::Test
 {
 protected:
     void SetUp() override { SetMidiDriver(driver); }
-    void TearDown() override { SetMidiDriver(nullptr); }
+    void TearDown() override
+    {
+        ReleaseSharedService();
+        SetMidiDriver(nullptr);
+    }
 
     static RCPtr<LWinmmMidiComm> Service() { return DynamicCast<LWinmmMidiComm>(LWinmmMidiComm::Create()); }
 
