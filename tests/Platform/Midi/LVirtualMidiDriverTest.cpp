@@ -26,7 +26,7 @@ protected:
     void OpenStarted()
     {
         ASSERT_EQ(driver.OpenInput(0, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
-        recorder.input = input.get();
+        recorder.SetInput(input.get());
         buffers.Queue(*input);
         ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
     }
@@ -113,7 +113,7 @@ TEST_F(VirtualDriver, NothingArrivesBeforeStartOrAfterStop)
 TEST_F(VirtualDriver, ResetHandsEveryBufferBackAndCloseEndsWithMimClose)
 {
     OpenStarted();
-    recorder.requeue = false;
+    recorder.SetInput(input.get(), false);
     ASSERT_EQ(input->Reset(), MMSYSERR_NOERROR);
     // Reset returns only after the buffers came back, so they can be unprepared at once.
     const auto back = recorder.Of(MIM_LONGDATA);
