@@ -359,7 +359,7 @@ TEST_F(EmulatedKrt25, NoReplyAndLateReply)
 {
     EnterBootloader();
     emulator->Device().AddFault({0xC0, 1, Krt25FaultKind::NoReply});
-    emulator->Device().AddFault({0xC0, 2, Krt25FaultKind::LateReply, 200});
+    emulator->Device().AddFault({0xC0, 2, Krt25FaultKind::LateReply, 1000});
     Send(Command(0xC0));
     EXPECT_FALSE(NextReply(kSilenceMs));
     // The late acknowledgement arrives after the start reply to a command sent behind it.
