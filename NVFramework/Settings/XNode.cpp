@@ -276,9 +276,22 @@ std::string_view XNode::GetStringText() const
     return GetKind() == kString || GetKind() == kData ? std::string_view(mText) : std::string_view();
 }
 
+bool XNode::IsSelfOrAbove(const XNode* node) const
+{
+    if (node == this)
+        return true;
+    // Only a node with children can hold this one.
+    if (node->mChildren.empty())
+        return false;
+    return std::any_of(mParents.begin(), mParents.end(),
+                       [node](const XNode* parent) { return parent->IsSelfOrAbove(node); });
+}
+
 void XNode::AddChild(XNode* node)
 {
-    if (!IsContainer() || node == nullptr)
+    // A node never holds itself or a container above it: the tree would never be freed and
+    // the writer would not end.
+    if (!IsContainer() || node == nullptr || IsSelfOrAbove(node))
         return;
     mChildren.push_back(node);
     node->mParents.push_back(this);
@@ -302,10 +315,12 @@ void XNode::RemoveChild(XNode* node)
 
 void XNode::SetAt(std::uint32_t index, XNode* node)
 {
-    if (GetKind() != kArray)
+    if (GetKind() != kArray || (node != nullptr && IsSelfOrAbove(node)))
         return;
     if (index >= mChildren.size())
         mChildren.resize(std::size_t{index} + 1, nullptr);
+    if (index < mChildren.size() && mChildren[index] == node)
+        return;
     if (XNode* old = std::exchange(mChildren[index], nullptr))
         LetGo(old);
     if (node == nullptr)

@@ -130,7 +130,8 @@ public:
     // The text of a string or data node; empty for other kinds.
     std::string_view GetStringText() const;
 
-    // Dictionaries and arrays only; other kinds ignore these.
+    // Dictionaries and arrays only; other kinds ignore these. A node is never added to itself or
+    // below itself.
     void AddChild(XNode* node);
     void RemoveChild(XNode* node);
     // Arrays only: grows to index + 1 slots when needed, lets go of the node at index and holds
@@ -177,6 +178,8 @@ private:
     void LetGo(XNode* node);
     void WriteNode(Output& output, std::string& piece, int depth, bool underArray) const;
     bool KeyMatches(std::string_view segment, std::uint32_t hash) const;
+    // Whether node is this node or one of the containers that hold it, directly or further up.
+    bool IsSelfOrAbove(const XNode* node) const;
 
     std::vector<XNode*> mParents;
     std::uint32_t mFlags = kNone;

@@ -223,9 +223,19 @@ TEST(XNode, SharedChildLivesUntilItsLastContainerLetsGo)
     first.reset();
     EXPECT_EQ(shared->GetContainerCount(), 1);
     EXPECT_EQ(second.GetChildAt(0)->GetStringText(), "shared");
+    second.SetAt(0, shared); // storing a node where it already is keeps it
+    EXPECT_EQ(shared->GetContainerCount(), 1);
     second.SetAt(0, nullptr);
     EXPECT_EQ(second.CountChildren(), 1u);
     EXPECT_EQ(second.GetChildAt(0), nullptr);
+
+    // A container is never put inside itself.
+    XNode* inner = second.NewChild(XNode::kArray);
+    inner->AddChild(&second);
+    inner->AddChild(inner);
+    inner->SetAt(0, &second);
+    EXPECT_EQ(inner->CountChildren(), 0u);
+    EXPECT_EQ(second.GetContainerCount(), 0);
 }
 
 TEST(XNode, WritesEachKindInItsFormat)
