@@ -1,4 +1,5 @@
 #include "ObjectBase/LWrapperStringable.h"
+#include "Threads/LEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,9 @@ TEST(ToString, BaseTextNamesTheMostDerivedClass)
     const LRefCountedObject& base = *object;
     EXPECT_EQ(Text(base.ToString()),
               L"LRefCountedObject::ToString() not overridden. Returning TypeName: class NV::LPlainObject");
+    RCPtr<LEvent> event(new LEvent);
+    EXPECT_EQ(Text(event->ToString()),
+              L"LRefCountedObject::ToString() not overridden. Returning TypeName: class NV::LEvent");
 }
 
 TEST(ToString, StringWrapperReturnsItsText)

@@ -55,7 +55,7 @@ enum class Size
     Wide64,  // ll, I64, I, z, j, t, L on integers
 };
 
-struct Spec
+struct Directive
 {
     bool left = false;
     bool plus = false;
@@ -165,16 +165,16 @@ struct NumberText
 };
 
 template <class C>
-std::basic_string<C> Pad(const Spec& spec, const std::basic_string<C>& body,
+std::basic_string<C> Pad(const Directive& directive, const std::basic_string<C>& body,
                          const std::basic_string<C>& prefix = {}, bool zeroPad = false)
 {
     const std::size_t length = prefix.size() + body.size();
-    const std::size_t width = static_cast<std::size_t>(spec.width);
+    const std::size_t width = static_cast<std::size_t>(directive.width);
     std::basic_string<C> field;
     if (length >= width)
         return prefix + body;
     const std::size_t fill = width - length;
-    if (spec.left)
+    if (directive.left)
         field = prefix + body + std::basic_string<C>(fill, C(' '));
     else if (zeroPad)
         field = prefix + std::basic_string<C>(fill, C('0')) + body;
@@ -190,27 +190,27 @@ std::basic_string<C> Widen(const std::string& ascii)
 }
 
 template <class C>
-std::basic_string<C> PadNumber(const Spec& spec, const NumberText& number)
+std::basic_string<C> PadNumber(const Directive& directive, const NumberText& number)
 {
-    const bool zeroPad = spec.zero && !spec.left && number.zeroPadAllowed;
-    return Pad<C>(spec, Widen<C>(number.digits), Widen<C>(number.prefix), zeroPad);
+    const bool zeroPad = directive.zero && !directive.left && number.zeroPadAllowed;
+    return Pad<C>(directive, Widen<C>(number.digits), Widen<C>(number.prefix), zeroPad);
 }
 
-std::string SignPrefix(const Spec& spec, bool negative)
+std::string SignPrefix(const Directive& directive, bool negative)
 {
     if (negative)
         return "-";
-    if (spec.plus)
+    if (directive.plus)
         return "+";
-    if (spec.space)
+    if (directive.space)
         return " ";
     return {};
 }
 
-NumberText FormatInteger(const Spec& spec, std::uint64_t magnitude, bool negative)
+NumberText FormatInteger(const Directive& directive, std::uint64_t magnitude, bool negative)
 {
     NumberText number;
-    const char c = spec.conversion;
+    const char c = directive.conversion;
     const int base = c == 'o' ? 8 : (c == 'x' || c == 'X' || c == 'p') ? 16 : 10;
     char digits[32];
     auto [end, error] = std::to_chars(digits, digits + sizeof digits, magnitude, base);
@@ -219,20 +219,21 @@ NumberText FormatInteger(const Spec& spec, std::uint64_t magnitude, bool negativ
     if (c == 'X' || c == 'p')
         std::transform(number.digits.begin(), number.digits.end(), number.digits.begin(),
                        [](char d) { return d >= 'a' && d <= 'f' ? static_cast<char>(d - 'a' + 'A') : d; });
-    if (spec.precision >= 0)
+    if (directive.precision >= 0)
     {
         // An explicit precision is the minimum number of digits; zero with precision 0 has none.
         number.zeroPadAllowed = false;
-        if (spec.precision == 0 && magnitude == 0)
+        if (directive.precision == 0 && magnitude == 0)
             number.digits.clear();
-        else if (number.digits.size() < static_cast<std::size_t>(spec.precision))
-            number.digits.insert(0, static_cast<std::size_t>(spec.precision) - number.digits.size(), '0');
+        else if (number.digits.size() < static_cast<std::size_t>(directive.precision))
+            number.digits.insert(0, static_cast<std::size_t>(directive.precision) - number.digits.size(),
+                                 '0');
     }
     if (c == 'd' || c == 'i')
-        number.prefix = SignPrefix(spec, negative);
-    else if (spec.alternate && c == 'o' && (number.digits.empty() || number.digits[0] != '0'))
+        number.prefix = SignPrefix(directive, negative);
+    else if (directive.alternate && c == 'o' && (number.digits.empty() || number.digits[0] != '0'))
         number.digits.insert(0, 1, '0');
-    else if (spec.alternate && (c == 'x' || c == 'X') && magnitude != 0)
+    else if (directive.alternate && (c == 'x' || c == 'X') && magnitude != 0)
         number.prefix = c == 'x' ? "0x" : "0X";
     return number;
 }
@@ -273,13 +274,13 @@ void ForcePoint(std::string& digits)
     digits.insert(exponent == std::string::npos ? digits.size() : exponent, 1, '.');
 }
 
-NumberText FormatFloating(const Spec& spec, double value)
+NumberText FormatFloating(const Directive& directive, double value)
 {
     NumberText number;
-    const char c = spec.conversion;
+    const char c = directive.conversion;
     const bool upper = c == 'E' || c == 'F' || c == 'G' || c == 'A';
     const char lower = static_cast<char>(upper ? c - 'A' + 'a' : c);
-    number.prefix = SignPrefix(spec, std::signbit(value));
+    number.prefix = SignPrefix(directive, std::signbit(value));
     const double magnitude = std::fabs(value);
     if (!std::isfinite(magnitude))
     {
@@ -288,31 +289,32 @@ NumberText FormatFloating(const Spec& spec, double value)
     }
     else if (lower == 'f')
     {
-        number.digits = ToChars(magnitude, std::chars_format::fixed, spec.precision < 0 ? 6 : spec.precision);
+        number.digits =
+            ToChars(magnitude, std::chars_format::fixed, directive.precision < 0 ? 6 : directive.precision);
     }
     else if (lower == 'e')
     {
-        number.digits =
-            ToChars(magnitude, std::chars_format::scientific, spec.precision < 0 ? 6 : spec.precision);
+        number.digits = ToChars(magnitude, std::chars_format::scientific,
+                                directive.precision < 0 ? 6 : directive.precision);
     }
     else if (lower == 'g')
     {
         // The C rule: P significant digits; scientific when the exponent X is below -4 or not
         // below P, else fixed with P - 1 - X decimals; trailing zeros go unless '#'.
-        const int p = spec.precision < 0 ? 6 : spec.precision == 0 ? 1 : spec.precision;
+        const int p = directive.precision < 0 ? 6 : directive.precision == 0 ? 1 : directive.precision;
         const std::string scientific = ToChars(magnitude, std::chars_format::scientific, p - 1);
         const int x = std::atoi(scientific.c_str() + scientific.find('e') + 1);
         number.digits =
             (x < -4 || x >= p) ? scientific : ToChars(magnitude, std::chars_format::fixed, p - 1 - x);
-        if (!spec.alternate)
+        if (!directive.alternate)
             StripTrailingZeros(number.digits);
     }
     else
     {
-        number.digits = ToChars(magnitude, std::chars_format::hex, spec.precision);
+        number.digits = ToChars(magnitude, std::chars_format::hex, directive.precision);
         number.prefix += "0x";
     }
-    if (spec.alternate && std::isfinite(magnitude))
+    if (directive.alternate && std::isfinite(magnitude))
         ForcePoint(number.digits);
     if (upper)
     {
@@ -355,20 +357,20 @@ bool Matches(const C* p, const char* text)
 
 // Parses the part of a conversion after '%'. Returns false when the format ends inside it.
 template <class C>
-bool ParseSpec(const C*& p, va_list* args, Spec& spec, std::int32_t capacity)
+bool ParseDirective(const C*& p, va_list* args, Directive& directive, std::int32_t capacity)
 {
     for (;; ++p)
     {
         if (*p == C('-'))
-            spec.left = true;
+            directive.left = true;
         else if (*p == C('+'))
-            spec.plus = true;
+            directive.plus = true;
         else if (*p == C(' '))
-            spec.space = true;
+            directive.space = true;
         else if (*p == C('#'))
-            spec.alternate = true;
+            directive.alternate = true;
         else if (*p == C('0'))
-            spec.zero = true;
+            directive.zero = true;
         else
             break;
     }
@@ -377,36 +379,36 @@ bool ParseSpec(const C*& p, va_list* args, Spec& spec, std::int32_t capacity)
     if (width < 0)
     {
         // A negative width from an argument means left-justified.
-        spec.left = true;
+        directive.left = true;
         width = width == INT32_MIN ? 0x7FFFFFFF : -width;
     }
     // Anything wider or more precise than the output is cut anyway.
-    spec.width = std::min(width, capacity);
+    directive.width = std::min(width, capacity);
     if (*p == C('.'))
     {
         ++p;
         const std::int32_t precision = ReadCount(p, args, fromArgument);
-        spec.precision = precision < 0 ? -1 : std::min(precision, capacity);
+        directive.precision = precision < 0 ? -1 : std::min(precision, capacity);
     }
     if (Matches(p, "hh"))
-        spec.size = Size::Byte, p += 2;
+        directive.size = Size::Byte, p += 2;
     else if (*p == C('h'))
-        spec.size = Size::Short, ++p;
+        directive.size = Size::Short, ++p;
     else if (Matches(p, "ll"))
-        spec.size = Size::Wide64, p += 2;
+        directive.size = Size::Wide64, p += 2;
     else if (*p == C('l') || *p == C('w'))
-        spec.size = Size::Long, ++p;
+        directive.size = Size::Long, ++p;
     else if (*p == C('L'))
-        spec.size = Size::Wide64, ++p;
+        directive.size = Size::Wide64, ++p;
     else if (Matches(p, "I64"))
-        spec.size = Size::Wide64, p += 3;
+        directive.size = Size::Wide64, p += 3;
     else if (Matches(p, "I32"))
-        spec.size = Size::Long, p += 3;
+        directive.size = Size::Long, p += 3;
     else if (*p == C('I') || *p == C('z') || *p == C('j') || *p == C('t'))
-        spec.size = Size::Wide64, ++p;
+        directive.size = Size::Wide64, ++p;
     if (*p == C(0))
         return false;
-    spec.conversion = (*p >= C(' ') && *p < C(0x7F)) ? static_cast<char>(*p) : '?';
+    directive.conversion = (*p >= C(' ') && *p < C(0x7F)) ? static_cast<char>(*p) : '?';
     ++p;
     return true;
 }
@@ -443,13 +445,13 @@ std::uint64_t ReadUnsigned(Size size, va_list* args)
 
 // Whether a text or character conversion takes wide text, for output of width C.
 template <class C>
-bool TakesWide(const Spec& spec)
+bool TakesWide(const Directive& directive)
 {
-    if (spec.size == Size::Short)
+    if (directive.size == Size::Short)
         return false;
-    if (spec.size == Size::Long)
+    if (directive.size == Size::Long)
         return true;
-    const bool capital = spec.conversion == 'S' || spec.conversion == 'C';
+    const bool capital = directive.conversion == 'S' || directive.conversion == 'C';
     return std::is_same_v<C, wchar_t> != capital;
 }
 
@@ -468,30 +470,31 @@ std::int32_t Format(C* out, std::int32_t capacity, const C* format, va_list* arg
             writer.Put(run, static_cast<std::size_t>(p - run));
             continue;
         }
-        const C* specStart = p++;
-        Spec spec;
-        if (!ParseSpec(p, args, spec, capacity))
+        const C* directiveStart = p++;
+        Directive directive;
+        if (!ParseDirective(p, args, directive, capacity))
         {
-            writer.Put(specStart, static_cast<std::size_t>(p - specStart));
+            writer.Put(directiveStart, static_cast<std::size_t>(p - directiveStart));
             break;
         }
         std::basic_string<C> field;
-        switch (spec.conversion)
+        switch (directive.conversion)
         {
         case 'd':
         case 'i':
         {
-            const std::int64_t value = ReadSigned(spec.size, args);
+            const std::int64_t value = ReadSigned(directive.size, args);
             const std::uint64_t magnitude =
                 value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-            field = PadNumber<C>(spec, FormatInteger(spec, magnitude, value < 0));
+            field = PadNumber<C>(directive, FormatInteger(directive, magnitude, value < 0));
             break;
         }
         case 'u':
         case 'o':
         case 'x':
         case 'X':
-            field = PadNumber<C>(spec, FormatInteger(spec, ReadUnsigned(spec.size, args), false));
+            field =
+                PadNumber<C>(directive, FormatInteger(directive, ReadUnsigned(directive.size, args), false));
             break;
         case 'e':
         case 'E':
@@ -501,14 +504,14 @@ std::int32_t Format(C* out, std::int32_t capacity, const C* format, va_list* arg
         case 'G':
         case 'a':
         case 'A':
-            field = PadNumber<C>(spec, FormatFloating(spec, va_arg(*args, double)));
+            field = PadNumber<C>(directive, FormatFloating(directive, va_arg(*args, double)));
             break;
         case 'p':
         {
-            Spec address = spec;
+            Directive address = directive;
             address.precision = 16;
             const auto value = reinterpret_cast<std::uintptr_t>(va_arg(*args, void*));
-            field = Pad<C>(spec, Widen<C>(FormatInteger(address, value, false).digits));
+            field = Pad<C>(directive, Widen<C>(FormatInteger(address, value, false).digits));
             break;
         }
         case 'c':
@@ -516,7 +519,7 @@ std::int32_t Format(C* out, std::int32_t capacity, const C* format, va_list* arg
         {
             const int value = va_arg(*args, int);
             std::basic_string<C> text;
-            if (TakesWide<C>(spec))
+            if (TakesWide<C>(directive))
                 AppendCodePoint(text, static_cast<char32_t>(static_cast<std::uint32_t>(value)));
             else
             {
@@ -527,24 +530,24 @@ std::int32_t Format(C* out, std::int32_t capacity, const C* format, va_list* arg
                 else
                     AppendText(text, single, -1);
             }
-            field = Pad<C>(spec, text);
+            field = Pad<C>(directive, text);
             break;
         }
         case 's':
         case 'S':
         {
             std::basic_string<C> text;
-            if (TakesWide<C>(spec))
+            if (TakesWide<C>(directive))
             {
                 const wchar_t* value = va_arg(*args, const wchar_t*);
-                AppendText(text, value ? value : L"(null)", spec.precision);
+                AppendText(text, value ? value : L"(null)", directive.precision);
             }
             else
             {
                 const char* value = va_arg(*args, const char*);
-                AppendText(text, value ? value : "(null)", spec.precision);
+                AppendText(text, value ? value : "(null)", directive.precision);
             }
-            field = Pad<C>(spec, text);
+            field = Pad<C>(directive, text);
             break;
         }
         case 'n':
@@ -556,7 +559,7 @@ std::int32_t Format(C* out, std::int32_t capacity, const C* format, va_list* arg
             break;
         default:
             // Not a conversion: the text stands as it is written.
-            field.assign(specStart, p);
+            field.assign(directiveStart, p);
             break;
         }
         writer.Put(field);

@@ -1,14 +1,18 @@
 #include "Utilities/Storage/StringT.h"
 
 #include "ObjectBase/Exception.h"
+#include "Threads/SpinEventLock.h"
 #include "Utilities/Storage/CaseMapping.h"
+#include "Utilities/Storage/FormatEngine.h"
 #include "Utilities/Storage/LBufferT.h"
+#include "Utilities/Storage/StringArrayT.h"
 #include "Utilities/Storage/UtfConversion.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -621,6 +625,42 @@ StringT<C, O> StringT<C, O>::SplitFirstToken(const C* delimiters) requires(kWide
 }
 
 template <class C, class O>
+std::int32_t StringT<C, O>::SplitInto(StringArrayT<C, O>& array, const C* separators,
+                                      bool keepTrailingEmpty) const requires(kWide)
+{
+    array.Clear();
+    const std::int32_t length = GetLength();
+    const C* text = GetBuffer();
+    std::int32_t from = 0;
+    for (;;)
+    {
+        std::int32_t at = from;
+        while (at < length && !Contains(separators, text[at]))
+            ++at;
+        array.Append(Mid(from, at - from));
+        if (at == length)
+            break;
+        from = at + 1;
+        if (from == length)
+        {
+            // The text ended with a separator.
+            if (keepTrailingEmpty)
+                array.Append(StringT());
+            break;
+        }
+    }
+    return static_cast<std::int32_t>(array.GetCount());
+}
+
+template <class C, class O>
+StringArrayT<C, O> StringT<C, O>::Split(const C* separators, bool keepTrailingEmpty) const requires(kWide)
+{
+    StringArrayT<C, O> array;
+    SplitInto(array, separators, keepTrailingEmpty);
+    return array;
+}
+
+template <class C, class O>
 StringT<char, wchar_t> StringT<C, O>::ToCharString() const requires(kWide)
 {
     NarrowString result;
@@ -710,6 +750,140 @@ NVRESULT StringT<C, O>::AssignWide(NarrowString& target, const wchar_t* text, st
         target.mBuffer = std::move(buffer);
     }
     return result == kUtfDone ? S_OK : E_FAIL;
+}
+
+// ---- Formatting and encodings --------------------------------------------------------------
+
+namespace
+{
+// Room of the formatting buffers: a formatted text holds at most 16383 units and a terminator.
+constexpr std::int32_t kFormatBufferUnits = 16384;
+
+// One shared buffer per width, each behind its own lock word, so formatting of one width is
+// serialised and costs no allocation beyond the result.
+template <class C>
+struct SharedFormatBuffer
+{
+    SpinEventLock lock;
+    C units[kFormatBufferUnits];
+};
+
+template <class C>
+SharedFormatBuffer<C>& GetSharedFormatBuffer()
+{
+    static SharedFormatBuffer<C> shared;
+    return shared;
+}
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+} // namespace
+
+template <class C, class O>
+StringT<C, O> StringT<C, O>::FormatV(const C* format, va_list args)
+{
+    SharedFormatBuffer<C>& shared = GetSharedFormatBuffer<C>();
+    StringT result;
+    SpinEventLock::Guard guard(shared.lock);
+    shared.units[0] = C(0);
+    const std::int32_t length = FormatText(shared.units, kFormatBufferUnits, format, args);
+    // The copy is made before the lock goes, as the next caller overwrites the buffer.
+    result.SetText(shared.units, BoundedLength(shared.units, static_cast<std::uint32_t>(length)));
+    return result;
+}
+
+template <class C, class O>
+StringT<C, O> StringT<C, O>::Format(const C* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    StringT result = FormatV(format, args);
+    va_end(args);
+    return result;
+}
+
+template <class C, class O>
+StringT<C, O>& StringT<C, O>::AssignFormat(const C* format, ...) requires(kWide)
+{
+    // A buffer of its own: no lock, and no wait on other threads' formatting.
+    const auto units = std::make_unique<C[]>(kFormatBufferUnits);
+    va_list args;
+    va_start(args, format);
+    FormatText(units.get(), kFormatBufferUnits, format, args);
+    va_end(args);
+    Assign(units.get(), kWholeText);
+    return *this;
+}
+
+template <class C, class O>
+StringT<C, O>::StringT(int value, int width) requires(kWide) : StringT()
+{
+    const long long wide = value;
+    if (width < 0)
+        AssignFormat(L"%lld", wide);
+    else
+        AssignFormat(L"%0*lld", width, wide);
+}
+
+template <class C, class O>
+StringT<C, O>::StringT(double value, int precision) requires(kWide) : StringT()
+{
+    if (precision < 0)
+        AssignFormat(L"%Lf", value);
+    else
+        AssignFormat(L"%.*Lf", precision, value);
+}
+
+template <class C, class O>
+StringT<C, O>& StringT<C, O>::EncodeBytes(int encoding, const void* data,
+                                          std::int32_t length) requires(!kWide)
+{
+    Assign(nullptr, 0);
+    if (data == nullptr || length <= 0 || (encoding != kEncodeHex && encoding != kEncodeBase64))
+        return *this;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const auto count = static_cast<std::size_t>(length);
+    std::string text;
+    if (encoding == kEncodeHex)
+    {
+        text.reserve(count * 2);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            text.push_back(kHexDigits[bytes[i] >> 4]);
+            text.push_back(kHexDigits[bytes[i] & 0x0F]);
+        }
+    }
+    else
+    {
+        text.reserve((count + 2) / 3 * 4);
+        std::size_t i = 0;
+        for (; i + 3 <= count; i += 3)
+        {
+            const std::uint32_t group = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+            for (int shift = 18; shift >= 0; shift -= 6)
+                text.push_back(kBase64Alphabet[(group >> shift) & 0x3F]);
+        }
+        if (const std::size_t rest = count - i; rest != 0)
+        {
+            // The remainder is completed with zero bytes, written as far as it carries data and
+            // filled up with '='.
+            const std::uint32_t group = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
+            text.push_back(kBase64Alphabet[(group >> 18) & 0x3F]);
+            text.push_back(kBase64Alphabet[(group >> 12) & 0x3F]);
+            text.push_back(rest == 2 ? kBase64Alphabet[(group >> 6) & 0x3F] : '=');
+            text.push_back('=');
+        }
+    }
+    AssignUnits(text.data(), static_cast<std::uint32_t>(text.size()));
+    return *this;
+}
+
+template <class C, class O>
+StringT<C, O> StringT<C, O>::FromBytes(int encoding, const void* data, std::int32_t length) requires(!kWide)
+{
+    StringT result;
+    result.EncodeBytes(encoding, data, length);
+    return result;
 }
 
 template class StringT<wchar_t, char>;

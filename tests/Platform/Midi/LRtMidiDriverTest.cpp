@@ -1,4 +1,5 @@
 #include "Platform/Midi/LRtMidiDriver.h"
+#include "tests/support/JackSanitizerSuppressions.h"
 
 #include <gtest/gtest.h>
 

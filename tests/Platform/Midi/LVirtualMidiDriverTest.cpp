@@ -26,7 +26,7 @@ protected:
     void OpenStarted()
     {
         ASSERT_EQ(driver.OpenInput(0, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
-        recorder.input = input.get();
+        recorder.SetInput(input.get());
         buffers.Queue(*input);
         ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
     }
@@ -81,6 +81,21 @@ TEST_F(VirtualDriver, SysExIsCutIntoTheQueuedBuffers)
     }
 }
 
+TEST_F(VirtualDriver, SysExWithoutEndComesBackAsErrorInEveryBuffer)
+{
+    OpenStarted();
+    Bytes broken = SysEx(300);
+    broken.pop_back();
+    source->Send(broken);
+    source->Send(SysEx(10));
+    ASSERT_TRUE(recorder.WaitFor(1 + 3));
+    const auto errors = recorder.Of(MIM_LONGERROR);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].bytes.size(), 256u);
+    EXPECT_EQ(errors[1].bytes.size(), 43u);
+    EXPECT_EQ(JoinSysEx(recorder.Of(MIM_LONGDATA)), std::vector<Bytes>{SysEx(10)});
+}
+
 TEST_F(VirtualDriver, ShortMessagesArePackedFirstByteLowest)
 {
     OpenStarted();
@@ -113,7 +128,7 @@ TEST_F(VirtualDriver, NothingArrivesBeforeStartOrAfterStop)
 TEST_F(VirtualDriver, ResetHandsEveryBufferBackAndCloseEndsWithMimClose)
 {
     OpenStarted();
-    recorder.requeue = false;
+    recorder.SetInput(input.get(), false);
     ASSERT_EQ(input->Reset(), MMSYSERR_NOERROR);
     // Reset returns only after the buffers came back, so they can be unprepared at once.
     const auto back = recorder.Of(MIM_LONGDATA);

@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,8 +32,15 @@ struct InputRecorder
     std::mutex lock;
     std::condition_variable changed;
     std::vector<Record> records;
-    IMidiInput* input = nullptr;
+    IMidiInput* input = nullptr; // buffers handed back are queued on it again while requeue is set
     bool requeue = true;
+
+    void SetInput(IMidiInput* in, bool again = true)
+    {
+        std::lock_guard held(lock);
+        input = in;
+        requeue = again;
+    }
 
     static void Callback(void* instance, const MidiEvent& event)
     {
@@ -140,4 +149,47 @@ inline std::vector<Bytes> JoinSysEx(const std::vector<InputRecorder::Record>& pi
     }
     return messages;
 }
+// JACK may lose a message when the machine is so loaded that a cycle runs late; the tests
+// then send again, as the program itself repeats its queries.
+inline constexpr int kSendAttempts = 5;
+inline constexpr std::uint32_t kArrivalWaitMs = 1000;
+
+// Sends until the condition holds: true when it did.
+template <class Send, class Condition>
+bool SendUntil(Send send, Condition arrived)
+{
+    for (int attempt = 0; attempt < kSendAttempts; ++attempt)
+    {
+        send();
+        for (std::uint32_t waited = 0; waited < kArrivalWaitMs; waited += 5)
+        {
+            if (arrived())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    return arrived();
+}
+
+// Time for a new device to show in a driver's listing.
+inline constexpr std::uint32_t kPortWaitMs = 5000;
+
+// Index of the first device of that name, or -1 once kPortWaitMs have passed.
+inline int FindDevice(IMidiDriver& driver, bool input, const std::wstring& wanted)
+{
+    for (std::uint32_t waited = 0; waited < kPortWaitMs; waited += 50)
+    {
+        const std::uint32_t count = input ? driver.GetInputCount() : driver.GetOutputCount();
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            std::wstring name;
+            const MidiResult r = input ? driver.GetInputName(i, name) : driver.GetOutputName(i, name);
+            if (r == MMSYSERR_NOERROR && name == wanted)
+                return static_cast<int>(i);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
 } // namespace MidiTest

@@ -85,6 +85,18 @@ TEST(StringT, LockAndUnlock)
     blank.Unlock();
     EXPECT_EQ(BufferOf(blank), BufferOf(WString::EmptyString()));
     EXPECT_EQ(WString().Unlock(), 1);
+
+    // Empty keeps a locked string locked, with its buffer; a shareable one takes the empty buffer.
+    WString emptied(L"abc");
+    const wchar_t* room = emptied.Lock(8);
+    emptied.Empty();
+    EXPECT_TRUE(emptied.IsLocked());
+    EXPECT_EQ(emptied.GetBuffer(), room);
+    EXPECT_TRUE(emptied.IsEmpty());
+    emptied.Unlock();
+    emptied = WString(L"xyz");
+    emptied.Empty();
+    EXPECT_EQ(BufferOf(emptied), BufferOf(WString::EmptyString()));
 }
 
 TEST(StringT, AssignToALockedStringKeepsItsBuffer)

@@ -1,0 +1,139 @@
+#include "Threads/RetriggerableThreader.h"
+
+namespace NV
+{
+namespace
+{
+// The loop state of the threader whose thread this is, so a threader destroyed by its own job
+// does not wait for itself.
+thread_local const void* tCurrentLoop = nullptr;
+} // namespace
+
+// What the loop works on. The thread holds it too, so an abandoned job can still end safely.
+struct RetriggerableThreader::Loop
+{
+    Event trigger{true};
+    RCPtr<LEvent> completion;
+    std::atomic<bool> busy{false};
+    std::atomic<bool> stop{false};
+    RCPtr<LThreadWorker> worker;
+    RCPtr<LRefCountedObject> parameters;
+    NVRESULT result = S_OK;
+    // The threader, for its hooks; null once it has given the thread up.
+    Mutex ownerLock;
+    RetriggerableThreader* owner = nullptr;
+
+    void Run()
+    {
+        while (!stop)
+        {
+            trigger.Wait(INFINITE);
+            if (!stop && worker)
+                result = worker->Run(parameters);
+            parameters = nullptr;
+            worker = nullptr;
+            if (completion)
+            {
+                const RCPtr<LEvent> done = std::move(completion);
+                busy = false;
+                done->Set();
+            }
+            else
+            {
+                busy = false;
+            }
+        }
+    }
+};
+
+RetriggerableThreader::RetriggerableThreader(const StringT<wchar_t, char>& name)
+    : mLoop(std::make_shared<Loop>()), mThread([loop = mLoop] { return ThreadEntry(loop); }), mName(name)
+{
+    mLoop->owner = this;
+    mThread.SetPriorityBoost(false);
+}
+
+NVDWORD RetriggerableThreader::ThreadEntry(const std::shared_ptr<Loop>& loop)
+{
+    tCurrentLoop = loop.get();
+    {
+        MutexLocker lock(loop->ownerLock);
+        if (loop->owner)
+            loop->owner->OnLoopStart();
+    }
+    loop->Run();
+    {
+        MutexLocker lock(loop->ownerLock);
+        if (loop->owner)
+            loop->owner->OnLoopEnd();
+    }
+    tCurrentLoop = nullptr;
+    return 0;
+}
+
+RetriggerableThreader::~RetriggerableThreader()
+{
+    if (Stop())
+    {
+        mLoop->parameters = nullptr;
+        mLoop->worker = nullptr;
+        mLoop->completion = nullptr;
+    }
+    else
+    {
+        // The loop is still running (a stuck job, or this is its own thread): leave its state
+        // to it, and keep it from calling back into this object.
+        MutexLocker lock(mLoop->ownerLock);
+        mLoop->owner = nullptr;
+    }
+}
+
+NVRESULT RetriggerableThreader::Trigger(const RCPtr<LThreadWorker>& worker,
+                                        const RCPtr<LRefCountedObject>& parameters,
+                                        const RCPtr<LEvent>& completion, std::int32_t priority)
+{
+    if (mLoop->stop || !completion)
+        return E_FAIL;
+    if (IsBusy())
+        return E_FAIL;
+    // A thread that could not be created would never run the job: refuse it rather than
+    // report a job that never ends.
+    if (!mStarted)
+    {
+        if (!mThread.Start())
+            return E_FAIL;
+        mStarted = true;
+    }
+    mThread.SetPriority(priority);
+    mLoop->worker = worker;
+    mLoop->parameters = parameters;
+    mLoop->completion = completion;
+    completion->Reset();
+    mLoop->busy = true;
+    return mLoop->trigger.Set() ? S_OK : E_FAIL;
+}
+
+void RetriggerableThreader::SetStopTimeout(NVDWORD milliseconds)
+{
+    mStopTimeout = milliseconds;
+    mThread.SetStopTimeout(milliseconds);
+}
+
+bool RetriggerableThreader::IsBusy()
+{
+    if (mLoop->busy && mThread.IsFinished())
+        mLoop->busy = false;
+    return mLoop->busy;
+}
+
+bool RetriggerableThreader::Stop()
+{
+    mLoop->stop = true;
+    if (!mStarted)
+        return true;
+    if (tCurrentLoop == mLoop.get())
+        return false;
+    mLoop->trigger.Set();
+    return mThread.Wait(mStopTimeout);
+}
+} // namespace NV

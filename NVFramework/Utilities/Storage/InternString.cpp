@@ -1,0 +1,29 @@
+#include "Utilities/Storage/InternString.h"
+
+#include "Threads/Mutex.h"
+
+namespace NV
+{
+StringArrayT<wchar_t, char>& GetInternedStringRegistry()
+{
+    static StringArrayT<wchar_t, char> registry;
+    return registry;
+}
+
+const wchar_t* InternString(const wchar_t* text)
+{
+    if (text == nullptr || text[0] == 0)
+        return nullptr;
+    MutexLocker locker(GetFrameworkLock());
+    StringArrayT<wchar_t, char>& registry = GetInternedStringRegistry();
+    // Names are mostly interned again through their canonical pointer: look for it first,
+    // newest entries first, without reading the text.
+    if (registry.FindLastByIdentity(text) >= 0)
+        return text;
+    const StringT<wchar_t, char> name(text);
+    std::int32_t index = registry.Find(name, true, 0);
+    if (index < 0)
+        index = registry.AppendReturnIndex(name);
+    return registry.GetAt(static_cast<std::uint32_t>(index))->GetBuffer();
+}
+} // namespace NV

@@ -1,0 +1,164 @@
+#include "Threads/RetriggerableThreader.h"
+#include "ObjectBase/LHolder.h"
+#include "Platform/KernelThread.h"
+
+#include "tests/support/Polling.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace
+{
+using namespace NV;
+
+constexpr NVDWORD kLongWaitMs = 10000;
+using Light = LWrapper<TrafficLight, LRefCountedObject>;
+
+// A job that records its runs and, when given a gate, waits for it before it ends.
+struct Job : public LThreadWorker
+{
+    std::atomic<int> runs{0};
+    std::atomic<int> lastParameter{-1};
+    RCPtr<Light> started = MakeRC<Light>();
+    RCPtr<Light> gate;
+    std::function<void()> during;
+
+    NVRESULT Run(const RCPtr<LRefCountedObject>& parameters) override
+    {
+        ++runs;
+        if (auto holder = DynamicCast<LHolder<int>>(parameters))
+            lastParameter = holder->Get();
+        started->Set();
+        if (gate)
+            gate->Wait(kLongWaitMs);
+        if (during)
+            during();
+        return S_OK;
+    }
+};
+
+// Counts the starts of its worker loop.
+struct HookCounter : public RetriggerableThreader
+{
+    std::atomic<int>* starts;
+    explicit HookCounter(std::atomic<int>* s) : starts(s) {}
+    void OnLoopStart() override { ++*starts; }
+};
+
+RCPtr<LRefCountedObject> Param(int value)
+{
+    return MakeRC<LHolder<int>>(value);
+}
+
+TEST(RetriggerableThreader, UntriggeredThreaderEndsWithoutRunningItsLoop)
+{
+    std::atomic<int> starts{0};
+    {
+        HookCounter threader(&starts);
+    }
+    EXPECT_EQ(starts, 0);
+}
+
+TEST(RetriggerableThreader, RefusesATriggerWhileBusyAndAcceptsOneOnceTheCompletionIsSet)
+{
+    std::atomic<int> starts{0};
+    {
+        HookCounter threader(&starts);
+        auto first = MakeRC<Job>();
+        first->gate = MakeRC<Light>();
+        auto second = MakeRC<Job>();
+        auto completion = MakeRC<LEvent>();
+        completion->Set(); // a stale signal: Trigger must reset it
+
+        EXPECT_EQ(threader.Trigger(first, Param(1), nullptr, 0), E_FAIL);
+        ASSERT_EQ(threader.Trigger(first, Param(1), completion, 0), S_OK);
+        ASSERT_EQ(first->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+        EXPECT_FALSE(completion->IsSignalled());
+        EXPECT_EQ(threader.Trigger(second, Param(2), completion, 0), E_FAIL);
+
+        first->gate->Set();
+        ASSERT_EQ(completion->Wait(kLongWaitMs), WAIT_OBJECT_0);
+        EXPECT_EQ(first->runs, 1);
+        EXPECT_EQ(first->lastParameter, 1); // the refused trigger did not touch the running job
+        EXPECT_EQ(second->runs, 0);
+
+        ASSERT_EQ(threader.Trigger(second, Param(2), completion, 0), S_OK);
+        ASSERT_EQ(completion->Wait(kLongWaitMs), WAIT_OBJECT_0);
+        EXPECT_EQ(second->runs, 1);
+        EXPECT_EQ(second->lastParameter, 2);
+        // The threader let go of the finished job.
+        EXPECT_EQ(second->GetRefCount(), 1);
+    }
+    EXPECT_EQ(starts, 1);
+}
+
+// The owner triggers again the moment the completion event wakes it: busy must already be
+// clear, so no trigger is ever refused.
+TEST(RetriggerableThreader, RetriggersFromTheCompletionWithoutRefusals)
+{
+    RetriggerableThreader threader;
+    auto job = MakeRC<Job>();
+    auto completion = MakeRC<LEvent>();
+    int refused = 0;
+    for (int i = 0; i < 2000; ++i)
+    {
+        if (threader.Trigger(job, nullptr, completion, 0) != S_OK)
+            ++refused;
+        else if (completion->Wait(kLongWaitMs) != WAIT_OBJECT_0)
+            break;
+    }
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(job->runs, 2000);
+}
+
+TEST(RetriggerableThreader, StuckJobIsAbandonedAndMayStillEndSafely)
+{
+    std::atomic<int> starts{0};
+    auto job = MakeRC<Job>();
+    job->gate = MakeRC<Light>();
+    auto completion = MakeRC<LEvent>();
+    const auto abandonedBefore = Platform::KernelThread::GetAbandonedCount();
+    {
+        HookCounter threader(&starts);
+        threader.SetStopTimeout(5);
+        ASSERT_EQ(threader.Trigger(job, Param(7), completion, 0), S_OK);
+        ASSERT_EQ(job->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    }
+    EXPECT_EQ(Platform::KernelThread::GetAbandonedCount(), abandonedBefore + 1);
+    job->gate->Set();
+    // The loop finishes the job on its own state, after its threader is gone.
+    EXPECT_EQ(completion->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    EXPECT_TRUE(NV::Test::PollUntil([&] { return job->GetRefCount() == 1; }));
+    EXPECT_EQ(starts, 1);
+}
+
+TEST(RetriggerableThreader, JobMayDestroyItsOwnThreader)
+{
+    auto threader =
+        std::make_shared<std::unique_ptr<RetriggerableThreader>>(std::make_unique<RetriggerableThreader>());
+    (*threader)->SetStopTimeout(kLongWaitMs);
+    auto job = MakeRC<Job>();
+    job->during = [threader]
+    {
+        threader->reset();
+    };
+    auto completion = MakeRC<LEvent>();
+    const auto abandonedBefore = Platform::KernelThread::GetAbandonedCount();
+    ASSERT_EQ((*threader)->Trigger(job, nullptr, completion, 0), S_OK);
+    ASSERT_EQ(completion->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    EXPECT_EQ(Platform::KernelThread::GetAbandonedCount(), abandonedBefore);
+    job->during = nullptr;
+}
+
+TEST(RetriggerableThreader, ThreaderWithoutAThreadRefusesJobs)
+{
+    Platform::ScopedThreadCreationFailure refuse;
+    RetriggerableThreader threader;
+    auto job = MakeRC<Job>();
+    EXPECT_EQ(threader.Trigger(job, nullptr, MakeRC<LEvent>(), 0), E_FAIL);
+    EXPECT_EQ(threader.Trigger(job, nullptr, MakeRC<LEvent>(), 0), E_FAIL);
+    EXPECT_EQ(job->runs, 0);
+}
+} // namespace

@@ -1,0 +1,251 @@
+#include "Threads/TThreadPool.h"
+#include "ObjectBase/LHolder.h"
+#include "Platform/KernelThread.h"
+
+#include "tests/support/Polling.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace NV;
+using NV::Test::PollUntil;
+using Pool = TThreadPool<RetriggerableThreader>;
+using Light = LWrapper<TrafficLight, LRefCountedObject>;
+using WString = StringT<wchar_t, char>;
+
+constexpr NVDWORD kLongWaitMs = 10000;
+
+// Where jobs write the order they ran in.
+struct RunLog
+{
+    std::mutex mutex;
+    std::vector<std::string> order;
+    std::atomic<int> runs{0};
+
+    void Add(const std::string& name)
+    {
+        std::lock_guard lock(mutex);
+        order.push_back(name);
+        ++runs;
+    }
+};
+
+struct Job : public LThreadWorker
+{
+    Job(RunLog* log, std::string name) : log(log), name(std::move(name)) {}
+
+    NVRESULT Run(const RCPtr<LRefCountedObject>&) override
+    {
+        started->Set();
+        if (gate)
+            gate->Wait(kLongWaitMs);
+        if (log)
+            log->Add(name);
+        return S_OK;
+    }
+    StringT<wchar_t, char> ToString() const override { return StringT<wchar_t, char>(name.c_str()); }
+
+    RunLog* log;
+    std::string name;
+    RCPtr<Light> started = MakeRC<Light>();
+    RCPtr<Light> gate;
+};
+
+RCPtr<Job> Blocker()
+{
+    auto job = MakeRC<Job>(nullptr, "blocker");
+    job->gate = MakeRC<Light>();
+    return job;
+}
+
+TEST(TThreadPool, QueuedJobsRunByPriorityThenArrival)
+{
+    RunLog log;
+    auto pool = MakeRC<Pool>(1, 2);
+    auto blocker = Blocker();
+    pool->QueueWorker(blocker, nullptr, 0);
+    ASSERT_EQ(blocker->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+
+    pool->QueueWorker(MakeRC<Job>(&log, "1"), nullptr, 1);
+    pool->QueueWorker(MakeRC<Job>(&log, "2a"), nullptr, 2);
+    pool->QueueWorker(MakeRC<Job>(&log, "2b"), nullptr, 2);
+    pool->QueueWorker(MakeRC<Job>(&log, "0"), nullptr, 0);
+    pool->QueueWorker(MakeRC<Job>(&log, "3"), nullptr, 3);
+    blocker->gate->Set();
+    ASSERT_TRUE(PollUntil([&] { return log.runs == 5; }));
+    EXPECT_EQ(log.order, (std::vector<std::string>{"3", "2a", "2b", "1", "0"}));
+}
+
+// With one worker a new job never overtakes queued ones, even when the worker is free for a
+// moment between two queued jobs: jobs of one priority from one producer run in order.
+TEST(TThreadPool, SingleWorkerKeepsArrivalOrder)
+{
+    constexpr int kJobs = 1000;
+    RunLog log;
+    auto pool = MakeRC<Pool>(1, 2);
+    std::vector<std::string> expected;
+    for (int i = 0; i < kJobs; ++i)
+    {
+        expected.push_back(std::to_string(i));
+        pool->QueueWorker(MakeRC<Job>(&log, expected.back()), nullptr, 0);
+    }
+    ASSERT_TRUE(PollUntil([&] { return log.runs == kJobs; }));
+    EXPECT_EQ(log.order, expected);
+}
+
+TEST(TThreadPool, IdleWorkerTakesAJobAtOnceWhileAnotherIsBusy)
+{
+    RunLog log;
+    auto pool = MakeRC<Pool>(2, 2);
+    auto blocker = Blocker();
+    EXPECT_EQ(pool->TryRunOnIdleWorker(blocker, nullptr, 0), 0);
+    ASSERT_EQ(blocker->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+
+    auto second = Blocker();
+    EXPECT_EQ(pool->TryRunOnIdleWorker(second, nullptr, 0), 1);
+    ASSERT_EQ(second->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    // Both busy: nobody takes a third job directly.
+    EXPECT_EQ(pool->TryRunOnIdleWorker(MakeRC<Job>(&log, "x"), nullptr, 0), -1);
+    // While a job runs, its worker carries the job's name.
+    EXPECT_EQ(pool->GetWorkerName(0), WString(L"blocker"));
+
+    second->gate->Set();
+    blocker->gate->Set();
+    EXPECT_EQ(log.runs, 0);
+}
+
+TEST(TThreadPool, NameDefaultsToUnnamed)
+{
+    auto pool = MakeRC<Pool>(1, 2);
+    EXPECT_EQ(pool->ToString(), WString(L"Unnamed ThreadPool"));
+    pool->SetName(L"MidiCommBaseThreadPool");
+    EXPECT_EQ(pool->ToString(), WString(L"MidiCommBaseThreadPool"));
+}
+
+TEST(TThreadPool, PoolWithoutWorkersDropsEveryJob)
+{
+    RunLog log;
+    auto pool = MakeRC<Pool>(0, 2);
+    auto job = MakeRC<Job>(&log, "dropped");
+    EXPECT_EQ(pool->TryRunOnIdleWorker(job, nullptr, 0), -1);
+    pool->QueueWorker(job, nullptr, 0);
+    EXPECT_EQ(job->GetRefCount(), 1); // not kept anywhere
+    pool = nullptr;
+    EXPECT_EQ(log.runs, 0);
+}
+
+TEST(TThreadPool, WorkerCountIsLimited)
+{
+    EXPECT_THROW(Pool(65, 2), std::out_of_range);
+    EXPECT_THROW(Pool(-1, 2), std::bad_alloc);
+}
+
+// A queue pass holds the pool, so an owner that lets go while jobs are queued does not destroy
+// it at once: the pool ends on its queue threader's own thread when the pass lets go, and must
+// not wait for that thread. (The last job handed over may or may not have begun by then; one
+// that had not is dropped with the worker's stop.)
+TEST(TThreadPool, PoolReleasedWhileJobsAreQueuedEndsOnItsQueueThread)
+{
+    // Its first base is destroyed after the pool part, so its signal marks the end of it all.
+    struct Sentinel
+    {
+        RCPtr<Light> ended = MakeRC<Light>();
+        ~Sentinel() { ended->Set(); }
+    };
+    struct WatchedPool : public Sentinel, public Pool
+    {
+        WatchedPool() : Pool(1, 2) {}
+    };
+    RunLog log;
+    auto blocker = Blocker();
+    auto queued = MakeRC<Job>(&log, "queued");
+    RCPtr<Light> poolEnded;
+    {
+        auto pool = MakeRC<WatchedPool>();
+        poolEnded = pool->ended;
+        pool->QueueWorker(blocker, nullptr, 0);
+        ASSERT_EQ(blocker->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+        pool->QueueWorker(queued, nullptr, 1);
+    }
+    EXPECT_FALSE(poolEnded->IsSignalled());
+    blocker->gate->Set();
+    // Well within the production stop time-out, which a wait for itself would sit out.
+    EXPECT_EQ(poolEnded->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    EXPECT_TRUE(PollUntil([&] { return queued->GetRefCount() == 1 && blocker->GetRefCount() == 1; }));
+    EXPECT_LE(log.runs, 1);
+}
+
+// A job that drops the last reference to its pool destroys the pool on the pool's own worker.
+TEST(TThreadPool, JobMayReleaseTheLastReferenceToItsPool)
+{
+    struct Releaser : public LThreadWorker
+    {
+        RCPtr<Pool> pool;
+        RCPtr<Light> done = MakeRC<Light>();
+        NVRESULT Run(const RCPtr<LRefCountedObject>&) override
+        {
+            pool = nullptr;
+            done->Set();
+            return S_OK;
+        }
+    };
+    auto job = MakeRC<Releaser>();
+    {
+        auto pool = MakeRC<Pool>(2, 2);
+        pool->SetStopTimeout(kLongWaitMs);
+        job->pool = pool;
+        pool->QueueWorker(job, nullptr, 0);
+    }
+    EXPECT_EQ(job->done->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    EXPECT_TRUE(PollUntil([&] { return job->GetRefCount() == 1; }));
+}
+
+// Many producers, mixed priorities, a few workers: every job runs exactly once.
+TEST(TThreadPool, ManyProducersEveryJobRunsOnce)
+{
+    constexpr int kProducers = 6;
+    constexpr int kJobsEach = 400;
+    struct Counted : public LThreadWorker
+    {
+        std::atomic<int> runs{0};
+        std::atomic<int>* total;
+        explicit Counted(std::atomic<int>* t) : total(t) {}
+        NVRESULT Run(const RCPtr<LRefCountedObject>&) override
+        {
+            ++runs;
+            ++*total;
+            return S_OK;
+        }
+    };
+    std::atomic<int> total{0};
+    std::vector<RCPtr<Counted>> jobs;
+    for (int i = 0; i < kProducers * kJobsEach; ++i)
+        jobs.push_back(MakeRC<Counted>(&total));
+    {
+        auto pool = MakeRC<Pool>(3, 2);
+        std::vector<std::thread> producers;
+        for (int p = 0; p < kProducers; ++p)
+            producers.emplace_back(
+                [&, p]
+                {
+                    for (int i = 0; i < kJobsEach; ++i)
+                        pool->QueueWorker(jobs[static_cast<std::size_t>(p * kJobsEach + i)], nullptr, i % 3);
+                });
+        for (auto& t : producers)
+            t.join();
+        EXPECT_TRUE(PollUntil([&] { return total == kProducers * kJobsEach; }));
+    }
+    for (const auto& job : jobs)
+    {
+        EXPECT_EQ(job->runs, 1);
+        EXPECT_EQ(job->GetRefCount(), 1);
+    }
+}
+} // namespace
