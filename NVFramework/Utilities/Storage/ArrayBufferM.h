@@ -2,6 +2,7 @@
 // ArrayBufferM: an ArrayBuffer with room for M elements inside the object, so short lists (MIDI
 // messages of up to four bytes) stay off the heap. While the count is at most M the elements
 // live inline and the buffer is empty; above M they live in the buffer and the inline count is 0.
+// The typed GetData follows the elements; the untyped buffer view (IBuffer) is the heap block only.
 #include "Utilities/Storage/ArrayBuffer.h"
 
 #include <cstring>

@@ -162,7 +162,9 @@ void ExpectResults(const FormResults& expected)
     EXPECT_EQ(three.InsertAt(4, 9), expected.insertPastEndOf3);
     EXPECT_EQ(three.InsertAt(3, 9), expected.insertAtEndOf3);
     EXPECT_EQ(Items(three), (std::vector<Byte>{1, 2, 3, 9}));
-    EXPECT_EQ(three.RemoveLast(*three.GetAt(0)), 3);
+    Byte last = 0;
+    EXPECT_EQ(three.RemoveLast(last), 3);
+    EXPECT_EQ(last, 9);
     EXPECT_EQ(three.RemoveItems(3, 0), expected.removeNoneAtEndOf3);
     EXPECT_EQ(three.RemoveItems(7, 0), expected.removeNonePastEndOf3);
     EXPECT_EQ(three.GetMaxCount(), expected.maxCount);
@@ -170,6 +172,9 @@ void ExpectResults(const FormResults& expected)
     {
         Byte out = 42;
         EXPECT_EQ(three.RemoveAt(3, out), expected.removeAtPastEnd);
+        EXPECT_EQ(empty.RemoveAt(1, out), expected.removeAtPastEnd);
+        A none;
+        EXPECT_EQ(none.RemoveLast(out), expected.removeAtPastEnd);
         EXPECT_EQ(out, 42);
     }
     three.SetCount(0);

@@ -272,18 +272,33 @@ TEST_F(Fixture, CapacityFollowsTheSlotGranule)
     EXPECT_EQ(a->GetRefCount(), 1);
 }
 
-TEST_F(Fixture, ACountedArrayIsSharedByPointers)
+StringT<wchar_t, char> RowText(const Pair<int, int>& row)
 {
-    RCPtr<LRCPtrArray<Item>> list = MakeRC<LRCPtrArray<Item>>();
+    const std::wstring text = std::to_wstring(row.first) + L"," + std::to_wstring(row.second);
+    return StringT<wchar_t, char>(text.c_str());
+}
+
+TEST_F(Fixture, ACountedArrayIsSharedByPointersAndShowsItsText)
+{
+    RCPtr<LRCPtrArray<Item>> list = MakeRC<LRCPtrArray<Item>>(2);
+    EXPECT_EQ(Ids(*list), (std::vector<int>{0, 0}));
+    EXPECT_TRUE(list->ToString().IsEmpty());
+    list->SetName(L"choices");
     list->Append(a);
     RCPtr<LRCPtrArray<Item>> other = list;
     EXPECT_EQ(list->GetRefCount(), 2);
+    EXPECT_TRUE(other->ToString() == L"choices");
     list = nullptr;
     other = nullptr;
     EXPECT_EQ(a->GetRefCount(), 1);
+}
 
-    LPair<int, int> pair(3, 4);
-    EXPECT_EQ(pair.first + pair.second, 7);
-    EXPECT_EQ(pair.GetRefCount(), 0);
+TEST(LPair, ItsTextFormIsTheGivenFunction)
+{
+    LPair<int, int, RowText> row(3, 4);
+    EXPECT_TRUE(row.ToString() == L"3,4");
+    EXPECT_EQ(row.GetRefCount(), 0);
+    const LPair<int, int> plain(1, 2);
+    EXPECT_EQ(plain.first + plain.second, 3);
 }
 } // namespace
