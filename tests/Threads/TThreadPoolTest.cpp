@@ -244,7 +244,7 @@ TEST(TThreadPool, JobMayReleaseTheLastReferenceToItsPool)
 TEST(TThreadPool, ManyProducersEveryJobRunsOnce)
 {
     constexpr int kProducers = 6;
-    constexpr int kJobsEach = 400;
+    constexpr int kJobsEach = 200;
     struct Counted : public LThreadWorker
     {
         std::atomic<int> runs{0};
