@@ -174,8 +174,11 @@ ListResult ListFolderFiles(const std::string& folder, const std::string& pattern
     FolderHandle handle(folder);
     if (!handle.dir)
         return ListResult::Failed;
-    // "*.*" names every file, including those without a dot, as the framework's callers mean it.
-    const std::string match = pattern == "*.*" ? std::string("*") : pattern;
+    // Only '*' and '?' are wildcards: a '[' stands for itself. "*.*" names every file,
+    // including those without a dot, as the framework's callers mean it.
+    std::string match;
+    for (const char c : pattern == "*.*" ? std::string("*") : pattern)
+        match += c == '[' ? std::string("[[]") : std::string(1, c);
     std::vector<std::string> found;
     ListResult result = ListResult::Done;
     for (;;)
