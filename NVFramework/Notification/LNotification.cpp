@@ -67,14 +67,14 @@ std::int32_t LNotification::Release()
             NotificationGlobals& globals = NotificationGlobals::Get();
             MutexLocker lock(GetFrameworkLock());
             globals.mPool.Append(RCPtr<LNotification>(this));
-            // Cleared under the lock: once the lock is given up, Create on another thread may
-            // hand the object out, and its next holder reads the guard.
+            // The guard is cleared and this reference dropped before the lock is given up: once
+            // it is, Create on another thread may hand the object out, and its new holder must
+            // find it with a clear guard and a count of exactly one. With the pool's reference
+            // held, this release cannot be the last.
             mRecycling = false;
+            return LRefCountedObject::Release();
         }
-        else
-        {
-            mRecycling = false;
-        }
+        mRecycling = false;
     }
     return LRefCountedObject::Release();
 }
