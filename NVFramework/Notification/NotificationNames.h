@@ -1,8 +1,9 @@
 #pragma once
 // The names of the notifications the system posts. A name is turned into its identifier by
 // interning it (LNotification::Create does that); identifiers then compare by address. Each
-// constant's text is its own name, so a misspelt name (several are, and must stay so, because
-// posters and receivers agree on the text) cannot drift from the constant that carries it.
+// constant's text is its own name, so the two cannot drift apart. Spellings are kept as the
+// system has always used them (NID_VISIBLITY_CONDITION_CHANGE included): posters and receivers
+// only meet on the text.
 
 namespace NV
 {

@@ -87,6 +87,30 @@ TEST_F(LNotificationCenterManagerTest, DroppingTheManagerShutsItsCentersDown)
     EXPECT_TRUE(GetNotificationDistributor());
 }
 
+TEST(LNotificationCenter, LastOutsideReleaseUnregistersClientsAndDropsWhatWaits)
+{
+    std::vector<Call> log;
+    int clientsDestroyed = 0;
+    int payloadsDestroyed = 0;
+    RCPtr<Recorder> client(new Recorder("client", &log, &clientsDestroyed));
+    RCPtr<LNotificationCenter> center = LNotificationCenter::Create(WString(L"solo"));
+    client->RegisterHandler(center, NID_APP_EXIT_REQ);
+    center->LNotificationQueue::PostNotification(
+        LNotification::Create(NID_APP_EXIT_REQ, RCPtr<Payload>(new Payload(&payloadsDestroyed))));
+    // Its posting receiver's and its own target reference, the registration's, and the one of
+    // the registry of distributors in use: none of them keeps it alive.
+    EXPECT_EQ(center->GetSelfRefCount(), 4);
+    EXPECT_EQ(center->GetRefCount(), 5);
+
+    center = nullptr;
+    EXPECT_EQ(payloadsDestroyed, 1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(client->GetRegistrationCount(), 0);
+    EXPECT_EQ(client->GetRefCount(), 1);
+    client = nullptr;
+    EXPECT_EQ(clientsDestroyed, 1);
+}
+
 TEST_F(LNotificationCenterManagerTest, FirstCallsFromSeveralThreadsMakeOneCenter)
 {
     LNotificationCenterManager::ReleaseInstance();
