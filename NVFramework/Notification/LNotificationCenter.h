@@ -1,0 +1,33 @@
+#pragma once
+// LNotificationCenter: a named distributor that owns a queue delivering to itself. Threads that
+// report to the user interface queue notifications on a center; its receivers register with it
+// as with any distributor and are called on the user-interface thread when the center manager
+// drains the queues at idle time.
+//
+// Both PostNotification operations are inherited: name the one meant,
+// center->LNotificationQueue::PostNotification(n) to queue, ->LNotificationDistributor:: to post
+// at once.
+#include "Notification/LNotificationDistributor.h"
+#include "Notification/LNotificationQueue.h"
+#include "Utilities/Storage/StringT.h"
+
+namespace NV
+{
+class LNotificationCenter : public LNotificationDistributor, public LNotificationQueue
+{
+public:
+    // A new center whose queue delivers to the center itself (booked as a self reference).
+    static RCPtr<LNotificationCenter> Create(const StringT<wchar_t, char>& name);
+
+    const StringT<wchar_t, char>& GetName() const { return mName; }
+
+    // At its last outside release a center tells its clients it is going away (they unregister),
+    // then shuts its queue down, which drops its references to itself.
+    NVRESULT ReleaseSelfReferences() override;
+
+private:
+    explicit LNotificationCenter(const StringT<wchar_t, char>& name) : mName(name) {}
+
+    StringT<wchar_t, char> mName;
+};
+} // namespace NV

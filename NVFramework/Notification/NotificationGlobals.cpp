@@ -1,0 +1,60 @@
+#include "Notification/NotificationGlobals.h"
+
+#include "Notification/LNotificationCenterManager.h"
+#include "Notification/NotificationNames.h"
+#include "Utilities/Storage/InternString.h"
+
+namespace NV
+{
+// Its destructor empties the state at exit, after every later-created static is gone.
+class NotificationGlobals::Teardown
+{
+public:
+    explicit Teardown(NotificationGlobals& globals) : mGlobals(globals) {}
+    ~Teardown() { mGlobals.Clear(); }
+
+private:
+    NotificationGlobals& mGlobals;
+};
+
+NotificationGlobals& NotificationGlobals::Get()
+{
+    static NotificationGlobals* const globals = new NotificationGlobals();
+    static Teardown teardown(*globals);
+    return *globals;
+}
+
+NotificationGlobals::NotificationGlobals()
+{
+    MutexLocker lock(GetFrameworkLock());
+    InternString(NID_IDLE);
+}
+
+void NotificationGlobals::Clear()
+{
+    RCPtr<LNotificationCenterManager> manager;
+    {
+        MutexLocker lock(mManagerLock);
+        manager = std::move(mManager);
+    }
+    manager = nullptr;
+
+    sPoolingEnabled.store(false);
+    {
+        MutexLocker lock(GetFrameworkLock());
+        mPool.SetCount(0);
+    }
+    // Releasing a distributor may make it unregister and look for itself in the registry, so
+    // each entry is taken out before it is released.
+    for (;;)
+    {
+        RCPtr<LNotificationDistributor> distributor;
+        {
+            MutexLocker lock(GetFrameworkLock());
+            if (mDistributorsInUse.GetCount() == 0)
+                break;
+            mDistributorsInUse.RemoveLast(distributor);
+        }
+    }
+}
+} // namespace NV

@@ -1,0 +1,48 @@
+#pragma once
+// The process-wide state of the notification system in one place, so that its teardown at exit
+// runs in a known order: the center manager goes first (its centers still unregister their
+// clients and recycle notifications), then pooling is switched off and the pool emptied, and
+// the registry of distributors in use is emptied last. The state is created on first use and
+// never freed, so objects released later in the exit sequence still find valid (empty)
+// containers and locks; its constructor touches the framework lock and the identifier registry
+// so that both outlive the teardown.
+#include "Notification/LNotification.h"
+#include "Notification/LNotificationDistributor.h"
+#include "Threads/Mutex.h"
+#include "Utilities/Storage/RCPtrArray.h"
+
+#include <atomic>
+
+namespace NV
+{
+class LNotificationCenterManager;
+
+class NotificationGlobals
+{
+public:
+    static NotificationGlobals& Get();
+
+    NotificationGlobals(const NotificationGlobals&) = delete;
+    NotificationGlobals& operator=(const NotificationGlobals&) = delete;
+
+    // Released notifications, used as a stack. Framework lock.
+    RCPtrArray<LNotification, 1, 0> mPool;
+    // Distributors with at least one registration; only keeps them alive. Framework lock.
+    RCPtrArray<LNotificationDistributor, 1, 0> mDistributorsInUse;
+    // Shared by the rings of all notification queues.
+    Mutex mQueueLock;
+    // Guards the manager singleton and its list of centers, which worker threads may reach first.
+    Mutex mManagerLock;
+    RCPtr<LNotificationCenterManager> mManager;
+
+    // The pooling switch, constant-initialised, so that it can be read at any time.
+    static inline std::atomic<bool> sPoolingEnabled{false};
+
+private:
+    class Teardown;
+
+    NotificationGlobals();
+    ~NotificationGlobals() = default;
+    void Clear();
+};
+} // namespace NV
