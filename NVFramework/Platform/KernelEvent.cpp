@@ -115,10 +115,28 @@ NVDWORD KernelEvent::WaitForAny(KernelEvent* const* events, std::uint32_t count,
     const bool unlimited = milliseconds == INFINITE;
     const auto deadline = unlimited ? Clock::time_point::max() : DeadlineAfter(milliseconds);
     MultiWait waiter;
-    for (std::uint32_t i = 0; i < count; ++i)
+    // Registered with every event for the length of the wait; the scope takes the
+    // registrations back on every way out.
+    struct Registration
     {
-        std::lock_guard lock(events[i]->mMutex);
-        events[i]->mMultiWaits.push_back(&waiter);
+        KernelEvent* const* events;
+        MultiWait* waiter;
+        std::uint32_t registered = 0;
+        ~Registration()
+        {
+            for (std::uint32_t i = 0; i < registered; ++i)
+            {
+                std::lock_guard lock(events[i]->mMutex);
+                auto& list = events[i]->mMultiWaits;
+                list.erase(std::find(list.begin(), list.end(), waiter));
+            }
+        }
+    } registration{events, &waiter};
+    for (; registration.registered < count; ++registration.registered)
+    {
+        KernelEvent* event = events[registration.registered];
+        std::lock_guard lock(event->mMutex);
+        event->mMultiWaits.push_back(&waiter);
     }
     for (;;)
     {
@@ -139,12 +157,6 @@ NVDWORD KernelEvent::WaitForAny(KernelEvent* const* events, std::uint32_t count,
             waiter.wake.wait(lock, notified);
         else if (!waiter.wake.wait_until(lock, deadline, notified))
             break;
-    }
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        std::lock_guard lock(events[i]->mMutex);
-        auto& list = events[i]->mMultiWaits;
-        list.erase(std::find(list.begin(), list.end(), &waiter));
     }
     return result;
 }

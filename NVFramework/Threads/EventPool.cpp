@@ -17,12 +17,12 @@ EventPool::EventPool(std::int32_t count) : mState(std::make_unique<State>())
         ThrowOutOfRange(
             ErrorText(kOutOfRange, "more than 64 events", "NV::EventPool::EventPool", kSource, __LINE__)
                 .c_str());
-    mState->events.reserve(static_cast<std::size_t>(count));
-    mState->handles.reserve(static_cast<std::size_t>(count));
+    mState->handles.resize(static_cast<std::size_t>(count));
+    mState->events.SetCount(static_cast<std::uint32_t>(count));
     for (std::int32_t i = 0; i < count; ++i)
     {
-        mState->events.push_back(MakeRC<LEvent>());
-        mState->handles.push_back(mState->events.back()->GetHandle());
+        GetEvent(i) = MakeRC<LEvent>();
+        mState->handles[static_cast<std::size_t>(i)] = GetEvent(i)->GetHandle();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Platform/KernelEvent.h"
 #include "Platform/NVResult.h"
 #include "Threads/LEvent.h"
+#include "Utilities/Storage/RCPtrArray.h"
 
 #include <atomic>
 #include <cstdint>
@@ -27,12 +28,11 @@ public:
     EventPool& operator=(const EventPool&) = delete;
     virtual ~EventPool();
 
-    std::int32_t GetCount() const { return static_cast<std::int32_t>(mState->events.size()); }
+    std::int32_t GetCount() const { return static_cast<std::int32_t>(mState->events.GetCount()); }
     // The index must be below the count; it is not checked.
-    RCPtr<LEvent>& GetEvent(std::int32_t index) { return mState->events[static_cast<std::size_t>(index)]; }
-    const RCPtr<LEvent>& GetEvent(std::int32_t index) const
+    RCPtr<LEvent>& GetEvent(std::int32_t index)
     {
-        return mState->events[static_cast<std::size_t>(index)];
+        return *mState->events.GetAtUnchecked(static_cast<std::uint32_t>(index));
     }
     // The index of the signalled event (the lowest when several are), or -1 on time-out or
     // failure. INFINITE waits without limit.
@@ -41,7 +41,7 @@ public:
 private:
     struct State
     {
-        std::vector<RCPtr<LEvent>> events;
+        RCPtrArray<LEvent, 1, 0> events;
         std::atomic<std::int32_t> waiters{0};
         // The events' handles in the same order, as the kernel wait takes them.
         std::vector<Platform::KernelEvent*> handles;

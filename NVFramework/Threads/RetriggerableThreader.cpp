@@ -96,10 +96,13 @@ NVRESULT RetriggerableThreader::Trigger(const RCPtr<LThreadWorker>& worker,
         return E_FAIL;
     if (IsBusy())
         return E_FAIL;
+    // A thread that could not be created would never run the job: refuse it rather than
+    // report a job that never ends.
     if (!mStarted)
     {
+        if (!mThread.Start())
+            return E_FAIL;
         mStarted = true;
-        mThread.Start();
     }
     mThread.SetPriority(priority);
     mLoop->worker = worker;

@@ -39,9 +39,9 @@ public:
     StringT<wchar_t, char> ToString() const override { return mName; }
 
     // Hands one job over: S_OK, or E_FAIL when stopping, still busy, without a completion event,
-    // or when the trigger could not be set. The completion event is reset now and set when the
-    // job has ended (busy is cleared just before, so its owner may trigger again at once).
-    // The priority is accepted and ignored.
+    // without a thread (its creation failed) or when the trigger could not be set. The completion event is
+    // reset now and set when the job has ended (busy is cleared just before, so its owner may trigger again
+    // at once). The priority is accepted and ignored.
     NVRESULT Trigger(const RCPtr<LThreadWorker>& worker, const RCPtr<LRefCountedObject>& parameters,
                      const RCPtr<LEvent>& completion, std::int32_t priority);
 

@@ -151,4 +151,14 @@ TEST(RetriggerableThreader, JobMayDestroyItsOwnThreader)
     EXPECT_EQ(Platform::KernelThread::GetAbandonedCount(), abandonedBefore);
     job->during = nullptr;
 }
+
+TEST(RetriggerableThreader, ThreaderWithoutAThreadRefusesJobs)
+{
+    Platform::ScopedThreadCreationFailure refuse;
+    RetriggerableThreader threader;
+    auto job = MakeRC<Job>();
+    EXPECT_EQ(threader.Trigger(job, nullptr, MakeRC<LEvent>(), 0), E_FAIL);
+    EXPECT_EQ(threader.Trigger(job, nullptr, MakeRC<LEvent>(), 0), E_FAIL);
+    EXPECT_EQ(job->runs, 0);
+}
 } // namespace

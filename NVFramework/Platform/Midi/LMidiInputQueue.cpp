@@ -93,6 +93,9 @@ struct LMidiInputQueue::State
             Call(MidiEvent{MIM_DATA, packed, job.timeStampMs, nullptr});
             return;
         }
+        // A message cut short by the device (no F7 at its end) comes back as an error in every
+        // buffer, so none of its bytes is taken for the start of a message.
+        const std::uint32_t kind = bytes.back() == 0xF7 ? MIM_LONGDATA : MIM_LONGERROR;
         std::unique_lock held(lock);
         const std::uint64_t resetAtStart = resetCount;
         std::size_t offset = 0;
@@ -110,7 +113,7 @@ struct LMidiInputQueue::State
             header->flags = (header->flags & ~MHDR_INQUEUE) | MHDR_DONE;
             offset += piece;
             held.unlock();
-            Call(MidiEvent{MIM_LONGDATA, 0, 0, header});
+            Call(MidiEvent{kind, 0, 0, header});
             held.lock();
         }
     }

@@ -4,7 +4,8 @@
 // A back end hands each complete message it receives to Receive, from any thread. Short
 // messages go to the callback as MIM_DATA; a System Exclusive message is cut into the queued
 // buffers in order, each handed back with MIM_LONGDATA: full while more bytes follow, so the
-// piece that ends the message is the one shorter than its buffer or ending in F7.
+// piece that ends the message is the one shorter than its buffer or ending in F7. A System
+// Exclusive message that does not end in F7 comes back with MIM_LONGERROR in every buffer.
 #include "Platform/Midi/MidiDriver.h"
 
 #include <cstddef>

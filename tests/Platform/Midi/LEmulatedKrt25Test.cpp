@@ -186,6 +186,33 @@ TEST_F(EmulatedKrt25, NormalFirmwareAnswersTheInfoQuery)
     EXPECT_EQ(Bytes(payload.begin() + 12, payload.begin() + 16), (Bytes{0, 0, 2, 1})); // 1.2.0.0
 }
 
+TEST_F(EmulatedKrt25, EveryMessageKindPassesBetweenProgramAndDevice)
+{
+    EXPECT_EQ(output->ShortMessage(0xF8), MMSYSERR_NOERROR); // heard and logged, not answered
+    ASSERT_TRUE(emulator->Device().WaitForLog([](const auto& log) { return log.size() == 1; }, kWaitMs));
+    EXPECT_EQ(emulator->Device().GetLog()[0].message, Bytes{0xF8});
+
+    // What the device's port sends reaches the program: a long SysEx through three buffers,
+    // once and intact; a short message; a SysEx cut short as an error.
+    const Bytes large = SysEx(600);
+    emulator->ProgramInput()->Send(large);
+    emulator->ProgramInput()->Send({0x90, 0x3C, 0x7F});
+    emulator->ProgramInput()->Send({0xF0, 0x01});
+    Send({0xF0, 0x00, 0x00, 0x17, 0x70, 0xF7}); // done, then the info reply
+    const auto first = NextReply();
+    const auto second = NextReply();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, large);
+    EXPECT_EQ(second->size(), 84u);
+    EXPECT_EQ(recorder.Of(MIM_LONGDATA).size(), 4u);
+    EXPECT_EQ(recorder.Of(MIM_DATA).at(0).shortMessage, 0x7F3C90u);
+    EXPECT_EQ(recorder.Of(MIM_LONGERROR).at(0).bytes, (Bytes{0xF0, 0x01}));
+
+    input.reset();
+    EXPECT_EQ(recorder.records.front().message, MIM_OPEN);
+    EXPECT_EQ(recorder.records.back().message, MIM_CLOSE);
+}
+
 TEST_F(EmulatedKrt25, UpdateModeRequestRestartsIntoTheBootloader)
 {
     EnterBootloader();
@@ -332,7 +359,7 @@ TEST_F(EmulatedKrt25, NoReplyAndLateReply)
 {
     EnterBootloader();
     emulator->Device().AddFault({0xC0, 1, Krt25FaultKind::NoReply});
-    emulator->Device().AddFault({0xC0, 2, Krt25FaultKind::LateReply, 200});
+    emulator->Device().AddFault({0xC0, 2, Krt25FaultKind::LateReply, 1000});
     Send(Command(0xC0));
     EXPECT_FALSE(NextReply(kSilenceMs));
     // The late acknowledgement arrives after the start reply to a command sent behind it.

@@ -81,6 +81,21 @@ TEST_F(VirtualDriver, SysExIsCutIntoTheQueuedBuffers)
     }
 }
 
+TEST_F(VirtualDriver, SysExWithoutEndComesBackAsErrorInEveryBuffer)
+{
+    OpenStarted();
+    Bytes broken = SysEx(300);
+    broken.pop_back();
+    source->Send(broken);
+    source->Send(SysEx(10));
+    ASSERT_TRUE(recorder.WaitFor(1 + 3));
+    const auto errors = recorder.Of(MIM_LONGERROR);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].bytes.size(), 256u);
+    EXPECT_EQ(errors[1].bytes.size(), 43u);
+    EXPECT_EQ(JoinSysEx(recorder.Of(MIM_LONGDATA)), std::vector<Bytes>{SysEx(10)});
+}
+
 TEST_F(VirtualDriver, ShortMessagesArePackedFirstByteLowest)
 {
     OpenStarted();

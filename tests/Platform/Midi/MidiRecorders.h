@@ -48,15 +48,16 @@ struct InputRecorder
         Record record{event.message, event.shortMessage, {}};
         if (event.header)
             record.bytes.assign(event.header->data, event.header->data + event.header->bytesRecorded);
-        bool again = false;
+        IMidiInput* again = nullptr;
         {
             std::lock_guard held(self->lock);
             self->records.push_back(record);
-            again = self->requeue && self->input && event.header;
+            if (self->requeue && event.header)
+                again = self->input;
             self->changed.notify_all();
         }
         if (again)
-            self->input->AddBuffer(*event.header);
+            again->AddBuffer(*event.header);
     }
 
     // Waits until count callbacks have arrived.

@@ -8,6 +8,7 @@
 // It prints "ready" once its ports exist, one line per received message ("rx <ms> <hex>")
 // unless --quiet, and runs until SIGINT or SIGTERM. The JACK server is the default one
 // (JACK_DEFAULT_SERVER selects another); it waits up to --connect-ms for it to appear.
+#include "tests/support/JackSanitizerSuppressions.h"
 #include "tests/support/LKrt25Device.h"
 
 #include <RtMidi.h>
