@@ -2,6 +2,7 @@
 
 #include "FirmwareUpdater/Panel/Engine/Crc32.h"
 
+#include "tests/support/LKrt25Device.h"
 #include "tests/support/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
@@ -160,10 +161,12 @@ TEST(VellRegionIndex, FindRegionCopiesTheHeaderOfTheFirstMatch)
     ASSERT_EQ(index.FindRegion(0x22, 0, header), S_OK);
     EXPECT_EQ(header.sectionCount, 1u);
 }
-// The demonstration image is valid, and each region's check value is what a device computes
-// over the bytes it wrote, in address order.
+// The demonstration image is valid, carries the emulated device's key (else every region would
+// be skipped), and each region's check value is what a device computes over the bytes it
+// wrote, in address order.
 TEST(VellRegionIndex, SampleImageCheckValuesCoverTheSectionsInAddressOrder)
 {
+    EXPECT_EQ(kSampleKey, Krt25Config{}.identityWord1);
     const auto image = ImageArray(BuildImage(SampleRegions()).bytes);
     VellRegionIndex index;
     ASSERT_TRUE(index.ValidateImage(image));
