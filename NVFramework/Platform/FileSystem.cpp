@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -116,6 +117,20 @@ bool RemoveFile(const std::string& path)
     return ::unlink(path.c_str()) == 0;
 }
 
+bool SyncFileDescriptor(int fd)
+{
+    int result;
+    do
+        result = ::fsync(fd);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 PathKind GetPathKind(const std::string& path)
 {
     struct stat st
@@ -174,8 +189,11 @@ ListResult ListFolderFiles(const std::string& folder, const std::string& pattern
     FolderHandle handle(folder);
     if (!handle.dir)
         return ListResult::Failed;
-    // "*.*" names every file, including those without a dot, as the framework's callers mean it.
-    const std::string match = pattern == "*.*" ? std::string("*") : pattern;
+    // Only '*' and '?' are wildcards: a '[' stands for itself. "*.*" names every file,
+    // including those without a dot, as the framework's callers mean it.
+    std::string match;
+    for (const char c : pattern == "*.*" ? std::string("*") : pattern)
+        match += c == '[' ? std::string("[[]") : std::string(1, c);
     std::vector<std::string> found;
     ListResult result = ListResult::Done;
     for (;;)

@@ -33,6 +33,12 @@ std::int64_t FileDescriptorSize(int fd);
 bool TruncateFileDescriptor(int fd, std::int64_t size);
 
 bool RemoveFile(const std::string& path);
+// Flushes the file's data to the storage device, so that a later rename never exposes a file
+// whose contents were lost in a crash. False on failure.
+bool SyncFileDescriptor(int fd);
+// Moves the file at from to the path to, replacing a file that is there in one step: a reader
+// sees the old file or the new one, never a mix. Both paths must be on one file system.
+bool RenameFile(const std::string& from, const std::string& to);
 
 enum class PathKind
 {

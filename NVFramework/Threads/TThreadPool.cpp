@@ -3,6 +3,21 @@
 namespace NV
 {
 template <class Threader>
+ReuseAllocator<typename TThreadPool<Threader>::LWorkerParams, 1>&
+TThreadPool<Threader>::LWorkerParams::GetAllocator()
+{
+    // A union member is never destroyed unless the union's destructor says so.
+    union Holder
+    {
+        Holder() : allocator(true) {}
+        ~Holder() {}
+        ReuseAllocator<LWorkerParams, 1> allocator;
+    };
+    static Holder holder;
+    return holder.allocator;
+}
+
+template <class Threader>
 TThreadPool<Threader>::TThreadPool(std::int32_t workerCount, std::int32_t queuePriority)
     : mCapacity(workerCount), mWorkerCount(workerCount), mWorkerFree(workerCount),
       mWorkers(std::make_unique<Threader[]>(static_cast<std::size_t>(workerCount))),

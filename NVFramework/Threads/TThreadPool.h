@@ -18,9 +18,11 @@
 #include "Threads/Mutex.h"
 #include "Threads/RetriggerableThreader.h"
 #include "Utilities/Storage/RCPtrArray.h"
+#include "Utilities/Storage/ReuseAllocator.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -30,8 +32,9 @@ template <class Threader>
 class TThreadPool : public LThreadWorker
 {
 public:
-    // One queued job.
-    class LWorkerParams : public virtual LRefCountedObject
+    // One queued job. Jobs are made and dropped for every queued message, so their memory
+    // comes from a process-wide locked reuse pool instead of the heap.
+    class LWorkerParams final : public virtual LRefCountedObject
     {
     public:
         LWorkerParams(const RCPtr<LThreadWorker>& worker, const RCPtr<LRefCountedObject>& parameters,
@@ -39,6 +42,12 @@ public:
             : mWorker(worker), mParameters(parameters), mPriority(priority)
         {
         }
+
+        static void* operator new(std::size_t) { return GetAllocator().GetBlock(); }
+        static void operator delete(void* object) { GetAllocator().PutBlock(object); }
+        // The pool, locked since jobs are made on any thread and dropped on the pool's threads.
+        // Never destroyed, so a job released while the process exits still finds it.
+        static ReuseAllocator<LWorkerParams, 1>& GetAllocator();
 
         RCPtr<LThreadWorker> mWorker;
         RCPtr<LRefCountedObject> mParameters;

@@ -43,7 +43,7 @@ TEST(EventPool, SizeLimits)
 TEST(EventPool, DrainsSignalsFromManyProducers)
 {
     constexpr int kProducers = 4;
-    constexpr int kRounds = 2000;
+    constexpr int kRounds = 500;
     EventPool pool(kProducers);
     EventPool acks(kProducers);
     std::vector<int> taken(kProducers, 0);

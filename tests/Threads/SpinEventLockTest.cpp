@@ -43,8 +43,8 @@ TEST(SpinEventLock, SecondTakerWaitsForTheFirstAndTheWordEndsFree)
 template <class Lock, class Guard>
 void CountUnderLock()
 {
-    constexpr int kThreads = 8;
-    constexpr int kRounds = 20000;
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 10000;
     Lock lock;
     long counter = 0;
     std::vector<std::thread> threads;

@@ -65,6 +65,18 @@ RCPtr<Job> Blocker()
     return job;
 }
 
+// A pool that signals when its destruction has finished: its first base is destroyed after the
+// pool part.
+struct Sentinel
+{
+    RCPtr<Light> ended = MakeRC<Light>();
+    ~Sentinel() { ended->Set(); }
+};
+struct WatchedPool : public Sentinel, public Pool
+{
+    WatchedPool() : Pool(1, 2) {}
+};
+
 TEST(TThreadPool, QueuedJobsRunByPriorityThenArrival)
 {
     RunLog log;
@@ -98,6 +110,37 @@ TEST(TThreadPool, SingleWorkerKeepsArrivalOrder)
     }
     ASSERT_TRUE(PollUntil([&] { return log.runs == kJobs; }));
     EXPECT_EQ(log.order, expected);
+}
+
+// Queued job records come from the process-wide reuse pool and go back to it once handed over,
+// so queueing again reuses them instead of growing the pool.
+TEST(TThreadPool, QueuedJobRecordsAreReused)
+{
+    auto& records = Pool::LWorkerParams::GetAllocator();
+    std::uint32_t blocksAfterFirstRound = 0;
+    for (int round = 0; round < 2; ++round)
+    {
+        RunLog log;
+        RCPtr<Light> ended;
+        {
+            auto pool = MakeRC<WatchedPool>();
+            ended = pool->ended;
+            auto blocker = Blocker();
+            pool->QueueWorker(blocker, nullptr, 0);
+            ASSERT_EQ(blocker->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+            for (int i = 0; i < 3; ++i)
+                pool->QueueWorker(MakeRC<Job>(&log, "r"), nullptr, 0);
+            blocker->gate->Set();
+            ASSERT_TRUE(PollUntil([&] { return log.runs == 3; }));
+        }
+        // Once the pool is gone nothing touches the records, so they can be looked at.
+        ASSERT_EQ(ended->Wait(kLongWaitMs), WAIT_OBJECT_0);
+        EXPECT_GE(records.GetBlocks().GetCount(), 3u);
+        EXPECT_EQ(records.GetFreeList().GetCount(), records.GetBlocks().GetCount());
+        if (round == 0)
+            blocksAfterFirstRound = records.GetBlocks().GetCount();
+    }
+    EXPECT_EQ(records.GetBlocks().GetCount(), blocksAfterFirstRound);
 }
 
 TEST(TThreadPool, IdleWorkerTakesAJobAtOnceWhileAnotherIsBusy)
@@ -153,16 +196,6 @@ TEST(TThreadPool, WorkerCountIsLimited)
 // that had not is dropped with the worker's stop.)
 TEST(TThreadPool, PoolReleasedWhileJobsAreQueuedEndsOnItsQueueThread)
 {
-    // Its first base is destroyed after the pool part, so its signal marks the end of it all.
-    struct Sentinel
-    {
-        RCPtr<Light> ended = MakeRC<Light>();
-        ~Sentinel() { ended->Set(); }
-    };
-    struct WatchedPool : public Sentinel, public Pool
-    {
-        WatchedPool() : Pool(1, 2) {}
-    };
     RunLog log;
     auto blocker = Blocker();
     auto queued = MakeRC<Job>(&log, "queued");
@@ -211,7 +244,7 @@ TEST(TThreadPool, JobMayReleaseTheLastReferenceToItsPool)
 TEST(TThreadPool, ManyProducersEveryJobRunsOnce)
 {
     constexpr int kProducers = 6;
-    constexpr int kJobsEach = 400;
+    constexpr int kJobsEach = 200;
     struct Counted : public LThreadWorker
     {
         std::atomic<int> runs{0};

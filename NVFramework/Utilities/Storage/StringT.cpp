@@ -97,13 +97,13 @@ StringT<C, O>::StringT(const C* text) : StringT()
 }
 
 template <class C, class O>
-StringT<C, O>::StringT(const O* utf8) requires(kWide) : StringT()
+StringT<C, O>::StringT(const O* utf8) requires(kIsWideUnit<C>) : StringT()
 {
     AssignUtf8(*this, utf8, -1);
 }
 
 template <class C, class O>
-StringT<C, O>::StringT(const WideString& wide) requires(!kWide) : StringT()
+StringT<C, O>::StringT(const WideString& wide) requires(!kIsWideUnit<C>) : StringT()
 {
     AssignWide(*this, wide.GetBuffer(), -1);
 }
@@ -119,7 +119,7 @@ StringT<C, O>::StringT(C ch) : StringT()
 }
 
 template <class C, class O>
-StringT<C, O>::StringT(const ConstRCPtr<LIBuffer>& bytes) requires(!kWide) : StringT()
+StringT<C, O>::StringT(const ConstRCPtr<LIBuffer>& bytes) requires(!kIsWideUnit<C>) : StringT()
 {
     if (!bytes)
         return;
@@ -211,7 +211,7 @@ void StringT<C, O>::Assign(const C* text, std::int32_t maximum)
 }
 
 template <class C, class O>
-void StringT<C, O>::AssignNarrow(const char* text, std::int32_t maximum) requires(kWide)
+void StringT<C, O>::AssignNarrow(const char* text, std::int32_t maximum) requires(kIsWideUnit<C>)
 {
     if (text == nullptr || maximum == 0 || text[0] == 0)
     {
@@ -282,7 +282,7 @@ std::int32_t StringT<C, O>::GetLength() const
 }
 
 template <class C, class O>
-void StringT<C, O>::SetCharAt(std::int32_t index, C unit) requires(!kWide)
+void StringT<C, O>::SetCharAt(std::int32_t index, C unit) requires(!kIsWideUnit<C>)
 {
     if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(GetLength()))
         ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::StringT<char,wchar_t>::SetCharAt", kSource, 872));
@@ -298,7 +298,7 @@ void StringT<C, O>::SetCharAt(std::int32_t index, C unit) requires(!kWide)
 }
 
 template <class C, class O>
-void StringT<C, O>::Empty() requires(kWide)
+void StringT<C, O>::Empty() requires(kIsWideUnit<C>)
 {
     AssignUnits(nullptr, 0);
 }
@@ -359,7 +359,7 @@ NVRESULT StringT<C, O>::Insert(std::int32_t index, const C* text, std::int32_t m
 
 template <class C, class O>
 NVRESULT StringT<C, O>::InsertNarrow(std::int32_t index, const char* text,
-                                     std::int32_t maximum) requires(kWide)
+                                     std::int32_t maximum) requires(kIsWideUnit<C>)
 {
     StringT part;
     part.AssignNarrow(text, maximum);
@@ -367,7 +367,7 @@ NVRESULT StringT<C, O>::InsertNarrow(std::int32_t index, const char* text,
 }
 
 template <class C, class O>
-bool StringT<C, O>::RemoveRange(std::int32_t index, std::int32_t count) requires(kWide)
+bool StringT<C, O>::RemoveRange(std::int32_t index, std::int32_t count) requires(kIsWideUnit<C>)
 {
     const std::int64_t length = GetLength();
     if (index < 0 || index >= length || count < 0 || std::int64_t{index} + count > length)
@@ -378,7 +378,7 @@ bool StringT<C, O>::RemoveRange(std::int32_t index, std::int32_t count) requires
 
 template <class C, class O>
 std::int32_t StringT<C, O>::Replace(const StringT& search, const StringT& replacement,
-                                    std::int32_t count) requires(kWide)
+                                    std::int32_t count) requires(kIsWideUnit<C>)
 {
     if (count == 0 || search.IsEmpty() || replacement.IsEmpty())
         return 0;
@@ -451,7 +451,7 @@ std::int32_t StringT<C, O>::Find(const StringT& other) const
 }
 
 template <class C, class O>
-std::int32_t StringT<C, O>::IndexOfChar(char ch, std::int32_t start) const requires(kWide)
+std::int32_t StringT<C, O>::IndexOfChar(char ch, std::int32_t start) const requires(kIsWideUnit<C>)
 {
     // The character is one UTF-8 byte, so only a byte below 0x80 stands for a character.
     if (static_cast<unsigned char>(ch) >= 0x80)
@@ -464,7 +464,7 @@ std::int32_t StringT<C, O>::IndexOfChar(char ch, std::int32_t start) const requi
 }
 
 template <class C, class O>
-bool StringT<C, O>::IsEqual(const C* text) const requires(kWide)
+bool StringT<C, O>::IsEqual(const C* text) const requires(kIsWideUnit<C>)
 {
     if (text == nullptr || text[0] == C(0))
         return IsEmpty();
@@ -477,7 +477,7 @@ bool StringT<C, O>::IsEqual(const C* text) const requires(kWide)
 }
 
 template <class C, class O>
-bool StringT<C, O>::operator==(const StringT& other) const requires(kWide)
+bool StringT<C, O>::operator==(const StringT& other) const requires(kIsWideUnit<C>)
 {
     return SharesBufferWith(other) || IsEqual(other.GetBuffer());
 }
@@ -501,7 +501,7 @@ int CompareOrdinal(const C* a, std::size_t lengthA, const C* b, std::size_t leng
 } // namespace
 
 template <class C, class O>
-std::int32_t StringT<C, O>::Compare(const StringT& other, bool caseSensitive) const requires(kWide)
+std::int32_t StringT<C, O>::Compare(const StringT& other, bool caseSensitive) const requires(kIsWideUnit<C>)
 {
     if (SharesBufferWith(other))
         return 0;
@@ -513,19 +513,19 @@ std::int32_t StringT<C, O>::Compare(const StringT& other, bool caseSensitive) co
 }
 
 template <class C, class O>
-bool StringT<C, O>::operator<(const StringT& other) const requires(kWide)
+bool StringT<C, O>::operator<(const StringT& other) const requires(kIsWideUnit<C>)
 {
     return !SharesBufferWith(other) && Compare(other, true) < 0;
 }
 
 template <class C, class O>
-bool StringT<C, O>::IsLessOrEqual(const StringT& other) const requires(kWide)
+bool StringT<C, O>::IsLessOrEqual(const StringT& other) const requires(kIsWideUnit<C>)
 {
     return SharesBufferWith(other) || Compare(other, true) <= 0;
 }
 
 template <class C, class O>
-bool StringT<C, O>::StartsWith(const StringT& other) const requires(kWide)
+bool StringT<C, O>::StartsWith(const StringT& other) const requires(kIsWideUnit<C>)
 {
     if (SharesBufferWith(other))
         return true;
@@ -533,7 +533,7 @@ bool StringT<C, O>::StartsWith(const StringT& other) const requires(kWide)
 }
 
 template <class C, class O>
-bool StringT<C, O>::EndsWith(const StringT& other) const requires(kWide)
+bool StringT<C, O>::EndsWith(const StringT& other) const requires(kIsWideUnit<C>)
 {
     if (SharesBufferWith(other))
         return true;
@@ -559,7 +559,7 @@ StringT<C, O> StringT<C, O>::ToUpper() const
 }
 
 template <class C, class O>
-StringT<C, O> StringT<C, O>::ToLower() const requires(kWide)
+StringT<C, O> StringT<C, O>::ToLower() const requires(kIsWideUnit<C>)
 {
     const std::int32_t length = GetLength();
     StringT result;
@@ -571,7 +571,7 @@ StringT<C, O> StringT<C, O>::ToLower() const requires(kWide)
 }
 
 template <class C, class O>
-StringT<C, O> StringT<C, O>::Trim() const requires(kWide)
+StringT<C, O> StringT<C, O>::Trim() const requires(kIsWideUnit<C>)
 {
     static constexpr C kBlanks[] = {C(' '), C('\t'), C('\r'), C('\n'), C(0)};
     const std::int32_t length = GetLength();
@@ -582,7 +582,7 @@ StringT<C, O> StringT<C, O>::Trim() const requires(kWide)
 }
 
 template <class C, class O>
-StringT<C, O> StringT<C, O>::TrimRight(const C* set) const requires(kWide)
+StringT<C, O> StringT<C, O>::TrimRight(const C* set) const requires(kIsWideUnit<C>)
 {
     const std::int32_t length = GetLength();
     std::int32_t end = length;
@@ -594,7 +594,7 @@ StringT<C, O> StringT<C, O>::TrimRight(const C* set) const requires(kWide)
 }
 
 template <class C, class O>
-StringT<C, O>& StringT<C, O>::ReplaceAnyOf(const C* set, C replacement) requires(kWide)
+StringT<C, O>& StringT<C, O>::ReplaceAnyOf(const C* set, C replacement) requires(kIsWideUnit<C>)
 {
     if (replacement == C(0))
         return *this;
@@ -607,7 +607,7 @@ StringT<C, O>& StringT<C, O>::ReplaceAnyOf(const C* set, C replacement) requires
 }
 
 template <class C, class O>
-StringT<C, O> StringT<C, O>::SplitFirstToken(const C* delimiters) requires(kWide)
+StringT<C, O> StringT<C, O>::SplitFirstToken(const C* delimiters) requires(kIsWideUnit<C>)
 {
     const std::int32_t length = GetLength();
     const C* text = GetBuffer();
@@ -626,7 +626,7 @@ StringT<C, O> StringT<C, O>::SplitFirstToken(const C* delimiters) requires(kWide
 
 template <class C, class O>
 std::int32_t StringT<C, O>::SplitInto(StringArrayT<C, O>& array, const C* separators,
-                                      bool keepTrailingEmpty) const requires(kWide)
+                                      bool keepTrailingEmpty) const requires(kIsWideUnit<C>)
 {
     array.Clear();
     const std::int32_t length = GetLength();
@@ -653,7 +653,7 @@ std::int32_t StringT<C, O>::SplitInto(StringArrayT<C, O>& array, const C* separa
 }
 
 template <class C, class O>
-StringArrayT<C, O> StringT<C, O>::Split(const C* separators, bool keepTrailingEmpty) const requires(kWide)
+StringArrayT<C, O> StringT<C, O>::Split(const C* separators, bool keepTrailingEmpty) const requires(kIsWideUnit<C>)
 {
     StringArrayT<C, O> array;
     SplitInto(array, separators, keepTrailingEmpty);
@@ -661,7 +661,7 @@ StringArrayT<C, O> StringT<C, O>::Split(const C* separators, bool keepTrailingEm
 }
 
 template <class C, class O>
-StringT<char, wchar_t> StringT<C, O>::ToCharString() const requires(kWide)
+StringT<char, wchar_t> StringT<C, O>::ToCharString() const requires(kIsWideUnit<C>)
 {
     NarrowString result;
     NarrowString::AssignWide(result, GetBuffer(), -1);
@@ -669,7 +669,7 @@ StringT<char, wchar_t> StringT<C, O>::ToCharString() const requires(kWide)
 }
 
 template <class C, class O>
-double StringT<C, O>::ToDouble() const requires(kWide)
+double StringT<C, O>::ToDouble() const requires(kIsWideUnit<C>)
 {
     // Leading blanks, an optional sign, then the longest decimal number; the characters are
     // taken as ASCII so the decimal point is '.' whatever the locale says.
@@ -698,7 +698,7 @@ double StringT<C, O>::ToDouble() const requires(kWide)
 // ---- UTF-8 conversion ----------------------------------------------------------------------------
 
 template <class C, class O>
-NVRESULT StringT<C, O>::AssignUtf8(WideString& target, const char* text, std::int32_t n) requires(kWide)
+NVRESULT StringT<C, O>::AssignUtf8(WideString& target, const char* text, std::int32_t n) requires(kIsWideUnit<C>)
 {
     if (text == nullptr || text[0] == 0)
     {
@@ -725,7 +725,7 @@ NVRESULT StringT<C, O>::AssignUtf8(WideString& target, const char* text, std::in
 }
 
 template <class C, class O>
-NVRESULT StringT<C, O>::AssignWide(NarrowString& target, const wchar_t* text, std::int32_t n) requires(!kWide)
+NVRESULT StringT<C, O>::AssignWide(NarrowString& target, const wchar_t* text, std::int32_t n) requires(!kIsWideUnit<C>)
 {
     if (text == nullptr || text[0] == 0)
     {
@@ -803,7 +803,7 @@ StringT<C, O> StringT<C, O>::Format(const C* format, ...)
 }
 
 template <class C, class O>
-StringT<C, O>& StringT<C, O>::AssignFormat(const C* format, ...) requires(kWide)
+StringT<C, O>& StringT<C, O>::AssignFormat(const C* format, ...) requires(kIsWideUnit<C>)
 {
     // A buffer of its own: no lock, and no wait on other threads' formatting.
     const auto units = std::make_unique<C[]>(kFormatBufferUnits);
@@ -816,7 +816,7 @@ StringT<C, O>& StringT<C, O>::AssignFormat(const C* format, ...) requires(kWide)
 }
 
 template <class C, class O>
-StringT<C, O>::StringT(int value, int width) requires(kWide) : StringT()
+StringT<C, O>::StringT(int value, int width) requires(kIsWideUnit<C>) : StringT()
 {
     const long long wide = value;
     if (width < 0)
@@ -826,7 +826,7 @@ StringT<C, O>::StringT(int value, int width) requires(kWide) : StringT()
 }
 
 template <class C, class O>
-StringT<C, O>::StringT(double value, int precision) requires(kWide) : StringT()
+StringT<C, O>::StringT(double value, int precision) requires(kIsWideUnit<C>) : StringT()
 {
     if (precision < 0)
         AssignFormat(L"%Lf", value);
@@ -836,7 +836,7 @@ StringT<C, O>::StringT(double value, int precision) requires(kWide) : StringT()
 
 template <class C, class O>
 StringT<C, O>& StringT<C, O>::EncodeBytes(int encoding, const void* data,
-                                          std::int32_t length) requires(!kWide)
+                                          std::int32_t length) requires(!kIsWideUnit<C>)
 {
     Assign(nullptr, 0);
     if (data == nullptr || length <= 0 || (encoding != kEncodeHex && encoding != kEncodeBase64))
@@ -879,7 +879,7 @@ StringT<C, O>& StringT<C, O>::EncodeBytes(int encoding, const void* data,
 }
 
 template <class C, class O>
-StringT<C, O> StringT<C, O>::FromBytes(int encoding, const void* data, std::int32_t length) requires(!kWide)
+StringT<C, O> StringT<C, O>::FromBytes(int encoding, const void* data, std::int32_t length) requires(!kIsWideUnit<C>)
 {
     StringT result;
     result.EncodeBytes(encoding, data, length);

@@ -1,0 +1,420 @@
+#include "Settings/LIniFileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace
+{
+using namespace NV;
+using WString = StringT<wchar_t, char>;
+namespace fs = std::filesystem;
+
+const std::string kHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<!DOCTYPE plist PUBLIC \"-//PLIST//DTD PLIST 1.0//EN\" \"PropertyList-1.0.dtd\">\r\n"
+    "<plist version=\"1.0\">\r\n";
+
+std::wstring Text(const WString& s)
+{
+    return s.GetBuffer();
+}
+
+class LIniFileManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mFolder =
+            fs::temp_directory_path() / ("settings-test-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder);
+        mManager = MakeRC<LIniFileManager>();
+        EXPECT_EQ(mManager->Initialize(L""), 0);
+    }
+    void TearDown() override
+    {
+        mManager = nullptr;
+        fs::remove_all(mFolder);
+    }
+
+    std::string PathOf(const char* name) const { return (mFolder / name).string(); }
+    WString WidePathOf(const char* name) const { return WString(PathOf(name).c_str()); }
+
+    std::string Read(const char* name) const
+    {
+        std::ifstream in(PathOf(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void WriteRaw(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(PathOf(name), std::ios::binary) << bytes;
+    }
+
+    std::int32_t Open(const char* name, const wchar_t* group = L"1_0_0", const wchar_t* application = L"App")
+    {
+        std::int32_t handle = -99;
+        EXPECT_EQ(mManager->OpenFile(WidePathOf(name), group, application, handle), 0);
+        EXPECT_NE(handle, 0);
+        return handle;
+    }
+
+    std::int32_t GetInt(std::int32_t handle, const wchar_t* key, std::int32_t defaultValue = -1)
+    {
+        std::int32_t value = 12345;
+        EXPECT_EQ(mManager->GetInt(handle, key, defaultValue, value), 0);
+        return value;
+    }
+    std::wstring GetString(std::int32_t handle, const wchar_t* key, const wchar_t* defaultValue = L"default")
+    {
+        WString value(L"junk");
+        EXPECT_EQ(mManager->GetString(handle, key, defaultValue, value), 0);
+        return Text(value);
+    }
+    std::int32_t ArrayCount(std::int32_t handle, const wchar_t* key)
+    {
+        std::int32_t count = -1;
+        return mManager->GetArrayCount(handle, key, count) == 0 ? count : -1;
+    }
+    std::wstring ArrayString(std::int32_t handle, const wchar_t* key, std::int32_t index)
+    {
+        WString value(L"junk");
+        return mManager->GetArrayString(handle, key, index, value) == 0 ? Text(value) : L"<fail>";
+    }
+
+    fs::path mFolder;
+    RCPtr<LIniFileManager> mManager;
+};
+
+TEST_F(LIniFileManagerTest, NewFileIsWrittenAsTheTenLineDocument)
+{
+    const std::int32_t handle = Open("UserSettings.ini", L"1_0_0", L"KRT25 Firmware Updater");
+    EXPECT_FALSE(fs::exists(PathOf("UserSettings.ini"))); // nothing written before a value is set
+    EXPECT_EQ(mManager->SetInt(handle, L"CurrentSkinIndex", 2), 0);
+    EXPECT_EQ(mManager->CloseFile(handle, true), 0);
+
+    EXPECT_EQ(Read("UserSettings.ini"),
+              kHeader + "<dict>\r\n"
+                        "\t<key>Application</key><string>KRT25 Firmware Updater</string>\r\n"
+                        "\t<key>1_0_0</key><dict>\r\n"
+                        "\t\t<key>CurrentSkinIndex</key><integer>2</integer>\r\n"
+                        "\t</dict>\r\n"
+                        "</dict>\r\n"
+                        "</plist>\r\n");
+    EXPECT_FALSE(fs::exists(PathOf("UserSettings.ini.tmp")));
+
+    // And it reads back.
+    const std::int32_t again = Open("UserSettings.ini");
+    EXPECT_EQ(GetInt(again, L"currentskinindex"), 2);
+}
+
+TEST_F(LIniFileManagerTest, GettersConvertEachStoredKind)
+{
+    WriteRaw("kinds.ini",
+             "<plist><dict><key>g</key><dict>"
+             "<key>text12</key><string>12</string>"
+             "<key>real</key><real>2.9</real>"
+             "<key>negreal</key><real>-2.9</real>"
+             "<key>huge</key><real>1e30</real>"
+             "<key>yes</key><true/>"
+             "<key>no</key><false/>"
+             "<key>int</key><integer>-5</integer>"
+             "<key>data</key><data>AAEC</data>"
+             "<key>dict</key><dict><key>x</key><integer>1</integer><key>y</key><string>z</string></dict>"
+             "<key>list</key><array><string>a</string><integer>7</integer></array>"
+             "<key>empty</key><string></string>"
+             "</dict></dict></plist>");
+    const std::int32_t h = Open("kinds.ini", L"g");
+
+    struct Case
+    {
+        const wchar_t* key;
+        std::int32_t integer;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {L"text12", 0, L"12"},
+        {L"real", 2, L""},
+        {L"negreal", -2, L""},
+        {L"huge", 2147483647, L""},
+        {L"yes", 1, L""},
+        {L"no", 0, L""},
+        {L"int", -5, L""},
+        {L"data", 0, L"AAEC"},
+        {L"dict", 0, L""},
+        {L"list", 0, L""},
+        {L"list[1]", 7, L""},
+        {L"LIST[0]", 0, L"a"},
+        {L"dict.y", 0, L"z"},
+        {L"empty", 0, L""},
+        {L"missing", -1, L"default"},
+        {L"dict.x.deeper", -1, L"default"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(GetInt(h, c.key), c.integer) << c.key;
+        EXPECT_EQ(GetString(h, c.key), c.text) << c.key;
+        EXPECT_EQ(mManager->HasKey(h, c.key), std::wstring(c.text) != L"default") << c.key;
+    }
+
+    std::int32_t count = -1;
+    EXPECT_EQ(mManager->GetChildCount(h, L"", count), 0);
+    EXPECT_EQ(count, 11);
+    EXPECT_EQ(mManager->GetChildCount(h, L"dict", count), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(mManager->GetChildCount(h, L"int", count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(mManager->GetChildCount(h, L"missing", count), -1);
+
+    WString key(L"junk");
+    EXPECT_EQ(mManager->GetChildKey(h, L"dict", 1, key), 0);
+    EXPECT_EQ(Text(key), L"y");
+    EXPECT_EQ(mManager->GetChildKey(h, L"list", 0, key), 0);
+    EXPECT_EQ(Text(key), L""); // array elements have no key
+    for (std::int32_t index : {-1, 2})
+    {
+        EXPECT_EQ(mManager->GetChildKey(h, L"dict", index, key), -1);
+        EXPECT_EQ(Text(key), L"");
+    }
+    EXPECT_EQ(mManager->GetChildKey(h, L"int", 0, key), -1);
+
+    EXPECT_EQ(ArrayCount(h, L"list"), 2);
+    EXPECT_EQ(ArrayCount(h, L"dict"), -1);
+    EXPECT_EQ(ArrayString(h, L"list", 0), L"a");
+    EXPECT_EQ(ArrayString(h, L"list", 1), L""); // not a text
+    EXPECT_EQ(ArrayString(h, L"list", 2), L"<fail>");
+    EXPECT_EQ(ArrayString(h, L"list", -1), L"<fail>");
+    EXPECT_EQ(ArrayString(h, L"dict", 0), L"<fail>");
+}
+
+TEST_F(LIniFileManagerTest, ReadModifyWriteKeepsEveryKind)
+{
+    WriteRaw(
+        "all.ini",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "\t<key>Application</key><string>Old</string>\n"
+        "\t<key>1_0_0</key><dict>\n"
+        "\t\t<key>s</key><string>caf\xc3\xa9</string>\n"
+        "\t\t<key>t</key><true/>\n"
+        "\t\t<key>f</key><false/>\n"
+        "\t\t<key>i</key><integer>-7</integer>\n"
+        "\t\t<key>r</key><real>2.5</real>\n"
+        "\t\t<key>d</key><data>AAEC/w==</data>\n"
+        "\t\t<key>v</key><dict visible=\"true\" locked=\"true\"><key>x</key><integer>1</integer></dict>\n"
+        "\t\t<key>a</key><array><string>one</string><string>two</string></array>\n"
+        "\t</dict>\n</dict>\n</plist>\n");
+    std::int32_t h = Open("all.ini");
+    const std::wstring awkward = L"<tag> & \"quoted\" 'single' \u00e4\u20ac\U0001F600\nline\r\nend";
+    EXPECT_EQ(mManager->SetString(h, L"s", awkward.c_str()), 0);
+    EXPECT_EQ(mManager->SetInt(h, L"i", 2147483647), 0);
+    EXPECT_EQ(mManager->SetArrayString(h, L"a", 1, L"2 < 3"), 0);
+    EXPECT_EQ(mManager->SetString(h, L"new.path[1].leaf", L"&amp;"), 0);
+    EXPECT_EQ(mManager->SaveFile(h), 0);
+    EXPECT_EQ(mManager->CloseFile(h, false), 0);
+
+    const std::string written = Read("all.ini");
+    EXPECT_NE(
+        written.find("\t\t<key>s</key><string>&lt;tag&gt; &amp; &quot;quoted&quot; &apos;single&apos; "),
+        std::string::npos);
+    EXPECT_NE(written.find("\t\t<key>t</key><true/>\r\n\t\t<key>f</key><false/>\r\n"), std::string::npos);
+    EXPECT_NE(written.find("<key>r</key><real>2.500000</real>\r\n"), std::string::npos);
+    EXPECT_NE(written.find("<key>v</key><dict visible=\"true\" locked=\"true\">\r\n"), std::string::npos);
+    EXPECT_NE(written.find("<data>AAEC/w==</data>"), std::string::npos);
+
+    h = Open("all.ini");
+    EXPECT_EQ(GetString(h, L"s"), awkward);
+    EXPECT_EQ(GetInt(h, L"t"), 1);
+    EXPECT_EQ(GetInt(h, L"f"), 0);
+    EXPECT_EQ(GetInt(h, L"i"), 2147483647);
+    EXPECT_EQ(GetInt(h, L"r"), 2);
+    EXPECT_EQ(GetString(h, L"d"), L"AAEC/w==");
+    EXPECT_EQ(GetInt(h, L"v.x"), 1);
+    EXPECT_EQ(ArrayCount(h, L"a"), 2);
+    EXPECT_EQ(ArrayString(h, L"a", 0), L"one");
+    EXPECT_EQ(ArrayString(h, L"a", 1), L"2 < 3");
+    EXPECT_EQ(GetString(h, L"new.path[1].leaf"), L"&amp;");
+    EXPECT_EQ(ArrayCount(h, L"new.path"), 2);
+}
+
+TEST_F(LIniFileManagerTest, SettersReshapeTheTree)
+{
+    const std::int32_t h = Open("shape.ini");
+    // A missing array index fills up with empty texts.
+    EXPECT_EQ(mManager->SetArrayString(h, L"list", 3, L"fourth"), 0);
+    EXPECT_EQ(ArrayCount(h, L"list"), 4);
+    for (std::int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(ArrayString(h, L"list", i), L"");
+    EXPECT_EQ(ArrayString(h, L"list", 3), L"fourth");
+    EXPECT_EQ(mManager->SetArrayString(h, L"list", -1, L"x"), -1);
+
+    // Shrinking keeps the first elements; growing adds empty texts.
+    EXPECT_EQ(mManager->SetArrayString(h, L"list", 0, L"first"), 0);
+    EXPECT_EQ(mManager->SetArrayCount(h, L"list", 1), 0);
+    EXPECT_EQ(ArrayCount(h, L"list"), 1);
+    EXPECT_EQ(ArrayString(h, L"list", 0), L"first");
+    EXPECT_EQ(mManager->SetArrayCount(h, L"list", 3), 0);
+    EXPECT_EQ(ArrayString(h, L"list", 0), L"first");
+    EXPECT_EQ(ArrayString(h, L"list", 2), L"");
+    EXPECT_EQ(mManager->SetArrayCount(h, L"list", -1), -1);
+
+    EXPECT_EQ(mManager->RemoveArrayItem(h, L"list", 0), 0);
+    EXPECT_EQ(ArrayCount(h, L"list"), 2);
+    EXPECT_EQ(mManager->RemoveArrayItem(h, L"list", 2), -1);
+    EXPECT_EQ(mManager->RemoveArrayItem(h, L"missing", 0), -1);
+
+    // A text over a dictionary drops its entries; an integer over an array drops its elements.
+    EXPECT_EQ(mManager->SetInt(h, L"dict.a", 1), 0);
+    EXPECT_EQ(mManager->SetInt(h, L"dict.b", 2), 0);
+    EXPECT_EQ(mManager->SetString(h, L"dict", L"flat"), 0);
+    EXPECT_FALSE(mManager->HasKey(h, L"dict.a"));
+    EXPECT_EQ(GetString(h, L"dict"), L"flat");
+    EXPECT_EQ(mManager->SetInt(h, L"list", 9), 0);
+    EXPECT_EQ(ArrayCount(h, L"list"), -1);
+    EXPECT_EQ(GetInt(h, L"list"), 9);
+
+    // A setter on a path through a text makes it a dictionary.
+    EXPECT_EQ(mManager->SetInt(h, L"dict.inner", 4), 0);
+    EXPECT_EQ(GetInt(h, L"dict.inner"), 4);
+}
+
+TEST_F(LIniFileManagerTest, HandlesAndBadHandles)
+{
+    const std::int32_t first = Open("a.ini");
+    std::int32_t again = 0;
+    EXPECT_EQ(mManager->OpenFile(WidePathOf("a.ini"), L"other", L"other", again), 1);
+    EXPECT_EQ(again, first);
+    const std::int32_t otherCase = Open("A.ini");
+    EXPECT_NE(otherCase, first);
+
+    EXPECT_EQ(mManager->SetInt(first, L"x", 1), 0);
+    EXPECT_EQ(mManager->CloseFile(first, false), 0); // the change is lost
+    EXPECT_FALSE(fs::exists(PathOf("a.ini")));
+
+    for (const std::int32_t bad : {first, 0, -3, 777})
+    {
+        std::int32_t value = 0;
+        WString text(L"junk");
+        EXPECT_EQ(mManager->SaveFile(bad), -3);
+        EXPECT_FALSE(mManager->HasKey(bad, L"x"));
+        EXPECT_EQ(mManager->CloseFile(bad, true), -3);
+        EXPECT_EQ(mManager->GetInt(bad, L"x", 42, value), -3);
+        EXPECT_EQ(value, 42);
+        EXPECT_EQ(mManager->SetInt(bad, L"x", 1), -3);
+        EXPECT_EQ(mManager->GetString(bad, L"x", L"dflt", text), -3);
+        EXPECT_EQ(Text(text), L"dflt");
+        EXPECT_EQ(mManager->SetString(bad, L"x", L"v"), -3);
+        value = 5;
+        EXPECT_EQ(mManager->GetChildCount(bad, L"", value), -3);
+        EXPECT_EQ(value, 0);
+        EXPECT_EQ(mManager->GetChildKey(bad, L"", 0, text), -3);
+        EXPECT_EQ(Text(text), L"");
+        value = 5;
+        EXPECT_EQ(mManager->GetArrayCount(bad, L"x", value), -3);
+        EXPECT_EQ(value, 0);
+        EXPECT_EQ(mManager->SetArrayCount(bad, L"x", 1), -3);
+        EXPECT_EQ(mManager->GetArrayString(bad, L"x", 0, text), -3);
+        EXPECT_EQ(mManager->SetArrayString(bad, L"x", 0, L"v"), -3);
+        EXPECT_EQ(mManager->RemoveArrayItem(bad, L"x", 0), -3);
+    }
+
+    // A reopened file gets a handle that no longer names the closed one.
+    const std::int32_t reopened = Open("a.ini");
+    EXPECT_NE(reopened, first);
+    EXPECT_EQ(mManager->CloseAll(), 0);
+    EXPECT_EQ(mManager->SaveFile(reopened), -3);
+    EXPECT_EQ(mManager->SaveFile(otherCase), -3);
+}
+
+TEST_F(LIniFileManagerTest, BadFileGetsTheSeedAndStaysUntilASave)
+{
+    const std::string broken = "<dict><key>lost</key><integer>1</integer>"; // cut short
+    WriteRaw("bad.ini", broken);
+    std::int32_t h = Open("bad.ini", L"1.0.0", L"A <b> & \"c\"");
+    EXPECT_FALSE(mManager->HasKey(h, L"lost"));
+    EXPECT_EQ(mManager->SaveFile(h), 0); // nothing changed: nothing written
+    EXPECT_EQ(mManager->CloseFile(h, true), 0);
+    EXPECT_EQ(Read("bad.ini"), broken);
+    EXPECT_EQ(mManager->CloseAll(), 0);
+    EXPECT_EQ(Read("bad.ini"), broken);
+
+    // The group's dots become underscores; the application text is escaped in the seed.
+    h = Open("bad.ini", L"1.0.0", L"A <b> & \"c\"");
+    EXPECT_EQ(mManager->SetString(h, L"k", L"v"), 0);
+    EXPECT_EQ(mManager->CloseAll(), 0);
+    EXPECT_EQ(Read("bad.ini"),
+              kHeader + "<dict>\r\n"
+                        "\t<key>Application</key><string>A &lt;b&gt; &amp; &quot;c&quot;</string>\r\n"
+                        "\t<key>1_0_0</key><dict>\r\n"
+                        "\t\t<key>k</key><string>v</string>\r\n"
+                        "\t</dict>\r\n"
+                        "</dict>\r\n"
+                        "</plist>\r\n");
+
+    // An empty group names the root, where the application text lives.
+    h = Open("bad.ini", L"");
+    EXPECT_EQ(GetString(h, L"Application"), L"A <b> & \"c\"");
+
+    // An empty file is a bad file too.
+    WriteRaw("empty.ini", "");
+    h = Open("empty.ini");
+    EXPECT_EQ(GetString(h, L"Application", L""), L"");
+    EXPECT_EQ(mManager->SetInt(h, L"n", 1), 0);
+    EXPECT_EQ(mManager->SaveFile(h), 0);
+    EXPECT_NE(Read("empty.ini").find("<key>n</key><integer>1</integer>"), std::string::npos);
+}
+
+TEST_F(LIniFileManagerTest, FailedSaveLeavesThePreviousFileIntact)
+{
+    std::int32_t h = Open("keep.ini");
+    EXPECT_EQ(mManager->SetString(h, L"value", L"first"), 0);
+    EXPECT_EQ(mManager->SaveFile(h), 0);
+    const std::string previous = Read("keep.ini");
+
+    // The write runs out of room half-way through the new text (a full disk, or the process
+    // stopped before the file was complete).
+    EXPECT_EQ(mManager->SetString(h, L"value", std::wstring(4000, L'x').c_str()), 0);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::int32_t result = mManager->SaveFile(h);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(Read("keep.ini"), previous);
+    EXPECT_FALSE(fs::exists(PathOf("keep.ini.tmp")));
+
+    // Still dirty: the next save writes the new value.
+    EXPECT_EQ(mManager->SaveFile(h), 0);
+    EXPECT_EQ(GetString(h, L"value").size(), 4000u);
+    EXPECT_NE(Read("keep.ini").find(std::string(4000, 'x')), std::string::npos);
+}
+
+TEST_F(LIniFileManagerTest, SaveOverwritesALeftoverTemporaryAndReportsUnwritableFolders)
+{
+    WriteRaw("left.ini.tmp", "half a file from an earlier crash");
+    std::int32_t h = Open("left.ini");
+    EXPECT_EQ(mManager->SetInt(h, L"n", 3), 0);
+    EXPECT_EQ(mManager->CloseFile(h, true), 0);
+    EXPECT_NE(Read("left.ini").find("<integer>3</integer>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(PathOf("left.ini.tmp")));
+
+    // A folder that does not exist: the save fails, the file is forgotten all the same.
+    std::int32_t missing = 0;
+    EXPECT_EQ(mManager->OpenFile(WidePathOf("no-such-folder/x.ini"), L"g", L"a", missing), 0);
+    EXPECT_EQ(mManager->SetInt(missing, L"n", 1), 0);
+    EXPECT_EQ(mManager->SaveFile(missing), -1);
+    EXPECT_EQ(mManager->CloseFile(missing, true), -1);
+    EXPECT_EQ(mManager->SaveFile(missing), -3);
+}
+} // namespace
