@@ -6,6 +6,7 @@
 #include "Notification/LMidiConnectionStatusChangedNotificationData.h"
 #include "Notification/NotificationNames.h"
 #include "tests/support/LEmulatedKrt25.h"
+#include "tests/support/Polling.h"
 
 namespace
 {
@@ -87,10 +88,14 @@ TEST_F(EmulatedKrt25Service, PortsOpenedAgainAfterTheRestartReachTheBootloader)
 {
     ASSERT_EQ(Send(kEnterUpdateMode), 6);
     ASSERT_TRUE(emulator->Device().WaitForMode(LKrt25Device::Mode::Bootloader, kWaitMs));
-    // The engine opens the ports by name again: the same ports, reopened and listening.
+    // The engine opens the ports by name again, as often as it takes: the same ports come back,
+    // reopened and listening.
     LMidiCommInterface::PortRCPtr sameInput = input;
     LMidiCommInterface::PortRCPtr sameOutput = output;
-    Open();
+    ASSERT_TRUE(NV::Test::PollUntil([&] {
+        return service->OpenInputPort(L"KRT25", input, false) == 0 &&
+               service->OpenOutputPort(L"KRT25", output, false) == 0;
+    }));
     EXPECT_EQ(input, sameInput);
     EXPECT_EQ(output, sameOutput);
     ASSERT_EQ(Send(kInfoQuery), 6);
