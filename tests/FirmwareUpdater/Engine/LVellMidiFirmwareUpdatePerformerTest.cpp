@@ -318,15 +318,28 @@ TEST_F(PerformerTest, MissingRepliesToStartOrSelectEndTheRun)
     }
 }
 
-TEST_F(PerformerTest, UnansweredFinishRegionIsSentOnceMore)
+TEST_F(PerformerTest, UnansweredFinishRegionIsSentOnceMoreThenRedone)
 {
-    auto& device = Bootloader(2);
-    device.AddFault(Krt25Fault{BP::kFinishRegion, 1, Krt25FaultKind::NoReply, 0});
-    EXPECT_EQ(Run(kTwoRegions), S_OK);
-    // The first region's finish goes out twice; the second answer verifies it.
-    EXPECT_EQ(Count(LoggedCommands(), BP::kFinishRegion), 3u);
-    EXPECT_EQ(Count(LoggedCommands(), BP::kSelectRegion), 2u);
-    EXPECT_EQ(device.GetFlash(), FlashOf(kTwoRegions));
+    struct Case
+    {
+        std::uint32_t unanswered; // finish-region commands of the first region left unanswered
+        std::size_t finishes;
+        std::size_t selects;
+    };
+    // One silence: the second send verifies the region. Two: the region starts again.
+    const Case cases[] = {{1, 3, 2}, {2, 4, 3}};
+    for (const Case& c : cases)
+    {
+        SetUp();
+        auto& device = Bootloader(2);
+        for (std::uint32_t n = 1; n <= c.unanswered; ++n)
+            device.AddFault(Krt25Fault{BP::kFinishRegion, n, Krt25FaultKind::NoReply, 0});
+        EXPECT_EQ(Run(kTwoRegions), S_OK);
+        EXPECT_EQ(Count(LoggedCommands(), BP::kFinishRegion), c.finishes);
+        EXPECT_EQ(Count(LoggedCommands(), BP::kSelectRegion), c.selects);
+        EXPECT_EQ(device.GetFlash(), FlashOf(kTwoRegions));
+        TearDown();
+    }
 }
 
 TEST_F(PerformerTest, InvalidImageSendsNothing)
