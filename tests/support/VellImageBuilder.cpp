@@ -246,6 +246,12 @@ std::vector<RegionSpec> GenerateRegions(std::uint32_t key, std::size_t regionCou
     return regions;
 }
 
+std::vector<RegionSpec> SampleRegions()
+{
+    return GenerateRegions(kSampleKey, kSampleRegions, kSampleSections, kSampleSectionSize, kSampleAddress,
+                           kSampleSeed);
+}
+
 bool WriteImageFile(const std::string& path, const std::vector<unsigned char>& bytes)
 {
     const std::string temporary = path + ".tmp";

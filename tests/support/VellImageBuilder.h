@@ -103,6 +103,17 @@ std::vector<RegionSpec> GenerateRegions(std::uint32_t key, std::size_t regionCou
                                         std::size_t sectionSize, std::uint32_t baseAddress,
                                         std::uint32_t seed);
 
+// The demonstration image "UpdateImage.vbin": three regions whose key is the emulated
+// device's first identity word (Krt25Config's default), indexes 0 to 2, two sections of 2000
+// bytes each (seven unacknowledged chunks, one acknowledged, and a short tail per section).
+inline constexpr std::uint32_t kSampleKey = 0x4B520019u;
+inline constexpr std::size_t kSampleRegions = 3;
+inline constexpr std::size_t kSampleSections = 2;
+inline constexpr std::size_t kSampleSectionSize = 2000;
+inline constexpr std::uint32_t kSampleAddress = 0x08004000u;
+inline constexpr std::uint32_t kSampleSeed = 25;
+std::vector<RegionSpec> SampleRegions();
+
 // Writes the bytes to a temporary name beside `path`, then renames it into place.
 bool WriteImageFile(const std::string& path, const std::vector<unsigned char>& bytes);
 } // namespace TestSupport

@@ -1,5 +1,6 @@
 #include "FirmwareUpdater/Panel/Engine/BootloaderSysEx.h"
 
+#include "FirmwareUpdater/Panel/Engine/LProtoBootloaderMidiMessagePayloadData.h"
 #include "FirmwareUpdater/Panel/Engine/SysExPacking.h"
 #include "Utilities/Storage/Array.h"
 #include "Utilities/Storage/SimpleFixedArray.h"
@@ -257,5 +258,69 @@ TEST(VendorSysEx, StartsWithTheManufacturerFrame)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsVendorSysEx(ToArray<signed char>(c.message)), c.vendor) << c.message.size();
+}
+// A bootloader payload: the two identity words, the status and the reply's field bytes.
+Bytes Reply(unsigned char status, Bytes fields)
+{
+    Bytes p = {0x78, 0x56, 0x34, 0x12, 0x02, 0x00, 0x00, 0x00, status};
+    p.insert(p.end(), fields.begin(), fields.end());
+    return p;
+}
+
+TEST(DecodeBootloaderReply, RecordsForStatuses81To84)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes payload;
+        std::int32_t status;
+        NV::Variant::Kind kind;
+        std::uint32_t value;
+        std::uint32_t key;
+    };
+    const Case cases[] = {
+        {"81 value", Reply(0x81, {0x26, 0x39, 0xF4, 0xCB}), 0x81, NV::Variant::kUInt32, 0xCBF43926u, 0},
+        {"81 without its value", Reply(0x81, {}), 0x81, NV::Variant::kUInt32, 0, 0},
+        {"82 value", Reply(0x82, {0x01, 0x02, 0x03, 0x04}), 0x82, NV::Variant::kUInt32, 0x04030201u, 0},
+        {"83 key and position", Reply(0x83, {0x78, 0x56, 0x34, 0x12, 0x05, 0x00, 0x01, 0x80}), 0x83,
+         NV::Variant::kUInt32, 0x80010005u, 0x12345678u},
+        {"83 ending after byte 14", Reply(0x83, {0x78, 0x56, 0x34, 0x12, 0x05, 0x01}), 0x83,
+         NV::Variant::kUInt32, 0x00000105u, 0x12345678u},
+        {"84 count byte", Reply(0x84, {0x03, 0xFF}), 0x84, NV::Variant::kUInt8, 3, 0},
+        {"84 without its byte", Reply(0x84, {}), 0x84, NV::Variant::kUInt8, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const auto record = DecodeBootloaderReply(Message(0x73, c.payload));
+        ASSERT_TRUE(record) << c.name;
+        EXPECT_EQ(record->GetStatus(), c.status) << c.name;
+        EXPECT_EQ(record->GetValue().GetKind(), c.kind) << c.name;
+        EXPECT_EQ(record->GetValue().GetUInt32(), c.value) << c.name;
+        if (c.status == 0x83)
+        {
+            EXPECT_EQ(record->GetKey(), c.key) << c.name;
+        }
+    }
+}
+
+TEST(DecodeBootloaderReply, EverythingElseIsIgnored)
+{
+    struct Case
+    {
+        const char* name;
+        NV::Array<signed char> message;
+    };
+    const Case cases[] = {
+        {"acknowledgement 80", Message(0x73, Reply(0x80, {}))},
+        {"8-byte payload", Message(0x73, Bytes{0x78, 0x56, 0x34, 0x12, 0x02, 0x00, 0x00, 0x81})},
+        {"status 85", Message(0x73, Reply(0x85, {1, 2, 3, 4}))},
+        {"status 7F", Message(0x73, Reply(0x7F, {1, 2, 3, 4}))},
+        {"info reply type", Message(0x71, Reply(0x81, {1, 2, 3, 4}))},
+        {"other vendor", Message(0x73, Reply(0x81, {1, 2, 3, 4}), {0xF0, 0x00, 0x01, 0x17})},
+        {"vendor bytes only", ToArray<signed char>({0xF0, 0x00, 0x00, 0x17})},
+        {"empty", NV::Array<signed char>()},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(DecodeBootloaderReply(c.message)) << c.name;
 }
 } // namespace

@@ -1,9 +1,13 @@
 #include "FirmwareUpdater/Panel/Engine/VellRegionIndex.h"
 
+#include "FirmwareUpdater/Panel/Engine/Crc32.h"
+
+#include "tests/support/LKrt25Device.h"
 #include "tests/support/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -156,5 +160,36 @@ TEST(VellRegionIndex, FindRegionCopiesTheHeaderOfTheFirstMatch)
     }
     ASSERT_EQ(index.FindRegion(0x22, 0, header), S_OK);
     EXPECT_EQ(header.sectionCount, 1u);
+}
+// The demonstration image is valid, carries the emulated device's key (else every region would
+// be skipped), and each region's check value is what a device computes over the bytes it
+// wrote, in address order.
+TEST(VellRegionIndex, SampleImageCheckValuesCoverTheSectionsInAddressOrder)
+{
+    EXPECT_EQ(kSampleKey, Krt25Config{}.identityWord1);
+    const auto image = ImageArray(BuildImage(SampleRegions()).bytes);
+    VellRegionIndex index;
+    ASSERT_TRUE(index.ValidateImage(image));
+    ASSERT_EQ(index.GetRegions().GetCount(), kSampleRegions);
+    for (std::uint32_t r = 0; r < index.GetRegions().GetCount(); ++r)
+    {
+        const VellFileRegion& region = *index.GetRegions().GetAt(r);
+        EXPECT_EQ(region.Key(), kSampleKey);
+        EXPECT_EQ(region.Index(), r);
+        std::vector<const VellFileSection*> byAddress;
+        for (std::uint32_t s = 0; s < region.sections.GetCount(); ++s)
+            byAddress.push_back(region.sections.GetAt(s));
+        std::sort(byAddress.begin(), byAddress.end(),
+                  [](auto a, auto b) { return a->TargetAddress() < b->TargetAddress(); });
+        std::uint32_t crc = 0;
+        std::uint32_t bytes = 0;
+        for (const VellFileSection* section : byAddress)
+        {
+            crc = Crc32Update(crc, section->data, section->Length());
+            bytes += section->Length();
+        }
+        EXPECT_EQ(region.CheckValue(), crc);
+        EXPECT_EQ(region.ProgressSize(), bytes);
+    }
 }
 } // namespace

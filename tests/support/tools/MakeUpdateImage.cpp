@@ -16,15 +16,6 @@
 
 namespace
 {
-// The demonstration image: three regions of the emulated device's key, sections whose sizes
-// make every chunk pattern appear (full acknowledged groups and a short tail).
-constexpr std::uint32_t kDefaultKey = 0x12345678u;
-constexpr std::size_t kDefaultRegions = 3;
-constexpr std::size_t kDefaultSections = 2;
-constexpr std::size_t kDefaultSectionSize = 2000;
-constexpr std::uint32_t kDefaultAddress = 0x08004000u;
-constexpr std::uint32_t kDefaultSeed = 25;
-
 int Usage()
 {
     std::fprintf(stderr, "usage: MakeUpdateImage OUTPUT [--key N] [--regions N] [--sections N] "
@@ -54,8 +45,9 @@ int main(int argc, char** argv)
         return Usage();
 
     const std::string output = argv[1];
-    unsigned long key = kDefaultKey, regions = kDefaultRegions, sections = kDefaultSections;
-    unsigned long sectionSize = kDefaultSectionSize, address = kDefaultAddress, seed = kDefaultSeed;
+    // Without options: the demonstration image.
+    unsigned long key = kSampleKey, regions = kSampleRegions, sections = kSampleSections;
+    unsigned long sectionSize = kSampleSectionSize, address = kSampleAddress, seed = kSampleSeed;
     unsigned long faultRegion = 0;
     std::optional<ImageFault> fault;
     for (int i = 2; i < argc; ++i)
