@@ -92,10 +92,12 @@ TEST_F(EmulatedKrt25Service, PortsOpenedAgainAfterTheRestartReachTheBootloader)
     // reopened and listening.
     LMidiCommInterface::PortRCPtr sameInput = input;
     LMidiCommInterface::PortRCPtr sameOutput = output;
-    ASSERT_TRUE(NV::Test::PollUntil([&] {
-        return service->OpenInputPort(L"KRT25", input, false) == 0 &&
-               service->OpenOutputPort(L"KRT25", output, false) == 0;
-    }));
+    ASSERT_TRUE(NV::Test::PollUntil(
+        [&]
+        {
+            return service->OpenInputPort(L"KRT25", input, false) == 0 &&
+                   service->OpenOutputPort(L"KRT25", output, false) == 0;
+        }));
     EXPECT_EQ(input, sameInput);
     EXPECT_EQ(output, sameOutput);
     ASSERT_EQ(Send(kInfoQuery), 6);
