@@ -1,0 +1,322 @@
+#include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
+
+#include "FirmwareUpdater/Panel/Engine/BootloaderSysEx.h"
+#include "FirmwareUpdater/Panel/Engine/LVellMidiFirmwareUpdatePerformer.h"
+#include "Midi/LMidiCaptureNotificationData.h"
+#include "Midi/LMidiDeviceStatusChecker.h"
+#include "Midi/LWinmmMidiComm.h"
+#include "Notification/NotificationNames.h"
+
+using NV::RCPtr;
+
+namespace
+{
+// Up to six info queries before a device counts as not running its normal firmware.
+constexpr int kNormalQueryAttempts = 6;
+} // namespace
+
+NV::RCPtr<LUpdateEngineInterface> CreateEngine()
+{
+    return NV::RCPtr<LUpdateEngineInterface>(NV::MakeRC<LUpdateEngine>().Get());
+}
+
+LUpdateEngine::LUpdateEngine() = default;
+
+LUpdateEngine::~LUpdateEngine() = default;
+
+void LUpdateEngine::TakeMidiService()
+{
+    mMidiDistributor.store(nullptr);
+    mMidi = RCPtr<NV::LMidiCommInterface>();
+    mMidi = NV::LWinmmMidiComm::Create();
+    mMidiDistributor.store(mMidi.Get());
+}
+
+NVRESULT LUpdateEngine::Initialize(const WString& commandLine)
+{
+    const NVRESULT r = LUpdateEngineInterface::Initialize(commandLine);
+    mChunkSize = 256;
+    mMessageDelay = 60;
+    RCPtr<NV::LNotificationHandler<LUpdateEngine>> previous = mMidiHandler;
+    {
+        NV::MutexLocker lock(mMidiHandlerLock);
+        mMidiHandler = NV::MakeRC<NV::LNotificationHandler<LUpdateEngine>>(this);
+    }
+    // The old handler's registration on the service still routes to this engine: remove it,
+    // so that exactly one subscription remains however often this runs.
+    if (mMidi)
+    {
+        if (previous)
+            previous->Erase(mMidi.Get(), NV::InternString(NV::NID_MIDI_DATA_CAPTURED));
+        UnregisterHandler(mMidi, NV::NID_MIDI_DATA_CAPTURED);
+    }
+    TakeMidiService();
+    return SubscribeToMidi() < 0 ? E_FAIL : r;
+}
+
+void LUpdateEngine::UnsubscribeFromMidi()
+{
+    if (!mMidi || !mMidiHandler)
+        return;
+    if (mMidiHandler->Erase(mMidi.Get(), NV::InternString(NV::NID_MIDI_DATA_CAPTURED)))
+        UnregisterHandler(mMidi, NV::NID_MIDI_DATA_CAPTURED);
+}
+
+NVRESULT LUpdateEngine::SubscribeToMidi()
+{
+    if (!mMidiHandler || !mMidi)
+        return E_FAIL;
+    return mMidiHandler->RegisterForNotification(&LUpdateEngine::OnMidiDataCaptured,
+                                                 NV::NotificationDistributorRCPtr(mMidi.Get()),
+                                                 NV::NID_MIDI_DATA_CAPTURED, 0);
+}
+
+NVRESULT LUpdateEngine::OnNotification(const NV::NotificationDistributorRCPtr& distributor,
+                                       const NV::ConstNotificationRCPtr& notification)
+{
+    RCPtr<NV::LNotificationHandler<LUpdateEngine>> handler;
+    {
+        NV::MutexLocker lock(mMidiHandlerLock);
+        handler = mMidiHandler;
+    }
+    if (!handler)
+        return 0;
+    return handler->OnNotification(distributor, notification);
+}
+
+NVRESULT LUpdateEngine::FindDevices()
+{
+    mFoundDevices.Clear();
+    for (std::uint32_t i = 0; i < mDefinitions.GetCount(); ++i)
+    {
+        DeviceDefinitionEx record(*mDefinitions.GetAt(i));
+        if (ProbeDevice(record) >= 0)
+            mFoundDevices.Append(record);
+    }
+    return S_OK;
+}
+
+NVRESULT LUpdateEngine::GetFoundDeviceDefinitions(NV::IArray<DeviceDefinition>& definitions)
+{
+    definitions.Clear();
+    for (std::uint32_t i = 0; i < mFoundDevices.GetCount(); ++i)
+        definitions.Append(mFoundDevices.GetAt(i)->definition);
+    return S_OK;
+}
+
+NVRESULT LUpdateEngine::GetDeviceVersion(std::uint32_t index, NV::VersionQuad& version) const
+{
+    if (index >= mFoundDevices.GetCount())
+        return E_FAIL;
+    version = mFoundDevices.GetAt(index)->version;
+    return S_OK;
+}
+
+bool LUpdateEngine::IsInUpdateMode(std::uint32_t index) const
+{
+    return index < mFoundDevices.GetCount() && mFoundDevices.GetAt(index)->inUpdateMode;
+}
+
+NVRESULT LUpdateEngine::GetCannotUpdateReasonOf(std::uint32_t index, std::uint32_t& reason) const
+{
+    reason = 0;
+    if (index >= mFoundDevices.GetCount())
+        return E_FAIL;
+    reason = mFoundDevices.GetAt(index)->cannotUpdateReason;
+    return S_OK;
+}
+
+void LUpdateEngine::SetDeviceState(std::int32_t state, bool quiet)
+{
+    // Every outcome without a device reaches the user interface again, even when unchanged.
+    if (state == kNoDevice && GetDeviceState() == kNoDevice)
+    {
+        if (!quiet)
+            PostDeviceStateChange(state, state);
+        return;
+    }
+    LUpdateEngineInterface::SetDeviceState(state, quiet);
+}
+
+NVRESULT LUpdateEngine::GetDeviceIdWord1(std::uint32_t& word) const
+{
+    if (mSelectedIndex < 0 || static_cast<std::uint32_t>(mSelectedIndex) >= mFoundDevices.GetCount())
+        return E_FAIL;
+    word = mFoundDevices.GetAt(static_cast<std::uint32_t>(mSelectedIndex))->identityWord1;
+    return S_OK;
+}
+
+NVRESULT LUpdateEngine::GetDeviceIdWord2(std::uint32_t& word) const
+{
+    if (mSelectedIndex < 0 || static_cast<std::uint32_t>(mSelectedIndex) >= mFoundDevices.GetCount())
+        return E_FAIL;
+    word = mFoundDevices.GetAt(static_cast<std::uint32_t>(mSelectedIndex))->identityWord2;
+    return S_OK;
+}
+
+bool LUpdateEngine::CheckPortsConnected(const WString& inName, const WString& outName)
+{
+    // A fresh service each time, so that ports that came or went since the last look are seen;
+    // the engine keeps exactly one subscription, on the current service.
+    UnsubscribeFromMidi();
+    TakeMidiService();
+    SubscribeToMidi();
+    RCPtr<NV::LMidiDeviceStatusChecker> checker = NV::LMidiDeviceStatusChecker::Create(mMidi, mAllowSeveral);
+    if (!checker)
+        return false;
+    checker->SetWatchedInputs(inName);
+    checker->SetWatchedOutputs(outName);
+    return checker->CheckDevices();
+}
+
+NVRESULT LUpdateEngine::QueryNormalFirmware(DeviceDefinitionEx&, const PortRCPtr&, const PortRCPtr& output)
+{
+    mNormalReplyEvent.Reset();
+    NVRESULT result = E_FAIL;
+    for (int attempt = 0; attempt < kNormalQueryAttempts; ++attempt)
+    {
+        NV::Array<signed char> message;
+        const NVRESULT built = BuildDeviceInfoRequest(message);
+        if (built < 0)
+        {
+            result = built;
+            continue;
+        }
+        if (mMidi)
+            mMidi->Send(output, message);
+        if (mNormalReplyEvent.Wait(mWaits.deviceQueryMs) != WAIT_TIMEOUT)
+            return S_OK;
+        result = E_FAIL;
+    }
+    return result;
+}
+
+bool LUpdateEngine::IsBootloaderPresent(const WString& inName, const WString& outName)
+{
+    if (!CheckPortsConnected(inName, outName))
+        return false;
+    NV::Array<signed char> message;
+    const NVRESULT built = BuildDeviceInfoRequest(message);
+    PortRCPtr input;
+    PortRCPtr output;
+    if (mMidi)
+    {
+        mMidi->OpenInputPort(inName, input, mAllowSeveral);
+        mMidi->OpenOutputPort(outName, output, mAllowSeveral);
+    }
+    // Connected ports that cannot be asked count as the bootloader's.
+    if (!mMidi || !input || !output || built < 0)
+        return true;
+    mBootloaderReplyEvent.Reset();
+    mMidi->Send(output, message);
+    mBootloaderReplyEvent.Wait(mWaits.deviceQueryMs);
+    return mBootloaderReplyEvent.IsSignalled();
+}
+
+NVRESULT LUpdateEngine::ProbeDevice(DeviceDefinitionEx& record)
+{
+    if (CheckPortsConnected(record.definition.normalInPort, record.definition.normalOutPort))
+    {
+        record.inUpdateMode = false;
+        record.cannotUpdateReason = kNoReason;
+        {
+            NV::MutexLocker lock(mProbeSlotLock);
+            mProbeSlot = record;
+        }
+        PortRCPtr input;
+        PortRCPtr output;
+        if (mMidi)
+        {
+            mMidi->OpenInputPort(record.definition.normalInPort, input, mAllowSeveral);
+            mMidi->OpenOutputPort(record.definition.normalOutPort, output, mAllowSeveral);
+        }
+        const NVRESULT r = QueryNormalFirmware(record, input, output);
+        {
+            NV::MutexLocker lock(mProbeSlotLock);
+            record = mProbeSlot;
+        }
+        input = PortRCPtr();
+        output = PortRCPtr();
+        if (r >= 0)
+            return r;
+    }
+    if (IsBootloaderPresent(record.definition.updateInPort, record.definition.updateOutPort))
+    {
+        record.version.mText = L"Unknown";
+        record.inUpdateMode = true;
+        record.cannotUpdateReason = kNoReason;
+        return S_OK;
+    }
+    return E_FAIL;
+}
+
+NVRESULT LUpdateEngine::RecheckSelectedDevice()
+{
+    const std::int32_t state = GetDeviceState();
+    const bool validSelection = static_cast<std::uint32_t>(mSelectedIndex) < mFoundDevices.GetCount();
+    if (!((state > kSeveralDevices && validSelection) || state == kUpdateModeRequested))
+        return E_FAIL;
+    // In state 7 the selection may be gone (a definition list changed meanwhile): nothing to probe.
+    if (!validSelection)
+        return S_OK;
+    DeviceDefinitionEx& record = *mFoundDevices.GetAt(static_cast<std::uint32_t>(mSelectedIndex));
+    if (ProbeDevice(record) >= 0)
+    {
+        if (state == kUpdateModeRequested)
+        {
+            if (record.inUpdateMode)
+                SetDeviceState(kInUpdateMode, false);
+        }
+        else
+            SetDeviceState(record.inUpdateMode ? kInUpdateMode : kNormalFirmware, false);
+    }
+    else if (state != kUpdateModeRequested)
+    {
+        record.cannotUpdateReason = kDeviceAccessFailure;
+        SetDeviceState(kCannotUpdate, false);
+    }
+    return S_OK;
+}
+
+NVRESULT LUpdateEngine::OnMidiDataCaptured(const NV::NotificationDistributorRCPtr& distributor,
+                                           const NV::ConstNotificationRCPtr& notification)
+{
+    if (!notification || !distributor || distributor.Get() != mMidiDistributor.load())
+        return S_OK;
+    const auto* capture =
+        dynamic_cast<const NV::LMidiCaptureNotificationData*>(notification->GetPayload().Get());
+    if (!capture)
+        return S_OK;
+    NV::Array<signed char> m;
+    m.AppendAll(capture->mData);
+    if (IsBootloaderVersionNonZero(m))
+    {
+        {
+            NV::MutexLocker lock(mProbeSlotLock);
+            ParseBootloaderVersionReply(m, mProbeSlot.version);
+            ParseBootloaderInfoReply(m, mProbeSlot.identityWord2, mProbeSlot.identityWord1);
+        }
+        mNormalReplyEvent.Set();
+    }
+    if (IsBootloaderAck(m))
+        mAckEvent.Set();
+    if (IsBootloaderVersionZero(m))
+    {
+        {
+            NV::MutexLocker lock(mProbeSlotLock);
+            ParseBootloaderInfoReply(m, mProbeSlot.identityWord2, mProbeSlot.identityWord1);
+        }
+        mBootloaderReplyEvent.Set();
+    }
+    return S_OK;
+}
+
+NVRESULT LUpdateEngine::CreatePerformer(NV::RCPtr<LVellMidiFirmwareUpdatePerformer>& performer,
+                                        std::uint32_t key, std::uint32_t secondWord) const
+{
+    performer = NV::MakeRC<LVellMidiFirmwareUpdatePerformer>(key, secondWord, mWaits);
+    if (!performer)
+        return E_OUTOFMEMORY;
+    performer->CreateNotificationHandler();
+    return S_OK;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// LUpdateEngine: the update engine over the MIDI service. It finds the device of each
+// definition (are its ports there, does it answer the info query with a version, or with the
+// all-zero version of its bootloader), re-checks the selected device, asks it to enter update
+// mode and runs the update on the worker through the performer.
+//
+// Probing blocks the calling thread (the user-interface thread) for its waits. The device's
+// answers arrive on the MIDI service's pool thread; the handler decodes them into the probe
+// slot and wakes the prober through manual-reset events. The probe slot is shared by the two
+// threads, so it is guarded by its own lock.
+#include "FirmwareUpdater/Panel/Engine/LUpdateEngineInterface.h"
+#include "FirmwareUpdater/Panel/Engine/UpdateEngineWaits.h"
+#include "Midi/LMidiCommInterface.h"
+#include "Notification/LNotificationClient.h"
+#include "Notification/LNotificationHandler.h"
+#include "Threads/Event.h"
+#include "Threads/Mutex.h"
+
+class LVellMidiFirmwareUpdatePerformer;
+
+class LUpdateEngine : public LUpdateEngineInterface, public NV::LNotificationClient
+{
+public:
+    // A found device: the definition it was found with and what its last probe learned.
+    struct DeviceDefinitionEx
+    {
+        DeviceDefinitionEx() = default;
+        explicit DeviceDefinitionEx(const DeviceDefinition& definitionValue) : definition(definitionValue) {}
+        DeviceDefinitionEx(const DeviceDefinitionEx&) = default;
+        DeviceDefinitionEx& operator=(const DeviceDefinitionEx&) = default;
+        virtual ~DeviceDefinitionEx() = default;
+
+        DeviceDefinition definition;
+        // The version the normal firmware last reported; "Unknown" as text while in the bootloader.
+        NV::VersionQuad version;
+        bool inUpdateMode = false;
+        std::uint32_t cannotUpdateReason = kNoReason;
+        std::uint32_t identityWord1 = 0;
+        std::uint32_t identityWord2 = 0;
+    };
+
+    using PortRCPtr = NV::RCPtr<NV::LRefCountedObject>;
+
+    LUpdateEngine();
+    ~LUpdateEngine() override;
+
+    NVRESULT Initialize(const WString& commandLine) override;
+    NVRESULT FindDevices() override;
+    NVRESULT GetFoundDeviceDefinitions(NV::IArray<DeviceDefinition>& definitions) override;
+    std::uint32_t GetFoundDeviceCount() const override { return mFoundDevices.GetCount(); }
+    NVRESULT GetDeviceVersion(std::uint32_t index, NV::VersionQuad& version) const override;
+    NVRESULT RecheckSelectedDevice() override;
+    NVRESULT RequestUpdateMode() override;
+    NVRESULT CancelUpdate() override;
+    void SetDeviceState(std::int32_t state, bool quiet) override;
+    bool IsInUpdateMode(std::uint32_t index) const override;
+    NVRESULT GetCannotUpdateReasonOf(std::uint32_t index, std::uint32_t& reason) const override;
+    NVRESULT RunUpdate() override;
+
+    virtual NVRESULT GetDeviceIdWord1(std::uint32_t& word) const;
+    virtual NVRESULT GetDeviceIdWord2(std::uint32_t& word) const;
+    virtual NVRESULT QueryNormalFirmware(DeviceDefinitionEx& record, const PortRCPtr& input,
+                                         const PortRCPtr& output);
+
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr& distributor,
+                            const NV::ConstNotificationRCPtr& notification) override;
+    NVRESULT OnMidiDataCaptured(const NV::NotificationDistributorRCPtr& distributor,
+                                const NV::ConstNotificationRCPtr& notification);
+
+    // Creates the performer for one transfer, with the engine's waits.
+    NVRESULT CreatePerformer(NV::RCPtr<LVellMidiFirmwareUpdatePerformer>& performer, std::uint32_t key,
+                             std::uint32_t secondWord) const;
+
+    void SetWaits(const UpdateEngineWaits& waits) { mWaits = waits; }
+    const UpdateEngineWaits& GetWaits() const { return mWaits; }
+    const NV::RCPtr<NV::LMidiCommInterface>& GetMidi() const { return mMidi; }
+
+protected:
+    NVRESULT ProbeDevice(DeviceDefinitionEx& record);
+    bool CheckPortsConnected(const WString& inName, const WString& outName);
+    bool IsBootloaderPresent(const WString& inName, const WString& outName);
+    // Removes the handler's registration on the current service, if it has one.
+    void UnsubscribeFromMidi();
+    NVRESULT SubscribeToMidi();
+    // Takes the shared MIDI service (a fresh one when nothing else holds the current one).
+    void TakeMidiService();
+
+    NV::Array<DeviceDefinitionEx> mFoundDevices;
+    NV::RCPtr<NV::LNotificationHandler<LUpdateEngine>> mMidiHandler;
+    // Initialize replaces the handler while a pool thread may be dispatching through it.
+    mutable NV::Mutex mMidiHandlerLock;
+    NV::RCPtr<NV::LMidiCommInterface> mMidi;
+    // The service whose notifications the handler accepts. The handler runs on a service's pool
+    // thread while the prober may be taking a fresh service, so it compares with this copy.
+    std::atomic<const NV::LNotificationDistributor*> mMidiDistributor{nullptr};
+    NV::TrafficLight mNormalReplyEvent;
+    NV::TrafficLight mBootloaderReplyEvent;
+    NV::TrafficLight mAckEvent;
+    std::uint16_t mChunkSize = 256;
+    std::uint16_t mMessageDelay = 60;
+    // Written by the reply handler on the MIDI pool thread while a probe runs.
+    DeviceDefinitionEx mProbeSlot;
+    mutable NV::Mutex mProbeSlotLock;
+    bool mAllowSeveral = false;
+    UpdateEngineWaits mWaits;
+};

@@ -1,0 +1,98 @@
+#pragma once
+// Fixtures shared by the engine tests: a recorder of what the engine queues on the
+// "application" center (drained on the test's thread, as the user interface would), and
+// shortened waits.
+#include "FirmwareUpdater/Panel/Engine/UpdateEngineWaits.h"
+#include "Notification/LDeviceStateChangeNotificationData.h"
+#include "Notification/LFirmwareFileStateChangeNotificationData.h"
+#include "Notification/LFirmwareUpdateCompletedNotificationData.h"
+#include "Notification/LFirmwareUpdateProgressNotificationData.h"
+#include "Notification/LNotification.h"
+#include "Notification/LNotificationCenter.h"
+#include "Notification/LNotificationCenterManager.h"
+#include "Notification/LNotificationClient.h"
+#include "Notification/NotificationNames.h"
+
+#include <string>
+#include <vector>
+
+namespace EngineTest
+{
+// One delivered notification: its name and the numbers of its payload.
+struct Posted
+{
+    std::wstring name;
+    std::int32_t newState = 0;
+    std::int32_t oldState = 0;
+    double fraction = 0.0;
+    bool success = false;
+};
+
+class AppCenterRecorder : public NV::LNotificationClient
+{
+public:
+    AppCenterRecorder() : mCenter(NV::GetNotificationDistributor())
+    {
+        // Whatever earlier tests left in the queue is not ours.
+        mCenter->ClearQueue();
+        for (const wchar_t* name : {NV::NID_DEVICE_STATE_CHANGE, NV::NID_FIRMWARE_FILE_STATE_CHANGE,
+                                    NV::NID_FIRMWARE_UPDATE_COMPLETED, NV::NID_FIRMWARE_UPDATE_PROGRESS,
+                                    NV::NID_FOUND_DEVICE_LIST_CHANGE})
+            RegisterHandler(NV::NotificationDistributorRCPtr(mCenter.Get()), name);
+    }
+
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr& notification) override
+    {
+        Posted posted;
+        posted.name = notification->GetID();
+        const NV::LRefCountedObject* payload = notification->GetPayload().Get();
+        if (auto* state = dynamic_cast<const NV::LDeviceStateChangeNotificationData*>(payload))
+        {
+            posted.newState = state->newState;
+            posted.oldState = state->oldState;
+        }
+        if (auto* file = dynamic_cast<const NV::LFirmwareFileStateChangeNotificationData*>(payload))
+        {
+            posted.newState = file->newState;
+            posted.oldState = file->oldState;
+        }
+        if (auto* progress = dynamic_cast<const NV::LFirmwareUpdateProgressNotificationData*>(payload))
+            posted.fraction = progress->fraction;
+        if (auto* done = dynamic_cast<const NV::LFirmwareUpdateCompletedNotificationData*>(payload))
+            posted.success = done->success != 0;
+        mPosted.push_back(posted);
+        return S_OK;
+    }
+
+    // Delivers what waits in the queue and hands it out, leaving the record empty.
+    std::vector<Posted> Take()
+    {
+        while (mCenter->GetPendingCount() > 0)
+            mCenter->ProcessQueue(false);
+        std::vector<Posted> taken;
+        taken.swap(mPosted);
+        return taken;
+    }
+
+    ~AppCenterRecorder() override = default;
+
+private:
+    NV::RCPtr<NV::LNotificationCenter> mCenter;
+    std::vector<Posted> mPosted;
+};
+
+// Waits cut to a few milliseconds, so that time-outs cost little.
+inline UpdateEngineWaits ShortWaits()
+{
+    UpdateEngineWaits waits;
+    waits.deviceQueryMs = 40;
+    waits.bootloaderAckMs = 200;
+    waits.replyMs = 300;
+    waits.lateReplyMs = 20;
+    waits.finishRegionPauseMs = 5;
+    waits.regionPauseMs = 0;
+    waits.chunkPauseMs = 0;
+    return waits;
+}
+} // namespace EngineTest

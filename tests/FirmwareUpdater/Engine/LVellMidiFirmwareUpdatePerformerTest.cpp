@@ -1,0 +1,405 @@
+// Whole transfers to the emulated KRT25's bootloader on the virtual driver, with short waits:
+// the message sequence, the flash contents, the redo budget, skips and progress.
+#include "FirmwareUpdater/Panel/Engine/LVellMidiFirmwareUpdatePerformer.h"
+#include "EmulatedDeviceFixture.h"
+#include "EngineTestSupport.h"
+#include "tests/support/VellImageBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+using EngineTest::AppCenterRecorder;
+using EngineTest::Commands;
+using TestSupport::Krt25Config;
+using TestSupport::Krt25Fault;
+using TestSupport::Krt25FaultKind;
+using TestSupport::RegionSpec;
+using TestSupport::SectionSpec;
+namespace BP = BootloaderProtocol;
+
+namespace
+{
+constexpr std::uint32_t kKey = 0x4B520019;
+constexpr std::uint32_t kSecondWord = 0x25;
+
+SectionSpec Section(std::uint32_t address, std::size_t size, unsigned seed)
+{
+    SectionSpec section;
+    section.address = address;
+    for (std::size_t i = 0; i < size; ++i)
+        section.bytes.push_back(static_cast<unsigned char>((i * 7 + seed) & 0xFF));
+    return section;
+}
+
+RegionSpec Region(std::uint32_t key, std::uint32_t index, std::vector<SectionSpec> sections)
+{
+    RegionSpec region;
+    region.key = key;
+    region.index = index;
+    region.sections = std::move(sections);
+    return region;
+}
+
+// The commands a section's data goes out as: seven plain chunks, then one acknowledged.
+void AppendChunks(std::vector<unsigned>& commands, std::size_t size)
+{
+    unsigned counter = 0;
+    for (std::size_t offset = 0; offset < size; offset += BP::kMaxChunkSize)
+    {
+        const bool acknowledged = counter >= 7;
+        counter = acknowledged ? 0 : counter + 1;
+        commands.push_back(acknowledged ? BP::kDataChunkAcknowledged : BP::kDataChunk);
+    }
+}
+
+// The whole expected sequence of a run without faults.
+std::vector<unsigned> ExpectedCommands(const std::vector<RegionSpec>& regions, bool regionCount)
+{
+    std::vector<unsigned> commands{BP::kStart};
+    if (regionCount)
+        commands.push_back(BP::kRegionCount);
+    for (const RegionSpec& region : regions)
+    {
+        commands.push_back(BP::kSelectRegion);
+        commands.push_back(BP::kRegionHeader);
+        for (const SectionSpec& section : region.sections)
+            AppendChunks(commands, section.bytes.size());
+        commands.push_back(BP::kFinishRegion);
+    }
+    commands.push_back(BP::kFinish);
+    return commands;
+}
+
+std::map<std::uint32_t, std::uint8_t> FlashOf(const std::vector<RegionSpec>& regions)
+{
+    std::map<std::uint32_t, std::uint8_t> flash;
+    for (const RegionSpec& region : regions)
+    {
+        for (const SectionSpec& section : region.sections)
+        {
+            for (std::size_t i = 0; i < section.bytes.size(); ++i)
+                flash[section.address + static_cast<std::uint32_t>(i)] = section.bytes[i];
+        }
+    }
+    return flash;
+}
+
+std::size_t Count(const std::vector<unsigned>& commands, unsigned command)
+{
+    return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), command));
+}
+
+class PerformerTest : public EngineTest::EmulatedDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        EmulatedDeviceTest::SetUp();
+        mRecorder = NV::MakeRC<AppCenterRecorder>();
+    }
+
+    void TearDown() override
+    {
+        mRecorder = NV::RCPtr<AppCenterRecorder>();
+        EmulatedDeviceTest::TearDown();
+    }
+
+    TestSupport::LKrt25Device& Bootloader(std::uint8_t startReplyCount = 0)
+    {
+        Krt25Config config;
+        config.identityWord1 = kKey;
+        config.identityWord2 = kSecondWord;
+        config.startInBootloader = true;
+        config.startReplyCount = startReplyCount;
+        return AddDevice(config).Device();
+    }
+
+    NVRESULT Run(const std::vector<RegionSpec>& regions, std::uint32_t key = kKey,
+                 const UpdateEngineWaits& waits = EngineTest::ShortWaits())
+    {
+        const TestSupport::BuiltImage built = TestSupport::BuildImage(regions);
+        NV::Array<unsigned char> image;
+        for (unsigned char b : built.bytes)
+            image.Append(b);
+        auto performer = NV::MakeRC<LVellMidiFirmwareUpdatePerformer>(key, kSecondWord, waits);
+        performer->CreateNotificationHandler();
+        const NVRESULT r = performer->PerformUpdate(image, L"KRT25", L"KRT25");
+        mLearnedKey = performer->GetKey();
+        return r;
+    }
+
+    std::vector<unsigned> LoggedCommands() { return Commands(mDevices.front()->Device().GetLog()); }
+
+    std::vector<double> Fractions()
+    {
+        std::vector<double> fractions;
+        for (const auto& posted : mRecorder->Take())
+        {
+            if (posted.name == NV::NID_FIRMWARE_UPDATE_PROGRESS)
+                fractions.push_back(posted.fraction);
+        }
+        return fractions;
+    }
+
+    NV::RCPtr<AppCenterRecorder> mRecorder;
+    std::uint32_t mLearnedKey = 0;
+};
+
+const std::vector<RegionSpec> kTwoRegions = {
+    Region(kKey, 0, {Section(0x08000000, 1920 + 100, 1), Section(0x08001000, 241, 2)}),
+    Region(kKey, 1, {Section(0x08010000, 3000, 3)}),
+};
+} // namespace
+
+TEST_F(PerformerTest, FullTransferSendsTheExpectedSequenceAndWritesTheImage)
+{
+    auto& device = Bootloader();
+    EXPECT_EQ(Run(kTwoRegions), S_OK);
+    EXPECT_EQ(LoggedCommands(), ExpectedCommands(kTwoRegions, true));
+    EXPECT_EQ(device.GetFlash(), FlashOf(kTwoRegions));
+    EXPECT_EQ(device.GetReportedRegionCount(), 2u);
+
+    // Progress rises, stays below 1, and starts at seven chunks of the first section.
+    const std::vector<double> fractions = Fractions();
+    ASSERT_FALSE(fractions.empty());
+    const double total = 2020 + 241 + 3000;
+    EXPECT_DOUBLE_EQ(fractions.front(), 7 * 240 / total);
+    for (std::size_t i = 1; i < fractions.size(); ++i)
+        EXPECT_GT(fractions[i], fractions[i - 1]);
+    EXPECT_LT(fractions.back(), 1.0);
+}
+
+TEST_F(PerformerTest, RegionCountIsSentOnlyWhenTheDeviceReportsTooFew)
+{
+    for (std::uint8_t reported : {0, 1, 2, 200})
+    {
+        SetUp();
+        Bootloader(reported);
+        EXPECT_EQ(Run(kTwoRegions), S_OK);
+        EXPECT_EQ(Count(LoggedCommands(), BP::kRegionCount), reported < 2 ? 1u : 0u) << int(reported);
+        TearDown();
+    }
+}
+
+TEST_F(PerformerTest, SectionsAreCutIntoChunksOfAtMost240Bytes)
+{
+    struct Case
+    {
+        std::size_t size;
+        std::vector<unsigned> commands;
+        std::vector<unsigned> lengths;
+    };
+    const Case cases[] = {
+        {1680, std::vector<unsigned>(7, BP::kDataChunk), std::vector<unsigned>(7, 240)},
+        {1920,
+         {BP::kDataChunk, BP::kDataChunk, BP::kDataChunk, BP::kDataChunk, BP::kDataChunk, BP::kDataChunk,
+          BP::kDataChunk, BP::kDataChunkAcknowledged},
+         std::vector<unsigned>(8, 240)},
+        {241, {BP::kDataChunk, BP::kDataChunk}, {240, 1}},
+        {1, {BP::kDataChunk}, {1}},
+    };
+    for (const Case& c : cases)
+    {
+        SetUp();
+        auto& device = Bootloader(1);
+        const std::vector<RegionSpec> regions = {Region(kKey, 0, {Section(0x100, c.size, 9)})};
+        EXPECT_EQ(Run(regions), S_OK);
+        std::vector<unsigned> commands;
+        std::vector<unsigned> lengths;
+        std::uint32_t address = 0x100;
+        for (const auto& entry : device.GetLog())
+        {
+            const auto payload = EngineTest::BootloaderPayload(entry.message);
+            if (payload.size() < 14 ||
+                (payload[8] != BP::kDataChunk && payload[8] != BP::kDataChunkAcknowledged))
+                continue;
+            commands.push_back(payload[8]);
+            lengths.push_back(payload[13]);
+            const std::uint32_t target =
+                payload[9] | payload[10] << 8 | payload[11] << 16 | payload[12] << 24;
+            EXPECT_EQ(target, address);
+            address += payload[13];
+        }
+        EXPECT_EQ(commands, c.commands) << c.size;
+        EXPECT_EQ(lengths, c.lengths) << c.size;
+        EXPECT_EQ(device.GetFlash(), FlashOf(regions));
+        TearDown();
+    }
+}
+
+TEST_F(PerformerTest, UnknownKeyIsLearnedFromTheFirstSelectReply)
+{
+    auto& device = Bootloader();
+    EXPECT_EQ(Run(kTwoRegions, LVellMidiFirmwareUpdatePerformer::kUnknownKey), S_OK);
+    EXPECT_EQ(mLearnedKey, kKey);
+    const auto log = device.GetLog();
+    bool selected = false;
+    for (const auto& entry : log)
+    {
+        const auto payload = EngineTest::BootloaderPayload(entry.message);
+        ASSERT_GE(payload.size(), 9u);
+        const std::uint32_t key = payload[0] | payload[1] << 8 | payload[2] << 16 | payload[3] << 24;
+        EXPECT_EQ(key, selected ? kKey : LVellMidiFirmwareUpdatePerformer::kUnknownKey);
+        selected = selected || payload[8] == BP::kSelectRegion;
+    }
+    EXPECT_EQ(device.GetFlash(), FlashOf(kTwoRegions));
+}
+
+TEST_F(PerformerTest, SkippedRegionsSendNothingOrStopAfterTheirSelect)
+{
+    // A key with no region at position 1: that position goes by without a command.
+    {
+        auto& device = Bootloader(2);
+        const std::vector<RegionSpec> regions = {Region(kKey, 0, {Section(0x100, 300, 1)}),
+                                                 Region(kKey, 5, {Section(0x900, 300, 2)})};
+        EXPECT_EQ(Run(regions), S_OK);
+        EXPECT_EQ(LoggedCommands(), ExpectedCommands({regions[0]}, false));
+        EXPECT_EQ(device.GetFlash(), FlashOf({regions[0]}));
+        TearDown();
+    }
+    // A select reply naming another position skips that region without spending a redo.
+    SetUp();
+    auto& device = Bootloader(2);
+    device.AddFault(Krt25Fault{BP::kSelectRegion, 1, Krt25FaultKind::WrongPosition, 0});
+    EXPECT_EQ(Run(kTwoRegions), S_OK);
+    std::vector<unsigned> expected{BP::kStart, BP::kSelectRegion};
+    const auto rest = ExpectedCommands({kTwoRegions[1]}, false);
+    expected.insert(expected.end(), rest.begin() + 1, rest.end());
+    EXPECT_EQ(LoggedCommands(), expected);
+    EXPECT_EQ(device.GetFlash(), FlashOf({kTwoRegions[1]}));
+}
+
+TEST_F(PerformerTest, RedosEndTheRunAtTheSixthFailure)
+{
+    struct Case
+    {
+        std::uint8_t command;
+        Krt25FaultKind kind;
+    };
+    const Case cases[] = {
+        {BP::kDataChunkAcknowledged, Krt25FaultKind::WrongCrc},
+        {BP::kFinishRegion, Krt25FaultKind::WrongCheckValue},
+        {BP::kRegionHeader, Krt25FaultKind::NoReply},
+    };
+    for (const Case& c : cases)
+    {
+        SetUp();
+        auto& device = Bootloader(2);
+        device.AddFault(Krt25Fault{c.command, 0, c.kind, 0});
+        EXPECT_EQ(Run(kTwoRegions), E_FAIL);
+        const auto commands = LoggedCommands();
+        EXPECT_EQ(Count(commands, BP::kSelectRegion), 6u) << int(c.command);
+        EXPECT_EQ(Count(commands, BP::kFinish), 0u);
+        TearDown();
+    }
+
+    // Five failures leave the run enough to finish.
+    SetUp();
+    auto& device = Bootloader(2);
+    for (std::uint32_t n = 1; n <= 5; ++n)
+        device.AddFault(Krt25Fault{BP::kDataChunkAcknowledged, n, Krt25FaultKind::WrongCrc, 0});
+    EXPECT_EQ(Run(kTwoRegions), S_OK);
+    EXPECT_EQ(device.GetFlash(), FlashOf(kTwoRegions));
+}
+
+TEST_F(PerformerTest, MissingRepliesToStartOrSelectEndTheRun)
+{
+    for (std::uint8_t command : {BP::kStart, BP::kSelectRegion})
+    {
+        SetUp();
+        auto& device = Bootloader(2);
+        device.AddFault(Krt25Fault{command, 0, Krt25FaultKind::NoReply, 0});
+        EXPECT_EQ(Run(kTwoRegions), E_FAIL);
+        EXPECT_EQ(Count(LoggedCommands(), BP::kFinish), 0u);
+        EXPECT_EQ(Count(LoggedCommands(), BP::kSelectRegion), command == BP::kStart ? 0u : 1u);
+        TearDown();
+    }
+}
+
+TEST_F(PerformerTest, UnansweredFinishRegionIsSentOnceMore)
+{
+    auto& device = Bootloader(2);
+    device.AddFault(Krt25Fault{BP::kFinishRegion, 1, Krt25FaultKind::NoReply, 0});
+    EXPECT_EQ(Run(kTwoRegions), S_OK);
+    // The first region's finish goes out twice; the second answer verifies it.
+    EXPECT_EQ(Count(LoggedCommands(), BP::kFinishRegion), 3u);
+    EXPECT_EQ(Count(LoggedCommands(), BP::kSelectRegion), 2u);
+    EXPECT_EQ(device.GetFlash(), FlashOf(kTwoRegions));
+}
+
+TEST_F(PerformerTest, InvalidImageSendsNothing)
+{
+    auto& device = Bootloader(2);
+    TestSupport::BuiltImage built = TestSupport::BuildImage(kTwoRegions);
+    TestSupport::ApplyFault(built, TestSupport::ImageFault::WrongSectionCrc, 1);
+    NV::Array<unsigned char> image;
+    for (unsigned char b : built.bytes)
+        image.Append(b);
+    auto performer =
+        NV::MakeRC<LVellMidiFirmwareUpdatePerformer>(kKey, kSecondWord, EngineTest::ShortWaits());
+    performer->CreateNotificationHandler();
+    EXPECT_EQ(performer->PerformUpdate(image, L"KRT25", L"KRT25"), E_FAIL);
+    EXPECT_TRUE(device.GetLog().empty());
+}
+
+// A reply that straggles in at the top of a region belongs to the exchange that gave up on it:
+// the region is still sent, and the run does not end early as if it had succeeded.
+TEST_F(PerformerTest, LateReplyAtTheTopOfARegionIsDropped)
+{
+    auto& device = Bootloader(2);
+    device.AddFault(Krt25Fault{BP::kRegionHeader, 1, Krt25FaultKind::LateReply, 250});
+    UpdateEngineWaits waits = EngineTest::ShortWaits();
+    waits.replyMs = 100;
+    waits.lateReplyMs = 1000;
+    EXPECT_EQ(Run(kTwoRegions, kKey, waits), S_OK);
+    EXPECT_EQ(Count(LoggedCommands(), BP::kRegionHeader), 3u); // the first region's header twice
+    EXPECT_EQ(Count(LoggedCommands(), BP::kFinishRegion), 2u);
+    EXPECT_EQ(device.GetFlash(), FlashOf(kTwoRegions));
+}
+
+TEST_F(PerformerTest, RunThatVerifiedNoRegionFails)
+{
+    // The device's key matches no region of the image.
+    {
+        Bootloader(2);
+        EXPECT_EQ(Run(kTwoRegions, kKey + 1), E_FAIL);
+        EXPECT_EQ(LoggedCommands(), std::vector<unsigned>{BP::kStart});
+        TearDown();
+    }
+    // Every region skipped after its select.
+    SetUp();
+    auto& device = Bootloader(2);
+    device.AddFault(Krt25Fault{BP::kSelectRegion, 0, Krt25FaultKind::WrongPosition, 0});
+    EXPECT_EQ(Run(kTwoRegions), E_FAIL);
+    EXPECT_EQ(Count(LoggedCommands(), BP::kFinish), 0u);
+    EXPECT_TRUE(device.GetFlash().empty());
+}
+
+// In an image for several keys, the region sent at a position is the one of the device's key,
+// header, sections and check value alike.
+TEST_F(PerformerTest, MultiKeyImageSendsOnlyTheRegionOfTheDevicesKey)
+{
+    auto& device = Bootloader(3);
+    const std::vector<RegionSpec> regions = {
+        Region(kKey + 1, 0, {Section(0x100, 500, 1)}),
+        Region(kKey, 0, {Section(0x4000, 700, 2)}),
+        Region(kKey + 1, 1, {Section(0x200, 300, 3)}),
+    };
+    EXPECT_EQ(Run(regions), S_OK);
+    EXPECT_EQ(LoggedCommands(), ExpectedCommands({regions[1]}, false));
+    EXPECT_EQ(device.GetFlash(), FlashOf({regions[1]}));
+}
+
+TEST_F(PerformerTest, ZeroProgressSizeReportsNoProgress)
+{
+    Bootloader(1);
+    RegionSpec region = Region(kKey, 0, {Section(0x100, 1920 * 2, 4)});
+    region.progressSize = 0;
+    EXPECT_EQ(Run({region}), S_OK);
+    const std::vector<double> fractions = Fractions();
+    ASSERT_EQ(fractions.size(), 2u);
+    for (double f : fractions)
+        EXPECT_EQ(f, 0.0);
+}
