@@ -1,17 +1,163 @@
-// The update-mode request and the update run of the engine. Until they are written, the
-// engine reports that it cannot do them, and an update run that is started fails.
+// The update-mode request and the update run of the engine: the request asks a device that runs
+// its normal firmware to restart into its bootloader; the run (on the worker) reads the image,
+// makes sure the bootloader answers the engine's query, then hands the transfer to a performer.
+#include "FirmwareUpdater/Panel/Engine/BootloaderSysEx.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
+#include "FirmwareUpdater/Panel/Engine/LVellMidiFirmwareUpdatePerformer.h"
+#include "Notification/NotificationNames.h"
+#include "Utilities/Storage/Array.h"
+#include "Utilities/Storage/File.h"
+
+#include <exception>
+
+namespace
+{
+bool IsPathSeparator(wchar_t c)
+{
+    return c == L'/' || c == L'\\';
+}
+
+// Reads the whole image. A file that cannot be measured or read, or that reads short, fails:
+// a partial image must never reach the bootloader.
+bool ReadImage(const LUpdateEngineInterface::WString& folder, const LUpdateEngineInterface::WString& name,
+               NV::Array<unsigned char>& image)
+{
+    try
+    {
+        NV::File file;
+        if (file.Open(folder, name, NV::File::kRead) != S_OK)
+            return false;
+        const NVLONG length = file.GetLength();
+        if (length < 0)
+            return false;
+        image.SetCount(static_cast<std::uint32_t>(length));
+        if (image.GetCount() != static_cast<std::uint32_t>(length))
+            return false;
+        return length == 0 || file.Read(image.GetData(), static_cast<NVDWORD>(length), 0) == length;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+} // namespace
 
 NVRESULT LUpdateEngine::RequestUpdateMode()
 {
-    return E_NOTIMPL;
+    const std::int32_t state = GetDeviceState();
+    if (state == kInUpdateMode)
+        return S_FALSE;
+    if (state != kNormalFirmware && state != kUpdateModeRequested)
+        return E_FAIL;
+    SetDeviceState(kUpdateModeRequested, false);
+    if (static_cast<std::uint32_t>(mSelectedIndex) >= mFoundDevices.GetCount())
+        return E_FAIL;
+    DeviceDefinitionEx& record = *mFoundDevices.GetAt(static_cast<std::uint32_t>(mSelectedIndex));
+
+    PortRCPtr input;
+    PortRCPtr output;
+    if (mMidi)
+    {
+        mMidi->OpenInputPort(record.definition.normalInPort, input, mAllowSeveral);
+        mMidi->OpenOutputPort(record.definition.normalOutPort, output, mAllowSeveral);
+    }
+    NV::Array<signed char> message;
+    if (BuildEnterUpdateModeRequest(message) < 0)
+        return E_FAIL;
+    const NVRESULT r = mMidi ? mMidi->Send(output, message) : E_FAIL;
+    if (r < 0)
+    {
+        record.cannotUpdateReason = kDeviceAccessFailure;
+        SetDeviceState(kCannotUpdate, false);
+    }
+    return r;
 }
 
 NVRESULT LUpdateEngine::RunUpdate()
 {
-    mUpdateResult.store(kFailed);
-    SetDeviceState(kCannotUpdate, false);
-    return E_NOTIMPL;
+    mUpdateResult.store(kRunning);
+    const auto fail = [this](NVRESULT code)
+    {
+        mUpdateResult.store(kFailed);
+        SetDeviceState(kCannotUpdate, false);
+        return code;
+    };
+    if (static_cast<std::uint32_t>(mSelectedIndex) >= mFoundDevices.GetCount())
+        return fail(E_FAIL);
+    const std::uint32_t selected = static_cast<std::uint32_t>(mSelectedIndex);
+    const WString inName = mFoundDevices.GetAt(selected)->definition.updateInPort;
+    const WString outName = mFoundDevices.GetAt(selected)->definition.updateOutPort;
+
+    PortRCPtr input;
+    PortRCPtr output;
+    if (!mMidi)
+        return fail(E_FAIL);
+    mMidi->OpenInputPort(inName, input, mAllowSeveral);
+    mMidi->OpenOutputPort(outName, output, mAllowSeveral);
+    if (!input || !output)
+        return fail(E_FAIL);
+
+    // File name after the last separator, folder before it; both separators count, so that a
+    // path of this system and one written the other way both open.
+    const WString path = mFirmwareFilePath;
+    const wchar_t* text = path.GetBuffer();
+    std::int32_t lastSeparator = -1;
+    for (std::int32_t i = 0; i < path.GetLength(); ++i)
+        if (IsPathSeparator(text[i]))
+            lastSeparator = i;
+    const WString name = path.MidToEnd(lastSeparator + 1);
+    const WString folder = lastSeparator < 0 ? path : path.Mid(0, lastSeparator);
+    NV::Array<unsigned char> image;
+    if (name.IsEmpty() || folder.IsEmpty() || !ReadImage(folder, name, image))
+        return fail(E_FAIL);
+
+    std::uint32_t word1 = 0;
+    std::uint32_t word2 = 0;
+    GetDeviceIdWord1(word1);
+    GetDeviceIdWord2(word2);
+    NV::Array<signed char> query;
+    BuildBootloaderQuery(query, word1, word2);
+    if (query.GetCount() > 0)
+    {
+        mAckEvent.Reset();
+        mMidi->Send(output, query);
+        // Always awaited: a transfer must not start before the bootloader has answered.
+        mAckEvent.Wait(mWaits.bootloaderAckMs);
+        if (!mAckEvent.IsSignalled())
+            return fail(E_FAIL);
+    }
+
+    UnsubscribeFromMidi();
+    input = PortRCPtr();
+    output = PortRCPtr();
+
+    GetDeviceIdWord1(word1);
+    GetDeviceIdWord2(word2);
+    NV::RCPtr<LVellMidiFirmwareUpdatePerformer> performer;
+    NVRESULT r = E_OUTOFMEMORY;
+    if (CreatePerformer(performer, word1, word2) >= 0 && performer)
+    {
+        r = performer->PerformUpdate(image, inName, outName);
+        performer = NV::RCPtr<LVellMidiFirmwareUpdatePerformer>();
+    }
+    SubscribeToMidi();
+
+    if (r < 0)
+    {
+        if (static_cast<std::uint32_t>(mSelectedIndex) < mFoundDevices.GetCount())
+            mFoundDevices.GetAt(static_cast<std::uint32_t>(mSelectedIndex))->cannotUpdateReason =
+                kDeviceAccessFailure;
+        return fail(r);
+    }
+    if (mCancelRequested.load())
+    {
+        mUpdateResult.store(kAborted);
+        SetDeviceState(kInUpdateMode, false);
+        PostUpdateCompleted(false);
+        return E_ABORT;
+    }
+    mUpdateResult.store(kSucceeded);
+    return r;
 }
 
 NVRESULT LUpdateEngine::CancelUpdate()
