@@ -8,6 +8,9 @@
 #include "Utilities/Storage/Array.h"
 #include "Utilities/Storage/File.h"
 
+#include "Platform/Clock.h"
+
+#include <algorithm>
 #include <exception>
 
 namespace
@@ -166,4 +169,76 @@ NVRESULT LUpdateEngine::CancelUpdate()
         return E_FAIL;
     mCancelRequested.store(true);
     return S_OK;
+}
+
+NVRESULT LUpdateEngine::SendWrappedSysEx(const NV::IArray<unsigned char>& payload, const PortRCPtr& port)
+{
+    if (!port || !mMidi)
+        return E_FAIL;
+    NV::Array<signed char> message;
+    message.Append(static_cast<signed char>(0xF0));
+    for (std::uint32_t i = 0; i < payload.GetCount(); ++i)
+        message.Append(static_cast<signed char>(*payload.GetAt(i)));
+    message.Append(static_cast<signed char>(0xF7));
+    return mMidi->Send(port, message);
+}
+
+NVRESULT LUpdateEngine::SendIdentityRequest(const PortRCPtr& port)
+{
+    if (!port || !mMidi)
+        return E_FAIL;
+    NV::Array<signed char> message;
+    for (const unsigned char b : {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})
+        message.Append(static_cast<signed char>(b));
+    return mMidi->Send(port, message);
+}
+
+NVRESULT LUpdateEngine::SendRawChunked(const NV::IArray<unsigned char>& bytes, std::int32_t,
+                                       const WString& portName)
+{
+    PortRCPtr port;
+    if (!mMidi || mMidi->OpenOutputPort(portName, port, mAllowSeveral) < 0 || !port)
+        return E_FAIL;
+    const std::uint32_t total = bytes.GetCount();
+    const std::uint32_t chunkSize = mChunkSize == 0 ? 1 : mChunkSize;
+    const std::uint32_t chunks = (total + chunkSize - 1) / chunkSize;
+    std::uint32_t sent = 0;
+    for (std::uint32_t c = 0; c < chunks && !mCancelRequested.load(); ++c)
+    {
+        NV::Array<signed char> chunk;
+        for (std::uint32_t i = sent; i < total && i < sent + chunkSize; ++i)
+            chunk.Append(static_cast<signed char>(*bytes.GetAt(i)));
+        if (chunk.GetCount() > 0 && mMidi->Send(port, chunk) < 0)
+            return E_FAIL;
+        sent += chunk.GetCount();
+        PostUpdateProgress(0, std::min(1.0, static_cast<double>(sent) / total), true, -1, false, WString());
+        NV::Platform::SleepMs(mMessageDelay);
+    }
+    return mCancelRequested.load() ? E_ABORT : S_OK;
+}
+
+NVRESULT LUpdateEngine::SendSysExStream(const NV::IArray<unsigned char>& bytes, std::int32_t,
+                                        const WString& portName)
+{
+    PortRCPtr port;
+    if (!mMidi || mMidi->OpenOutputPort(portName, port, mAllowSeveral) < 0 || !port)
+        return E_FAIL;
+    const std::uint32_t total = bytes.GetCount();
+    NV::Array<unsigned char> buffer;
+    for (std::uint32_t i = 0; i < total && !mCancelRequested.load(); ++i)
+    {
+        const unsigned char c = *bytes.GetAt(i);
+        if (c == 0xF7 || c == 0x0D)
+        {
+            if (buffer.GetCount() == 0 || SendWrappedSysEx(buffer, port) < 0)
+                return E_FAIL;
+            PostUpdateProgress(0, std::min(1.0, static_cast<double>(i) / total), true, -1, false, WString());
+            buffer.SetCount(0);
+            NV::Platform::SleepMs(mMessageDelay);
+        }
+        // A carriage return that ended a message opens the next one; F0 is dropped anywhere.
+        if (c != 0xF0 && c != 0xF7)
+            buffer.Append(c);
+    }
+    return mCancelRequested.load() ? E_ABORT : S_OK;
 }

@@ -187,3 +187,33 @@ TEST_F(UpdateModeTest, CancelDuringASuccessfulTransferEndsInUpdateMode)
     // The transfer itself was not stopped.
     EXPECT_FALSE(device.Device().GetFlash().empty());
 }
+
+TEST_F(UpdateModeTest, SysExStreamSendsEachMessageWrapped)
+{
+    auto& device = AddKrt25(false);
+    mEngine->SetMessageDelay(0);
+    const auto send = [this](std::initializer_list<unsigned char> stream)
+    {
+        NV::Array<unsigned char> bytes;
+        for (unsigned char b : stream)
+            bytes.Append(b);
+        return mEngine->SendSysExStream(bytes, 0, L"KRT25");
+    };
+    mRecorder->Take();
+    EXPECT_EQ(send({0xF0, 0x01, 0x02, 0xF7, 0xF0, 0x03, 0xF7}), S_OK);
+    ASSERT_TRUE(device.Device().WaitForLog([](const auto& log) { return log.size() >= 2; }, 5000));
+    const auto log = device.Device().GetLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].message, (TestSupport::MidiBytes{0xF0, 0x01, 0x02, 0xF7}));
+    EXPECT_EQ(log[1].message, (TestSupport::MidiBytes{0xF0, 0x03, 0xF7}));
+    std::vector<double> fractions;
+    for (const auto& posted : mRecorder->Take())
+        if (posted.name == NV::NID_FIRMWARE_UPDATE_PROGRESS)
+            fractions.push_back(posted.fraction);
+    EXPECT_EQ(fractions, (std::vector<double>{3.0 / 7, 6.0 / 7}));
+
+    // An empty message stops the stream before anything is sent.
+    EXPECT_EQ(send({0xF0, 0xF7}), E_FAIL);
+    EXPECT_EQ(mEngine->SendSysExStream(NV::Array<unsigned char>(), 0, L"NO SUCH PORT"), E_FAIL);
+    EXPECT_EQ(device.Device().GetLog().size(), 2u);
+}
