@@ -71,6 +71,17 @@ public:
     NVRESULT CreatePerformer(NV::RCPtr<LVellMidiFirmwareUpdatePerformer>& performer, std::uint32_t key,
                              std::uint32_t secondWord) const;
 
+    // Raw senders, kept for tools; the program itself never calls them. Each pauses the message
+    // delay after every message or chunk and stops between messages once a cancel is requested.
+    void SetMessageDelay(std::uint16_t milliseconds) { mMessageDelay = milliseconds; }
+    virtual NVRESULT SendWrappedSysEx(const NV::IArray<unsigned char>& payload, const PortRCPtr& port);
+    virtual NVRESULT SendIdentityRequest(const PortRCPtr& port);
+    virtual NVRESULT ReservedTransfer(std::int32_t, std::int32_t, std::int32_t) { return S_OK; }
+    virtual NVRESULT SendRawChunked(const NV::IArray<unsigned char>& bytes, std::int32_t ignored,
+                                    const WString& portName);
+    virtual NVRESULT SendSysExStream(const NV::IArray<unsigned char>& bytes, std::int32_t ignored,
+                                     const WString& portName);
+
     void SetWaits(const UpdateEngineWaits& waits) { mWaits = waits; }
     const UpdateEngineWaits& GetWaits() const { return mWaits; }
     const NV::RCPtr<NV::LMidiCommInterface>& GetMidi() const { return mMidi; }

@@ -1,17 +1,166 @@
-// The update-mode request and the update run of the engine. Until they are written, the
-// engine reports that it cannot do them, and an update run that is started fails.
+// The update-mode request and the update run of the engine: the request asks a device that runs
+// its normal firmware to restart into its bootloader; the run (on the worker) reads the image,
+// makes sure the bootloader answers the engine's query, then hands the transfer to a performer.
+#include "FirmwareUpdater/Panel/Engine/BootloaderSysEx.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
+#include "FirmwareUpdater/Panel/Engine/LVellMidiFirmwareUpdatePerformer.h"
+#include "Notification/NotificationNames.h"
+#include "Utilities/Storage/Array.h"
+#include "Utilities/Storage/File.h"
+
+#include "Platform/Clock.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace
+{
+bool IsPathSeparator(wchar_t c)
+{
+    return c == L'/' || c == L'\\';
+}
+
+// Reads the whole image. A file that cannot be measured or read, or that reads short, fails:
+// a partial image must never reach the bootloader.
+bool ReadImage(const LUpdateEngineInterface::WString& folder, const LUpdateEngineInterface::WString& name,
+               NV::Array<unsigned char>& image)
+{
+    try
+    {
+        NV::File file;
+        if (file.Open(folder, name, NV::File::kRead) != S_OK)
+            return false;
+        const NVLONG length = file.GetLength();
+        if (length < 0)
+            return false;
+        image.SetCount(static_cast<std::uint32_t>(length));
+        if (image.GetCount() != static_cast<std::uint32_t>(length))
+            return false;
+        return length == 0 || file.Read(image.GetData(), static_cast<NVDWORD>(length), 0) == length;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+} // namespace
 
 NVRESULT LUpdateEngine::RequestUpdateMode()
 {
-    return E_NOTIMPL;
+    const std::int32_t state = GetDeviceState();
+    if (state == kInUpdateMode)
+        return S_FALSE;
+    if (state != kNormalFirmware && state != kUpdateModeRequested)
+        return E_FAIL;
+    SetDeviceState(kUpdateModeRequested, false);
+    if (static_cast<std::uint32_t>(mSelectedIndex) >= mFoundDevices.GetCount())
+        return E_FAIL;
+    DeviceDefinitionEx& record = *mFoundDevices.GetAt(static_cast<std::uint32_t>(mSelectedIndex));
+
+    PortRCPtr input;
+    PortRCPtr output;
+    if (mMidi)
+    {
+        mMidi->OpenInputPort(record.definition.normalInPort, input, mAllowSeveral);
+        mMidi->OpenOutputPort(record.definition.normalOutPort, output, mAllowSeveral);
+    }
+    NV::Array<signed char> message;
+    if (BuildEnterUpdateModeRequest(message) < 0)
+        return E_FAIL;
+    const NVRESULT r = mMidi ? mMidi->Send(output, message) : E_FAIL;
+    if (r < 0)
+    {
+        record.cannotUpdateReason = kDeviceAccessFailure;
+        SetDeviceState(kCannotUpdate, false);
+    }
+    return r;
 }
 
 NVRESULT LUpdateEngine::RunUpdate()
 {
-    mUpdateResult.store(kFailed);
-    SetDeviceState(kCannotUpdate, false);
-    return E_NOTIMPL;
+    mUpdateResult.store(kRunning);
+    const auto fail = [this](NVRESULT code)
+    {
+        mUpdateResult.store(kFailed);
+        SetDeviceState(kCannotUpdate, false);
+        return code;
+    };
+    if (static_cast<std::uint32_t>(mSelectedIndex) >= mFoundDevices.GetCount())
+        return fail(E_FAIL);
+    const std::uint32_t selected = static_cast<std::uint32_t>(mSelectedIndex);
+    const WString inName = mFoundDevices.GetAt(selected)->definition.updateInPort;
+    const WString outName = mFoundDevices.GetAt(selected)->definition.updateOutPort;
+
+    PortRCPtr input;
+    PortRCPtr output;
+    if (!mMidi)
+        return fail(E_FAIL);
+    mMidi->OpenInputPort(inName, input, mAllowSeveral);
+    mMidi->OpenOutputPort(outName, output, mAllowSeveral);
+    if (!input || !output)
+        return fail(E_FAIL);
+
+    // File name after the last separator, folder before it; both separators count, so that a
+    // path of this system and one written the other way both open.
+    const WString path = mFirmwareFilePath;
+    const wchar_t* text = path.GetBuffer();
+    std::int32_t lastSeparator = -1;
+    for (std::int32_t i = 0; i < path.GetLength(); ++i)
+        if (IsPathSeparator(text[i]))
+            lastSeparator = i;
+    const WString name = path.MidToEnd(lastSeparator + 1);
+    const WString folder = lastSeparator < 0 ? path : path.Mid(0, lastSeparator);
+    NV::Array<unsigned char> image;
+    if (name.IsEmpty() || folder.IsEmpty() || !ReadImage(folder, name, image))
+        return fail(E_FAIL);
+
+    std::uint32_t word1 = 0;
+    std::uint32_t word2 = 0;
+    GetDeviceIdWord1(word1);
+    GetDeviceIdWord2(word2);
+    NV::Array<signed char> query;
+    BuildBootloaderQuery(query, word1, word2);
+    if (query.GetCount() > 0)
+    {
+        mAckEvent.Reset();
+        mMidi->Send(output, query);
+        // Always awaited: a transfer must not start before the bootloader has answered.
+        mAckEvent.Wait(mWaits.bootloaderAckMs);
+        if (!mAckEvent.IsSignalled())
+            return fail(E_FAIL);
+    }
+
+    UnsubscribeFromMidi();
+    input = PortRCPtr();
+    output = PortRCPtr();
+
+    GetDeviceIdWord1(word1);
+    GetDeviceIdWord2(word2);
+    NV::RCPtr<LVellMidiFirmwareUpdatePerformer> performer;
+    NVRESULT r = E_OUTOFMEMORY;
+    if (CreatePerformer(performer, word1, word2) >= 0 && performer)
+    {
+        r = performer->PerformUpdate(image, inName, outName);
+        performer = NV::RCPtr<LVellMidiFirmwareUpdatePerformer>();
+    }
+    SubscribeToMidi();
+
+    if (r < 0)
+    {
+        if (static_cast<std::uint32_t>(mSelectedIndex) < mFoundDevices.GetCount())
+            mFoundDevices.GetAt(static_cast<std::uint32_t>(mSelectedIndex))->cannotUpdateReason =
+                kDeviceAccessFailure;
+        return fail(r);
+    }
+    if (mCancelRequested.load())
+    {
+        mUpdateResult.store(kAborted);
+        SetDeviceState(kInUpdateMode, false);
+        PostUpdateCompleted(false);
+        return E_ABORT;
+    }
+    mUpdateResult.store(kSucceeded);
+    return r;
 }
 
 NVRESULT LUpdateEngine::CancelUpdate()
@@ -20,4 +169,76 @@ NVRESULT LUpdateEngine::CancelUpdate()
         return E_FAIL;
     mCancelRequested.store(true);
     return S_OK;
+}
+
+NVRESULT LUpdateEngine::SendWrappedSysEx(const NV::IArray<unsigned char>& payload, const PortRCPtr& port)
+{
+    if (!port || !mMidi)
+        return E_FAIL;
+    NV::Array<signed char> message;
+    message.Append(static_cast<signed char>(0xF0));
+    for (std::uint32_t i = 0; i < payload.GetCount(); ++i)
+        message.Append(static_cast<signed char>(*payload.GetAt(i)));
+    message.Append(static_cast<signed char>(0xF7));
+    return mMidi->Send(port, message);
+}
+
+NVRESULT LUpdateEngine::SendIdentityRequest(const PortRCPtr& port)
+{
+    if (!port || !mMidi)
+        return E_FAIL;
+    NV::Array<signed char> message;
+    for (const unsigned char b : {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})
+        message.Append(static_cast<signed char>(b));
+    return mMidi->Send(port, message);
+}
+
+NVRESULT LUpdateEngine::SendRawChunked(const NV::IArray<unsigned char>& bytes, std::int32_t,
+                                       const WString& portName)
+{
+    PortRCPtr port;
+    if (!mMidi || mMidi->OpenOutputPort(portName, port, mAllowSeveral) < 0 || !port)
+        return E_FAIL;
+    const std::uint32_t total = bytes.GetCount();
+    const std::uint32_t chunkSize = mChunkSize == 0 ? 1 : mChunkSize;
+    const std::uint32_t chunks = (total + chunkSize - 1) / chunkSize;
+    std::uint32_t sent = 0;
+    for (std::uint32_t c = 0; c < chunks && !mCancelRequested.load(); ++c)
+    {
+        NV::Array<signed char> chunk;
+        for (std::uint32_t i = sent; i < total && i < sent + chunkSize; ++i)
+            chunk.Append(static_cast<signed char>(*bytes.GetAt(i)));
+        if (chunk.GetCount() > 0 && mMidi->Send(port, chunk) < 0)
+            return E_FAIL;
+        sent += chunk.GetCount();
+        PostUpdateProgress(0, std::min(1.0, static_cast<double>(sent) / total), true, -1, false, WString());
+        NV::Platform::SleepMs(mMessageDelay);
+    }
+    return mCancelRequested.load() ? E_ABORT : S_OK;
+}
+
+NVRESULT LUpdateEngine::SendSysExStream(const NV::IArray<unsigned char>& bytes, std::int32_t,
+                                        const WString& portName)
+{
+    PortRCPtr port;
+    if (!mMidi || mMidi->OpenOutputPort(portName, port, mAllowSeveral) < 0 || !port)
+        return E_FAIL;
+    const std::uint32_t total = bytes.GetCount();
+    NV::Array<unsigned char> buffer;
+    for (std::uint32_t i = 0; i < total && !mCancelRequested.load(); ++i)
+    {
+        const unsigned char c = *bytes.GetAt(i);
+        if (c == 0xF7 || c == 0x0D)
+        {
+            if (buffer.GetCount() == 0 || SendWrappedSysEx(buffer, port) < 0)
+                return E_FAIL;
+            PostUpdateProgress(0, std::min(1.0, static_cast<double>(i) / total), true, -1, false, WString());
+            buffer.SetCount(0);
+            NV::Platform::SleepMs(mMessageDelay);
+        }
+        // A carriage return that ended a message opens the next one; F0 is dropped anywhere.
+        if (c != 0xF0 && c != 0xF7)
+            buffer.Append(c);
+    }
+    return mCancelRequested.load() ? E_ABORT : S_OK;
 }

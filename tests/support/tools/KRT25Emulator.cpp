@@ -10,6 +10,7 @@
 // (JACK_DEFAULT_SERVER selects another); it waits up to --connect-ms for it to appear.
 #include "tests/support/JackSanitizerSuppressions.h"
 #include "tests/support/LKrt25Device.h"
+#include "tests/support/VellImageBuilder.h"
 
 #include <RtMidi.h>
 
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -146,11 +148,39 @@ bool ParseVersion(const char* text, Krt25Version& version)
     return true;
 }
 
+// What an update left in the device, compared with the sample image that the build writes.
+void PrintSummary(const LKrt25Device& device)
+{
+    const auto flash = device.GetFlash();
+    std::map<std::uint32_t, std::uint8_t> sample;
+    unsigned regionsWritten = 0;
+    for (const auto& region : TestSupport::SampleRegions())
+    {
+        bool written = true;
+        for (const auto& section : region.sections)
+            for (std::size_t i = 0; i < section.bytes.size(); ++i)
+            {
+                const std::uint32_t address = section.address + static_cast<std::uint32_t>(i);
+                sample[address] = section.bytes[i];
+                const auto at = flash.find(address);
+                written = written && at != flash.end() && at->second == section.bytes[i];
+            }
+        regionsWritten += written ? 1 : 0;
+    }
+    const Krt25Version v = device.GetRunningVersion();
+    std::printf("summary: regions written %u, flash bytes %zu, flash equals the sample image: %s, "
+                "firmware %u.%u.%u.%u\n",
+                regionsWritten, flash.size(), flash == sample ? "yes" : "no", v.major, v.minor, v.build,
+                v.revision);
+    std::fflush(stdout);
+}
+
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: KRT25Emulator [--name NAME] [--version A.B.C.D] [--updated-version A.B.C.D]\n"
-                 "                     [--bootloader] [--restart-ms N] [--connect-ms N] [--quiet]\n");
+    std::fprintf(
+        stderr,
+        "usage: KRT25Emulator [--name NAME] [--version A.B.C.D] [--updated-version A.B.C.D]\n"
+        "                     [--bootloader] [--restart-ms N] [--connect-ms N] [--quiet] [--summary]\n");
     return 2;
 }
 } // namespace
@@ -162,6 +192,7 @@ int main(int argc, char** argv)
     std::string name = "KRT25";
     unsigned connectMs = 10000;
     bool quiet = false;
+    bool summary = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -186,6 +217,8 @@ int main(int argc, char** argv)
             connectMs = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--quiet")
             quiet = true;
+        else if (arg == "--summary")
+            summary = true;
         else
             return Usage();
     }
@@ -216,6 +249,8 @@ int main(int argc, char** argv)
         sigwait(&stopSignals, &signal);
         transport.Close();
         transport.Attach(nullptr);
+        if (summary)
+            PrintSummary(device);
     }
     return 0;
 }

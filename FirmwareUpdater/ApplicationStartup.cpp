@@ -1,0 +1,72 @@
+#include "FirmwareUpdater/ApplicationStartup.h"
+
+#include "FirmwareUpdater/Panel/Engine/ProcessExitStatus.h"
+#include "ObjectBase/Exception.h"
+#include "Settings/FrameworkStringTable.h"
+#include "Settings/LStringTable.h"
+
+namespace
+{
+constexpr NVRESULT kQuietEndWithoutWindow = static_cast<NVRESULT>(0x8000A020u);
+
+std::string ToUtf8(const NV::StringT<wchar_t, char>& text)
+{
+    return text.ToCharString().GetBuffer();
+}
+} // namespace
+
+bool IsQuietStartupResult(NVRESULT code)
+{
+    switch (static_cast<std::uint32_t>(code))
+    {
+    case 0x8000A000u:
+    case 0x8000A001u:
+    case 0x8000A002u:
+    case 0x8000A003u:
+    case 0x8000A010u:
+    case 0x8000A020u:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GetStartupErrorTexts(NV::StringT<wchar_t, char>& message, NV::StringT<wchar_t, char>& caption)
+{
+    message = NV::StringT<wchar_t, char>(
+        L"The application encountered problems during startup and will now close.");
+    caption = NV::StringT<wchar_t, char>(L"Error");
+    const NV::RCPtr<NV::LStringTable> table = NV::GetFrameworkStringTable();
+    if (!table)
+        return;
+    NV::StringT<wchar_t, char> text;
+    if (table->GetString(L"STARTUP_ERROR", text) && !text.IsEmpty())
+        message = text;
+    if (table->GetString(L"STARTUP_ERROR_CAPTION", text) && !text.IsEmpty())
+        caption = text;
+}
+
+int RunApplicationStartup(const std::function<NVRESULT()>& initialize, std::ostream& errors)
+{
+    try
+    {
+        const NVRESULT result = initialize();
+        if (result < 0 && !IsQuietStartupResult(result))
+            NV::ThrowFailedResult(NV::ErrorText(NV::kFailedResult, NV::FormatResult(result),
+                                                "NV::MFCFrameworkApp<class LApplication>::Run",
+                                                "NVFramework/Application/MFCFrameworkApp.h", 380));
+        if (result == kQuietEndWithoutWindow)
+            return GetProcessExitStatus();
+    }
+    catch (...)
+    {
+        // The exception's own text is for the developer; the user sees the localised notice.
+        NV::StringT<wchar_t, char> message;
+        NV::StringT<wchar_t, char> caption;
+        GetStartupErrorTexts(message, caption);
+        errors << ToUtf8(caption) << ": " << ToUtf8(message) << '\n';
+        return kStartupFailureExitStatus;
+    }
+    errors << "FirmwareUpdater: the main window is not part of this build; nothing more to do.\n";
+    return GetProcessExitStatus();
+}

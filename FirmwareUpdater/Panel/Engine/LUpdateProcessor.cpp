@@ -1,0 +1,136 @@
+#include "FirmwareUpdater/Panel/Engine/LUpdateProcessor.h"
+
+#include "FirmwareUpdater/Panel/Engine/HasSwitch.h"
+#include "FirmwareUpdater/Panel/Engine/ProcessExitStatus.h"
+#include "ObjectBase/Exception.h"
+#include "Platform/FileSystem.h"
+#include "Utilities/Storage/Array.h"
+
+namespace
+{
+using DeviceState = LUpdateEngineInterface::DeviceState;
+}
+
+LUpdateProcessor::LUpdateProcessor() : mEngine(CreateEngine()) {}
+
+LUpdateProcessor::LUpdateProcessor(const NV::RCPtr<LUpdateEngineInterface>& engine) : mEngine(engine) {}
+
+LUpdateProcessor::~LUpdateProcessor() = default;
+
+bool LUpdateProcessor::HasCommandSwitch(const wchar_t* switchText) const
+{
+    WString value;
+    return HasSwitch(mCommandLine, WString(switchText), value);
+}
+
+NVRESULT LUpdateProcessor::SetModeFlag(bool alwaysUpdate)
+{
+    if (alwaysUpdate == mAlwaysUpdate)
+        return S_FALSE;
+    mAlwaysUpdate = alwaysUpdate;
+    return S_OK;
+}
+
+NVRESULT LUpdateProcessor::Reinitialize()
+{
+    return Initialize(mCommandLine);
+}
+
+void LUpdateProcessor::SetupDeviceDefinitions()
+{
+    LUpdateEngineInterface::DeviceDefinition definition;
+    definition.normalInPort = WString(L"KRT25");
+    definition.updateInPort = WString(L"KRT25");
+    definition.normalOutPort = WString(L"KRT25");
+    definition.updateOutPort = WString(L"KRT25");
+    NV::Array<LUpdateEngineInterface::DeviceDefinition> definitions;
+    definitions.Append(definition);
+    mEngine->SetDeviceDefinitions(definitions);
+}
+
+void LUpdateProcessor::SetupFirmwareFile()
+{
+    WString path;
+    if (!HasSwitch(mCommandLine, WString(L"-ABSOLUTE_FIRMWARE_FILE_PATH="), path))
+    {
+        WString name;
+        if (!HasSwitch(mCommandLine, WString(L"-FIRMWARE_IMAGE_NAME="), name))
+            name = WString(L"UpdateImage.vbin");
+        path = WString(NV::Platform::ExecutableFolder().c_str()) + WString(L"/") + name;
+    }
+    if (!path.IsEmpty())
+        mEngine->SetFirmwareFile(path);
+}
+
+NVRESULT LUpdateProcessor::Initialize(const WString& line)
+{
+    if (mCommandLine.IsEmpty())
+    {
+        mCommandLine = line;
+        if (HasCommandSwitch(L"-ALWAYS_UPDATE"))
+            mAlwaysUpdate = true;
+    }
+
+    const NVRESULT r = mEngine->Initialize(line);
+    if (r < 0)
+        NV::ThrowFailedResult(NV::ErrorText(NV::kFailedResult, NV::FormatResult(r),
+                                            "LUpdateProcessor::Initialize",
+                                            "FirmwareUpdater/Panel/Engine/UpdateProcessor", 53));
+    mEngine->GetUpdateResult(true);
+
+    const bool reportStatus = HasCommandSwitch(L"-RETURN_UPDATE_MODE_STATUS");
+    if (mEngine->GetDeviceState() == DeviceState::kCannotUpdate)
+    {
+        if (!reportStatus)
+            return r;
+        SetProcessExitStatus(1);
+        return kEndWithoutWindow;
+    }
+
+    SetupFirmwareFile();
+    if (mEngine->GetDeviceState() == DeviceState::kNoDeviceDefinition)
+        SetupDeviceDefinitions();
+    if (mEngine->GetDeviceState() == DeviceState::kNoDevice)
+        mEngine->RefreshDevices();
+
+    const std::int32_t s = mEngine->GetDeviceState();
+    if (reportStatus)
+    {
+        if (s == DeviceState::kNoDevice)
+            SetProcessExitStatus(1);
+        else if (s == DeviceState::kInUpdateMode)
+            SetProcessExitStatus(mEngine->IsUpdateNeeded() ? 3 : 2);
+        else if (s == DeviceState::kNormalFirmware)
+            SetProcessExitStatus(mEngine->IsUpdateNeeded() ? 5 : 4);
+        return kEndWithoutWindow;
+    }
+    if (s <= DeviceState::kCannotUpdate ||
+        mEngine->GetFirmwareFileState() != LUpdateEngineInterface::kFileValid)
+        return S_OK;
+
+    const bool needed = mEngine->IsUpdateNeeded();
+    if (!needed && !mAlwaysUpdate && HasCommandSwitch(L"-SILENT_IF_UPDATE_NOT_NEEDED"))
+        return kEndWithoutWindow;
+
+    const bool silent = HasCommandSwitch(L"-SILENT");
+    const bool automatic = HasCommandSwitch(L"-START_UPDATE_AUTOMATICALLY");
+    if (needed || mAlwaysUpdate)
+    {
+        if (!silent && !automatic)
+            return S_OK;
+        if (s == DeviceState::kNormalFirmware)
+        {
+            mEngine->StartScan();
+            if (mEngine->GetDeviceState() == DeviceState::kInUpdateMode)
+                mEngine->StartUpdate();
+        }
+        else
+        {
+            mEngine->StartUpdate();
+        }
+    }
+    if (!silent)
+        return S_OK;
+    mEngine->WaitForUpdateCompletion(mSilentUpdateWaitMs);
+    return kEndWithoutWindow;
+}

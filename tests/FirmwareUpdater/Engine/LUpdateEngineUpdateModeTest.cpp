@@ -1,0 +1,219 @@
+// The update-mode request and the update run against the emulated KRT25, with short waits.
+#include "EmulatedDeviceFixture.h"
+#include "EngineTestSupport.h"
+#include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
+#include "tests/support/VellImageBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+using EngineTest::AppCenterRecorder;
+using TestSupport::Krt25Config;
+using TestSupport::Krt25Fault;
+using TestSupport::Krt25FaultKind;
+using WString = LUpdateEngineInterface::WString;
+namespace BP = BootloaderProtocol;
+
+namespace
+{
+class UpdateModeTest : public EngineTest::EmulatedDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        EmulatedDeviceTest::SetUp();
+        mFolder = std::filesystem::temp_directory_path() /
+                  (std::string("update-mode-test-") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(mFolder);
+        mImagePath = (mFolder / "UpdateImage.vbin").string();
+        ASSERT_TRUE(TestSupport::WriteImageFile(mImagePath,
+                                                TestSupport::BuildImage(TestSupport::SampleRegions()).bytes));
+        mEngine = NV::MakeRC<LUpdateEngine>();
+        mEngine->SetWaits(EngineTest::ShortWaits());
+        ASSERT_EQ(mEngine->Initialize(L""), S_OK);
+        LUpdateEngineInterface::DeviceDefinition definition;
+        definition.normalInPort = definition.updateInPort = L"KRT25";
+        definition.normalOutPort = definition.updateOutPort = L"KRT25";
+        NV::Array<LUpdateEngineInterface::DeviceDefinition> definitions;
+        definitions.Append(definition);
+        mEngine->SetDeviceDefinitions(definitions);
+        mRecorder = NV::MakeRC<AppCenterRecorder>();
+    }
+
+    void TearDown() override
+    {
+        mRecorder = NV::RCPtr<AppCenterRecorder>();
+        mEngine = NV::RCPtr<LUpdateEngine>();
+        std::filesystem::remove_all(mFolder);
+        EmulatedDeviceTest::TearDown();
+    }
+
+    TestSupport::LEmulatedKrt25& AddKrt25(bool bootloader)
+    {
+        Krt25Config config;
+        config.startInBootloader = bootloader;
+        config.restartMs = 20;
+        return AddDevice(config);
+    }
+
+    // Finds the device, then runs the update with the given image path (taken as valid).
+    void RunWithPath(const std::wstring& path)
+    {
+        ASSERT_EQ(mEngine->RefreshDevices(), S_OK);
+        ASSERT_EQ(mEngine->GetDeviceState(), LUpdateEngineInterface::kInUpdateMode);
+        mEngine->SetFirmwareFile(WString(path.c_str()));
+        mEngine->SetFirmwareFileState(LUpdateEngineInterface::kFileValid);
+        mRecorder->Take();
+        ASSERT_GE(mEngine->StartUpdate(), 0);
+    }
+
+    std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+    std::vector<bool> Completions()
+    {
+        std::vector<bool> completions;
+        for (const auto& posted : mRecorder->Take())
+            if (posted.name == NV::NID_FIRMWARE_UPDATE_COMPLETED)
+                completions.push_back(posted.success);
+        return completions;
+    }
+
+    std::filesystem::path mFolder;
+    std::string mImagePath;
+    NV::RCPtr<LUpdateEngine> mEngine;
+    NV::RCPtr<AppCenterRecorder> mRecorder;
+};
+
+std::size_t CountOf(const std::vector<unsigned>& commands, unsigned command)
+{
+    return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), command));
+}
+} // namespace
+
+TEST_F(UpdateModeTest, RequestAsksTheNormalFirmwareIntoItsBootloader)
+{
+    auto& device = AddKrt25(false);
+    EXPECT_EQ(mEngine->RequestUpdateMode(), E_FAIL); // no device found yet
+    ASSERT_EQ(mEngine->RefreshDevices(), S_OK);
+    EXPECT_GE(mEngine->RequestUpdateMode(), 0);
+    EXPECT_EQ(mEngine->GetDeviceState(), LUpdateEngineInterface::kUpdateModeRequested);
+    ASSERT_TRUE(device.Device().WaitForMode(TestSupport::LKrt25Device::Mode::Bootloader, 5000));
+    EXPECT_EQ(CountOf(EngineTest::Commands(device.Device().GetLog()), BP::kEnterUpdateMode), 1u);
+}
+
+TEST_F(UpdateModeTest, RequestInUpdateModeSendsNothing)
+{
+    auto& device = AddKrt25(true);
+    ASSERT_EQ(mEngine->RefreshDevices(), S_OK);
+    const std::size_t logged = device.Device().GetLog().size();
+    EXPECT_EQ(mEngine->RequestUpdateMode(), S_FALSE);
+    EXPECT_EQ(device.Device().GetLog().size(), logged);
+    EXPECT_EQ(mEngine->CancelUpdate(), E_FAIL);
+}
+
+TEST_F(UpdateModeTest, SuccessfulRunWritesTheImage)
+{
+    auto& device = AddKrt25(true);
+    // A path written with the other separator opens as well.
+    std::wstring path = Wide(mFolder.string()) + L"\\UpdateImage.vbin";
+    RunWithPath(path);
+    EXPECT_EQ(mEngine->WaitForUpdateCompletion(30000), 0u);
+    EXPECT_EQ(mEngine->GetUpdateResult(false), LUpdateEngineInterface::kSucceeded);
+    EXPECT_EQ(mEngine->GetDeviceState(), LUpdateEngineInterface::kUpdating);
+    EXPECT_EQ(Completions(), std::vector<bool>{true});
+    EXPECT_FALSE(device.Device().GetFlash().empty());
+}
+
+struct FailureCase
+{
+    const char* name;
+    enum Path
+    {
+        Image,
+        Missing,
+        NameAlone,
+        EmptyFolder
+    } path;
+    bool queryUnanswered;
+};
+
+class UpdateRunFailureTest : public UpdateModeTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(UpdateRunFailureTest, FailsWithoutTransfer)
+{
+    auto& device = AddKrt25(true);
+    if (GetParam().queryUnanswered)
+        device.Device().AddFault(Krt25Fault{BP::kQuery, 0, Krt25FaultKind::NoReply, 0});
+    std::wstring path = Wide(mImagePath);
+    if (GetParam().path == FailureCase::Missing)
+        path = Wide((mFolder / "missing.vbin").string());
+    else if (GetParam().path == FailureCase::NameAlone)
+        path = L"UpdateImage.vbin";
+    else if (GetParam().path == FailureCase::EmptyFolder)
+        path = L"\\UpdateImage.vbin";
+    RunWithPath(path);
+    mEngine->WaitForUpdateCompletion(30000);
+    EXPECT_EQ(mEngine->GetUpdateResult(false), LUpdateEngineInterface::kFailed);
+    EXPECT_EQ(mEngine->GetDeviceState(), LUpdateEngineInterface::kCannotUpdate);
+    EXPECT_EQ(Completions(), std::vector<bool>{false});
+    const auto commands = EngineTest::Commands(device.Device().GetLog());
+    // No performer ran: nothing beyond the query reached the bootloader.
+    EXPECT_EQ(CountOf(commands, BP::kQuery), GetParam().queryUnanswered ? 1u : 0u);
+    EXPECT_TRUE(device.Device().GetFlash().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, UpdateRunFailureTest,
+                         ::testing::Values(FailureCase{"QueryUnanswered", FailureCase::Image, true},
+                                           FailureCase{"MissingFile", FailureCase::Missing, false},
+                                           FailureCase{"NameAlone", FailureCase::NameAlone, false},
+                                           FailureCase{"EmptyFolderPart", FailureCase::EmptyFolder, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateModeTest, CancelDuringASuccessfulTransferEndsInUpdateMode)
+{
+    auto& device = AddKrt25(true);
+    RunWithPath(Wide(mImagePath));
+    EXPECT_EQ(mEngine->CancelUpdate(), S_OK);
+    mEngine->WaitForUpdateCompletion(30000);
+    EXPECT_EQ(mEngine->GetUpdateResult(false), LUpdateEngineInterface::kAborted);
+    EXPECT_EQ(mEngine->GetDeviceState(), LUpdateEngineInterface::kInUpdateMode);
+    EXPECT_EQ(Completions(), (std::vector<bool>{false, false}));
+    // The transfer itself was not stopped.
+    EXPECT_FALSE(device.Device().GetFlash().empty());
+}
+
+TEST_F(UpdateModeTest, SysExStreamSendsEachMessageWrapped)
+{
+    auto& device = AddKrt25(false);
+    mEngine->SetMessageDelay(0);
+    const auto send = [this](std::initializer_list<unsigned char> stream)
+    {
+        NV::Array<unsigned char> bytes;
+        for (unsigned char b : stream)
+            bytes.Append(b);
+        return mEngine->SendSysExStream(bytes, 0, L"KRT25");
+    };
+    mRecorder->Take();
+    EXPECT_EQ(send({0xF0, 0x01, 0x02, 0xF7, 0xF0, 0x03, 0xF7}), S_OK);
+    ASSERT_TRUE(device.Device().WaitForLog([](const auto& log) { return log.size() >= 2; }, 5000));
+    const auto log = device.Device().GetLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].message, (TestSupport::MidiBytes{0xF0, 0x01, 0x02, 0xF7}));
+    EXPECT_EQ(log[1].message, (TestSupport::MidiBytes{0xF0, 0x03, 0xF7}));
+    std::vector<double> fractions;
+    for (const auto& posted : mRecorder->Take())
+        if (posted.name == NV::NID_FIRMWARE_UPDATE_PROGRESS)
+            fractions.push_back(posted.fraction);
+    EXPECT_EQ(fractions, (std::vector<double>{3.0 / 7, 6.0 / 7}));
+
+    // An empty message stops the stream before anything is sent.
+    EXPECT_EQ(send({0xF0, 0xF7}), E_FAIL);
+    EXPECT_EQ(mEngine->SendSysExStream(NV::Array<unsigned char>(), 0, L"NO SUCH PORT"), E_FAIL);
+    EXPECT_EQ(device.Device().GetLog().size(), 2u);
+}

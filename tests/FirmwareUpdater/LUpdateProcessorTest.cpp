@@ -1,0 +1,229 @@
+// The command-line processor against the emulated KRT25 on the virtual driver, with short waits:
+// the update-mode status codes, the unattended switches and the image path switches.
+#include "FirmwareUpdater/Panel/Engine/LUpdateProcessor.h"
+#include "Engine/EmulatedDeviceFixture.h"
+#include "Engine/EngineTestSupport.h"
+#include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
+#include "FirmwareUpdater/Panel/Engine/ProcessExitStatus.h"
+#include "Platform/FileSystem.h"
+#include "tests/support/VellImageBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+using TestSupport::Krt25Config;
+using TestSupport::Krt25Version;
+using WString = LUpdateProcessor::WString;
+
+namespace
+{
+constexpr NVRESULT kEndWithoutWindow = LUpdateProcessor::kEndWithoutWindow;
+
+std::map<std::uint32_t, std::uint8_t> SampleFlash()
+{
+    std::map<std::uint32_t, std::uint8_t> flash;
+    for (const auto& region : TestSupport::SampleRegions())
+        for (const auto& section : region.sections)
+            for (std::size_t i = 0; i < section.bytes.size(); ++i)
+                flash[section.address + static_cast<std::uint32_t>(i)] = section.bytes[i];
+    return flash;
+}
+
+Krt25Config DeviceAt(Krt25Version version, bool bootloader = false)
+{
+    Krt25Config config;
+    config.firmwareVersion = version;
+    config.updatedVersion = {1, 2, 1, 6};
+    config.startInBootloader = bootloader;
+    config.restartMs = 20;
+    return config;
+}
+
+class UpdateProcessorTest : public EngineTest::EmulatedDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        EmulatedDeviceTest::SetUp();
+        SetProcessExitStatus(0);
+        mFolder = std::filesystem::temp_directory_path() /
+                  ("processor-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(mFolder);
+        mImagePath = (mFolder / "UpdateImage.vbin").string();
+        ASSERT_TRUE(TestSupport::WriteImageFile(mImagePath,
+                                                TestSupport::BuildImage(TestSupport::SampleRegions()).bytes));
+    }
+
+    void TearDown() override
+    {
+        SetProcessExitStatus(0);
+        std::filesystem::remove_all(mFolder);
+        EmulatedDeviceTest::TearDown();
+    }
+
+    // A processor over a fresh engine with short waits.
+    NV::RCPtr<LUpdateProcessor> MakeProcessor()
+    {
+        NV::RCPtr<LUpdateEngine> engine = NV::MakeRC<LUpdateEngine>();
+        engine->SetWaits(EngineTest::ShortWaits());
+        engine->SetWorkerStopTimeout(5000);
+        NV::RCPtr<LUpdateProcessor> processor =
+            NV::MakeRC<LUpdateProcessor>(NV::RCPtr<LUpdateEngineInterface>(engine.Get()));
+        processor->SetSilentUpdateWaitMs(30000);
+        return processor;
+    }
+
+    // Runs one start-up with the given switches and the test image (or a missing one).
+    NVRESULT Start(const std::wstring& switches, bool imagePresent = true)
+    {
+        mProcessor = MakeProcessor();
+        const std::string image = imagePresent ? mImagePath : (mFolder / "missing.vbin").string();
+        const WString line((L"-ABSOLUTE_FIRMWARE_FILE_PATH=\"" + std::wstring(image.begin(), image.end()) +
+                            L"\" " + switches)
+                               .c_str());
+        return mProcessor->Initialize(line);
+    }
+
+    std::filesystem::path mFolder;
+    std::string mImagePath;
+    NV::RCPtr<LUpdateProcessor> mProcessor;
+};
+
+struct StatusCase
+{
+    const char* name;
+    std::optional<Krt25Config> device;
+    bool imagePresent;
+    std::int32_t exitStatus;
+};
+
+class UpdateModeStatusTest : public UpdateProcessorTest, public ::testing::WithParamInterface<StatusCase>
+{
+};
+
+TEST_P(UpdateModeStatusTest, ReportsTheDeviceAsExitStatus)
+{
+    if (GetParam().device)
+        AddDevice(*GetParam().device);
+    EXPECT_EQ(Start(L"-RETURN_UPDATE_MODE_STATUS", GetParam().imagePresent), kEndWithoutWindow);
+    EXPECT_EQ(GetProcessExitStatus(), GetParam().exitStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, UpdateModeStatusTest,
+    ::testing::Values(StatusCase{"NoDevice", std::nullopt, true, 1},
+                      StatusCase{"NormalOlder", DeviceAt({1, 2, 0, 0}), true, 5},
+                      StatusCase{"NormalCurrent", DeviceAt({1, 2, 1, 6}), true, 4},
+                      StatusCase{"NormalOlderImageMissing", DeviceAt({1, 2, 0, 0}), false, 4},
+                      StatusCase{"Bootloader", DeviceAt({1, 2, 1, 6}, true), true, 3},
+                      StatusCase{"BootloaderImageMissing", DeviceAt({1, 2, 1, 6}, true), false, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateProcessorTest, TwoSilentRunsUpdateADeviceInItsNormalFirmware)
+{
+    auto& device = AddDevice(DeviceAt({1, 2, 0, 0}));
+
+    // The first run only asks the device into update mode and ends at once.
+    EXPECT_EQ(Start(L"-SILENT"), kEndWithoutWindow);
+    EXPECT_EQ(mProcessor->GetEngine()->GetDeviceState(), LUpdateEngineInterface::kUpdateModeRequested);
+    ASSERT_TRUE(device.Device().WaitForMode(TestSupport::LKrt25Device::Mode::Bootloader, 5000));
+    EXPECT_TRUE(device.Device().GetFlash().empty());
+
+    // The second finds the bootloader and transfers the image.
+    EXPECT_EQ(Start(L"-SILENT"), kEndWithoutWindow);
+    EXPECT_EQ(mProcessor->GetEngine()->GetUpdateResult(false), LUpdateEngineInterface::kSucceeded);
+    EXPECT_EQ(device.Device().GetFlash(), SampleFlash());
+    EXPECT_EQ(GetProcessExitStatus(), 0);
+
+    // Once restarted, the device reports the image's version: nothing more to do.
+    ASSERT_TRUE(device.Device().WaitForMode(TestSupport::LKrt25Device::Mode::Normal, 5000));
+    EXPECT_EQ(Start(L"-RETURN_UPDATE_MODE_STATUS"), kEndWithoutWindow);
+    EXPECT_EQ(GetProcessExitStatus(), 4);
+}
+
+TEST_F(UpdateProcessorTest, AlwaysUpdateWithSilentUpdatesACurrentDevice)
+{
+    auto& device = AddDevice(DeviceAt({0, 0, 0, 0}, true));
+    EXPECT_EQ(Start(L"-ALWAYS_UPDATE -SILENT"), kEndWithoutWindow);
+    EXPECT_TRUE(mProcessor->GetModeFlag());
+    EXPECT_EQ(mProcessor->GetEngine()->GetUpdateResult(false), LUpdateEngineInterface::kSucceeded);
+    EXPECT_EQ(device.Device().GetFlash(), SampleFlash());
+}
+
+TEST_F(UpdateProcessorTest, SilentIfNotNeededEndsUnlessTheUpdateIsForced)
+{
+    AddDevice(DeviceAt({1, 2, 1, 6}));
+    EXPECT_EQ(Start(L"-SILENT_IF_UPDATE_NOT_NEEDED"), kEndWithoutWindow);
+    EXPECT_EQ(Start(L"-SILENT_IF_UPDATE_NOT_NEEDED -ALWAYS_UPDATE"), S_OK);
+    EXPECT_EQ(mProcessor->GetEngine()->GetDeviceState(), LUpdateEngineInterface::kNormalFirmware);
+}
+
+TEST_F(UpdateProcessorTest, WindowOpensWhenTheImageIsMissingOrNoSwitchAsksToEnd)
+{
+    AddDevice(DeviceAt({1, 2, 0, 0}));
+    EXPECT_EQ(Start(L"-SILENT", false), S_OK);
+    EXPECT_EQ(mProcessor->GetEngine()->GetFirmwareFileState(), LUpdateEngineInterface::kFileMissing);
+    EXPECT_EQ(Start(L""), S_OK);
+    EXPECT_EQ(mProcessor->GetEngine()->GetDeviceState(), LUpdateEngineInterface::kNormalFirmware);
+}
+
+TEST_F(UpdateProcessorTest, ReinitializeKeepsTheFirstCommandLine)
+{
+    AddDevice(DeviceAt({1, 2, 0, 0}));
+    EXPECT_EQ(Start(L"-RETURN_UPDATE_MODE_STATUS"), kEndWithoutWindow);
+    EXPECT_EQ(GetProcessExitStatus(), 5);
+    SetProcessExitStatus(0);
+    EXPECT_EQ(mProcessor->Initialize(WString(L"-SILENT")), kEndWithoutWindow);
+    EXPECT_EQ(mProcessor->Reinitialize(), kEndWithoutWindow);
+    EXPECT_EQ(GetProcessExitStatus(), 5);
+}
+
+TEST_F(UpdateProcessorTest, ModeFlagAnswersFalseWhenUnchanged)
+{
+    mProcessor = MakeProcessor();
+    EXPECT_FALSE(mProcessor->GetModeFlag());
+    EXPECT_EQ(mProcessor->SetModeFlag(true), S_OK);
+    EXPECT_EQ(mProcessor->SetModeFlag(true), S_FALSE);
+    EXPECT_TRUE(mProcessor->GetModeFlag());
+}
+
+struct PathCase
+{
+    const wchar_t* line;
+    const wchar_t* expectedName; // nullptr: no path set
+    std::int32_t fileState;
+};
+
+class ImagePathTest : public UpdateProcessorTest, public ::testing::WithParamInterface<PathCase>
+{
+};
+
+TEST_P(ImagePathTest, SwitchesPlaceTheImage)
+{
+    mProcessor = MakeProcessor();
+    mProcessor->Initialize(WString(GetParam().line));
+    WString path;
+    mProcessor->GetEngine()->GetFirmwareFilePath(path);
+    if (GetParam().expectedName == nullptr)
+        EXPECT_TRUE(path.IsEmpty());
+    else
+    {
+        const std::string folder = NV::Platform::ExecutableFolder();
+        const std::wstring expected = std::wstring(folder.begin(), folder.end()) + GetParam().expectedName;
+        EXPECT_STREQ(path.GetBuffer(), expected.c_str());
+    }
+    EXPECT_EQ(mProcessor->GetEngine()->GetFirmwareFileState(), GetParam().fileState);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ImagePathTest,
+                         ::testing::Values(PathCase{L"-FIRMWARE_IMAGE_NAME=fw.bin", L"/fw.bin", 1},
+                                           PathCase{L"-FIRMWARE_IMAGE_NAME=", L"/", 1},
+                                           PathCase{L"-ABSOLUTE_FIRMWARE_FILE_PATH= /x", L"/UpdateImage.vbin",
+                                                    1},
+                                           PathCase{L"-ABSOLUTE_FIRMWARE_FILE_PATH=", nullptr, 0}));
+} // namespace
