@@ -31,15 +31,42 @@ std::string FormatResult(NVRESULT code)
     return std::string("NVRESULT = ") + digits;
 }
 
-void ThrowLogicError(const std::string& message) { throw Exception<std::logic_error>(message); }
-void ThrowLogicErrorText(const char* message) { throw Exception<std::logic_error>(message); }
-void ThrowRuntimeError(const std::string& message) { throw Exception<std::runtime_error>(message); }
-void ThrowRuntimeErrorText(const char* message) { throw Exception<std::runtime_error>(message); }
-void ThrowOutOfRange(const char* message) { throw Exception<std::out_of_range>(message); }
-void ThrowDomainError(const char* message) { throw Exception<std::domain_error>(message); }
-void ThrowInvalidArgument(const char* message) { throw Exception<std::invalid_argument>(message); }
-void ThrowBadAlloc(const char* message) { throw Exception<std::bad_alloc>(message); }
-void ThrowFailedResult(const std::string& message) { throw Exception<FailedResultException>(message); }
+void ThrowLogicError(const std::string& message)
+{
+    throw Exception<std::logic_error>(message);
+}
+void ThrowLogicErrorText(const char* message)
+{
+    throw Exception<std::logic_error>(message);
+}
+void ThrowRuntimeError(const std::string& message)
+{
+    throw Exception<std::runtime_error>(message);
+}
+void ThrowRuntimeErrorText(const char* message)
+{
+    throw Exception<std::runtime_error>(message);
+}
+void ThrowOutOfRange(const char* message)
+{
+    throw Exception<std::out_of_range>(message);
+}
+void ThrowDomainError(const char* message)
+{
+    throw Exception<std::domain_error>(message);
+}
+void ThrowInvalidArgument(const char* message)
+{
+    throw Exception<std::invalid_argument>(message);
+}
+void ThrowBadAlloc(const char* message)
+{
+    throw Exception<std::bad_alloc>(message);
+}
+void ThrowFailedResult(const std::string& message)
+{
+    throw Exception<FailedResultException>(message);
+}
 
 void ThrowIfFailed(NVRESULT code, std::string_view function, std::string_view sourcePath, int line)
 {

@@ -27,18 +27,15 @@ public:
     ConstRCPtr(P object) : mObject(object) { Acquire(); }
     ConstRCPtr(const ConstRCPtr& other) : mObject(other.mObject) { Acquire(); }
     template <class U, class Q>
-        requires std::is_convertible_v<U*, T*>
-    ConstRCPtr(const ConstRCPtr<U, Q>& other) : mObject(other.mObject)
+    requires std::is_convertible_v<U*, T*> ConstRCPtr(const ConstRCPtr<U, Q>& other) : mObject(other.mObject)
     {
         Acquire();
     }
     // Moving hands the reference over: no count changes and no copy.
     ConstRCPtr(ConstRCPtr&& other) noexcept : mObject(std::exchange(other.mObject, nullptr)) {}
     template <class U, class Q>
-        requires std::is_convertible_v<U*, T*>
-    ConstRCPtr(ConstRCPtr<U, Q>&& other) noexcept : mObject(std::exchange(other.mObject, nullptr))
-    {
-    }
+    requires std::is_convertible_v<U*, T*> ConstRCPtr(ConstRCPtr<U, Q>&& other)
+    noexcept : mObject(std::exchange(other.mObject, nullptr)) {}
     ~ConstRCPtr()
     {
         if (mObject)
@@ -51,8 +48,7 @@ public:
         return *this;
     }
     template <class U, class Q>
-        requires std::is_convertible_v<U*, T*>
-    ConstRCPtr& operator=(const ConstRCPtr<U, Q>& other)
+    requires std::is_convertible_v<U*, T*> ConstRCPtr& operator=(const ConstRCPtr<U, Q>& other)
     {
         Assign(other.mObject);
         return *this;
@@ -126,7 +122,8 @@ protected:
         if (!mObject)
         {
             const std::string name = "class " + Platform::TypeName(typeid(T));
-            ThrowLogicError(ErrorText(kLogicError, name, "NV::ConstRCPtr<" + name + "," + name + " *>::Unshare",
+            ThrowLogicError(ErrorText(kLogicError, name,
+                                      "NV::ConstRCPtr<" + name + "," + name + " *>::Unshare",
                                       "NVFramework/ObjectBase/RefCountedObject", 445));
         }
     }
@@ -147,15 +144,10 @@ public:
     RCPtr(const RCPtr& other) : Base(other) {}
     RCPtr(RCPtr&& other) noexcept : Base(std::move(other)) {}
     template <class U, class Q>
-        requires std::is_convertible_v<U*, T*>
-    RCPtr(const RCPtr<U, Q>& other) : Base(other)
-    {
-    }
+    requires std::is_convertible_v<U*, T*> RCPtr(const RCPtr<U, Q>& other) : Base(other) {}
     template <class U, class Q>
-        requires std::is_convertible_v<U*, T*>
-    RCPtr(RCPtr<U, Q>&& other) noexcept : Base(std::move(other))
-    {
-    }
+    requires std::is_convertible_v<U*, T*> RCPtr(RCPtr<U, Q>&& other)
+    noexcept : Base(std::move(other)) {}
     // A read-only pointer never turns into a writable one.
     template <class U, class Q>
     RCPtr(const ConstRCPtr<U, Q>&) = delete;
@@ -171,8 +163,7 @@ public:
         return *this;
     }
     template <class U, class Q>
-        requires std::is_convertible_v<U*, T*>
-    RCPtr& operator=(const RCPtr<U, Q>& other)
+    requires std::is_convertible_v<U*, T*> RCPtr& operator=(const RCPtr<U, Q>& other)
     {
         Base::operator=(other);
         return *this;

@@ -15,9 +15,18 @@ std::uint64_t NowNs()
 }
 } // namespace
 
-std::uint64_t MonotonicMs() { return NowNs() / 1000000ull; }
-std::uint64_t MonotonicUs() { return NowNs() / 1000ull; }
-std::uint32_t TickCount32() { return static_cast<std::uint32_t>(MonotonicMs()); }
+std::uint64_t MonotonicMs()
+{
+    return NowNs() / 1000000ull;
+}
+std::uint64_t MonotonicUs()
+{
+    return NowNs() / 1000ull;
+}
+std::uint32_t TickCount32()
+{
+    return static_cast<std::uint32_t>(MonotonicMs());
+}
 
 void SleepMs(std::uint32_t ms)
 {

@@ -6,9 +6,18 @@
 
 namespace NV::Platform
 {
-inline std::int32_t InterlockedIncrement(std::atomic<std::int32_t>& v) { return v.fetch_add(1) + 1; }
-inline std::int32_t InterlockedDecrement(std::atomic<std::int32_t>& v) { return v.fetch_sub(1) - 1; }
-inline std::int32_t InterlockedAdd(std::atomic<std::int32_t>& v, std::int32_t d) { return v.fetch_add(d) + d; }
+inline std::int32_t InterlockedIncrement(std::atomic<std::int32_t>& v)
+{
+    return v.fetch_add(1) + 1;
+}
+inline std::int32_t InterlockedDecrement(std::atomic<std::int32_t>& v)
+{
+    return v.fetch_sub(1) - 1;
+}
+inline std::int32_t InterlockedAdd(std::atomic<std::int32_t>& v, std::int32_t d)
+{
+    return v.fetch_add(d) + d;
+}
 // Stores desired when v equals expected; returns the value v held before.
 inline std::int32_t InterlockedCompareExchange(std::atomic<std::int32_t>& v, std::int32_t desired,
                                                std::int32_t expected)

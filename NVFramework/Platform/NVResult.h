@@ -25,8 +25,14 @@ inline constexpr NVRESULT NV_STATUS_A010 = static_cast<NVRESULT>(0x8000A010u);
 // The command-line processor's quiet end: the program stops without a window.
 inline constexpr NVRESULT NV_STATUS_QUIET_EXIT = static_cast<NVRESULT>(0x8000A020u);
 
-inline constexpr bool SUCCEEDED(NVRESULT r) { return r >= 0; }
-inline constexpr bool FAILED(NVRESULT r) { return r < 0; }
+inline constexpr bool SUCCEEDED(NVRESULT r)
+{
+    return r >= 0;
+}
+inline constexpr bool FAILED(NVRESULT r)
+{
+    return r < 0;
+}
 
 // True for the six status codes above.
 inline constexpr bool IsFrameworkStatusCode(NVRESULT r)

@@ -19,10 +19,11 @@ TEST(FormatResult, WritesCodeAsUnsignedLowerCaseHex)
 
 TEST(ErrorText, JoinsPartsAndLeavesOutEmptyDetail)
 {
-    EXPECT_EQ(ErrorText(kRuntimeError, "", "NV::LRefCountedObject::SetUnshareable",
-                        "NVFramework/ObjectBase/RefCountedObject", 31),
-              "Runtime Error : NV::LRefCountedObject::SetUnshareable : NVFramework/ObjectBase/RefCountedObject : "
-              "Line 31");
+    EXPECT_EQ(
+        ErrorText(kRuntimeError, "", "NV::LRefCountedObject::SetUnshareable",
+                  "NVFramework/ObjectBase/RefCountedObject", 31),
+        "Runtime Error : NV::LRefCountedObject::SetUnshareable : NVFramework/ObjectBase/RefCountedObject : "
+        "Line 31");
     EXPECT_EQ(ErrorText(kNullPointer, "Control descriptor is null", "F", "P", 7),
               "Runtime Error : Null Pointer : Control descriptor is null : F : P : Line 7");
 }
@@ -62,7 +63,8 @@ TEST(Exceptions, EachKindIsCaughtAsItsStandardClassAndAsExceptionBase)
 
 TEST(Exceptions, CopyKeepsItsOwnText)
 {
-    std::unique_ptr<Exception<std::out_of_range>> original(new Exception<std::out_of_range>(std::string("Out of Range")));
+    std::unique_ptr<Exception<std::out_of_range>> original(
+        new Exception<std::out_of_range>(std::string("Out of Range")));
     Exception<std::out_of_range> copy(*original);
     original.reset();
     EXPECT_STREQ(copy.What(), "Out of Range");
@@ -74,7 +76,8 @@ TEST(Exceptions, FailedResultCheckNamesCodeAndSite)
     EXPECT_NO_THROW(ThrowIfFailed(S_FALSE, "F", "P", 1));
     try
     {
-        ThrowIfFailed(E_FAIL, "LUpdateProcessor::Initialize", "FirmwareUpdater/Panel/Engine/UpdateProcessor", 53);
+        ThrowIfFailed(E_FAIL, "LUpdateProcessor::Initialize", "FirmwareUpdater/Panel/Engine/UpdateProcessor",
+                      53);
         FAIL();
     }
     catch (const ExceptionBase& e)

@@ -145,8 +145,9 @@ TEST(LRefCountedObject, UndoAndBaseCreateCopyRaiseLogicError)
     }
     catch (const std::logic_error& e)
     {
-        EXPECT_STREQ(e.what(), "Logic Error : Undo() not implemented for RefCountedObject : "
-                               "NV::LRefCountedObject::Undo : NVFramework/ObjectBase/RefCountedObject : Line 170");
+        EXPECT_STREQ(e.what(),
+                     "Logic Error : Undo() not implemented for RefCountedObject : "
+                     "NV::LRefCountedObject::Undo : NVFramework/ObjectBase/RefCountedObject : Line 170");
     }
     try
     {
@@ -155,9 +156,10 @@ TEST(LRefCountedObject, UndoAndBaseCreateCopyRaiseLogicError)
     }
     catch (const std::logic_error& e)
     {
-        EXPECT_STREQ(e.what(), "Logic Error : CreateCopy() not implemented for RefCountedObject : "
-                               "NV::LRefCountedObject::CreateCopy : NVFramework/ObjectBase/RefCountedObject : "
-                               "Line 288");
+        EXPECT_STREQ(e.what(),
+                     "Logic Error : CreateCopy() not implemented for RefCountedObject : "
+                     "NV::LRefCountedObject::CreateCopy : NVFramework/ObjectBase/RefCountedObject : "
+                     "Line 288");
     }
 }
 
@@ -169,14 +171,16 @@ TEST(LRefCountedObject, ConcurrentAddRefAndReleaseDestroyOnce)
         RCPtr<Probe> shared(new Probe(&destroyed));
         std::vector<std::thread> threads;
         for (int t = 0; t < 4; ++t)
-            threads.emplace_back([copy = shared]() mutable {
-                for (int i = 0; i < 2000; ++i)
+            threads.emplace_back(
+                [copy = shared]() mutable
                 {
-                    RCPtr<Probe> local(copy);
-                    RCPtr<Probe> other;
-                    other = local;
-                }
-            });
+                    for (int i = 0; i < 2000; ++i)
+                    {
+                        RCPtr<Probe> local(copy);
+                        RCPtr<Probe> other;
+                        other = local;
+                    }
+                });
         shared = nullptr;
         for (auto& t : threads)
             t.join();
@@ -196,13 +200,15 @@ TEST(LRefCountedObject, ConcurrentSelfReferenceChangesAreNotLost)
     RCPtr<Counter> p(new Counter(&destroyed));
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([raw = p.Get()] {
-            for (int i = 0; i < 10000; ++i)
+        threads.emplace_back(
+            [raw = p.Get()]
             {
-                raw->Add();
-                raw->Remove();
-            }
-        });
+                for (int i = 0; i < 10000; ++i)
+                {
+                    raw->Add();
+                    raw->Remove();
+                }
+            });
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(p->GetSelfRefCount(), 0);

@@ -9,7 +9,10 @@ using namespace NV;
 struct Value : public virtual LRefCountedObject
 {
     explicit Value(int v = 0) : mValue(v) {}
-    RCPtr<LRefCountedObject> CreateCopy() const override { return RCPtr<LRefCountedObject>(new Value(mValue)); }
+    RCPtr<LRefCountedObject> CreateCopy() const override
+    {
+        return RCPtr<LRefCountedObject>(new Value(mValue));
+    }
     int mValue;
 };
 
@@ -124,9 +127,10 @@ TEST(RCPtr, CopyThatIsNotATRaisesAndLeavesPointerEmpty)
     }
     catch (const std::logic_error& e)
     {
-        EXPECT_STREQ(e.what(), "Logic Error : class (anonymous namespace)::Wrong : "
-                               "NV::ConstRCPtr<class (anonymous namespace)::Wrong,class (anonymous "
-                               "namespace)::Wrong *>::Unshare : NVFramework/ObjectBase/RefCountedObject : Line 445");
+        EXPECT_STREQ(e.what(),
+                     "Logic Error : class (anonymous namespace)::Wrong : "
+                     "NV::ConstRCPtr<class (anonymous namespace)::Wrong,class (anonymous "
+                     "namespace)::Wrong *>::Unshare : NVFramework/ObjectBase/RefCountedObject : Line 445");
     }
     EXPECT_TRUE(b.IsNull());
     EXPECT_EQ(a->GetRefCount(), 1);

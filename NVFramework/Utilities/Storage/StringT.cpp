@@ -653,7 +653,8 @@ std::int32_t StringT<C, O>::SplitInto(StringArrayT<C, O>& array, const C* separa
 }
 
 template <class C, class O>
-StringArrayT<C, O> StringT<C, O>::Split(const C* separators, bool keepTrailingEmpty) const requires(kIsWideUnit<C>)
+StringArrayT<C, O> StringT<C, O>::Split(const C* separators, bool keepTrailingEmpty) const
+    requires(kIsWideUnit<C>)
 {
     StringArrayT<C, O> array;
     SplitInto(array, separators, keepTrailingEmpty);
@@ -698,7 +699,8 @@ double StringT<C, O>::ToDouble() const requires(kIsWideUnit<C>)
 // ---- UTF-8 conversion ----------------------------------------------------------------------------
 
 template <class C, class O>
-NVRESULT StringT<C, O>::AssignUtf8(WideString& target, const char* text, std::int32_t n) requires(kIsWideUnit<C>)
+NVRESULT StringT<C, O>::AssignUtf8(WideString& target, const char* text,
+                                   std::int32_t n) requires(kIsWideUnit<C>)
 {
     if (text == nullptr || text[0] == 0)
     {
@@ -725,7 +727,8 @@ NVRESULT StringT<C, O>::AssignUtf8(WideString& target, const char* text, std::in
 }
 
 template <class C, class O>
-NVRESULT StringT<C, O>::AssignWide(NarrowString& target, const wchar_t* text, std::int32_t n) requires(!kIsWideUnit<C>)
+NVRESULT StringT<C, O>::AssignWide(NarrowString& target, const wchar_t* text,
+                                   std::int32_t n) requires(!kIsWideUnit<C>)
 {
     if (text == nullptr || text[0] == 0)
     {
@@ -879,7 +882,8 @@ StringT<C, O>& StringT<C, O>::EncodeBytes(int encoding, const void* data,
 }
 
 template <class C, class O>
-StringT<C, O> StringT<C, O>::FromBytes(int encoding, const void* data, std::int32_t length) requires(!kIsWideUnit<C>)
+StringT<C, O> StringT<C, O>::FromBytes(int encoding, const void* data,
+                                       std::int32_t length) requires(!kIsWideUnit<C>)
 {
     StringT result;
     result.EncodeBytes(encoding, data, length);

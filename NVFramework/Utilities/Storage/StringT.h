@@ -145,7 +145,8 @@ public:
     // This becomes the first token (leading delimiters skipped); returns the text after the one
     // delimiter that ended it.
     StringT SplitFirstToken(const C* delimiters) requires(kIsWideUnit<C>);
-    StringArrayT<C, O> Split(const C* separators, bool keepTrailingEmpty = false) const requires(kIsWideUnit<C>);
+    StringArrayT<C, O> Split(const C* separators, bool keepTrailingEmpty = false) const
+        requires(kIsWideUnit<C>);
     std::int32_t SplitInto(StringArrayT<C, O>& array, const C* separators,
                            bool keepTrailingEmpty = false) const requires(kIsWideUnit<C>);
 
@@ -158,7 +159,8 @@ public:
     static NVRESULT AssignUtf8(WideString& target, const char* text, std::int32_t n) requires(kIsWideUnit<C>);
     // target = the UTF-8 form of n wide units (-1: through the terminator). E_FAIL when the
     // text ends inside a surrogate pair; target then holds what came before.
-    static NVRESULT AssignWide(NarrowString& target, const wchar_t* text, std::int32_t n) requires(!kIsWideUnit<C>);
+    static NVRESULT AssignWide(NarrowString& target, const wchar_t* text,
+                               std::int32_t n) requires(!kIsWideUnit<C>);
 
     // printf-style formatting with the framework's format meanings (FormatEngine.h), through a
     // shared buffer per width; a text longer than 16383 units is cut there.
