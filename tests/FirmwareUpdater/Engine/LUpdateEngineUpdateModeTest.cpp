@@ -217,3 +217,27 @@ TEST_F(UpdateModeTest, SysExStreamSendsEachMessageWrapped)
     EXPECT_EQ(mEngine->SendSysExStream(NV::Array<unsigned char>(), 0, L"NO SUCH PORT"), E_FAIL);
     EXPECT_EQ(device.Device().GetLog().size(), 2u);
 }
+
+TEST_F(UpdateModeTest, RawChunksFollowTheChunkSize)
+{
+    auto& device = AddKrt25(false);
+    mEngine->SetMessageDelay(0);
+    // A 600-byte stream goes out in pieces of the chunk size, each as it is.
+    NV::Array<unsigned char> bytes;
+    bytes.Append(0xF0);
+    for (int i = 1; i < 599; ++i)
+        bytes.Append(static_cast<unsigned char>(i & 0x7F));
+    bytes.Append(0xF7);
+    mRecorder->Take();
+    EXPECT_EQ(mEngine->SendRawChunked(bytes, 0, L"KRT25"), S_OK);
+    std::vector<double> fractions;
+    for (const auto& posted : mRecorder->Take())
+        if (posted.name == NV::NID_FIRMWARE_UPDATE_PROGRESS)
+            fractions.push_back(posted.fraction);
+    EXPECT_EQ(fractions, (std::vector<double>{256.0 / 600, 512.0 / 600, 1.0}));
+    ASSERT_TRUE(device.Device().WaitForLog([](const auto& log) { return log.size() >= 3; }, 5000));
+    std::vector<std::size_t> sizes;
+    for (const auto& entry : device.Device().GetLog())
+        sizes.push_back(entry.message.size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{256, 256, 88}));
+}
