@@ -2,6 +2,7 @@
 // over a small engine whose found devices are set by the test.
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngineInterface.h"
 #include "EngineTestSupport.h"
+#include "tests/support/Polling.h"
 
 #include <gtest/gtest.h>
 
@@ -351,7 +352,15 @@ TEST_F(UpdateEngineInterfaceTest, UpdateRunsOnTheWorkerAndReportsItsOutcome)
         EXPECT_EQ(mEngine->GetUpdateResult(true), expected);
         EXPECT_EQ(mEngine->GetUpdateResult(true), 0);
 
-        const auto posted = mRecorder->Take();
+        // The result is stored before the completion is posted: gather until both posts are in.
+        std::vector<EngineTest::Posted> posted;
+        NV::Test::PollUntil(
+            [&]
+            {
+                for (auto& p : mRecorder->Take())
+                    posted.push_back(p);
+                return posted.size() >= 2;
+            });
         ASSERT_EQ(posted.size(), 2u);
         EXPECT_EQ(posted[0].name, NV::NID_DEVICE_STATE_CHANGE);
         EXPECT_EQ(posted[0].newState, 9);
