@@ -27,10 +27,23 @@ Mutex& SharedLock()
     return *lock;
 }
 
+// Released at exit under the same lock as every other access: the service's last release may
+// have run on its delivery thread, which nobody joins, so the lock is what orders the two.
+struct SharedHolder
+{
+    RCPtr<LWinmmMidiComm> instance;
+    ~SharedHolder()
+    {
+        RCPtr<LWinmmMidiComm> last;
+        MutexLocker held(SharedLock());
+        last = std::move(instance);
+    }
+};
+
 RCPtr<LWinmmMidiComm>& SharedInstance()
 {
-    static RCPtr<LWinmmMidiComm> instance;
-    return instance;
+    static SharedHolder holder;
+    return holder.instance;
 }
 
 std::wstring_view View(const String& text)
