@@ -212,11 +212,14 @@ MidiResult LVirtualMidiDriver::GetOutputName(std::uint32_t index, std::wstring& 
     return MMSYSERR_NOERROR;
 }
 
-MidiResult LVirtualMidiDriver::OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
-                                         std::unique_ptr<IMidiInput>& input)
+// Both directions open the same way: a listed device that accepts the open, remembered with its
+// generation so that a handle opened before the device vanished stays dead when it comes back.
+template <class Handle, class Interface>
+MidiResult LVirtualMidiDriver::OpenListed(bool input, std::uint32_t index, MidiCallback callback,
+                                          void* instance, std::unique_ptr<Interface>& opened)
 {
-    input.reset();
-    const auto listed = Listed(true);
+    opened.reset();
+    const auto listed = Listed(input);
     if (index >= listed.size())
         return MMSYSERR_BADDEVICEID;
     const auto& device = listed[index];
@@ -227,26 +230,19 @@ MidiResult LVirtualMidiDriver::OpenInput(std::uint32_t index, MidiCallback callb
             return device->mOpenResult;
         generation = device->mGeneration;
     }
-    input = std::make_unique<LVirtualMidiInput>(device, generation, callback, instance);
+    opened = std::make_unique<Handle>(device, generation, callback, instance);
     return MMSYSERR_NOERROR;
+}
+
+MidiResult LVirtualMidiDriver::OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
+                                         std::unique_ptr<IMidiInput>& input)
+{
+    return OpenListed<LVirtualMidiInput>(true, index, callback, instance, input);
 }
 
 MidiResult LVirtualMidiDriver::OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
                                           std::unique_ptr<IMidiOutput>& output)
 {
-    output.reset();
-    const auto listed = Listed(false);
-    if (index >= listed.size())
-        return MMSYSERR_BADDEVICEID;
-    const auto& device = listed[index];
-    std::uint64_t generation = 0;
-    {
-        std::lock_guard held(device->mLock);
-        if (device->mOpenResult != MMSYSERR_NOERROR)
-            return device->mOpenResult;
-        generation = device->mGeneration;
-    }
-    output = std::make_unique<LVirtualMidiOutput>(device, generation, callback, instance);
-    return MMSYSERR_NOERROR;
+    return OpenListed<LVirtualMidiOutput>(false, index, callback, instance, output);
 }
 } // namespace NV::Platform::Midi

@@ -89,6 +89,9 @@ public:
 
 private:
     std::vector<std::shared_ptr<LVirtualMidiDevice>> Listed(bool inputs);
+    template <class Handle, class Interface>
+    MidiResult OpenListed(bool input, std::uint32_t index, MidiCallback callback, void* instance,
+                          std::unique_ptr<Interface>& opened);
 
     std::mutex mLock;
     std::vector<std::shared_ptr<LVirtualMidiDevice>> mDevices;
