@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -275,6 +277,12 @@ TEST(TThreadPool, ManyProducersEveryJobRunsOnce)
             t.join();
         EXPECT_TRUE(PollUntil([&] { return total == kProducers * kJobsEach; }));
     }
+    // A worker lets go of its job just after the job has counted itself: give the last ones a
+    // moment before checking that nothing holds on.
+    PollUntil(
+        [&] {
+            return std::all_of(jobs.begin(), jobs.end(), [](const auto& j) { return j->GetRefCount() == 1; });
+        });
     for (const auto& job : jobs)
     {
         EXPECT_EQ(job->runs, 1);
