@@ -23,16 +23,6 @@ namespace
 {
 constexpr NVRESULT kEndWithoutWindow = LUpdateProcessor::kEndWithoutWindow;
 
-std::map<std::uint32_t, std::uint8_t> SampleFlash()
-{
-    std::map<std::uint32_t, std::uint8_t> flash;
-    for (const auto& region : TestSupport::SampleRegions())
-        for (const auto& section : region.sections)
-            for (std::size_t i = 0; i < section.bytes.size(); ++i)
-                flash[section.address + static_cast<std::uint32_t>(i)] = section.bytes[i];
-    return flash;
-}
-
 Krt25Config DeviceAt(Krt25Version version, bool bootloader = false)
 {
     Krt25Config config;
@@ -137,7 +127,7 @@ TEST_F(UpdateProcessorTest, TwoSilentRunsUpdateADeviceInItsNormalFirmware)
     // The second finds the bootloader and transfers the image.
     EXPECT_EQ(Start(L"-SILENT"), kEndWithoutWindow);
     EXPECT_EQ(mProcessor->GetEngine()->GetUpdateResult(false), LUpdateEngineInterface::kSucceeded);
-    EXPECT_EQ(device.Device().GetFlash(), SampleFlash());
+    EXPECT_EQ(device.Device().GetFlash(), TestSupport::FlashOf(TestSupport::SampleRegions()));
     EXPECT_EQ(GetProcessExitStatus(), 0);
 
     // Once restarted, the device reports the image's version: nothing more to do.
@@ -152,7 +142,7 @@ TEST_F(UpdateProcessorTest, AlwaysUpdateWithSilentUpdatesACurrentDevice)
     EXPECT_EQ(Start(L"-ALWAYS_UPDATE -SILENT"), kEndWithoutWindow);
     EXPECT_TRUE(mProcessor->GetModeFlag());
     EXPECT_EQ(mProcessor->GetEngine()->GetUpdateResult(false), LUpdateEngineInterface::kSucceeded);
-    EXPECT_EQ(device.Device().GetFlash(), SampleFlash());
+    EXPECT_EQ(device.Device().GetFlash(), TestSupport::FlashOf(TestSupport::SampleRegions()));
 }
 
 TEST_F(UpdateProcessorTest, SilentIfNotNeededEndsUnlessTheUpdateIsForced)

@@ -252,6 +252,20 @@ std::vector<RegionSpec> SampleRegions()
                            kSampleSeed);
 }
 
+std::map<std::uint32_t, std::uint8_t> FlashOf(const std::vector<RegionSpec>& regions)
+{
+    std::map<std::uint32_t, std::uint8_t> flash;
+    for (const RegionSpec& region : regions)
+    {
+        for (const SectionSpec& section : region.sections)
+        {
+            for (std::size_t i = 0; i < section.bytes.size(); ++i)
+                flash[section.address + static_cast<std::uint32_t>(i)] = section.bytes[i];
+        }
+    }
+    return flash;
+}
+
 bool WriteImageFile(const std::string& path, const std::vector<unsigned char>& bytes)
 {
     const std::string temporary = path + ".tmp";

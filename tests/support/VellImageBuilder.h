@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,6 +114,9 @@ inline constexpr std::size_t kSampleSectionSize = 2000;
 inline constexpr std::uint32_t kSampleAddress = 0x08004000u;
 inline constexpr std::uint32_t kSampleSeed = 25;
 std::vector<RegionSpec> SampleRegions();
+
+// What a device's flash holds once every section of these regions is written: byte by address.
+std::map<std::uint32_t, std::uint8_t> FlashOf(const std::vector<RegionSpec>& regions);
 
 // Writes the bytes to a temporary name beside `path`, then renames it into place.
 bool WriteImageFile(const std::string& path, const std::vector<unsigned char>& bytes);

@@ -238,11 +238,18 @@ NVRESULT LVellMidiFirmwareUpdatePerformer::TransferRegion(std::uint32_t position
     ReplyRCPtr reply;
     if (AwaitReply(reply) != Await::kReply || reply->GetStatus() != Protocol::kSelectReply)
         return E_FAIL;
+    // The device selected another region than the one asked for: sending this region's data now
+    // would write where the device does not expect it, and passing over it would leave it
+    // unwritten in a run that reports success. Ask again, within the redo budget.
     if (reply->GetValue().GetUInt32() != position)
-        return S_FALSE;
+        return kRedo;
     if (mKey == kUnknownKey)
         mKey = reply->GetKey();
     const std::uint32_t replyKey = reply->GetKey();
+    // Likewise a reply that names another key than the device's (a cut reply reads as key 0):
+    // looking its region up would pass over this one.
+    if (replyKey != mKey)
+        return kRedo;
     // Header, sections and check value all come from the region the lookup finds for the key
     // the device named; without one there is nothing to write at this position.
     const VellFileRegion* region = FindListedRegion(replyKey, position);

@@ -12,6 +12,7 @@
 
 using EngineTest::AppCenterRecorder;
 using EngineTest::Commands;
+using TestSupport::FlashOf;
 using TestSupport::Krt25Config;
 using TestSupport::Krt25Fault;
 using TestSupport::Krt25FaultKind;
@@ -70,20 +71,6 @@ std::vector<unsigned> ExpectedCommands(const std::vector<RegionSpec>& regions, b
     }
     commands.push_back(BP::kFinish);
     return commands;
-}
-
-std::map<std::uint32_t, std::uint8_t> FlashOf(const std::vector<RegionSpec>& regions)
-{
-    std::map<std::uint32_t, std::uint8_t> flash;
-    for (const RegionSpec& region : regions)
-    {
-        for (const SectionSpec& section : region.sections)
-        {
-            for (std::size_t i = 0; i < section.bytes.size(); ++i)
-                flash[section.address + static_cast<std::uint32_t>(i)] = section.bytes[i];
-        }
-    }
-    return flash;
 }
 
 std::size_t Count(const std::vector<unsigned>& commands, unsigned command)
@@ -247,28 +234,29 @@ TEST_F(PerformerTest, UnknownKeyIsLearnedFromTheFirstSelectReply)
     EXPECT_EQ(device.GetFlash(), FlashOf(kTwoRegions));
 }
 
-TEST_F(PerformerTest, SkippedRegionsSendNothingOrStopAfterTheirSelect)
+TEST_F(PerformerTest, RegionsWithoutTheDevicesKeyAreSkipped)
 {
     // A key with no region at position 1: that position goes by without a command.
-    {
-        auto& device = Bootloader(2);
-        const std::vector<RegionSpec> regions = {Region(kKey, 0, {Section(0x100, 300, 1)}),
-                                                 Region(kKey, 5, {Section(0x900, 300, 2)})};
-        EXPECT_EQ(Run(regions), S_OK);
-        EXPECT_EQ(LoggedCommands(), ExpectedCommands({regions[0]}, false));
-        EXPECT_EQ(device.GetFlash(), FlashOf({regions[0]}));
-        TearDown();
-    }
-    // A select reply naming another position skips that region without spending a redo.
-    SetUp();
+    auto& device = Bootloader(2);
+    const std::vector<RegionSpec> regions = {Region(kKey, 0, {Section(0x100, 300, 1)}),
+                                             Region(kKey, 5, {Section(0x900, 300, 2)})};
+    EXPECT_EQ(Run(regions), S_OK);
+    EXPECT_EQ(LoggedCommands(), ExpectedCommands({regions[0]}, false));
+    EXPECT_EQ(device.GetFlash(), FlashOf({regions[0]}));
+}
+
+TEST_F(PerformerTest, SelectReplyNamingAnotherPositionIsAskedAgain)
+{
+    // Skipping the region would report success with the region unwritten: it is selected
+    // again (one redo) and then written.
     auto& device = Bootloader(2);
     device.AddFault(Krt25Fault{BP::kSelectRegion, 1, Krt25FaultKind::WrongPosition, 0});
     EXPECT_EQ(Run(kTwoRegions), S_OK);
     std::vector<unsigned> expected{BP::kStart, BP::kSelectRegion};
-    const auto rest = ExpectedCommands({kTwoRegions[1]}, false);
+    const auto rest = ExpectedCommands(kTwoRegions, false);
     expected.insert(expected.end(), rest.begin() + 1, rest.end());
     EXPECT_EQ(LoggedCommands(), expected);
-    EXPECT_EQ(device.GetFlash(), FlashOf({kTwoRegions[1]}));
+    EXPECT_EQ(device.GetFlash(), FlashOf(kTwoRegions));
 }
 
 TEST_F(PerformerTest, RedosEndTheRunAtTheSixthFailure)
@@ -282,6 +270,7 @@ TEST_F(PerformerTest, RedosEndTheRunAtTheSixthFailure)
         {BP::kDataChunkAcknowledged, Krt25FaultKind::WrongCrc},
         {BP::kFinishRegion, Krt25FaultKind::WrongCheckValue},
         {BP::kRegionHeader, Krt25FaultKind::NoReply},
+        {BP::kSelectRegion, Krt25FaultKind::WrongPosition},
     };
     for (const Case& c : cases)
     {
@@ -375,19 +364,9 @@ TEST_F(PerformerTest, LateReplyAtTheTopOfARegionIsDropped)
 TEST_F(PerformerTest, RunThatVerifiedNoRegionFails)
 {
     // The device's key matches no region of the image.
-    {
-        Bootloader(2);
-        EXPECT_EQ(Run(kTwoRegions, kKey + 1), E_FAIL);
-        EXPECT_EQ(LoggedCommands(), std::vector<unsigned>{BP::kStart});
-        TearDown();
-    }
-    // Every region skipped after its select.
-    SetUp();
-    auto& device = Bootloader(2);
-    device.AddFault(Krt25Fault{BP::kSelectRegion, 0, Krt25FaultKind::WrongPosition, 0});
-    EXPECT_EQ(Run(kTwoRegions), E_FAIL);
-    EXPECT_EQ(Count(LoggedCommands(), BP::kFinish), 0u);
-    EXPECT_TRUE(device.GetFlash().empty());
+    Bootloader(2);
+    EXPECT_EQ(Run(kTwoRegions, kKey + 1), E_FAIL);
+    EXPECT_EQ(LoggedCommands(), std::vector<unsigned>{BP::kStart});
 }
 
 // In an image for several keys, the region sent at a position is the one of the device's key,
