@@ -96,6 +96,12 @@ void LKrt25Device::AddFault(const Krt25Fault& fault)
     mFaults.push_back(fault);
 }
 
+void LKrt25Device::ClearFaults()
+{
+    std::lock_guard held(mLock);
+    mFaults.clear();
+}
+
 LKrt25Device::Mode LKrt25Device::GetMode() const
 {
     std::lock_guard held(mLock);
@@ -269,7 +275,10 @@ void LKrt25Device::HandleBootloader(const MidiBytes& payload)
     case BP::kFinish:
         mRunningVersion = mConfig.updatedVersion;
         held.unlock();
-        Restart(Mode::Normal);
+        if (is(Krt25FaultKind::VanishPorts))
+            Restart(Mode::Normal, fault->delayMs);
+        else
+            Restart(Mode::Normal);
         return;
     case BP::kStart:
         status = BP::kStartReply;
@@ -398,7 +407,8 @@ void LKrt25Device::Reply(const MidiBytes& message, std::optional<Krt25Fault> fau
     }
 }
 
-void LKrt25Device::Restart(Mode into)
+// The ports stay away for the configured restart time, or for `awayMs` when given (0: for good).
+void LKrt25Device::Restart(Mode into, std::optional<std::uint32_t> awayMs)
 {
     {
         std::lock_guard held(mLock);
@@ -407,7 +417,9 @@ void LKrt25Device::Restart(Mode into)
         mChanged.notify_all();
     }
     mTransport.SetPortsPresent(false);
-    Schedule(mConfig.restartMs,
+    if (awayMs && *awayMs == 0)
+        return;
+    Schedule(awayMs.value_or(mConfig.restartMs),
              [this, into]
              {
                  {

@@ -52,7 +52,8 @@ enum class Krt25FaultKind
     WrongCheckValue, // a finish-region reply carries a wrong check value
     WrongPosition,   // a select-region reply names another position
     ShortPayload,    // the reply's payload ends after its status byte
-    VanishPorts      // the ports go away instead of answering: for delayMs, or for good when 0
+    VanishPorts      // the ports go away instead of answering: for delayMs, or for good when 0;
+                     // on C1 the device takes the update, but its restart lasts delayMs (or for ever)
 };
 
 struct Krt25Fault
@@ -98,6 +99,8 @@ public:
     void Receive(const MidiBytes& message);
 
     void AddFault(const Krt25Fault& fault);
+    // Removes every scripted fault: from now on the device behaves.
+    void ClearFaults();
 
     Mode GetMode() const;
     Krt25Version GetRunningVersion() const; // of the normal firmware
@@ -129,7 +132,7 @@ private:
     void Handle(const MidiBytes& message);
     void HandleBootloader(const MidiBytes& payload);
     void Reply(const MidiBytes& message, std::optional<Krt25Fault> fault);
-    void Restart(Mode into);
+    void Restart(Mode into, std::optional<std::uint32_t> awayMs = std::nullopt);
     std::optional<Krt25Fault> FindFault(std::uint8_t command, std::uint32_t occurrence) const;
 
     const Krt25Config mConfig;
