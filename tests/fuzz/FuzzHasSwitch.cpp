@@ -1,0 +1,72 @@
+// Any command line against every switch of the program: the lookup must read nothing outside
+// the line, and what it answers must be true of the line. The first byte picks the switch; the
+// rest are the line's characters, two bytes each (little-endian), so that letters whose case
+// mapping is not plain ASCII are reached as well.
+#include "FirmwareUpdater/Panel/Engine/HasSwitch.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+using WString = NV::StringT<wchar_t, char>;
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+const wchar_t* const kSwitches[] = {
+    L"-RETURN_UPDATE_MODE_STATUS",
+    L"-SILENT",
+    L"-SILENT_IF_UPDATE_NOT_NEEDED",
+    L"-ALWAYS_UPDATE",
+    L"-START_UPDATE_AUTOMATICALLY",
+    L"-FIRMWARE_IMAGE_NAME=",
+    L"-ABSOLUTE_FIRMWARE_FILE_PATH=",
+    L"-",
+    L"SILENT",
+    L"-=",
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::wstring switchText = kSwitches[data[0] % std::size(kSwitches)];
+    std::wstring text;
+    for (std::size_t i = 1; i + 1 < size; i += 2)
+    {
+        const wchar_t c = static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
+        if (c != 0) // the line is a C string
+            text.push_back(c);
+    }
+    const WString line(text.c_str());
+    WString value(L"stale");
+    const bool found = HasSwitch(line, WString(switchText.c_str()), value);
+
+    // Case mapping keeps one unit per unit, which the lookup relies on for its positions.
+    Check(line.ToUpper().GetLength() == line.GetLength());
+    const std::wstring upper(line.ToUpper().GetBuffer());
+    const std::wstring got(value.GetBuffer());
+    if (!found)
+    {
+        Check(got.empty());
+        return 0;
+    }
+    Check(upper.find(switchText) != std::wstring::npos);
+    if (switchText.back() != L'=')
+    {
+        Check(got.empty());
+        return 0;
+    }
+    // A value is a piece of the line, in the case it was typed in: unquoted it holds no blank,
+    // quoted no quote.
+    Check(text.find(got) != std::wstring::npos);
+    Check(got.find(L' ') == std::wstring::npos || got.find(L'"') == std::wstring::npos);
+    return 0;
+}
