@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ struct FaultCase
     std::int32_t status;      // "-RETURN_UPDATE_MODE_STATUS" once the device has settled
     bool lateWaits = false;   // reply wait short enough for a late reply to miss it
 };
+
+// Test names show the row's name rather than its bytes.
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 Krt25Fault Fault(std::uint8_t command, Krt25FaultKind kind, std::uint32_t occurrence = 1,
                  std::uint32_t delayMs = 0)
