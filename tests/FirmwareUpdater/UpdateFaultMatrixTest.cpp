@@ -9,7 +9,6 @@
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateProcessor.h"
 #include "FirmwareUpdater/Panel/Engine/ProcessExitStatus.h"
-#include "tests/support/Polling.h"
 #include "tests/support/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
@@ -149,23 +148,6 @@ protected:
         return mProcessor->Initialize(line);
     }
 
-    // The completions the run posted. The run stores its result before it posts, so gather
-    // until the expected number is in.
-    std::vector<bool> Completions(std::size_t expected)
-    {
-        std::vector<bool> completions;
-        NV::Test::PollUntil(
-            [&]
-            {
-                for (const auto& posted : mRecorder->Take())
-                    if (posted.name == NV::NID_FIRMWARE_UPDATE_COMPLETED)
-                        completions.push_back(posted.success);
-                return completions.size() >= expected;
-            },
-            expected == 0 ? 0 : NV::Test::kPollTimeoutMs);
-        return completions;
-    }
-
     static std::size_t Finishes(TestSupport::LEmulatedKrt25& device)
     {
         const auto commands = EngineTest::Commands(device.Device().GetLog());
@@ -222,7 +204,8 @@ TEST_P(UpdateFaultMatrixTest, EndsClearlyAndTheDeviceCanBeUpdatedAgain)
     EXPECT_EQ(Start(L"-SILENT"), c.startResult);
     EXPECT_EQ(GetProcessExitStatus(), 0); // "-SILENT" never reports the outcome as its status
     const bool updated = c.outcome == Outcome::Updated;
-    const std::vector<bool> completions = Completions(c.outcome == Outcome::NotStarted ? 0 : 1);
+    const std::vector<bool> completions =
+        mRecorder->TakeCompletions(c.outcome == Outcome::NotStarted ? 0 : 1);
     EXPECT_EQ(completions,
               c.outcome == Outcome::NotStarted ? std::vector<bool>{} : std::vector<bool>{updated});
     const std::int32_t result = mProcessor->GetEngine()->GetUpdateResult(false);
@@ -262,7 +245,7 @@ TEST_P(UpdateFaultMatrixTest, EndsClearlyAndTheDeviceCanBeUpdatedAgain)
     }
     EXPECT_EQ(Start(L"-ALWAYS_UPDATE -SILENT"), kEnd);
     EXPECT_EQ(mProcessor->GetEngine()->GetUpdateResult(false), Engine::kSucceeded);
-    EXPECT_EQ(Completions(1), std::vector<bool>{true});
+    EXPECT_EQ(mRecorder->TakeCompletions(1), std::vector<bool>{true});
     EXPECT_EQ(Finishes(device), finishesBefore + 1);
     EXPECT_EQ(device.Device().GetFlash(), image);
     EXPECT_EQ(StatusOnceSettled(device, Mode::Normal), 4);

@@ -12,6 +12,7 @@
 #include "Notification/LNotificationCenterManager.h"
 #include "Notification/LNotificationClient.h"
 #include "Notification/NotificationNames.h"
+#include "tests/support/Polling.h"
 
 #include <string>
 #include <vector>
@@ -73,6 +74,24 @@ public:
         std::vector<Posted> taken;
         taken.swap(mPosted);
         return taken;
+    }
+
+    // The completions delivered until `expected` are in (or the poll gives up). An update run
+    // stores its result before it posts its completion, so a wait for the result can end
+    // before the post arrives.
+    std::vector<bool> TakeCompletions(std::size_t expected)
+    {
+        std::vector<bool> completions;
+        NV::Test::PollUntil(
+            [&]
+            {
+                for (const auto& posted : Take())
+                    if (posted.name == NV::NID_FIRMWARE_UPDATE_COMPLETED)
+                        completions.push_back(posted.success);
+                return completions.size() >= expected;
+            },
+            expected == 0 ? 0 : NV::Test::kPollTimeoutMs);
+        return completions;
     }
 
     ~AppCenterRecorder() override = default;

@@ -2,7 +2,6 @@
 #include "EmulatedDeviceFixture.h"
 #include "EngineTestSupport.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
-#include "tests/support/Polling.h"
 #include "tests/support/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
@@ -74,22 +73,6 @@ protected:
 
     std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-    // The run stores its result before it posts the completion, so the wait for completion can
-    // end before the post arrives: gather until the expected number is in (or the poll gives up).
-    std::vector<bool> Completions(std::size_t expected)
-    {
-        std::vector<bool> completions;
-        NV::Test::PollUntil(
-            [&]
-            {
-                for (const auto& posted : mRecorder->Take())
-                    if (posted.name == NV::NID_FIRMWARE_UPDATE_COMPLETED)
-                        completions.push_back(posted.success);
-                return completions.size() >= expected;
-            });
-        return completions;
-    }
-
     std::filesystem::path mFolder;
     std::string mImagePath;
     NV::RCPtr<LUpdateEngine> mEngine;
@@ -132,7 +115,7 @@ TEST_F(UpdateModeTest, SuccessfulRunWritesTheImage)
     EXPECT_EQ(mEngine->WaitForUpdateCompletion(30000), 0u);
     EXPECT_EQ(mEngine->GetUpdateResult(false), LUpdateEngineInterface::kSucceeded);
     EXPECT_EQ(mEngine->GetDeviceState(), LUpdateEngineInterface::kUpdating);
-    EXPECT_EQ(Completions(1), std::vector<bool>{true});
+    EXPECT_EQ(mRecorder->TakeCompletions(1), std::vector<bool>{true});
     EXPECT_FALSE(device.Device().GetFlash().empty());
 }
 
@@ -169,7 +152,7 @@ TEST_P(UpdateRunFailureTest, FailsWithoutTransfer)
     mEngine->WaitForUpdateCompletion(30000);
     EXPECT_EQ(mEngine->GetUpdateResult(false), LUpdateEngineInterface::kFailed);
     EXPECT_EQ(mEngine->GetDeviceState(), LUpdateEngineInterface::kCannotUpdate);
-    EXPECT_EQ(Completions(1), std::vector<bool>{false});
+    EXPECT_EQ(mRecorder->TakeCompletions(1), std::vector<bool>{false});
     const auto commands = EngineTest::Commands(device.Device().GetLog());
     // No performer ran: nothing beyond the query reached the bootloader.
     EXPECT_EQ(CountOf(commands, BP::kQuery), GetParam().queryUnanswered ? 1u : 0u);
@@ -191,7 +174,7 @@ TEST_F(UpdateModeTest, CancelDuringASuccessfulTransferEndsInUpdateMode)
     mEngine->WaitForUpdateCompletion(30000);
     EXPECT_EQ(mEngine->GetUpdateResult(false), LUpdateEngineInterface::kAborted);
     EXPECT_EQ(mEngine->GetDeviceState(), LUpdateEngineInterface::kInUpdateMode);
-    EXPECT_EQ(Completions(2), (std::vector<bool>{false, false}));
+    EXPECT_EQ(mRecorder->TakeCompletions(2), (std::vector<bool>{false, false}));
     // The transfer itself was not stopped.
     EXPECT_FALSE(device.Device().GetFlash().empty());
 }
