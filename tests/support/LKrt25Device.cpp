@@ -136,7 +136,7 @@ bool LKrt25Device::WaitForMode(Mode mode, std::uint32_t timeoutMs) const
 std::map<std::uint32_t, std::uint8_t> LKrt25Device::GetFlash() const
 {
     std::lock_guard held(mLock);
-    return mFlash;
+    return mFlash.ToMap();
 }
 
 std::uint32_t LKrt25Device::GetReportedRegionCount() const
@@ -290,7 +290,7 @@ void LKrt25Device::HandleBootloader(const MidiBytes& payload)
     case BP::kSelectRegion:
     {
         const std::uint32_t position = GetWord(args, 0);
-        mRegionBytes.clear();
+        mRegionBytes.Clear();
         status = BP::kSelectReply;
         PutWord(fields, mConfig.identityWord1);
         PutWord(fields, is(Krt25FaultKind::WrongPosition) ? position + 1 : position);
@@ -307,11 +307,8 @@ void LKrt25Device::HandleBootloader(const MidiBytes& payload)
         const std::uint32_t address = GetWord(args, 0);
         const std::size_t length = args.size() > 4 ? args[4] : 0;
         const std::size_t available = args.size() > 5 ? std::min(length, args.size() - 5) : 0;
-        for (std::size_t i = 0; i < available; ++i)
-        {
-            mFlash[address + static_cast<std::uint32_t>(i)] = args[5 + i];
-            mRegionBytes[address + static_cast<std::uint32_t>(i)] = args[5 + i];
-        }
+        mFlash.Write(address, args.data() + 5, available);
+        mRegionBytes.Write(address, args.data() + 5, available);
         if (command == BP::kDataChunkAcknowledged)
         {
             status = BP::kValueReply;
@@ -322,9 +319,7 @@ void LKrt25Device::HandleBootloader(const MidiBytes& payload)
     }
     case BP::kFinishRegion:
     {
-        MidiBytes written;
-        for (const auto& [address, byte] : mRegionBytes)
-            written.push_back(byte);
+        const MidiBytes written = mRegionBytes.InAddressOrder();
         const std::uint32_t check = Crc32(written.data(), written.size());
         status = BP::kValueReply;
         PutWord(fields, is(Krt25FaultKind::WrongCheckValue) ? check ^ 0x5A5A5A5Au : check);

@@ -11,6 +11,8 @@
 // client in the KRT25Emulator program. Every message is logged with its time; faults are
 // scripted by command and occurrence. Replies and port changes run on the device's own
 // thread, never on the transport's thread that delivered the message.
+#include "LSparseBytes.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -146,8 +148,8 @@ private:
     std::vector<Krt25Fault> mFaults;
     std::map<std::uint8_t, std::uint32_t> mOccurrences;
     std::vector<Krt25LogEntry> mLog;
-    std::map<std::uint32_t, std::uint8_t> mFlash;
-    std::map<std::uint32_t, std::uint8_t> mRegionBytes; // received since the last select-region
+    LSparseBytes mFlash;
+    LSparseBytes mRegionBytes; // received since the last select-region
     std::uint32_t mReportedRegionCount = 0;
     std::vector<Task> mTasks;
     std::uint64_t mTaskOrder = 0;
