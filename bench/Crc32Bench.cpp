@@ -24,5 +24,5 @@ void BM_Crc32(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_Crc32)->Arg(240)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20);
+BENCHMARK(BM_Crc32)->Arg(240)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Arg(16 << 20);
 } // namespace

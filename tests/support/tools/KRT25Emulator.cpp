@@ -3,11 +3,14 @@
 // ("KRT25" unless --name says otherwise), speaking the device's protocol (LKrt25Device).
 //
 //   KRT25Emulator [--name NAME] [--version A.B.C.D] [--updated-version A.B.C.D] [--bootloader]
-//                 [--restart-ms N] [--connect-ms N] [--quiet]
+//                 [--restart-ms N] [--connect-ms N] [--quiet] [--summary]
 //
 // It prints "ready" once its ports exist, one line per received message ("rx <ms> <hex>")
 // unless --quiet, and runs until SIGINT or SIGTERM. The JACK server is the default one
-// (JACK_DEFAULT_SERVER selects another); it waits up to --connect-ms for it to appear.
+// (JACK_DEFAULT_SERVER selects another); it waits up to --connect-ms for it to appear. With
+// --summary it prints, on its way out, what an update left in its flash: compared with the
+// sample image, and as a digest (FlashDigest.h) for any other image.
+#include "tests/support/FlashDigest.h"
 #include "tests/support/JackSanitizerSuppressions.h"
 #include "tests/support/LKrt25Device.h"
 #include "tests/support/VellImageBuilder.h"
@@ -172,6 +175,8 @@ void PrintSummary(const LKrt25Device& device)
                 "firmware %u.%u.%u.%u\n",
                 regionsWritten, flash.size(), flash == sample ? "yes" : "no", v.major, v.minor, v.build,
                 v.revision);
+    // Any other image is compared by its digest (a benchmark sends one of its own).
+    std::printf("flash digest: %zu bytes, %08X\n", flash.size(), static_cast<unsigned>(FlashDigest(flash)));
     std::fflush(stdout);
 }
 

@@ -1,0 +1,406 @@
+// The memory of one update: the engine's whole update road in process (device found in its
+// bootloader, image file chosen, update started and awaited) against the emulated KRT25 on the
+// virtual driver, the update with the production waits. It shows that the image is read once
+// and never copied: the bytes read from files while the update runs, and the peak of the heap
+// above what was in use when it started, each against the image's size.
+//
+//   UpdateMemoryBench
+//
+// The heap is counted by this program's own malloc family, which stands in front of the C
+// library's (every allocation of the process, operator new included, goes through it). The
+// emulated device lives in the same process and keeps a map of its flash and a log of every
+// message, many times the image; its bytes are booked to the device's side and left out:
+// everything allocated on the device's thread, and in its receiving of a message on the driver
+// thread. Each block records its side, so a block freed on another thread is taken off the
+// right count.
+//
+// Sections: Counting allocator / Device / Update / main.
+#include "UpdateBenchImage.h"
+
+#include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
+#include "Notification/LNotificationCenter.h"
+#include "Notification/LNotificationCenterManager.h"
+#include "Platform/Clock.h"
+#include "Platform/Midi/LVirtualMidiDriver.h"
+#include "Platform/Midi/MidiDriver.h"
+#include "tests/support/LKrt25Device.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+// ---------------------------------------------------------------------------------------------
+// Counting allocator
+
+extern "C"
+{
+    void* __libc_malloc(std::size_t size);
+    void* __libc_calloc(std::size_t count, std::size_t size);
+    void* __libc_realloc(void* block, std::size_t size);
+    void __libc_free(void* block);
+}
+
+namespace
+{
+// Stands right before every block handed out: where the C library's block starts, the size
+// asked for, and whose side the block is on.
+struct alignas(16) BlockHeader
+{
+    std::size_t size;
+    std::uint32_t offset; // from the C library's block to the caller's
+    std::uint32_t deviceSide;
+};
+static_assert(sizeof(BlockHeader) == 16);
+
+constinit std::atomic<std::int64_t> gInUse{0};
+constinit std::atomic<std::int64_t> gPeak{0};
+constinit thread_local bool tDeviceSide = false;
+
+void Book(const BlockHeader& header, std::int64_t sign)
+{
+    if (header.deviceSide)
+        return;
+    const std::int64_t now = gInUse.fetch_add(sign * static_cast<std::int64_t>(header.size)) +
+                             sign * static_cast<std::int64_t>(header.size);
+    std::int64_t peak = gPeak.load(std::memory_order_relaxed);
+    while (now > peak && !gPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed))
+    {
+    }
+}
+
+BlockHeader& HeaderOf(void* block)
+{
+    return *(static_cast<BlockHeader*>(block) - 1);
+}
+
+void* Hand(void* raw, std::size_t offset, std::size_t size)
+{
+    if (!raw)
+        return nullptr;
+    void* block = static_cast<char*>(raw) + offset;
+    BlockHeader& header = HeaderOf(block);
+    header = BlockHeader{size, static_cast<std::uint32_t>(offset), tDeviceSide ? 1u : 0u};
+    Book(header, +1);
+    return block;
+}
+
+void* AllocateAligned(std::size_t alignment, std::size_t size)
+{
+    if (alignment <= alignof(BlockHeader))
+        return Hand(__libc_malloc(size + sizeof(BlockHeader)), sizeof(BlockHeader), size);
+    if (size > SIZE_MAX - alignment - sizeof(BlockHeader))
+        return nullptr;
+    void* raw = __libc_malloc(size + alignment + sizeof(BlockHeader));
+    if (!raw)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + sizeof(BlockHeader) + alignment - 1) & ~(alignment - 1);
+    return Hand(raw, aligned - start, size);
+}
+
+bool IsPowerOfTwo(std::size_t n)
+{
+    return n != 0 && (n & (n - 1)) == 0;
+}
+} // namespace
+
+extern "C"
+{
+    void* malloc(std::size_t size) noexcept
+    {
+        if (size > SIZE_MAX - sizeof(BlockHeader))
+            return nullptr;
+        return Hand(__libc_malloc(size + sizeof(BlockHeader)), sizeof(BlockHeader), size);
+    }
+
+    void free(void* block) noexcept
+    {
+        if (!block)
+            return;
+        const BlockHeader header = HeaderOf(block);
+        Book(header, -1);
+        __libc_free(static_cast<char*>(block) - header.offset);
+    }
+
+    void* calloc(std::size_t count, std::size_t size) noexcept
+    {
+        if (size != 0 && count > (SIZE_MAX - sizeof(BlockHeader)) / size)
+            return nullptr;
+        return Hand(__libc_calloc(1, count * size + sizeof(BlockHeader)), sizeof(BlockHeader), count * size);
+    }
+
+    void* realloc(void* block, std::size_t size) noexcept
+    {
+        if (!block)
+            return malloc(size);
+        if (size == 0)
+        {
+            free(block);
+            return nullptr;
+        }
+        const BlockHeader old = HeaderOf(block);
+        if (old.offset != sizeof(BlockHeader))
+        {
+            // An aligned block moves by hand; it keeps no alignment after a realloc anyway.
+            void* moved = malloc(size);
+            if (!moved)
+                return nullptr;
+            std::memcpy(moved, block, std::min(size, old.size));
+            free(block);
+            return moved;
+        }
+        if (size > SIZE_MAX - sizeof(BlockHeader))
+            return nullptr;
+        void* raw =
+            __libc_realloc(static_cast<char*>(block) - sizeof(BlockHeader), size + sizeof(BlockHeader));
+        if (!raw)
+            return nullptr;
+        Book(old, -1);
+        // The block stays on the side it was made on.
+        const bool caller = tDeviceSide;
+        tDeviceSide = old.deviceSide != 0;
+        void* grown = Hand(raw, sizeof(BlockHeader), size);
+        tDeviceSide = caller;
+        return grown;
+    }
+
+    void* memalign(std::size_t alignment, std::size_t size) noexcept
+    {
+        return IsPowerOfTwo(alignment) ? AllocateAligned(alignment, size) : nullptr;
+    }
+
+    void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
+    {
+        return memalign(alignment, size);
+    }
+
+    int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        if (!IsPowerOfTwo(alignment) || alignment % sizeof(void*) != 0)
+            return EINVAL;
+        void* block = AllocateAligned(alignment, size);
+        if (!block)
+            return ENOMEM;
+        *result = block;
+        return 0;
+    }
+
+    void* valloc(std::size_t size) noexcept
+    {
+        return AllocateAligned(4096, size);
+    }
+
+    void* pvalloc(std::size_t size) noexcept
+    {
+        return AllocateAligned(4096, (size + 4095) & ~std::size_t(4095));
+    }
+
+    std::size_t malloc_usable_size(void* block) noexcept
+    {
+        return block ? HeaderOf(block).size : 0;
+    }
+}
+
+namespace
+{
+// Books what the current thread allocates in its scope to the device's side.
+class CDeviceSide
+{
+public:
+    CDeviceSide() : mWas(tDeviceSide) { tDeviceSide = true; }
+    ~CDeviceSide() { tDeviceSide = mWas; }
+    CDeviceSide(const CDeviceSide&) = delete;
+    CDeviceSide& operator=(const CDeviceSide&) = delete;
+
+private:
+    bool mWas;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Device
+
+// The emulated KRT25 on the virtual driver, plugged in as LEmulatedKrt25 plugs it, with its
+// bytes booked to its side: its receiving of a message (on the program's driver thread) runs
+// in a device-side scope, and its own thread is marked at its first reply, which answers the
+// engine's search for devices and so comes before the update starts.
+class LDeviceSideKrt25 : private TestSupport::LKrt25Device::ITransport
+{
+public:
+    LDeviceSideKrt25(NV::Platform::Midi::LVirtualMidiDriver& driver, const TestSupport::Krt25Config& config)
+        : mDriver(driver), mInput(driver.AddInputDevice(L"KRT25")), mOutput(driver.AddOutputDevice(L"KRT25"))
+    {
+        CDeviceSide side;
+        mDevice = std::make_unique<TestSupport::LKrt25Device>(config, static_cast<ITransport&>(*this));
+        mOutput->SetReceiver(
+            [this](const TestSupport::MidiBytes& message)
+            {
+                CDeviceSide receiving;
+                mDevice->Receive(message);
+            });
+    }
+
+    ~LDeviceSideKrt25() override
+    {
+        CDeviceSide side;
+        mOutput->SetReceiver(nullptr);
+        mDevice.reset();
+        mDriver.RemoveDevice(mInput);
+        mDriver.RemoveDevice(mOutput);
+    }
+
+    TestSupport::LKrt25Device& Device() { return *mDevice; }
+
+private:
+    void Transmit(const TestSupport::MidiBytes& message) override
+    {
+        tDeviceSide = true;
+        mInput->Send(message);
+    }
+
+    void SetPortsPresent(bool present) override
+    {
+        tDeviceSide = true;
+        mInput->SetPresent(present);
+        mOutput->SetPresent(present);
+    }
+
+    NV::Platform::Midi::LVirtualMidiDriver& mDriver;
+    std::shared_ptr<NV::Platform::Midi::LVirtualMidiDevice> mInput;
+    std::shared_ptr<NV::Platform::Midi::LVirtualMidiDevice> mOutput;
+    std::unique_ptr<TestSupport::LKrt25Device> mDevice;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Update
+
+// Bytes this process has read through read() and its kin, from every file, pipe and socket.
+std::int64_t BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::int64_t value = 0;
+    while (io >> key >> value)
+    {
+        if (key == "rchar:")
+            return value;
+    }
+    return -1;
+}
+
+// The application center's queue, where the user interface would take the engine's notes.
+void DrainApplicationCenter()
+{
+    const NV::RCPtr<NV::LNotificationCenter> center = NV::GetNotificationDistributor();
+    while (center->GetPendingCount() > 0)
+        center->ProcessQueue(false);
+}
+
+struct Figures
+{
+    std::int64_t imageBytes = 0;
+    std::int64_t readBytes = 0;
+    std::int64_t peakHeapBytes = 0;
+    bool succeeded = false;
+    bool flashEqual = false;
+};
+
+bool RunUpdate(const std::filesystem::path& folder, Figures& figures)
+{
+    const std::vector<TestSupport::RegionSpec> regions = UpdateBench::Regions();
+    const std::vector<unsigned char> image = TestSupport::BuildImage(regions).bytes;
+    const std::filesystem::path path = folder / "UpdateImage.vbin";
+    if (!TestSupport::WriteImageFile(path.string(), image))
+    {
+        std::printf("cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    figures.imageBytes = static_cast<std::int64_t>(image.size());
+
+    const auto driver = std::make_shared<NV::Platform::Midi::LVirtualMidiDriver>();
+    NV::Platform::Midi::SetMidiDriver(driver);
+    TestSupport::Krt25Config config;
+    config.startInBootloader = true;
+    LDeviceSideKrt25 device(*driver, config);
+    {
+        NV::RCPtr<LUpdateEngine> engine = NV::MakeRC<LUpdateEngine>();
+        // The update runs with the production waits. Only the search waits less: it first asks
+        // for the normal firmware, which a device in its bootloader never answers, and would
+        // spend seconds on that before the update starts.
+        UpdateEngineWaits waits;
+        waits.deviceQueryMs = 100;
+        engine->SetWaits(waits);
+        LUpdateEngineInterface::DeviceDefinition definition;
+        definition.normalInPort = definition.updateInPort = L"KRT25";
+        definition.normalOutPort = definition.updateOutPort = L"KRT25";
+        NV::Array<LUpdateEngineInterface::DeviceDefinition> definitions;
+        definitions.Append(definition);
+        const std::string text = path.string();
+        if (engine->Initialize(L"") != S_OK || engine->SetDeviceDefinitions(definitions) < 0 ||
+            engine->RefreshDevices() != S_OK ||
+            engine->GetDeviceState() != LUpdateEngineInterface::kInUpdateMode ||
+            engine->SetFirmwareFile(
+                LUpdateEngineInterface::WString(std::wstring(text.begin(), text.end()).c_str())) != S_OK)
+        {
+            std::printf("the engine did not find the device in its bootloader, or not the image file\n");
+            return false;
+        }
+        DrainApplicationCenter();
+
+        const std::int64_t readBefore = BytesRead();
+        const std::int64_t baseline = gInUse.load();
+        gPeak.store(baseline);
+        bool started = engine->StartUpdate() >= 0;
+        while (started && engine->WaitForUpdateCompletion(20) != S_OK)
+            DrainApplicationCenter();
+        DrainApplicationCenter();
+        figures.peakHeapBytes = gPeak.load() - baseline;
+        figures.readBytes = BytesRead() - readBefore;
+        figures.succeeded = started && engine->GetUpdateResult(false) == LUpdateEngineInterface::kSucceeded;
+    }
+    {
+        CDeviceSide side;
+        figures.flashEqual = device.Device().GetFlash() == TestSupport::FlashOf(regions);
+    }
+    NV::Platform::Midi::SetMidiDriver(nullptr);
+    return true;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// main
+
+int main()
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("update-memory-bench-" + std::to_string(NV::Platform::MonotonicUs()));
+    std::filesystem::create_directories(folder);
+    Figures figures;
+    const bool ran = RunUpdate(folder, figures);
+    std::filesystem::remove_all(folder);
+    if (!ran)
+        return 1;
+    const double image = static_cast<double>(figures.imageBytes);
+    std::printf("update in process (engine, virtual driver, emulated KRT25 in its bootloader): %s; "
+                "flash equals the image: %s\n",
+                figures.succeeded ? "succeeded" : "FAILED", figures.flashEqual ? "yes" : "no");
+    std::printf("  image %lld bytes; read from files during the update %lld bytes (%.3f images)\n",
+                static_cast<long long>(figures.imageBytes), static_cast<long long>(figures.readBytes),
+                static_cast<double>(figures.readBytes) / image);
+    std::printf("  peak heap above the baseline during the update %lld bytes (%.3f images; the image "
+                "plus %lld bytes)\n",
+                static_cast<long long>(figures.peakHeapBytes),
+                static_cast<double>(figures.peakHeapBytes) / image,
+                static_cast<long long>(figures.peakHeapBytes - figures.imageBytes));
+    const bool good = figures.succeeded && figures.flashEqual;
+    if (!good)
+        std::printf("FAILED: the update did not complete or left a flash that differs from the image\n");
+    return good ? 0 : 1;
+}

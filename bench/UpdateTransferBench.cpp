@@ -1,0 +1,453 @@
+// The bootloader transfer of a 256 KiB image, timed against the pauses the protocol mandates.
+//
+//   UpdateTransferBench [--in-process] [--jack] [--runs N] [--breakdown] [--emulator PATH] [--round-trips N]
+//
+// In process: the performer (made as the engine makes it, with the production waits) sends the
+// image to the emulated KRT25 on the virtual driver, which replies at once; the figure is
+// wall / floor, where the floor is the sum of the protocol's pauses.
+//
+// Over JACK: a private JACK server (dummy back end) and the emulator program as a client of its
+// own, reached through the real RtMidi back end and the MIDI service. Each awaited exchange
+// costs a round trip that the protocol does not count, so the figure is
+// wall / (floor + exchanges x median round trip), the round trip measured with info queries
+// through the service just before the transfer.
+//
+// --breakdown adds, for each in-process run, where the time beyond the pauses went: the gaps
+// between the messages the device received, by kind.
+//
+// Each run checks what the device holds afterwards; a run whose flash differs from the image
+// fails the tool (exit 1) instead of printing a figure. Both modes run when neither is named.
+//
+// Sections: Figures / Transfer / In process / Over JACK / main.
+#include "UpdateBenchImage.h"
+
+#include "FirmwareUpdater/Panel/Engine/BootloaderProtocol.h"
+#include "FirmwareUpdater/Panel/Engine/BootloaderSysEx.h"
+#include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
+#include "FirmwareUpdater/Panel/Engine/LVellMidiFirmwareUpdatePerformer.h"
+#include "Midi/LMidiCaptureNotificationData.h"
+#include "Midi/LWinmmMidiComm.h"
+#include "Notification/LNotificationCenter.h"
+#include "Notification/LNotificationCenterManager.h"
+#include "Notification/LNotificationClient.h"
+#include "Notification/NotificationNames.h"
+#include "Platform/Clock.h"
+#include "Platform/Midi/LRtMidiDriver.h"
+#include "Platform/Midi/LVirtualMidiDriver.h"
+#include "Platform/Midi/MidiDriver.h"
+#include "tests/support/LChildProcess.h"
+#include "tests/support/LEmulatedKrt25.h"
+#include "tests/support/LJackServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using NV::Platform::MonotonicUs;
+using WString = NV::StringT<wchar_t, char>;
+namespace Midi = NV::Platform::Midi;
+
+constexpr double kInProcessTarget = 1.05;
+constexpr double kJackTarget = 1.15;
+constexpr std::uint32_t kEmulatorStartMs = 10000;
+constexpr std::uint32_t kReplyWaitMs = 2000;
+
+// ---------------------------------------------------------------------------------------------
+// Figures
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+void PrintRatios(const char* what, const std::vector<double>& ratios, double target)
+{
+    if (ratios.empty())
+        return;
+    const double median = Median(ratios);
+    std::printf("%s: ratio median %.3f (best %.3f, worst %.3f) over %zu runs; target at most %.2f: %s\n",
+                what, median, *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), ratios.size(), target,
+                median <= target ? "met" : "NOT met");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transfer
+
+struct Image
+{
+    std::vector<TestSupport::RegionSpec> regions = UpdateBench::Regions();
+    NV::Array<unsigned char> bytes;
+    UpdateBench::ProtocolCost cost = UpdateBench::CostOf(regions);
+    std::map<std::uint32_t, std::uint8_t> flash = TestSupport::FlashOf(regions);
+
+    Image()
+    {
+        const std::vector<unsigned char> built = TestSupport::BuildImage(regions).bytes;
+        for (unsigned char b : built)
+            bytes.Append(b);
+    }
+};
+
+// One transfer by a performer made as LUpdateEngine::CreatePerformer makes it (the engine's
+// waits are the production ones). The wall time covers PerformUpdate as a whole.
+bool Transfer(const Image& image, double& wallMs)
+{
+    const NV::RCPtr<LUpdateEngine> engine = NV::MakeRC<LUpdateEngine>();
+    NV::RCPtr<LVellMidiFirmwareUpdatePerformer> performer;
+    const TestSupport::Krt25Config identity;
+    if (engine->CreatePerformer(performer, identity.identityWord1, identity.identityWord2) < 0 || !performer)
+        return false;
+    const std::uint64_t start = MonotonicUs();
+    const NVRESULT r = performer->PerformUpdate(image.bytes, WString(L"KRT25"), WString(L"KRT25"));
+    wallMs = static_cast<double>(MonotonicUs() - start) / 1000.0;
+    // The progress notes wait on the application center, where the user interface would take
+    // them; nothing here does.
+    NV::GetNotificationDistributor()->ClearQueue();
+    if (r != S_OK)
+        std::printf("  the transfer failed: 0x%08X\n", static_cast<unsigned>(r));
+    return r == S_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// In process
+
+// Where the time of a run went, from the device's log of received messages: the gaps between
+// consecutive messages, grouped by the command that opened each gap, less the pauses they hold
+// (5 ms after an unacknowledged chunk, 5 ms before each select-region). What is left is waiting
+// for replies, and work.
+void PrintBreakdown(const std::vector<TestSupport::Krt25LogEntry>& log)
+{
+    namespace BP = BootloaderProtocol;
+    // The bootloader command of each logged message; 0 for the info queries before the transfer.
+    std::vector<unsigned> commands;
+    for (const TestSupport::Krt25LogEntry& entry : log)
+    {
+        NV::Array<signed char> framed;
+        for (std::uint8_t b : entry.message)
+            framed.Append(static_cast<signed char>(b));
+        NV::Array<unsigned char> payload;
+        if (entry.message.size() > BP::kTypeOffset &&
+            entry.message[BP::kTypeOffset] == BP::kBootloaderMessage)
+            UnpackBootloaderSysEx(framed, payload);
+        commands.push_back(payload.GetCount() > BP::kCommandOffset ? *payload.GetAt(BP::kCommandOffset) : 0u);
+    }
+    struct Group
+    {
+        const char* name;
+        std::size_t count = 0;
+        double totalMs = 0.0;
+        double pausesMs = 0.0;
+        double worstMs = 0.0;
+    };
+    Group groups[] = {{"unacknowledged chunk"}, {"acknowledged chunk"}, {"other command"}};
+    for (std::size_t i = 0; i + 1 < log.size(); ++i)
+    {
+        if (commands[i] == 0)
+            continue;
+        Group& group = commands[i] == BP::kDataChunk               ? groups[0]
+                       : commands[i] == BP::kDataChunkAcknowledged ? groups[1]
+                                                                   : groups[2];
+        const double gapMs = static_cast<double>(log[i + 1].timeUs - log[i].timeUs) / 1000.0;
+        ++group.count;
+        group.totalMs += gapMs;
+        group.pausesMs += (commands[i] == BP::kDataChunk ? UpdateBench::kChunkPauseMs : 0.0) +
+                          (commands[i + 1] == BP::kSelectRegion ? UpdateBench::kRegionPauseMs : 0.0);
+        group.worstMs = std::max(group.worstMs, gapMs);
+    }
+    for (const Group& group : groups)
+    {
+        if (group.count == 0)
+            continue;
+        const double count = static_cast<double>(group.count);
+        std::printf("    after each %s (%zu): gap %.3f ms, beyond its pause %.3f ms (worst gap %.3f); "
+                    "%.1f ms in all\n",
+                    group.name, group.count, group.totalMs / count, (group.totalMs - group.pausesMs) / count,
+                    group.worstMs, group.totalMs - group.pausesMs);
+    }
+}
+
+bool RunInProcess(const Image& image, int runs, bool breakdown, std::vector<double>& ratios)
+{
+    std::printf("in-process transfer to the emulated KRT25 (virtual driver): %zu bytes, %zu regions, "
+                "%zu chunks (%zu acknowledged); floor %.1f ms\n",
+                static_cast<std::size_t>(image.bytes.GetCount()), image.cost.regions, image.cost.chunks,
+                image.cost.acknowledgedChunks, image.cost.floorMs);
+    const auto driver = std::make_shared<Midi::LVirtualMidiDriver>();
+    Midi::SetMidiDriver(driver);
+    bool ok = true;
+    for (int run = 1; run <= runs && ok; ++run)
+    {
+        TestSupport::Krt25Config config;
+        config.startInBootloader = true;
+        TestSupport::LEmulatedKrt25 device(*driver, config);
+        double wallMs = 0.0;
+        const bool sent = Transfer(image, wallMs);
+        const bool equal = device.Device().GetFlash() == image.flash;
+        const double ratio = wallMs / image.cost.floorMs;
+        std::printf("  run %d: wall %.1f ms, floor %.1f ms, ratio %.3f; flash equals the image: %s\n", run,
+                    wallMs, image.cost.floorMs, ratio, equal ? "yes" : "no");
+        if (breakdown)
+            PrintBreakdown(device.Device().GetLog());
+        ok = sent && equal;
+        if (ok)
+            ratios.push_back(ratio);
+    }
+    Midi::SetMidiDriver(nullptr);
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Over JACK
+
+// Wakes the waiter when an info reply (message type 0x71) is captured.
+class LInfoReplyWatcher : public NV::LNotificationClient
+{
+public:
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr& notification) override
+    {
+        const auto* capture =
+            dynamic_cast<const NV::LMidiCaptureNotificationData*>(notification->GetPayload().Get());
+        if (!capture || capture->mData.GetCount() <= BootloaderProtocol::kTypeOffset ||
+            static_cast<unsigned char>(*capture->mData.GetAt(BootloaderProtocol::kTypeOffset)) !=
+                BootloaderProtocol::kInfoReply)
+            return S_OK;
+        std::lock_guard held(mLock);
+        ++mReplies;
+        mChanged.notify_all();
+        return S_OK;
+    }
+
+    std::size_t GetReplies()
+    {
+        std::lock_guard held(mLock);
+        return mReplies;
+    }
+
+    bool WaitBeyond(std::size_t replies, std::uint32_t timeoutMs)
+    {
+        std::unique_lock held(mLock);
+        return mChanged.wait_for(held, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return mReplies > replies; });
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    std::size_t mReplies = 0;
+};
+
+// The emulator program's account of its flash: "flash digest: <cells> bytes, <crc>".
+bool ReadFlashDigest(const std::string& output, std::size_t& cells, std::uint32_t& digest)
+{
+    const std::size_t at = output.find("flash digest: ");
+    unsigned long count = 0;
+    unsigned value = 0;
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at, "flash digest: %lu bytes, %X", &count, &value) != 2)
+        return false;
+    cells = count;
+    digest = value;
+    return true;
+}
+
+// Info queries through the service, one at a time: the round trip of each, in milliseconds.
+// A query sent the moment the previous reply arrives leaves just after a JACK period began and
+// waits out nearly all of it, every time; the transfer's acknowledged chunks follow 5 ms pauses
+// that drift against the 5.33 ms period and so leave at every point of it. Each query waits a
+// different part of the period first, so the median is that of the transfer's exchanges.
+std::vector<double> MeasureRoundTrips(NV::LMidiCommInterface& service,
+                                      const NV::LMidiCommInterface::PortRCPtr& output,
+                                      LInfoReplyWatcher& watcher, int count)
+{
+    constexpr int kPeriodUs = 256 * 1000000 / 48000;
+    constexpr int kPhaseStepUs = 1777;
+    const unsigned char kQuery[] = {0xF0, 0x00, 0x00, 0x17, BootloaderProtocol::kInfoQuery, 0xF7};
+    NV::Array<signed char> query;
+    for (unsigned char b : kQuery)
+        query.Append(static_cast<signed char>(b));
+    std::vector<double> trips;
+    for (int i = 0; i < count; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(1000 + (i * kPhaseStepUs) % kPeriodUs));
+        const std::size_t before = watcher.GetReplies();
+        const std::uint64_t start = MonotonicUs();
+        if (service.Send(output, query) < 0 || !watcher.WaitBeyond(before, kReplyWaitMs))
+            return {};
+        trips.push_back(static_cast<double>(MonotonicUs() - start) / 1000.0);
+    }
+    return trips;
+}
+
+// One run against a fresh emulator process: round trips, the transfer, the emulator's digest.
+bool RunJackOnce(const Image& image, const TestSupport::LJackServer& server, const std::string& emulatorPath,
+                 int run, int roundTrips, double& ratio)
+{
+    const auto logPath = std::filesystem::temp_directory_path() / (server.GetName() + "-emulator.log");
+    std::filesystem::remove(logPath);
+    TestSupport::LChildProcess emulator;
+    if (!emulator.Start({emulatorPath, "--bootloader", "--quiet", "--summary"}, logPath.string()) ||
+        !emulator.WaitForOutput("ready", kEmulatorStartMs))
+    {
+        std::printf("  the emulator did not start: %s\n", emulator.ReadOutput().c_str());
+        return false;
+    }
+
+    std::vector<double> trips;
+    double wallMs = 0.0;
+    bool sent = false;
+    {
+        const NV::RCPtr<NV::LMidiCommInterface> service = NV::LWinmmMidiComm::Create();
+        const NV::RCPtr<LInfoReplyWatcher> watcher = NV::MakeRC<LInfoReplyWatcher>();
+        watcher->RegisterHandler(NV::NotificationDistributorRCPtr(service.Get()), NV::NID_MIDI_DATA_CAPTURED);
+        // The ports stay open through the transfer, which shares them: the emulator's ports
+        // appear to other JACK clients a moment after "ready", and a new connection may miss
+        // its first message, so the first queries are repeated until one is answered.
+        NV::LMidiCommInterface::PortRCPtr input;
+        NV::LMidiCommInterface::PortRCPtr output;
+        bool answered = false;
+        for (int attempt = 0; attempt < 50 && !answered; ++attempt)
+        {
+            if (service->OpenInputPort(WString(L"KRT25"), input, false) < 0 ||
+                service->OpenOutputPort(WString(L"KRT25"), output, false) < 0)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                continue;
+            }
+            answered = !MeasureRoundTrips(*service, output, *watcher, 1).empty();
+        }
+        if (answered)
+            trips = MeasureRoundTrips(*service, output, *watcher, roundTrips);
+        watcher->UnregisterFromAll();
+        if (!trips.empty())
+            sent = Transfer(image, wallMs);
+    }
+    emulator.Stop();
+    std::size_t cells = 0;
+    std::uint32_t digest = 0;
+    const bool reported = ReadFlashDigest(emulator.ReadOutput(), cells, digest);
+    std::filesystem::remove(logPath);
+    if (trips.empty())
+    {
+        std::printf("  run %d: the emulator did not answer the info query\n", run);
+        return false;
+    }
+    const bool equal =
+        reported && cells == image.flash.size() && digest == TestSupport::FlashDigest(image.flash);
+    const double roundTripMs = Median(trips);
+    const double modelMs =
+        image.cost.floorMs + static_cast<double>(image.cost.awaitedExchanges) * roundTripMs;
+    ratio = wallMs / modelMs;
+    std::printf("  run %d: round trip median %.2f ms (best %.2f, worst %.2f, %zu queries); wall %.1f ms, "
+                "floor %.1f ms + %zu exchanges x %.2f ms = %.1f ms, ratio %.3f; flash equals the image: %s\n",
+                run, roundTripMs, *std::min_element(trips.begin(), trips.end()),
+                *std::max_element(trips.begin(), trips.end()), trips.size(), wallMs, image.cost.floorMs,
+                image.cost.awaitedExchanges, roundTripMs, modelMs, ratio, equal ? "yes" : "no");
+    return sent && equal;
+}
+
+bool RunOverJack(const Image& image, const std::string& emulatorPath, int runs, int roundTrips,
+                 std::vector<double>& ratios)
+{
+    std::printf("transfer over JACK (dummy back end, 48 kHz, 256 frames) to the emulator program: %zu bytes, "
+                "%zu awaited exchanges; floor %.1f ms\n",
+                static_cast<std::size_t>(image.bytes.GetCount()), image.cost.awaitedExchanges,
+                image.cost.floorMs);
+    if (!TestSupport::LJackServer::IsInstalled())
+    {
+        std::printf("  no JACK server installed (jackd, jack_wait)\n");
+        return false;
+    }
+    TestSupport::LJackServer server;
+    if (!server.Start())
+    {
+        std::printf("  the JACK server did not start: %s\n", server.ReadOutput().c_str());
+        return false;
+    }
+    Midi::SetMidiDriver(std::make_shared<Midi::LRtMidiDriver>(Midi::LRtMidiDriver::Api::Jack));
+    bool ok = true;
+    for (int run = 1; run <= runs && ok; ++run)
+    {
+        double ratio = 0.0;
+        ok = RunJackOnce(image, server, emulatorPath, run, roundTrips, ratio);
+        if (ok)
+            ratios.push_back(ratio);
+    }
+    Midi::SetMidiDriver(nullptr);
+    return ok;
+}
+
+int Usage()
+{
+    std::fprintf(
+        stderr,
+        "usage: UpdateTransferBench [--in-process] [--jack] [--runs N] [--breakdown] [--emulator PATH] "
+        "[--round-trips N]\n");
+    return 2;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// main
+
+int main(int argc, char** argv)
+{
+    bool inProcess = false;
+    bool jack = false;
+    bool breakdown = false;
+    int runs = 3;
+    int roundTrips = 40;
+    std::string emulatorPath = KRT25_EMULATOR_PATH;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--in-process")
+            inProcess = true;
+        else if (arg == "--jack")
+            jack = true;
+        else if (arg == "--breakdown")
+            breakdown = true;
+        else if (arg == "--runs" && hasValue)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--round-trips" && hasValue)
+            roundTrips = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--emulator" && hasValue)
+            emulatorPath = argv[++i];
+        else
+            return Usage();
+    }
+    if (!inProcess && !jack)
+        inProcess = jack = true;
+
+    const Image image;
+    bool ok = true;
+    std::vector<double> inProcessRatios;
+    std::vector<double> jackRatios;
+    if (inProcess)
+        ok = RunInProcess(image, runs, breakdown, inProcessRatios) && ok;
+    if (jack)
+        ok = RunOverJack(image, emulatorPath, runs, roundTrips, jackRatios) && ok;
+    PrintRatios("in-process transfer, wall / floor", inProcessRatios, kInProcessTarget);
+    PrintRatios("transfer over JACK, wall / (floor + exchanges x round trip)", jackRatios, kJackTarget);
+    if (!ok)
+        std::printf("FAILED: a transfer did not complete or left a flash that differs from the image\n");
+    return ok ? 0 : 1;
+}
