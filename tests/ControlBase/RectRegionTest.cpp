@@ -246,7 +246,9 @@ TEST(RectNodePool, ReusesSlotsFirstInFirstOutThenFallsBackToTheHeap)
     EXPECT_EQ(pool.Take(), taken[5]);
     EXPECT_EQ(taken[5]->left, 0); // handed out zeroed
     EXPECT_EQ(pool.Take(), taken[9]);
-    EXPECT_FALSE(pool.IsSlot(pool.Take()));
+    NV::RectRegionNode* fromHeap = pool.Take();
+    EXPECT_FALSE(pool.IsSlot(fromHeap));
+    pool.Return(fromHeap);
     EXPECT_EQ(pool.GetHighestCount(), 513u);
 }
 } // namespace
