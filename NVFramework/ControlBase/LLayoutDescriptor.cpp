@@ -1,0 +1,74 @@
+#include "ControlBase/LLayoutDescriptor.h"
+
+namespace NV
+{
+bool PlacementReference::operator==(const PlacementReference& other) const
+{
+    return kind == other.kind && relOffset == other.relOffset && absOffset == other.absOffset &&
+           (kind != ReferenceKind::Sibling || referenceName == other.referenceName);
+}
+
+bool PositionPlacement::operator==(const PositionPlacement& other) const
+{
+    return anchor == other.anchor && kind == other.kind && relOffset == other.relOffset &&
+           absOffset == other.absOffset && docked == other.docked &&
+           (kind != ReferenceKind::Self || referenceName == other.referenceName);
+}
+
+bool SizeLimit::operator==(const SizeLimit& other) const
+{
+    return useReference == other.useReference && (!useReference || referenceName == other.referenceName) &&
+           relOffset == other.relOffset && absOffset == other.absOffset;
+}
+
+LLayoutDescriptor::LLayoutDescriptor()
+{
+    xPosition.kind = ReferenceKind::Client;
+    yPosition.kind = ReferenceKind::Client;
+    xSize.kind = ReferenceKind::Self;
+    xSize.absOffset = 16.0;
+    ySize.kind = ReferenceKind::Self;
+    ySize.absOffset = 40.0;
+}
+
+RCPtr<LLayoutDescriptor> LLayoutDescriptor::Copy() const
+{
+    // The counters of the copy are its own (LRefCountedObject's copy constructor starts them
+    // afresh); every field, strings included, is copied by value.
+    return MakeRC<LLayoutDescriptor>(*this);
+}
+
+NVRESULT LLayoutDescriptor::SetPlacement(std::int32_t axis, const PositionPlacement& position,
+                                         const PlacementReference& size)
+{
+    if (axis != 0 && axis != 1)
+        return E_INVALIDARG;
+    const bool x = axis == 0;
+    (x ? xAnchor : yAnchor) = position.anchor;
+    PlacementReference& target = x ? xPosition : yPosition;
+    target.kind = position.kind;
+    target.referenceName = position.referenceName;
+    target.relOffset = position.relOffset;
+    target.absOffset = position.absOffset;
+    (x ? dockedX : dockedY) = position.docked;
+    (x ? xSize : ySize) = size;
+    return S_OK;
+}
+
+NVRESULT LLayoutDescriptor::GetPlacement(std::int32_t axis, PositionPlacement& position,
+                                         PlacementReference& size) const
+{
+    if (axis != 0 && axis != 1)
+        return E_INVALIDARG;
+    const bool x = axis == 0;
+    const PlacementReference& source = x ? xPosition : yPosition;
+    position.anchor = x ? xAnchor : yAnchor;
+    position.kind = source.kind;
+    position.referenceName = source.referenceName;
+    position.relOffset = source.relOffset;
+    position.absOffset = source.absOffset;
+    position.docked = x ? dockedX : dockedY;
+    size = x ? xSize : ySize;
+    return S_OK;
+}
+} // namespace NV
