@@ -1,0 +1,354 @@
+#include "Platform/Graphics/Bitmap.h"
+
+#include "Platform/Graphics/CairoSupport.h"
+#include "Platform/Graphics/Graphics.h"
+
+#include <algorithm>
+#include <new>
+
+namespace NV::Platform
+{
+namespace
+{
+// The bytes of a PNG image being decoded; reads never pass their end.
+struct PngSource
+{
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t position;
+};
+
+cairo_status_t ReadPngBytes(void* closure, unsigned char* out, unsigned int length)
+{
+    auto* source = static_cast<PngSource*>(closure);
+    if (length > source->size - source->position)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, source->data + source->position, length);
+    source->position += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// An ARGB32 surface holding the decoded image: Cairo answers opaque images as RGB24, whose
+// unused byte is not an alpha, so those are painted into a new surface.
+NVRESULT ToArgb32(SurfacePtr& surface)
+{
+    if (cairo_image_surface_get_format(surface.get()) == CAIRO_FORMAT_ARGB32)
+        return S_OK;
+    SurfacePtr converted(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                                    cairo_image_surface_get_width(surface.get()),
+                                                    cairo_image_surface_get_height(surface.get())));
+    if (const cairo_status_t status = cairo_surface_status(converted.get()); status != CAIRO_STATUS_SUCCESS)
+        return ResultOf(status);
+    ContextPtr context(cairo_create(converted.get()));
+    cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(context.get(), surface.get(), 0, 0);
+    cairo_paint(context.get());
+    if (const cairo_status_t status = cairo_status(context.get()); status != CAIRO_STATUS_SUCCESS)
+        return ResultOf(status);
+    context.reset();
+    surface = std::move(converted);
+    return S_OK;
+}
+
+bool InsideBitmap(const PixelRect& rect, std::int32_t width, std::int32_t height)
+{
+    if (rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0)
+        return false;
+    return static_cast<std::int64_t>(rect.x) + rect.width <= width &&
+           static_cast<std::int64_t>(rect.y) + rect.height <= height;
+}
+
+bool MayWrite(LockMode mode)
+{
+    return (static_cast<std::uint32_t>(mode) & static_cast<std::uint32_t>(LockMode::Write)) != 0;
+}
+} // namespace
+
+NVRESULT ResultOf(cairo_status_t status)
+{
+    switch (status)
+    {
+    case CAIRO_STATUS_SUCCESS:
+        return S_OK;
+    case CAIRO_STATUS_NO_MEMORY:
+        return E_OUTOFMEMORY;
+    case CAIRO_STATUS_INVALID_SIZE:
+    case CAIRO_STATUS_INVALID_STRIDE:
+        return E_INVALIDARG;
+    default:
+        return E_FAIL;
+    }
+}
+
+std::uint32_t Premultiply(std::uint32_t argb)
+{
+    const std::uint32_t a = argb >> 24;
+    if (a == 255)
+        return argb;
+    if (a == 0)
+        return 0;
+    std::uint32_t result = a << 24;
+    for (const int shift : {0, 8, 16})
+    {
+        const std::uint32_t t = ((argb >> shift) & 0xFF) * a + 0x80;
+        result |= ((t + (t >> 8)) >> 8) << shift;
+    }
+    return result;
+}
+
+std::uint32_t Unpremultiply(std::uint32_t argb)
+{
+    const std::uint32_t a = argb >> 24;
+    if (a == 255)
+        return argb;
+    if (a == 0)
+        return 0;
+    std::uint32_t result = a << 24;
+    for (const int shift : {0, 8, 16})
+    {
+        // Filters that overshoot can leave a channel above its alpha; such a value saturates.
+        const std::uint32_t c = std::min<std::uint32_t>((((argb >> shift) & 0xFF) * 255 + a / 2) / a, 255);
+        result |= c << shift;
+    }
+    return result;
+}
+
+bool Bitmap::Impl::IsWriteLocked() const
+{
+    return std::any_of(locks.begin(), locks.end(),
+                       [](const BitmapLock* lock) { return MayWrite(lock->mMode); });
+}
+
+SurfacePtr Bitmap::Impl::MakePremultipliedCopy() const
+{
+    if (width > kMaximumSide || height > kMaximumSide)
+        return nullptr;
+    SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    LoadShadow(copy.get());
+    return copy;
+}
+
+void Bitmap::Impl::LoadShadow(cairo_surface_t* shadow) const
+{
+    cairo_surface_flush(shadow);
+    unsigned char* data = cairo_image_surface_get_data(shadow);
+    const int shadowStride = cairo_image_surface_get_stride(shadow);
+    for (std::int32_t y = 0; y < height; ++y)
+    {
+        const std::uint8_t* from = StraightRow(y);
+        unsigned char* to = data + static_cast<std::ptrdiff_t>(y) * shadowStride;
+        for (std::int32_t x = 0; x < width; ++x)
+            WriteWord(to + 4 * x, Premultiply(ReadStraight(from + 4 * x)));
+    }
+    cairo_surface_mark_dirty(shadow);
+}
+
+void Bitmap::Impl::StoreShadow(cairo_surface_t* shadow) const
+{
+    cairo_surface_flush(shadow);
+    const unsigned char* data = cairo_image_surface_get_data(shadow);
+    const int shadowStride = cairo_image_surface_get_stride(shadow);
+    for (std::int32_t y = 0; y < height; ++y)
+    {
+        std::uint8_t* to = StraightRow(y);
+        const unsigned char* from = data + static_cast<std::ptrdiff_t>(y) * shadowStride;
+        for (std::int32_t x = 0; x < width; ++x)
+        {
+            const std::uint32_t drawn = ReadWord(from + 4 * x);
+            if (drawn != Premultiply(ReadStraight(to + 4 * x)))
+                WriteStraight(to + 4 * x, Unpremultiply(drawn));
+        }
+    }
+}
+
+Bitmap::Bitmap(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+
+Bitmap::~Bitmap()
+{
+    for (BitmapLock* lock : mImpl->locks)
+    {
+        lock->mBitmap = nullptr;
+        lock->mData = BitmapData();
+        lock->mCopy.clear();
+    }
+    for (Graphics* graphics : mImpl->graphics)
+        graphics->Detach();
+}
+
+NVRESULT Bitmap::DecodePng(const void* data, std::size_t size, std::unique_ptr<Bitmap>& out)
+{
+    if (!data || size == 0)
+        return E_INVALIDARG;
+    PngSource source{static_cast<const unsigned char*>(data), size, 0};
+    SurfacePtr surface(cairo_image_surface_create_from_png_stream(ReadPngBytes, &source));
+    // Cairo reports damaged data as a lack of memory, so no failure of decoding says more.
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        return E_FAIL;
+    // Cairo keeps the encoded bytes beside the pixels for printing back ends; nothing here
+    // prints, so they would only double the memory.
+    cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_PNG, nullptr, 0, nullptr, nullptr);
+    if (const NVRESULT result = ToArgb32(surface); FAILED(result))
+        return result;
+    auto impl = std::make_unique<Impl>();
+    impl->width = cairo_image_surface_get_width(surface.get());
+    impl->height = cairo_image_surface_get_height(surface.get());
+    if (impl->width <= 0 || impl->height <= 0)
+        return E_FAIL;
+    impl->surface = std::move(surface);
+    out.reset(new Bitmap(std::move(impl)));
+    return S_OK;
+}
+
+NVRESULT Bitmap::Create(std::int32_t width, std::int32_t height, std::unique_ptr<Bitmap>& out)
+{
+    if (width <= 0 || height <= 0 || width > kMaximumSide || height > kMaximumSide)
+        return E_INVALIDARG;
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (const cairo_status_t status = cairo_surface_status(surface.get()); status != CAIRO_STATUS_SUCCESS)
+        return ResultOf(status);
+    auto impl = std::make_unique<Impl>();
+    impl->width = width;
+    impl->height = height;
+    impl->surface = std::move(surface);
+    out.reset(new Bitmap(std::move(impl)));
+    return S_OK;
+}
+
+NVRESULT Bitmap::Wrap(std::int32_t width, std::int32_t height, std::int32_t stride, void* pixels,
+                      std::unique_ptr<Bitmap>& out)
+{
+    if (!pixels || width <= 0 || height <= 0 || stride < 4 * static_cast<std::int64_t>(width))
+        return E_INVALIDARG;
+    auto impl = std::make_unique<Impl>();
+    impl->width = width;
+    impl->height = height;
+    impl->pixels = static_cast<std::uint8_t*>(pixels);
+    impl->stride = stride;
+    out.reset(new Bitmap(std::move(impl)));
+    return S_OK;
+}
+
+std::int32_t Bitmap::GetWidth() const
+{
+    return mImpl->width;
+}
+
+std::int32_t Bitmap::GetHeight() const
+{
+    return mImpl->height;
+}
+
+bool Bitmap::IsWrapped() const
+{
+    return mImpl->pixels != nullptr;
+}
+
+NVRESULT Bitmap::GetPixel(std::int32_t x, std::int32_t y, NVDWORD& argb) const
+{
+    if (x < 0 || y < 0 || x >= mImpl->width || y >= mImpl->height)
+        return E_INVALIDARG;
+    if (mImpl->IsWriteLocked())
+        return E_FAIL;
+    if (IsWrapped())
+    {
+        argb = ReadStraight(mImpl->StraightRow(y) + 4 * x);
+        return S_OK;
+    }
+    cairo_surface_t* surface = mImpl->surface.get();
+    cairo_surface_flush(surface);
+    const unsigned char* row = cairo_image_surface_get_data(surface) +
+                               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
+    argb = Unpremultiply(ReadWord(row + 4 * x));
+    return S_OK;
+}
+
+NVRESULT Bitmap::LockBits(const PixelRect& rect, LockMode mode, BitmapLock& lock)
+{
+    if (lock.IsLocked())
+        return E_INVALIDARG;
+    if (mode != LockMode::Read && mode != LockMode::Write && mode != LockMode::ReadWrite)
+        return E_INVALIDARG;
+    if (!InsideBitmap(rect, mImpl->width, mImpl->height))
+        return E_INVALIDARG;
+    if (mImpl->IsWriteLocked() || (MayWrite(mode) && !mImpl->locks.empty()))
+        return E_FAIL;
+
+    BitmapData data;
+    data.width = rect.width;
+    data.height = rect.height;
+    data.pixelFormat = kPixelFormat32bppARGB;
+    if (IsWrapped())
+    {
+        data.stride = mImpl->stride;
+        data.scan0 = mImpl->StraightRow(rect.y) + 4 * static_cast<std::ptrdiff_t>(rect.x);
+    }
+    else
+    {
+        data.stride = 4 * rect.width;
+        try
+        {
+            lock.mCopy.assign(static_cast<std::size_t>(data.stride) * static_cast<std::size_t>(rect.height),
+                              0);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return E_OUTOFMEMORY;
+        }
+        cairo_surface_t* surface = mImpl->surface.get();
+        cairo_surface_flush(surface);
+        const unsigned char* pixels = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (std::int32_t y = 0; y < rect.height; ++y)
+        {
+            const unsigned char* from = pixels + static_cast<std::ptrdiff_t>(rect.y + y) * stride +
+                                        4 * static_cast<std::ptrdiff_t>(rect.x);
+            std::uint8_t* to = lock.mCopy.data() + static_cast<std::ptrdiff_t>(y) * data.stride;
+            for (std::int32_t x = 0; x < rect.width; ++x)
+                WriteStraight(to + 4 * x, Unpremultiply(ReadWord(from + 4 * x)));
+        }
+        data.scan0 = lock.mCopy.data();
+    }
+    mImpl->locks.push_back(&lock);
+    lock.mBitmap = this;
+    lock.mRect = rect;
+    lock.mMode = mode;
+    lock.mData = data;
+    return S_OK;
+}
+
+BitmapLock::~BitmapLock()
+{
+    Unlock();
+}
+
+NVRESULT BitmapLock::Unlock()
+{
+    if (!mBitmap)
+        return S_FALSE;
+    Bitmap::Impl& impl = *mBitmap->mImpl;
+    if (MayWrite(mMode) && !mBitmap->IsWrapped())
+    {
+        cairo_surface_t* surface = impl.surface.get();
+        cairo_surface_flush(surface);
+        unsigned char* pixels = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (std::int32_t y = 0; y < mRect.height; ++y)
+        {
+            const std::uint8_t* from = mCopy.data() + static_cast<std::ptrdiff_t>(y) * mData.stride;
+            unsigned char* to = pixels + static_cast<std::ptrdiff_t>(mRect.y + y) * stride +
+                                4 * static_cast<std::ptrdiff_t>(mRect.x);
+            for (std::int32_t x = 0; x < mRect.width; ++x)
+                WriteWord(to + 4 * x, Premultiply(ReadStraight(from + 4 * x)));
+        }
+        cairo_surface_mark_dirty_rectangle(surface, mRect.x, mRect.y, mRect.width, mRect.height);
+    }
+    std::erase(impl.locks, this);
+    mBitmap = nullptr;
+    mData = BitmapData();
+    mCopy.clear();
+    mCopy.shrink_to_fit();
+    return S_OK;
+}
+} // namespace NV::Platform

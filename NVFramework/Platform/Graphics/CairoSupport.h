@@ -1,0 +1,103 @@
+#pragma once
+// Inside the drawing layer only: Cairo handles as owning pointers, the conversions between the
+// framework's straight pixels and Cairo's premultiplied ones, and the state that bitmaps share
+// with the graphics and locks made on them.
+//
+// Both forms are 32-bit words 0xAARRGGBB. Straight pixels sit in the framework's memory as the
+// bytes blue, green, red, alpha and are read byte by byte, so a caller's block needs no
+// alignment; Cairo's image data is word-aligned by Cairo.
+#include "Platform/Graphics/Bitmap.h"
+#include "Platform/Graphics/Brush.h"
+#include "Platform/NVResult.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace NV::Platform
+{
+struct SurfaceDeleter
+{
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter
+{
+    void operator()(cairo_t* context) const { cairo_destroy(context); }
+};
+struct PatternDeleter
+{
+    void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
+using PatternPtr = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
+
+// The framework's result for a failed Cairo status.
+NVRESULT ResultOf(cairo_status_t status);
+
+// c x a / 255 rounded, for every colour channel (Cairo's own rounding).
+std::uint32_t Premultiply(std::uint32_t argb);
+// c x 255 / a rounded; transparent pixels become 0. Premultiply(Unpremultiply(p)) == p for every
+// valid premultiplied p, so reading and storing back an unchanged pixel keeps it.
+std::uint32_t Unpremultiply(std::uint32_t argb);
+
+inline std::uint32_t ReadStraight(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+inline void WriteStraight(std::uint8_t* bytes, std::uint32_t argb)
+{
+    bytes[0] = static_cast<std::uint8_t>(argb);
+    bytes[1] = static_cast<std::uint8_t>(argb >> 8);
+    bytes[2] = static_cast<std::uint8_t>(argb >> 16);
+    bytes[3] = static_cast<std::uint8_t>(argb >> 24);
+}
+inline std::uint32_t ReadWord(const unsigned char* data)
+{
+    std::uint32_t word;
+    std::memcpy(&word, data, 4);
+    return word;
+}
+inline void WriteWord(unsigned char* data, std::uint32_t word)
+{
+    std::memcpy(data, &word, 4);
+}
+
+struct Bitmap::Impl
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    // Owned: the premultiplied ARGB32 surface that holds the pixels.
+    SurfacePtr surface;
+    // Wrapped: the caller's straight pixels.
+    std::uint8_t* pixels = nullptr;
+    std::int32_t stride = 0;
+    // Everything made on this bitmap that must not outlive it.
+    std::vector<BitmapLock*> locks;
+    std::vector<Graphics*> graphics;
+
+    bool IsWriteLocked() const;
+    std::uint8_t* StraightRow(std::int32_t y) const
+    {
+        return pixels + static_cast<std::ptrdiff_t>(y) * stride;
+    }
+    // A new premultiplied surface holding a wrapped bitmap's pixels; null when Cairo cannot make
+    // one of this size.
+    SurfacePtr MakePremultipliedCopy() const;
+    // Copies a wrapped bitmap's straight pixels into shadow, a premultiplied surface of its size.
+    void LoadShadow(cairo_surface_t* shadow) const;
+    // Stores back into a wrapped bitmap the pixels of shadow that differ from the block's own
+    // premultiplied value. Pixels that a drawing did not touch keep their exact straight value,
+    // which a plain round trip through premultiplied form would lose at low alpha.
+    void StoreShadow(cairo_surface_t* shadow) const;
+};
+
+struct Brush::Impl
+{
+    PatternPtr pattern;
+};
+} // namespace NV::Platform

@@ -1,0 +1,126 @@
+// Loading and sharing: one bitmap per name (resource names in any case), a registry that never
+// keeps a bitmap alive, file paths keyed as they are written, and names that cannot be read or
+// decoded giving nothing and registering nothing.
+#include "BitmapTesting.h"
+
+#include "Utilities/Storage/File.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace BitmapTesting;
+using NV::LBitmap;
+using NV::RCPtr;
+
+class LBitmapLoadTest : public BitmapFixture
+{
+protected:
+    void SetUp() override
+    {
+        mFolder = std::filesystem::temp_directory_path() /
+                  ("LBitmapLoadTest." + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "." + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(mFolder);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(mFolder);
+        BitmapFixture::TearDown();
+    }
+
+    // Writes the embedded image's bytes, or the first size of them, to a file of the folder.
+    String WriteImage(const std::string& name, std::size_t size = SIZE_MAX) const
+    {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(NV::ReadFileOrResource(L"::QD.png", L"GDIPLUS", bytes), S_OK);
+        bytes.resize(std::min(size, bytes.size()));
+        const auto path = mFolder / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return String(path.string().c_str());
+    }
+
+    std::filesystem::path mFolder;
+};
+
+TEST_F(LBitmapLoadTest, ResourceNamesInAnyCaseShareOneBitmap)
+{
+    const auto lower = LBitmap::Load(L"::qd.png");
+    ASSERT_TRUE(lower);
+    const auto upper = LBitmap::Load(L"::QD.PNG");
+    EXPECT_EQ(lower, upper);
+    EXPECT_EQ(Utf8(lower->GetKey()), "::QD.PNG");
+    EXPECT_EQ(Utf8(lower->GetName()), "::qd.png") << "the name of the first load";
+    EXPECT_EQ(Utf8(lower->ToString()), "::qd.png");
+    EXPECT_TRUE(LBitmap::IsRegistered(L"::QD.PNG"));
+    EXPECT_EQ(LBitmap::GetRegisteredCount(), 1u);
+
+    EXPECT_EQ(lower->GetWidth(), 4);
+    EXPECT_EQ(lower->GetHeight(), 3);
+    EXPECT_TRUE(lower->GetParent().IsNull());
+    EXPECT_NE(lower->GetImage(), nullptr);
+    EXPECT_TRUE(lower->GetPixelData().IsNull()) << "a loaded image keeps its pixels in its image";
+}
+
+TEST_F(LBitmapLoadTest, TheRegistryAloneNeverKeepsABitmapAlive)
+{
+    auto first = LBitmap::Load(L"::qd.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetRefCount(), 2);
+    EXPECT_EQ(first->GetSelfRefCount(), 1);
+
+    // A sub-bitmap holds its root, so the root stays shared while the sprite lives.
+    auto sprite = first->CreateSubBitmap({1, 1, 2, 2});
+    first = nullptr;
+    EXPECT_TRUE(LBitmap::IsRegistered(L"::QD.PNG"));
+    EXPECT_EQ(LBitmap::Load(L"::Qd.Png"), sprite->GetParent());
+    sprite = nullptr;
+    EXPECT_FALSE(LBitmap::IsRegistered(L"::QD.PNG"));
+
+    // Loaded afresh: the new object carries the name of this load.
+    const auto again = LBitmap::Load(L"::QD.PNG");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Utf8(again->GetName()), "::QD.PNG");
+    EXPECT_EQ(again->GetSelfRefCount(), 1);
+}
+
+TEST_F(LBitmapLoadTest, FilesAreKeyedByTheirPathAsWritten)
+{
+    const String path = WriteImage("Sheet.png");
+    const String otherCase = WriteImage("sheet.png", 0) /* an empty file */;
+    const auto bitmap = LBitmap::Load(path);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(Utf8(bitmap->GetKey()), Utf8(path));
+    EXPECT_EQ(LBitmap::Load(path), bitmap);
+    EXPECT_EQ(WordAt(*bitmap, 1, 0), 0xC8FF8000u);
+    // Another file that differs only by case is another image: here one that cannot be read.
+    EXPECT_FALSE(LBitmap::Load(otherCase));
+    EXPECT_EQ(LBitmap::GetRegisteredCount(), 1u);
+}
+
+TEST_F(LBitmapLoadTest, UnreadableOrUndecodableNamesGiveNothingAndRegisterNothing)
+{
+    const String truncated = WriteImage("Truncated.png", 60);
+    const String names[] = {
+        L"",
+        L"::",
+        L"::missing.png",
+        L"::broken.png", // the resource holds the first bytes of a valid image only
+        String((mFolder / "Missing.png").string().c_str()),
+        truncated,
+        String(mFolder.string().c_str()), // a folder
+    };
+    for (const String& name : names)
+    {
+        EXPECT_TRUE(LBitmap::Load(name).IsNull()) << Utf8(name);
+        EXPECT_EQ(LBitmap::GetRegisteredCount(), 0u) << Utf8(name);
+    }
+}
+} // namespace
