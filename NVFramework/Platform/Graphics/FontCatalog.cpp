@@ -1,0 +1,139 @@
+#include "Platform/Graphics/FontCatalog.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace NV::Platform
+{
+namespace
+{
+struct PatternDeleter
+{
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct ObjectSetDeleter
+{
+    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+};
+struct FontSetDeleter
+{
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+using ObjectSet = std::unique_ptr<FcObjectSet, ObjectSetDeleter>;
+using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
+
+// A configuration of our own, loaded once and destroyed at exit: the library's default one
+// stays untouched for other users, and nothing of it outlives the process's teardown.
+class Configuration
+{
+public:
+    Configuration() : mConfig(FcInitLoadConfigAndFonts()) {}
+    ~Configuration()
+    {
+        if (mConfig != nullptr)
+            FcConfigDestroy(mConfig);
+    }
+    Configuration(const Configuration&) = delete;
+    Configuration& operator=(const Configuration&) = delete;
+    FcConfig* Get() const { return mConfig; }
+
+private:
+    FcConfig* mConfig;
+};
+
+FcConfig* Config()
+{
+    static const Configuration configuration;
+    return configuration.Get();
+}
+
+// The first string of an element of every installed font that matches the pattern, each once,
+// sorted.
+std::vector<std::string> ListElement(FcPattern* pattern, const char* element)
+{
+    std::vector<std::string> values;
+    FcConfig* config = Config();
+    if (config == nullptr || pattern == nullptr)
+        return values;
+    ObjectSet objects(FcObjectSetBuild(element, static_cast<char*>(nullptr)));
+    if (!objects)
+        return values;
+    FontSet fonts(FcFontList(config, pattern, objects.get()));
+    if (!fonts)
+        return values;
+    for (int i = 0; i < fonts->nfont; ++i)
+    {
+        FcChar8* value = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], element, 0, &value) == FcResultMatch && value != nullptr)
+            values.emplace_back(reinterpret_cast<const char*>(value));
+    }
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+// The installed spelling of one family name, or empty when no font has it.
+std::string InstalledSpelling(const FcChar8* family)
+{
+    Pattern pattern(FcPatternCreate());
+    if (!pattern || !FcPatternAddString(pattern.get(), FC_FAMILY, family))
+        return {};
+    const std::vector<std::string> found = ListElement(pattern.get(), FC_FAMILY);
+    if (found.empty())
+        return {};
+    // Fontconfig matches family names ignoring case and spaces; prefer the exact spelling.
+    const std::string wanted(reinterpret_cast<const char*>(family));
+    for (const std::string& name : found)
+        if (name == wanted)
+            return name;
+    for (const std::string& name : found)
+        if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(name.c_str()), family) == 0)
+            return name;
+    return found.front();
+}
+} // namespace
+
+std::vector<std::string> ListFontFamilies()
+{
+    Pattern all(FcPatternCreate());
+    return ListElement(all.get(), FC_FAMILY);
+}
+
+std::vector<std::string> ListFontFiles()
+{
+    Pattern all(FcPatternCreate());
+    return ListElement(all.get(), FC_FILE);
+}
+
+std::string FindInstalledFamily(const std::string& family)
+{
+    FcConfig* config = Config();
+    if (family.empty() || config == nullptr)
+        return {};
+    Pattern pattern(FcPatternCreate());
+    if (!pattern ||
+        !FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str())))
+        return {};
+    // Only the configuration's rules, not the defaults: the requested name keeps its strong
+    // binding, metric aliases are bound "same" or strong, and the generic fallbacks that every
+    // name receives are weak.
+    if (!FcConfigSubstitute(config, pattern.get(), FcMatchPattern))
+        return {};
+    for (int i = 0;; ++i)
+    {
+        FcValue value;
+        FcValueBinding binding = FcValueBindingWeak;
+        if (FcPatternGetWithBinding(pattern.get(), FC_FAMILY, i, &value, &binding) != FcResultMatch)
+            break;
+        if (value.type != FcTypeString || binding == FcValueBindingWeak)
+            continue;
+        std::string installed = InstalledSpelling(value.u.s);
+        if (!installed.empty())
+            return installed;
+    }
+    return {};
+}
+} // namespace NV::Platform

@@ -1,0 +1,59 @@
+// The font configuration's view of installed fonts: the family and file lists, and the installed
+// stand-ins of Windows family names (fonts-liberation2 is installed on every build machine).
+#include "Platform/Graphics/FontCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+using NV::Platform::FindInstalledFamily;
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(FontCatalogTest, ListsAreSortedWithoutDuplicatesAndHoldTheLiberationFonts)
+{
+    const std::vector<std::string> families = NV::Platform::ListFontFamilies();
+    const std::vector<std::string> files = NV::Platform::ListFontFiles();
+    for (const auto* list : {&families, &files})
+    {
+        EXPECT_TRUE(std::is_sorted(list->begin(), list->end()));
+        EXPECT_EQ(list->end(), std::adjacent_find(list->begin(), list->end()));
+    }
+    EXPECT_NE(families.end(), std::find(families.begin(), families.end(), "Liberation Sans"));
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                            [](const std::string& path)
+                            { return EndsWith(path, "/LiberationSans-Regular.ttf"); }));
+    EXPECT_TRUE(
+        std::all_of(files.begin(), files.end(), [](const std::string& path) { return path[0] == '/'; }));
+}
+
+TEST(FontCatalogTest, WindowsNamesFindTheirMetricCompatibleStandIns)
+{
+    const struct
+    {
+        const char* requested;
+        const char* installed;
+    } cases[] = {
+        {"Arial", "Liberation Sans"},
+        {"arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        // An installed family stands for itself, in the spelling the font gives it.
+        {"Liberation Sans", "Liberation Sans"},
+        {"LIBERATION SANS", "Liberation Sans"},
+        // Generic fallbacks do not make an unknown or generic name installed.
+        {"No Such Family 7f3a", ""},
+        {"sans-serif", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.installed, FindInstalledFamily(c.requested)) << c.requested;
+}
+} // namespace
