@@ -5,27 +5,19 @@
 #include "FirmwareUpdater/Panel/Engine/BootloaderSysEx.h"
 #include "FirmwareUpdater/Panel/Engine/LProtoBootloaderMidiMessagePayloadData.h"
 #include "Utilities/Storage/Array.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-} // namespace
+using FuzzSupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     NV::Array<signed char> message;
-    message.SetCount(static_cast<std::uint32_t>(size));
-    if (size > 0)
-        std::memcpy(message.GetData(), data, size);
+    FuzzSupport::CopyInput(data, size, message);
 
     const bool vendor = IsVendorSysEx(message);
     const unsigned char type = size > 4 ? data[4] : 0;
@@ -52,9 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(size >= 6);
 
     NV::Array<unsigned char> command;
-    command.SetCount(static_cast<std::uint32_t>(size));
-    if (size > 0)
-        std::memcpy(command.GetData(), data, size);
+    FuzzSupport::CopyInput(data, size, command);
     NV::Array<signed char> framed;
     FrameBootloaderCommand(0x01020304u, 0xA0B0C0D0u, command, framed);
     NV::Array<unsigned char> payload;

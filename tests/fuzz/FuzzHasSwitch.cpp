@@ -3,21 +3,18 @@
 // rest are the line's characters, two bytes each (little-endian), so that letters whose case
 // mapping is not plain ASCII are reached as well.
 #include "FirmwareUpdater/Panel/Engine/HasSwitch.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+using FuzzSupport::Check;
+
 namespace
 {
 using WString = NV::StringT<wchar_t, char>;
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 const wchar_t* const kSwitches[] = {
     L"-RETURN_UPDATE_MODE_STATUS",

@@ -2,29 +2,21 @@
 // the bytes, and agree with each other.
 #include "FirmwareUpdater/Panel/Engine/VellRegionIndex.h"
 #include "Utilities/Storage/Array.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-} // namespace
+using FuzzSupport::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // Sized once from empty: the array's block is exactly the input, so a read past the end
     // is caught.
     NV::Array<unsigned char> image;
-    image.SetCount(static_cast<std::uint32_t>(size));
-    if (size > 0)
-        std::memcpy(image.GetData(), data, size);
+    FuzzSupport::CopyInput(data, size, image);
     const unsigned char* begin = image.GetData();
     const unsigned char* end = begin + size;
 
