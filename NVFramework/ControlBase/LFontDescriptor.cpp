@@ -1,7 +1,7 @@
 #include "ControlBase/LFontDescriptor.h"
 
-#include "ControlBase/ApplicationSystemFont.h"
 #include "ControlBase/IRootWindowDpi.h"
+#include "Renderer/ApplicationServices.h"
 
 namespace NV
 {

@@ -1,6 +1,6 @@
 #include "ControlBase/LFontText.h"
 
-#include "Renderer/ApplicationRenderer.h"
+#include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
 #include "Renderer/LRenderer.h"
 

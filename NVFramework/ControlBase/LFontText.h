@@ -9,7 +9,7 @@
 // kept: the lines until the text, font, wrap flag or box size changes, the line rectangles also
 // until an alignment changes. The setters drop exactly what a change makes stale.
 //
-// Measuring uses the application's renderer (ApplicationRenderer.h) with the text's font. Without
+// Measuring uses the application's renderer (ApplicationServices.h) with the text's font. Without
 // a renderer text measures as nothing, so it is not wrapped and its lines are empty rectangles;
 // without a font the renderer measures with the empty font and the line height is 0. Neither
 // fails, and the text is laid out again once an input changes.

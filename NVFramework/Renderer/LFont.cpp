@@ -1,6 +1,6 @@
 #include "Renderer/LFont.h"
 
-#include "Renderer/ApplicationRenderer.h"
+#include "Renderer/ApplicationServices.h"
 #include "Renderer/LRenderer.h"
 #include "Renderer/SystemFonts.h"
 #include "Utilities/Storage/CaseMapping.h"

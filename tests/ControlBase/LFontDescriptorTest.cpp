@@ -2,8 +2,8 @@
 // beside a size; the two agree on every pair), copies, and the resolution of a control's font
 // from the system font, the window's DPI and the descriptor's set fields.
 #include "ControlBase/LFontDescriptor.h"
-#include "ControlBase/ApplicationSystemFont.h"
 #include "ControlBase/IRootWindowDpi.h"
+#include "Renderer/ApplicationServices.h"
 
 #include <gtest/gtest.h>
 

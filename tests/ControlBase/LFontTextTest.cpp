@@ -6,7 +6,7 @@
 // Text is measured by a fake renderer with a fixed advance per character (10 pixels unless a
 // test says otherwise), so widths are counts of characters; its line height is the font size.
 #include "ControlBase/LFontText.h"
-#include "Renderer/ApplicationRenderer.h"
+#include "Renderer/ApplicationServices.h"
 #include "Renderer/LD3D9Renderer.h"
 #include "Renderer/LFont.h"
 

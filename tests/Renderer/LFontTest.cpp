@@ -2,7 +2,7 @@
 // once of the application's renderer, the font list hook, and the installed-family question.
 #include "ProbeRenderer.h"
 
-#include "Renderer/ApplicationRenderer.h"
+#include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
 #include "Renderer/SystemFonts.h"
 

@@ -1,0 +1,36 @@
+#pragma once
+// What the skin model and the fonts need of the application shell, through getters the shell
+// installs when it starts. Without them (programs and tests without a shell) there is no
+// renderer, and the system font is the icon-title font of the Windows design, "Segoe UI" at
+// 9 points, regular, which the fonts map to an installed stand-in.
+//
+// The application's renderer is that of its first root window: it answers the fonts' line
+// metrics. The system font is the one every control font is resolved from.
+#include "ObjectBase/RCPtr.h"
+#include "Utilities/Storage/StringT.h"
+
+#include <cstdint>
+
+namespace NV
+{
+class LRenderer;
+
+struct SystemFontInfo
+{
+    StringT<wchar_t, char> family;
+    float size = 0;
+    // LFont style bits; bold when the system font's weight is at least 700.
+    std::int32_t style = 0;
+};
+
+using ApplicationRendererGetter = ConstRCPtr<LRenderer> (*)();
+using SystemFontGetter = SystemFontInfo (*)();
+
+// Each installs its getter (null: the built-in answer) and returns the previous one.
+ApplicationRendererGetter SetApplicationRendererGetter(ApplicationRendererGetter getter);
+SystemFontGetter SetSystemFontGetter(SystemFontGetter getter);
+
+// The application's renderer; empty without a getter or a root window.
+ConstRCPtr<LRenderer> GetApplicationRenderer();
+SystemFontInfo GetApplicationSystemFont();
+} // namespace NV
