@@ -1,8 +1,12 @@
-# nv_add_library(<name> DIRS <folders under the project root>... [DEPS <targets>...])
+# nv_add_library(<name> DIRS <folders under the project root>... [DEPS <targets>...]
+#                [PRIVATE_DEPS <targets>...])
 # Every .cpp directly in the folders is compiled. Headers are included from the framework
-# root ("ObjectBase/LRefCountedObject.h") or the project root ("FirmwareUpdater/...").
+# root ("ObjectBase/LRefCountedObject.h") or the project root ("FirmwareUpdater/..."). DEPS are
+# libraries whose headers ours include; PRIVATE_DEPS are those only our sources use (third-party
+# libraries below the platform seam), so users of the library neither see their headers nor
+# depend on them beyond the link.
 function(nv_add_library name)
-    cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(A "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
     set(_src)
     foreach(_dir IN LISTS A_DIRS)
         file(GLOB _more CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${_dir}/*.cpp")
@@ -11,7 +15,7 @@ function(nv_add_library name)
     if(_src)
         add_library(${name} STATIC ${_src})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/NVFramework ${PROJECT_SOURCE_DIR})
-        target_link_libraries(${name} PUBLIC ${A_DEPS})
+        target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
     else()
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/NVFramework ${PROJECT_SOURCE_DIR})

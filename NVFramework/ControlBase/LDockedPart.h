@@ -9,8 +9,8 @@
 // Docked parts are shared through their registry (DescriptorRegistry.h) but have no names: one
 // placement of one part descriptor object is one docked part, so that non-client lists can
 // compare their docked parts by identity.
-#include "ControlBase/DescriptorRegistry.h"
 #include "ControlBase/LVisualPartDescriptor.h"
+#include "Utilities/Storage/DescriptorRegistry.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>

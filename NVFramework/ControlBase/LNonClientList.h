@@ -7,9 +7,9 @@
 // ("SingleBlackBorder") or known by "*" and their content text. Two lists are equal in content
 // when they hold the same docked-part objects. EmptyNonClientList, the one process-wide list with
 // an empty name and no parts, is never registered; as a look's override it means "no list".
-#include "ControlBase/DescriptorRegistry.h"
 #include "ControlBase/LDockedPart.h"
 #include "Utilities/Storage/ConstRCPtrArray.h"
+#include "Utilities/Storage/DescriptorRegistry.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>

@@ -11,9 +11,9 @@
 // construction.
 //
 // Drawing needs only the renderer's interface; the renderer library is not linked from here.
-#include "ControlBase/LColorizer.h"
 #include "ControlBase/LVisualPartDescriptor.h"
 #include "Utilities/Graphics/Geometry.h"
+#include "Utilities/Graphics/LColorizer.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>

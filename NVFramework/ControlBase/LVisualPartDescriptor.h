@@ -12,9 +12,9 @@
 // after registration; the caches (visual part, image) do, and take no part in comparisons.
 //
 // LImageLocation, the value record of an image rectangle, lives here as the descriptor's key.
-#include "ControlBase/DescriptorRegistry.h"
-#include "ControlBase/LColorizer.h"
 #include "Utilities/Graphics/Geometry.h"
+#include "Utilities/Graphics/LColorizer.h"
+#include "Utilities/Storage/DescriptorRegistry.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>

@@ -8,11 +8,11 @@
 // back when it is destroyed. Device contexts come from the provider that the window host
 // installs; without a provider a context has none, which is all a renderer that never presents
 // needs.
-#include "ControlBase/RectRegion.h"
 #include "ObjectBase/LRefCountedObject.h"
 #include "Renderer/NativeHandles.h"
 #include "Renderer/RenderState.h"
 #include "Utilities/Graphics/Geometry.h"
+#include "Utilities/Graphics/RectRegion.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,10 +2,10 @@
 // Helpers of the skin-model tests: images written as PNG files of known pixels (so that image
 // parts load real sprite sheets), in-memory bitmaps of known pixels, text conversion, and a
 // fixture that checks every skin element and bitmap was let go.
-#include "ControlBase/LColorizer.h"
 #include "ControlBase/LVisualPartDescriptor.h"
 #include "Utilities/Graphics/LBitmap.h"
 #include "Utilities/Graphics/LBitmapData.h"
+#include "Utilities/Graphics/LColorizer.h"
 
 #include <gtest/gtest.h>
 

@@ -14,12 +14,12 @@
 // case, and by the path for files, kept as it is because file names differ by case here. Its
 // reference counts as a self reference, so it never keeps a bitmap alive. User-interface thread
 // only: nothing is locked.
-#include "ControlBase/LColorizer.h"
 #include "ObjectBase/RCPtr.h"
 #include "Platform/Graphics/Bitmap.h"
 #include "Utilities/Graphics/Geometry.h"
 #include "Utilities/Graphics/LBitmapData.h"
 #include "Utilities/Graphics/LColor.h"
+#include "Utilities/Graphics/LColorizer.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the bitmap tests: pixels as 0xAARRGGBB words, the text of a raised exception,
 // and a fixture that checks every bitmap and colorizer was let go.
-#include "ControlBase/LColorizer.h"
 #include "Utilities/Graphics/LBitmap.h"
+#include "Utilities/Graphics/LColorizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Rectangle regions: what they cover, pixel by pixel, against a plain model; the shapes the
 // split and the normalisation make; the hit test's limits; and the node pool's reuse order and
 // heap fallback.
-#include "ControlBase/RectRegion.h"
+#include "Utilities/Graphics/RectRegion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Colorizers: what counts as content (a solid colour ignores gradient fields), the content text
 // (truncated channels, alpha first, "%f" coordinates), the registry order (packed words compared
 // as signed numbers), and sharing through the registry (adoption of "Black").
-#include "ControlBase/LColorizer.h"
+#include "Utilities/Graphics/LColorizer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // transparent colour draws nothing; a colour part without a colorizer raises. (These tests live
 // with the renderer's because they need a concrete renderer, which the skin model does not link.)
 #include "ControlBase/LVisualPart.h"
-#include "ProbeRenderer.h"
 #include "Utilities/Graphics/LBitmap.h"
+#include "tests/Renderer/ProbeRenderer.h"
 
 #include <gtest/gtest.h>
 

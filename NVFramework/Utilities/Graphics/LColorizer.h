@@ -7,9 +7,9 @@
 // obtains them only through FindOrCreate (a name from the descriptor or the editor) and
 // FindOrCreateUnnamed (known by "*" and the content text, such as "*0:0xff2b2a2a"). A registered
 // colorizer never changes its content; only adoption under a requested name changes its name.
-#include "ControlBase/DescriptorRegistry.h"
 #include "ObjectBase/LHolder.h"
 #include "Utilities/Graphics/LColor.h"
+#include "Utilities/Storage/DescriptorRegistry.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>

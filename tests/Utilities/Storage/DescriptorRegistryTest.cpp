@@ -3,7 +3,7 @@
 // with the last outside holder, the name list with the storage's names, renaming, the two name
 // tests of the search, and invariants over random request sequences. The registry closing at
 // exit under an element that outlives it runs in a child process.
-#include "ControlBase/DescriptorRegistry.h"
+#include "Utilities/Storage/DescriptorRegistry.h"
 
 #include <gtest/gtest.h>
 

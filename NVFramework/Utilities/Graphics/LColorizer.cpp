@@ -1,4 +1,4 @@
-#include "ControlBase/LColorizer.h"
+#include "Utilities/Graphics/LColorizer.h"
 
 namespace NV
 {
