@@ -4,6 +4,7 @@
 #include "Platform/Graphics/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace NV::Platform
@@ -50,6 +51,27 @@ NVRESULT ToArgb32(SurfacePtr& surface)
     return S_OK;
 }
 
+} // namespace
+
+bool ToPixelRect(const RectF& rect, PixelRect& out)
+{
+    const double left = std::nearbyint(static_cast<double>(rect.x));
+    const double top = std::nearbyint(static_cast<double>(rect.y));
+    const double right = std::nearbyint(static_cast<double>(rect.x) + rect.width);
+    const double bottom = std::nearbyint(static_cast<double>(rect.y) + rect.height);
+    constexpr double kLimit = 2147483647.0;
+    for (const double value : {left, top, right, bottom})
+        if (!std::isfinite(value) || std::fabs(value) > kLimit)
+            return false;
+    if (right - left < 1 || bottom - top < 1 || right - left > kLimit || bottom - top > kLimit)
+        return false;
+    out = {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+           static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)};
+    return true;
+}
+
+namespace
+{
 bool InsideBitmap(const PixelRect& rect, std::int32_t width, std::int32_t height)
 {
     if (rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0)
@@ -117,6 +139,47 @@ bool Bitmap::Impl::IsWriteLocked() const
 {
     return std::any_of(locks.begin(), locks.end(),
                        [](const BitmapLock* lock) { return MayWrite(lock->mMode); });
+}
+
+bool Bitmap::Impl::Contains(const PixelRect& rect) const
+{
+    return InsideBitmap(rect, width, height);
+}
+
+SurfacePtr Bitmap::Impl::CopyPremultiplied(const PixelRect& rect) const
+{
+    SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rect.width, rect.height));
+    if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    unsigned char* to = cairo_image_surface_get_data(copy.get());
+    const int toStride = cairo_image_surface_get_stride(copy.get());
+    const unsigned char* from = nullptr;
+    int fromStride = 0;
+    if (!pixels)
+    {
+        cairo_surface_flush(surface.get());
+        from = cairo_image_surface_get_data(surface.get());
+        fromStride = cairo_image_surface_get_stride(surface.get());
+    }
+    for (std::int32_t y = 0; y < rect.height; ++y)
+    {
+        unsigned char* row = to + static_cast<std::ptrdiff_t>(y) * toStride;
+        if (pixels)
+        {
+            const std::uint8_t* straight = StraightRow(rect.y + y) + 4 * static_cast<std::ptrdiff_t>(rect.x);
+            for (std::int32_t x = 0; x < rect.width; ++x)
+                WriteWord(row + 4 * x, Premultiply(ReadStraight(straight + 4 * x)));
+        }
+        else
+        {
+            std::memcpy(row,
+                        from + static_cast<std::ptrdiff_t>(rect.y + y) * fromStride +
+                            4 * static_cast<std::ptrdiff_t>(rect.x),
+                        4 * static_cast<std::size_t>(rect.width));
+        }
+    }
+    cairo_surface_mark_dirty(copy.get());
+    return copy;
 }
 
 SurfacePtr Bitmap::Impl::MakePremultipliedCopy() const

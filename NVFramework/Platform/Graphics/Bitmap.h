@@ -25,7 +25,10 @@
 namespace NV::Platform
 {
 class BitmapLock;
+class CachedBitmap;
 class Graphics;
+class TextureBrush;
+class WindowTarget;
 
 // The pixel format of every bitmap of the layer, under its documented number.
 inline constexpr std::int32_t kPixelFormat32bppARGB = 0x26200A;
@@ -100,7 +103,10 @@ public:
 
 private:
     friend class BitmapLock;
+    friend class CachedBitmap;
     friend class Graphics;
+    friend class TextureBrush;
+    friend class WindowTarget;
     explicit Bitmap(std::unique_ptr<Impl> impl);
 
     std::unique_ptr<Impl> mImpl;

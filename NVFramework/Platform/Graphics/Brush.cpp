@@ -22,6 +22,49 @@ Brush::Brush(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
 
 Brush::~Brush() = default;
 
+SolidBrush::SolidBrush(std::unique_ptr<Impl> impl, NVDWORD argb) : Brush(std::move(impl)), mArgb(argb) {}
+
+NVRESULT SolidBrush::Create(NVDWORD argb, std::unique_ptr<SolidBrush>& out)
+{
+    const auto channel = [argb](int shift)
+    {
+        return static_cast<double>((argb >> shift) & 0xFF) / 255.0;
+    };
+    auto impl = std::make_unique<Impl>();
+    impl->pattern.reset(cairo_pattern_create_rgba(channel(16), channel(8), channel(0), channel(24)));
+    if (const cairo_status_t status = cairo_pattern_status(impl->pattern.get());
+        status != CAIRO_STATUS_SUCCESS)
+        return ResultOf(status);
+    out.reset(new SolidBrush(std::move(impl), argb));
+    return S_OK;
+}
+
+TextureBrush::TextureBrush(std::unique_ptr<Impl> impl) : Brush(std::move(impl)) {}
+
+NVRESULT TextureBrush::Create(const Bitmap& image, WrapMode mode, const RectF& source,
+                              std::unique_ptr<TextureBrush>& out)
+{
+    if (mode != WrapMode::Tile)
+        return E_INVALIDARG;
+    PixelRect rect;
+    if (!ToPixelRect(source, rect) || !image.mImpl->Contains(rect))
+        return E_INVALIDARG;
+    if (image.mImpl->IsWriteLocked())
+        return E_FAIL;
+    SurfacePtr copy = image.mImpl->CopyPremultiplied(rect);
+    if (!copy)
+        return E_FAIL;
+    auto impl = std::make_unique<Impl>();
+    impl->pattern.reset(cairo_pattern_create_for_surface(copy.get()));
+    if (const cairo_status_t status = cairo_pattern_status(impl->pattern.get());
+        status != CAIRO_STATUS_SUCCESS)
+        return ResultOf(status);
+    cairo_pattern_set_extend(impl->pattern.get(), CAIRO_EXTEND_REPEAT);
+    impl->followsInterpolation = true;
+    out.reset(new TextureBrush(std::move(impl)));
+    return S_OK;
+}
+
 LinearGradientBrush::LinearGradientBrush(std::unique_ptr<Impl> impl) : Brush(std::move(impl)) {}
 
 NVRESULT LinearGradientBrush::Create(PointF start, PointF end, NVDWORD startArgb, NVDWORD endArgb,

@@ -8,6 +8,8 @@
 // alignment; Cairo's image data is word-aligned by Cairo.
 #include "Platform/Graphics/Bitmap.h"
 #include "Platform/Graphics/Brush.h"
+#include "Platform/Graphics/CachedBitmap.h"
+#include "Platform/Graphics/DrawingTypes.h"
 #include "Platform/NVResult.h"
 
 #include <cairo.h>
@@ -67,6 +69,10 @@ inline void WriteWord(unsigned char* data, std::uint32_t word)
     std::memcpy(data, &word, 4);
 }
 
+// The whole-pixel rectangle whose corners lie nearest to rect's. False when rect is not finite,
+// is beyond 32-bit pixel coordinates or rounds to less than one pixel either way.
+bool ToPixelRect(const RectF& rect, PixelRect& out);
+
 struct Bitmap::Impl
 {
     std::int32_t width = 0;
@@ -81,6 +87,7 @@ struct Bitmap::Impl
     std::vector<Graphics*> graphics;
 
     bool IsWriteLocked() const;
+    bool Contains(const PixelRect& rect) const;
     std::uint8_t* StraightRow(std::int32_t y) const
     {
         return pixels + static_cast<std::ptrdiff_t>(y) * stride;
@@ -88,6 +95,9 @@ struct Bitmap::Impl
     // A new premultiplied surface holding a wrapped bitmap's pixels; null when Cairo cannot make
     // one of this size.
     SurfacePtr MakePremultipliedCopy() const;
+    // A new premultiplied surface holding the pixels of rect (inside the bitmap, not empty) of
+    // either kind of bitmap; null when Cairo cannot make one.
+    SurfacePtr CopyPremultiplied(const PixelRect& rect) const;
     // Copies a wrapped bitmap's straight pixels into shadow, a premultiplied surface of its size.
     void LoadShadow(cairo_surface_t* shadow) const;
     // Stores back into a wrapped bitmap the pixels of shadow that differ from the block's own
@@ -96,8 +106,15 @@ struct Bitmap::Impl
     void StoreShadow(cairo_surface_t* shadow) const;
 };
 
+struct CachedBitmap::Impl
+{
+    SurfacePtr surface;
+};
+
 struct Brush::Impl
 {
     PatternPtr pattern;
+    // Image brushes sample under the graphics' interpolation setting.
+    bool followsInterpolation = false;
 };
 } // namespace NV::Platform

@@ -2,8 +2,11 @@
 
 #include "Platform/Graphics/Brush.h"
 #include "Platform/Graphics/CairoSupport.h"
+#include "Platform/Graphics/GraphicsPath.h"
+#include "Platform/Graphics/Pen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace NV::Platform
@@ -20,20 +23,71 @@ struct Graphics::Impl
     InterpolationMode interpolation = InterpolationMode::Default;
     PixelOffsetMode pixelOffset = PixelOffsetMode::Default;
     CompositingMode compositing = CompositingMode::SourceOver;
+    TextRenderingHint textHint = TextRenderingHint::SystemDefault;
+    Matrix transform;
+    // The clip's corners in target pixels, when there is one.
+    bool clipped = false;
+    std::array<PointF, 4> clip;
 };
 
 namespace
 {
+constexpr float kResolution = 96;
+
 bool IsFinite(const RectF& rect)
 {
     return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
            std::isfinite(rect.height);
 }
 
-cairo_antialias_t AntialiasOf(SmoothingMode mode)
+bool IsFinite(float x, float y)
 {
-    return mode == SmoothingMode::HighQuality || mode == SmoothingMode::AntiAlias ? CAIRO_ANTIALIAS_GOOD
-                                                                                  : CAIRO_ANTIALIAS_NONE;
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+bool IsFinite(const GraphicsPath& path)
+{
+    for (const GraphicsPath::Figure& figure : path.GetFigures())
+        for (const PointF& point : figure.points)
+            if (!IsFinite(point.x, point.y))
+                return false;
+    return true;
+}
+
+bool Antialiased(SmoothingMode mode)
+{
+    return mode == SmoothingMode::HighQuality || mode == SmoothingMode::AntiAlias;
+}
+
+cairo_matrix_t CairoMatrixOf(const Matrix& matrix)
+{
+    cairo_matrix_t result;
+    cairo_matrix_init(&result, matrix.M11(), matrix.M12(), matrix.M21(), matrix.M22(), matrix.Dx(),
+                      matrix.Dy());
+    return result;
+}
+
+void SetSourceColor(cairo_t* context, NVDWORD argb)
+{
+    const auto channel = [argb](int shift)
+    {
+        return static_cast<double>((argb >> shift) & 0xFF) / 255.0;
+    };
+    cairo_set_source_rgba(context, channel(16), channel(8), channel(0), channel(24));
+}
+
+void AddPath(cairo_t* context, const GraphicsPath& path)
+{
+    for (const GraphicsPath::Figure& figure : path.GetFigures())
+    {
+        if (figure.points.empty())
+            continue;
+        cairo_move_to(context, figure.points[0].x, figure.points[0].y);
+        for (std::size_t i = 1; i < figure.points.size(); ++i)
+            cairo_line_to(context, figure.points[i].x, figure.points[i].y);
+        if (figure.closed)
+            cairo_close_path(context);
+    }
 }
 
 cairo_filter_t FilterOf(InterpolationMode mode)
@@ -76,7 +130,8 @@ bool IsWithin(E value, E first, E last)
            static_cast<std::int32_t>(value) <= static_cast<std::int32_t>(last);
 }
 
-// Runs paint on the target's context with the graphics' settings; a wrapped target's block is
+// Runs paint on the target's context with the graphics' settings, clipped, under the world
+// transform; a wrapped target's block is
 // read before and written back after.
 template <class Paint>
 NVRESULT Draw(Graphics::Impl& impl, Paint&& paint)
@@ -92,13 +147,61 @@ NVRESULT Draw(Graphics::Impl& impl, Paint&& paint)
     cairo_save(context);
     cairo_set_operator(context, impl.compositing == CompositingMode::SourceCopy ? CAIRO_OPERATOR_SOURCE
                                                                                 : CAIRO_OPERATOR_OVER);
-    cairo_set_antialias(context, AntialiasOf(impl.smoothing));
+    cairo_set_antialias(context, Antialiased(impl.smoothing) ? CAIRO_ANTIALIAS_GOOD : CAIRO_ANTIALIAS_NONE);
+    if (impl.clipped)
+    {
+        cairo_move_to(context, impl.clip[0].x, impl.clip[0].y);
+        for (std::size_t i = 1; i < impl.clip.size(); ++i)
+            cairo_line_to(context, impl.clip[i].x, impl.clip[i].y);
+        cairo_close_path(context);
+        cairo_clip(context);
+    }
+    const cairo_matrix_t world = CairoMatrixOf(impl.transform);
+    cairo_set_matrix(context, &world);
     paint(context);
     cairo_restore(context);
     const cairo_status_t status = cairo_status(context);
     if (impl.shadow)
         target.StoreShadow(impl.shadow.get());
     return ResultOf(status);
+}
+// Strokes with pen the path that build adds.
+template <class Build>
+NVRESULT Stroke(Graphics::Impl& impl, const Pen& pen, Build&& build)
+{
+    return Draw(impl,
+                [&](cairo_t* context)
+                {
+                    if (!Antialiased(impl.smoothing))
+                    {
+                        // A whole coordinate names the pixel to its right and below: the line's
+                        // centre runs through the pixels' centres, so a thin line covers whole
+                        // pixels instead of straddling two.
+                        cairo_matrix_t shifted;
+                        cairo_get_matrix(context, &shifted);
+                        shifted.x0 += 0.5;
+                        shifted.y0 += 0.5;
+                        cairo_set_matrix(context, &shifted);
+                    }
+                    build(context);
+                    double width = pen.GetWidth();
+                    if (width == 0 || pen.GetUnit() == Unit::Pixel)
+                    {
+                        // The path is already in target pixels; the width is too.
+                        cairo_identity_matrix(context);
+                        width = std::max(width, 1.0);
+                    }
+                    cairo_set_line_width(context, width);
+                    SetSourceColor(context, pen.GetColor());
+                    cairo_stroke(context);
+                });
+}
+
+void SetBrush(cairo_t* context, const Brush::Impl& brush, InterpolationMode interpolation)
+{
+    if (brush.followsInterpolation)
+        cairo_pattern_set_filter(brush.pattern.get(), FilterOf(interpolation));
+    cairo_set_source(context, brush.pattern.get());
 }
 } // namespace
 
@@ -208,45 +311,208 @@ NVRESULT Graphics::FillRectangle(const Brush& brush, const RectF& rect)
     return Draw(*mImpl,
                 [&](cairo_t* context)
                 {
-                    cairo_set_source(context, brush.mImpl->pattern.get());
+                    SetBrush(context, *brush.mImpl, mImpl->interpolation);
                     cairo_rectangle(context, rect.x, rect.y, rect.width, rect.height);
+                    cairo_fill(context);
+                });
+}
+
+NVRESULT Graphics::SetTextRenderingHint(TextRenderingHint hint)
+{
+    if (!IsWithin(hint, TextRenderingHint::SystemDefault, TextRenderingHint::ClearTypeGridFit))
+        return E_INVALIDARG;
+    mImpl->textHint = hint;
+    return S_OK;
+}
+
+TextRenderingHint Graphics::GetTextRenderingHint() const
+{
+    return mImpl->textHint;
+}
+
+float Graphics::GetDpiX() const
+{
+    return kResolution;
+}
+
+float Graphics::GetDpiY() const
+{
+    return kResolution;
+}
+
+NVRESULT Graphics::ResetTransform()
+{
+    mImpl->transform = Matrix();
+    return S_OK;
+}
+
+NVRESULT Graphics::TranslateTransform(float dx, float dy, MatrixOrder order)
+{
+    if (!IsFinite(dx, dy) || (order != MatrixOrder::Prepend && order != MatrixOrder::Append))
+        return E_INVALIDARG;
+    Matrix moved = mImpl->transform;
+    moved.Translate(dx, dy, order);
+    return SetTransform(moved);
+}
+
+NVRESULT Graphics::SetTransform(const Matrix& matrix)
+{
+    if (!matrix.IsInvertible())
+        return E_INVALIDARG;
+    mImpl->transform = matrix;
+    return S_OK;
+}
+
+Matrix Graphics::GetTransform() const
+{
+    return mImpl->transform;
+}
+
+NVRESULT Graphics::SetClip(const RectF& rect)
+{
+    if (!IsFinite(rect))
+        return E_INVALIDARG;
+    const float width = std::max(rect.width, 0.0f);
+    const float height = std::max(rect.height, 0.0f);
+    const Matrix& m = mImpl->transform;
+    mImpl->clip = {m.TransformPoint({rect.x, rect.y}), m.TransformPoint({rect.x + width, rect.y}),
+                   m.TransformPoint({rect.x + width, rect.y + height}),
+                   m.TransformPoint({rect.x, rect.y + height})};
+    mImpl->clipped = true;
+    return S_OK;
+}
+
+NVRESULT Graphics::ResetClip()
+{
+    mImpl->clipped = false;
+    return S_OK;
+}
+
+NVRESULT Graphics::DrawRectangle(const Pen& pen, const RectF& rect)
+{
+    if (!IsFinite(rect))
+        return E_INVALIDARG;
+    if (!mImpl->target)
+        return E_FAIL;
+    if (rect.width < 0 || rect.height < 0)
+        return S_OK;
+    return Stroke(*mImpl, pen,
+                  [&](cairo_t* context)
+                  { cairo_rectangle(context, rect.x, rect.y, rect.width, rect.height); });
+}
+
+NVRESULT Graphics::DrawLine(const Pen& pen, float x1, float y1, float x2, float y2)
+{
+    if (!IsFinite(x1, y1) || !IsFinite(x2, y2))
+        return E_INVALIDARG;
+    if (!mImpl->target)
+        return E_FAIL;
+    return Stroke(*mImpl, pen,
+                  [&](cairo_t* context)
+                  {
+                      cairo_move_to(context, x1, y1);
+                      cairo_line_to(context, x2, y2);
+                  });
+}
+
+NVRESULT Graphics::DrawPath(const Pen& pen, const GraphicsPath& path)
+{
+    if (!IsFinite(path))
+        return E_INVALIDARG;
+    if (!mImpl->target)
+        return E_FAIL;
+    if (path.GetFigures().empty())
+        return S_OK;
+    return Stroke(*mImpl, pen, [&](cairo_t* context) { AddPath(context, path); });
+}
+
+NVRESULT Graphics::FillPath(const Brush& brush, const GraphicsPath& path)
+{
+    if (!IsFinite(path))
+        return E_INVALIDARG;
+    if (!mImpl->target)
+        return E_FAIL;
+    if (path.GetFigures().empty())
+        return S_OK;
+    return Draw(*mImpl,
+                [&](cairo_t* context)
+                {
+                    AddPath(context, path);
+                    cairo_set_fill_rule(context, CAIRO_FILL_RULE_EVEN_ODD);
+                    SetBrush(context, *brush.mImpl, mImpl->interpolation);
                     cairo_fill(context);
                 });
 }
 
 NVRESULT Graphics::DrawImage(const Bitmap& image, const RectF& destination)
 {
-    if (!IsFinite(destination))
+    return DrawImage(image, destination,
+                     {0, 0, static_cast<float>(image.GetWidth()), static_cast<float>(image.GetHeight())},
+                     Unit::Pixel);
+}
+
+NVRESULT Graphics::DrawImage(const Bitmap& image, float x, float y)
+{
+    return DrawImage(image,
+                     {x, y, static_cast<float>(image.GetWidth()), static_cast<float>(image.GetHeight())});
+}
+
+NVRESULT Graphics::DrawImage(const Bitmap& image, const RectF& destination, const RectF& source,
+                             Unit sourceUnit)
+{
+    if (!IsFinite(destination) || !IsFinite(source) || sourceUnit != Unit::Pixel)
+        return E_INVALIDARG;
+    const double imageWidth = image.GetWidth();
+    const double imageHeight = image.GetHeight();
+    if (source.width <= 0 || source.height <= 0 || source.x < 0 || source.y < 0 ||
+        static_cast<double>(source.x) + source.width > imageWidth ||
+        static_cast<double>(source.y) + source.height > imageHeight)
         return E_INVALIDARG;
     if (!mImpl->target || image.mImpl->IsWriteLocked())
         return E_FAIL;
     if (destination.width <= 0 || destination.height <= 0)
         return S_OK;
 
+    const bool whole =
+        source.x == 0 && source.y == 0 && source.width == imageWidth && source.height == imageHeight;
+    // The pixels the source rectangle touches, at the least.
+    PixelRect part{0, 0, image.GetWidth(), image.GetHeight()};
     SurfacePtr copy;
-    cairo_surface_t* source = image.mImpl->surface.get();
-    if (image.IsWrapped())
+    cairo_surface_t* surface = image.mImpl->surface.get();
+    if (!whole)
+    {
+        const auto left = static_cast<std::int32_t>(std::floor(source.x));
+        const auto top = static_cast<std::int32_t>(std::floor(source.y));
+        part = {left, top,
+                static_cast<std::int32_t>(std::ceil(static_cast<double>(source.x) + source.width)) - left,
+                static_cast<std::int32_t>(std::ceil(static_cast<double>(source.y) + source.height)) - top};
+        // A part of its own, so that filters see only the part's pixels beyond its edges.
+        copy = image.mImpl->CopyPremultiplied(part);
+        surface = copy.get();
+    }
+    else if (image.IsWrapped())
     {
         copy = image.mImpl->MakePremultipliedCopy();
-        source = copy.get();
+        surface = copy.get();
     }
     else if (&image == mImpl->target)
     {
-        copy = CopyOf(source);
-        source = copy.get();
+        copy = CopyOf(surface);
+        surface = copy.get();
     }
     else
     {
-        cairo_surface_flush(source);
+        cairo_surface_flush(surface);
     }
-    if (!source)
+    if (!surface)
         return E_FAIL;
 
-    PatternPtr pattern(cairo_pattern_create_for_surface(source));
-    // From the destination's space to the image's pixels.
+    PatternPtr pattern(cairo_pattern_create_for_surface(surface));
+    // From the destination's space to the pixels of the part.
     cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, image.GetWidth() / static_cast<double>(destination.width),
-                            image.GetHeight() / static_cast<double>(destination.height));
+    cairo_matrix_init_translate(&matrix, source.x - part.x, source.y - part.y);
+    cairo_matrix_scale(&matrix, source.width / static_cast<double>(destination.width),
+                       source.height / static_cast<double>(destination.height));
     cairo_matrix_translate(&matrix, -static_cast<double>(destination.x), -static_cast<double>(destination.y));
     cairo_pattern_set_matrix(pattern.get(), &matrix);
     cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
@@ -257,6 +523,23 @@ NVRESULT Graphics::DrawImage(const Bitmap& image, const RectF& destination)
                     cairo_set_source(context, pattern.get());
                     cairo_rectangle(context, destination.x, destination.y, destination.width,
                                     destination.height);
+                    cairo_fill(context);
+                });
+}
+
+NVRESULT Graphics::DrawCachedBitmap(const CachedBitmap& cached, std::int32_t x, std::int32_t y)
+{
+    if (!mImpl->target)
+        return E_FAIL;
+    const double left = std::nearbyint(static_cast<double>(x) + mImpl->transform.Dx());
+    const double top = std::nearbyint(static_cast<double>(y) + mImpl->transform.Dy());
+    return Draw(*mImpl,
+                [&](cairo_t* context)
+                {
+                    cairo_identity_matrix(context);
+                    cairo_set_source_surface(context, cached.mImpl->surface.get(), left, top);
+                    cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_NEAREST);
+                    cairo_rectangle(context, left, top, cached.GetWidth(), cached.GetHeight());
                     cairo_fill(context);
                 });
 }

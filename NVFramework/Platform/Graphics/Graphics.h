@@ -1,5 +1,20 @@
 #pragma once
-// Graphics: draws into a Bitmap, with the quality settings the renderers choose per pass.
+// Graphics: draws into a Bitmap, with the quality settings the renderers choose per pass, a
+// world transform and a clip.
+//
+// Coordinates. The caller draws in world coordinates; the world transform (identity at first)
+// maps them to the target's pixels. The clip is set in world coordinates under the transform in
+// force at that moment and then stays where it landed on the target, whatever the transform
+// does afterwards. The resolution is 96 dots per inch both ways.
+//
+// Pixel conventions, with edges not antialiased (the default smoothing):
+//   - a fill covers the pixels whose centres lie inside the shape: FillRectangle (2, 2, 4, 3)
+//     covers columns 2 to 5 and rows 2 to 4, w by h pixels;
+//   - a line or outline of width 1 at whole coordinates covers whole pixels, the pixel to the
+//     right of and below each coordinate: DrawRectangle (2, 2, 4, 3) covers its border on
+//     columns 2 to 6 and rows 2 to 5, (w + 1) by (h + 1) pixels.
+// With edges antialiased, lines lie centred on their coordinates, so a 1-pixel line at a whole
+// coordinate covers half of the two pixels beside it.
 //
 // On an owned bitmap it draws straight into the bitmap's surface. On a wrapped bitmap (whose
 // caller's block holds straight pixels) every drawing operation reads the block into a
@@ -13,14 +28,20 @@
 // or the image drawn, holds a lock that may write, and once the target is gone.
 #include "Platform/Graphics/Bitmap.h"
 #include "Platform/Graphics/DrawingTypes.h"
+#include "Platform/Graphics/Matrix.h"
 #include "Platform/NVResult.h"
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace NV::Platform
 {
 class Brush;
+class CachedBitmap;
+class Font;
+class GraphicsPath;
+class Pen;
 
 // The settings, under their documented numbers.
 enum class SmoothingMode : std::int32_t
@@ -59,6 +80,27 @@ enum class CompositingMode : std::int32_t
     SourceCopy = 1, // replaces colour and alpha under the shape
 };
 
+// How text edges are drawn. Only the drawing differs; the layout is the same for all.
+enum class TextRenderingHint : std::int32_t
+{
+    SystemDefault = 0, // antialiased
+    SingleBitPerPixelGridFit = 1,
+    SingleBitPerPixel = 2,
+    AntiAliasGridFit = 3,
+    AntiAlias = 4,
+    ClearTypeGridFit = 5, // antialiased in grey: a bitmap may be shown on any background
+};
+
+// The flag of MeasureCharacterRanges that counts the spaces at the end of a line.
+inline constexpr std::int32_t kStringFormatFlagsMeasureTrailingSpaces = 0x800;
+
+// Characters first to first + length - 1 of a text.
+struct CharacterRange
+{
+    std::int32_t first = 0;
+    std::int32_t length = 0;
+};
+
 class Graphics
 {
 public:
@@ -82,13 +124,51 @@ public:
     PixelOffsetMode GetPixelOffsetMode() const;
     CompositingMode GetCompositingMode() const;
 
+    NVRESULT SetTextRenderingHint(TextRenderingHint hint);
+    TextRenderingHint GetTextRenderingHint() const;
+    // 96 both ways.
+    float GetDpiX() const;
+    float GetDpiY() const;
+
+    // The world transform. E_INVALIDARG (nothing changed) for values that are not finite and
+    // for a matrix that cannot be undone.
+    NVRESULT ResetTransform();
+    NVRESULT TranslateTransform(float dx, float dy, MatrixOrder order = MatrixOrder::Prepend);
+    NVRESULT SetTransform(const Matrix& matrix);
+    Matrix GetTransform() const;
+
+    // Replaces the clip by rect, taken under the world transform in force now. An empty rect
+    // lets nothing through. E_INVALIDARG (nothing changed) for a rect that is not finite.
+    NVRESULT SetClip(const RectF& rect);
+    // Lets everything through again.
+    NVRESULT ResetClip();
+
+    // Every drawing operation below answers E_INVALIDARG for coordinates that are not finite,
+    // and S_OK when there is nothing to draw (a rectangle without area, an empty path or text).
+
     // Fills rect with brush. A rectangle without area draws nothing (S_OK); one that is not
     // finite is E_INVALIDARG.
     NVRESULT FillRectangle(const Brush& brush, const RectF& rect);
+    // Outlines rect with pen (see the pixel conventions above).
+    NVRESULT DrawRectangle(const Pen& pen, const RectF& rect);
+    NVRESULT DrawLine(const Pen& pen, float x1, float y1, float x2, float y2);
+    NVRESULT DrawPath(const Pen& pen, const GraphicsPath& path);
+    NVRESULT FillPath(const Brush& brush, const GraphicsPath& path);
+
     // Draws the whole of image scaled into destination, with the interpolation setting. Edge
     // pixels are extended outwards while scaling, so the drawn rectangle has no faded border.
-    // Empty destinations as in FillRectangle.
     NVRESULT DrawImage(const Bitmap& image, const RectF& destination);
+    // Draws the source rectangle of image (in pixels, sourceUnit Pixel) scaled into destination,
+    // as above; the pixels around the source rectangle never blend in. E_INVALIDARG for another
+    // unit, or a source rectangle that is empty or reaches outside the image.
+    NVRESULT DrawImage(const Bitmap& image, const RectF& destination, const RectF& source, Unit sourceUnit);
+    // Draws image unscaled with its corner at (x, y).
+    NVRESULT DrawImage(const Bitmap& image, float x, float y);
+    // Copies cached's pixels with their corner at (x, y) moved by the translation of the world
+    // transform alone (its scaling and rotation are ignored), rounded to whole pixels, under the
+    // clip and the compositing setting.
+    NVRESULT DrawCachedBitmap(const CachedBitmap& cached, std::int32_t x, std::int32_t y);
+
     // Completes pending drawing into the target's pixels.
     NVRESULT Flush();
 

@@ -4,6 +4,8 @@
 #include "Platform/Graphics/Graphics.h"
 #include "Platform/Graphics/Brush.h"
 
+#include "DrawingFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 
 namespace
 {
+using namespace DrawingFixtures;
 using NV::Platform::Bitmap;
 using NV::Platform::BitmapLock;
 using NV::Platform::CompositingMode;
@@ -27,67 +30,6 @@ using NV::Platform::PointF;
 using NV::Platform::RectF;
 using NV::Platform::SmoothingMode;
 using NV::Platform::WrapMode;
-
-int Channel(std::uint32_t argb, int shift)
-{
-    return static_cast<int>((argb >> shift) & 0xFF);
-}
-
-// Every channel within tolerance.
-::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected, int tolerance)
-{
-    for (const int shift : {0, 8, 16, 24})
-        if (std::abs(Channel(actual, shift) - Channel(expected, shift)) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not within "
-                                                 << std::dec << tolerance << " of 0x" << std::hex << expected;
-    return ::testing::AssertionSuccess();
-}
-
-NVDWORD PixelOf(const Bitmap& bitmap, std::int32_t x, std::int32_t y)
-{
-    NVDWORD argb = 0xDEADBEEF;
-    EXPECT_EQ(bitmap.GetPixel(x, y, argb), S_OK);
-    return argb;
-}
-
-std::vector<NVDWORD> Row(const Bitmap& bitmap, std::int32_t y)
-{
-    std::vector<NVDWORD> row;
-    for (std::int32_t x = 0; x < bitmap.GetWidth(); ++x)
-        row.push_back(PixelOf(bitmap, x, y));
-    return row;
-}
-
-// A wrapped bitmap over its own straight block, every pixel set to fill.
-struct WrappedBitmap
-{
-    WrappedBitmap(std::int32_t width, std::int32_t height, std::uint32_t fill)
-        : block(static_cast<std::size_t>(width * height), fill)
-    {
-        EXPECT_EQ(Bitmap::Wrap(width, height, 4 * width, block.data(), bitmap), S_OK);
-    }
-    std::vector<std::uint32_t> block; // bytes B, G, R, A on this little-endian machine
-    std::unique_ptr<Bitmap> bitmap;
-};
-
-std::unique_ptr<Bitmap> Owned(std::int32_t width, std::int32_t height,
-                              const std::vector<std::uint32_t>& pixels)
-{
-    std::unique_ptr<Bitmap> bitmap;
-    EXPECT_EQ(Bitmap::Create(width, height, bitmap), S_OK);
-    BitmapLock lock;
-    EXPECT_EQ(bitmap->LockBits({0, 0, width, height}, LockMode::Write, lock), S_OK);
-    for (std::int32_t y = 0; y < height; ++y)
-        std::memcpy(lock.GetData().scan0 + y * lock.GetData().stride, pixels.data() + y * width, 4 * width);
-    return bitmap;
-}
-
-std::unique_ptr<Graphics> On(Bitmap& bitmap)
-{
-    std::unique_ptr<Graphics> graphics;
-    EXPECT_EQ(Graphics::Create(bitmap, graphics), S_OK);
-    return graphics;
-}
 
 std::unique_ptr<LinearGradientBrush> Gradient(PointF start, PointF end, NVDWORD from, NVDWORD to)
 {

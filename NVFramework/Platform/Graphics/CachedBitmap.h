@@ -1,0 +1,37 @@
+#pragma once
+// CachedBitmap: a copy of an image kept in the form the drawing surfaces use, ready to be copied
+// into a graphics without conversion or scaling (Graphics::DrawCachedBitmap). Later changes of
+// the image do not show in it.
+#include "Platform/NVResult.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace NV::Platform
+{
+class Bitmap;
+class Graphics;
+
+class CachedBitmap
+{
+public:
+    // A copy of image for drawing through graphics (or any other graphics of the layer).
+    // E_FAIL while the image is locked for writing or when no copy can be made.
+    static NVRESULT Create(const Bitmap& image, const Graphics& graphics, std::unique_ptr<CachedBitmap>& out);
+
+    CachedBitmap(const CachedBitmap&) = delete;
+    CachedBitmap& operator=(const CachedBitmap&) = delete;
+    ~CachedBitmap();
+
+    std::int32_t GetWidth() const;
+    std::int32_t GetHeight() const;
+
+    struct Impl;
+
+private:
+    friend class Graphics;
+    explicit CachedBitmap(std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> mImpl;
+};
+} // namespace NV::Platform
