@@ -108,6 +108,39 @@ std::vector<std::string> ListFontFiles()
     return ListElement(all.get(), FC_FILE);
 }
 
+bool FindFontFace(const std::string& family, bool bold, bool italic, std::string& file, int& index)
+{
+    FcConfig* config = Config();
+    if (family.empty() || config == nullptr)
+        return false;
+    Pattern pattern(FcPatternCreate());
+    const auto* name = reinterpret_cast<const FcChar8*>(family.c_str());
+    if (!pattern || !FcPatternAddString(pattern.get(), FC_FAMILY, name) ||
+        !FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR) ||
+        !FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) ||
+        !FcConfigSubstitute(config, pattern.get(), FcMatchPattern))
+        return false;
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(config, pattern.get(), &result));
+    if (!match)
+        return false;
+    // The match always names some font; only a face of the family itself counts.
+    bool ofFamily = false;
+    FcChar8* value = nullptr;
+    for (int i = 0; !ofFamily && FcPatternGetString(match.get(), FC_FAMILY, i, &value) == FcResultMatch; ++i)
+        ofFamily = value != nullptr && FcStrCmpIgnoreCase(value, name) == 0;
+    FcChar8* path = nullptr;
+    if (!ofFamily || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch || path == nullptr)
+        return false;
+    int faceIndex = 0;
+    if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &faceIndex) != FcResultMatch)
+        faceIndex = 0;
+    file = reinterpret_cast<const char*>(path);
+    index = faceIndex;
+    return true;
+}
+
 std::string FindInstalledFamily(const std::string& family)
 {
     FcConfig* config = Config();

@@ -20,4 +20,9 @@ std::vector<std::string> ListFontFiles();
 // alias. Generic fallbacks (what any unknown name would get) do not count, so an unknown family
 // gives an empty answer.
 std::string FindInstalledFamily(const std::string& family);
+// The file (and the index of the face inside it) of the installed family's face nearest to
+// the style: bold or regular weight, italic or upright. A family without that face gives its
+// nearest one. False when the family (an installed name, as FindInstalledFamily answers it)
+// has no face.
+bool FindFontFace(const std::string& family, bool bold, bool italic, std::string& file, int& index);
 } // namespace NV::Platform

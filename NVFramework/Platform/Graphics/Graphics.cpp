@@ -2,6 +2,7 @@
 
 #include "Platform/Graphics/Brush.h"
 #include "Platform/Graphics/CairoSupport.h"
+#include "Platform/Graphics/FontSupport.h"
 #include "Platform/Graphics/GraphicsPath.h"
 #include "Platform/Graphics/Pen.h"
 
@@ -195,6 +196,27 @@ NVRESULT Stroke(Graphics::Impl& impl, const Pen& pen, Build&& build)
                     SetSourceColor(context, pen.GetColor());
                     cairo_stroke(context);
                 });
+}
+
+void SetTextOptions(cairo_t* context, TextRenderingHint hint)
+{
+    cairo_font_options_t* options = cairo_font_options_create();
+    const bool bilevel =
+        hint == TextRenderingHint::SingleBitPerPixel || hint == TextRenderingHint::SingleBitPerPixelGridFit;
+    const bool gridFit = hint == TextRenderingHint::SingleBitPerPixelGridFit ||
+                         hint == TextRenderingHint::AntiAliasGridFit ||
+                         hint == TextRenderingHint::ClearTypeGridFit;
+    cairo_font_options_set_antialias(options, bilevel ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, gridFit ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_NONE);
+    // Glyphs go where the layout puts them; hinting may shape them, never move them.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+}
+
+bool HasSize(const RectF& layout)
+{
+    return layout.width > 0 && layout.height > 0;
 }
 
 void SetBrush(cairo_t* context, const Brush::Impl& brush, InterpolationMode interpolation)
@@ -542,6 +564,106 @@ NVRESULT Graphics::DrawCachedBitmap(const CachedBitmap& cached, std::int32_t x, 
                     cairo_rectangle(context, left, top, cached.GetWidth(), cached.GetHeight());
                     cairo_fill(context);
                 });
+}
+
+NVRESULT Graphics::DrawString(std::wstring_view text, const Font& font, const RectF& layout,
+                              const Brush& brush)
+{
+    if (!IsFinite(layout))
+        return E_INVALIDARG;
+    if (!mImpl->target)
+        return E_FAIL;
+    if (text.empty())
+        return S_OK;
+    const Font::Impl& f = *font.mImpl;
+    const double pixelSize = f.PixelSize(kResolution);
+    const TextLayout laidOut = LayOutText(*f.face, pixelSize, text, layout.x, layout.y);
+    return Draw(*mImpl,
+                [&](cairo_t* context)
+                {
+                    if (HasSize(layout))
+                    {
+                        cairo_rectangle(context, layout.x, layout.y, layout.width, layout.height);
+                        cairo_clip(context);
+                    }
+                    SetBrush(context, *brush.mImpl, mImpl->interpolation);
+                    cairo_set_font_face(context, f.face->CairoFace());
+                    cairo_set_font_size(context, pixelSize);
+                    SetTextOptions(context, mImpl->textHint);
+                    cairo_show_glyphs(context, laidOut.glyphs.data(),
+                                      static_cast<int>(laidOut.glyphs.size()));
+
+                    // Underline and strikeout run under the line's characters, spaces included.
+                    const double scale = pixelSize / f.face->em;
+                    for (const TextLayout::Line& line : laidOut.lines)
+                    {
+                        if (line.first == line.end)
+                            continue;
+                        const double left = laidOut.characters[line.first].left;
+                        const double right = laidOut.characters[line.end - 1].right;
+                        if ((f.style & kFontStyleUnderline) != 0)
+                            cairo_rectangle(context, left, line.baseline - f.face->underlinePosition * scale,
+                                            right - left, f.face->underlineThickness * scale);
+                        if ((f.style & kFontStyleStrikeout) != 0)
+                            cairo_rectangle(context, left, line.baseline - f.face->strikeoutPosition * scale,
+                                            right - left, f.face->strikeoutThickness * scale);
+                    }
+                    cairo_fill(context);
+                });
+}
+
+NVRESULT Graphics::MeasureCharacterRanges(std::wstring_view text, const Font& font, const RectF& layout,
+                                          std::int32_t formatFlags, CharacterRange range, RectF& bounds)
+{
+    if (!IsFinite(layout) || range.first < 0 || range.length < 0 ||
+        static_cast<std::size_t>(range.first) + static_cast<std::size_t>(range.length) > text.size())
+        return E_INVALIDARG;
+    bounds = {};
+    if (range.length == 0)
+        return S_OK;
+    const Font::Impl& f = *font.mImpl;
+    const TextLayout laidOut = LayOutText(*f.face, f.PixelSize(kResolution), text, layout.x, layout.y);
+    const bool trailingSpaces = (formatFlags & kStringFormatFlagsMeasureTrailingSpaces) != 0;
+    const std::size_t first = static_cast<std::size_t>(range.first);
+    const std::size_t last = first + static_cast<std::size_t>(range.length);
+    bool found = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (const TextLayout::Line& line : laidOut.lines)
+    {
+        std::size_t end = line.end;
+        if (!trailingSpaces)
+            while (end > line.first && laidOut.characters[end - 1].space)
+                --end;
+        const std::size_t from = std::max(first, line.first);
+        const std::size_t to = std::min(last, end);
+        if (from >= to)
+            continue;
+        const double lineLeft = laidOut.characters[from].left;
+        const double lineRight = laidOut.characters[to - 1].right;
+        const double lineBottom = line.top + laidOut.lineHeight;
+        if (!found)
+        {
+            left = lineLeft, top = line.top, right = lineRight, bottom = lineBottom;
+            found = true;
+        }
+        left = std::min(left, lineLeft);
+        right = std::max(right, lineRight);
+        bottom = std::max(bottom, lineBottom);
+    }
+    if (!found)
+        return S_OK;
+    if (HasSize(layout))
+    {
+        left = std::max(left, static_cast<double>(layout.x));
+        top = std::max(top, static_cast<double>(layout.y));
+        right = std::min(right, static_cast<double>(layout.x) + layout.width);
+        bottom = std::min(bottom, static_cast<double>(layout.y) + layout.height);
+        if (right <= left || bottom <= top)
+            return S_OK;
+    }
+    bounds = {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+              static_cast<float>(bottom - top)};
+    return S_OK;
 }
 
 NVRESULT Graphics::Flush()

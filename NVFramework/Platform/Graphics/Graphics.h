@@ -169,6 +169,22 @@ public:
     // clip and the compositing setting.
     NVRESULT DrawCachedBitmap(const CachedBitmap& cached, std::int32_t x, std::int32_t y);
 
+    // Text. Both operations lay the text out alike: one line per line break ('\n'), no
+    // wrapping; a leading padding of 1/6 of the font's size in pixels, then each character's
+    // advance from the font file; the first line's top at layout.y and its baseline the font's
+    // cell ascent below it, each further line one line spacing lower. A layout rectangle with
+    // a width and a height clips the drawing and the measure to it; width and height 0 clip
+    // nothing. Points are 1/72 inch at the graphics' resolution.
+
+    // Draws text with font, filled with brush, under the text rendering hint.
+    NVRESULT DrawString(std::wstring_view text, const Font& font, const RectF& layout, const Brush& brush);
+    // The bounds of the characters of range (inside the text): from the left of its first
+    // character to the right of its last, over the full height of the lines it covers.
+    // Spaces at the end of a line count only with kStringFormatFlagsMeasureTrailingSpaces in
+    // formatFlags (other flags are ignored). An empty range measures 0, 0, 0, 0.
+    NVRESULT MeasureCharacterRanges(std::wstring_view text, const Font& font, const RectF& layout,
+                                    std::int32_t formatFlags, CharacterRange range, RectF& bounds);
+
     // Completes pending drawing into the target's pixels.
     NVRESULT Flush();
 

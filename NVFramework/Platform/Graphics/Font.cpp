@@ -1,0 +1,298 @@
+#include "Platform/Graphics/Font.h"
+
+#include "Platform/Graphics/FontCatalog.h"
+#include "Platform/Graphics/FontSupport.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+
+namespace NV::Platform
+{
+namespace
+{
+// One FreeType library for the process. It is never closed: Cairo's caches may close their
+// faces late in the process's teardown.
+FT_Library Library()
+{
+    static const FT_Library library = []
+    {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    return library;
+}
+
+// Opening and closing faces changes the library's list of faces.
+std::mutex& LibraryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::uint16_t ToDesignUnits(long value)
+{
+    return static_cast<std::uint16_t>(std::clamp<long>(value, 0, 0xFFFF));
+}
+
+std::string ToUtf8(std::wstring_view text)
+{
+    std::string utf8;
+    for (const wchar_t wide : text)
+    {
+        auto c = static_cast<std::uint32_t>(wide);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = 0xFFFD;
+        if (c < 0x80)
+        {
+            utf8 += static_cast<char>(c);
+        }
+        else if (c < 0x800)
+        {
+            utf8 += static_cast<char>(0xC0 | c >> 6);
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            utf8 += static_cast<char>(0xE0 | c >> 12);
+            utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            utf8 += static_cast<char>(0xF0 | c >> 18);
+            utf8 += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+std::shared_ptr<FontFace> OpenFace(const std::string& family, std::int32_t style)
+{
+    std::string file;
+    int index = 0;
+    if (!FindFontFace(family, (style & kFontStyleBold) != 0, (style & kFontStyleItalic) != 0, file, index))
+        return nullptr;
+    return FontFace::Open(file, index);
+}
+
+bool IsSpace(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\r' || c == U'\u00A0' || c == U'\u3000';
+}
+} // namespace
+
+std::shared_ptr<FontFace> FontFace::Open(const std::string& file, int index)
+{
+    FT_Library library = Library();
+    if (library == nullptr)
+        return nullptr;
+    std::shared_ptr<FontFace> face(new FontFace());
+    {
+        const std::lock_guard lock(LibraryMutex());
+        if (FT_New_Face(library, file.c_str(), index, &face->mFace) != 0)
+        {
+            face->mFace = nullptr;
+            return nullptr;
+        }
+    }
+    FT_Face ft = face->mFace;
+    if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0)
+        return nullptr;
+    face->em = ft->units_per_EM;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+    if (os2 != nullptr && os2->version != 0xFFFF)
+    {
+        face->ascent = ToDesignUnits(os2->usWinAscent);
+        face->descent = ToDesignUnits(os2->usWinDescent);
+        face->strikeoutPosition = os2->yStrikeoutPosition;
+        face->strikeoutThickness = os2->yStrikeoutSize;
+    }
+    else
+    {
+        face->ascent = ToDesignUnits(ft->ascender);
+        face->descent = ToDesignUnits(-static_cast<long>(ft->descender));
+    }
+    if (face->strikeoutThickness <= 0)
+    {
+        // Fonts without the OS/2 table: a stroke at about half the height of small letters.
+        face->strikeoutPosition = face->em / 4.0;
+        face->strikeoutThickness = face->em / 20.0;
+    }
+    face->spacing = hhea != nullptr
+                        ? ToDesignUnits(static_cast<long>(hhea->Ascender) - hhea->Descender + hhea->Line_Gap)
+                        : ToDesignUnits(ft->height);
+    face->underlinePosition = ft->underline_position;
+    face->underlineThickness = ft->underline_thickness > 0 ? ft->underline_thickness : face->em / 20.0;
+
+    // Cairo opens the file on its own, so its use of the face never meets the layout's.
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr)
+        return nullptr;
+    if (FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str())) &&
+        FcPatternAddInteger(pattern, FC_INDEX, index))
+        face->mCairoFace = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    if (face->mCairoFace == nullptr || cairo_font_face_status(face->mCairoFace) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    return face;
+}
+
+FontFace::~FontFace()
+{
+    if (mCairoFace != nullptr)
+        cairo_font_face_destroy(mCairoFace);
+    if (mFace != nullptr)
+    {
+        const std::lock_guard lock(LibraryMutex());
+        FT_Done_Face(mFace);
+    }
+}
+
+void FontFace::GlyphOf(char32_t character, unsigned int& glyph, double& advance) const
+{
+    const std::lock_guard lock(mMutex);
+    glyph = FT_Get_Char_Index(mFace, character);
+    FT_Fixed units = 0;
+    advance = FT_Get_Advance(mFace, glyph, FT_LOAD_NO_SCALE, &units) == 0 ? static_cast<double>(units) : 0;
+}
+
+TextLayout LayOutText(const FontFace& face, double pixelSize, std::wstring_view text, double x, double y)
+{
+    TextLayout layout;
+    const double scale = pixelSize / face.em;
+    const double start = x + pixelSize / 6;
+    layout.lineHeight = face.spacing * scale;
+    const double ascent = face.ascent * scale;
+    layout.lines.push_back({y, y + ascent, 0, 0});
+    layout.characters.reserve(text.size());
+    layout.glyphs.reserve(text.size());
+    double pen = start;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const auto c = static_cast<char32_t>(text[i]);
+        if (c == U'\n')
+        {
+            layout.characters.push_back({pen, pen, layout.lines.size() - 1, true});
+            layout.lines.back().end = i;
+            const double top = layout.lines.back().top + layout.lineHeight;
+            layout.lines.push_back({top, top + ascent, i + 1, i + 1});
+            pen = start;
+            continue;
+        }
+        if (c == U'\r')
+        {
+            layout.characters.push_back({pen, pen, layout.lines.size() - 1, true});
+            continue;
+        }
+        unsigned int glyph = 0;
+        double advance = 0;
+        face.GlyphOf(c, glyph, advance);
+        layout.glyphs.push_back({glyph, pen, layout.lines.back().baseline});
+        layout.characters.push_back({pen, pen + advance * scale, layout.lines.size() - 1, IsSpace(c)});
+        pen += advance * scale;
+    }
+    layout.lines.back().end = text.size();
+    return layout;
+}
+
+std::shared_ptr<FontFace> FontFamily::Impl::FaceFor(std::int32_t style) const
+{
+    const std::size_t which = static_cast<std::size_t>(style & (kFontStyleBold | kFontStyleItalic));
+    const std::lock_guard lock(mutex);
+    if (!faces[which])
+    {
+        faces[which] = OpenFace(family, style);
+        if (!faces[which])
+            faces[which] = faces[0];
+    }
+    return faces[which];
+}
+
+FontFamily::FontFamily(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+
+FontFamily::~FontFamily() = default;
+
+NVRESULT FontFamily::Create(std::wstring_view name, std::unique_ptr<FontFamily>& out)
+{
+    if (name.empty())
+        return E_INVALIDARG;
+    auto impl = std::make_unique<Impl>();
+    impl->family = FindInstalledFamily(ToUtf8(name));
+    if (impl->family.empty())
+        return E_FAIL;
+    impl->faces[0] = OpenFace(impl->family, kFontStyleRegular);
+    if (!impl->faces[0])
+        return E_FAIL;
+    out.reset(new FontFamily(std::move(impl)));
+    return S_OK;
+}
+
+std::uint16_t FontFamily::GetEmHeight(std::int32_t style) const
+{
+    return mImpl->FaceFor(style)->em;
+}
+
+std::uint16_t FontFamily::GetCellAscent(std::int32_t style) const
+{
+    return mImpl->FaceFor(style)->ascent;
+}
+
+std::uint16_t FontFamily::GetCellDescent(std::int32_t style) const
+{
+    return mImpl->FaceFor(style)->descent;
+}
+
+std::uint16_t FontFamily::GetLineSpacing(std::int32_t style) const
+{
+    return mImpl->FaceFor(style)->spacing;
+}
+
+Font::Font(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+
+Font::~Font() = default;
+
+NVRESULT Font::Create(const FontFamily& family, float emSize, std::int32_t style, Unit unit,
+                      std::unique_ptr<Font>& out)
+{
+    constexpr float kLargestSize = 32767;
+    if (!std::isfinite(emSize) || emSize <= 0 || emSize > kLargestSize || (style & ~0xF) != 0 ||
+        (unit != Unit::Pixel && unit != Unit::Point))
+        return E_INVALIDARG;
+    auto impl = std::make_unique<Impl>();
+    impl->face = family.mImpl->FaceFor(style);
+    impl->size = emSize;
+    impl->style = style;
+    impl->unit = unit;
+    out.reset(new Font(std::move(impl)));
+    return S_OK;
+}
+
+float Font::GetSize() const
+{
+    return mImpl->size;
+}
+
+std::int32_t Font::GetStyle() const
+{
+    return mImpl->style;
+}
+
+Unit Font::GetUnit() const
+{
+    return mImpl->unit;
+}
+
+float Font::GetHeight(float dpi) const
+{
+    const FontFace& face = *mImpl->face;
+    return static_cast<float>(face.spacing * mImpl->PixelSize(dpi) / face.em);
+}
+} // namespace NV::Platform

@@ -1,0 +1,105 @@
+#pragma once
+// Inside the drawing layer only: an opened font face with its metrics, and the text layout that
+// drawing and measuring share.
+#include "Platform/Graphics/Font.h"
+
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace NV::Platform
+{
+// One face of a font file, opened twice: FreeType's face answers metrics and advances for the
+// layout, Cairo's draws the glyphs.
+class FontFace
+{
+public:
+    // Null when the file cannot be read as a scalable font.
+    static std::shared_ptr<FontFace> Open(const std::string& file, int index);
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    ~FontFace();
+
+    // The glyph of a character and its advance in design units.
+    void GlyphOf(char32_t character, unsigned int& glyph, double& advance) const;
+
+    cairo_font_face_t* CairoFace() const { return mCairoFace; }
+
+    // Design units.
+    std::uint16_t em = 0;
+    std::uint16_t ascent = 0;
+    std::uint16_t descent = 0;
+    std::uint16_t spacing = 0;
+    // Below (underline, negative) or above (strikeout) the baseline, and thickness.
+    double underlinePosition = 0;
+    double underlineThickness = 0;
+    double strikeoutPosition = 0;
+    double strikeoutThickness = 0;
+
+private:
+    FontFace() = default;
+
+    FT_Face mFace = nullptr;
+    cairo_font_face_t* mCairoFace = nullptr;
+    // FreeType's face is not for several threads at once.
+    mutable std::mutex mMutex;
+};
+
+struct FontFamily::Impl
+{
+    std::string family; // as installed
+    // Regular, bold, italic, bold italic; opened when first asked for.
+    mutable std::array<std::shared_ptr<FontFace>, 4> faces;
+    mutable std::mutex mutex;
+
+    // Never null: a face that cannot be opened answers with the regular one.
+    std::shared_ptr<FontFace> FaceFor(std::int32_t style) const;
+};
+
+struct Font::Impl
+{
+    std::shared_ptr<FontFace> face;
+    float size = 0;
+    std::int32_t style = 0;
+    Unit unit = Unit::Pixel;
+
+    double PixelSize(double dpi) const { return unit == Unit::Point ? size * dpi / 72 : size; }
+};
+
+// Text laid out from a corner: one line per line break, a leading padding of 1/6 of the pixel
+// size, the characters' own advances, each line's baseline the cell ascent below its top.
+struct TextLayout
+{
+    struct Character
+    {
+        double left = 0;
+        double right = 0;
+        std::size_t line = 0;
+        bool space = false;
+    };
+    struct Line
+    {
+        double top = 0;
+        double baseline = 0;
+        // Characters first to end - 1, the line break excluded.
+        std::size_t first = 0;
+        std::size_t end = 0;
+    };
+
+    double lineHeight = 0;
+    std::vector<Character> characters;
+    std::vector<Line> lines;
+    std::vector<cairo_glyph_t> glyphs;
+};
+
+TextLayout LayOutText(const FontFace& face, double pixelSize, std::wstring_view text, double x, double y);
+} // namespace NV::Platform

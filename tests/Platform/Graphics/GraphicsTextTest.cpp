@@ -1,0 +1,194 @@
+// Drawing and measuring text share one layout: ink lies inside the measured box, the box starts
+// after the leading padding and is one line spacing high, trailing spaces count only when
+// asked, and a layout rectangle with a size clips. Tests check boxes, never glyph shapes.
+#include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/Graphics.h"
+
+#include "DrawingFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace
+{
+using namespace DrawingFixtures;
+using NV::Platform::CharacterRange;
+using NV::Platform::Font;
+using NV::Platform::FontFamily;
+using NV::Platform::kFontStyleRegular;
+using NV::Platform::kFontStyleUnderline;
+using NV::Platform::kStringFormatFlagsMeasureTrailingSpaces;
+using NV::Platform::RectF;
+using NV::Platform::TextRenderingHint;
+using NV::Platform::Unit;
+
+constexpr std::int32_t kTrailing = kStringFormatFlagsMeasureTrailingSpaces;
+
+std::unique_ptr<Font> Arial(float size, std::int32_t style = kFontStyleRegular, Unit unit = Unit::Pixel)
+{
+    std::unique_ptr<FontFamily> family;
+    EXPECT_EQ(FontFamily::Create(L"Arial", family), S_OK);
+    std::unique_ptr<Font> font;
+    EXPECT_EQ(Font::Create(*family, size, style, unit, font), S_OK);
+    return font;
+}
+
+RectF Measure(Graphics& graphics, std::wstring_view text, const Font& font, const RectF& layout,
+              std::int32_t flags, CharacterRange range)
+{
+    RectF bounds{-1, -1, -1, -1};
+    EXPECT_EQ(graphics.MeasureCharacterRanges(text, font, layout, flags, range, bounds), S_OK);
+    return bounds;
+}
+
+RectF MeasureAll(Graphics& graphics, std::wstring_view text, const Font& font, const RectF& layout,
+                 std::int32_t flags = kTrailing)
+{
+    return Measure(graphics, text, font, layout, flags, {0, static_cast<std::int32_t>(text.size())});
+}
+
+// Every touched pixel of the target lies in the pixels that bounds overlaps; and there is ink.
+::testing::AssertionResult InkInside(const Bitmap& target, const RectF& bounds)
+{
+    const auto left = static_cast<std::int32_t>(std::floor(bounds.x));
+    const auto top = static_cast<std::int32_t>(std::floor(bounds.y));
+    const auto right = static_cast<std::int32_t>(std::ceil(bounds.x + bounds.width));
+    const auto bottom = static_cast<std::int32_t>(std::ceil(bounds.y + bounds.height));
+    int ink = 0;
+    for (std::int32_t y = 0; y < target.GetHeight(); ++y)
+        for (std::int32_t x = 0; x < target.GetWidth(); ++x)
+        {
+            if (PixelOf(target, x, y) == 0)
+                continue;
+            ++ink;
+            if (x < left || x >= right || y < top || y >= bottom)
+                return ::testing::AssertionFailure() << "ink at " << x << "," << y << " outside " << left
+                                                     << "," << top << " to " << right << "," << bottom;
+        }
+    if (ink < 10)
+        return ::testing::AssertionFailure() << "only " << ink << " pixels of ink";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(PlatformGraphicsText, InkLiesInsideTheMeasuredBox)
+{
+    const struct
+    {
+        const char* what;
+        std::wstring text;
+        std::int32_t style;
+        Unit unit;
+        TextRenderingHint hint;
+    } cases[] = {
+        {"pixel size, antialiased", L"Hallo, Welt", kFontStyleRegular, Unit::Pixel,
+         TextRenderingHint::AntiAlias},
+        {"point size, bilevel", L"Hallo, Welt", kFontStyleRegular, Unit::Point,
+         TextRenderingHint::SingleBitPerPixel},
+        {"underlined", L"ab cd", kFontStyleUnderline, Unit::Pixel, TextRenderingHint::AntiAlias},
+        {"two lines", L"ab\nlonger line", kFontStyleRegular, Unit::Pixel,
+         TextRenderingHint::AntiAliasGridFit},
+    };
+    for (const auto& c : cases)
+    {
+        const auto font = Arial(14, c.style, c.unit);
+        Targets targets(140, 60);
+        for (Bitmap* target : targets.All())
+        {
+            SCOPED_TRACE(std::string(c.what) + ", " + KindOf(*target));
+            const auto graphics = On(*target);
+            ASSERT_EQ(graphics->SetTextRenderingHint(c.hint), S_OK);
+            ASSERT_EQ(graphics->TranslateTransform(3, 2), S_OK);
+            const RectF layout{4, 5, 0, 0};
+            ASSERT_EQ(graphics->DrawString(c.text, *font, layout, *Solid(0xFF000000)), S_OK);
+            RectF bounds = MeasureAll(*graphics, c.text, *font, layout);
+            bounds.x += 3;
+            bounds.y += 2;
+            EXPECT_TRUE(InkInside(*target, bounds));
+        }
+    }
+}
+
+TEST(PlatformGraphicsText, TheBoxStartsAfterThePaddingAndIsALineHigh)
+{
+    Targets targets(1, 1);
+    const auto graphics = On(*targets.owned);
+    const auto font = Arial(12);
+    const RectF ab = MeasureAll(*graphics, L"ab", *font, {10, 20, 0, 0});
+    EXPECT_FLOAT_EQ(ab.x, 10 + 12.0f / 6);
+    EXPECT_FLOAT_EQ(ab.y, 20);
+    EXPECT_FLOAT_EQ(ab.height, 12 * 2355.0f / 2048);
+    // Each letter's advance is 1139 units of 2048 in this font.
+    EXPECT_NEAR(ab.width, 2 * 12 * 1139.0 / 2048, 1e-3);
+
+    // A point size is 96/72 pixels.
+    const RectF points =
+        MeasureAll(*graphics, L"ab", *Arial(9, kFontStyleRegular, Unit::Point), {0, 0, 0, 0});
+    EXPECT_NEAR(points.width, ab.width, 1e-3);
+
+    // One character of a text: its own advance, after those before it.
+    const RectF b = Measure(*graphics, L"ab", *font, {10, 20, 0, 0}, 0, {1, 1});
+    EXPECT_NEAR(b.x, ab.x + ab.width / 2, 1e-3);
+    EXPECT_NEAR(b.width, ab.width / 2, 1e-3);
+
+    // A second line adds a line spacing.
+    const RectF lines = MeasureAll(*graphics, L"ab\nab", *font, {10, 20, 0, 0});
+    EXPECT_FLOAT_EQ(lines.height, 2 * ab.height);
+    EXPECT_FLOAT_EQ(lines.width, ab.width);
+}
+
+TEST(PlatformGraphicsText, TrailingSpacesCountOnlyWhenAsked)
+{
+    Targets targets(1, 1);
+    const auto graphics = On(*targets.owned);
+    const auto font = Arial(12);
+    const RectF ab = MeasureAll(*graphics, L"ab", *font, {0, 0, 0, 0});
+    const RectF counted = MeasureAll(*graphics, L"ab ", *font, {0, 0, 0, 0}, kTrailing);
+    const RectF ignored = MeasureAll(*graphics, L"ab ", *font, {0, 0, 0, 0}, 0);
+    EXPECT_GT(counted.width, ab.width);
+    EXPECT_FLOAT_EQ(ignored.width, ab.width);
+    // A lone space measures with the flag (a label's width then stays above its margin) and not
+    // without it.
+    EXPECT_GT(MeasureAll(*graphics, L" ", *font, {0, 0, 0, 0}, kTrailing).width, 0);
+    EXPECT_EQ(MeasureAll(*graphics, L" ", *font, {0, 0, 0, 0}, 0).width, 0);
+}
+
+TEST(PlatformGraphicsText, ALayoutRectangleWithASizeClips)
+{
+    const auto font = Arial(20);
+    Targets targets(100, 40);
+    Bitmap& target = *targets.owned;
+    const auto graphics = On(target);
+    const RectF clip{0, 0, 12, 40};
+    ASSERT_EQ(graphics->DrawString(L"WWWWW", *font, clip, *Solid(0xFF000000)), S_OK);
+    for (std::int32_t y = 0; y < 40; ++y)
+        for (std::int32_t x = 12; x < 100; ++x)
+            ASSERT_EQ(PixelOf(target, x, y), 0u) << x << "," << y;
+    const RectF bounds = MeasureAll(*graphics, L"WWWWW", *font, clip);
+    EXPECT_FLOAT_EQ(bounds.x + bounds.width, 12);
+    EXPECT_TRUE(InkInside(target, bounds));
+}
+
+TEST(PlatformGraphicsText, EmptyTextsAndBadRangesOrRectangles)
+{
+    Targets targets(4, 4);
+    const auto graphics = On(*targets.owned);
+    const auto font = Arial(12);
+    const auto brush = Solid(0xFF000000);
+    EXPECT_EQ(graphics->DrawString(L"", *font, {0, 0, 0, 0}, *brush), S_OK);
+    const RectF empty = Measure(*graphics, L"abc", *font, {0, 0, 0, 0}, kTrailing, {1, 0});
+    EXPECT_EQ(empty.width, 0);
+    EXPECT_EQ(empty.height, 0);
+    RectF bounds;
+    for (const CharacterRange range : {CharacterRange{-1, 1}, CharacterRange{0, -1}, CharacterRange{2, 2}})
+        EXPECT_EQ(graphics->MeasureCharacterRanges(L"abc", *font, {0, 0, 0, 0}, 0, range, bounds),
+                  E_INVALIDARG);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(graphics->DrawString(L"a", *font, {nan, 0, 0, 0}, *brush), E_INVALIDARG);
+    EXPECT_EQ(graphics->MeasureCharacterRanges(L"a", *font, {0, nan, 0, 0}, 0, {0, 1}, bounds), E_INVALIDARG);
+    EXPECT_EQ(Coverage(*targets.owned), std::vector<std::string>(4, "...."));
+}
+} // namespace
