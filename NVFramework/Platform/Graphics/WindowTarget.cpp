@@ -1,0 +1,95 @@
+#include "Platform/Graphics/WindowTarget.h"
+
+#include "Platform/Graphics/CairoSupport.h"
+
+#include <algorithm>
+#include <new>
+
+namespace NV::Platform
+{
+namespace
+{
+// A premultiplied pixel over opaque white.
+std::uint32_t OverWhite(std::uint32_t premultiplied)
+{
+    const std::uint32_t cover = 255 - (premultiplied >> 24);
+    std::uint32_t result = 0xFF000000;
+    for (const int shift : {0, 8, 16})
+        result |= (((premultiplied >> shift) & 0xFF) + cover) << shift;
+    return result;
+}
+} // namespace
+
+WindowTarget::~WindowTarget() = default;
+
+NVRESULT WindowTarget::Present(const Bitmap& image, const PixelRect& rect)
+{
+    const Bitmap::Impl& impl = *image.mImpl;
+    if (impl.IsWriteLocked())
+        return E_FAIL;
+    const std::int64_t left = std::max<std::int64_t>(rect.x, 0);
+    const std::int64_t top = std::max<std::int64_t>(rect.y, 0);
+    const std::int64_t right =
+        std::min<std::int64_t>(static_cast<std::int64_t>(rect.x) + rect.width, impl.width);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(static_cast<std::int64_t>(rect.y) + rect.height, impl.height);
+    if (right <= left || bottom <= top)
+        return S_OK;
+    const PixelRect part{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                         static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)};
+
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(part.width) *
+                                      static_cast<std::size_t>(part.height));
+    const unsigned char* data = nullptr;
+    int dataStride = 0;
+    if (!image.IsWrapped())
+    {
+        cairo_surface_flush(impl.surface.get());
+        data = cairo_image_surface_get_data(impl.surface.get());
+        dataStride = cairo_image_surface_get_stride(impl.surface.get());
+    }
+    for (std::int32_t y = 0; y < part.height; ++y)
+    {
+        std::uint32_t* to = pixels.data() + static_cast<std::ptrdiff_t>(y) * part.width;
+        for (std::int32_t x = 0; x < part.width; ++x)
+        {
+            const std::int32_t px = part.x + x;
+            const std::int32_t py = part.y + y;
+            const std::uint32_t premultiplied =
+                image.IsWrapped()
+                    ? Premultiply(ReadStraight(impl.StraightRow(py) + 4 * static_cast<std::ptrdiff_t>(px)))
+                    : ReadWord(data + static_cast<std::ptrdiff_t>(py) * dataStride +
+                               4 * static_cast<std::ptrdiff_t>(px));
+            to[x] = OverWhite(premultiplied);
+        }
+    }
+    return Show(part, pixels.data(), part.width);
+}
+
+MemoryWindowTarget::MemoryWindowTarget(std::int32_t width, std::int32_t height)
+    : mWidth(std::max(width, 1)), mHeight(std::max(height, 1)),
+      mPixels(static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight), 0xFF000000)
+{
+}
+
+NVDWORD MemoryWindowTarget::GetPixel(std::int32_t x, std::int32_t y) const
+{
+    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
+        return 0;
+    return mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) +
+                   static_cast<std::size_t>(x)];
+}
+
+NVRESULT MemoryWindowTarget::Show(const PixelRect& rect, const std::uint32_t* pixels, std::int32_t stride)
+{
+    mLog.push_back(rect);
+    const std::int32_t right = std::min(rect.x + rect.width, mWidth);
+    const std::int32_t bottom = std::min(rect.y + rect.height, mHeight);
+    for (std::int32_t y = rect.y; y < bottom; ++y)
+        for (std::int32_t x = rect.x; x < right; ++x)
+            mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) +
+                    static_cast<std::size_t>(x)] =
+                pixels[static_cast<std::ptrdiff_t>(y - rect.y) * stride + (x - rect.x)];
+    return S_OK;
+}
+} // namespace NV::Platform
