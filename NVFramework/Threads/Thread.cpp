@@ -73,11 +73,14 @@ Thread::~Thread()
 
 bool Thread::Start()
 {
-    SpinEventLock::Guard guard(mState->lock);
-    if (mState->flags.load() != 0)
+    // Once resumed, the routine may destroy this object and drop the owner's reference to the
+    // state before the guard below is released: hold one of our own until Start is done.
+    const std::shared_ptr<State> state = mState;
+    SpinEventLock::Guard guard(state->lock);
+    if (state->flags.load() != 0)
         return false;
-    mState->flags = kResumed;
-    mState->kernel->Resume();
+    state->flags = kResumed;
+    state->kernel->Resume();
     return true;
 }
 

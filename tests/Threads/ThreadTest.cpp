@@ -109,19 +109,24 @@ TEST(Thread, StuckRoutineIsAbandonedAfterTheStopTimeout)
 
 TEST(Thread, ThreadDestroyedByItsOwnRoutineDoesNotWaitForItself)
 {
-    auto holder = std::make_shared<std::unique_ptr<Thread>>();
-    auto ended = std::make_shared<TrafficLight>();
     const auto abandonedBefore = Platform::KernelThread::GetAbandonedCount();
-    *holder = std::make_unique<Thread>(
-        [holder, ended]() -> NVDWORD
-        {
-            holder->reset();
-            ended->Set();
-            return 0;
-        });
-    (*holder)->SetStopTimeout(kLongWaitMs);
-    (*holder)->Start();
-    ASSERT_EQ(ended->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    // The routine may destroy the thread while Start is still returning, so Start must not
+    // touch what the routine frees: many rounds, since the window is short.
+    for (int round = 0; round < 50; ++round)
+    {
+        auto holder = std::make_shared<std::unique_ptr<Thread>>();
+        auto ended = std::make_shared<TrafficLight>();
+        *holder = std::make_unique<Thread>(
+            [holder, ended]() -> NVDWORD
+            {
+                holder->reset();
+                ended->Set();
+                return 0;
+            });
+        (*holder)->SetStopTimeout(kLongWaitMs);
+        EXPECT_TRUE((*holder)->Start());
+        ASSERT_EQ(ended->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    }
     EXPECT_EQ(Platform::KernelThread::GetAbandonedCount(), abandonedBefore);
 }
 } // namespace
