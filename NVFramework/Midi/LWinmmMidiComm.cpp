@@ -6,6 +6,7 @@
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
 #include "Platform/Midi/MidiDriver.h"
+#include "Platform/ProcessExit.h"
 #include "Utilities/Storage/LIBuffer.h"
 
 #include <algorithm>
@@ -27,23 +28,24 @@ Mutex& SharedLock()
     return *lock;
 }
 
-// Released at exit under the same lock as every other access: the service's last release may
-// have run on its delivery thread, which nobody joins, so the lock is what orders the two.
-struct SharedHolder
-{
-    RCPtr<LWinmmMidiComm> instance;
-    ~SharedHolder()
-    {
-        RCPtr<LWinmmMidiComm> last;
-        MutexLocker held(SharedLock());
-        last = std::move(instance);
-    }
-};
-
+// Never destroyed; the exit sequence lets it go, once the framework's threads have stopped
+// working and before the tables the service's teardown reaches are destroyed. Under the same
+// lock as every other access: a delivery still running may make the service's last release.
 RCPtr<LWinmmMidiComm>& SharedInstance()
 {
-    static SharedHolder holder;
-    return holder.instance;
+    static RCPtr<LWinmmMidiComm>* const instance = []
+    {
+        auto* made = new RCPtr<LWinmmMidiComm>();
+        Platform::ProcessExit::AddStep(
+            [made]
+            {
+                RCPtr<LWinmmMidiComm> last;
+                MutexLocker held(SharedLock());
+                last = std::move(*made);
+            });
+        return made;
+    }();
+    return *instance;
 }
 
 std::wstring_view View(const String& text)

@@ -2,25 +2,20 @@
 
 #include "Notification/LNotificationCenterManager.h"
 #include "Notification/NotificationNames.h"
+#include "Platform/ProcessExit.h"
 #include "Utilities/Storage/InternString.h"
 
 namespace NV
 {
-// Its destructor empties the state at exit, after every later-created static is gone.
-class NotificationGlobals::Teardown
-{
-public:
-    explicit Teardown(NotificationGlobals& globals) : mGlobals(globals) {}
-    ~Teardown() { mGlobals.Clear(); }
-
-private:
-    NotificationGlobals& mGlobals;
-};
-
 NotificationGlobals& NotificationGlobals::Get()
 {
-    static NotificationGlobals* const globals = new NotificationGlobals();
-    static Teardown teardown(*globals);
+    static NotificationGlobals* const globals = []
+    {
+        auto* made = new NotificationGlobals();
+        // Emptied by the exit sequence once the framework's threads have stopped working.
+        Platform::ProcessExit::AddStep([made] { made->Clear(); });
+        return made;
+    }();
     return *globals;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The process-wide state of the notification system in one place, so that its teardown at exit
-// runs in a known order: the center manager goes first (its centers still unregister their
-// clients and recycle notifications), then pooling is switched off and the pool emptied, and
-// the registry of distributors in use is emptied last. The state is created on first use and
-// never freed, so objects released later in the exit sequence still find valid (empty)
-// containers and locks; its constructor touches the framework lock and the identifier registry
-// so that both outlive the teardown.
+// runs in a known order, as a step of the exit sequence (Platform/ProcessExit.h) once the
+// framework's threads have stopped working: the center manager goes first (its centers still
+// unregister their clients and recycle notifications), then pooling is switched off and the
+// pool emptied, and the registry of distributors in use is emptied last. The state is created
+// on first use and never freed, so objects released later in the exit still find valid
+// (empty) containers and locks; its constructor touches the framework lock and the identifier
+// registry so that both outlive the teardown.
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationDistributor.h"
 #include "Threads/Mutex.h"
@@ -39,8 +40,6 @@ public:
     static inline std::atomic<bool> sPoolingEnabled{false};
 
 private:
-    class Teardown;
-
     NotificationGlobals();
     ~NotificationGlobals() = default;
     void Clear();

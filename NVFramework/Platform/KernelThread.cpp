@@ -1,5 +1,7 @@
 #include "Platform/KernelThread.h"
 
+#include "Platform/ProcessExit.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -22,6 +24,9 @@ struct Gate
     std::condition_variable opened;
     bool open = false;
     bool run = false;
+    // Set while the body counts as work for the exit order (ProcessExit): from its start to
+    // its end, except while it sleeps between jobs or once it has been given up.
+    std::atomic<bool> counted{false};
 
     void Open(bool runBody)
     {
@@ -30,6 +35,12 @@ struct Gate
             return;
         open = true;
         run = runBody;
+        // The body counts as work from here, so an exit right after the start waits for it.
+        if (runBody)
+        {
+            counted = true;
+            ProcessExit::BeginWork();
+        }
         opened.notify_one();
     }
     // True when the body is to run.
@@ -57,10 +68,19 @@ std::unique_ptr<KernelThread> KernelThread::CreateSuspended(std::function<void()
     try
     {
         impl->thread = std::thread(
-            [gate = impl->gate, body = std::move(body)]
+            [gate = impl->gate, body = std::move(body)]() mutable
             {
                 if (gate->Pass())
+                {
+                    ProcessExit::SetCurrentBodyFlag(&gate->counted);
                     body();
+                    // What the body holds goes now, while the thread still counts as working:
+                    // its release may be the last of a service and run its teardown here.
+                    body = nullptr;
+                    ProcessExit::SetCurrentBodyFlag(nullptr);
+                    if (gate->counted.exchange(false))
+                        ProcessExit::EndWork();
+                }
             });
     }
     catch (const std::system_error&)
@@ -102,6 +122,9 @@ void KernelThread::Abandon(const char* reason)
     if (!mImpl->thread.joinable())
         return;
     mImpl->thread.detach();
+    // A stuck thread is not waited for at exit.
+    if (mImpl->gate->counted.exchange(false))
+        ProcessExit::EndWork();
     gAbandoned.fetch_add(1);
     std::fprintf(stderr, "Thread %u abandoned: %s\n", mId, reason);
 }

@@ -1,5 +1,7 @@
 #include "Threads/RetriggerableThreader.h"
 
+#include "Platform/ProcessExit.h"
+
 namespace NV
 {
 namespace
@@ -23,11 +25,21 @@ struct RetriggerableThreader::Loop
     Mutex ownerLock;
     RetriggerableThreader* owner = nullptr;
 
+    // A handed-over job counts as work for the exit order from the trigger to its end.
+    void EndJob()
+    {
+        if (busy.exchange(false))
+            Platform::ProcessExit::EndWork();
+    }
+
     void Run()
     {
         while (!stop)
         {
-            trigger.Wait(INFINITE);
+            {
+                const Platform::ProcessExit::Sleeping sleeping;
+                trigger.Wait(INFINITE);
+            }
             if (!stop && worker)
                 result = worker->Run(parameters);
             parameters = nullptr;
@@ -35,12 +47,12 @@ struct RetriggerableThreader::Loop
             if (completion)
             {
                 const RCPtr<LEvent> done = std::move(completion);
-                busy = false;
+                EndJob();
                 done->Set();
             }
             else
             {
-                busy = false;
+                EndJob();
             }
         }
     }
@@ -83,8 +95,14 @@ RetriggerableThreader::~RetriggerableThreader()
     {
         // The loop is still running (a stuck job, or this is its own thread): leave its state
         // to it, and keep it from calling back into this object.
-        MutexLocker lock(mLoop->ownerLock);
-        mLoop->owner = nullptr;
+        {
+            MutexLocker lock(mLoop->ownerLock);
+            mLoop->owner = nullptr;
+        }
+        // A stuck job is given up with its thread: the exit does not wait for it. The job of
+        // this very thread still counts until it returns.
+        if (tCurrentLoop != mLoop.get())
+            mLoop->EndJob();
     }
 }
 
@@ -109,8 +127,12 @@ NVRESULT RetriggerableThreader::Trigger(const RCPtr<LThreadWorker>& worker,
     mLoop->parameters = parameters;
     mLoop->completion = completion;
     completion->Reset();
+    Platform::ProcessExit::BeginWork();
     mLoop->busy = true;
-    return mLoop->trigger.Set() ? S_OK : E_FAIL;
+    if (mLoop->trigger.Set())
+        return S_OK;
+    mLoop->EndJob();
+    return E_FAIL;
 }
 
 void RetriggerableThreader::SetStopTimeout(NVDWORD milliseconds)
@@ -122,7 +144,7 @@ void RetriggerableThreader::SetStopTimeout(NVDWORD milliseconds)
 bool RetriggerableThreader::IsBusy()
 {
     if (mLoop->busy && mThread.IsFinished())
-        mLoop->busy = false;
+        mLoop->EndJob();
     return mLoop->busy;
 }
 

@@ -6,6 +6,8 @@
 #include "Notification/NotificationNames.h"
 #include "tests/support/Polling.h"
 
+#include <cstdlib>
+
 namespace
 {
 using namespace MidiServiceTest;
@@ -230,5 +232,67 @@ TEST(MidiSharedService, LastReleaseInsideADeliveryEndsTheServiceOnItsOwnThread)
     ASSERT_TRUE(NV::Test::PollUntil([&] { return released.load(); }));
     // Once the delivery has ended the service is gone and a new one is built.
     EXPECT_TRUE(NV::Test::PollUntil([&] { return !IsMarked(LWinmmMidiComm::Create(), marker); }));
+}
+
+// What the exit test's child process and its delivery thread tell each other. Never destroyed.
+struct ExitProbe
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool tablesGone = false;
+    bool done = false;
+
+    void Set(bool ExitProbe::*flag)
+    {
+        std::lock_guard held(lock);
+        this->*flag = true;
+        changed.notify_all();
+    }
+    void WaitFor(bool ExitProbe::*flag, std::uint32_t timeoutMs)
+    {
+        std::unique_lock held(lock);
+        changed.wait_for(held, std::chrono::milliseconds(timeoutMs), [&] { return this->*flag; });
+    }
+};
+
+// Runs in a child process: the process exits while a delivery is still running, and the
+// delivery's last work, on the service's delivery thread, unregisters its receiver (which reads
+// the table of interned names) and ends the service. The table must outlive that work.
+void ExitWhileADeliveryEndsTheService()
+{
+    static ExitProbe* const probe = new ExitProbe;
+    // Made before the framework's tables, so its destruction comes after theirs: the point
+    // where a delivery still running would find them freed. It waits there for the delivery.
+    struct AfterTheTables
+    {
+        ~AfterTheTables()
+        {
+            probe->Set(&ExitProbe::tablesGone);
+            probe->WaitFor(&ExitProbe::done, kWaitMs);
+        }
+    };
+    static AfterTheTables after;
+
+    auto service = DynamicCast<LWinmmMidiComm>(LWinmmMidiComm::Create());
+    const RCPtr<Recorder> recorder = MakeRC<Recorder>();
+    recorder->RegisterHandler(NotificationDistributorRCPtr(service.Get()), NID_MIDI_DATA_CAPTURED);
+    recorder->SetOnHeard(
+        [&service, receiver = recorder.Get()]
+        {
+            // An exit that waits for the delivery holds the tables until it is done: then this
+            // wait only runs out.
+            probe->WaitFor(&ExitProbe::tablesGone, 1000);
+            receiver->UnregisterFromAll();
+            service = nullptr;
+            probe->Set(&ExitProbe::done);
+        });
+    service->QueueCapturedData(LMidiCaptureNotificationData::Create(nullptr, L"test"));
+    std::exit(0);
+}
+
+TEST(MidiSharedServiceExit, ExitWaitsForADeliveryThatEndsTheService)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWhileADeliveryEndsTheService(), testing::ExitedWithCode(0), "");
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "Utilities/Storage/InternString.h"
 
+#include "Platform/ProcessExit.h"
 #include "Threads/Mutex.h"
 
 namespace NV
@@ -7,6 +8,9 @@ namespace NV
 StringArrayT<wchar_t, char>& GetInternedStringRegistry()
 {
     static StringArrayT<wchar_t, char> registry;
+    // Framework threads may intern names until they stop working at exit: the exit waits for
+    // them before the registry is freed.
+    [[maybe_unused]] static const bool exitOrdered = (Platform::ProcessExit::TableMade(), true);
     return registry;
 }
 

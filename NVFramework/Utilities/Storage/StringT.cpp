@@ -1,6 +1,7 @@
 #include "Utilities/Storage/StringT.h"
 
 #include "ObjectBase/Exception.h"
+#include "Platform/ProcessExit.h"
 #include "Threads/SpinEventLock.h"
 #include "Utilities/Storage/CaseMapping.h"
 #include "Utilities/Storage/FormatEngine.h"
@@ -775,6 +776,9 @@ template <class C>
 SharedFormatBuffer<C>& GetSharedFormatBuffer()
 {
     static SharedFormatBuffer<C> shared;
+    // Framework threads format until they stop working at exit: the exit waits for them
+    // before the buffer and its lock are destroyed.
+    [[maybe_unused]] static const bool exitOrdered = (Platform::ProcessExit::TableMade(), true);
     return shared;
 }
 
