@@ -12,7 +12,8 @@
 //     covers columns 2 to 5 and rows 2 to 4, w by h pixels;
 //   - a line or outline of width 1 at whole coordinates covers whole pixels, the pixel to the
 //     right of and below each coordinate: DrawRectangle (2, 2, 4, 3) covers its border on
-//     columns 2 to 6 and rows 2 to 5, (w + 1) by (h + 1) pixels.
+//     columns 2 to 6 and rows 2 to 5, (w + 1) by (h + 1) pixels; lines end flat at their end
+//     points, so DrawLine (1, 3) to (6, 3) covers columns 1 to 5 of row 3.
 // With edges antialiased, lines lie centred on their coordinates, so a 1-pixel line at a whole
 // coordinate covers half of the two pixels beside it.
 //
@@ -144,7 +145,8 @@ public:
     NVRESULT ResetClip();
 
     // Every drawing operation below answers E_INVALIDARG for coordinates that are not finite,
-    // and S_OK when there is nothing to draw (a rectangle without area, an empty path or text).
+    // and S_OK when there is nothing to draw (a fill without area, an outline of negative size,
+    // an empty path or text).
 
     // Fills rect with brush. A rectangle without area draws nothing (S_OK); one that is not
     // finite is E_INVALIDARG.
@@ -181,7 +183,8 @@ public:
     // The bounds of the characters of range (inside the text): from the left of its first
     // character to the right of its last, over the full height of the lines it covers.
     // Spaces at the end of a line count only with kStringFormatFlagsMeasureTrailingSpaces in
-    // formatFlags (other flags are ignored). An empty range measures 0, 0, 0, 0.
+    // formatFlags (other flags are ignored). The bounds are in world coordinates, like layout.
+    // An empty range measures 0, 0, 0, 0; E_INVALIDARG for a range reaching outside the text.
     NVRESULT MeasureCharacterRanges(std::wstring_view text, const Font& font, const RectF& layout,
                                     std::int32_t formatFlags, CharacterRange range, RectF& bounds);
 

@@ -112,6 +112,31 @@ TEST(PlatformGraphicsText, InkLiesInsideTheMeasuredBox)
     }
 }
 
+// The hint reaches the glyphs' edges: grey steps when antialiased, none when bilevel.
+TEST(PlatformGraphicsText, TheHintChoosesGreyOrBilevelEdges)
+{
+    const auto font = Arial(16);
+    for (const auto hint : {TextRenderingHint::AntiAlias, TextRenderingHint::SingleBitPerPixelGridFit})
+    {
+        SCOPED_TRACE(static_cast<int>(hint));
+        Targets targets(60, 24);
+        const auto graphics = On(*targets.owned);
+        ASSERT_EQ(graphics->SetTextRenderingHint(hint), S_OK);
+        ASSERT_EQ(graphics->DrawString(L"Wave", *font, {0, 0, 0, 0}, *Solid(0xFF000000)), S_OK);
+        int grey = 0;
+        for (std::int32_t y = 0; y < 24; ++y)
+            for (std::int32_t x = 0; x < 60; ++x)
+            {
+                const NVDWORD alpha = PixelOf(*targets.owned, x, y) >> 24;
+                grey += alpha != 0 && alpha != 0xFF ? 1 : 0;
+            }
+        if (hint == TextRenderingHint::AntiAlias)
+            EXPECT_GT(grey, 10);
+        else
+            EXPECT_EQ(grey, 0);
+    }
+}
+
 TEST(PlatformGraphicsText, TheBoxStartsAfterThePaddingAndIsALineHigh)
 {
     Targets targets(1, 1);
