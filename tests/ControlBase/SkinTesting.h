@@ -2,6 +2,9 @@
 // Helpers of the skin-model tests: images written as PNG files of known pixels (so that image
 // parts load real sprite sheets), in-memory bitmaps of known pixels, text conversion, and a
 // fixture that checks every skin element and bitmap was let go.
+#include "ControlBase/LDockedPart.h"
+#include "ControlBase/LLookDescriptorBase.h"
+#include "ControlBase/LNonClientList.h"
 #include "ControlBase/LVisualPartDescriptor.h"
 #include "Utilities/Graphics/LBitmap.h"
 #include "Utilities/Graphics/LBitmapData.h"
@@ -158,6 +161,12 @@ class SkinFixture : public ::testing::Test
 protected:
     void TearDown() override
     {
+        EXPECT_EQ(NV::DescriptorRegistry<NV::LLookDescriptorBase>::GetCount(), 0u)
+            << "every look was released";
+        EXPECT_EQ(NV::DescriptorRegistry<NV::LNonClientList>::GetCount(), 0u)
+            << "every non-client list was released";
+        EXPECT_EQ(NV::DescriptorRegistry<NV::LDockedPart>::GetCount(), 0u)
+            << "every docked part was released";
         EXPECT_EQ(NV::DescriptorRegistry<NV::LVisualPartDescriptor>::GetCount(), 0u)
             << "every part descriptor was released";
         EXPECT_EQ(NV::DescriptorRegistry<NV::LColorizer>::GetCount(), 0u) << "every colorizer was released";
