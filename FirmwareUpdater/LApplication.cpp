@@ -2,8 +2,14 @@
 
 #include "FirmwareUpdater/ApplicationStartup.h"
 #include "Platform/FileSystem.h"
+#include "Platform/NamedMutex.h"
+
+#include <cerrno>
+#include <cstring>
 
 LApplication::LApplication() = default;
+
+LApplication::~LApplication() = default;
 
 LApplication::LApplication(const NV::RCPtr<LUpdateProcessor>& processor) : mProcessor(processor) {}
 
@@ -28,5 +34,22 @@ NVRESULT LApplication::GetFolder(std::int32_t folder, WString& path)
 
 int LApplication::Run(const WString& commandLine, std::ostream& errors)
 {
+    // Two runs that both talk to one device mix their transfers into one flash; whichever
+    // comes second steps aside before it opens anything. Until the hand-over to the running
+    // window exists, stepping aside is all it does.
+    mInstanceLock = std::make_unique<NV::Platform::NamedMutex>(std::string(kApplicationId) + "Prevent");
+    switch (mInstanceLock->TryLock())
+    {
+    case NV::Platform::NamedMutex::Result::Acquired:
+        break;
+    case NV::Platform::NamedMutex::Result::HeldByOther:
+        errors << "FirmwareUpdater: another FirmwareUpdater is running; this one ends without touching "
+                  "the device.\n";
+        return 0;
+    case NV::Platform::NamedMutex::Result::Failed:
+        errors << "FirmwareUpdater: cannot take the single-instance lock " << mInstanceLock->GetPath() << ": "
+               << std::strerror(errno) << "\n";
+        return kStartupFailureExitStatus;
+    }
     return RunApplicationStartup([this, &commandLine] { return Initialize(commandLine); }, errors);
 }

@@ -8,17 +8,29 @@
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
+
+namespace NV::Platform
+{
+class NamedMutex;
+}
 
 class LApplication
 {
 public:
     using WString = NV::StringT<wchar_t, char>;
 
+    // The application's identifier: window class, profile section and, with "Prevent", the name
+    // of the single-instance mutex.
+    static constexpr const char* kApplicationId =
+        "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdater";
+
     // Folder identifier of the program's executable folder.
     static constexpr std::int32_t kExecutableFolder = 0;
 
     LApplication();
+    ~LApplication();
     // Starts with the given processor instead of a new one (tests hand in one over an emulated device).
     explicit LApplication(const NV::RCPtr<LUpdateProcessor>& processor);
 
@@ -30,9 +42,13 @@ public:
     // The folder for the identifier, without a trailing separator; E_INVALIDARG for an unknown one.
     static NVRESULT GetFolder(std::int32_t folder, WString& path);
 
-    // The whole start-up; returns the process exit status.
+    // The whole start-up; returns the process exit status. It first takes the single-instance
+    // lock, before anything can open a MIDI port: while another run holds it, this one ends at
+    // once with one line on `errors` and status 0, never talking to the device. The lock is
+    // kept until this object goes.
     int Run(const WString& commandLine, std::ostream& errors);
 
 private:
     NV::RCPtr<LUpdateProcessor> mProcessor;
+    std::unique_ptr<NV::Platform::NamedMutex> mInstanceLock;
 };
