@@ -3,6 +3,7 @@
 #include "FirmwareUpdater/ApplicationStartup.h"
 #include "Platform/FileSystem.h"
 #include "Platform/NamedMutex.h"
+#include "Utilities/Storage/UtfConversion.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,7 +29,7 @@ NVRESULT LApplication::GetFolder(std::int32_t folder, WString& path)
     path = WString();
     if (folder != kExecutableFolder)
         return E_INVALIDARG;
-    path = WString(NV::Platform::ExecutableFolder().c_str());
+    path = WString(NV::DecodeSystemBytes(NV::Platform::ExecutableFolder()).c_str());
     return S_OK;
 }
 

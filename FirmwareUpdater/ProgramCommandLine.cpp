@@ -1,5 +1,7 @@
 #include "FirmwareUpdater/ProgramCommandLine.h"
 
+#include "Utilities/Storage/UtfConversion.h"
+
 #include <string>
 
 namespace
@@ -27,5 +29,7 @@ NV::StringT<wchar_t, char> BuildProgramCommandLine(int argc, const char* const* 
             line += ' ';
         line += QuoteArgument(argv[i]);
     }
-    return NV::StringT<wchar_t, char>(line.c_str());
+    // Every byte survives: an argument that is not UTF-8 keeps its bytes as surrogates, so that
+    // the switches after it are still there and a path in it opens the file it names.
+    return NV::StringT<wchar_t, char>(NV::DecodeSystemBytes(line).c_str());
 }

@@ -5,5 +5,6 @@
 // argument is wrapped in double quotes whole.
 #include "Utilities/Storage/StringT.h"
 
-// Joins the arguments after the program name (argv[1] onwards, UTF-8) into one wide line.
+// Joins the arguments after the program name (argv[1] onwards) into one wide line. Arguments are
+// read as UTF-8; bytes that are not are kept as NV::DecodeSystemBytes keeps them.
 NV::StringT<wchar_t, char> BuildProgramCommandLine(int argc, const char* const* argv);

@@ -14,7 +14,8 @@ namespace NV::Platform
 {
 int OpenFileDescriptor(const std::string& path, FileOpenMode mode)
 {
-    int flags = O_CLOEXEC | (mode.write ? O_RDWR : O_RDONLY);
+    // Non-blocking for the open only: opening a pipe without a writer would wait for one.
+    int flags = O_CLOEXEC | O_NONBLOCK | (mode.write ? O_RDWR : O_RDONLY);
     if (mode.create)
         flags |= O_CREAT | (mode.exclusive ? O_EXCL : 0);
     int fd;
@@ -26,10 +27,17 @@ int OpenFileDescriptor(const std::string& path, FileOpenMode mode)
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1)
     {
         ::close(fd);
-        errno = EISDIR;
         return -1;
     }
     return fd;
@@ -139,6 +147,14 @@ PathKind GetPathKind(const std::string& path)
     if (::stat(path.c_str(), &st) != 0)
         return PathKind::Missing;
     return S_ISDIR(st.st_mode) ? PathKind::Directory : PathKind::Other;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool MakeDirectory(const std::string& path)

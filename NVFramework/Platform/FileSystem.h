@@ -18,7 +18,9 @@ struct FileOpenMode
 };
 
 // A binary, close-on-exec descriptor, or -1. A created file gets read and write permission
-// (less the process's mask). Folders are refused, as the framework's files are never folders.
+// (less the process's mask). Only regular files open: the framework's files are never folders,
+// and a pipe or device named where a file belongs would block the open or the reads for ever.
+// The open itself never waits (errno EISDIR for a folder, EINVAL for anything else).
 int OpenFileDescriptor(const std::string& path, FileOpenMode mode);
 // Closes the descriptor; false when the system reports a failure.
 bool CloseFileDescriptor(int fd);
@@ -48,6 +50,8 @@ enum class PathKind
 };
 // The kind of the entry at path, following symbolic links.
 PathKind GetPathKind(const std::string& path);
+// True when path names a regular file, following symbolic links.
+bool IsRegularFile(const std::string& path);
 // Creates one folder level; false when it cannot be created (or exists already).
 bool MakeDirectory(const std::string& path);
 // True when the entry at path exists and can be reached.

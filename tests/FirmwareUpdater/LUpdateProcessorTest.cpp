@@ -5,6 +5,7 @@
 #include "Engine/EngineTestSupport.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
 #include "FirmwareUpdater/Panel/Engine/ProcessExitStatus.h"
+#include "FirmwareUpdater/ProgramCommandLine.h"
 #include "Platform/FileSystem.h"
 #include "tests/support/VellImageBuilder.h"
 
@@ -180,6 +181,44 @@ TEST_F(UpdateProcessorTest, ModeFlagAnswersFalseWhenUnchanged)
     EXPECT_EQ(mProcessor->SetModeFlag(true), S_OK);
     EXPECT_EQ(mProcessor->SetModeFlag(true), S_FALSE);
     EXPECT_TRUE(mProcessor->GetModeFlag());
+}
+
+// Arguments reach the processor as the program's entry joins them: a path whose bytes are not
+// UTF-8 still names its file, and the switches after it are still there.
+TEST_F(UpdateProcessorTest, ArgumentsThatAreNotUtf8KeepEveryByteAndSwitch)
+{
+    AddDevice(DeviceAt({1, 2, 0, 0}));
+    const std::string image = (mFolder / "image\xff\xc3.vbin").string();
+    std::filesystem::copy_file(mImagePath, image);
+    const std::string path = "-ABSOLUTE_FIRMWARE_FILE_PATH=" + image;
+    const char* argv[] = {"FirmwareUpdater", path.c_str(), "-RETURN_UPDATE_MODE_STATUS"};
+    mProcessor = MakeProcessor();
+    EXPECT_EQ(mProcessor->Initialize(BuildProgramCommandLine(3, argv)), kEndWithoutWindow);
+    EXPECT_EQ(GetProcessExitStatus(), 5);
+    EXPECT_EQ(mProcessor->GetEngine()->GetFirmwareFileState(), LUpdateEngineInterface::kFileValid);
+}
+
+// A switch's name inside a value is part of the value: a folder named " -SILENT " does not ask
+// the device into update mode, and an image named "fw-always_update" forces nothing.
+TEST_F(UpdateProcessorTest, SwitchNamesInsideValuesAreNoSwitches)
+{
+    AddDevice(DeviceAt({1, 3, 0, 0}));
+    const std::filesystem::path folder = mFolder / "x -SILENT y";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(mImagePath, folder / "fw-always_update");
+    const std::string image = (folder / "fw-always_update").string();
+    const char* quiet[] = {"FirmwareUpdater", "-SILENT_IF_UPDATE_NOT_NEEDED", nullptr};
+    const std::string path = "-ABSOLUTE_FIRMWARE_FILE_PATH=" + image;
+    quiet[2] = path.c_str();
+    mProcessor = MakeProcessor();
+    EXPECT_EQ(mProcessor->Initialize(BuildProgramCommandLine(3, quiet)), kEndWithoutWindow);
+    EXPECT_FALSE(mProcessor->GetModeFlag());
+    EXPECT_EQ(mProcessor->GetEngine()->GetDeviceState(), LUpdateEngineInterface::kNormalFirmware);
+
+    const char* plain[] = {"FirmwareUpdater", path.c_str()};
+    mProcessor = MakeProcessor();
+    EXPECT_EQ(mProcessor->Initialize(BuildProgramCommandLine(2, plain)), S_OK);
+    EXPECT_EQ(mProcessor->GetEngine()->GetDeviceState(), LUpdateEngineInterface::kNormalFirmware);
 }
 
 struct PathCase

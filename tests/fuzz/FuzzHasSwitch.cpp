@@ -1,5 +1,8 @@
 // Any command line against every switch of the program: the lookup must read nothing outside
-// the line, and what it answers must be true of the line. The first byte picks the switch; the
+// the line, and what it answers must be true of the line. A switch counts only where an
+// argument starts (the line's start, or after a blank that no quoted piece holds; a quote opens
+// a piece at an argument's start or right after "=", the next quote closes it): the first
+// switch text found at such a place decides. The first byte picks the switch; the
 // rest are the line's characters, two bytes each (little-endian), so that letters whose case
 // mapping is not plain ASCII are reached as well.
 #include "FirmwareUpdater/Panel/Engine/HasSwitch.h"
@@ -28,6 +31,28 @@ const wchar_t* const kSwitches[] = {
     L"SILENT",
     L"-=",
 };
+
+// The first place where an argument starts with the switch text (any case), or npos.
+std::size_t FirstSwitchAtArgumentStart(const std::wstring& upper, const std::wstring& switchText)
+{
+    bool quoted = false;
+    bool atStart = true;
+    for (std::size_t i = 0; i < upper.size(); ++i)
+    {
+        if (atStart && upper.compare(i, switchText.size(), switchText) == 0)
+            return i;
+        const wchar_t c = upper[i];
+        const bool wasStart = atStart;
+        atStart = false;
+        if (quoted)
+            quoted = c != L'"';
+        else if (c == L' ')
+            atStart = true;
+        else if (c == L'"' && (wasStart || (i > 0 && upper[i - 1] == L'=')))
+            quoted = true;
+    }
+    return std::wstring::npos;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -50,15 +75,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(line.ToUpper().GetLength() == line.GetLength());
     const std::wstring upper(line.ToUpper().GetBuffer());
     const std::wstring got(value.GetBuffer());
+    const bool usable = switchText.size() >= 2 && switchText[0] == L'-';
+    const std::size_t at = usable ? FirstSwitchAtArgumentStart(upper, switchText) : std::wstring::npos;
+    const std::size_t end = at + switchText.size();
     if (!found)
     {
         Check(got.empty());
+        // Missed only when there is no such place, or a plain switch runs on into more text.
+        Check(at == std::wstring::npos ||
+              (switchText.back() != L'=' && end < text.size() && text[end] != L' ') ||
+              (switchText.back() == L'=' && end < text.size() && text[end] == L' '));
         return 0;
     }
-    Check(upper.find(switchText) != std::wstring::npos);
+    Check(at != std::wstring::npos);
     if (switchText.back() != L'=')
     {
         Check(got.empty());
+        Check(end == text.size() || text[end] == L' ');
         return 0;
     }
     // A value is a piece of the line, in the case it was typed in: unquoted it holds no blank,

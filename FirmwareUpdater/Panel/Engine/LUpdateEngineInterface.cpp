@@ -8,7 +8,7 @@
 #include "Notification/LNotificationCenter.h"
 #include "Notification/LNotificationCenterManager.h"
 #include "Notification/NotificationNames.h"
-#include "Platform/FileSystem.h"
+#include "Utilities/Storage/File.h"
 
 using NV::RCPtr;
 
@@ -25,12 +25,11 @@ void QueueOnApplicationCenter(const wchar_t* name, const RCPtr<NV::LRefCountedOb
         center->NV::LNotificationQueue::PostNotification(notification);
 }
 
+// Only a regular file can be an image: a pipe or device named as the image counts as missing
+// rather than hang the run that would read it.
 bool IsExistingFile(const LUpdateEngineInterface::WString& path)
 {
-    if (path.IsEmpty())
-        return false;
-    const auto narrow = path.ToCharString();
-    return NV::Platform::GetPathKind(narrow.GetBuffer()) == NV::Platform::PathKind::Other;
+    return !path.IsEmpty() && NV::File::IsRegularFile(path);
 }
 
 bool IsDigit(wchar_t c)

@@ -5,6 +5,7 @@
 #include "ObjectBase/Exception.h"
 #include "Platform/FileSystem.h"
 #include "Utilities/Storage/Array.h"
+#include "Utilities/Storage/UtfConversion.h"
 
 namespace
 {
@@ -56,7 +57,8 @@ void LUpdateProcessor::SetupFirmwareFile()
         WString name;
         if (!HasSwitch(mCommandLine, WString(L"-FIRMWARE_IMAGE_NAME="), name))
             name = WString(L"UpdateImage.vbin");
-        path = WString(NV::Platform::ExecutableFolder().c_str()) + WString(L"/") + name;
+        path =
+            WString(NV::DecodeSystemBytes(NV::Platform::ExecutableFolder()).c_str()) + WString(L"/") + name;
     }
     if (!path.IsEmpty())
         mEngine->SetFirmwareFile(path);

@@ -3,6 +3,7 @@
 #include "ObjectBase/Exception.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Resources.h"
+#include "Utilities/Storage/UtfConversion.h"
 
 #include <cstring>
 #include <limits>
@@ -21,7 +22,7 @@ constexpr wchar_t kResourcePrefix[] = L"::";
 
 std::string Utf8(const String& text)
 {
-    return text.ToCharString().GetBuffer();
+    return EncodeSystemBytes(std::wstring_view(text.GetBuffer(), static_cast<std::size_t>(text.GetLength())));
 }
 
 bool IsSeparator(wchar_t c)
@@ -197,6 +198,16 @@ NVRESULT File::Trunc(NVLONG size)
 bool File::IsExistingFile(const String& path)
 {
     return Platform::GetPathKind(Utf8(path)) == Platform::PathKind::Other;
+}
+
+bool File::IsRegularFile(const String& path)
+{
+    return Platform::IsRegularFile(Utf8(path));
+}
+
+std::string File::ToSystemPath(const String& path)
+{
+    return Utf8(path);
 }
 
 bool File::IsExistingFolder(const String& path)

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace NV
@@ -66,6 +67,11 @@ public:
 
     // The path names an existing entry that is not a folder.
     static bool IsExistingFile(const String& path);
+    // The path names an existing regular file (following links): no folder, pipe or device.
+    static bool IsRegularFile(const String& path);
+    // The bytes of the path as the system takes them: UTF-8, with the surrogates that
+    // NV::DecodeSystemBytes made of other bytes turned back into those bytes.
+    static std::string ToSystemPath(const String& path);
     // The path names an existing folder; a final separator is ignored.
     static bool IsExistingFolder(const String& path);
     // Creates the folder and every missing parent. S_OK when it is there now, S_FALSE when it

@@ -278,4 +278,85 @@ UtfResult Utf8ToWide(const char** sourceStart, const char* sourceEnd, wchar_t** 
 {
     return FromUtf8(sourceStart, sourceEnd, targetStart, targetEnd, flags);
 }
+namespace
+{
+// One well-formed sequence of that length at bytes. IsLegalUtf8 keeps the framework's rule,
+// which lets a byte below 0x80 pass as the second byte after 0xED or 0xF4; here every byte after
+// the lead must be a continuation byte, or the bytes would not come back as they were.
+bool IsWellFormedSequence(std::string_view bytes, std::size_t at, int length)
+{
+    if (length > 4 || bytes.size() - at < static_cast<std::size_t>(length) ||
+        !IsLegalUtf8(bytes.data() + at, length))
+        return false;
+    for (int k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]) & 0xC0u) != 0x80u)
+            return false;
+    return true;
+}
+} // namespace
+
+std::wstring DecodeSystemBytes(std::string_view bytes)
+{
+    std::wstring text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();)
+    {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const int length = Utf8TrailingBytes(lead) + 1;
+        if (lead >= 0x80 && !IsWellFormedSequence(bytes, i, length))
+        {
+            text.push_back(static_cast<wchar_t>(kLowSurrogateStart + lead));
+            ++i;
+            continue;
+        }
+        std::uint32_t ch = lead;
+        if (length > 1)
+        {
+            ch = lead & (0xFFu >> (length + 1));
+            for (int k = 1; k < length; ++k)
+                ch = (ch << 6) | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+        }
+        text.push_back(static_cast<wchar_t>(ch));
+        i += static_cast<std::size_t>(length);
+    }
+    return text;
+}
+
+std::string EncodeSystemBytes(std::wstring_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (const wchar_t unit : text)
+    {
+        std::uint32_t ch = static_cast<std::uint32_t>(unit);
+        if (ch >= kLowSurrogateStart + 0x80 && ch <= kLowSurrogateStart + 0xFF)
+        {
+            bytes.push_back(static_cast<char>(ch - kLowSurrogateStart));
+            continue;
+        }
+        if (ch > kMaxCodePoint || (ch >= kHighSurrogateStart && ch <= kLowSurrogateEnd))
+            ch = kReplacementCharacter;
+        if (ch < 0x80)
+            bytes.push_back(static_cast<char>(ch));
+        else if (ch < 0x800)
+        {
+            bytes.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+            bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        }
+        else if (ch < 0x10000)
+        {
+            bytes.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+            bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        }
+        else
+        {
+            bytes.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+            bytes.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        }
+    }
+    return bytes;
+}
 } // namespace NV

@@ -8,6 +8,8 @@
 // positions point just past what was converted, or at the start of the sequence that stopped it.
 // The runs touch only the memory the caller passes and take no lock.
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace NV
 {
@@ -47,4 +49,14 @@ bool IsLegalUtf8(const char* bytes, int length);
 
 // The number of bytes that follow a lead byte, from the lead byte alone (0 to 5).
 int Utf8TrailingBytes(unsigned char lead);
+
+// Byte strings that come from the system (command-line arguments, file names) are meant to be
+// UTF-8 but need not be. These two carry any such string through wide text and back unchanged:
+// well-formed UTF-8 sequences become their code points, and each byte 0x80 to 0xFF that is not
+// part of one becomes the lone surrogate 0xDC00 + byte (0xDC80 to 0xDCFF), which no well-formed
+// text holds. Encoding turns those surrogates back into their bytes and everything else into
+// UTF-8, so EncodeSystemBytes(DecodeSystemBytes(b)) == b for every b. A wide text holding other
+// lone surrogates or values above U+10FFFF encodes them leniently (U+FFFD).
+std::wstring DecodeSystemBytes(std::string_view bytes);
+std::string EncodeSystemBytes(std::wstring_view text);
 } // namespace NV

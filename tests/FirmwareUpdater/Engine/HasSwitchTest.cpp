@@ -46,5 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
                    L"/tmp/open ended"},
         SwitchCase{L"-ABSOLUTE_FIRMWARE_FILE_PATH= /tmp/a", L"-ABSOLUTE_FIRMWARE_FILE_PATH=", false, L""},
         SwitchCase{L"-X -ABSOLUTE_FIRMWARE_FILE_PATH=", L"-ABSOLUTE_FIRMWARE_FILE_PATH=", true, L""},
-        SwitchCase{L"-FIRMWARE_IMAGE_NAME=\"\" -SILENT", L"-FIRMWARE_IMAGE_NAME=", true, L""}));
+        SwitchCase{L"-FIRMWARE_IMAGE_NAME=\"\" -SILENT", L"-FIRMWARE_IMAGE_NAME=", true, L""},
+        // A switch counts only where an argument starts: never inside a value, quoted or not.
+        SwitchCase{L"-ABSOLUTE_FIRMWARE_FILE_PATH=\"x -SILENT y/img.vbin\"", L"-SILENT", false, L""},
+        SwitchCase{L"-ABSOLUTE_FIRMWARE_FILE_PATH=\"x -SILENT y/img.vbin\" -SILENT", L"-SILENT", true, L""},
+        SwitchCase{L"-FIRMWARE_IMAGE_NAME=fw-always_update", L"-ALWAYS_UPDATE", false, L""},
+        SwitchCase{L"\"a -SILENT\" -X", L"-SILENT", false, L""},
+        SwitchCase{L"x-SILENT", L"-SILENT", false, L""},
+        SwitchCase{L"-A=\"-FIRMWARE_IMAGE_NAME=b\" -FIRMWARE_IMAGE_NAME=c", L"-FIRMWARE_IMAGE_NAME=", true,
+                   L"c"},
+        // A quote inside a word is a character of the word.
+        SwitchCase{L"-FIRMWARE_IMAGE_NAME=a\"b -SILENT", L"-SILENT", true, L""}));
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -208,5 +209,23 @@ TEST(IsLegalUtf8, ChecksOneSequence)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsLegalUtf8(c.bytes, c.length), c.legal) << testing::PrintToString(std::string(c.bytes));
+}
+// System byte strings pass through wide text unchanged, whatever their bytes: well-formed UTF-8
+// becomes code points, every other byte a surrogate of its own.
+TEST(SystemBytes, SurviveTheWayThroughWideText)
+{
+    EXPECT_EQ(DecodeSystemBytes("a\xC3\xA9\xF0\x9F\x8E\xB9"), (std::wstring{L'a', 0xE9, 0x1F3B9}));
+    EXPECT_EQ(DecodeSystemBytes("x\xFFy\xE2\x82"), (std::wstring{L'x', 0xDCFF, L'y', 0xDCE2, 0xDC82}));
+    EXPECT_EQ(DecodeSystemBytes("\xED\xA0\x80"), (std::wstring{0xDCED, 0xDCA0, 0xDC80}));
+    EXPECT_EQ(EncodeSystemBytes(std::wstring{L'x', 0xDCFF, 0xE9, 0xD800}), "x\xFF\xC3\xA9\xEF\xBF\xBD");
+
+    std::mt19937 random(57);
+    for (int round = 0; round < 2000; ++round)
+    {
+        std::string bytes(random() % 24, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(random() % 2 ? 0x80 + random() % 0x80 : 1 + random() % 0xFF);
+        ASSERT_EQ(EncodeSystemBytes(DecodeSystemBytes(bytes)), bytes) << testing::PrintToString(bytes);
+    }
 }
 } // namespace
