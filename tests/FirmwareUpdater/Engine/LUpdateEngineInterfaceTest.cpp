@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 using EngineTest::AppCenterRecorder;
 using EngineTest::Posted;
@@ -240,8 +241,13 @@ TEST_F(UpdateEngineInterfaceTest, FirmwareFileGetsTheFixedImageVersion)
     EXPECT_EQ(posted[0].oldState, 0);
     EXPECT_EQ(posted[0].newState, 3);
 
-    // A folder or a missing file: state 1, the path kept, the version left as it was.
-    for (const WString& bad : {WString(path.parent_path().string().c_str()), WString(L"/no/such/file.vbin")})
+    // A folder, a pipe (which would hang the read) or a missing file: state 1, the path kept, the
+    // version left as it was.
+    const std::filesystem::path pipe = path.string() + ".pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    mCleanup.push_back(pipe);
+    for (const WString& bad : {WString(path.parent_path().string().c_str()), WString(pipe.string().c_str()),
+                               WString(L"/no/such/file.vbin")})
     {
         EXPECT_EQ(mEngine->SetFirmwareFile(bad), E_FAIL);
         EXPECT_EQ(mEngine->GetFirmwareFileState(), 1);
