@@ -3,14 +3,17 @@
 #include "FirmwareUpdater/Panel/Engine/LUpdateProcessor.h"
 #include "Engine/EmulatedDeviceFixture.h"
 #include "Engine/EngineTestSupport.h"
+#include "FirmwareUpdater/Panel/Engine/BootloaderProtocol.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
 #include "FirmwareUpdater/Panel/Engine/ProcessExitStatus.h"
+#include "FirmwareUpdater/Panel/Engine/VellImageLayout.h"
 #include "FirmwareUpdater/ProgramCommandLine.h"
 #include "Platform/FileSystem.h"
 #include "tests/support/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -219,6 +222,46 @@ TEST_F(UpdateProcessorTest, SwitchNamesInsideValuesAreNoSwitches)
     mProcessor = MakeProcessor();
     EXPECT_EQ(mProcessor->Initialize(BuildProgramCommandLine(2, plain)), S_OK);
     EXPECT_EQ(mProcessor->GetEngine()->GetDeviceState(), LUpdateEngineInterface::kNormalFirmware);
+}
+
+// Images that validate but would update the device wrongly: one bit flipped in the third
+// region's index, or in the second region's key, leaves a position of the device's unwritten.
+// Such an image is refused for the device before it is asked into its bootloader (file state 2,
+// nothing sent), and in the bootloader before the transfer.
+TEST_F(UpdateProcessorTest, ImagesThatWouldLeaveARegionUnwrittenAreRefusedBeforeAnythingIsSent)
+{
+    struct Flip
+    {
+        std::size_t region;
+        std::size_t field;
+    };
+    for (const Flip flip : {Flip{2, VellImageLayout::kIndexOffset}, Flip{1, VellImageLayout::kKeyOffset}})
+    {
+        for (const bool bootloader : {false, true})
+        {
+            mDevices.clear();
+            auto& device = AddDevice(DeviceAt({1, 2, 0, 0}, bootloader));
+            TestSupport::BuiltImage image = TestSupport::BuildImage(TestSupport::SampleRegions());
+            const std::size_t at = image.RegionField(flip.region, flip.field);
+            image.Put32(at, image.Get32(at) ^ 0x10);
+            ASSERT_TRUE(TestSupport::WriteImageFile(mImagePath, image.bytes));
+            const std::size_t logged = device.Device().GetLog().size();
+
+            EXPECT_EQ(Start(L"-SILENT"), S_OK) << flip.region << bootloader;
+            EXPECT_EQ(mProcessor->GetEngine()->GetFirmwareFileState(),
+                      LUpdateEngineInterface::kVersionUnknown);
+            const auto commands = EngineTest::Commands(device.Device().GetLog());
+            EXPECT_EQ(std::count(commands.begin(), commands.end(), BootloaderProtocol::kEnterUpdateMode), 0);
+            EXPECT_EQ(std::count(commands.begin(), commands.end(), BootloaderProtocol::kQuery), 0);
+            EXPECT_TRUE(device.Device().GetFlash().empty());
+            EXPECT_GT(device.Device().GetLog().size(), logged); // it was asked for its version, no more
+            EXPECT_EQ(mProcessor->GetEngine()->StartScan(), E_FAIL);
+            EXPECT_EQ(mProcessor->GetEngine()->StartUpdate(), E_FAIL);
+
+            EXPECT_EQ(Start(L"-RETURN_UPDATE_MODE_STATUS"), kEndWithoutWindow);
+            EXPECT_EQ(GetProcessExitStatus(), bootloader ? 2 : 4);
+        }
+    }
 }
 
 struct PathCase

@@ -56,6 +56,13 @@ public:
     bool IsInUpdateMode(std::uint32_t index) const override;
     NVRESULT GetCannotUpdateReasonOf(std::uint32_t index, std::uint32_t& reason) const override;
     NVRESULT RunUpdate() override;
+    // These four also check the image against the selected device (see IsImageRefusedForDevice):
+    // a refused image sets file state 2, and neither the update-mode request nor the update
+    // starts with it, so nothing is sent.
+    NVRESULT SelectDevice(std::uint32_t index) override;
+    NVRESULT SetFirmwareFile(const WString& path) override;
+    NVRESULT StartScan() override;
+    NVRESULT StartUpdate() override;
 
     virtual NVRESULT GetDeviceIdWord1(std::uint32_t& word) const;
     virtual NVRESULT GetDeviceIdWord2(std::uint32_t& word) const;
@@ -86,7 +93,25 @@ public:
     const UpdateEngineWaits& GetWaits() const { return mWaits; }
     const NV::RCPtr<NV::LMidiCommInterface>& GetMidi() const { return mMidi; }
 
+    // The largest image file that is read. Its offsets are signed 32-bit numbers in the reads
+    // that fill the image's array.
+    static constexpr std::int64_t kMaxImageFileSize = 0x7FFFFFFF;
+    // Reads the whole image at path (folder and name split at the last '/' or '\', both
+    // non-empty): a regular file no larger than kMaxImageFileSize whose
+    // region headers chain from its first byte to its last. The headers are walked before the
+    // rest is read, so that a file that is no image is refused without reading it whole. A
+    // file that cannot be read, or that reads short, fails: a partial image must never reach
+    // the bootloader.
+    static bool ReadImageFile(const WString& path, NV::Array<unsigned char>& image);
+
 protected:
+    // True when the image validates but its regions for the selected device's key do not hold
+    // the positions 0 to n-1 or give it no byte to write: such an image would update the device
+    // partly and report success. An image that does not validate is left to the run, which
+    // refuses it; without a selected device or a known key nothing can be told.
+    bool IsImageRefusedForDevice() const;
+    // Sets file state 2 for a refused image, and back to 3 when the image it refused now fits.
+    void CheckImageForDevice();
     NVRESULT ProbeDevice(DeviceDefinitionEx& record);
     bool CheckPortsConnected(const WString& inName, const WString& outName);
     bool IsBootloaderPresent(const WString& inName, const WString& outName);
@@ -114,4 +139,6 @@ protected:
     mutable NV::Mutex mProbeSlotLock;
     bool mAllowSeveral = false;
     UpdateEngineWaits mWaits;
+    // File state 2 was set because the image does not fit the selected device.
+    bool mImageRefused = false;
 };

@@ -4,6 +4,7 @@
 #include "FirmwareUpdater/Panel/Engine/BootloaderSysEx.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
 #include "FirmwareUpdater/Panel/Engine/LVellMidiFirmwareUpdatePerformer.h"
+#include "FirmwareUpdater/Panel/Engine/VellRegionIndex.h"
 #include "Notification/NotificationNames.h"
 #include "Utilities/Storage/Array.h"
 #include "Utilities/Storage/File.h"
@@ -20,30 +21,125 @@ bool IsPathSeparator(wchar_t c)
     return c == L'/' || c == L'\\';
 }
 
-// Reads the whole image. A file that cannot be measured or read, or that reads short, fails:
-// a partial image must never reach the bootloader.
-bool ReadImage(const LUpdateEngineInterface::WString& folder, const LUpdateEngineInterface::WString& name,
-               NV::Array<unsigned char>& image)
+// True when the region headers chain from the file's first byte to its last: every region
+// starts with the magic and a length that holds its header and descriptors and stays inside
+// the file. Reads only the headers.
+bool RegionHeadersChain(NV::File& file, std::int64_t size)
+{
+    using namespace VellImageLayout;
+    if (size == 0)
+        return false;
+    for (std::int64_t start = 0; start < size;)
+    {
+        unsigned char header[kHeaderSize];
+        if (size - start < static_cast<std::int64_t>(kHeaderSize) ||
+            file.Read(header, kHeaderSize, static_cast<NVLONG>(start)) != static_cast<NVLONG>(kHeaderSize) ||
+            !HasMagicAt(header, 0))
+            return false;
+        const std::uint64_t length = ReadLE32(header + kLengthOffset);
+        const std::uint64_t count = ReadLE32(header + kSectionCountOffset);
+        if (length < kHeaderSize + count * kDescriptorSize ||
+            length > static_cast<std::uint64_t>(size - start))
+            return false;
+        start += static_cast<std::int64_t>(length);
+    }
+    return true;
+}
+} // namespace
+
+bool LUpdateEngine::ReadImageFile(const WString& path, NV::Array<unsigned char>& image)
 {
     try
     {
+        // File name after the last separator, folder before it; both separators count, so that
+        // a path of this system and one written the other way both open.
+        const wchar_t* text = path.GetBuffer();
+        std::int32_t lastSeparator = -1;
+        for (std::int32_t i = 0; i < path.GetLength(); ++i)
+            if (IsPathSeparator(text[i]))
+                lastSeparator = i;
+        const WString name = path.MidToEnd(lastSeparator + 1);
+        const WString folder = lastSeparator < 0 ? path : path.Mid(0, lastSeparator);
         NV::File file;
-        if (file.Open(folder, name, NV::File::kRead) != S_OK)
+        if (name.IsEmpty() || folder.IsEmpty() || file.Open(folder, name, NV::File::kRead) != S_OK)
             return false;
-        const NVLONG length = file.GetLength();
-        if (length < 0)
+        // The size comes from the open file, so what is measured is what is read.
+        const std::int64_t size = file.Seek(0, 2);
+        if (size < 0 || size > kMaxImageFileSize || !RegionHeadersChain(file, size))
             return false;
+        const NVLONG length = static_cast<NVLONG>(size);
         image.SetCount(static_cast<std::uint32_t>(length));
         if (image.GetCount() != static_cast<std::uint32_t>(length))
             return false;
-        return length == 0 || file.Read(image.GetData(), static_cast<NVDWORD>(length), 0) == length;
+        return file.Read(image.GetData(), static_cast<NVDWORD>(length), 0) == length;
     }
     catch (const std::exception&)
     {
         return false;
     }
 }
-} // namespace
+
+bool LUpdateEngine::IsImageRefusedForDevice() const
+{
+    std::uint32_t key = 0;
+    if (mFirmwareFileState < kVersionUnknown || GetDeviceIdWord1(key) < 0 ||
+        key == LVellMidiFirmwareUpdatePerformer::kUnknownKey)
+        return false;
+    NV::Array<unsigned char> image;
+    if (!ReadImageFile(mFirmwareFilePath, image))
+        return false;
+    VellRegionIndex index;
+    return index.ValidateImage(image) && !index.CoversDevice(key);
+}
+
+void LUpdateEngine::CheckImageForDevice()
+{
+    if (IsImageRefusedForDevice())
+    {
+        mImageRefused = true;
+        SetFirmwareFileState(kVersionUnknown);
+    }
+    else if (mImageRefused)
+    {
+        mImageRefused = false;
+        if (mFirmwareFileState == kVersionUnknown)
+            SetFirmwareFileState(kFileValid);
+    }
+}
+
+NVRESULT LUpdateEngine::SelectDevice(std::uint32_t index)
+{
+    const NVRESULT r = LUpdateEngineInterface::SelectDevice(index);
+    if (r >= 0)
+        CheckImageForDevice();
+    return r;
+}
+
+NVRESULT LUpdateEngine::SetFirmwareFile(const WString& path)
+{
+    mImageRefused = false;
+    const NVRESULT r = LUpdateEngineInterface::SetFirmwareFile(path);
+    if (r >= 0)
+        CheckImageForDevice();
+    return r;
+}
+
+NVRESULT LUpdateEngine::StartScan()
+{
+    // Checked again here: the file may have changed since the device was selected.
+    CheckImageForDevice();
+    if (mImageRefused)
+        return E_FAIL;
+    return LUpdateEngineInterface::StartScan();
+}
+
+NVRESULT LUpdateEngine::StartUpdate()
+{
+    CheckImageForDevice();
+    if (mImageRefused)
+        return E_FAIL;
+    return LUpdateEngineInterface::StartUpdate();
+}
 
 NVRESULT LUpdateEngine::RequestUpdateMode()
 {
@@ -100,18 +196,8 @@ NVRESULT LUpdateEngine::RunUpdate()
     if (!input || !output)
         return fail(E_FAIL);
 
-    // File name after the last separator, folder before it; both separators count, so that a
-    // path of this system and one written the other way both open.
-    const WString path = mFirmwareFilePath;
-    const wchar_t* text = path.GetBuffer();
-    std::int32_t lastSeparator = -1;
-    for (std::int32_t i = 0; i < path.GetLength(); ++i)
-        if (IsPathSeparator(text[i]))
-            lastSeparator = i;
-    const WString name = path.MidToEnd(lastSeparator + 1);
-    const WString folder = lastSeparator < 0 ? path : path.Mid(0, lastSeparator);
     NV::Array<unsigned char> image;
-    if (name.IsEmpty() || folder.IsEmpty() || !ReadImage(folder, name, image))
+    if (!ReadImageFile(mFirmwareFilePath, image))
         return fail(E_FAIL);
 
     std::uint32_t word1 = 0;

@@ -293,7 +293,9 @@ NVRESULT LVellMidiFirmwareUpdatePerformer::PerformUpdate(const NV::IArray<unsign
                                                          const WString& inputPortName,
                                                          const WString& outputPortName)
 {
-    if (!mRegions.ValidateImage(image))
+    // An image that leaves a position of the device's unwritten, or gives it nothing to write,
+    // is refused before any traffic, as an invalid one is.
+    if (!mRegions.ValidateImage(image) || (mKey != kUnknownKey && !mRegions.CoversDevice(mKey)))
         return E_FAIL;
     if (!mMidi)
         mMidi = NV::LWinmmMidiComm::Create();

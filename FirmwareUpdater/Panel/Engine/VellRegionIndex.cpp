@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -46,6 +47,26 @@ NVRESULT VellRegionIndex::IndexRegions(const NV::IArray<unsigned char>& image)
         start += length;
     }
     return S_OK;
+}
+
+bool VellRegionIndex::CoversDevice(std::uint32_t key) const
+{
+    std::vector<std::uint32_t> positions;
+    bool anyByte = false;
+    for (std::uint32_t i = 0; i < mRegions.GetCount(); ++i)
+    {
+        const VellFileRegion& region = *mRegions.GetAt(i);
+        if (region.header == nullptr || region.Key() != key)
+            continue;
+        positions.push_back(region.Index());
+        for (std::uint32_t s = 0; s < region.sections.GetCount(); ++s)
+            anyByte = anyByte || region.sections.GetAt(s)->Length() > 0;
+    }
+    std::sort(positions.begin(), positions.end());
+    for (std::size_t p = 0; p < positions.size(); ++p)
+        if (positions[p] != p)
+            return false;
+    return anyByte;
 }
 
 NVRESULT VellRegionIndex::FindRegion(std::uint32_t key, std::uint32_t index,

@@ -24,6 +24,11 @@ public:
     // `header` untouched.
     NVRESULT FindRegion(std::uint32_t key, std::uint32_t index, FirmwareRegionHeader& header) const;
 
+    // True when the listed regions of this key hold the positions 0 to n-1, each once, and give
+    // the device at least one byte to write. The format protects neither a region's key nor its
+    // index, so an image can validate and still leave a position of the device's unwritten.
+    bool CoversDevice(std::uint32_t key) const;
+
     const NV::Array<VellFileRegion>& GetRegions() const { return mRegions; }
     NV::Array<VellFileRegion>& GetRegions() { return mRegions; }
 

@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using EngineTest::AppCenterRecorder;
 using TestSupport::Krt25Config;
@@ -231,4 +235,41 @@ TEST_F(UpdateModeTest, RawChunksFollowTheChunkSize)
     for (const auto& entry : device.Device().GetLog())
         sizes.push_back(entry.message.size());
     EXPECT_EQ(sizes, (std::vector<std::size_t>{256, 256, 88}));
+}
+
+// A file of 2 GiB - 1 bytes that is no image is refused from its first region header, without
+// being read whole; a larger one is refused from its size. Run in a child, whose peak memory
+// shows whether the file was read into memory.
+TEST(ReadImageFile, RefusesFilesThatAreNoImageBeforeReadingThem)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("read-image-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto large = folder / "large.vbin";
+    const auto larger = folder / "larger.vbin";
+    {
+        std::ofstream(large.string());
+    }
+    {
+        std::ofstream(larger.string());
+    }
+    std::filesystem::resize_file(large, 0x7FFFFFFF);
+    std::filesystem::resize_file(larger, 0x80000000ull + 100);
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        NV::Array<unsigned char> image;
+        const bool refused = !LUpdateEngine::ReadImageFile(WString(large.string().c_str()), image) &&
+                             !LUpdateEngine::ReadImageFile(WString(larger.string().c_str()), image);
+        struct rusage usage
+        {
+        };
+        ::getrusage(RUSAGE_SELF, &usage);
+        const bool small = usage.ru_maxrss < 256 * 1024; // kilobytes
+        ::_exit((refused ? 0 : 1) | (small ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not refused, 2: read into memory";
+    std::filesystem::remove_all(folder);
 }

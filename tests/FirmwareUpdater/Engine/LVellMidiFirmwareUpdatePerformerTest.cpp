@@ -234,15 +234,25 @@ TEST_F(PerformerTest, UnknownKeyIsLearnedFromTheFirstSelectReply)
     EXPECT_EQ(device.GetFlash(), FlashOf(kTwoRegions));
 }
 
-TEST_F(PerformerTest, RegionsWithoutTheDevicesKeyAreSkipped)
+TEST_F(PerformerTest, ImagesThatLeaveAPositionOfTheDeviceUnwrittenAreRefusedBeforeAnyTraffic)
 {
-    // A key with no region at position 1: that position goes by without a command.
+    // The image validates, but the device's regions do not hold the positions 0 to n-1 (a gap,
+    // a repeated position), or give it nothing to write: sent, it would leave the device partly
+    // written and report success.
     auto& device = Bootloader(2);
-    const std::vector<RegionSpec> regions = {Region(kKey, 0, {Section(0x100, 300, 1)}),
-                                             Region(kKey, 5, {Section(0x900, 300, 2)})};
-    EXPECT_EQ(Run(regions), S_OK);
-    EXPECT_EQ(LoggedCommands(), ExpectedCommands({regions[0]}, false));
-    EXPECT_EQ(device.GetFlash(), FlashOf({regions[0]}));
+    const std::vector<std::vector<RegionSpec>> images = {
+        {Region(kKey, 0, {Section(0x100, 300, 1)}), Region(kKey, 5, {Section(0x900, 300, 2)})},
+        {Region(kKey, 1, {Section(0x100, 300, 1)})},
+        {Region(kKey, 0, {Section(0x100, 300, 1)}), Region(kKey, 0, {Section(0x900, 300, 2)})},
+        {Region(kKey, 0, {}), Region(kKey, 1, {Section(0x900, 0, 2)})},
+        {Region(kKey + 1, 0, {Section(0x100, 300, 1)})},
+    };
+    for (std::size_t i = 0; i < images.size(); ++i)
+    {
+        EXPECT_EQ(Run(images[i]), E_FAIL) << i;
+        EXPECT_EQ(LoggedCommands(), std::vector<unsigned>{}) << i;
+    }
+    EXPECT_TRUE(device.GetFlash().empty());
 }
 
 TEST_F(PerformerTest, SelectReplyNamingAnotherPositionIsAskedAgain)
@@ -363,10 +373,15 @@ TEST_F(PerformerTest, LateReplyAtTheTopOfARegionIsDropped)
 
 TEST_F(PerformerTest, RunThatVerifiedNoRegionFails)
 {
-    // The device's key matches no region of the image.
-    Bootloader(2);
-    EXPECT_EQ(Run(kTwoRegions, kKey + 1), E_FAIL);
-    EXPECT_EQ(LoggedCommands(), std::vector<unsigned>{BP::kStart});
+    // The key is learned from the device, which selects regions the image has none of.
+    Krt25Config config;
+    config.identityWord1 = kKey + 1;
+    config.identityWord2 = kSecondWord;
+    config.startInBootloader = true;
+    config.startReplyCount = 2;
+    AddDevice(config);
+    EXPECT_EQ(Run(kTwoRegions, LVellMidiFirmwareUpdatePerformer::kUnknownKey), E_FAIL);
+    EXPECT_EQ(Count(LoggedCommands(), BP::kFinish), 0u);
 }
 
 // In an image for several keys, the region sent at a position is the one of the device's key,
