@@ -164,8 +164,18 @@ NVRESULT Draw(Graphics::Impl& impl, Paint&& paint)
     const cairo_status_t status = cairo_status(context);
     if (impl.shadow)
         target.StoreShadow(impl.shadow.get());
+    if (status != CAIRO_STATUS_SUCCESS)
+    {
+        // A Cairo context stays broken after its first error (a glyph too large for the
+        // rasteriser, say). Every setting is applied anew at each drawing, so a fresh context
+        // on the same surface lets the next drawing succeed.
+        ContextPtr fresh(cairo_create(impl.shadow ? impl.shadow.get() : target.surface.get()));
+        if (cairo_status(fresh.get()) == CAIRO_STATUS_SUCCESS)
+            impl.context = std::move(fresh);
+    }
     return ResultOf(status);
 }
+
 // Strokes with pen the path that build adds.
 template <class Build>
 NVRESULT Stroke(Graphics::Impl& impl, const Pen& pen, Build&& build)

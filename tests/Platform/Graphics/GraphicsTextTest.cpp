@@ -197,6 +197,22 @@ TEST(PlatformGraphicsText, ALayoutRectangleWithASizeClips)
     EXPECT_TRUE(InkInside(target, bounds));
 }
 
+// Glyphs too large to draw fail that drawing only: the graphics draws again afterwards.
+TEST(PlatformGraphicsText, AGlyphTooLargeToDrawFailsOnlyItsOwnDrawing)
+{
+    Targets targets(2, 2);
+    for (Bitmap* target : targets.All())
+    {
+        SCOPED_TRACE(KindOf(*target));
+        const auto graphics = On(*target);
+        ASSERT_EQ(graphics->SetTransform(NV::Platform::Matrix(1e6f, 0, 0, 1e6f, 0, 0)), S_OK);
+        EXPECT_EQ(graphics->DrawString(L"W", *Arial(30000), {0, 0, 0, 0}, *Solid(0xFF000000)), E_FAIL);
+        ASSERT_EQ(graphics->ResetTransform(), S_OK);
+        EXPECT_EQ(graphics->FillRectangle(*Solid(0xFF00FF00), {0, 0, 1, 1}), S_OK);
+        EXPECT_EQ(PixelOf(*target, 0, 0), 0xFF00FF00u);
+    }
+}
+
 TEST(PlatformGraphicsText, EmptyTextsAndBadRangesOrRectangles)
 {
     Targets targets(4, 4);
