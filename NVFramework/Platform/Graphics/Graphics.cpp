@@ -34,6 +34,9 @@ struct Graphics::Impl
 namespace
 {
 constexpr float kResolution = 96;
+// The glyph sizes, in target pixels, that text is drawn at.
+constexpr double kLargestGlyph = 65000;
+constexpr double kSmallestGlyph = 1.0 / 64;
 
 bool IsFinite(const RectF& rect)
 {
@@ -587,6 +590,16 @@ NVRESULT Graphics::DrawString(std::wstring_view text, const Font& font, const Re
         return S_OK;
     const Font::Impl& f = *font.mImpl;
     const double pixelSize = f.PixelSize(kResolution);
+    // The glyphs' size on the target, along each axis. The rasteriser refuses glyphs above
+    // 65535 pixels, and its failure would leak inside the library: such text is refused here;
+    // glyphs below 1/64 pixel show nothing.
+    const Matrix& m = mImpl->transform;
+    const double across = pixelSize * std::hypot(static_cast<double>(m.M11()), m.M12());
+    const double down = pixelSize * std::hypot(static_cast<double>(m.M21()), m.M22());
+    if (across > kLargestGlyph || down > kLargestGlyph)
+        return E_FAIL;
+    if (across < kSmallestGlyph || down < kSmallestGlyph)
+        return S_OK;
     const TextLayout laidOut = LayOutText(*f.face, pixelSize, text, layout.x, layout.y);
     return Draw(*mImpl,
                 [&](cairo_t* context)

@@ -178,7 +178,9 @@ public:
     // a width and a height clips the drawing and the measure to it; width and height 0 clip
     // nothing. Points are 1/72 inch at the graphics' resolution.
 
-    // Draws text with font, filled with brush, under the text rendering hint.
+    // Draws text with font, filled with brush, under the text rendering hint. E_FAIL (nothing
+    // drawn) when the glyphs would be above 65000 pixels on the target; glyphs below 1/64 of a
+    // pixel draw nothing.
     NVRESULT DrawString(std::wstring_view text, const Font& font, const RectF& layout, const Brush& brush);
     // The bounds of the characters of range (inside the text): from the left of its first
     // character to the right of its last, over the full height of the lines it covers.

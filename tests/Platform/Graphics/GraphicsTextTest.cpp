@@ -197,7 +197,8 @@ TEST(PlatformGraphicsText, ALayoutRectangleWithASizeClips)
     EXPECT_TRUE(InkInside(target, bounds));
 }
 
-// Glyphs too large to draw fail that drawing only: the graphics draws again afterwards.
+// Glyphs too large to draw fail that drawing only: the graphics draws again afterwards. Glyphs
+// too small to see draw nothing.
 TEST(PlatformGraphicsText, AGlyphTooLargeToDrawFailsOnlyItsOwnDrawing)
 {
     Targets targets(2, 2);
@@ -207,6 +208,8 @@ TEST(PlatformGraphicsText, AGlyphTooLargeToDrawFailsOnlyItsOwnDrawing)
         const auto graphics = On(*target);
         ASSERT_EQ(graphics->SetTransform(NV::Platform::Matrix(1e6f, 0, 0, 1e6f, 0, 0)), S_OK);
         EXPECT_EQ(graphics->DrawString(L"W", *Arial(30000), {0, 0, 0, 0}, *Solid(0xFF000000)), E_FAIL);
+        ASSERT_EQ(graphics->SetTransform(NV::Platform::Matrix(1e-9f, 0, 0, 1e-9f, 0, 0)), S_OK);
+        EXPECT_EQ(graphics->DrawString(L"W", *Arial(12), {0, 0, 0, 0}, *Solid(0xFF000000)), S_OK);
         ASSERT_EQ(graphics->ResetTransform(), S_OK);
         EXPECT_EQ(graphics->FillRectangle(*Solid(0xFF00FF00), {0, 0, 1, 1}), S_OK);
         EXPECT_EQ(PixelOf(*target, 0, 0), 0xFF00FF00u);
