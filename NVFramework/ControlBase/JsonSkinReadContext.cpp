@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <tuple>
+
 namespace NV
 {
 namespace
@@ -70,6 +72,7 @@ void JsonSkinReadContext::ClearNameTables()
     mColorizers.clear();
     mParts.clear();
     mNonClientLists.clear();
+    mLooks.clear();
 }
 
 void JsonSkinReadContext::ReadColorizers(const json& array)
@@ -91,6 +94,13 @@ void JsonSkinReadContext::ReadNonClientLists(const json& array)
     RequireArray(array);
     for (const json& record : array)
         Enter(mNonClientLists, ReadNonClientList(record));
+}
+
+void JsonSkinReadContext::ReadLooks(const json& array)
+{
+    RequireArray(array);
+    for (const json& record : array)
+        Enter(mLooks, ReadLook(record));
 }
 
 JsonColorizerRecord JsonSkinReadContext::ReadColorizer(const json& record)
@@ -123,8 +133,8 @@ std::pair<String, RCPtr<LColorizer>> JsonSkinReadContext::ReadColorizerEntry(con
         colorizer = LColorizer::FindOrCreate(read.name, type, read.colour, read.endColour, read.startX,
                                              read.startY, read.endX, read.endY);
     if (!colorizer)
-        colorizer = LColorizer::FindOrCreateUnnamed(type, read.colour, read.endColour, read.startX, read.startY,
-                                                    read.endX, read.endY);
+        colorizer = LColorizer::FindOrCreateUnnamed(type, read.colour, read.endColour, read.startX,
+                                                    read.startY, read.endX, read.endY);
     return {read.name, colorizer};
 }
 
@@ -164,8 +174,8 @@ std::pair<String, RCPtr<LVisualPartDescriptor>> JsonSkinReadContext::ReadPart(co
     {
         const SizeT<std::int32_t> size{width, height};
         if (named)
-            part = LVisualPartDescriptor::FindOrCreateWithColorizer(name, colorizer, size, resize, alphaModifier,
-                                                                    mask);
+            part = LVisualPartDescriptor::FindOrCreateWithColorizer(name, colorizer, size, resize,
+                                                                    alphaModifier, mask);
         if (!part)
             part = LVisualPartDescriptor::FindOrCreateEx(colorizer, size, resize, alphaModifier, mask);
     }
@@ -183,7 +193,8 @@ std::pair<String, RCPtr<LVisualPartDescriptor>> JsonSkinReadContext::ReadPart(co
 LImageLocation JsonSkinReadContext::ReadImageLocation(const json& record, const std::string& fileKey,
                                                       const std::string& xKey, const std::string& yKey,
                                                       std::int32_t width, std::int32_t height,
-                                                      const char* emptyMessage, const char* notFoundMessage) const
+                                                      const char* emptyMessage,
+                                                      const char* notFoundMessage) const
 {
     LImageLocation location;
     const std::optional<String> file = JsonGetOptionalString(record, fileKey);
@@ -252,7 +263,69 @@ RCPtr<LDockedPart> JsonSkinReadContext::ReadDockedPart(const json& record)
     return LDockedPart::Create(part, LDockPlacement::FromMembers(left, top, right, bottom, width, height));
 }
 
-RCPtr<LVisualPartDescriptor> JsonSkinReadContext::FindPart(const String& name, const char* notFoundMessage) const
+std::pair<String, RCPtr<LLookDescriptor>> JsonSkinReadContext::ReadLook(const json& record)
+{
+    namespace Keys = DescriptorKeys::Look;
+    const String name = JsonGetWString(record.at(Keys::kName));
+    const RCPtr<LDockedPart> clientPart = ReadClientPart(record.at(Keys::kClientPart));
+    RCPtr<LNonClientList> nonClientList;
+    if (const std::optional<String> listName = JsonGetOptionalString(record, Keys::kNonClientList))
+    {
+        const auto found = mNonClientLists.find(*listName);
+        if (found == mNonClientLists.end())
+            JsonRaiseTypeError(kJsonReaderErrorId, "non-client list not found");
+        nonClientList = found->second;
+    }
+    RCPtr<LLookTextDescriptor> text;
+    if (record.is_object())
+        if (const auto found = record.find(Keys::kText); found != record.end())
+            text = ReadLookText(*found);
+
+    RCPtr<LLookDescriptorBase> base;
+    if (!IsContentName(name))
+        base = LLookDescriptorBase::FindOrCreateWithName(name, clientPart, nonClientList, text);
+    if (!base)
+        base = LLookDescriptorBase::FindOrCreate(clientPart, nonClientList, text);
+    return {name, LLookDescriptor::Create(base)};
+}
+
+RCPtr<LDockedPart> JsonSkinReadContext::ReadClientPart(const json& record)
+{
+    namespace Keys = DescriptorKeys::Look;
+    const RCPtr<LVisualPartDescriptor> part =
+        FindPart(JsonGetWString(record.at(Keys::kClientPartName)), "part not found");
+    LDockPlacement placement;
+    placement.mask =
+        LDockPlacement::kLeft | LDockPlacement::kTop | LDockPlacement::kRight | LDockPlacement::kBottom;
+    placement.left = JsonToInt(record.at(Keys::kOffsetLeft));
+    placement.top = JsonToInt(record.at(Keys::kOffsetTop));
+    placement.right = JsonToInt(record.at(Keys::kOffsetRight));
+    placement.bottom = JsonToInt(record.at(Keys::kOffsetBottom));
+    return LDockedPart::Create(part, placement);
+}
+
+RCPtr<LLookTextDescriptor> JsonSkinReadContext::ReadLookText(const json& record)
+{
+    namespace Keys = DescriptorKeys::LookText;
+    LLookTextPlacement placement;
+    placement.xAlignment = JsonToFloat(record.at(Keys::kXAlignment));
+    std::tie(placement.xRelOffset[0], placement.xRelOffset[1]) =
+        JsonReadFloatPair(record.at(Keys::kXRelOffset));
+    std::tie(placement.xAbsOffset[0], placement.xAbsOffset[1]) =
+        JsonReadIntPair(record.at(Keys::kXAbsOffset));
+    placement.yAlignment = JsonToFloat(record.at(Keys::kYAlignment));
+    std::tie(placement.yRelOffset[0], placement.yRelOffset[1]) =
+        JsonReadFloatPair(record.at(Keys::kYRelOffset));
+    std::tie(placement.yAbsOffset[0], placement.yAbsOffset[1]) =
+        JsonReadIntPair(record.at(Keys::kYAbsOffset));
+    const RCPtr<LVisualPartDescriptor> part =
+        FindPart(JsonGetWString(record.at(Keys::kPart)), "text foreground client part not found");
+    // No font of its own: the look text takes the default description.
+    return LLookTextDescriptor::Create(placement, part, ConstRCPtr<LFontDescriptor>());
+}
+
+RCPtr<LVisualPartDescriptor> JsonSkinReadContext::FindPart(const String& name,
+                                                           const char* notFoundMessage) const
 {
     const auto found = mParts.find(name);
     if (found == mParts.end())
@@ -349,7 +422,8 @@ void JsonSkinReadContext::ReadAxisPlacement(const json& record, std::int32_t axi
     (axis == 0 ? layout.xMaxSize : layout.yMaxSize) = maximum;
 }
 
-void JsonSkinReadContext::ReadPlacement(const json& record, PositionPlacement& position, PlacementReference& size)
+void JsonSkinReadContext::ReadPlacement(const json& record, PositionPlacement& position,
+                                        PlacementReference& size)
 {
     namespace Keys = DescriptorKeys::Layout;
     PositionPlacement readPosition = ReadPosition(record.at(Keys::kPosition));

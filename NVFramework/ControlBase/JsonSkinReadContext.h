@@ -1,8 +1,8 @@
 #pragma once
 // JsonSkinReadContext: the state of reading one JSON skin document, and the readers of its
 // records. The element arrays ("colorizers", "parts", "nonClientLists", "looks") become interned
-// skin elements; the per-child records (layout, font, creation parameters, string table) become
-// the descriptors a control descriptor holds.
+// skin elements (the table of looks holds handles on them); the per-child records (layout, font, creation
+// parameters, string table) become the descriptors a control descriptor holds.
 //
 // Records refer to each other by the names written in the document, resolved through four name
 // tables, one per element kind. The first record of a name stays referable; a later record of
@@ -14,14 +14,16 @@
 // Every error is an exception of the JSON library's family (JsonValueConversions.h); the first
 // one ends the read, and the load's entry point turns it into its failure result. Elements
 // built before the failure are released with the context.
-#include "Utilities/Graphics/LColorizer.h"
 #include "ControlBase/LCreateParamTable.h"
 #include "ControlBase/LDockedPart.h"
 #include "ControlBase/LFontDescriptor.h"
 #include "ControlBase/LLayoutDescriptor.h"
+#include "ControlBase/LLookDescriptor.h"
+#include "ControlBase/LLookTextDescriptor.h"
 #include "ControlBase/LNonClientList.h"
 #include "ControlBase/LVisualPartDescriptor.h"
 #include "Settings/LStringTable.h"
+#include "Utilities/Graphics/LColorizer.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -63,6 +65,7 @@ public:
     void ReadColorizers(const nlohmann::json& array);
     void ReadParts(const nlohmann::json& array);
     void ReadNonClientLists(const nlohmann::json& array);
+    void ReadLooks(const nlohmann::json& array);
 
     // One record each, answering the name as written and the interned element.
     static JsonColorizerRecord ReadColorizer(const nlohmann::json& record);
@@ -71,6 +74,11 @@ public:
     std::pair<String, RCPtr<LNonClientList>> ReadNonClientList(const nlohmann::json& record);
     LNonClientList::DockedParts ReadDockedParts(const nlohmann::json& array);
     RCPtr<LDockedPart> ReadDockedPart(const nlohmann::json& record);
+    std::pair<String, RCPtr<LLookDescriptor>> ReadLook(const nlohmann::json& record);
+    // A look's client part: docked to all four sides at its four required offsets.
+    RCPtr<LDockedPart> ReadClientPart(const nlohmann::json& record);
+    // A look's text: its ten placement values, every one required, and its foreground part.
+    RCPtr<LLookTextDescriptor> ReadLookText(const nlohmann::json& record);
 
     // The path of an image or mask file named in a part: with the folder "::" the resource
     // "::" + file, unchecked; otherwise the first existing of folder/file, folder/Images/file
@@ -90,7 +98,8 @@ public:
     // One axis (0 x, 1 y): its position, size and both limits into the layout.
     static void ReadAxisPlacement(const nlohmann::json& record, std::int32_t axis, LLayoutDescriptor& layout);
     // The "position" and "size" members of one axis.
-    static void ReadPlacement(const nlohmann::json& record, PositionPlacement& position, PlacementReference& size);
+    static void ReadPlacement(const nlohmann::json& record, PositionPlacement& position,
+                              PlacementReference& size);
     static PositionPlacement ReadPosition(const nlohmann::json& record);
     static PlacementReference ReadPlacementReference(const nlohmann::json& record);
     static SizeLimit ReadSizeLimit(const nlohmann::json& record);
@@ -99,6 +108,7 @@ public:
     const NameTable<LColorizer>& GetColorizers() const { return mColorizers; }
     const NameTable<LVisualPartDescriptor>& GetParts() const { return mParts; }
     const NameTable<LNonClientList>& GetNonClientLists() const { return mNonClientLists; }
+    const NameTable<LLookDescriptor>& GetLooks() const { return mLooks; }
 
 private:
     RCPtr<LVisualPartDescriptor> FindPart(const String& name, const char* notFoundMessage) const;
@@ -113,5 +123,6 @@ private:
     NameTable<LColorizer> mColorizers;
     NameTable<LVisualPartDescriptor> mParts;
     NameTable<LNonClientList> mNonClientLists;
+    NameTable<LLookDescriptor> mLooks;
 };
 } // namespace NV

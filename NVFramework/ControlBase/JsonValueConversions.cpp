@@ -18,8 +18,8 @@ using String = StringT<wchar_t, char>;
 // The library's own text for a value of the wrong kind.
 [[noreturn]] void RaiseWrongKind(const char* expected, const json& value)
 {
-    throw json::type_error::create(302, std::string("type must be ") + expected + ", but is " + value.type_name(),
-                                   &value);
+    throw json::type_error::create(
+        302, std::string("type must be ") + expected + ", but is " + value.type_name(), &value);
 }
 
 const std::string& Text(const json& value)
@@ -38,7 +38,8 @@ struct Keyword
 // The first keyword equal to the value's text, or the set's message with the text appended
 // when appendText is set.
 template <std::size_t N>
-std::int32_t ReadKeyword(const json& value, const Keyword (&keywords)[N], const char* message, bool appendText)
+std::int32_t ReadKeyword(const json& value, const Keyword (&keywords)[N], const char* message,
+                         bool appendText)
 {
     const std::string& text = Text(value);
     for (const Keyword& keyword : keywords)
@@ -193,7 +194,8 @@ std::pair<std::int32_t, std::int32_t> JsonReadIntPair(const json& value)
 std::int32_t JsonReadColorizerType(const json& value)
 {
     using DescriptorValues::kColorizerTypes;
-    static const Keyword keywords[] = {{kColorizerTypes[0], 0}, {kColorizerTypes[1], 1}, {kColorizerTypes[2], 2}};
+    static const Keyword keywords[] = {
+        {kColorizerTypes[0], 0}, {kColorizerTypes[1], 1}, {kColorizerTypes[2], 2}};
     return ReadKeyword(value, keywords, "unexpected color type: ", true);
 }
 
@@ -209,7 +211,8 @@ std::int32_t JsonReadTextOverflowType(const json& value)
 {
     using DescriptorValues::kTextOverflows;
     // The texts are indexed by their codes; they are compared clip, wrap, expand.
-    static const Keyword keywords[] = {{kTextOverflows[0], 0}, {kTextOverflows[2], 2}, {kTextOverflows[1], 1}};
+    static const Keyword keywords[] = {
+        {kTextOverflows[0], 0}, {kTextOverflows[2], 2}, {kTextOverflows[1], 1}};
     return ReadKeyword(value, keywords, "unexpected text overflow type value", false);
 }
 

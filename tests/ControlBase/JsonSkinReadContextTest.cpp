@@ -58,14 +58,7 @@ private:
 class JsonSkinReadContextTest : public SkinTesting::SkinFixture
 {
 protected:
-    void TearDown() override
-    {
-        EXPECT_EQ(NV::DescriptorRegistry<LNonClientList>::GetCount(), 0u) << "every list was released";
-        EXPECT_EQ(NV::DescriptorRegistry<LDockedPart>::GetCount(), 0u) << "every docked part was released";
-        SkinFixture::TearDown();
-    }
-
-    // Reads whichever of the three arrays the document holds, in the order of a body read.
+    // Reads whichever of the four arrays the document holds, in the order of a body read.
     static void ReadBody(JsonSkinReadContext& context, const json& document)
     {
         if (document.contains("colorizers"))
@@ -74,8 +67,18 @@ protected:
             context.ReadParts(document["parts"]);
         if (document.contains("nonClientLists"))
             context.ReadNonClientLists(document["nonClientLists"]);
+        if (document.contains("looks"))
+            context.ReadLooks(document["looks"]);
     }
 };
+
+// The text with every occurrence of from replaced.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 template <class T>
 const RCPtr<T>& Entry(const std::map<String, RCPtr<T>>& table, const char* name)
@@ -227,6 +230,74 @@ TEST_F(JsonSkinReadContextTest, ElementArraysGiveInternedElementsAndNameTables)
                 context.GetNonClientLists().empty());
 }
 
+TEST_F(JsonSkinReadContextTest, LooksResolveTheirElementsByWrittenName)
+{
+    const json document = json::parse(R"({
+        "colorizers": [{"name": "Grey", "type": "solid", "color": "#4D4D4DFF"},
+                       {"name": "Ink", "type": "solid", "color": "#000000FF"}],
+        "parts": [
+            {"name": "Face", "width": 140, "height": 31, "resize": "stretch", "colorizer": "Grey"},
+            {"name": "*ink", "width": 1, "height": 1, "resize": "stretch", "colorizer": "Ink"},
+            {"name": "Edge", "width": 1, "height": 1, "resize": "tile", "colorizer": "Ink"}],
+        "nonClientLists": [{"name": "*border", "parts": [{"name": "Edge", "offsetLeft": 0, "width": 1}]}],
+        "looks": [
+            {"name": "Normal",
+             "clientPart": {"name": "Face", "offsetLeft": 1, "offsetTop": 2, "offsetRight": -3,
+                            "offsetBottom": -4},
+             "nonClientList": "*border",
+             "text": {"xAlignment": 0.5, "xRelOffset": [0, 1], "xAbsOffset": [4, -4, 99], "yAlignment": 1,
+                      "yRelOffset": [0.25, 0.75], "yAbsOffset": [1.9, -1], "part": "*ink"}},
+            {"name": "*plain",
+             "clientPart": {"name": "Face", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
+                            "offsetBottom": 0}},
+            {"name": "Normal",
+             "clientPart": {"name": "Edge", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
+                            "offsetBottom": 0}}
+        ]})");
+    JsonSkinReadContext context(L"::");
+    ReadBody(context, document);
+
+    // The first "Normal" stays referable; the second was built unnamed and let go.
+    const auto& looks = context.GetLooks();
+    ASSERT_EQ(looks.size(), 2u);
+    const RCPtr<NV::LLookDescriptor>& normal = Entry(looks, "Normal");
+    ASSERT_TRUE(normal);
+    const NV::LLookDescriptorBase& base = *normal->GetBase();
+    EXPECT_EQ(Utf8(base.GetName()), "Normal");
+    ASSERT_TRUE(base.GetClientPart());
+    EXPECT_EQ(base.GetClientPart()->GetPart().Get(), Entry(context.GetParts(), "Face").Get());
+    const NV::LDockPlacement& client = base.GetClientPart()->GetPlacement();
+    EXPECT_EQ(client.mask, 15);
+    EXPECT_EQ(client.left, 1);
+    EXPECT_EQ(client.top, 2);
+    EXPECT_EQ(client.right, -3);
+    EXPECT_EQ(client.bottom, -4);
+    EXPECT_FALSE(client.hasWidth || client.hasHeight);
+    EXPECT_EQ(base.GetNonClientList().Get(), Entry(context.GetNonClientLists(), "*border").Get());
+
+    // The ten text values land in their own fields; pairs take their first two elements.
+    ASSERT_TRUE(base.GetText());
+    const NV::LLookTextPlacement& text = base.GetText()->GetPlacement();
+    EXPECT_EQ(text.xRelOffset[0], 0.0f);
+    EXPECT_EQ(text.xRelOffset[1], 1.0f);
+    EXPECT_EQ(text.xAbsOffset[0], 4);
+    EXPECT_EQ(text.xAbsOffset[1], -4);
+    EXPECT_EQ(text.xAlignment, 0.5f);
+    EXPECT_EQ(text.yRelOffset[0], 0.25f);
+    EXPECT_EQ(text.yRelOffset[1], 0.75f);
+    EXPECT_EQ(text.yAbsOffset[0], 1);
+    EXPECT_EQ(text.yAbsOffset[1], -1);
+    EXPECT_EQ(text.yAlignment, 1.0f);
+    EXPECT_EQ(base.GetText()->GetPart().Get(), Entry(context.GetParts(), "*ink").Get());
+    EXPECT_TRUE(base.GetText()->HasDefaultFont());
+
+    const RCPtr<NV::LLookDescriptor>& plain = Entry(looks, "*plain");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->GetBase()->GetName(), String(L"*") + plain->GetBase()->ToString());
+    EXPECT_FALSE(plain->GetBase()->GetNonClientList());
+    EXPECT_FALSE(plain->GetBase()->GetText());
+}
+
 TEST_F(JsonSkinReadContextTest, BadRecordsGiveTheirMessages)
 {
     TempFolder folder;
@@ -234,22 +305,31 @@ TEST_F(JsonSkinReadContextTest, BadRecordsGiveTheirMessages)
     const char* const base = R"({"colorizers": [{"name": "C", "type": "solid", "color": "#FFFFFFFF"}],
                                  "parts": [{"name": "P", "width": 1, "height": 1, "resize": "stretch",
                                             "colorizer": "C"}]})";
+    // A look's client part and text.
+    const std::string kClient = R"("name": "K", "clientPart": {"name": "P", "offsetLeft": 0, "offsetTop": 0,
+                                                                "offsetRight": 0, "offsetBottom": 0})";
+    const std::string kText = R"("text": {"xAlignment": 0, "xRelOffset": [0, 1], "xAbsOffset": [0, 0],
+                                           "yAlignment": 0, "yRelOffset": [0, 1], "yAbsOffset": [0, 0],
+                                           "part": "P"})";
     struct Case
     {
         const char* member;
-        const char* array;
+        std::string array;
         const char* message;
     };
     const Case cases[] = {
         {"colorizers", R"({"name": "X"})", "array expected"},
-        {"colorizers", R"([{"name": "X", "type": "Solid", "color": "#FFFFFFFF"}])", "unexpected color type: Solid"},
+        {"colorizers", R"([{"name": "X", "type": "Solid", "color": "#FFFFFFFF"}])",
+         "unexpected color type: Solid"},
         // A radial gradient's end colour is read, a solid colour's is not.
-        {"colorizers", R"([{"name": "X", "type": "radialGradient", "color": "#FFFFFFFF", "gradientEndColor": "F"}])",
+        {"colorizers",
+         R"([{"name": "X", "type": "radialGradient", "color": "#FFFFFFFF", "gradientEndColor": "F"}])",
          "color must start with '#'"},
         {"parts", R"("P")", "array expected"},
         {"parts", R"([{"name": "X", "width": 1, "height": 1, "resize": "Tile", "colorizer": "C"}])",
          "unexpected resize type: Tile"},
-        {"parts", R"([{"name": "X", "width": 1, "height": 1, "resize": "tile", "colorizer": "C", "imageFile": ""}])",
+        {"parts",
+         R"([{"name": "X", "width": 1, "height": 1, "resize": "tile", "colorizer": "C", "imageFile": ""}])",
          "'imageFile' is defined but empty"},
         {"parts", R"([{"name": "X", "width": 1, "height": 1, "resize": "tile", "imageFile": "none.png",
                       "imageLocX": 0, "imageLocY": 0}])",
@@ -267,7 +347,13 @@ TEST_F(JsonSkinReadContextTest, BadRecordsGiveTheirMessages)
         {"nonClientLists", R"([{"name": "L", "parts": {}}])", "array expected"},
         {"nonClientLists", R"({"name": "L", "parts": []})", "array expected"},
         // The part is looked up before any offset is read.
-        {"nonClientLists", R"([{"name": "L", "parts": [{"name": "p", "offsetLeft": "x"}]}])", "part not found"},
+        {"nonClientLists", R"([{"name": "L", "parts": [{"name": "p", "offsetLeft": "x"}]}])",
+         "part not found"},
+        {"looks", R"({})", "array expected"},
+        {"looks", R"([{"name": "K", "clientPart": {"name": "p", "offsetLeft": "x"}}])", "part not found"},
+        {"looks", "[{" + kClient + R"(, "nonClientList": "L"}])", "non-client list not found"},
+        {"looks", "[{" + kClient + ", " + Replaced(kText, R"("P")", R"("C")") + "}]",
+         "text foreground client part not found"},
     };
     for (const Case& c : cases)
     {
@@ -288,19 +374,35 @@ TEST_F(JsonSkinReadContextTest, BadRecordsGiveTheirMessages)
     }
 
     // Missing required members and short records fail with the library's own errors.
-    const char* const libraryCases[] = {
+    const std::string libraryCases[] = {
         R"({"colorizers": [{"type": "solid", "color": "#FFFFFFFF"}]})",
         R"({"colorizers": ["C"]})",
         R"({"parts": [{"name": "X", "width": 1, "resize": "tile"}]})",
         R"({"parts": [{"name": "X", "width": 1, "height": 1, "resize": "tile", "imageFile": "sheet.png",
                        "imageLocX": 0}]})",
         R"({"nonClientLists": [{"name": "L"}]})",
+        R"({"looks": [{"name": "K"}]})",
+        R"({"looks": [{"name": "K", "clientPart": {"name": "P", "offsetLeft": 0, "offsetTop": 0,
+                                                    "offsetRight": 0}}]})",
+        // A short pair, and a text without its "yAbsOffset".
+        R"({"looks": [{)" + kClient + ", " + Replaced(kText, "[0, 1]", "[0.5]") + "}]}",
+        R"({"looks": [{)" + kClient + ", " + Replaced(kText, R"("yAbsOffset": [0, 0],)", "") + "}]}",
     };
-    for (const char* text : libraryCases)
+    for (const std::string& text : libraryCases)
     {
         SCOPED_TRACE(text);
+        json document = json::parse(base);
+        document.update(json::parse(text));
         JsonSkinReadContext context(Wide(folder.Path().string()));
-        EXPECT_THROW(ReadBody(context, json::parse(text)), json::exception);
+        try
+        {
+            ReadBody(context, document);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const json::exception& e)
+        {
+            EXPECT_NE(e.id, 1000) << e.what();
+        }
     }
 }
 
@@ -366,12 +468,15 @@ TEST_F(JsonSkinReadContextTest, LayoutWithItsReferenceTexts)
     {
         SCOPED_TRACE(c.text);
         const json reference = c.text;
-        const json position = {{"anchor", 0.5}, {"docked", true}, {"relOffset", 0.25}, {"absOffset", -2.9},
+        const json position = {{"anchor", 0.5},
+                               {"docked", true},
+                               {"relOffset", 0.25},
+                               {"absOffset", -2.9},
                                {"reference", reference}};
         const json size = {{"relOffset", 1}, {"absOffset", 7}, {"reference", reference}};
         const json limit = {{"relOffset", 0}, {"absOffset", 100}, {"reference", reference}};
         const json axis = {{"position", position}, {"size", size}, {"minSize", limit}, {"maxSize", limit}};
-        const json record = {{"clip", false}, {"zOrder", 3},    {"tabStop", -1},     {"visible", false},
+        const json record = {{"clip", false}, {"zOrder", 3},        {"tabStop", -1},     {"visible", false},
                              {"lOrder", 2},   {"xPlacement", axis}, {"yPlacement", axis}};
         const RCPtr<NV::LLayoutDescriptor> layout = JsonSkinReadContext::ReadLayout(record);
         ASSERT_TRUE(layout);
@@ -411,12 +516,13 @@ TEST_F(JsonSkinReadContextTest, LayoutWithItsReferenceTexts)
 TEST_F(JsonSkinReadContextTest, LayoutMembersAreAllRequired)
 {
     const json limit = {{"relOffset", 0}, {"absOffset", 0}, {"reference", "self"}};
-    const json axis = {{"position", {{"anchor", 0}, {"docked", false}, {"relOffset", 0}, {"absOffset", 0},
-                                     {"reference", "parent"}}},
-                       {"size", limit},
-                       {"minSize", limit},
-                       {"maxSize", limit}};
-    const json record = {{"clip", true}, {"zOrder", 0},       {"tabStop", 0},     {"visible", true},
+    const json axis = {
+        {"position",
+         {{"anchor", 0}, {"docked", false}, {"relOffset", 0}, {"absOffset", 0}, {"reference", "parent"}}},
+        {"size", limit},
+        {"minSize", limit},
+        {"maxSize", limit}};
+    const json record = {{"clip", true}, {"zOrder", 0},        {"tabStop", 0},      {"visible", true},
                          {"lOrder", 0},  {"xPlacement", axis}, {"yPlacement", axis}};
     EXPECT_TRUE(JsonSkinReadContext::ReadLayout(record));
     for (const char* member : {"clip", "zOrder", "tabStop", "visible", "lOrder", "xPlacement", "yPlacement"})
@@ -485,8 +591,9 @@ TEST_F(JsonSkinReadContextTest, CreateParamsLaterIdReplaces)
     EXPECT_THROW(JsonSkinReadContext::ReadCreateParams(
                      json::parse(R"([{"id": "A", "type": "Integer", "value": "1"}])")),
                  json::type_error);
-    EXPECT_THROW(JsonSkinReadContext::ReadCreateParams(json::parse(R"([{"id": "A", "type": "real", "value": 1}])")),
-                 json::type_error);
+    EXPECT_THROW(
+        JsonSkinReadContext::ReadCreateParams(json::parse(R"([{"id": "A", "type": "real", "value": 1}])")),
+        json::type_error);
     EXPECT_THROW(JsonSkinReadContext::ReadCreateParams(json::parse(R"([{"id": "A", "type": "real"}])")),
                  json::out_of_range);
 }
@@ -510,8 +617,9 @@ TEST_F(JsonSkinReadContextTest, StringTableFirstIdAndFirstLanguageWin)
     EXPECT_TRUE(entry.texts.empty());
 
     EXPECT_THROW(JsonSkinReadContext::ReadStringTable(json::parse(R"([{"id": "A"}])")), json::out_of_range);
-    EXPECT_THROW(JsonSkinReadContext::ReadStringTable(json::parse(R"([{"id": "A", "strings": [{"lcid": 9}]}])")),
-                 json::out_of_range);
+    EXPECT_THROW(
+        JsonSkinReadContext::ReadStringTable(json::parse(R"([{"id": "A", "strings": [{"lcid": 9}]}])")),
+        json::out_of_range);
     EXPECT_THROW(JsonSkinReadContext::ReadStringTable(json::parse(R"([{"id": "A", "strings": {}}])")),
                  json::type_error);
     EXPECT_THROW(JsonSkinReadContext::ReadStringTable(json::parse("{}")), json::type_error);

@@ -98,7 +98,8 @@ TEST(JsonValueConversionsTest, ColourTexts)
         }
     }
     LColor colour;
-    ExpectTypeError([&] { NV::JsonParseColor(json(0xFF0000), colour); }, 302, "type must be string, but is number");
+    ExpectTypeError([&] { NV::JsonParseColor(json(0xFF0000), colour); }, 302,
+                    "type must be string, but is number");
 }
 
 TEST(JsonValueConversionsTest, IntegerRealAndBooleanRules)
