@@ -159,6 +159,10 @@ TEST(PlatformGraphicsText, TheBoxStartsAfterThePaddingAndIsALineHigh)
     EXPECT_NEAR(b.x, ab.x + ab.width / 2, 1e-3);
     EXPECT_NEAR(b.width, ab.width / 2, 1e-3);
 
+    // Bold text is laid out with the bold face's own advances.
+    const RectF bold = MeasureAll(*graphics, L"ab", *Arial(12, NV::Platform::kFontStyleBold), {10, 20, 0, 0});
+    EXPECT_GT(bold.width, ab.width);
+
     // A second line adds a line spacing.
     const RectF lines = MeasureAll(*graphics, L"ab\nab", *font, {10, 20, 0, 0});
     EXPECT_FLOAT_EQ(lines.height, 2 * ab.height);
