@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -234,6 +235,102 @@ ListResult ListFolderFiles(const std::string& folder, const std::string& pattern
     std::sort(found.begin(), found.end());
     names.insert(names.end(), found.begin(), found.end());
     return result;
+}
+
+std::string ResolveSymbolicLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop)
+    {
+        struct stat st
+        {
+        };
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0)
+            return current;
+        target.resize(static_cast<std::size_t>(n));
+        if (target.front() != '/')
+        {
+            const auto slash = current.find_last_of('/');
+            target = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + target;
+        }
+        current = target;
+    }
+    return current;
+}
+
+int CreateUniqueFile(const std::string& prefix, std::string& created)
+{
+    std::string name = prefix + "XXXXXX";
+    int fd;
+    do
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0)
+        created = name;
+    return fd;
+}
+
+bool GetFileMode(const std::string& path, std::uint32_t& mode)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    mode = st.st_mode & 07777;
+    return true;
+}
+
+bool SetFileDescriptorMode(int fd, std::uint32_t mode)
+{
+    return ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+}
+
+std::uint32_t NewFileMode()
+{
+    // The mask can only be read by setting it; the process's own status shows it without that.
+    std::uint32_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re"))
+    {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
+bool CanReadAndWrite(const std::string& path)
+{
+    return ::access(path.c_str(), R_OK | W_OK) == 0;
+}
+
+int LockFolder(const std::string& folder, std::uint32_t timeoutMs)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    for (std::uint32_t waited = 0;; waited += 10)
+    {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return fd;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= timeoutMs)
+            break;
+        ::usleep(10000);
+    }
+    ::close(fd);
+    return -1;
+}
+
+void UnlockFolder(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
 }
 
 std::string ExecutableFolder()

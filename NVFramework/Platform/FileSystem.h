@@ -68,6 +68,26 @@ enum class ListResult
 ListResult ListFolderFiles(const std::string& folder, const std::string& pattern,
                            std::vector<std::string>& names);
 
+// The path that a symbolic link at path leads to, following link after link (relative ones
+// from the link's folder), up to a bound; the path itself when it is no link. The target need
+// not exist.
+std::string ResolveSymbolicLinks(const std::string& path);
+// Creates a new file with a unique name that starts with prefix (prefix + six characters),
+// exclusively: an existing entry of that name, a link included, is never opened. Returns the
+// close-on-exec read-write descriptor and sets created, or -1.
+int CreateUniqueFile(const std::string& prefix, std::string& created);
+// The permission bits of the file at path (following links); false when it cannot be read.
+bool GetFileMode(const std::string& path, std::uint32_t& mode);
+bool SetFileDescriptorMode(int fd, std::uint32_t mode);
+// The permission bits a new file gets from the process's mask: 0666 less the mask.
+std::uint32_t NewFileMode();
+// Whether this process may both read and write the file at path.
+bool CanReadAndWrite(const std::string& path);
+// An advisory lock on a folder, shared by every process that takes it, waiting at most
+// timeoutMs. The descriptor to hand to UnlockFolder, or -1.
+int LockFolder(const std::string& folder, std::uint32_t timeoutMs);
+void UnlockFolder(int fd);
+
 // The folder of the running executable, without a trailing separator; empty when unknown.
 std::string ExecutableFolder();
 } // namespace NV::Platform

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 
 namespace
@@ -169,18 +170,40 @@ void XNode::DropValue()
     mText.shrink_to_fit();
     std::vector<XNode*> children;
     children.swap(mChildren);
-    for (XNode* child : children)
-        if (child)
-            LetGo(child);
+    Release(this, std::move(children));
 }
 
 void XNode::LetGo(XNode* node)
 {
-    const auto at = std::find(node->mParents.begin(), node->mParents.end(), this);
-    if (at != node->mParents.end())
-        node->mParents.erase(at);
-    if (node->mParents.empty())
+    Release(this, {node});
+}
+
+void XNode::Release(XNode* container, std::vector<XNode*> children)
+{
+    // A loop over pending (container, child) pairs rather than a recursion through the
+    // destructors, so that a tree of any depth is freed without running out of stack: a child
+    // that no container holds any more hands its own children to the loop and is deleted bare.
+    // The container of a pair is only compared, never read, so it may be gone by then.
+    std::vector<std::pair<const XNode*, XNode*>> pending;
+    pending.reserve(children.size());
+    for (XNode* child : children)
+        pending.emplace_back(container, child);
+    while (!pending.empty())
+    {
+        const auto [holder, node] = pending.back();
+        pending.pop_back();
+        if (node == nullptr)
+            continue;
+        const auto at = std::find(node->mParents.begin(), node->mParents.end(), holder);
+        if (at != node->mParents.end())
+            node->mParents.erase(at);
+        if (!node->mParents.empty())
+            continue;
+        for (XNode* grandchild : node->mChildren)
+            pending.emplace_back(node, grandchild);
+        node->mChildren.clear();
         delete node;
+    }
 }
 
 int XNode::SetKind(std::uint32_t kind)
@@ -283,8 +306,20 @@ bool XNode::IsSelfOrAbove(const XNode* node) const
     // Only a node with children can hold this one.
     if (node->mChildren.empty())
         return false;
-    return std::any_of(mParents.begin(), mParents.end(),
-                       [node](const XNode* parent) { return parent->IsSelfOrAbove(node); });
+    // Up through every container, with a list of its own rather than by recursion.
+    std::vector<const XNode*> pending(mParents.begin(), mParents.end());
+    std::unordered_set<const XNode*> seen;
+    while (!pending.empty())
+    {
+        const XNode* parent = pending.back();
+        pending.pop_back();
+        if (parent == node)
+            return true;
+        if (!seen.insert(parent).second)
+            continue;
+        pending.insert(pending.end(), parent->mParents.begin(), parent->mParents.end());
+    }
+    return false;
 }
 
 void XNode::AddChild(XNode* node)
@@ -369,15 +404,29 @@ void XNode::SetDirty(bool dirty)
         // nodes, which are never stored.
         if (mFlags & (kDirty | kVolatile))
             return;
-        mFlags |= kDirty;
-        for (XNode* parent : mParents)
-            parent->SetDirty(true);
+        // Walked with a list of its own, not by recursion: a tree may be deeper than the stack.
+        std::vector<XNode*> pending(1, this);
+        while (!pending.empty())
+        {
+            XNode* node = pending.back();
+            pending.pop_back();
+            if (node->mFlags & (kDirty | kVolatile))
+                continue;
+            node->mFlags |= kDirty;
+            pending.insert(pending.end(), node->mParents.begin(), node->mParents.end());
+        }
         return;
     }
-    mFlags &= ~kDirty;
-    for (XNode* child : mChildren)
-        if (child)
-            child->SetDirty(false);
+    std::vector<XNode*> pending(1, this);
+    while (!pending.empty())
+    {
+        XNode* node = pending.back();
+        pending.pop_back();
+        node->mFlags &= ~kDirty;
+        for (XNode* child : node->mChildren)
+            if (child)
+                pending.push_back(child);
+    }
 }
 
 // ---- Paths -------------------------------------------------------------------------------------
@@ -544,11 +593,45 @@ void XNode::AppendEscaped(std::string& out, std::string_view text)
     }
 }
 
+bool XNode::IsWritten(std::uint16_t options) const
+{
+    return !(mFlags & kVolatile) || (options & kWriteVolatile);
+}
+
+int XNode::WrittenDepth(std::uint16_t options) const
+{
+    // The deepest nesting of dictionaries and arrays that the writer would write, walked with a
+    // list of its own: a tree may be deeper than the stack.
+    int deepest = 0;
+    std::vector<std::pair<const XNode*, int>> pending{{this, 0}};
+    while (!pending.empty())
+    {
+        const auto [node, above] = pending.back();
+        pending.pop_back();
+        if (!node->IsWritten(options) || !node->IsContainer())
+            continue;
+        deepest = std::max(deepest, above + 1);
+        if (deepest > kMaxReadDepth)
+            return deepest;
+        for (const XNode* child : node->mChildren)
+            if (child)
+                pending.emplace_back(child, above + 1);
+    }
+    return deepest;
+}
+
 int XNode::Write(Output& output, std::uint16_t options) const
 {
     output.mErrorCode = 0;
     output.mOptions = options;
     output.mNode = this;
+    // What the reader would refuse is not written: a file that cannot be read back loses every
+    // value in it.
+    if (WrittenDepth(options) > kMaxReadDepth)
+    {
+        output.mErrorCode = kErrorTooDeep;
+        return output.mErrorCode;
+    }
     if (options & kWriteHeader)
     {
         output.mErrorCode = output.PutBytes(kHeader, sizeof kHeader - 1);
@@ -556,7 +639,32 @@ int XNode::Write(Output& output, std::uint16_t options) const
             return output.mErrorCode;
     }
     std::string piece;
-    WriteNode(output, piece, 0, false);
+    // Depth first with a list of open containers instead of recursion; the depth check above
+    // bounds the list, but nothing here relies on it.
+    struct Open
+    {
+        const XNode* node;
+        int depth;
+        std::size_t next;
+    };
+    std::vector<Open> open;
+    if (WriteOpening(output, piece, 0, false))
+        open.push_back({this, 0, 0});
+    while (!open.empty() && output.mErrorCode == 0)
+    {
+        Open& top = open.back();
+        if (top.next < top.node->mChildren.size())
+        {
+            const XNode* child = top.node->mChildren[top.next++];
+            const int depth = top.depth + 1;
+            const bool underArray = top.node->GetKind() == kArray;
+            if (child && child->WriteOpening(output, piece, depth, underArray))
+                open.push_back({child, depth, 0});
+            continue;
+        }
+        top.node->WriteClosing(output, piece, top.depth);
+        open.pop_back();
+    }
     if ((options & kWriteHeader) && output.mErrorCode == 0)
     {
         output.mNode = this;
@@ -565,11 +673,11 @@ int XNode::Write(Output& output, std::uint16_t options) const
     return output.mErrorCode;
 }
 
-void XNode::WriteNode(Output& output, std::string& piece, int depth, bool underArray) const
+bool XNode::WriteOpening(Output& output, std::string& piece, int depth, bool underArray) const
 {
     const std::uint16_t options = output.mOptions;
-    if ((mFlags & kVolatile) && !(options & kWriteVolatile))
-        return;
+    if (!IsWritten(options))
+        return false;
 
     std::string attributes;
     if (mFlags & kVisible)
@@ -584,25 +692,13 @@ void XNode::WriteNode(Output& output, std::string& piece, int depth, bool underA
             attributes += " dirty=\"true\"";
     }
 
-    const auto tabs = [&piece](int d)
-    {
-        piece.append(static_cast<std::size_t>(d), '\t');
-    };
-    const auto put = [&]()
-    {
-        output.mNode = this;
-        output.mErrorCode = output.PutBytes(piece.data(), piece.size());
-        piece.clear();
-        return output.mErrorCode == 0;
-    };
-
     piece.clear();
     const std::uint32_t kind = GetKind();
     // The lead: indentation and, for a keyed value of a dictionary, its key on the same line.
+    piece.append(static_cast<std::size_t>(depth), '\t');
     if (kind != kNone && HasKey())
     {
         const bool writeKey = depth == 0 ? !(options & kWriteHeader) : !underArray;
-        tabs(depth);
         if (writeKey)
         {
             piece += "<key>";
@@ -610,11 +706,8 @@ void XNode::WriteNode(Output& output, std::string& piece, int depth, bool underA
             piece += "</key>";
         }
     }
-    else
-    {
-        tabs(depth);
-    }
 
+    bool opened = false;
     switch (kind)
     {
     case kNone:
@@ -646,32 +739,32 @@ void XNode::WriteNode(Output& output, std::string& piece, int depth, bool underA
         const std::string name = kind == kDictionary ? "dict" : "array";
         const bool anyChild =
             std::any_of(mChildren.begin(), mChildren.end(),
-                        [options](const XNode* child)
-                        { return child && (!(child->mFlags & kVolatile) || (options & kWriteVolatile)); });
+                        [options](const XNode* child) { return child && child->IsWritten(options); });
         if (!anyChild)
         {
             piece += "<" + name + attributes + "/>\n";
             break;
         }
         piece += "<" + name + attributes + ">\n";
-        if (!put())
-            return;
-        for (const XNode* child : mChildren)
-        {
-            if (child == nullptr)
-                continue;
-            child->WriteNode(output, piece, depth + 1, kind == kArray);
-            if (output.mErrorCode != 0)
-                return;
-        }
-        tabs(depth);
-        piece += "</" + name + ">\n";
+        opened = true;
         break;
     }
     default:
         break;
     }
-    put();
+    output.mNode = this;
+    output.mErrorCode = output.PutBytes(piece.data(), piece.size());
+    piece.clear();
+    return opened && output.mErrorCode == 0;
+}
+
+void XNode::WriteClosing(Output& output, std::string& piece, int depth) const
+{
+    piece.assign(static_cast<std::size_t>(depth), '\t');
+    piece += GetKind() == kDictionary ? "</dict>\n" : "</array>\n";
+    output.mNode = this;
+    output.mErrorCode = output.PutBytes(piece.data(), piece.size());
+    piece.clear();
 }
 
 int XNode::OutputFile::PutBytes(const char* bytes, std::size_t length)
@@ -695,11 +788,26 @@ int XNode::SaveFile(const char* path, std::uint16_t options) const
 {
     if (path == nullptr || *path == '\0')
         return ENOENT;
-    const std::string target(path);
-    // A leftover of an earlier interrupted save is simply overwritten.
-    const std::string temporary = target + ".tmp";
+    // A settings file that is a link is written through to the file it leads to; the link
+    // stays a link.
+    const std::string target = NV::Platform::ResolveSymbolicLinks(path);
+    std::uint32_t mode = NV::Platform::NewFileMode();
+    if (NV::Platform::GetPathKind(target) != NV::Platform::PathKind::Missing)
+    {
+        // Only a regular file that this process can read and write is ever replaced: one it
+        // cannot read was never loaded, and replacing it would lose every value in it.
+        if (!NV::Platform::IsRegularFile(target))
+            return EINVAL;
+        if (!NV::Platform::CanReadAndWrite(target))
+            return EACCES;
+        if (!NV::Platform::GetFileMode(target, mode))
+            return ErrorNumber();
+    }
+    // The text goes to a new file of a unique name beside the target, created exclusively, so
+    // that two saves never share it and nothing planted under a guessable name is followed.
+    std::string temporary;
     errno = 0;
-    const int fd = NV::Platform::OpenFileDescriptor(temporary, {.write = true, .create = true});
+    const int fd = NV::Platform::CreateUniqueFile(target + ".tmp.", temporary);
     if (fd < 0)
         return ErrorNumber();
 
@@ -721,7 +829,7 @@ int XNode::SaveFile(const char* path, std::uint16_t options) const
     } pending{fd, temporary};
 
     errno = 0;
-    if (!NV::Platform::TruncateFileDescriptor(fd, 0))
+    if (!NV::Platform::SetFileDescriptorMode(fd, mode))
         return ErrorNumber();
     OutputFile output(fd);
     int result = Write(output, static_cast<std::uint16_t>(options | kWriteHeader));

@@ -150,12 +150,18 @@ public:
     void SetDirty(bool dirty);
     bool IsDirty() const { return (mFlags & kDirty) != 0; }
 
-    // Writes the tree as XML; returns the output's error code (0 on success).
+    // Write's answer for a tree nested deeper than the reader accepts; nothing is written then.
+    static constexpr int kErrorTooDeep = -1;
+
+    // Writes the tree as XML; returns the output's error code (0 on success), kErrorTooDeep
+    // (nothing written) for a tree the reader would refuse.
     int Write(Output& output, std::uint16_t options = 0) const;
-    // Writes the tree with its header to path. The text goes to a temporary file beside it that
-    // replaces the file only once it is complete, so a failed or interrupted save leaves the
-    // previous file as it was. 0, the system's error number when a file cannot be made, or the
-    // writer's error code.
+    // Writes the tree with its header to path (through a link, to the file it leads to). The
+    // text goes to a new file of a unique name beside it, created exclusively, that replaces
+    // the file only once it is complete and synced, with the file's permissions; a failed or
+    // interrupted save leaves the previous file as it was. An existing file that is not a
+    // regular file (EINVAL) or that this process cannot read and write (EACCES) is never
+    // replaced. 0, the system's error number, or the writer's error code.
     int SaveFile(const char* path, std::uint16_t options = 0) const;
 
     // Parses length bytes of text (0: up to the terminating zero). The new root, or null when
@@ -176,7 +182,15 @@ private:
     // Takes this container out of the node's parent list; destroys the node when no container
     // holds it any more.
     void LetGo(XNode* node);
-    void WriteNode(Output& output, std::string& piece, int depth, bool underArray) const;
+    // Lets container go of each child, deleting every node that no container holds any more.
+    static void Release(XNode* container, std::vector<XNode*> children);
+    // The writer's steps: a node's lead and opening (a whole element unless it is a container
+    // with children to write; true then) and a container's closing line.
+    bool WriteOpening(Output& output, std::string& piece, int depth, bool underArray) const;
+    void WriteClosing(Output& output, std::string& piece, int depth) const;
+    bool IsWritten(std::uint16_t options) const;
+    // The nesting of containers the writer would write; stops counting past kMaxReadDepth.
+    int WrittenDepth(std::uint16_t options) const;
     bool KeyMatches(std::string_view segment, std::uint32_t hash) const;
     // Whether node is this node or one of the containers that hold it, directly or further up.
     bool IsSelfOrAbove(const XNode* node) const;

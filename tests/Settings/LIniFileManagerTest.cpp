@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -392,7 +393,7 @@ TEST_F(LIniFileManagerTest, FailedSaveLeavesThePreviousFileIntact)
 
     EXPECT_EQ(result, -1);
     EXPECT_EQ(Read("keep.ini"), previous);
-    EXPECT_FALSE(fs::exists(PathOf("keep.ini.tmp")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 1);
 
     // Still dirty: the next save writes the new value.
     EXPECT_EQ(mManager->SaveFile(h), 0);
@@ -400,14 +401,28 @@ TEST_F(LIniFileManagerTest, FailedSaveLeavesThePreviousFileIntact)
     EXPECT_NE(Read("keep.ini").find(std::string(4000, 'x')), std::string::npos);
 }
 
-TEST_F(LIniFileManagerTest, SaveOverwritesALeftoverTemporaryAndReportsUnwritableFolders)
+TEST_F(LIniFileManagerTest, LeftoverOrPlantedTemporariesNeitherBlockASaveNorAreFollowed)
 {
+    // A leftover temporary file or folder, and a link planted where a fixed temporary name
+    // would be (pointing at a file of someone else's): each save goes through a new file of
+    // its own, and none of them is touched.
+    WriteRaw("victim", "not yours");
+    fs::create_directories(PathOf("folder.ini.tmp"));
     WriteRaw("left.ini.tmp", "half a file from an earlier crash");
-    std::int32_t h = Open("left.ini");
-    EXPECT_EQ(mManager->SetInt(h, L"n", 3), 0);
-    EXPECT_EQ(mManager->CloseFile(h, true), 0);
-    EXPECT_NE(Read("left.ini").find("<integer>3</integer>"), std::string::npos);
-    EXPECT_FALSE(fs::exists(PathOf("left.ini.tmp")));
+    fs::create_symlink(PathOf("victim"), PathOf("planted.ini.tmp"));
+    for (const char* name : {"left.ini", "folder.ini", "planted.ini"})
+    {
+        std::int32_t h = Open(name);
+        EXPECT_EQ(mManager->SetInt(h, L"n", 3), 0);
+        EXPECT_EQ(mManager->CloseFile(h, true), 0) << name;
+        EXPECT_NE(Read(name).find("<integer>3</integer>"), std::string::npos) << name;
+    }
+    EXPECT_EQ(Read("left.ini.tmp"), "half a file from an earlier crash");
+    EXPECT_TRUE(fs::is_directory(PathOf("folder.ini.tmp")));
+    EXPECT_EQ(Read("victim"), "not yours");
+    EXPECT_TRUE(fs::is_symlink(PathOf("planted.ini.tmp")));
+    // Nothing else is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 7);
 
     // A folder that does not exist: the save fails, the file is forgotten all the same.
     std::int32_t missing = 0;
@@ -416,5 +431,61 @@ TEST_F(LIniFileManagerTest, SaveOverwritesALeftoverTemporaryAndReportsUnwritable
     EXPECT_EQ(mManager->SaveFile(missing), -1);
     EXPECT_EQ(mManager->CloseFile(missing, true), -1);
     EXPECT_EQ(mManager->SaveFile(missing), -3);
+}
+// The settings file as it is on disk stays what its owner made it: a link is written through
+// to its target, the permissions are kept, and a file that cannot be read or written, or is no
+// regular file, is never replaced (the save fails). A pipe opens at once, as a bad file.
+TEST_F(LIniFileManagerTest, SavesKeepLinksAndPermissionsAndNeverReplaceWhatTheyCannotRead)
+{
+    WriteRaw("real.ini", "");
+    fs::permissions(PathOf("real.ini"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.ini", PathOf("link.ini"));
+    std::int32_t h = Open("link.ini");
+    EXPECT_EQ(mManager->SetInt(h, L"n", 4), 0);
+    EXPECT_EQ(mManager->CloseFile(h, true), 0);
+    EXPECT_TRUE(fs::is_symlink(PathOf("link.ini")));
+    EXPECT_NE(Read("real.ini").find("<integer>4</integer>"), std::string::npos);
+    EXPECT_EQ(fs::status(PathOf("real.ini")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    if (::geteuid() != 0) // permissions bind everyone but the superuser
+    {
+        WriteRaw("locked.ini", "values nobody may lose");
+        fs::permissions(PathOf("locked.ini"), fs::perms::owner_write);
+        h = Open("locked.ini");
+        EXPECT_EQ(mManager->SetInt(h, L"n", 5), 0);
+        EXPECT_EQ(mManager->SaveFile(h), -1);
+        fs::permissions(PathOf("locked.ini"), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Read("locked.ini"), "values nobody may lose");
+        mManager->CloseFile(h, false);
+    }
+
+    ASSERT_EQ(::mkfifo(PathOf("pipe.ini").c_str(), 0600), 0);
+    h = Open("pipe.ini");
+    EXPECT_EQ(mManager->SetInt(h, L"n", 6), 0);
+    EXPECT_EQ(mManager->SaveFile(h), -1);
+    EXPECT_EQ(fs::status(PathOf("pipe.ini")).type(), fs::file_type::fifo);
+}
+
+// A key path deeper than the reader accepts is never written: the save fails and the file
+// keeps its values, which the next open still reads.
+TEST_F(LIniFileManagerTest, TooDeepKeysFailTheSaveAndLoseNothing)
+{
+    std::int32_t h = Open("deep.ini");
+    EXPECT_EQ(mManager->SetInt(h, L"kept", 7), 0);
+    EXPECT_EQ(mManager->CloseFile(h, true), 0);
+    const std::string before = Read("deep.ini");
+
+    std::wstring deep = L"a";
+    for (int level = 0; level < 70; ++level)
+        deep += L".a";
+    h = Open("deep.ini");
+    EXPECT_EQ(mManager->SetInt(h, deep.c_str(), 1), 0);
+    EXPECT_EQ(mManager->SaveFile(h), -1);
+    mManager->CloseFile(h, false);
+    EXPECT_EQ(Read("deep.ini"), before);
+    h = Open("deep.ini");
+    EXPECT_EQ(GetInt(h, L"kept"), 7);
 }
 } // namespace

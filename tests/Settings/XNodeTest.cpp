@@ -499,4 +499,34 @@ TEST(XNode, LoadFileOfMissingOrEmptyFileGivesNull)
     EXPECT_EQ(XNode::LoadFile("/nonexistent/folder/file.ini"), nullptr);
     EXPECT_EQ(XNode::LoadFile(nullptr), nullptr);
 }
+// The writer refuses what the reader would refuse: 63 nested containers are written and read
+// back, 64 are not written at all. A tree of any depth is written, marked and freed without
+// running out of stack.
+TEST(XNode, TreesDeeperThanTheReaderAcceptsAreNeverWritten)
+{
+    const auto chain = [](int containers)
+    {
+        std::string path = "a";
+        for (int level = 1; level < containers; ++level)
+            path += ".a";
+        auto root = std::make_unique<XNode>(XNode::kDictionary);
+        root->Find(path.c_str(), XNode::kFindCreate)->SetInt(1);
+        return root;
+    };
+    const auto deepest = chain(XNode::kMaxReadDepth);
+    StringOutput out;
+    ASSERT_EQ(deepest->Write(out, XNode::kWriteHeader), 0);
+    EXPECT_NE(XNode::LoadBuffer(out.text.data(), out.text.size()), nullptr);
+
+    const auto tooDeep = chain(XNode::kMaxReadDepth + 1);
+    StringOutput refused;
+    EXPECT_EQ(tooDeep->Write(refused, XNode::kWriteHeader), XNode::kErrorTooDeep);
+    EXPECT_EQ(refused.text, "");
+
+    auto huge = chain(100000);
+    huge->SetDirty(false);
+    EXPECT_FALSE(huge->IsDirty());
+    EXPECT_EQ(huge->Write(refused), XNode::kErrorTooDeep);
+    huge.reset();
+}
 } // namespace
