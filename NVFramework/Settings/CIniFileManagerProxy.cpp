@@ -1,11 +1,17 @@
 #include "Settings/CIniFileManagerProxy.h"
 
+#include "Platform/FileSystem.h"
 #include "Settings/XNode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace NV
@@ -13,6 +19,9 @@ namespace NV
 namespace
 {
 using String = IIniFileManager::String;
+
+// How long a save waits for another process's save of the same folder to end.
+constexpr std::uint32_t kSaveLockWaitMs = 10000;
 
 std::string Utf8(const String& text)
 {
@@ -68,6 +77,9 @@ struct CIniFileManagerProxy::MemberData
         std::unique_ptr<XNode> root;
         // Set by every successful setter; only this decides whether the file is written.
         bool dirty = false;
+        // Every change since the file was last loaded or saved, to be made again on the file as
+        // another process may have saved it meanwhile.
+        std::vector<std::function<bool(IniFileInfo&)>> changes;
     };
 
     explicit MemberData(CIniFileManagerProxy* proxy) : mProxy(proxy) {}
@@ -96,21 +108,72 @@ struct CIniFileManagerProxy::MemberData
     // The node that key names in the file's group; created with whatever leads to it when asked.
     static XNode* Resolve(IniFileInfo& file, const String& key, bool create)
     {
-        const std::string path = file.keyPrefix + Utf8(key);
+        return Resolve(file, Utf8(key), create);
+    }
+    static XNode* Resolve(IniFileInfo& file, const std::string& key, bool create)
+    {
+        const std::string path = file.keyPrefix + key;
         return file.root->Find(path.c_str(), create ? XNode::kFindCreate : 0);
     }
 
+    // Makes the change and keeps it for the next save.
+    static std::int32_t Change(IniFileInfo& file, std::function<bool(IniFileInfo&)> change)
+    {
+        if (!change(file))
+            return kIniFailed;
+        file.changes.push_back(std::move(change));
+        file.dirty = true;
+        return kIniOk;
+    }
+
+    // Saves under an advisory lock on the file's folder that every process saving settings
+    // there takes, held from reading the file to replacing it: the file as another process may
+    // have saved it since this one loaded it is read again and this one's changes are made on
+    // it, so that two programs saving one file lose neither's values. A file that cannot be read
+    // (missing, bad, or not readable, which the save then refuses) is written from the tree
+    // held here. A failure is said on the standard error stream; the file is left as it was.
     static std::int32_t Write(IniFileInfo& file)
     {
+        int error = 0;
         try
         {
-            return file.root->SaveFile(file.path.c_str()) == 0 ? kIniOk : kIniFailed;
+            const std::string target = Platform::ResolveSymbolicLinks(file.path);
+            const auto slash = target.find_last_of('/');
+            const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+            const int lock = Platform::LockFolder(folder, kSaveLockWaitMs);
+            if (lock < 0)
+                error = errno != 0 ? errno : EBUSY;
+            else
+            {
+                std::unique_ptr<XNode> held;
+                if (std::unique_ptr<XNode> current = XNode::LoadFile(file.path.c_str()))
+                {
+                    held = std::exchange(file.root, std::move(current));
+                    for (const auto& change : file.changes)
+                        change(file);
+                }
+                error = file.root->SaveFile(file.path.c_str());
+                Platform::UnlockFolder(lock);
+                if (error != 0 && held)
+                    file.root = std::move(held);
+            }
         }
         catch (...)
         {
             // A write that raises is a failed write; the file on disk is left as it was.
-            return kIniFailed;
+            error = EIO;
         }
+        if (error == 0)
+        {
+            file.changes.clear();
+            return kIniOk;
+        }
+        const char* reason = error == XNode::kErrorTooDeep
+                                 ? "keys nested deeper than a settings file can hold"
+                                 : std::strerror(error);
+        std::fprintf(stderr, "%s: the settings were not saved (%s); the file is left as it was\n",
+                     file.path.c_str(), reason);
+        return kIniFailed;
     }
 
     void Forget(IniFileInfo* file)
@@ -242,12 +305,14 @@ std::int32_t CIniFileManagerProxy::SetInt(std::int32_t handle, const String& key
     auto* file = mData->Find(handle);
     if (!file)
         return kIniBadHandle;
-    XNode* node = MemberData::Resolve(*file, key, true);
-    if (!node)
-        return kIniFailed;
-    node->SetInt(value);
-    file->dirty = true;
-    return kIniOk;
+    return MemberData::Change(*file,
+                              [path = Utf8(key), value](MemberData::IniFileInfo& f)
+                              {
+                                  XNode* node = MemberData::Resolve(f, path, true);
+                                  if (node)
+                                      node->SetInt(value);
+                                  return node != nullptr;
+                              });
 }
 
 std::int32_t CIniFileManagerProxy::GetString(std::int32_t handle, const String& key,
@@ -268,12 +333,14 @@ std::int32_t CIniFileManagerProxy::SetString(std::int32_t handle, const String& 
     auto* file = mData->Find(handle);
     if (!file)
         return kIniBadHandle;
-    XNode* node = MemberData::Resolve(*file, key, true);
-    if (!node)
-        return kIniFailed;
-    node->SetString(Utf8(value));
-    file->dirty = true;
-    return kIniOk;
+    return MemberData::Change(*file,
+                              [path = Utf8(key), text = Utf8(value)](MemberData::IniFileInfo& f)
+                              {
+                                  XNode* node = MemberData::Resolve(f, path, true);
+                                  if (node)
+                                      node->SetString(text);
+                                  return node != nullptr;
+                              });
 }
 
 std::int32_t CIniFileManagerProxy::GetChildCount(std::int32_t handle, const String& key, std::int32_t& count)
@@ -326,12 +393,14 @@ std::int32_t CIniFileManagerProxy::SetArrayCount(std::int32_t handle, const Stri
         return kIniBadHandle;
     if (count < 0)
         return kIniFailed;
-    XNode* node = MemberData::Resolve(*file, key, true);
-    if (!node)
-        return kIniFailed;
-    ResizeArray(*node, static_cast<std::uint32_t>(count));
-    file->dirty = true;
-    return kIniOk;
+    return MemberData::Change(*file,
+                              [path = Utf8(key), count](MemberData::IniFileInfo& f)
+                              {
+                                  XNode* node = MemberData::Resolve(f, path, true);
+                                  if (node)
+                                      ResizeArray(*node, static_cast<std::uint32_t>(count));
+                                  return node != nullptr;
+                              });
 }
 
 std::int32_t CIniFileManagerProxy::GetArrayString(std::int32_t handle, const String& key, std::int32_t index,
@@ -360,19 +429,22 @@ std::int32_t CIniFileManagerProxy::SetArrayString(std::int32_t handle, const Str
     // A negative index is refused before anything in the tree changes.
     if (index < 0)
         return kIniFailed;
-    XNode* node = MemberData::Resolve(*file, key, true);
-    if (!node)
-        return kIniFailed;
-    node->SetKind(XNode::kArray);
-    const auto position = static_cast<std::uint32_t>(index);
-    if (position >= node->CountChildren())
-        ResizeArray(*node, position + 1);
-    XNode* element = node->GetChildAt(position);
-    if (!element)
-        return kIniFailed;
-    element->SetString(Utf8(value));
-    file->dirty = true;
-    return kIniOk;
+    return MemberData::Change(*file,
+                              [path = Utf8(key), index, text = Utf8(value)](MemberData::IniFileInfo& f)
+                              {
+                                  XNode* node = MemberData::Resolve(f, path, true);
+                                  if (!node)
+                                      return false;
+                                  node->SetKind(XNode::kArray);
+                                  const auto position = static_cast<std::uint32_t>(index);
+                                  if (position >= node->CountChildren())
+                                      ResizeArray(*node, position + 1);
+                                  XNode* element = node->GetChildAt(position);
+                                  if (!element)
+                                      return false;
+                                  element->SetString(text);
+                                  return true;
+                              });
 }
 
 std::int32_t CIniFileManagerProxy::RemoveArrayItem(std::int32_t handle, const String& key, std::int32_t index)
@@ -380,12 +452,15 @@ std::int32_t CIniFileManagerProxy::RemoveArrayItem(std::int32_t handle, const St
     auto* file = mData->Find(handle);
     if (!file)
         return kIniBadHandle;
-    XNode* node = MemberData::Resolve(*file, key, false);
-    if (!node || node->GetKind() != XNode::kArray || index < 0 ||
-        static_cast<std::uint32_t>(index) >= node->CountChildren())
-        return kIniFailed;
-    node->RemoveChild(node->GetChildAt(static_cast<std::uint32_t>(index)));
-    file->dirty = true;
-    return kIniOk;
+    return MemberData::Change(*file,
+                              [path = Utf8(key), index](MemberData::IniFileInfo& f)
+                              {
+                                  XNode* node = MemberData::Resolve(f, path, false);
+                                  if (!node || node->GetKind() != XNode::kArray || index < 0 ||
+                                      static_cast<std::uint32_t>(index) >= node->CountChildren())
+                                      return false;
+                                  node->RemoveChild(node->GetChildAt(static_cast<std::uint32_t>(index)));
+                                  return true;
+                              });
 }
 } // namespace NV

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -487,5 +488,44 @@ TEST_F(LIniFileManagerTest, TooDeepKeysFailTheSaveAndLoseNothing)
     EXPECT_EQ(Read("deep.ini"), before);
     h = Open("deep.ini");
     EXPECT_EQ(GetInt(h, L"kept"), 7);
+}
+// Two processes that keep saving values of their own into one file: every save leaves a whole
+// file, and in the end it holds the values of both.
+TEST_F(LIniFileManagerTest, ConcurrentSavesFromTwoProcessesLoseNoValue)
+{
+    constexpr int kValues = 40;
+    const auto writer = [this](const wchar_t* prefix)
+    {
+        RCPtr<LIniFileManager> manager = MakeRC<LIniFileManager>();
+        std::int32_t h = 0;
+        if (manager->OpenFile(WidePathOf("shared.ini"), L"g", L"App", h) != 0)
+            return false;
+        for (int n = 0; n < kValues; ++n)
+        {
+            const std::wstring key = prefix + std::to_wstring(n);
+            if (manager->SetInt(h, key.c_str(), n) != 0 || manager->SaveFile(h) != 0)
+                return false;
+        }
+        return manager->CloseFile(h, true) == 0;
+    };
+    pid_t children[2];
+    const wchar_t* prefixes[2] = {L"first", L"second"};
+    for (int c = 0; c < 2; ++c)
+    {
+        children[c] = ::fork();
+        if (children[c] == 0)
+            ::_exit(writer(prefixes[c]) ? 0 : 1);
+    }
+    for (const pid_t child : children)
+    {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::int32_t h = Open("shared.ini", L"g");
+    for (const wchar_t* prefix : prefixes)
+        for (int n = 0; n < kValues; ++n)
+            EXPECT_EQ(GetInt(h, (prefix + std::to_wstring(n)).c_str()), n) << prefix << n;
+    EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 1);
 }
 } // namespace
