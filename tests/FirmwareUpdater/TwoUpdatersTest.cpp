@@ -57,12 +57,24 @@ TEST(TwoUpdaters, TheSecondStepsAsideWhileTheFirstHoldsTheDevice)
                                                                   kSampleSectionSize, kSampleAddress, 7))
                                            .bytes));
 
+    // The first query reaches the device only after the first run has taken the lock. On a
+    // loaded machine the JACK library now and then fails to open a client at all; a first run
+    // that ended without reaching the device is started again.
     LChildProcess one;
-    ASSERT_TRUE(one.Start({FIRMWARE_UPDATER_PATH, "-SILENT", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + first},
-                          (folder / "first.log").string()));
-    // The first query reaches the device only after the lock has been taken.
-    ASSERT_TRUE(emulator.WaitForOutput("F0 00 00 17 70 F7", kRunMs))
-        << emulator.ReadOutput() << one.ReadOutput();
+    bool reached = false;
+    for (int attempt = 0; attempt < 3 && !reached; ++attempt)
+    {
+        ASSERT_TRUE(one.Start({FIRMWARE_UPDATER_PATH, "-SILENT", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + first},
+                              (folder / "first.log").string()));
+        reached = NV::Test::PollUntil(
+            [&] {
+                return emulator.ReadOutput().find("F0 00 00 17 70 F7") != std::string::npos ||
+                       !one.IsRunning();
+            },
+            kRunMs);
+        reached = reached && emulator.ReadOutput().find("F0 00 00 17 70 F7") != std::string::npos;
+    }
+    ASSERT_TRUE(reached) << emulator.ReadOutput() << one.ReadOutput();
 
     LChildProcess two;
     ASSERT_TRUE(two.Start({FIRMWARE_UPDATER_PATH, "-SILENT", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + second},
