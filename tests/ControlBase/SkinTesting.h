@@ -2,9 +2,13 @@
 // Helpers of the skin-model tests: images written as PNG files of known pixels (so that image
 // parts load real sprite sheets), in-memory bitmaps of known pixels, text conversion, and a
 // fixture that checks every skin element and bitmap was let go.
+#include "ControlBase/LControlDescriptor.h"
+#include "ControlBase/LControlIdentifier.h"
 #include "ControlBase/LDockedPart.h"
 #include "ControlBase/LLookDescriptorBase.h"
 #include "ControlBase/LNonClientList.h"
+#include "ControlBase/LSkinDescriptor.h"
+#include "ControlBase/LSkinIdentifier.h"
 #include "ControlBase/LVisualPartDescriptor.h"
 #include "Utilities/Graphics/LBitmap.h"
 #include "Utilities/Graphics/LBitmapData.h"
@@ -161,6 +165,12 @@ class SkinFixture : public ::testing::Test
 protected:
     void TearDown() override
     {
+        EXPECT_EQ(NV::LControlDescriptor::GetRegisteredCount(), 0u)
+            << "every control descriptor was released";
+        EXPECT_EQ(NV::LSkinDescriptor::GetRegisteredCount(), 0u) << "every skin descriptor was released";
+        EXPECT_EQ(NV::LControlIdentifier::GetRegisteredCount(), 0u)
+            << "every control identifier was released";
+        EXPECT_EQ(NV::LSkinIdentifier::GetRegisteredCount(), 0u) << "every skin identifier was released";
         EXPECT_EQ(NV::DescriptorRegistry<NV::LLookDescriptorBase>::GetCount(), 0u)
             << "every look was released";
         EXPECT_EQ(NV::DescriptorRegistry<NV::LNonClientList>::GetCount(), 0u)

@@ -14,6 +14,12 @@ class LRCPtrArray : public RCPtrArray<T, N1, N2>, public virtual LTaggableObject
 public:
     using RCPtrArray<T, N1, N2>::RCPtrArray;
 
+    // A new shared list of count empty entries with room for capacity.
+    static RCPtr<LRCPtrArray> Create(std::uint32_t count = 0, std::uint32_t capacity = 0)
+    {
+        return RCPtr<LRCPtrArray>(new LRCPtrArray(count, capacity));
+    }
+
     const StringT<wchar_t, char>& GetName() const { return mName; }
     void SetName(const StringT<wchar_t, char>& name) { mName = name; }
 

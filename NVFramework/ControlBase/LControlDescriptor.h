@@ -1,0 +1,146 @@
+#pragma once
+// LControlDescriptor: one control as it is placed in a skin: its class, its place (its
+// identifier: name and container), the control skin that gives its looks and children, its
+// layout, creation parameters, string table and font. The descriptor storage creates one for
+// every control of the application descriptor; building controls reads them; the skin editor
+// edits them.
+//
+// A descriptor has no child list of its own: its children are those of its control skin, kept
+// sorted by the child order (layout order, then name in code-unit order). The layout, creation
+// parameters, string table and font are shared with clones; the control skin is normally a
+// private copy of a shared skin (SetSkin), with handles of its own and the shared child array.
+//
+// Every live descriptor is in a registry in creation order (ObjectRegistries.h).
+#include "ControlBase/LCreateParamTable.h"
+#include "ControlBase/LFontDescriptor.h"
+#include "ControlBase/LLayoutDescriptor.h"
+#include "ControlBase/LSkinDescriptor.h"
+#include "ControlBase/ObjectRegistries.h"
+#include "Settings/LStringTable.h"
+#include "Utilities/Storage/StringT.h"
+
+#include <cstdint>
+
+namespace NV
+{
+class IRootWindowDpi;
+class LAppSkin;
+class LFont;
+
+class LControlDescriptor : public virtual LRefCountedObject
+{
+public:
+    using String = StringT<wchar_t, char>;
+    // The creator of the control class, as the control factory caches it (cast to this type).
+    using ControlCreator = void (*)();
+
+    // Identifier of the name in the container when the container skin name is not empty (empty
+    // for an empty name), else none; a font with both overflows 0 and nothing else set;
+    // registers.
+    LControlDescriptor(const String& className, const String& name, const String& containerClassName,
+                       const String& containerSkinName);
+    // A top-level control of the application skin: the container is the skin's name text.
+    LControlDescriptor(const String& className, const String& name, const ConstRCPtr<LAppSkin>& appSkin);
+    ~LControlDescriptor() override;
+
+    static RCPtr<LControlDescriptor> Create(const String& className, const String& name,
+                                            const String& containerClassName,
+                                            const String& containerSkinName);
+    static RCPtr<LControlDescriptor> Create(const String& className, const String& name,
+                                            const ConstRCPtr<LAppSkin>& appSkin);
+
+    // E_INVALIDARG for an empty name; 1 when it is the class name; else stores it, re-keys the
+    // control skin's identifier under the new class (same skin name) and answers 0.
+    NVRESULT SetClassName(const String& className);
+    // E_INVALIDARG for an empty name; 1 when it is the name; E_FAIL without identifier (there is
+    // no container to name the control in); else the identifier of the name in the same
+    // container, also for the control skin, and 0.
+    NVRESULT SetName(const String& name);
+    // E_INVALIDARG for an empty identifier; else stores it, also for the control skin; 0.
+    NVRESULT SetIdentifier(const ConstRCPtr<LControlIdentifier>& identifier);
+    // Makes the descriptor a top-level control of the application skin (same name). Nothing
+    // changes for an empty skin. The result of SetIdentifier.
+    NVRESULT AttachToAppSkin(const ConstRCPtr<LAppSkin>& appSkin);
+    // Attaches a control skin: a private copy sharing the skin's children, the skin itself when
+    // it already belongs to this descriptor (or the descriptor has no identifier), or, when the
+    // descriptor already has a skin of another container, a copy whose children are re-homed
+    // copies of the skin's children. Takes the skin's class name. 0.
+    NVRESULT SetSkin(const RCPtr<LSkinDescriptor>& skin);
+
+    // Child operations, through the control skin; E_FAIL without one.
+    // Inserts at the first position whose child is not before the new one (a child without
+    // layout goes last); the index, or the array's error.
+    NVRESULT InsertChild(const RCPtr<LControlDescriptor>& child);
+    // Inserts a clone of the child re-homed under this descriptor's class and skin; the index.
+    NVRESULT AddChildCopy(const ConstRCPtr<LControlDescriptor>& child);
+    // Takes the child at the index out; an index past the end raises "Out of Range".
+    NVRESULT RemoveChildAt(std::uint32_t index, RCPtr<LControlDescriptor>& child);
+    // Stores the orders in the named child's layout and sorts the children again; E_FAIL when
+    // no child has the name.
+    NVRESULT SetChildOrder(const String& childName, std::int32_t layoutOrder, std::int32_t tabStop,
+                           std::int32_t zOrder);
+
+    // A new registered descriptor under the name (this one's when empty) in the same container,
+    // with a copy of the control skin (same skin name, overrides copied, children shared) and
+    // the same layout, parameters, string table, font, creator and inheritance flag.
+    RCPtr<LControlDescriptor> Clone(const String& newName) const;
+    // Same identifier and skin identifier texts, equal layouts field by field, equal parameter
+    // tables, string tables and fonts, handles on the same look bases and the same child
+    // objects. False when either side has no identifier, control skin or layout.
+    bool Equals(const ConstRCPtr<LControlDescriptor>& other) const;
+    // Both empty, or the same keys with exactly equal help texts and language texts.
+    static bool StringTablesEqual(const ConstRCPtr<LStringTable>& a, const ConstRCPtr<LStringTable>& b);
+
+    // The control's font at the root window's DPI (LFontDescriptor::ResolveFont).
+    ConstRCPtr<LFont> CreateFont(IRootWindowDpi* rootWindow) const;
+    // For a top-level control, the first skin of the application descriptor whose name text is
+    // the container skin name; empty otherwise or when none is.
+    RCPtr<LAppSkin> FindOwningAppSkin() const;
+
+    const ConstRCPtr<LControlIdentifier>& GetIdentifier() const { return mIdentifier; }
+    const String& GetClassName() const { return mClassName; }
+    // The identifier's name, container class and container skin name; empty without identifier.
+    const String& GetName() const;
+    const String& GetOwnerClassName() const;
+    const String& GetOwnerSkinName() const;
+    // True for a control whose container is an application skin.
+    bool IsTopLevel() const;
+    const RCPtr<LSkinDescriptor>& GetSkin() const { return mSkin; }
+    const RCPtr<LLayoutDescriptor>& GetLayout() const { return mLayout; }
+    void SetLayout(const RCPtr<LLayoutDescriptor>& layout) { mLayout = layout; }
+    const RCPtr<LCreateParamTable>& GetCreateParams() const { return mCreateParams; }
+    void SetCreateParams(const RCPtr<LCreateParamTable>& params) { mCreateParams = params; }
+    const RCPtr<LStringTable>& GetStringTable() const { return mStringTable; }
+    void SetStringTable(const RCPtr<LStringTable>& table) { mStringTable = table; }
+    ControlCreator GetCachedCreator() const { return mCachedCreator; }
+    void SetCachedCreator(ControlCreator creator) { mCachedCreator = creator; }
+    const RCPtr<LFontDescriptor>& GetFont() const { return mFont; }
+    void SetFont(const RCPtr<LFontDescriptor>& font) { mFont = font; }
+    bool GetFontInheritsFromParent() const { return mFontInheritsFromParent; }
+    void SetFontInheritsFromParent(bool inherits) { mFontInheritsFromParent = inherits; }
+
+    // Leaves the registry when the last holder outside it lets go.
+    NVRESULT ReleaseSelfReferences() override;
+
+    static std::uint32_t GetRegisteredCount();
+    static RCPtr<LControlDescriptor> GetRegisteredAt(std::uint32_t index);
+
+private:
+    friend class RegistryStore<LControlDescriptor>;
+    friend class CreationRegistry<LControlDescriptor>;
+
+    void Init(const String& className);
+    // Sorts the control skin's children by the child order, keeping the array object.
+    void SortChildren();
+
+    ConstRCPtr<LControlIdentifier> mIdentifier;
+    String mClassName;
+    RCPtr<LSkinDescriptor> mSkin;
+    RCPtr<LLayoutDescriptor> mLayout;
+    RCPtr<LCreateParamTable> mCreateParams;
+    RCPtr<LStringTable> mStringTable;
+    ControlCreator mCachedCreator = nullptr;
+    RCPtr<LFontDescriptor> mFont;
+    bool mFontInheritsFromParent = false;
+};
+} // namespace NV
