@@ -33,7 +33,7 @@ int ExitCode(int status)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(TwoUpdaters, TheSecondStepsAsideWhileTheFirstHoldsTheDevice)
+TEST(TwoUpdatersOverJack, TheSecondStepsAsideWhileTheFirstHoldsTheDevice)
 {
     if (!LJackServer::IsInstalled())
         GTEST_SKIP() << "no JACK server installed";
