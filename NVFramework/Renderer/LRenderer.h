@@ -24,6 +24,7 @@
 #include "Renderer/LRenderContextInfo.h"
 #include "Renderer/LStencil.h"
 #include "Renderer/NativeHandles.h"
+#include "Renderer/PolylineT.h"
 #include "Utilities/Graphics/Geometry.h"
 #include "Utilities/Graphics/LColor.h"
 #include "Utilities/Storage/RCPtrArray.h"
@@ -35,13 +36,6 @@ namespace NV
 {
 class LFont;
 class LBitmap;
-// The drawing data that the back-ends cache in a prepared form, keyed by the object's address.
-// Each carries a "changed" flag that its owner sets and a back-end clears when it rebuilds its
-// prepared form; the flag is mutable, so the renderer takes the objects read-only.
-template <class T>
-class PolylineT;
-template <class T>
-class ColorRectListT;
 
 // The text-measuring half of a renderer: fonts and text layout need only this.
 class LMeasurementRenderer : public virtual LRefCountedObject
