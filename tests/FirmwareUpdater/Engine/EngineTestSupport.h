@@ -101,11 +101,13 @@ private:
     std::vector<Posted> mPosted;
 };
 
-// Waits cut to a few milliseconds, so that time-outs cost little.
+// Waits cut short, so that time-outs cost little. The device query's wait is also how long a
+// present device has to answer the probe, through the driver's and the emulator's threads: on
+// two loaded cores under ThreadSanitizer that can take well over 40 ms, so it keeps a margin.
 inline UpdateEngineWaits ShortWaits()
 {
     UpdateEngineWaits waits;
-    waits.deviceQueryMs = 40;
+    waits.deviceQueryMs = 250;
     waits.bootloaderAckMs = 200;
     waits.replyMs = 300;
     waits.lateReplyMs = 20;
