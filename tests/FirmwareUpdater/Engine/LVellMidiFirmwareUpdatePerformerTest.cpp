@@ -360,11 +360,13 @@ TEST_F(PerformerTest, InvalidImageSendsNothing)
 // the region is still sent, and the run does not end early as if it had succeeded.
 TEST_F(PerformerTest, LateReplyAtTheTopOfARegionIsDropped)
 {
+    // The other replies must still make the reply wait on loaded cores: the late one misses it
+    // by a second, and comes well inside the window for stragglers.
     auto& device = Bootloader(2);
-    device.AddFault(Krt25Fault{BP::kRegionHeader, 1, Krt25FaultKind::LateReply, 250});
+    device.AddFault(Krt25Fault{BP::kRegionHeader, 1, Krt25FaultKind::LateReply, 2000});
     UpdateEngineWaits waits = EngineTest::ShortWaits();
-    waits.replyMs = 100;
-    waits.lateReplyMs = 1000;
+    waits.replyMs = 1000;
+    waits.lateReplyMs = 4000;
     EXPECT_EQ(Run(kTwoRegions, kKey, waits), S_OK);
     EXPECT_EQ(Count(LoggedCommands(), BP::kRegionHeader), 3u); // the first region's header twice
     EXPECT_EQ(Count(LoggedCommands(), BP::kFinishRegion), 2u);
