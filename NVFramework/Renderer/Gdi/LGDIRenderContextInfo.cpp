@@ -1,0 +1,58 @@
+#include "Renderer/Gdi/LGDIRenderContextInfo.h"
+
+#include "Platform/Graphics/WindowTarget.h"
+
+#include <utility>
+
+namespace NV
+{
+LGDIRenderContextInfo::LGDIRenderContextInfo(const RectT<std::int32_t>& viewport, WindowHandle window,
+                                             bool offscreen)
+    : LRenderContextInfo(viewport, window, offscreen),
+      frontSurface(
+          MakeRC<LGDIRendererOffscreenSurface>(SizeT<std::int32_t>{viewport.width, viewport.height}, window)),
+      backSurface(
+          MakeRC<LGDIRendererOffscreenSurface>(SizeT<std::int32_t>{viewport.width, viewport.height}, window))
+{
+}
+
+SizeT<std::int32_t> LGDIRenderContextInfo::GetMaxSurfaceSize() const
+{
+    return {kMaxSurfaceSide, kMaxSurfaceSide};
+}
+
+void LGDIRenderContextInfo::PrepareSurfaces()
+{
+    const SizeT<std::int32_t> size = frontSurface->GetSize();
+    if (size.width == viewport.width && size.height == viewport.height)
+    {
+        const RectRegionNode* head = dirtyRegion.GetHead();
+        const bool wholeViewportDirty =
+            dirtyRegion.GetRectCount() == 1 && head->left == viewport.x && head->top == viewport.y &&
+            head->right - head->left == viewport.width && head->bottom - head->top == viewport.height;
+        if (!wholeViewportDirty)
+            return;
+    }
+    frontSurface->Recreate({viewport.width, viewport.height});
+    backSurface->Recreate({viewport.width, viewport.height});
+}
+
+void LGDIRenderContextInfo::Present()
+{
+    if (Platform::Graphics* graphics = frontSurface->GetGraphics())
+        graphics->Flush();
+    if (offscreen || !deviceContext || !frontSurface->GetBitmap())
+        return;
+    auto* target = reinterpret_cast<Platform::WindowTarget*>(deviceContext);
+    for (const RectRegionNode* node = dirtyRegion.GetHead(); node; node = node->next)
+    {
+        target->Present(*frontSurface->GetBitmap(),
+                        {node->left, node->top, node->right - node->left, node->bottom - node->top});
+    }
+}
+
+void LGDIRenderContextInfo::SwapSurfaces()
+{
+    std::swap(frontSurface, backSurface);
+}
+} // namespace NV
