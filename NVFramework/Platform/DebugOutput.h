@@ -1,10 +1,21 @@
 #pragma once
-// The debugger output of the framework's debug streams. A Linux process has no debugger
-// message channel, so the text goes to standard error, as UTF-8.
+// The debugger output of the framework's debug streams. A Windows program's debugger output
+// reaches an attached debugger and nobody else; a Linux process has no such channel, so the
+// text goes to standard error while a debugger (a tracer) is attached, and nowhere otherwise:
+// diagnostics meant for the developer never reach a user's terminal unasked. The debug
+// switches of the command line send the streams elsewhere (standard error, or datagrams).
 #include <string_view>
 
 namespace NV::Platform
 {
-// Writes the text to standard error as it is (no line end is added) and flushes it.
+// Writes the text to standard error as it is (no line end is added) and flushes it, when a
+// debugger is attached or ShowDebuggerOutput(true) was called; otherwise drops it.
 void WriteDebuggerOutput(std::string_view utf8Text);
+
+// Writes the text to standard error (the console of console mode) and flushes it.
+void WriteConsoleOutput(std::string_view utf8Text);
+
+// Makes the debugger output visible on standard error without a debugger (for tests and
+// tools that watch it).
+void ShowDebuggerOutput(bool show);
 } // namespace NV::Platform

@@ -72,6 +72,22 @@ bool LChildProcess::IsRunning()
     return true;
 }
 
+bool LChildProcess::WaitForExit(std::uint32_t timeoutMs)
+{
+    for (std::uint32_t waited = 0; IsRunning(); waited += kPollMs)
+    {
+        if (waited >= timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return true;
+}
+
+bool LChildProcess::Signal(int signal)
+{
+    return IsRunning() && kill(mPid, signal) == 0;
+}
+
 bool LChildProcess::Stop(std::uint32_t timeoutMs)
 {
     if (!IsRunning())

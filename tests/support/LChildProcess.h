@@ -23,10 +23,15 @@ public:
     // was not running.
     bool Stop(std::uint32_t timeoutMs = 3000);
     bool IsRunning();
+    // Waits until the process ends by itself; false when it still runs after timeoutMs.
+    bool WaitForExit(std::uint32_t timeoutMs);
+    // Sends the signal to the running process (SIGSTOP and SIGCONT to stall and resume it).
+    bool Signal(int signal);
     // Waits until the output file contains the text; false after timeoutMs or when the
     // process ended first.
     bool WaitForOutput(const std::string& text, std::uint32_t timeoutMs);
     std::string ReadOutput() const;
+    // The raw wait status (see WEXITSTATUS); -1 while running or never started.
     int GetExitStatus() const { return mExitStatus; }
 
 private:

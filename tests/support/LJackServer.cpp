@@ -50,6 +50,8 @@ bool LJackServer::Start(std::uint32_t timeoutMs)
 
 void LJackServer::Stop()
 {
+    // A stalled server would only take the kill.
+    mProcess.Signal(SIGCONT);
     mProcess.Stop();
     if (!mOutputPath.empty())
         std::filesystem::remove(mOutputPath);

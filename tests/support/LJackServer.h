@@ -5,6 +5,7 @@
 // to it; Stop (and the destructor) always ends it.
 #include "LChildProcess.h"
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,9 @@ public:
     ~LJackServer();
     bool Start(std::uint32_t timeoutMs = kJackStartMs);
     void Stop();
+    // Stalls the server (SIGSTOP) and lets it go on (SIGCONT).
+    bool Pause() { return mProcess.Signal(SIGSTOP); }
+    bool Resume() { return mProcess.Signal(SIGCONT); }
     const std::string& GetName() const { return mName; }
     // The server's own output, for a failure message.
     std::string ReadOutput() const { return mProcess.ReadOutput(); }

@@ -2,6 +2,7 @@
 
 #include "Platform/Midi/LMidiInputQueue.h"
 #include "Platform/Midi/LMidiOutputQueue.h"
+#include "Platform/Midi/MidiDiagnostics.h"
 
 #include <RtMidi.h>
 
@@ -18,9 +19,10 @@ namespace NV::Platform::Midi
 namespace
 {
 // RtMidi reports errors through this callback instead of throwing or printing; the caller
-// looks at the flag after each call.
-void NoteError(RtMidiError::Type type, const std::string&, void* userData)
+// looks at the flag after each call. The text itself is for the developer only.
+void NoteError(RtMidiError::Type type, const std::string& text, void* userData)
 {
+    WriteMidiDiagnostic("RtMidi: " + text);
     if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING && userData)
         static_cast<std::atomic<bool>*>(userData)->store(true);
 }
@@ -65,7 +67,7 @@ RtMidi::Api ToRtApi(LRtMidiDriver::Api api)
 
 bool IsOwnPort(const std::string& portName)
 {
-    return portName.rfind(kRtMidiClientName, 0) == 0;
+    return portName.rfind(kRtMidiClientPrefix, 0) == 0;
 }
 
 struct PortEntry
@@ -94,7 +96,7 @@ std::unique_ptr<T> MakeRtMidi(LRtMidiDriver::Api api, std::atomic<bool>& failed)
 {
     try
     {
-        auto midi = std::make_unique<T>(ToRtApi(api), kRtMidiClientName);
+        auto midi = std::make_unique<T>(ToRtApi(api), RtMidiClientName());
         midi->setErrorCallback(&NoteError, &failed);
         return midi;
     }
@@ -122,10 +124,54 @@ bool FindPort(RtMidi& midi, const std::string& portName, unsigned int& rtIndex)
 struct LRtMidiDriver::Impl
 {
     Api api = Api::Jack;
+    std::uint32_t openTimeoutMs = kJackOpenTimeoutMs;
     std::mutex lock;
     std::atomic<bool> listerFailed{false};
     std::unique_ptr<RtMidiIn> inputLister;
     std::unique_ptr<RtMidiOut> outputLister;
+    // Set once a JACK server did not answer in time: it is not asked again.
+    std::atomic<bool> stalled{false};
+    // Guarded by lock; see GetUnavailableReason.
+    std::string unavailableReason;
+
+    // Whether the MIDI system may be asked for a client now. Over JACK the server is probed
+    // first, so that neither a missing nor a stalled server reaches RtMidi (which would print
+    // its warnings or wait for ever). Called with lock held.
+    bool SystemAnswers()
+    {
+        if (stalled)
+            return false;
+        if (api != Api::Jack)
+            return true;
+        switch (ProbeJackServer(RtMidiClientName(), openTimeoutMs))
+        {
+        case JackServerState::Answering:
+            unavailableReason.clear();
+            return true;
+        case JackServerState::NotRunning:
+            unavailableReason = "no MIDI system is running (no ALSA sequencer, no JACK server)";
+            return false;
+        case JackServerState::Stalled:
+            stalled = true;
+            unavailableReason = "the JACK server does not answer (no reply within " +
+                                (openTimeoutMs % 1000 == 0 ? std::to_string(openTimeoutMs / 1000) + " s"
+                                                           : std::to_string(openTimeoutMs) + " ms") +
+                                "), so no MIDI device can be reached";
+            WriteMidiDiagnostic("JACK server gave no answer in time; not asked again");
+            return false;
+        }
+        return false;
+    }
+
+    // Notes why a lister could not be made.
+    template <class T>
+    std::unique_ptr<T> Started(std::unique_ptr<T> midi)
+    {
+        if (!midi)
+            unavailableReason = api == Api::Alsa ? "the ALSA sequencer cannot be opened"
+                                                 : "the JACK server refused a MIDI client";
+        return midi;
+    }
 
     // The current listing of one kind; empty when the API does not start.
     std::vector<PortEntry> List(bool inputs)
@@ -134,12 +180,12 @@ struct LRtMidiDriver::Impl
         {
             if (inputs)
             {
-                if (!inputLister)
-                    inputLister = MakeRtMidi<RtMidiIn>(api, listerFailed);
+                if (!inputLister && SystemAnswers())
+                    inputLister = Started(MakeRtMidi<RtMidiIn>(api, listerFailed));
                 return inputLister ? ListPorts(*inputLister) : std::vector<PortEntry>{};
             }
-            if (!outputLister)
-                outputLister = MakeRtMidi<RtMidiOut>(api, listerFailed);
+            if (!outputLister && SystemAnswers())
+                outputLister = Started(MakeRtMidi<RtMidiOut>(api, listerFailed));
             return outputLister ? ListPorts(*outputLister) : std::vector<PortEntry>{};
         }
         catch (const RtMidiError&)
@@ -179,6 +225,8 @@ public:
 
     MidiResult Open()
     {
+        if (mDriver->stalled)
+            return MMSYSERR_NODRIVER;
         mMidi = MakeRtMidi<RtMidiIn>(mDriver->api, mFailed);
         if (!mMidi)
             return MMSYSERR_NODRIVER;
@@ -267,6 +315,8 @@ public:
     MidiResult Open()
     {
         std::lock_guard held(mLock);
+        if (mDriver->stalled)
+            return MMSYSERR_NODRIVER;
         mMidi = MakeRtMidi<RtMidiOut>(mDriver->api, mFailed);
         if (!mMidi)
             return MMSYSERR_NODRIVER;
@@ -322,13 +372,26 @@ private:
 };
 } // namespace
 
-LRtMidiDriver::LRtMidiDriver(Api api) : mImpl(std::make_shared<Impl>())
+std::string RtMidiClientName()
+{
+    return std::string(kRtMidiClientPrefix) + "-" + std::to_string(getpid());
+}
+
+LRtMidiDriver::LRtMidiDriver(Api api, std::uint32_t openTimeoutMs) : mImpl(std::make_shared<Impl>())
 {
     if (api == Api::Automatic)
         api = access("/dev/snd/seq", R_OK | W_OK) == 0 ? Api::Alsa : Api::Jack;
     mImpl->api = api;
+    mImpl->openTimeoutMs = openTimeoutMs;
     // Listing must never start a JACK server as a side effect.
     setenv("JACK_NO_START_SERVER", "1", 0);
+    RouteJackLibraryOutput();
+}
+
+std::string LRtMidiDriver::GetUnavailableReason()
+{
+    std::lock_guard held(mImpl->lock);
+    return mImpl->unavailableReason;
 }
 
 LRtMidiDriver::~LRtMidiDriver() = default;

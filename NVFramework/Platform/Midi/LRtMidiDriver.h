@@ -7,7 +7,14 @@
 // Device names are the readable port names: the port part of "client:port", without ALSA's
 // trailing client and port numbers. Equal names stay equal; the MIDI service numbers them.
 // The driver's own ports are left out of the listings. Its client names never contain a
-// device's name, so the program never takes its own port for the device.
+// device's name, so the program never takes its own port for the device, and they carry the
+// process id, so that programs on different JACK servers of one machine never share a name.
+//
+// Over JACK the server is first asked, with a time limit, whether it takes clients: a server
+// that is not running or does not answer in time gives no devices, and the driver says which
+// in GetUnavailableReason. A server that did not answer in time is not asked again by this
+// driver. The libraries' own messages go to the MIDI diagnostics sink, never to the terminal.
+#include "Platform/Midi/JackServerProbe.h"
 #include "Platform/Midi/MidiDriver.h"
 
 #include <memory>
@@ -15,8 +22,11 @@
 
 namespace NV::Platform::Midi
 {
-// Client name of every connection the driver makes to the MIDI system.
-inline constexpr const char* kRtMidiClientName = "NVMidiDriver";
+// Start of the client name of every connection the driver makes to the MIDI system.
+inline constexpr const char* kRtMidiClientPrefix = "NVMidiDriver";
+
+// This process's client name: the prefix, '-' and the process id.
+std::string RtMidiClientName();
 
 class LRtMidiDriver : public IMidiDriver
 {
@@ -28,7 +38,8 @@ public:
         Jack
     };
 
-    explicit LRtMidiDriver(Api api = Api::Automatic);
+    // openTimeoutMs: how long a JACK server may take to accept a client.
+    explicit LRtMidiDriver(Api api = Api::Automatic, std::uint32_t openTimeoutMs = kJackOpenTimeoutMs);
     ~LRtMidiDriver() override;
 
     // The API in use (never Automatic).
@@ -42,6 +53,7 @@ public:
                          std::unique_ptr<IMidiInput>& input) override;
     MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
                           std::unique_ptr<IMidiOutput>& output) override;
+    std::string GetUnavailableReason() override;
 
     // The readable device name of a port as RtMidi names it.
     static std::wstring ReadableName(const std::string& portName, Api api);

@@ -29,6 +29,16 @@ void SetMidiDriver(std::shared_ptr<IMidiDriver> driver)
     gSelected = std::move(driver);
 }
 
+std::string GetMidiSystemUnavailableReason()
+{
+    std::shared_ptr<IMidiDriver> driver;
+    {
+        std::lock_guard lock(gDriverLock);
+        driver = gSelected ? gSelected : gReal;
+    }
+    return driver ? driver->GetUnavailableReason() : std::string();
+}
+
 std::uint32_t ShortMessageLength(std::uint8_t status)
 {
     if ((status >= 0x80 && status <= 0xBF) || (status >= 0xE0 && status <= 0xEF) || status == 0xF2)

@@ -139,6 +139,10 @@ public:
                                  std::unique_ptr<IMidiInput>& input) = 0;
     virtual MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
                                   std::unique_ptr<IMidiOutput>& output) = 0;
+
+    // Empty while the MIDI system works (or was not asked yet); otherwise one plain sentence
+    // saying what is missing, for the program to show its user.
+    virtual std::string GetUnavailableReason() { return {}; }
 };
 
 // The driver the process uses: the one set with SetMidiDriver, else the real back end
@@ -147,6 +151,8 @@ std::shared_ptr<IMidiDriver> GetMidiDriver();
 // Selects the driver for the whole process; an empty pointer goes back to the real back end.
 // Devices already open stay with the driver that opened them.
 void SetMidiDriver(std::shared_ptr<IMidiDriver> driver);
+// The GetUnavailableReason of the driver in use; empty when no driver was created yet.
+std::string GetMidiSystemUnavailableReason();
 
 // Number of bytes of a short message by its first byte, as the send path counts them.
 std::uint32_t ShortMessageLength(std::uint8_t status);

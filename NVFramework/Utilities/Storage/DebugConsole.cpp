@@ -39,9 +39,16 @@ std::string ToUtf8(const std::wstring& text)
     return bytes;
 }
 
-// Where a piece goes: the debugger output, or a datagram when the record names a UDP port.
+// Where a piece goes: the console in console mode (only the wide stream gets there this way),
+// else the debugger output, or a datagram when the record names a UDP port.
 void EmitPiece(const DebugConsole* record, const std::string& utf8)
 {
+    if (record && record->mConsoleMode)
+    {
+        if (!utf8.empty())
+            Platform::WriteConsoleOutput(utf8);
+        return;
+    }
     if (!record || record->mUdpPort <= 0)
     {
         if (!utf8.empty())
@@ -144,6 +151,7 @@ void DebugConsole::Open()
     // switch its orientation and lose every later 8-bit write. The wide debug stream already
     // writes UTF-8 to standard error, so it serves, flushed after every insertion.
     mWDebugStream.setf(std::ios::unitbuf);
+    mConsoleMode = true;
     mActiveWStream = &mWDebugStream;
 }
 

@@ -91,6 +91,8 @@ struct DebugConsole
     std::string mUdpHost;
     // 0 or below: no UDP, the debugger output is used.
     std::int32_t mUdpPort = -1;
+    // Set by Open: the wide debug stream writes to standard error.
+    bool mConsoleMode = false;
 };
 
 // Sends debug text as UDP datagrams to one destination, fixed on first use. Before the first

@@ -1,9 +1,13 @@
 #include "Platform/Midi/LRtMidiDriver.h"
+#include "Platform/Midi/MidiDiagnostics.h"
 #include "tests/support/JackSanitizerSuppressions.h"
+#include "tests/support/LJackServer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace
@@ -32,10 +36,28 @@ TEST(RtMidiNames, ReadableNamesDropClientAndNumbering)
         EXPECT_EQ(LRtMidiDriver::ReadableName(c.port, c.api), c.name) << c.port;
 }
 
-TEST(RtMidiDriver, WithoutJackServerThereAreNoDevices)
+// Collects what the MIDI libraries say through the diagnostics sink.
+std::vector<std::string> gDiagnostics;
+void Collect(std::string_view message)
+{
+    gDiagnostics.emplace_back(message);
+}
+
+TEST(RtMidiDriver, ClientNameCarriesTheProcessIdAndNoDeviceName)
+{
+    const std::string name = RtMidiClientName();
+    EXPECT_EQ(name, std::string(kRtMidiClientPrefix) + "-" + std::to_string(getpid()));
+    EXPECT_EQ(name.find("KRT25"), std::string::npos);
+}
+
+TEST(RtMidiDriver, WithoutJackServerThereAreNoDevicesAndTheLibrariesStayQuiet)
 {
     setenv("JACK_DEFAULT_SERVER", "nv-no-such-server", 1);
+    gDiagnostics.clear();
+    SetMidiDiagnosticsSink(&Collect);
     LRtMidiDriver driver(Api::Jack);
+    EXPECT_EQ(driver.GetUnavailableReason(), "");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(driver.GetApi(), Api::Jack);
     EXPECT_EQ(driver.GetInputCount(), 0u);
     EXPECT_EQ(driver.GetOutputCount(), 0u);
@@ -47,6 +69,34 @@ TEST(RtMidiDriver, WithoutJackServerThereAreNoDevices)
     EXPECT_EQ(driver.OpenOutput(0, nullptr, nullptr, output), MMSYSERR_BADDEVICEID);
     EXPECT_FALSE(input);
     EXPECT_FALSE(output);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    SetMidiDiagnosticsSink(nullptr);
+    EXPECT_FALSE(gDiagnostics.empty()); // the JACK library's complaints, for the developer
+    EXPECT_EQ(driver.GetUnavailableReason(), "no MIDI system is running (no ALSA sequencer, no JACK server)");
+}
+
+TEST(RtMidiDriver, StalledJackServerGivesNoDevicesAndIsNotAskedAgain)
+{
+    if (!TestSupport::LJackServer::IsInstalled())
+        GTEST_SKIP() << "no JACK server installed";
+    TestSupport::LJackServer server;
+    ASSERT_TRUE(server.Start()) << server.ReadOutput();
+    {
+        LRtMidiDriver answering(Api::Jack, 200);
+        answering.GetInputCount();
+        EXPECT_EQ(answering.GetUnavailableReason(), "");
+    }
+    ASSERT_TRUE(server.Pause());
+    LRtMidiDriver driver(Api::Jack, 200);
+    EXPECT_EQ(driver.GetInputCount(), 0u);
+    EXPECT_EQ(driver.GetUnavailableReason(),
+              "the JACK server does not answer (no reply within 200 ms), so no MIDI device can be reached");
+    // Once stalled, every further call answers at once, even after the server goes on.
+    server.Resume();
+    EXPECT_EQ(driver.GetOutputCount(), 0u);
+    std::unique_ptr<IMidiInput> input;
+    EXPECT_EQ(driver.OpenInput(0, nullptr, nullptr, input), MMSYSERR_BADDEVICEID);
+    EXPECT_NE(driver.GetUnavailableReason(), "");
 }
 
 TEST(RtMidiDriver, WithoutSequencerAlsaHasNoDevices)

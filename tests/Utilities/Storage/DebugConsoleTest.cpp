@@ -1,5 +1,7 @@
 #include "Utilities/Storage/DebugConsole.h"
 
+#include "Platform/DebugOutput.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -99,6 +101,8 @@ TEST(DebugConsole, SendsPiecesOfAtMost1023CharactersOverUdp)
 
 TEST(DebugConsole, WritesToTheDebuggerOutputOnlyWhenAPieceIsFullOrOnFlush)
 {
+    // No debugger watches the tests; the output is made visible on standard error instead.
+    NV::Platform::ShowDebuggerOutput(true);
     DebugConsole record;
     const std::string text = Pattern(2500);
 
@@ -111,6 +115,16 @@ TEST(DebugConsole, WritesToTheDebuggerOutputOnlyWhenAPieceIsFullOrOnFlush)
     record.mDebugStream.flush();
     record.mWDebugStream << L"\u00E9t\u00E9" << std::flush;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), text.substr(2046) + "\xC3\xA9t\xC3\xA9");
+    NV::Platform::ShowDebuggerOutput(false);
+}
+
+TEST(DebugConsole, DebuggerOutputStaysOffTheTerminalWithoutADebugger)
+{
+    DebugConsole record;
+    testing::internal::CaptureStderr();
+    record.mDebugStream << "for the developer only" << std::flush;
+    record.mWDebugStream << L"wide too" << std::flush;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(DebugConsole, OpenPointsTheActiveStreamsAtStandardError)
