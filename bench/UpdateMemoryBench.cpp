@@ -330,12 +330,7 @@ bool RunUpdate(const std::filesystem::path& folder, Figures& figures)
     LDeviceSideKrt25 device(*driver, config);
     {
         NV::RCPtr<LUpdateEngine> engine = NV::MakeRC<LUpdateEngine>();
-        // The update runs with the production waits. Only the search waits less: it first asks
-        // for the normal firmware, which a device in its bootloader never answers, and would
-        // spend seconds on that before the update starts.
-        UpdateEngineWaits waits;
-        waits.deviceQueryMs = 100;
-        engine->SetWaits(waits);
+        // The update runs with the production waits.
         LUpdateEngineInterface::DeviceDefinition definition;
         definition.normalInPort = definition.updateInPort = L"KRT25";
         definition.normalOutPort = definition.updateOutPort = L"KRT25";

@@ -1,6 +1,7 @@
 // The bootloader transfer of a 256 KiB image, timed against the pauses the protocol mandates.
 //
-//   UpdateTransferBench [--in-process] [--jack] [--runs N] [--breakdown] [--emulator PATH] [--round-trips N]
+//   UpdateTransferBench [--in-process] [--jack] [--from-bootloader] [--runs N] [--breakdown]
+//                       [--emulator PATH] [--updater PATH] [--round-trips N]
 //
 // In process: the performer (made as the engine makes it, with the production waits) sends the
 // image to the emulated KRT25 on the virtual driver, which replies at once; the figure is
@@ -15,15 +16,23 @@
 // --breakdown adds, for each in-process run, where the time beyond the pauses went: the gaps
 // between the messages the device received, by kind.
 //
+// --from-bootloader times the whole unattended run ("-SILENT") of a device that waits in its
+// bootloader, as a user starts it: the search (the normal firmware is asked first, and the
+// bootloader answers), the bootloader's acknowledgement and the transfer. In process the
+// command-line processor runs with the production waits against the emulated KRT25 on the
+// virtual driver; over JACK the program itself runs against the emulator program. The figure is
+// wall / (floor + (the transfer's exchanges + the run's three queries) x median round trip).
+//
 // Each run checks what the device holds afterwards; a run whose flash differs from the image
 // fails the tool (exit 1) instead of printing a figure. Both modes run when neither is named.
 //
-// Sections: Figures / Transfer / In process / Over JACK / main.
+// Sections: Figures / Transfer / In process / Over JACK / Whole run from the bootloader / main.
 #include "UpdateBenchImage.h"
 
 #include "FirmwareUpdater/Panel/Engine/BootloaderProtocol.h"
 #include "FirmwareUpdater/Panel/Engine/BootloaderSysEx.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
+#include "FirmwareUpdater/Panel/Engine/LUpdateProcessor.h"
 #include "FirmwareUpdater/Panel/Engine/LVellMidiFirmwareUpdatePerformer.h"
 #include "Midi/LMidiCaptureNotificationData.h"
 #include "Midi/LWinmmMidiComm.h"
@@ -50,6 +59,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -61,6 +71,12 @@ namespace Midi = NV::Platform::Midi;
 
 constexpr double kInProcessTarget = 1.05;
 constexpr double kJackTarget = 1.15;
+constexpr double kWholeRunTarget = 1.10;
+// Exchanges of a run beyond the transfer's own: the info query on the normal ports (the
+// bootloader answers it), the one on the update ports, and the bootloader's acknowledgement.
+constexpr std::size_t kRunQueries = 3;
+// Far above a whole run's length; reached only when the program hangs.
+constexpr std::uint32_t kProgramLimitMs = 120000;
 constexpr std::uint32_t kEmulatorStartMs = 10000;
 constexpr std::uint32_t kReplyWaitMs = 2000;
 
@@ -394,12 +410,180 @@ bool RunOverJack(const Image& image, const std::string& emulatorPath, int runs, 
     return ok;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Whole run from the bootloader
+
+// Opens the device's ports through a service and measures round trips, repeating the first
+// query until one is answered (a new connection may miss its first message); empty when the
+// device never answers. The ports are closed again before the run opens its own.
+std::vector<double> ServiceRoundTrips(int count)
+{
+    const NV::RCPtr<NV::LMidiCommInterface> service = NV::LWinmmMidiComm::Create();
+    const NV::RCPtr<LInfoReplyWatcher> watcher = NV::MakeRC<LInfoReplyWatcher>();
+    watcher->RegisterHandler(NV::NotificationDistributorRCPtr(service.Get()), NV::NID_MIDI_DATA_CAPTURED);
+    std::vector<double> trips;
+    for (int attempt = 0; attempt < 50 && trips.empty(); ++attempt)
+    {
+        NV::LMidiCommInterface::PortRCPtr input;
+        NV::LMidiCommInterface::PortRCPtr output;
+        if (service->OpenInputPort(WString(L"KRT25"), input, false) < 0 ||
+            service->OpenOutputPort(WString(L"KRT25"), output, false) < 0)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        if (!MeasureRoundTrips(*service, output, *watcher, 1).empty())
+            trips = MeasureRoundTrips(*service, output, *watcher, count);
+    }
+    watcher->UnregisterFromAll();
+    return trips;
+}
+
+struct WholeRun
+{
+    double wallMs = 0.0;
+    std::vector<double> trips;
+    bool succeeded = false;
+    bool flashEqual = false;
+};
+
+void PrintWholeRun(const Image& image, int run, const WholeRun& figures, std::vector<double>& ratios)
+{
+    const double roundTripMs = Median(figures.trips);
+    const std::size_t exchanges = image.cost.awaitedExchanges + kRunQueries;
+    const double modelMs = image.cost.floorMs + static_cast<double>(exchanges) * roundTripMs;
+    const double ratio = figures.wallMs / modelMs;
+    std::printf("  run %d: round trip median %.2f ms; wall %.1f ms, floor %.1f ms + %zu exchanges x %.2f ms = "
+                "%.1f ms, ratio %.3f; %s, flash equals the image: %s\n",
+                run, roundTripMs, figures.wallMs, image.cost.floorMs, exchanges, roundTripMs, modelMs, ratio,
+                figures.succeeded ? "succeeded" : "FAILED", figures.flashEqual ? "yes" : "no");
+    if (figures.succeeded && figures.flashEqual)
+        ratios.push_back(ratio);
+}
+
+std::filesystem::path WriteBenchImage(const Image& image, const std::string& name)
+{
+    const auto path = std::filesystem::temp_directory_path() / (name + "-UpdateImage.vbin");
+    std::vector<unsigned char> bytes;
+    for (std::uint32_t i = 0; i < image.bytes.GetCount(); ++i)
+        bytes.push_back(*image.bytes.GetAt(i));
+    return TestSupport::WriteImageFile(path.string(), bytes) ? path : std::filesystem::path();
+}
+
+std::wstring SilentRunSwitches(const std::filesystem::path& imagePath)
+{
+    const std::string text = imagePath.string();
+    return L"-SILENT -ABSOLUTE_FIRMWARE_FILE_PATH=\"" + std::wstring(text.begin(), text.end()) + L"\"";
+}
+
+// The command-line processor as the program makes it (production engine and waits).
+bool RunWholeInProcess(const Image& image, int runs, int roundTrips, std::vector<double>& ratios)
+{
+    std::printf("whole -SILENT run from the bootloader, in process (processor, virtual driver): %zu bytes; "
+                "floor %.1f ms\n",
+                static_cast<std::size_t>(image.bytes.GetCount()), image.cost.floorMs);
+    const std::filesystem::path imagePath = WriteBenchImage(image, "nv-whole-run-" + std::to_string(getpid()));
+    if (imagePath.empty())
+        return false;
+    const auto driver = std::make_shared<Midi::LVirtualMidiDriver>();
+    Midi::SetMidiDriver(driver);
+    bool ok = true;
+    for (int run = 1; run <= runs && ok; ++run)
+    {
+        TestSupport::Krt25Config config;
+        config.startInBootloader = true;
+        TestSupport::LEmulatedKrt25 device(*driver, config);
+        WholeRun figures;
+        figures.trips = ServiceRoundTrips(roundTrips);
+        NV::GetNotificationDistributor()->ClearQueue();
+        {
+            const NV::RCPtr<LUpdateProcessor> processor = NV::MakeRC<LUpdateProcessor>();
+            const std::uint64_t start = MonotonicUs();
+            const NVRESULT r = processor->Initialize(WString(SilentRunSwitches(imagePath).c_str()));
+            figures.wallMs = static_cast<double>(MonotonicUs() - start) / 1000.0;
+            figures.succeeded = r == LUpdateProcessor::kEndWithoutWindow &&
+                                processor->GetEngine()->GetUpdateResult(false) == LUpdateEngineInterface::kSucceeded;
+        }
+        NV::GetNotificationDistributor()->ClearQueue();
+        figures.flashEqual = device.Device().GetFlash() == image.flash;
+        ok = !figures.trips.empty() && figures.succeeded && figures.flashEqual;
+        PrintWholeRun(image, run, figures, ratios);
+    }
+    Midi::SetMidiDriver(nullptr);
+    std::filesystem::remove(imagePath);
+    return ok;
+}
+
+// The program itself, started as a user starts it, against the emulator program over JACK.
+bool RunWholeOverJack(const Image& image, const std::string& emulatorPath, const std::string& updaterPath,
+                      int runs, int roundTrips, std::vector<double>& ratios)
+{
+    std::printf("whole -SILENT run from the bootloader, over JACK (the program against the emulator program): "
+                "%zu bytes; floor %.1f ms\n",
+                static_cast<std::size_t>(image.bytes.GetCount()), image.cost.floorMs);
+    if (!TestSupport::LJackServer::IsInstalled())
+    {
+        std::printf("  no JACK server installed (jackd, jack_wait)\n");
+        return false;
+    }
+    TestSupport::LJackServer server;
+    if (!server.Start())
+    {
+        std::printf("  the JACK server did not start: %s\n", server.ReadOutput().c_str());
+        return false;
+    }
+    const std::filesystem::path imagePath = WriteBenchImage(image, server.GetName());
+    if (imagePath.empty())
+        return false;
+    const std::string imageText = imagePath.string();
+    bool ok = true;
+    for (int run = 1; run <= runs && ok; ++run)
+    {
+        const auto emulatorLog = std::filesystem::temp_directory_path() / (server.GetName() + "-emulator.log");
+        const auto updaterLog = std::filesystem::temp_directory_path() / (server.GetName() + "-updater.log");
+        std::filesystem::remove(emulatorLog);
+        std::filesystem::remove(updaterLog);
+        TestSupport::LChildProcess emulator;
+        if (!emulator.Start({emulatorPath, "--bootloader", "--quiet", "--summary"}, emulatorLog.string()) ||
+            !emulator.WaitForOutput("ready", kEmulatorStartMs))
+        {
+            std::printf("  the emulator did not start: %s\n", emulator.ReadOutput().c_str());
+            return false;
+        }
+        WholeRun figures;
+        Midi::SetMidiDriver(std::make_shared<Midi::LRtMidiDriver>(Midi::LRtMidiDriver::Api::Jack));
+        figures.trips = ServiceRoundTrips(roundTrips);
+        Midi::SetMidiDriver(nullptr);
+        TestSupport::LChildProcess updater;
+        const std::uint64_t start = MonotonicUs();
+        const bool started =
+            updater.Start({updaterPath, "-SILENT", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + imageText}, updaterLog.string());
+        const bool ended = started && updater.WaitForExit(kProgramLimitMs);
+        figures.wallMs = static_cast<double>(MonotonicUs() - start) / 1000.0;
+        updater.Stop();
+        figures.succeeded = ended && WIFEXITED(updater.GetExitStatus()) && WEXITSTATUS(updater.GetExitStatus()) == 0;
+        emulator.Stop();
+        std::size_t cells = 0;
+        std::uint32_t digest = 0;
+        figures.flashEqual = ReadFlashDigest(emulator.ReadOutput(), cells, digest) &&
+                             cells == image.flash.size() && digest == TestSupport::FlashDigest(image.flash);
+        if (!figures.succeeded || !figures.flashEqual)
+            std::printf("  the program said: %s\n", updater.ReadOutput().c_str());
+        ok = !figures.trips.empty() && figures.succeeded && figures.flashEqual;
+        PrintWholeRun(image, run, figures, ratios);
+        std::filesystem::remove(emulatorLog);
+        std::filesystem::remove(updaterLog);
+    }
+    std::filesystem::remove(imagePath);
+    return ok;
+}
+
 int Usage()
 {
     std::fprintf(
         stderr,
-        "usage: UpdateTransferBench [--in-process] [--jack] [--runs N] [--breakdown] [--emulator PATH] "
-        "[--round-trips N]\n");
+        "usage: UpdateTransferBench [--in-process] [--jack] [--from-bootloader] [--runs N] [--breakdown] "
+        "[--emulator PATH] [--updater PATH] [--round-trips N]\n");
     return 2;
 }
 } // namespace
@@ -412,9 +596,11 @@ int main(int argc, char** argv)
     bool inProcess = false;
     bool jack = false;
     bool breakdown = false;
+    bool fromBootloader = false;
     int runs = 3;
     int roundTrips = 40;
     std::string emulatorPath = KRT25_EMULATOR_PATH;
+    std::string updaterPath = FIRMWARE_UPDATER_PATH;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -425,6 +611,10 @@ int main(int argc, char** argv)
             jack = true;
         else if (arg == "--breakdown")
             breakdown = true;
+        else if (arg == "--from-bootloader")
+            fromBootloader = true;
+        else if (arg == "--updater" && hasValue)
+            updaterPath = argv[++i];
         else if (arg == "--runs" && hasValue)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--round-trips" && hasValue)
@@ -434,19 +624,30 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (!inProcess && !jack)
-        inProcess = jack = true;
+    if (!inProcess && !jack && !fromBootloader)
+        inProcess = jack = fromBootloader = true;
 
     const Image image;
     bool ok = true;
     std::vector<double> inProcessRatios;
     std::vector<double> jackRatios;
+    std::vector<double> wholeInProcessRatios;
+    std::vector<double> wholeJackRatios;
     if (inProcess)
         ok = RunInProcess(image, runs, breakdown, inProcessRatios) && ok;
     if (jack)
         ok = RunOverJack(image, emulatorPath, runs, roundTrips, jackRatios) && ok;
+    if (fromBootloader)
+    {
+        ok = RunWholeInProcess(image, runs, roundTrips, wholeInProcessRatios) && ok;
+        ok = RunWholeOverJack(image, emulatorPath, updaterPath, runs, roundTrips, wholeJackRatios) && ok;
+    }
     PrintRatios("in-process transfer, wall / floor", inProcessRatios, kInProcessTarget);
     PrintRatios("transfer over JACK, wall / (floor + exchanges x round trip)", jackRatios, kJackTarget);
+    PrintRatios("whole run from the bootloader in process, wall / (floor + exchanges x round trip)",
+                wholeInProcessRatios, kWholeRunTarget);
+    PrintRatios("whole run from the bootloader over JACK, wall / (floor + exchanges x round trip)",
+                wholeJackRatios, kWholeRunTarget);
     if (!ok)
         std::printf("FAILED: a transfer did not complete or left a flash that differs from the image\n");
     return ok ? 0 : 1;

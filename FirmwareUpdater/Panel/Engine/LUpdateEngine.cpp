@@ -172,6 +172,8 @@ bool LUpdateEngine::CheckPortsConnected(const WString& inName, const WString& ou
 NVRESULT LUpdateEngine::QueryNormalFirmware(DeviceDefinitionEx&, const PortRCPtr&, const PortRCPtr& output)
 {
     mNormalReplyEvent.Reset();
+    mBootloaderReplyEvent.Reset();
+    mQueryAnsweredEvent.Reset();
     NVRESULT result = E_FAIL;
     for (int attempt = 0; attempt < kNormalQueryAttempts; ++attempt)
     {
@@ -184,8 +186,14 @@ NVRESULT LUpdateEngine::QueryNormalFirmware(DeviceDefinitionEx&, const PortRCPtr
         }
         if (mMidi)
             mMidi->Send(output, message);
-        if (mNormalReplyEvent.Wait(mWaits.deviceQueryMs) != WAIT_TIMEOUT)
-            return S_OK;
+        if (mQueryAnsweredEvent.Wait(mWaits.deviceQueryMs) != WAIT_TIMEOUT)
+        {
+            if (mNormalReplyEvent.IsSignalled())
+                return S_OK;
+            // The bootloader answered: asking again cannot bring a normal answer.
+            if (mBootloaderReplyEvent.IsSignalled())
+                return E_FAIL;
+        }
         result = E_FAIL;
     }
     return result;
@@ -297,6 +305,7 @@ NVRESULT LUpdateEngine::OnMidiDataCaptured(const NV::NotificationDistributorRCPt
             ParseBootloaderInfoReply(m, mProbeSlot.identityWord2, mProbeSlot.identityWord1);
         }
         mNormalReplyEvent.Set();
+        mQueryAnsweredEvent.Set();
     }
     if (IsBootloaderAck(m))
         mAckEvent.Set();
@@ -307,6 +316,7 @@ NVRESULT LUpdateEngine::OnMidiDataCaptured(const NV::NotificationDistributorRCPt
             ParseBootloaderInfoReply(m, mProbeSlot.identityWord2, mProbeSlot.identityWord1);
         }
         mBootloaderReplyEvent.Set();
+        mQueryAnsweredEvent.Set();
     }
     return S_OK;
 }

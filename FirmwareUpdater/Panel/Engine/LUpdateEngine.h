@@ -131,6 +131,9 @@ protected:
     std::atomic<const NV::LNotificationDistributor*> mMidiDistributor{nullptr};
     NV::TrafficLight mNormalReplyEvent;
     NV::TrafficLight mBootloaderReplyEvent;
+    // Set by either reply to an info query, so that a bootloader's answer ends the normal
+    // queries at once.
+    NV::TrafficLight mQueryAnsweredEvent;
     NV::TrafficLight mAckEvent;
     std::uint16_t mChunkSize = 256;
     std::uint16_t mMessageDelay = 60;

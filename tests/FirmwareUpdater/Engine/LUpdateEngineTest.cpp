@@ -102,7 +102,7 @@ TEST_F(UpdateEngineTest, NormalFirmwareDeviceIsFoundWithItsVersion)
     EXPECT_EQ(posted[0].newState, 6);
 }
 
-TEST_F(UpdateEngineTest, BootloaderIsFoundAfterTheNormalQueriesTimeOut)
+TEST_F(UpdateEngineTest, BootloaderIsFoundByItsFirstAnswer)
 {
     auto& device = AddDevice(Config(true));
     EXPECT_EQ(mEngine->RefreshDevices(), S_OK);
@@ -114,7 +114,9 @@ TEST_F(UpdateEngineTest, BootloaderIsFoundAfterTheNormalQueriesTimeOut)
     std::uint32_t word = 0;
     EXPECT_EQ(mEngine->GetDeviceIdWord1(word), S_OK);
     EXPECT_EQ(word, 0x12345678u);
-    EXPECT_EQ(InfoQueries(device), 7u); // six normal queries, then one on the update-mode ports
+    // Its version-zero answer to the first normal query ends those queries; one more on the
+    // update-mode ports confirms the bootloader.
+    EXPECT_EQ(InfoQueries(device), 2u);
 }
 
 TEST_F(UpdateEngineTest, SilentOrAbsentDeviceIsNotFound)
