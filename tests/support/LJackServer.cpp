@@ -50,11 +50,25 @@ bool LJackServer::Start(std::uint32_t timeoutMs)
 
 void LJackServer::Stop()
 {
-    // A stalled server would only take the kill.
+    // A stalled server would only take the kill. A killed server never leaves the machine's
+    // JACK registry, which holds eight servers, so it gets time to end by itself.
     mProcess.Signal(SIGCONT);
-    mProcess.Stop();
+    mProcess.Stop(kJackStopMs);
     if (!mOutputPath.empty())
         std::filesystem::remove(mOutputPath);
+}
+
+bool LJackServer::Resume(std::uint32_t timeoutMs)
+{
+    if (!mProcess.Signal(SIGCONT))
+        return false;
+    for (std::uint32_t waited = 0; waited < timeoutMs; waited += kPollMs)
+    {
+        if (IsAnswering())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return false;
 }
 
 bool LJackServer::IsAnswering() const

@@ -13,6 +13,8 @@ namespace TestSupport
 {
 // How long a JACK server may take to come up.
 inline constexpr std::uint32_t kJackStartMs = 10000;
+// How long a JACK server may take to end after SIGTERM before it is killed.
+inline constexpr std::uint32_t kJackStopMs = 15000;
 
 class LJackServer
 {
@@ -22,9 +24,10 @@ public:
     ~LJackServer();
     bool Start(std::uint32_t timeoutMs = kJackStartMs);
     void Stop();
-    // Stalls the server (SIGSTOP) and lets it go on (SIGCONT).
+    // Stalls the server (SIGSTOP); Resume lets it go on (SIGCONT) and waits until it answers
+    // again, so that clients left waiting on it are through before it is stopped.
     bool Pause() { return mProcess.Signal(SIGSTOP); }
-    bool Resume() { return mProcess.Signal(SIGCONT); }
+    bool Resume(std::uint32_t timeoutMs = kJackStartMs);
     const std::string& GetName() const { return mName; }
     // The server's own output, for a failure message.
     std::string ReadOutput() const { return mProcess.ReadOutput(); }
