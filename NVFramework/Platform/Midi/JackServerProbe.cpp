@@ -27,6 +27,7 @@ struct ProbeOutcome
     std::condition_variable finished;
     bool done = false;
     bool answered = false;
+    std::uint32_t periodUs = 0;
 };
 } // namespace
 
@@ -41,8 +42,9 @@ void RouteJackLibraryOutput()
                    });
 }
 
-JackServerState ProbeJackServer(const std::string& clientName, std::uint32_t timeoutMs)
+JackServerState ProbeJackServer(const std::string& clientName, std::uint32_t timeoutMs, std::uint32_t& periodUs)
 {
+    periodUs = 0;
     RouteJackLibraryOutput();
     auto outcome = std::make_shared<ProbeOutcome>();
     try
@@ -52,11 +54,18 @@ JackServerState ProbeJackServer(const std::string& clientName, std::uint32_t tim
             {
                 jack_status_t status{};
                 jack_client_t* client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+                std::uint32_t period = 0;
                 if (client)
+                {
+                    const jack_nframes_t rate = jack_get_sample_rate(client);
+                    if (rate > 0)
+                        period = static_cast<std::uint32_t>(1000000ull * jack_get_buffer_size(client) / rate);
                     jack_client_close(client);
+                }
                 std::lock_guard held(outcome->lock);
                 outcome->done = true;
                 outcome->answered = client != nullptr;
+                outcome->periodUs = period;
                 outcome->finished.notify_all();
             })
             .detach();
@@ -69,6 +78,7 @@ JackServerState ProbeJackServer(const std::string& clientName, std::uint32_t tim
     std::unique_lock held(outcome->lock);
     if (!outcome->finished.wait_for(held, std::chrono::milliseconds(timeoutMs), [&] { return outcome->done; }))
         return JackServerState::Stalled;
+    periodUs = outcome->periodUs;
     return outcome->answered ? JackServerState::Answering : JackServerState::NotRunning;
 }
 } // namespace NV::Platform::Midi

@@ -25,7 +25,8 @@ enum class JackServerState
 
 // Opens and closes a client of that name (never starting a server). A probe that runs out of
 // time is left to finish on its own thread, which closes its client if it ever gets one.
-JackServerState ProbeJackServer(const std::string& clientName, std::uint32_t timeoutMs = kJackOpenTimeoutMs);
+// periodUs receives the server's processing period when it answered, else 0.
+JackServerState ProbeJackServer(const std::string& clientName, std::uint32_t timeoutMs, std::uint32_t& periodUs);
 
 // Sends the JACK library's own error and information messages to the MIDI diagnostics sink.
 // Safe to call any number of times.

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -69,6 +71,13 @@ bool IsOwnPort(const std::string& portName)
 {
     return portName.rfind(kRtMidiClientPrefix, 0) == 0;
 }
+
+// A JACK server makes a new connection part of its graph at the start of a later cycle; a
+// message an output sends before that is lost. 256 frames at 48 kHz unless the server says
+// otherwise; the wait is bounded for servers with very long periods.
+constexpr std::uint32_t kDefaultJackPeriodUs = 5333;
+constexpr std::uint32_t kConnectionSettlePeriods = 3;
+constexpr std::uint32_t kLongestConnectionSettleUs = 100000;
 
 struct PortEntry
 {
@@ -131,6 +140,8 @@ struct LRtMidiDriver::Impl
     std::unique_ptr<RtMidiOut> outputLister;
     // Set once a JACK server did not answer in time: it is not asked again.
     std::atomic<bool> stalled{false};
+    // The JACK server's processing period, as last probed.
+    std::atomic<std::uint32_t> periodUs{kDefaultJackPeriodUs};
     // Guarded by lock; see GetUnavailableReason.
     std::string unavailableReason;
 
@@ -143,7 +154,11 @@ struct LRtMidiDriver::Impl
             return false;
         if (api != Api::Jack)
             return true;
-        switch (ProbeJackServer(RtMidiClientName(), openTimeoutMs))
+        std::uint32_t period = 0;
+        const JackServerState state = ProbeJackServer(RtMidiClientName(), openTimeoutMs, period);
+        if (period > 0)
+            periodUs = period;
+        switch (state)
         {
         case JackServerState::Answering:
             unavailableReason.clear();
@@ -334,6 +349,9 @@ public:
                 mMidi.reset();
                 return MMSYSERR_ALLOCATED;
             }
+            if (mDriver->api == LRtMidiDriver::Api::Jack)
+                std::this_thread::sleep_for(std::chrono::microseconds(
+                    std::min(kConnectionSettlePeriods * mDriver->periodUs.load(), kLongestConnectionSettleUs)));
             return MMSYSERR_NOERROR;
         }
         catch (const RtMidiError&)
