@@ -536,6 +536,11 @@ bool RunWholeOverJack(const Image& image, const std::string& emulatorPath, const
     if (imagePath.empty())
         return false;
     const std::string imageText = imagePath.string();
+    // The program's single-instance lock in a folder of the bench's own: another run of the
+    // program on this machine must not make these runs step aside.
+    const auto runtime = std::filesystem::temp_directory_path() / (server.GetName() + "-runtime");
+    std::filesystem::create_directories(runtime);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     bool ok = true;
     for (int run = 1; run <= runs && ok; ++run)
     {
@@ -575,6 +580,7 @@ bool RunWholeOverJack(const Image& image, const std::string& emulatorPath, const
         std::filesystem::remove(updaterLog);
     }
     std::filesystem::remove(imagePath);
+    std::filesystem::remove_all(runtime);
     return ok;
 }
 
