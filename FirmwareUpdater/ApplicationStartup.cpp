@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr NVRESULT kQuietEndWithoutWindow = static_cast<NVRESULT>(0x8000A020u);
-
 std::string ToUtf8(const NV::StringT<wchar_t, char>& text)
 {
     return text.ToCharString().GetBuffer();
@@ -17,18 +15,8 @@ std::string ToUtf8(const NV::StringT<wchar_t, char>& text)
 
 bool IsQuietStartupResult(NVRESULT code)
 {
-    switch (static_cast<std::uint32_t>(code))
-    {
-    case 0x8000A000u:
-    case 0x8000A001u:
-    case 0x8000A002u:
-    case 0x8000A003u:
-    case 0x8000A010u:
-    case 0x8000A020u:
-        return true;
-    default:
-        return false;
-    }
+    return code == NV_STATUS_A000 || code == NV_STATUS_A001 || code == NV_STATUS_A002 || code == NV_STATUS_A003 ||
+           code == NV_STATUS_A010 || code == NV_STATUS_QUIET_EXIT;
 }
 
 void GetStartupErrorTexts(NV::StringT<wchar_t, char>& message, NV::StringT<wchar_t, char>& caption)
@@ -55,7 +43,7 @@ int RunApplicationStartup(const std::function<NVRESULT()>& initialize, std::ostr
             NV::ThrowFailedResult(NV::ErrorText(NV::kFailedResult, NV::FormatResult(result),
                                                 "NV::MFCFrameworkApp<class LApplication>::Run",
                                                 "NVFramework/Application/MFCFrameworkApp.h", 380));
-        if (result == kQuietEndWithoutWindow)
+        if (result == NV_STATUS_QUIET_EXIT)
             return GetProcessExitStatus();
     }
     catch (...)

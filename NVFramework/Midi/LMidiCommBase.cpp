@@ -116,12 +116,7 @@ NVRESULT LMidiCommBase::Run(const RCPtr<LRefCountedObject>& parameters)
 {
     CenterRCPtr center;
     GetCaptureCenter(center);
-    if (center)
-    {
-        const RCPtr<LNotification> queued = LNotification::Create(NID_MIDI_DATA_CAPTURED, parameters);
-        if (queued)
-            center->LNotificationQueue::PostNotification(queued);
-    }
+    QueueOnCenter(center, NID_MIDI_DATA_CAPTURED, parameters);
     Deliver(DynamicCast<LMidiCaptureNotificationData>(parameters));
     return S_OK;
 }

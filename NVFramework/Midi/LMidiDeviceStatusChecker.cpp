@@ -108,13 +108,8 @@ bool LMidiDeviceStatusChecker::Update(Array<DeviceInfo>& list, Presence present,
             const std::int32_t status = connected
                                             ? LMidiDeviceConnectionStatusChangedNotification::kConnected
                                             : LMidiDeviceConnectionStatusChangedNotification::kDisconnected;
-            const RCPtr<LNotification> notification = LNotification::Create(
-                notificationName,
-                LMidiDeviceConnectionStatusChangedNotification::Create(device.mName, status));
-            const RCPtr<LNotificationCenter> center =
-                LNotificationCenterManager::Instance()->GetCenter(kApplicationCenter);
-            if (notification && center)
-                center->LNotificationQueue::PostNotification(notification);
+            QueueOnCenter(LNotificationCenterManager::Instance()->GetCenter(kApplicationCenter), notificationName,
+                          LMidiDeviceConnectionStatusChangedNotification::Create(device.mName, status));
             device.mConnected = connected;
         }
         all = all && device.mConnected;

@@ -411,12 +411,7 @@ NVRESULT LWinmmMidiComm::CheckPortConnection(const PortRCPtr& portBase, const wc
         new LMidiConnectionStatusChangedNotificationData(port.Get(), port->GetName(), connected));
     CenterRCPtr center;
     GetConnectionCenter(center);
-    if (center)
-    {
-        const RCPtr<LNotification> queued = LNotification::Create(notificationName, payload);
-        if (queued)
-            center->LNotificationQueue::PostNotification(queued);
-    }
+    QueueOnCenter(center, notificationName, payload);
     const RCPtr<LNotification> posted = LNotification::Create(notificationName, payload);
     if (posted)
         PostNotification(posted);

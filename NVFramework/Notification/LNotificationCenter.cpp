@@ -13,6 +13,17 @@ RCPtr<LNotificationCenter> LNotificationCenter::Create(const StringT<wchar_t, ch
     return center;
 }
 
+NVRESULT QueueOnCenter(const RCPtr<LNotificationCenter>& center, const wchar_t* name,
+                       const RCPtr<LRefCountedObject>& payload)
+{
+    if (!center || !name || !*name)
+        return E_INVALIDARG;
+    const RCPtr<LNotification> notification = LNotification::Create(name, payload);
+    if (!notification)
+        return E_OUTOFMEMORY;
+    return center->LNotificationQueue::PostNotification(notification);
+}
+
 NVRESULT LNotificationCenter::ReleaseSelfReferences()
 {
     NotifyClientsOfShutdown();

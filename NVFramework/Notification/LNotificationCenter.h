@@ -4,9 +4,8 @@
 // as with any distributor and are called on the user-interface thread when the center manager
 // drains the queues at idle time.
 //
-// Both PostNotification operations are inherited: name the one meant,
-// center->LNotificationQueue::PostNotification(n) to queue, ->LNotificationDistributor:: to post
-// at once.
+// Both PostNotification operations are inherited; QueueOnCenter below is the way to queue, and
+// center->LNotificationDistributor::PostNotification(n) posts at once.
 #include "Notification/LNotificationDistributor.h"
 #include "Notification/LNotificationQueue.h"
 #include "Utilities/Storage/StringT.h"
@@ -30,4 +29,10 @@ private:
 
     StringT<wchar_t, char> mName;
 };
+
+// Creates a notification of that name and payload and queues it on the center, for delivery on
+// the user-interface thread. E_INVALIDARG without a center or a name, E_OUTOFMEMORY when the
+// notification cannot be made; otherwise the queue's answer.
+NVRESULT QueueOnCenter(const RCPtr<LNotificationCenter>& center, const wchar_t* name,
+                       const RCPtr<LRefCountedObject>& payload = RCPtr<LRefCountedObject>());
 } // namespace NV

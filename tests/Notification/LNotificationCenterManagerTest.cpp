@@ -49,9 +49,11 @@ TEST_F(LNotificationCenterManagerTest, ProcessAllQueuesDrainsNewestCenterFirstAn
     b->RegisterHandler(newer, NID_FIRMWARE_UPDATE_PROGRESS);
     a->RegisterHandler(older, NID_IDLE);
 
-    older->LNotificationQueue::PostNotification(LNotification::Create(NID_FIRMWARE_UPDATE_PROGRESS));
-    newer->LNotificationQueue::PostNotification(LNotification::Create(NID_FIRMWARE_UPDATE_PROGRESS));
-    EXPECT_TRUE(log.empty());
+    EXPECT_GT(QueueOnCenter(older, NID_FIRMWARE_UPDATE_PROGRESS), 0);
+    EXPECT_GT(QueueOnCenter(newer, NID_FIRMWARE_UPDATE_PROGRESS), 0);
+    EXPECT_EQ(QueueOnCenter(RCPtr<LNotificationCenter>(), NID_FIRMWARE_UPDATE_PROGRESS), E_INVALIDARG);
+    EXPECT_EQ(QueueOnCenter(older, L""), E_INVALIDARG);
+    EXPECT_TRUE(log.empty()); // queued, not delivered
     EXPECT_FALSE(LNotificationCenterManager::Instance()->ProcessAllQueues(true));
     EXPECT_EQ(Names(log), (std::vector<std::string>{"midi", "application", "application"}));
     EXPECT_EQ(log[2].id, InternString(NID_IDLE));

@@ -17,12 +17,7 @@ namespace
 // Queues a notification on the "application" center; a post that fails is dropped.
 void QueueOnApplicationCenter(const wchar_t* name, const RCPtr<NV::LRefCountedObject>& payload)
 {
-    RCPtr<NV::LNotificationCenter> center = NV::GetNotificationDistributor();
-    if (!center)
-        return;
-    RCPtr<NV::LNotification> notification = NV::LNotification::Create(name, payload);
-    if (notification)
-        center->NV::LNotificationQueue::PostNotification(notification);
+    NV::QueueOnCenter(NV::GetNotificationDistributor(), name, payload);
 }
 
 // Only a regular file can be an image: a pipe or device named as the image counts as missing

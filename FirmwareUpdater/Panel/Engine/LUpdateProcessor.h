@@ -18,7 +18,7 @@ public:
     using WString = NV::StringT<wchar_t, char>;
 
     // The result that ends start-up without a window.
-    static constexpr NVRESULT kEndWithoutWindow = static_cast<NVRESULT>(0x8000A020u);
+    static constexpr NVRESULT kEndWithoutWindow = NV_STATUS_QUIET_EXIT;
     // How long an unattended run waits for the update it started.
     static constexpr std::uint32_t kSilentUpdateWaitMs = 600000;
 

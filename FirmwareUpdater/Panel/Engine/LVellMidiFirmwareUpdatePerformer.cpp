@@ -221,14 +221,9 @@ void LVellMidiFirmwareUpdatePerformer::PostProgress(std::uint32_t position, cons
     // division by zero; a size smaller than the data never reports more than all of it.
     const double fraction = total > 0.0 ? std::min(done / total, 1.0) : 0.0;
 
-    RCPtr<NV::LNotificationCenter> center = NV::GetNotificationDistributor();
-    if (!center)
-        return;
-    RCPtr<NV::LNotification> notification = NV::LNotification::Create(
-        NV::NID_FIRMWARE_UPDATE_PROGRESS,
+    NV::QueueOnCenter(
+        NV::GetNotificationDistributor(), NV::NID_FIRMWARE_UPDATE_PROGRESS,
         NV::MakeRC<NV::LFirmwareUpdateProgressNotificationData>(0, fraction, -1, true, false, WString()));
-    if (notification)
-        center->NV::LNotificationQueue::PostNotification(notification);
 }
 
 NVRESULT LVellMidiFirmwareUpdatePerformer::TransferRegion(std::uint32_t position)
