@@ -62,6 +62,7 @@ public:
     const AppSkinName& GetName() const { return mName; }
     const RCPtr<LFontDescriptor>& GetFont() const { return mFont; }
     const RCPtr<LStringTable>& GetStringTable() const { return mStringTable; }
+    void SetStringTable(const RCPtr<LStringTable>& table) { mStringTable = table; }
     const Controls& GetControls() const { return mControls; }
     Controls& GetControls() { return mControls; }
 

@@ -17,9 +17,13 @@
 #include "ControlBase/LSkinDescriptor.h"
 #include "ControlBase/ObjectRegistries.h"
 #include "Settings/LStringTable.h"
+#include "Utilities/Storage/RCPtrArray.h"
+#include "Utilities/Storage/StringArrayT.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>
+#include <map>
+#include <utility>
 
 namespace NV
 {
@@ -33,6 +37,11 @@ public:
     using String = StringT<wchar_t, char>;
     // The creator of the control class, as the control factory caches it (cast to this type).
     using ControlCreator = void (*)();
+    using StringArray = StringArrayT<wchar_t, char>;
+    using Descriptors = RCPtrArray<LControlDescriptor, 1, 0>;
+    // String tables as the XML descriptor storage reads them, keyed by (owner class name,
+    // control name).
+    using OwnedStringTables = std::map<std::pair<String, String>, RCPtr<LStringTable>>;
 
     // Identifier of the name in the container when the container skin name is not empty (empty
     // for an empty name), else none; a font with both overflows 0 and nothing else set;
@@ -96,6 +105,63 @@ public:
     // For a top-level control, the first skin of the application descriptor whose name text is
     // the container skin name; empty otherwise or when none is.
     RCPtr<LAppSkin> FindOwningAppSkin() const;
+
+    // Searches. Those that start from the application use the application descriptor the
+    // control factory holds (GetApplicationDescriptor); without one they find nothing.
+    //
+    // This descriptor when its identifier is that object, else the first match among the
+    // children, depth first; empty when none (and for an empty identifier).
+    RCPtr<LControlDescriptor> FindByIdentifier(const ConstRCPtr<LControlIdentifier>& identifier) const;
+    // The descriptor itself when its class and its control skin's skin name are the given ones
+    // (exact), else the first match among its children, depth first; empty when none.
+    static RCPtr<LControlDescriptor> FindDescriptorByClassAndSkin(const RCPtr<LControlDescriptor>& descriptor,
+                                                                  const String& className,
+                                                                  const String& skinName);
+    // For a child control: the first descriptor of the application of the container's class and
+    // skin name, searching the top-level controls of each application skin in order. Empty for
+    // a top-level control, without identifier, or when none matches.
+    RCPtr<LControlDescriptor> FindContainerInstance() const;
+    // The descriptor that now stands at the given one's place in the application: the child of
+    // that name of the container instance, or the top-level control of that name in the owning
+    // application skin; empty when there is none.
+    static RCPtr<LControlDescriptor> FindCurrentInstance(const ConstRCPtr<LControlDescriptor>& descriptor);
+    // Follows a path of application skin name text (searched from the last skin), top-level
+    // control name and child names, appending each descriptor found. E_INVALIDARG below two
+    // elements; E_FAIL at the first element not found, keeping what was found before it; S_OK.
+    static NVRESULT ResolveSkinPath(const StringArray& path, Descriptors& descriptors);
+
+    // The class names of the registered descriptors, each once and never empty, in code-unit
+    // order; their number.
+    static std::uint32_t GetClassNames(StringArray& names);
+    // The skin names of the registered skins of the class (exact), each once, in code-unit
+    // order (the empty skin name included); their number.
+    static std::uint32_t GetSkinNames(const String& className, StringArray& names);
+
+    // Gives every descendant, depth first, for which the map holds a table under (its parent's
+    // class name, its name) a copy of that table in the language, falling back to English. A
+    // descriptor without identifier takes part with the empty text for its name and, as a
+    // parent, for its class name.
+    static void AssignChildStringTables(const OwnedStringTables& tables,
+                                        const RCPtr<LControlDescriptor>& descriptor, std::uint32_t language);
+    // Sets the language and fallback language of the string tables of the children, depth
+    // first, then of this descriptor's own table. S_OK.
+    NVRESULT SetLanguages(std::uint32_t language, std::uint32_t fallback);
+
+    // Bulk edits over the registry, in its order; a descriptor in the exclusions (by identity)
+    // is left alone.
+    //
+    // Every descriptor of the old class takes the new class (and its control skin the skin
+    // identifier under it) and is counted, also when the new name is empty or the same and
+    // nothing changes. Descriptors contained in the old class are moved under the new one, not
+    // counted. The count.
+    static std::uint32_t RenameClassInAllInstances(const String& oldClassName, const String& newClassName,
+                                                   const Descriptors& exclusions);
+    // Every control skin of the old skin identifier takes the skin of the new name (same class)
+    // and is counted; descriptors contained in the old skin are moved into the new one. With no
+    // exclusions this renames the skin; excluding the descriptors that stay, it branches a new
+    // skin off. The count.
+    static std::uint32_t BranchToNewSkin(const ConstRCPtr<LSkinIdentifier>& oldSkin,
+                                         const String& newSkinName, const Descriptors& exclusions);
 
     const ConstRCPtr<LControlIdentifier>& GetIdentifier() const { return mIdentifier; }
     const String& GetClassName() const { return mClassName; }
