@@ -1,12 +1,15 @@
 #include "ControlBase/JsonSkinReadContext.h"
 
 #include "ControlBase/DescriptorKeyNames.h"
+#include "ControlBase/JsonSkinStorageBackend.h"
 #include "ControlBase/JsonValueConversions.h"
 #include "Utilities/Storage/File.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace NV
 {
@@ -65,7 +68,25 @@ std::pair<const std::string&, String> ReadReference(const json& record)
 }
 } // namespace
 
-JsonSkinReadContext::JsonSkinReadContext(const String& folder) : mFolder(folder) {}
+bool ControlSkinKey::operator<(const ControlSkinKey& other) const
+{
+    if (className != other.className)
+        return className < other.className;
+    if (skinName != other.skinName)
+        return skinName < other.skinName;
+    const std::uint32_t count = std::min(suffixes.GetCount(), other.suffixes.GetCount());
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (*suffixes.GetAt(i) != *other.suffixes.GetAt(i))
+            return *suffixes.GetAt(i) < *other.suffixes.GetAt(i);
+    return suffixes.GetCount() < other.suffixes.GetCount();
+}
+
+JsonSkinReadContext::JsonSkinReadContext(const String& folder) : mFolder(folder), mCache(mOwnCache) {}
+
+JsonSkinReadContext::JsonSkinReadContext(const String& folder, const json& root, ControlSkinCache& cache)
+    : mFolder(folder), mRoot(&root), mCache(cache)
+{
+}
 
 void JsonSkinReadContext::ClearNameTables()
 {
@@ -496,5 +517,348 @@ SizeLimit JsonSkinReadContext::ReadSizeLimit(const json& record)
     limit.referenceName =
         bytes == DescriptorValues::kChildrenReference ? DescriptorValues::kChildrenReferenceName : text;
     return limit;
+}
+
+namespace
+{
+const json& RootOf(const json* root)
+{
+    if (root == nullptr)
+        JsonRaiseTypeError(kJsonReaderErrorId, "no document");
+    return *root;
+}
+
+bool HasMember(const json& object, const std::string& key)
+{
+    return object.is_object() && object.contains(key);
+}
+} // namespace
+
+void JsonSkinReadContext::ReadBody()
+{
+    namespace Keys = DescriptorKeys::Application;
+    ClearNameTables();
+    const json& root = RootOf(mRoot);
+    if (!root.is_object())
+        return;
+    if (root.contains(Keys::kColorizers))
+        ReadColorizers(root.at(Keys::kColorizers));
+    if (root.contains(Keys::kParts))
+        ReadParts(root.at(Keys::kParts));
+    if (root.contains(Keys::kNonClientLists))
+        ReadNonClientLists(root.at(Keys::kNonClientLists));
+    if (root.contains(Keys::kLooks))
+        ReadLooks(root.at(Keys::kLooks));
+    if (root.contains(Keys::kControls))
+        ReadControls(root.at(Keys::kControls));
+}
+
+RCPtr<LApplicationDescriptor> JsonSkinReadContext::ReadApplication()
+{
+    namespace Keys = DescriptorKeys::Application;
+    ReadBody();
+    const json& root = RootOf(mRoot);
+    if (!root.is_object())
+        JsonRaiseTypeError(306, std::string("cannot use value() with ") + root.type_name());
+    String name = L"Application";
+    JsonGetString(root, Keys::kName, name);
+
+    Array<std::uint32_t> locales;
+    if (root.contains(Keys::kLocales))
+    {
+        const json& array = root.at(Keys::kLocales);
+        RequireArray(array);
+        for (const json& value : array)
+        {
+            if (!value.is_number())
+                JsonRaiseTypeError(302, std::string("type must be number, but is ") + value.type_name());
+            locales.Append(static_cast<std::uint32_t>(JsonToInt(value)));
+        }
+    }
+
+    LApplicationDescriptor::Skins skins;
+    if (root.contains(Keys::kSkins))
+        skins = ReadSkins(root.at(Keys::kSkins));
+
+    const String frameworkSkin = L"Framework.Skinning";
+    bool hasFrameworkSkin = false;
+    for (std::uint32_t i = 0; i < skins.GetCount() && !hasFrameworkSkin; ++i)
+        hasFrameworkSkin = (*skins.GetAt(i))->GetName().name == frameworkSkin;
+    if (!hasFrameworkSkin)
+    {
+        RCPtr<LAppSkin> skin;
+        if (SUCCEEDED(JsonSkinStorageBackend::LoadSeparateResource(skin, mFolder, frameworkSkin + String(L".appskin"))) &&
+            skin)
+            skins.Append(skin);
+    }
+
+    RCPtr<LApplicationDescriptor> application = LApplicationDescriptor::Create(name, skins);
+    if (locales.GetCount() > 0)
+    {
+        Array<std::uint32_t>& target = application->GetLocales();
+        target.SetCount(0);
+        for (std::uint32_t i = 0; i < locales.GetCount(); ++i)
+            target.Append(*locales.GetAt(i));
+    }
+    return application;
+}
+
+RCPtr<LAppSkin> JsonSkinReadContext::ReadSeparateSkin(const String& skinName)
+{
+    ReadBody();
+    AppSkinName name(skinName);
+    RCPtr<LFontDescriptor> font;
+    RCPtr<LStringTable> stringTable;
+    LAppSkin::Controls children;
+    ReadSkinBody(skinName, RootOf(mRoot), name.suffixes, font, stringTable, children);
+    return LAppSkin::Create(name, font, stringTable, children);
+}
+
+RCPtr<LSkinDescriptor> JsonSkinReadContext::ReadControlSkinDocument(const String& skinName, const String& className)
+{
+    namespace Keys = DescriptorKeys::Control;
+    ReadBody();
+    const json& root = RootOf(mRoot);
+    const RCPtr<LSkinDescriptor::LookList> looks = ReadLookList(root.at(Keys::kLookList));
+    RCPtr<LSkinDescriptor> skin = LSkinDescriptor::Create(skinName, className, String(), String(), String());
+    skin->SetLookList(looks);
+    if (root.contains(Keys::kSubControls))
+    {
+        const Children children = ReadSubControls(root.at(Keys::kSubControls), className, skinName);
+        // The children of a stored control skin are named within it, whoever asked for it.
+        for (std::uint32_t i = 0; i < children.GetCount(); ++i)
+        {
+            const RCPtr<LControlDescriptor>& child = *children.GetAt(i);
+            const ConstRCPtr<LControlIdentifier> identifier =
+                LControlIdentifier::FindOrCreate(className, skinName, child->GetName());
+            if (identifier)
+                child->SetIdentifier(identifier);
+        }
+        skin->SetChildren(children);
+    }
+    return skin;
+}
+
+void JsonSkinReadContext::ReadControls(const json& array)
+{
+    RequireArray(array);
+    for (const json& record : array)
+    {
+        const RCPtr<LSkinDescriptor> skin = ReadControl(record);
+        mControlSkins.emplace(ControlSkinKey{skin->GetClassName(), skin->GetSkinName(), {}}, skin);
+    }
+}
+
+RCPtr<LSkinDescriptor> JsonSkinReadContext::ReadControl(const json& record)
+{
+    namespace Keys = DescriptorKeys::Control;
+    const String className = JsonGetWString(record.at(Keys::kClass));
+    const String skinName = JsonGetWString(record.at(Keys::kSkin));
+    const RCPtr<LSkinDescriptor::LookList> looks = ReadLookList(record.at(Keys::kLookList));
+
+    // A child of this control skin that names it again would read it again, and so on without
+    // end: such a document is broken.
+    const ControlSkinKey key{className, skinName, {}};
+    if (!mReading.insert(key).second)
+        JsonRaiseTypeError(kJsonReaderErrorId, "control skin contains itself");
+    struct Leave
+    {
+        std::set<ControlSkinKey>& reading;
+        const ControlSkinKey& key;
+        ~Leave() { reading.erase(key); }
+    } leave{mReading, key};
+
+    RCPtr<LSkinDescriptor> skin = LSkinDescriptor::Create(skinName, className, String(), String(), String());
+    skin->SetLookList(looks);
+    if (record.contains(Keys::kSubControls))
+    {
+        const Children read = ReadSubControls(record.at(Keys::kSubControls), className, skinName);
+        std::vector<RCPtr<LControlDescriptor>> sorted;
+        for (std::uint32_t i = 0; i < read.GetCount(); ++i)
+            sorted.push_back(*read.GetAt(i));
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const RCPtr<LControlDescriptor>& a, const RCPtr<LControlDescriptor>& b)
+                         { return a->GetLayout()->lOrder < b->GetLayout()->lOrder; });
+        Children children;
+        for (const RCPtr<LControlDescriptor>& child : sorted)
+            children.Append(child);
+        skin->SetChildren(children);
+    }
+    return skin;
+}
+
+RCPtr<LSkinDescriptor::LookList> JsonSkinReadContext::ReadLookList(const json& array)
+{
+    RequireArray(array);
+    RCPtr<LSkinDescriptor::LookList> looks = LSkinDescriptor::LookList::Create();
+    for (const json& element : array)
+    {
+        if (element.is_null())
+        {
+            looks->Append(RCPtr<LLookDescriptor>());
+            continue;
+        }
+        const auto found = mLooks.find(JsonGetWString(element));
+        if (found == mLooks.end())
+            JsonRaiseTypeError(kJsonReaderErrorId, "look not found");
+        looks->Append(found->second);
+    }
+    return looks;
+}
+
+JsonSkinReadContext::Children JsonSkinReadContext::ReadSubControls(const json& array, const String& parentClass,
+                                                                   const String& parentSkin)
+{
+    RequireArray(array);
+    Children children;
+    for (const json& record : array)
+        children.Append(ReadSubControl(record, parentClass, parentSkin));
+    return children;
+}
+
+RCPtr<LControlDescriptor> JsonSkinReadContext::ReadSubControl(const json& record, const String& parentClass,
+                                                              const String& parentSkin)
+{
+    namespace Keys = DescriptorKeys::Control;
+    const String name = JsonGetWString(record.at(Keys::kName));
+    const String className = JsonGetWString(record.at(Keys::kClass));
+    const String skinName = JsonGetWString(record.at(Keys::kSkin));
+    std::int32_t storage = 1;
+    if (record.contains(Keys::kStorage))
+        storage = JsonReadComponentStorageType(record.at(Keys::kStorage));
+
+    RCPtr<LSkinDescriptor> skin;
+    if (storage == 0)
+        skin = LoadExternalControlSkin(className, skinName, {});
+    if (!skin)
+        skin = FindControlSkin(ControlSkinKey{className, skinName, {}});
+    if (!skin)
+        JsonRaiseTypeError(kJsonReaderErrorId, "failed to load control skin");
+
+    RCPtr<LControlDescriptor> child = MakeChildDescriptor(className, name, parentClass, parentSkin, skin);
+    if (record.contains(Keys::kStringTable))
+        child->SetStringTable(ReadStringTable(record.at(Keys::kStringTable)));
+    if (record.contains(Keys::kCreateParams))
+        child->SetCreateParams(ReadCreateParams(record.at(Keys::kCreateParams)));
+    bool inheritsFromParent = true;
+    RCPtr<LFontDescriptor> font =
+        record.contains(Keys::kFont) ? ReadFont(record.at(Keys::kFont), inheritsFromParent) : LFontDescriptor::Create();
+    child->SetFont(font);
+    child->SetFontInheritsFromParent(inheritsFromParent);
+    // A new descriptor has no layout yet, so the one read is always taken.
+    child->SetLayout(ReadLayout(record.at(Keys::kLayout)));
+    return child;
+}
+
+RCPtr<LSkinDescriptor> JsonSkinReadContext::FindControlSkin(const ControlSkinKey& key)
+{
+    namespace Keys = DescriptorKeys::Control;
+    const auto known = mControlSkins.find(key);
+    if (known != mControlSkins.end())
+        return known->second;
+    if (!HasMember(RootOf(mRoot), DescriptorKeys::Application::kControls))
+        return RCPtr<LSkinDescriptor>();
+    const json& controls = mRoot->at(DescriptorKeys::Application::kControls);
+    RequireArray(controls);
+    for (const json& record : controls)
+    {
+        if (JsonGetWString(record.at(Keys::kClass)) == key.className &&
+            JsonGetWString(record.at(Keys::kSkin)) == key.skinName)
+        {
+            const RCPtr<LSkinDescriptor> skin = ReadControl(record);
+            return mControlSkins.emplace(key, skin).first->second;
+        }
+    }
+    return RCPtr<LSkinDescriptor>();
+}
+
+RCPtr<LSkinDescriptor> JsonSkinReadContext::LoadExternalControlSkin(const String& className, const String& skinName,
+                                                                    const StringArrayT<wchar_t, char>& suffixes)
+{
+    RCPtr<LSkinDescriptor> skin;
+    StringArrayT<wchar_t, char> wanted = suffixes;
+    if (FAILED(JsonSkinStorageBackend::LoadControlSkinFile(skin, mFolder, className, skinName, wanted, mCache)))
+        return RCPtr<LSkinDescriptor>();
+    return skin;
+}
+
+RCPtr<LControlDescriptor> JsonSkinReadContext::MakeChildDescriptor(const String& className, const String& name,
+                                                                   const String& parentClass,
+                                                                   const String& parentSkin,
+                                                                   const RCPtr<LSkinDescriptor>& skin)
+{
+    RCPtr<LControlDescriptor> child = LControlDescriptor::Create(className, name, parentClass, parentSkin);
+    child->SetSkin(skin);
+    // The descriptor holds its own copy of the skin; the copy must still say where the skin is
+    // stored, or a save would write a stored skin into the document.
+    if (child->GetSkin())
+        child->GetSkin()->SetExternal(skin->IsExternal());
+    return child;
+}
+
+LApplicationDescriptor::Skins JsonSkinReadContext::ReadSkins(const json& array)
+{
+    RequireArray(array);
+    LApplicationDescriptor::Skins skins;
+    for (const json& record : array)
+    {
+        // A separately stored skin that cannot be read is left out rather than kept as an empty
+        // entry that every user of the list would have to step round.
+        const RCPtr<LAppSkin> skin = ReadSkin(record);
+        if (skin)
+            skins.Append(skin);
+    }
+    return skins;
+}
+
+RCPtr<LAppSkin> JsonSkinReadContext::ReadSkin(const json& record)
+{
+    namespace Keys = DescriptorKeys::AppSkin;
+    const String skinName = JsonGetWString(record.at(Keys::kName));
+    if (!record.contains(Keys::kSuffixes) && !record.contains(Keys::kFont) && !record.contains(Keys::kStringTable) &&
+        !record.contains(Keys::kSubControls))
+    {
+        RCPtr<LAppSkin> skin;
+        JsonSkinStorageBackend::LoadSeparateResource(skin, mFolder, skinName + String(L".appskin"));
+        return skin;
+    }
+    AppSkinName name(skinName);
+    RCPtr<LFontDescriptor> font;
+    RCPtr<LStringTable> stringTable;
+    LAppSkin::Controls children;
+    ReadSkinBody(skinName, record, name.suffixes, font, stringTable, children);
+    return LAppSkin::Create(name, font, stringTable, children);
+}
+
+void JsonSkinReadContext::ReadSkinBody(const String& skinName, const json& record,
+                                       StringArrayT<wchar_t, char>& suffixes, RCPtr<LFontDescriptor>& font,
+                                       RCPtr<LStringTable>& stringTable, LAppSkin::Controls& children)
+{
+    namespace Keys = DescriptorKeys::AppSkin;
+    if (!record.is_object())
+        return;
+    if (record.contains(Keys::kSuffixes))
+        JsonReadStringArray(record.at(Keys::kSuffixes), suffixes);
+    if (record.contains(Keys::kFont))
+    {
+        const json& fontRecord = record.at(Keys::kFont);
+        RCPtr<LFontDescriptor> skinFont = LFontDescriptor::Create();
+        if (const std::optional<String> family = JsonGetOptionalString(fontRecord, Keys::kFamily))
+            skinFont->SetFamily(*family);
+        float size = 0;
+        if (JsonGetFloat(fontRecord, Keys::kSize, size))
+            skinFont->SetSize(size);
+        if (const std::optional<std::int32_t> style = JsonGetOptionalInt(fontRecord, Keys::kStyle))
+            skinFont->SetStyle(*style);
+        font = skinFont;
+    }
+    if (record.contains(Keys::kStringTable))
+        stringTable = ReadStringTable(record.at(Keys::kStringTable));
+    if (record.contains(Keys::kSubControls))
+    {
+        const Children read = ReadSubControls(record.at(Keys::kSubControls), String(), skinName);
+        for (std::uint32_t i = 0; i < read.GetCount(); ++i)
+            children.Append(*read.GetAt(i));
+    }
 }
 } // namespace NV

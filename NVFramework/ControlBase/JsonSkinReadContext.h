@@ -11,9 +11,18 @@
 // content name, while the table keeps the name as written, so references in the document still
 // resolve.
 //
+// A read pass over a whole document (ReadApplication, ReadSeparateSkin, ReadControlSkinDocument)
+// also builds the control skins ("controls", each a class dressed in one skin) and the children
+// and application skins that use them. A child finds its control skin in the map of the skins
+// read so far, else reads the first matching element of "controls" on demand; an "external"
+// child first tries the separately stored control skin file of its class and skin.
+//
 // Every error is an exception of the JSON library's family (JsonValueConversions.h); the first
 // one ends the read, and the load's entry point turns it into its failure result. Elements
 // built before the failure are released with the context.
+#include "ControlBase/LAppSkin.h"
+#include "ControlBase/LApplicationDescriptor.h"
+#include "ControlBase/LControlDescriptor.h"
 #include "ControlBase/LCreateParamTable.h"
 #include "ControlBase/LDockedPart.h"
 #include "ControlBase/LFontDescriptor.h"
@@ -21,15 +30,18 @@
 #include "ControlBase/LLookDescriptor.h"
 #include "ControlBase/LLookTextDescriptor.h"
 #include "ControlBase/LNonClientList.h"
+#include "ControlBase/LSkinDescriptor.h"
 #include "ControlBase/LVisualPartDescriptor.h"
 #include "Settings/LStringTable.h"
 #include "Utilities/Graphics/LColorizer.h"
+#include "Utilities/Storage/StringArrayT.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace NV
@@ -47,6 +59,28 @@ struct JsonColorizerRecord
     float endY = 0;
 };
 
+// The key of a control skin: its class, its skin name and the suffix list it was chosen for
+// (ordered by class, then skin name, then suffixes, texts compared ordinally).
+struct ControlSkinKey
+{
+    StringT<wchar_t, char> className;
+    StringT<wchar_t, char> skinName;
+    StringArrayT<wchar_t, char> suffixes;
+
+    bool operator<(const ControlSkinKey& other) const;
+};
+
+using ControlSkinMap = std::map<ControlSkinKey, RCPtr<LSkinDescriptor>>;
+
+// The separately stored control skins read under one load, shared by every document read under
+// it, and the files being read right now (a file that asks for itself fails instead of being
+// read again without end).
+struct ControlSkinCache
+{
+    ControlSkinMap skins;
+    std::set<ControlSkinKey> loading;
+};
+
 class JsonSkinReadContext
 {
 public:
@@ -56,6 +90,56 @@ public:
 
     // The folder the document was read from; "::" means the program's resources.
     explicit JsonSkinReadContext(const String& folder);
+    // A read pass over a parsed document, sharing the load's cache of separately stored control
+    // skins. The root and the cache must outlive the context.
+    JsonSkinReadContext(const String& folder, const nlohmann::json& root, ControlSkinCache& cache);
+    JsonSkinReadContext(const JsonSkinReadContext&) = delete;
+    JsonSkinReadContext& operator=(const JsonSkinReadContext&) = delete;
+
+    using Children = RCPtrArray<LControlDescriptor>;
+
+    // The document: its element arrays and "controls", in that order, so every name is known
+    // before anything refers to it; then, for the application document, its name, locales and
+    // skins. A "Framework.Skinning" skin that the document lacks is added from its own file when
+    // that can be read.
+    void ReadBody();
+    RCPtr<LApplicationDescriptor> ReadApplication();
+    // A separately stored application skin: the body, then the skin's members at the top level.
+    RCPtr<LAppSkin> ReadSeparateSkin(const String& skinName);
+    // A separately stored control skin: the body, "lookList" and the children, which keep
+    // document order and are named within (class, skin name).
+    RCPtr<LSkinDescriptor> ReadControlSkinDocument(const String& skinName, const String& className);
+
+    // "controls": every control skin, entered when its class and skin are not yet known.
+    void ReadControls(const nlohmann::json& array);
+    // One control skin; its children are stable-sorted by layout order. A control skin that
+    // contains itself, directly or through others, fails.
+    RCPtr<LSkinDescriptor> ReadControl(const nlohmann::json& record);
+    // Look names, or null for an empty slot.
+    RCPtr<LSkinDescriptor::LookList> ReadLookList(const nlohmann::json& array);
+    Children ReadSubControls(const nlohmann::json& array, const String& parentClass, const String& parentSkin);
+    RCPtr<LControlDescriptor> ReadSubControl(const nlohmann::json& record, const String& parentClass,
+                                             const String& parentSkin);
+    // The control skin of the key from the map, else from the first matching element of
+    // "controls" (read now and entered); empty when there is none.
+    RCPtr<LSkinDescriptor> FindControlSkin(const ControlSkinKey& key);
+    // The separately stored control skin file of the class and skin; empty when it cannot be
+    // found or read.
+    RCPtr<LSkinDescriptor> LoadExternalControlSkin(const String& className, const String& skinName,
+                                                   const StringArrayT<wchar_t, char>& suffixes);
+    static RCPtr<LControlDescriptor> MakeChildDescriptor(const String& className, const String& name,
+                                                         const String& parentClass, const String& parentSkin,
+                                                         const RCPtr<LSkinDescriptor>& skin);
+
+    // "skins": the application skins in document order. A skin named only by its "name" is read
+    // from its own file; one that cannot be read is left out.
+    LApplicationDescriptor::Skins ReadSkins(const nlohmann::json& array);
+    RCPtr<LAppSkin> ReadSkin(const nlohmann::json& record);
+    // The optional members of a skin; outputs stay as they are for absent members (the font is
+    // only made for a "font" member, and reads only family, size and style).
+    void ReadSkinBody(const String& skinName, const nlohmann::json& record, StringArrayT<wchar_t, char>& suffixes,
+                      RCPtr<LFontDescriptor>& font, RCPtr<LStringTable>& stringTable,
+                      LAppSkin::Controls& children);
 
     // Empties the four name tables: names resolve only within one document body.
     void ClearNameTables();
@@ -109,6 +193,8 @@ public:
     const NameTable<LVisualPartDescriptor>& GetParts() const { return mParts; }
     const NameTable<LNonClientList>& GetNonClientLists() const { return mNonClientLists; }
     const NameTable<LLookDescriptor>& GetLooks() const { return mLooks; }
+    // The control skins read from this document.
+    ControlSkinMap& GetControlSkins() { return mControlSkins; }
 
 private:
     RCPtr<LVisualPartDescriptor> FindPart(const String& name, const char* notFoundMessage) const;
@@ -120,6 +206,12 @@ private:
                                      const char* notFoundMessage) const;
 
     String mFolder;
+    const nlohmann::json* mRoot = nullptr;
+    ControlSkinCache mOwnCache;
+    ControlSkinCache& mCache;
+    ControlSkinMap mControlSkins;
+    // The control skins being read, innermost last.
+    std::set<ControlSkinKey> mReading;
     NameTable<LColorizer> mColorizers;
     NameTable<LVisualPartDescriptor> mParts;
     NameTable<LNonClientList> mNonClientLists;
