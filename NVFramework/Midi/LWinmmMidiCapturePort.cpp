@@ -1,8 +1,7 @@
 #include "Midi/LWinmmMidiCapturePort.h"
 
 #include "Midi/LWinmmMidiComm.h"
-
-#include <new>
+#include "Threads/ExceptionBoundary.h"
 
 namespace NV
 {
@@ -156,7 +155,8 @@ void LWinmmMidiCapturePort::MidiInProc(void* instance, const MidiEvent& event)
     auto* port = static_cast<LWinmmMidiCapturePort*>(instance);
     if (port == nullptr)
         return;
-    // Nothing may escape into the driver's thread: a message that cannot be stored is lost.
+    // Nothing may escape into the driver's thread: a message that cannot be stored or queued is
+    // lost, and the failure is reported.
     try
     {
         switch (event.message)
@@ -177,8 +177,9 @@ void LWinmmMidiCapturePort::MidiInProc(void* instance, const MidiEvent& event)
             break;
         }
     }
-    catch (const std::bad_alloc&)
+    catch (...)
     {
+        ReportCaughtException("the MIDI capture callback");
     }
 }
 

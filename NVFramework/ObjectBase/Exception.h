@@ -79,4 +79,14 @@ std::string FormatResult(NVRESULT code);
 // The failed-result check: a negative code raises "Failed Result" naming the code and the
 // raising site; zero or above passes.
 void ThrowIfFailed(NVRESULT code, std::string_view function, std::string_view sourcePath, int line);
+
+// The code a "Failed Result" text names (its "NVRESULT = " part), or E_FAIL when the text names
+// no failure code.
+NVRESULT ResultOfFailedResultText(std::string_view text);
+
+// For a catch-all handler, and only inside one: the exception being handled as a result code
+// (the code of a "Failed Result", E_FAIL for anything else) and its text ("unknown exception"
+// for one that is not a standard exception). Never throws; when even the text cannot be
+// stored, it is left empty.
+NVRESULT CurrentExceptionResult(std::string& text) noexcept;
 } // namespace NV

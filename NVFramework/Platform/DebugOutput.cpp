@@ -1,8 +1,10 @@
 #include "Platform/DebugOutput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace NV::Platform
 {
@@ -50,5 +52,29 @@ void WriteConsoleOutput(std::string_view utf8Text)
 void ShowDebuggerOutput(bool show)
 {
     gShown = show;
+}
+
+void WriteCaughtException(std::string_view where) noexcept
+{
+    const char* text = "unknown exception";
+    try
+    {
+        throw;
+    }
+    catch (const std::exception& error)
+    {
+        text = error.what();
+    }
+    catch (...)
+    {
+    }
+    // One write from a fixed buffer: no memory is needed, and reports from two threads do not
+    // interleave. A longer text is cut.
+    char line[1024];
+    const int length = std::snprintf(line, sizeof line, "Exception caught in %.*s: %s\n",
+                                     static_cast<int>(where.size()), where.data(), text);
+    if (length > 0)
+        WriteDebuggerOutput(
+            std::string_view(line, std::min(static_cast<std::size_t>(length), sizeof line - 1)));
 }
 } // namespace NV::Platform

@@ -18,4 +18,9 @@ void WriteConsoleOutput(std::string_view utf8Text);
 // Makes the debugger output visible on standard error without a debugger (for tests and
 // tools that watch it).
 void ShowDebuggerOutput(bool show);
+
+// For the catch-all blocks of this layer's own threads and callbacks, and only inside one:
+// writes a line naming the place and the exception being handled ("Exception caught in
+// <where>: <text>") to the debugger output. Never throws.
+void WriteCaughtException(std::string_view where) noexcept;
 } // namespace NV::Platform

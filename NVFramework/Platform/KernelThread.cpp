@@ -1,5 +1,6 @@
 #include "Platform/KernelThread.h"
 
+#include "Platform/DebugOutput.h"
 #include "Platform/ProcessExit.h"
 
 #include <atomic>
@@ -73,7 +74,16 @@ std::unique_ptr<KernelThread> KernelThread::CreateSuspended(std::function<void()
                 if (gate->Pass())
                 {
                     ProcessExit::SetCurrentBodyFlag(&gate->counted);
-                    body();
+                    // An exception leaving a thread ends the process: report it and end the
+                    // body as if it had returned.
+                    try
+                    {
+                        body();
+                    }
+                    catch (...)
+                    {
+                        WriteCaughtException("the body of a kernel thread");
+                    }
                     // What the body holds goes now, while the thread still counts as working:
                     // its release may be the last of a service and run its teardown here.
                     body = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // KernelThread: an operating-system thread created suspended. Its body waits behind a start
 // gate until Resume; priorities are not modelled (the callers' priority calls are accepted and
-// ignored above this layer).
+// ignored above this layer). A body that throws ends its thread; the exception is reported on
+// the debugger output instead of ending the process.
 //
 // There is no safe forced termination on this system: a thread that its owner gives up on is
 // abandoned (detached and reported on stderr) and keeps whatever its body holds alive until it

@@ -1,6 +1,11 @@
 #include "Threads/RetriggerableThreader.h"
 
 #include "Platform/ProcessExit.h"
+#include "Platform/TypeName.h"
+#include "Threads/ExceptionBoundary.h"
+
+#include <string>
+#include <typeinfo>
 
 namespace NV
 {
@@ -32,6 +37,28 @@ struct RetriggerableThreader::Loop
             Platform::ProcessExit::EndWork();
     }
 
+    // The current job; an exception it raises ends the job with the exception's code, and the
+    // loop goes on to release its waiter.
+    NVRESULT RunJob()
+    {
+        try
+        {
+            return worker->Run(parameters);
+        }
+        catch (...)
+        {
+            std::string where = "the job of a worker thread";
+            try
+            {
+                where = "the job " + Platform::TypeName(typeid(*worker)) + " of a worker thread";
+            }
+            catch (...)
+            {
+            }
+            return ReportCaughtException(where);
+        }
+    }
+
     void Run()
     {
         while (!stop)
@@ -41,7 +68,7 @@ struct RetriggerableThreader::Loop
                 trigger.Wait(INFINITE);
             }
             if (!stop && worker)
-                result = worker->Run(parameters);
+                result = RunJob();
             parameters = nullptr;
             worker = nullptr;
             if (completion)
@@ -68,16 +95,27 @@ RetriggerableThreader::RetriggerableThreader(const StringT<wchar_t, char>& name)
 NVDWORD RetriggerableThreader::ThreadEntry(const std::shared_ptr<Loop>& loop)
 {
     tCurrentLoop = loop.get();
+    // A hook that throws is reported; the loop runs all the same, since owners wait for its jobs.
+    try
     {
         MutexLocker lock(loop->ownerLock);
         if (loop->owner)
             loop->owner->OnLoopStart();
     }
+    catch (...)
+    {
+        ReportCaughtException("the loop-start hook of a worker thread");
+    }
     loop->Run();
+    try
     {
         MutexLocker lock(loop->ownerLock);
         if (loop->owner)
             loop->owner->OnLoopEnd();
+    }
+    catch (...)
+    {
+        ReportCaughtException("the loop-end hook of a worker thread");
     }
     tCurrentLoop = nullptr;
     return 0;

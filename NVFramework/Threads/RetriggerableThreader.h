@@ -2,7 +2,9 @@
 // RetriggerableThreader: one long-lived worker thread behind a trigger. The owner hands it a
 // job (a worker, its parameters and a completion event); the thread runs it, sets the
 // completion event and sleeps until the next trigger. It runs one job at a time and queues
-// nothing: a trigger while a job runs, or while the threader is stopping, is refused.
+// nothing: a trigger while a job runs, or while the threader is stopping, is refused. A job
+// that throws ends there: its result is the exception's code, the exception is reported on the
+// debug stream, and busy is cleared and the completion event set as after any other job.
 //
 // The thread starts with the first trigger and lives until the threader is destroyed, which
 // lets the current job end (kStopTimeoutMs). A job that does not end in time is given up: its

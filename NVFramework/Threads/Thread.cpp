@@ -2,6 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/KernelThread.h"
+#include "Threads/ExceptionBoundary.h"
 #include "Threads/SpinEventLock.h"
 
 #include <atomic>
@@ -49,7 +50,17 @@ void Thread::StartRoutine(State& state)
     light->Reset();
     state.begun = true;
     if ((state.flags.load() & kSkipRoutine) == 0)
-        state.routine();
+    {
+        // A routine that throws ends as one that failed: reported, and its waiters released.
+        try
+        {
+            state.routine();
+        }
+        catch (...)
+        {
+            ReportCaughtException("the routine of a thread");
+        }
+    }
     light->Set();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Thread: one worker thread, created suspended and started on demand. A done light (a counted
 // manual-reset event) is set whenever the routine is not running, so IsFinished and Wait can
-// answer at any time; before the routine has begun the thread counts as done.
+// answer at any time; before the routine has begun the thread counts as done. A routine that
+// throws ends there: the exception is reported on the debug stream and the done light is set.
 //
 // Destruction waits for the routine to end (kStopTimeoutMs). There is no safe forced
 // termination here: a thread that does not end in time is abandoned (detached and reported)

@@ -6,7 +6,10 @@
 #include "Notification/NotificationNames.h"
 #include "tests/support/Polling.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace
 {
@@ -101,6 +104,31 @@ TEST_F(MidiDelivery, MessagesArriveInOrderOnOneThread)
                   (Bytes{0x90, static_cast<std::uint8_t>(i & 0x7F), static_cast<std::uint8_t>(i >> 7)}));
         EXPECT_EQ(heard[i].thread, heard[0].thread);
     }
+}
+
+// A receiver that throws costs the message it threw on, not the service: the failure is
+// reported and the next message reaches every receiver.
+TEST_F(MidiDelivery, ReceiverThatThrowsIsReportedAndDeliveryGoesOn)
+{
+    std::atomic<bool> thrown{false};
+    b->SetOnHeard(
+        [&]
+        {
+            if (!thrown.exchange(true))
+                throw std::runtime_error("receiver failed");
+        });
+    Register(a);
+    Register(b);
+    testing::internal::CaptureStderr();
+    Queue({0x90, 0x3C, 0x7F});
+    Queue({0x80, 0x3C, 0x00});
+    const bool heard = a->WaitFor(1) && b->WaitFor(1);
+    const std::string report = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(heard);
+    // b, the newest, is called first and threw, so a never heard the first message.
+    EXPECT_EQ(a->GetMessages(), std::vector<Bytes>{(Bytes{0x80, 0x3C, 0x00})});
+    EXPECT_EQ(b->GetMessages(), std::vector<Bytes>{(Bytes{0x80, 0x3C, 0x00})});
+    EXPECT_NE(report.find(": receiver failed : NVRESULT = 80004005"), std::string::npos) << report;
 }
 
 TEST_F(MidiDelivery, FilterHidesMessagesFromItsOwnReceiverOnly)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -84,6 +86,44 @@ TEST(Exceptions, FailedResultCheckNamesCodeAndSite)
     {
         EXPECT_STREQ(e.What(), "Failed Result : NVRESULT = 80004005 : LUpdateProcessor::Initialize : "
                                "FirmwareUpdater/Panel/Engine/UpdateProcessor : Line 53");
+    }
+}
+
+TEST(Exceptions, CaughtExceptionBecomesItsResultAndText)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> raise;
+        NVRESULT result;
+        std::string text;
+    } cases[] = {
+        {"failed result", [] { ThrowIfFailed(static_cast<NVRESULT>(0x8000A020), "F", "P", 7); },
+         static_cast<NVRESULT>(0x8000A020), "Failed Result : NVRESULT = 8000a020 : F : P : Line 7"},
+        {"failed result without a code", [] { ThrowFailedResult("Failed Result : no code"); }, E_FAIL,
+         "Failed Result : no code"},
+        {"failed result naming a success", [] { ThrowFailedResult("NVRESULT = 1"); }, E_FAIL, "NVRESULT = 1"},
+        {"framework error", [] { ThrowOutOfRange("Out of Range : F : P : Line 1"); }, E_FAIL,
+         "Out of Range : F : P : Line 1"},
+        {"bad allocation", [] { ThrowBadAlloc("ignored"); }, E_FAIL, "bad allocation"},
+        {"standard error", [] { throw std::runtime_error("plain"); }, E_FAIL, "plain"},
+        {"not an exception class", [] { throw 42; }, E_FAIL, "unknown exception"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string text = "stale";
+        NVRESULT result = S_OK;
+        try
+        {
+            c.raise();
+        }
+        catch (...)
+        {
+            result = CurrentExceptionResult(text);
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(text, c.text);
     }
 }
 } // namespace

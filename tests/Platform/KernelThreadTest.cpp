@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace
 {
@@ -47,5 +49,18 @@ TEST(KernelThread, IdsAreDistinctAndRefusalIsScoped)
         EXPECT_EQ(KernelThread::CreateSuspended([] {}), nullptr);
     }
     EXPECT_NE(KernelThread::CreateSuspended([] {}), nullptr);
+}
+
+TEST(KernelThread, BodyThatThrowsEndsItsThreadWithAReport)
+{
+    testing::internal::CaptureStderr();
+    auto thread = KernelThread::CreateSuspended([] { throw std::runtime_error("body failed"); });
+    ASSERT_NE(thread, nullptr);
+    thread->Resume();
+    thread->Join();
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("Exception caught in the body of a kernel thread: body failed\n"),
+              std::string::npos)
+        << report;
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "Threads/RetriggerableThreader.h"
+#include "ObjectBase/Exception.h"
 #include "ObjectBase/LHolder.h"
 #include "Platform/KernelThread.h"
 
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -160,5 +162,41 @@ TEST(RetriggerableThreader, ThreaderWithoutAThreadRefusesJobs)
     EXPECT_EQ(threader.Trigger(job, nullptr, MakeRC<LEvent>(), 0), E_FAIL);
     EXPECT_EQ(threader.Trigger(job, nullptr, MakeRC<LEvent>(), 0), E_FAIL);
     EXPECT_EQ(job->runs, 0);
+}
+
+TEST(RetriggerableThreader, JobThatThrowsIsReportedAndReleasesItsWaiter)
+{
+    RetriggerableThreader threader;
+    auto job = MakeRC<Job>();
+    auto completion = MakeRC<LEvent>();
+    testing::internal::CaptureStderr();
+    job->during = []
+    {
+        ThrowIfFailed(static_cast<NVRESULT>(0x8000A001), "Job::Run", "tests/Threads", 1);
+    };
+    ASSERT_EQ(threader.Trigger(job, nullptr, completion, 0), S_OK);
+    const bool firstEnded = completion->Wait(kLongWaitMs) == WAIT_OBJECT_0;
+    // Not a standard exception at all: caught the same way.
+    job->during = []
+    {
+        throw 3;
+    };
+    const bool secondTaken = threader.Trigger(job, nullptr, completion, 0) == S_OK;
+    const bool secondEnded = secondTaken && completion->Wait(kLongWaitMs) == WAIT_OBJECT_0;
+    const std::string report = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(firstEnded);
+    ASSERT_TRUE(secondTaken);
+    ASSERT_TRUE(secondEnded);
+    EXPECT_NE(report.find("Failed Result : NVRESULT = 8000a001 : Job::Run : tests/Threads : Line 1 : "
+                          "NVRESULT = 8000a001"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("unknown exception : NVRESULT = 80004005"), std::string::npos) << report;
+
+    // The thread goes on taking jobs.
+    job->during = nullptr;
+    ASSERT_EQ(threader.Trigger(job, nullptr, completion, 0), S_OK);
+    ASSERT_EQ(completion->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    EXPECT_EQ(job->runs, 3);
 }
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,8 @@ struct Job : public LThreadWorker
             gate->Wait(kLongWaitMs);
         if (log)
             log->Add(name);
+        if (throws)
+            throw std::runtime_error(name + " failed");
         return S_OK;
     }
     StringT<wchar_t, char> ToString() const override { return StringT<wchar_t, char>(name.c_str()); }
@@ -58,6 +61,7 @@ struct Job : public LThreadWorker
     std::string name;
     RCPtr<Light> started = MakeRC<Light>();
     RCPtr<Light> gate;
+    bool throws = false;
 };
 
 RCPtr<Job> Blocker()
@@ -288,5 +292,29 @@ TEST(TThreadPool, ManyProducersEveryJobRunsOnce)
         EXPECT_EQ(job->runs, 1);
         EXPECT_EQ(job->GetRefCount(), 1);
     }
+}
+
+// A job that throws is reported and ends like any other: the jobs queued behind it still run,
+// on the same worker.
+TEST(TThreadPool, JobThatThrowsLeavesThePoolWorking)
+{
+    RunLog log;
+    auto pool = MakeRC<Pool>(1, 2);
+    auto blocker = Blocker();
+    pool->QueueWorker(blocker, nullptr, 0);
+    ASSERT_EQ(blocker->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    auto failing = MakeRC<Job>(&log, "failing");
+    failing->throws = true;
+    testing::internal::CaptureStderr();
+    pool->QueueWorker(MakeRC<Job>(&log, "before"), nullptr, 0);
+    pool->QueueWorker(failing, nullptr, 0);
+    pool->QueueWorker(MakeRC<Job>(&log, "after"), nullptr, 0);
+    blocker->gate->Set();
+    // One worker: "after" starts once the failing job has been reported and has ended.
+    const bool allRan = PollUntil([&] { return log.runs == 3; });
+    const std::string report = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(allRan);
+    EXPECT_EQ(log.order, (std::vector<std::string>{"before", "failing", "after"}));
+    EXPECT_NE(report.find(": failing failed : NVRESULT = 80004005"), std::string::npos) << report;
 }
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace
 {
@@ -128,5 +130,21 @@ TEST(Thread, ThreadDestroyedByItsOwnRoutineDoesNotWaitForItself)
         ASSERT_EQ(ended->Wait(kLongWaitMs), WAIT_OBJECT_0);
     }
     EXPECT_EQ(Platform::KernelThread::GetAbandonedCount(), abandonedBefore);
+}
+
+TEST(Thread, RoutineThatThrowsIsReportedAndCountsAsFinished)
+{
+    testing::internal::CaptureStderr();
+    bool ended = false;
+    {
+        Thread thread(std::function<NVDWORD()>([]() -> NVDWORD { throw std::length_error("too long"); }));
+        ASSERT_TRUE(thread.Start());
+        ended = thread.Wait(kLongWaitMs) && thread.IsFinished();
+    }
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended);
+    EXPECT_NE(report.find("Exception caught in the routine of a thread: too long : NVRESULT = 80004005"),
+              std::string::npos)
+        << report;
 }
 } // namespace

@@ -52,11 +52,7 @@ struct LMidiInputQueue::State
     std::thread thread;
     std::thread::id threadId;
 
-    void Call(const MidiEvent& event) const
-    {
-        if (callback)
-            callback(instance, event);
-    }
+    void Call(const MidiEvent& event) const { CallMidiCallback(callback, instance, event); }
 
     void DropMessages()
     {

@@ -1,5 +1,7 @@
 #include "Platform/Midi/LMidiOutputQueue.h"
 
+#include "Platform/DebugOutput.h"
+
 namespace NV::Platform::Midi
 {
 LMidiOutputQueue::LMidiOutputQueue(MidiCallback callback, void* instance)
@@ -47,14 +49,13 @@ void LMidiOutputQueue::Run()
         if (job.notice)
         {
             held.unlock();
-            if (mCallback)
-                mCallback(mInstance, MidiEvent{job.notice, 0, 0, nullptr});
+            CallMidiCallback(mCallback, mInstance, MidiEvent{job.notice, 0, 0, nullptr});
             held.lock();
             continue;
         }
         mInFlight = job.header;
         held.unlock();
-        const MidiResult result = Transmit(job.bytes.data(), job.bytes.size());
+        const MidiResult result = TransmitSafely(job.bytes);
         held.lock();
         if (job.completion)
         {
@@ -68,9 +69,22 @@ void LMidiOutputQueue::Run()
         if (header)
             header->flags = (header->flags & ~MHDR_INQUEUE) | MHDR_DONE;
         held.unlock();
-        if (mCallback)
-            mCallback(mInstance, MidiEvent{MOM_DONE, 0, 0, header});
+        CallMidiCallback(mCallback, mInstance, MidiEvent{MOM_DONE, 0, 0, header});
         held.lock();
+    }
+}
+
+MidiResult LMidiOutputQueue::TransmitSafely(const std::vector<std::uint8_t>& bytes) noexcept
+{
+    // A back end that throws has failed this message; the queue and its waiters go on.
+    try
+    {
+        return Transmit(bytes.data(), bytes.size());
+    }
+    catch (...)
+    {
+        WriteCaughtException("the transmission of a MIDI output");
+        return MMSYSERR_ERROR;
     }
 }
 
@@ -87,7 +101,7 @@ MidiResult LMidiOutputQueue::ShortMessage(std::uint32_t message)
     if (std::this_thread::get_id() == mThreadId)
     {
         held.unlock();
-        return Transmit(bytes.data(), bytes.size());
+        return TransmitSafely(bytes);
     }
     auto completion = std::make_shared<Completion>();
     mJobs.push_back(Job{std::move(bytes), nullptr, completion, 0});

@@ -50,6 +50,8 @@ private:
     };
 
     void Run();
+    // Transmit, with an exception of the back end turned into MMSYSERR_ERROR.
+    MidiResult TransmitSafely(const std::vector<std::uint8_t>& bytes) noexcept;
 
     MidiCallback mCallback;
     void* mInstance;

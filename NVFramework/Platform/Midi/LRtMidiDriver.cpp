@@ -1,5 +1,6 @@
 #include "Platform/Midi/LRtMidiDriver.h"
 
+#include "Platform/DebugOutput.h"
 #include "Platform/Midi/LMidiInputQueue.h"
 #include "Platform/Midi/LMidiOutputQueue.h"
 #include "Platform/Midi/MidiDiagnostics.h"
@@ -268,10 +269,18 @@ public:
     bool IsPresent() override { return mMidi && mDriver->IsListed(true, mPortName); }
 
 private:
+    // Runs on RtMidi's thread, where nothing may escape: a message that cannot be queued is lost.
     static void OnMessage(double, std::vector<unsigned char>* message, void* user)
     {
-        if (message && user)
-            static_cast<LRtMidiInput*>(user)->Receive(message->data(), message->size());
+        try
+        {
+            if (message && user)
+                static_cast<LRtMidiInput*>(user)->Receive(message->data(), message->size());
+        }
+        catch (...)
+        {
+            WriteCaughtException("the MIDI input callback");
+        }
     }
 
     MidiResult Fail(MidiResult result)

@@ -126,13 +126,22 @@ MidiResult LVirtualMidiDevice::Deliver(std::uint64_t generation, const std::vect
     Receiver receiver = mReceiver;
     ++mReceiverCalls;
     held.unlock();
-    const LVirtualMidiDevice* outer = tReceiverOf;
+    // Ends the call also when the receiver throws, so a later SetReceiver does not wait for it.
+    struct CallScope
+    {
+        LVirtualMidiDevice& device;
+        std::unique_lock<std::mutex>& held;
+        const LVirtualMidiDevice* outer = tReceiverOf;
+        ~CallScope()
+        {
+            tReceiverOf = outer;
+            held.lock();
+            if (--device.mReceiverCalls == 0)
+                device.mIdle.notify_all();
+        }
+    } scope{*this, held};
     tReceiverOf = this;
     receiver(message);
-    tReceiverOf = outer;
-    held.lock();
-    if (--mReceiverCalls == 0)
-        mIdle.notify_all();
     return MMSYSERR_NOERROR;
 }
 

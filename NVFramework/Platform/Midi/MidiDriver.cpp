@@ -1,5 +1,6 @@
 #include "Platform/Midi/MidiDriver.h"
 
+#include "Platform/DebugOutput.h"
 #include "Platform/Midi/LRtMidiDriver.h"
 
 #include <mutex>
@@ -37,6 +38,20 @@ std::string GetMidiSystemUnavailableReason()
         driver = gSelected ? gSelected : gReal;
     }
     return driver ? driver->GetUnavailableReason() : std::string();
+}
+
+void CallMidiCallback(MidiCallback callback, void* instance, const MidiEvent& event) noexcept
+{
+    if (!callback)
+        return;
+    try
+    {
+        callback(instance, event);
+    }
+    catch (...)
+    {
+        WriteCaughtException("a MIDI driver callback");
+    }
 }
 
 std::uint32_t ShortMessageLength(std::uint8_t status)

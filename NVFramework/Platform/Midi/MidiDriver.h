@@ -77,6 +77,11 @@ struct MidiEvent
 
 using MidiCallback = void (*)(void* instance, const MidiEvent& event);
 
+// How every back end calls a device's callback on its driver thread. Nothing may escape into
+// the driver: an exception the callback raises is reported on the debugger output, and the
+// driver goes on with its next event.
+void CallMidiCallback(MidiCallback callback, void* instance, const MidiEvent& event) noexcept;
+
 // An open input device. Input is stopped after opening; Start begins delivery.
 class IMidiInput
 {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 
 namespace NV
 {
@@ -142,6 +143,21 @@ DebugConsole& DebugConsole::Instance()
 {
     static DebugConsole record;
     return record;
+}
+
+void WriteDebugLine(std::string_view text) noexcept
+{
+    static std::mutex turns;
+    try
+    {
+        std::lock_guard held(turns);
+        std::ostream& stream = *DebugConsole::Instance().mActiveStream;
+        stream << text << '\n';
+        stream.flush();
+    }
+    catch (...)
+    {
+    }
 }
 
 void DebugConsole::Open()

@@ -4,10 +4,10 @@
 // pieces of at most 1023 characters, on every flush and whenever a write fills a piece: to the
 // debugger output (standard error on Linux) or, with a UDP port set in the record, as one
 // datagram per piece to a log listener on the network. Console mode points the record's active
-// streams at standard error instead. Start-up configures the record from the command line;
-// nothing else in the system writes to the streams.
+// streams at standard error instead. Start-up configures the record from the command line.
 //
-// No lock guards the streams or the UDP sender: one thread writes at a time.
+// No lock guards the streams or the UDP sender: one thread writes at a time. The one writer
+// that any thread may use is WriteDebugLine, whose callers take turns.
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -94,6 +94,11 @@ struct DebugConsole
     // Set by Open: the wide debug stream writes to standard error.
     bool mConsoleMode = false;
 };
+
+// Writes the text and a line end to the process record's active 8-bit stream and flushes it.
+// Threads take turns here, so the reports of failures caught on worker and driver threads
+// arrive whole. Never throws: a line that cannot be written is lost.
+void WriteDebugLine(std::string_view text) noexcept;
 
 // Sends debug text as UDP datagrams to one destination, fixed on first use. Before the first
 // text, three banner datagrams announce the sender: "*** APPLICATION Launched on ", the

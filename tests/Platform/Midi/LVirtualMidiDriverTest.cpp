@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace
@@ -247,5 +250,58 @@ TEST_F(VirtualDriver, UnpreparedLongMessageStillGoesOutFromTheDriversCopy)
     EXPECT_EQ(received[1], secondCopy);
     ASSERT_EQ(done.done.size(), 2u);
     EXPECT_EQ(done.done[1], nullptr);
+}
+
+// Nothing that a callback or a device throws reaches the driver's threads: it is reported, and
+// the device goes on with its next event.
+TEST_F(VirtualDriver, ThrowingCallbackOrDeviceIsReportedAndTheDeviceGoesOn)
+{
+    struct FirstMessageThrows
+    {
+        InputRecorder* recorder;
+        std::atomic<bool> thrown{false};
+        static void Callback(void* instance, const MidiEvent& event)
+        {
+            auto* self = static_cast<FirstMessageThrows*>(instance);
+            if (event.message == MIM_DATA && !self->thrown.exchange(true))
+                throw std::runtime_error("callback failed");
+            InputRecorder::Callback(self->recorder, event);
+        }
+    } throwing{&recorder};
+    auto sink = driver.AddOutputDevice(L"KRT25");
+    std::atomic<bool> deviceThrown{false};
+    sink->SetReceiver(
+        [&](const Bytes&)
+        {
+            if (!deviceThrown.exchange(true))
+                throw std::runtime_error("device failed");
+        });
+
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(driver.OpenInput(0, &FirstMessageThrows::Callback, &throwing, input), MMSYSERR_NOERROR);
+    input->Start();
+    source->Send({0x90, 1, 2});
+    source->Send({0x80, 1, 2});
+    const bool secondArrived = recorder.WaitFor(2); // MIM_OPEN and the second message
+    std::unique_ptr<IMidiOutput> output;
+    ASSERT_EQ(driver.OpenOutput(0, &OutputRecorder::Callback, nullptr, output), MMSYSERR_NOERROR);
+    const MidiResult failedSend = output->ShortMessage(0x7F3C90);
+    const MidiResult nextSend = output->ShortMessage(0x7F3C90);
+    output.reset();
+    input.reset();
+    sink->SetReceiver(nullptr); // does not wait for the call that threw
+    const std::string report = testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(secondArrived);
+    const auto data = recorder.Of(MIM_DATA);
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0].shortMessage & 0xFF, 0x80u);
+    EXPECT_EQ(failedSend, MMSYSERR_ERROR);
+    EXPECT_EQ(nextSend, MMSYSERR_NOERROR);
+    EXPECT_NE(report.find("Exception caught in a MIDI driver callback: callback failed\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Exception caught in the transmission of a MIDI output: device failed\n"),
+              std::string::npos)
+        << report;
 }
 } // namespace
