@@ -122,20 +122,39 @@ NVRESULT LUpdateEngine::GetCannotUpdateReasonOf(std::uint32_t index, std::uint32
     reason = 0;
     if (index >= mFoundDevices.GetCount())
         return E_FAIL;
+    NV::MutexLocker lock(mReasonLock);
     reason = mFoundDevices.GetAt(index)->cannotUpdateReason;
     return S_OK;
 }
 
 void LUpdateEngine::SetDeviceState(std::int32_t state, bool quiet)
 {
-    // Every outcome without a device reaches the user interface again, even when unchanged.
-    if (state == kNoDevice && GetDeviceState() == kNoDevice)
+    if (state != kNoDevice)
     {
-        if (!quiet)
-            PostDeviceStateChange(state, state);
+        LUpdateEngineInterface::SetDeviceState(state, quiet);
         return;
     }
-    LUpdateEngineInterface::SetDeviceState(state, quiet);
+    // Every outcome without a device reaches the user interface again, even when unchanged.
+    NV::MutexLocker lock(mDeviceStateLock);
+    const std::int32_t old = mDeviceState.exchange(state);
+    if (!quiet)
+        PostDeviceStateChange(state, old);
+}
+
+void LUpdateEngine::GetUpdateRunInputs(UpdateRunInputs& inputs) const
+{
+    LUpdateEngineInterface::GetUpdateRunInputs(inputs);
+    if (inputs.selectedIndex < 0 ||
+        static_cast<std::uint32_t>(inputs.selectedIndex) >= mFoundDevices.GetCount())
+    {
+        inputs.selectedIndex = -1; // nothing to update: the run fails at once
+        return;
+    }
+    const DeviceDefinitionEx& record = *mFoundDevices.GetAt(static_cast<std::uint32_t>(inputs.selectedIndex));
+    inputs.inPort = record.definition.updateInPort;
+    inputs.outPort = record.definition.updateOutPort;
+    GetDeviceIdWord1(inputs.identityWord1);
+    GetDeviceIdWord2(inputs.identityWord2);
 }
 
 NVRESULT LUpdateEngine::GetDeviceIdWord1(std::uint32_t& word) const
@@ -260,6 +279,10 @@ NVRESULT LUpdateEngine::ProbeDevice(DeviceDefinitionEx& record)
 
 NVRESULT LUpdateEngine::RecheckSelectedDevice()
 {
+    // A probe during a run would replace the MIDI service under it and query the bootloader in
+    // the middle of the transfer.
+    if (IsUpdateRunning())
+        return E_FAIL;
     const std::int32_t state = GetDeviceState();
     const bool validSelection = static_cast<std::uint32_t>(mSelectedIndex) < mFoundDevices.GetCount();
     if (!((state > kSeveralDevices && validSelection) || state == kUpdateModeRequested))

@@ -7,7 +7,8 @@
 // Probing blocks the calling thread (the user-interface thread) for its waits. The device's
 // answers arrive on the MIDI service's pool thread; the handler decodes them into the probe
 // slot and wakes the prober through manual-reset events. The probe slot is shared by the two
-// threads, so it is guarded by its own lock.
+// threads, so it is guarded by its own lock. A re-check is refused while a run is active: the
+// probe would take a fresh MIDI service under the run and query the device mid-transfer.
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngineInterface.h"
 #include "FirmwareUpdater/Panel/Engine/UpdateEngineWaits.h"
 #include "Midi/LMidiCommInterface.h"
@@ -55,7 +56,9 @@ public:
     void SetDeviceState(std::int32_t state, bool quiet) override;
     bool IsInUpdateMode(std::uint32_t index) const override;
     NVRESULT GetCannotUpdateReasonOf(std::uint32_t index, std::uint32_t& reason) const override;
-    NVRESULT RunUpdate() override;
+    NVRESULT RunUpdate(const UpdateRunInputs& inputs) override;
+    // Adds the selected device's update-mode ports and identity words.
+    void GetUpdateRunInputs(UpdateRunInputs& inputs) const override;
     // These four also check the image against the selected device (see IsImageRefusedForDevice):
     // a refused image sets file state 2, and neither the update-mode request nor the update
     // starts with it, so nothing is sent.
@@ -140,6 +143,9 @@ protected:
     // Written by the reply handler on the MIDI pool thread while a probe runs.
     DeviceDefinitionEx mProbeSlot;
     mutable NV::Mutex mProbeSlotLock;
+    // A failed run writes the selected device's reason on the worker while the user interface
+    // may read it.
+    mutable NV::Mutex mReasonLock;
     bool mAllowSeveral = false;
     UpdateEngineWaits mWaits;
     // File state 2 was set because the image does not fit the selected device.

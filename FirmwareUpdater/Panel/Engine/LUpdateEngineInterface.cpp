@@ -8,6 +8,7 @@
 #include "Notification/LNotificationCenter.h"
 #include "Notification/LNotificationCenterManager.h"
 #include "Notification/NotificationNames.h"
+#include "Threads/ExceptionBoundary.h"
 #include "Utilities/Storage/File.h"
 
 using NV::RCPtr;
@@ -73,7 +74,7 @@ NVRESULT LUpdateEngineInterface::RefreshDevices()
     if (rc >= 0 && n == 1)
     {
         // Quietly through 4, so that the one notification names 4 as the old state.
-        mDeviceState.store(kSeveralDevices);
+        SetDeviceState(kSeveralDevices, true);
         SelectDevice(0);
     }
     else if (rc >= 0 && n >= 2)
@@ -134,11 +135,14 @@ NVRESULT LUpdateEngineInterface::GetDeviceVersionText(WString& text) const
 
 NVRESULT LUpdateEngineInterface::StartScan()
 {
+    // A scan during a run would also drop the run's cancel request.
+    if (IsUpdateRunning())
+        return E_FAIL;
     mCancelRequested.store(false);
     if (!UsesWorkerThread())
         return RequestUpdateMode();
     SetDeviceState(kUpdateModeRequested, false);
-    return TriggerTask(kRequestUpdateModeTask);
+    return TriggerTask(NV::MakeRC<TaskHolder>(kRequestUpdateModeTask));
 }
 
 bool LUpdateEngineInterface::IsVersionLower(const NV::VersionQuad& a, const NV::VersionQuad& b)
@@ -165,19 +169,36 @@ bool LUpdateEngineInterface::IsUpdateNeeded() const
     return IsVersionLower(device, mFirmwareVersion);
 }
 
-NVRESULT LUpdateEngineInterface::StartUpdate()
+void LUpdateEngineInterface::GetUpdateRunInputs(UpdateRunInputs& inputs) const
 {
-    if (mFirmwareFileState < kVersionUnknown || GetDeviceState() != kInUpdateMode)
-        return E_FAIL;
-    mCancelRequested.store(false);
-    SetDeviceState(kUpdating, false);
-    mUpdateResult.store(kRunning);
-    return TriggerTask(kRunUpdateTask);
+    inputs.selectedIndex = mSelectedIndex;
+    inputs.imagePath = mFirmwareFilePath;
 }
 
-NVRESULT LUpdateEngineInterface::TriggerTask(ThreadWorkerTask task)
+NVRESULT LUpdateEngineInterface::StartUpdate()
 {
-    RCPtr<TaskHolder> box = NV::MakeRC<TaskHolder>(task);
+    // The end of a run stores its state before its result: until then the old run is active.
+    if (mFirmwareFileState < kVersionUnknown || GetDeviceState() != kInUpdateMode || IsUpdateRunning())
+        return E_FAIL;
+    UpdateRunInputs inputs;
+    GetUpdateRunInputs(inputs);
+    const RCPtr<TaskHolder> box(NV::MakeRC<UpdateTaskBox>(inputs).Get());
+    mCancelRequested.store(false);
+    SetDeviceState(kUpdating, false);
+    const std::int32_t previousResult = mUpdateResult.exchange(kRunning);
+    const NVRESULT triggered = TriggerTask(box);
+    if (triggered < 0)
+    {
+        // No run was started (the worker is still ending the last one, or has no thread): undo,
+        // so that nobody waits for a run that never comes.
+        SetDeviceState(kInUpdateMode, false);
+        mUpdateResult.store(previousResult);
+    }
+    return triggered;
+}
+
+NVRESULT LUpdateEngineInterface::TriggerTask(const RCPtr<TaskHolder>& box)
+{
     return mWorker.Trigger(RCPtr<NV::LThreadWorker>(this), RCPtr<NV::LRefCountedObject>(box.Get()),
                            mUpdateDoneEvent, 0);
 }
@@ -200,6 +221,8 @@ std::int32_t LUpdateEngineInterface::GetUpdateResult(bool reset)
 NVRESULT LUpdateEngineInterface::SetFirmwareFileWithVersion(const WString& path,
                                                             const NV::VersionQuad& version)
 {
+    if (IsUpdateRunning())
+        return E_FAIL;
     mFirmwareFilePath = path;
     mFirmwareVersion = version;
     if (IsExistingFile(path))
@@ -213,6 +236,9 @@ NVRESULT LUpdateEngineInterface::SetFirmwareFileWithVersion(const WString& path,
 
 NVRESULT LUpdateEngineInterface::SetFirmwareFile(const WString& path)
 {
+    // The file shown must stay the one the run writes.
+    if (IsUpdateRunning())
+        return E_FAIL;
     mFirmwareFilePath = path;
     if (!IsExistingFile(path))
     {
@@ -231,6 +257,8 @@ NVRESULT LUpdateEngineInterface::SetFirmwareFile(const WString& path)
 
 void LUpdateEngineInterface::SetFirmwareVersion(const NV::VersionQuad& version)
 {
+    if (IsUpdateRunning())
+        return;
     mFirmwareVersion = version;
     if (mFirmwareFileState == kVersionUnknown)
         SetFirmwareFileState(kFileValid);
@@ -260,7 +288,7 @@ NVRESULT LUpdateEngineInterface::GetFirmwareVersion(NV::VersionQuad& version) co
 bool LUpdateEngineInterface::ParseVersionFromFileName()
 {
     WString path;
-    if (GetFirmwareFilePath(path) < 0)
+    if (IsUpdateRunning() || GetFirmwareFilePath(path) < 0)
         return false;
     const wchar_t* text = path.GetBuffer();
     std::int32_t start = 0;
@@ -304,16 +332,16 @@ bool LUpdateEngineInterface::ParseVersionFromFileName()
 
 void LUpdateEngineInterface::SetDeviceState(std::int32_t state, bool quiet)
 {
-    const std::int32_t old = mDeviceState.load();
-    if (state == old)
-        return;
-    mDeviceState.store(state);
-    if (!quiet)
+    NV::MutexLocker lock(mDeviceStateLock);
+    const std::int32_t old = mDeviceState.exchange(state);
+    if (state != old && !quiet)
         PostDeviceStateChange(state, old);
 }
 
 void LUpdateEngineInterface::SetFirmwareFileState(std::int32_t state)
 {
+    if (IsUpdateRunning())
+        return;
     const std::int32_t old = mFirmwareFileState;
     if (state == old)
         return;
@@ -364,7 +392,21 @@ NVRESULT LUpdateEngineInterface::RunWorkerTask(const RCPtr<NV::LRefCountedObject
         return RequestUpdateMode();
     case kRunUpdateTask:
     {
-        const NVRESULT r = RunUpdate();
+        const auto* run = dynamic_cast<const UpdateTaskBox*>(box);
+        if (!run)
+            return E_FAIL;
+        NVRESULT r = E_FAIL;
+        try
+        {
+            r = RunUpdate(run->GetInputs());
+        }
+        catch (...)
+        {
+            // The run ends as a failed one, so that nobody takes it for still running.
+            r = NV::ReportCaughtException("the update run");
+            SetDeviceState(kCannotUpdate, false);
+            mUpdateResult.store(kFailed);
+        }
         PostUpdateCompleted(r >= 0);
         return r;
     }

@@ -8,14 +8,25 @@
 //
 // Operations are called on the user-interface thread; the run executes on the worker. Every
 // notification goes through the "application" center's queue, so its handlers run on the
-// user-interface thread whichever thread raised it. The interface takes no lock: fields written
-// by the run may be seen half-way by a reader, and the notifications carry the values.
+// user-interface thread whichever thread raised it.
+//
+// The contract with that thread while a run is active (from StartUpdate until the run has
+// stored its result):
+// - the run works on a copy of its inputs, taken by StartUpdate (the selected device, its
+//   update-mode ports and identity words, the image path), never on the fields behind them;
+// - the device state is read and replaced in one step, under a lock that also keeps the state
+//   notifications in the order of the changes: each names the state the one before it set;
+// - what would change the run's ground is refused with E_FAIL and changes nothing: firmware-file
+//   changes, a new scan or update, and (in the engine) a re-check of the device;
+// - the getters may be called at any time. The run's result is stored last, after its state and
+//   the device's reason, so a caller that sees the run ended also sees what it left.
 #include "FirmwareUpdater/Panel/Engine/VersionQuad.h"
 #include "ObjectBase/LHolder.h"
 #include "ObjectBase/RCPtr.h"
 #include "Platform/NVResult.h"
 #include "Threads/LEvent.h"
 #include "Threads/LThreadWorker.h"
+#include "Threads/Mutex.h"
 #include "Threads/RetriggerableThreader.h"
 #include "Utilities/Storage/Array.h"
 #include "Utilities/Storage/StringT.h"
@@ -87,6 +98,29 @@ public:
     };
     using TaskHolder = NV::LHolder<ThreadWorkerTask>;
 
+    // What one update run works with, copied on the user-interface thread when the run starts.
+    struct UpdateRunInputs
+    {
+        std::int32_t selectedIndex = -1;
+        // The selected device's update-mode ports.
+        WString inPort;
+        WString outPort;
+        WString imagePath;
+        std::uint32_t identityWord1 = 0;
+        std::uint32_t identityWord2 = 0;
+    };
+
+    // The box of the run task: the task number and the run's inputs.
+    class UpdateTaskBox : public TaskHolder
+    {
+    public:
+        explicit UpdateTaskBox(const UpdateRunInputs& inputs) : TaskHolder(kRunUpdateTask), mInputs(inputs) {}
+        const UpdateRunInputs& GetInputs() const { return mInputs; }
+
+    private:
+        const UpdateRunInputs mInputs;
+    };
+
     // The device enters update mode when asked and restarts into its normal firmware by itself.
     static constexpr std::int32_t kModeSwitchKind = 4;
     // Every image given by path is taken to carry this version; its contents are not read.
@@ -138,7 +172,10 @@ public:
     virtual void SetFirmwareFileState(std::int32_t state);
     virtual bool IsInUpdateMode(std::uint32_t index) const = 0;
     virtual NVRESULT GetCannotUpdateReasonOf(std::uint32_t index, std::uint32_t& reason) const = 0;
-    virtual NVRESULT RunUpdate() = 0;
+    // Runs on the worker with the inputs StartUpdate copied.
+    virtual NVRESULT RunUpdate(const UpdateRunInputs& inputs) = 0;
+    // Fills the run's inputs from the current selection; called by StartUpdate.
+    virtual void GetUpdateRunInputs(UpdateRunInputs& inputs) const;
 
     // The worker's entry: the parameters are the task box.
     NVRESULT Run(const NV::RCPtr<NV::LRefCountedObject>& parameters) override
@@ -154,13 +191,18 @@ public:
     static bool IsVersionLower(const NV::VersionQuad& a, const NV::VersionQuad& b);
 
 protected:
-    // Hands a task to the worker, with the completion event.
-    NVRESULT TriggerTask(ThreadWorkerTask task);
+    // Hands a task box to the worker, with the completion event.
+    NVRESULT TriggerTask(const NV::RCPtr<TaskHolder>& box);
+    // From StartUpdate until the run has stored its result.
+    bool IsUpdateRunning() const { return mUpdateResult.load() == kRunning; }
 
     NV::RetriggerableThreader mWorker;
     NV::RCPtr<NV::LEvent> mUpdateDoneEvent;
     // Written by the run on the worker as well as on the user-interface thread.
     std::atomic<std::int32_t> mDeviceState{kNoDeviceDefinition};
+    // Held while the state is replaced and its change posted, so the posts keep the order of
+    // the changes.
+    NV::Mutex mDeviceStateLock;
     NV::Array<DeviceDefinition> mDefinitions;
     std::int32_t mSelectedIndex = -1;
     std::uint32_t mNoDeviceReason = 0;

@@ -117,6 +117,8 @@ NVRESULT LUpdateEngine::SelectDevice(std::uint32_t index)
 
 NVRESULT LUpdateEngine::SetFirmwareFile(const WString& path)
 {
+    if (IsUpdateRunning())
+        return E_FAIL;
     mImageRefused = false;
     const NVRESULT r = LUpdateEngineInterface::SetFirmwareFile(path);
     if (r >= 0)
@@ -126,6 +128,8 @@ NVRESULT LUpdateEngine::SetFirmwareFile(const WString& path)
 
 NVRESULT LUpdateEngine::StartScan()
 {
+    if (IsUpdateRunning())
+        return E_FAIL;
     // Checked again here: the file may have changed since the device was selected.
     CheckImageForDevice();
     if (mImageRefused)
@@ -135,6 +139,8 @@ NVRESULT LUpdateEngine::StartScan()
 
 NVRESULT LUpdateEngine::StartUpdate()
 {
+    if (IsUpdateRunning())
+        return E_FAIL;
     CheckImageForDevice();
     if (mImageRefused)
         return E_FAIL;
@@ -172,20 +178,21 @@ NVRESULT LUpdateEngine::RequestUpdateMode()
     return r;
 }
 
-NVRESULT LUpdateEngine::RunUpdate()
+NVRESULT LUpdateEngine::RunUpdate(const UpdateRunInputs& inputs)
 {
+    // Works only on its inputs and the MIDI service; the state comes before the result, which a
+    // caller takes as the sign that the run has ended.
     mUpdateResult.store(kRunning);
     const auto fail = [this](NVRESULT code)
     {
-        mUpdateResult.store(kFailed);
         SetDeviceState(kCannotUpdate, false);
+        mUpdateResult.store(kFailed);
         return code;
     };
-    if (static_cast<std::uint32_t>(mSelectedIndex) >= mFoundDevices.GetCount())
+    if (inputs.selectedIndex < 0)
         return fail(E_FAIL);
-    const std::uint32_t selected = static_cast<std::uint32_t>(mSelectedIndex);
-    const WString inName = mFoundDevices.GetAt(selected)->definition.updateInPort;
-    const WString outName = mFoundDevices.GetAt(selected)->definition.updateOutPort;
+    const WString& inName = inputs.inPort;
+    const WString& outName = inputs.outPort;
 
     PortRCPtr input;
     PortRCPtr output;
@@ -197,15 +204,11 @@ NVRESULT LUpdateEngine::RunUpdate()
         return fail(E_FAIL);
 
     NV::Array<unsigned char> image;
-    if (!ReadImageFile(mFirmwareFilePath, image))
+    if (!ReadImageFile(inputs.imagePath, image))
         return fail(E_FAIL);
 
-    std::uint32_t word1 = 0;
-    std::uint32_t word2 = 0;
-    GetDeviceIdWord1(word1);
-    GetDeviceIdWord2(word2);
     NV::Array<signed char> query;
-    BuildBootloaderQuery(query, word1, word2);
+    BuildBootloaderQuery(query, inputs.identityWord1, inputs.identityWord2);
     if (query.GetCount() > 0)
     {
         mAckEvent.Reset();
@@ -220,11 +223,9 @@ NVRESULT LUpdateEngine::RunUpdate()
     input = PortRCPtr();
     output = PortRCPtr();
 
-    GetDeviceIdWord1(word1);
-    GetDeviceIdWord2(word2);
     NV::RCPtr<LVellMidiFirmwareUpdatePerformer> performer;
     NVRESULT r = E_OUTOFMEMORY;
-    if (CreatePerformer(performer, word1, word2) >= 0 && performer)
+    if (CreatePerformer(performer, inputs.identityWord1, inputs.identityWord2) >= 0 && performer)
     {
         r = performer->PerformUpdate(image, inName, outName);
         performer = NV::RCPtr<LVellMidiFirmwareUpdatePerformer>();
@@ -233,15 +234,18 @@ NVRESULT LUpdateEngine::RunUpdate()
 
     if (r < 0)
     {
-        if (static_cast<std::uint32_t>(mSelectedIndex) < mFoundDevices.GetCount())
-            mFoundDevices.GetAt(static_cast<std::uint32_t>(mSelectedIndex))->cannotUpdateReason =
+        if (static_cast<std::uint32_t>(inputs.selectedIndex) < mFoundDevices.GetCount())
+        {
+            NV::MutexLocker lock(mReasonLock);
+            mFoundDevices.GetAt(static_cast<std::uint32_t>(inputs.selectedIndex))->cannotUpdateReason =
                 kDeviceAccessFailure;
+        }
         return fail(r);
     }
     if (mCancelRequested.load())
     {
-        mUpdateResult.store(kAborted);
         SetDeviceState(kInUpdateMode, false);
+        mUpdateResult.store(kAborted);
         PostUpdateCompleted(false);
         return E_ABORT;
     }

@@ -2,6 +2,7 @@
 // over a small engine whose found devices are set by the test.
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngineInterface.h"
 #include "EngineTestSupport.h"
+#include "Platform/KernelThread.h"
 #include "tests/support/Polling.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <sys/stat.h>
+#include <thread>
 
 using EngineTest::AppCenterRecorder;
 using EngineTest::Posted;
@@ -72,8 +76,9 @@ public:
         reason = mFound[index].reason;
         return S_OK;
     }
-    NVRESULT RunUpdate() override
+    NVRESULT RunUpdate(const UpdateRunInputs& inputs) override
     {
+        mRunInputs = inputs;
         const NVRESULT r = mRun ? mRun() : S_OK;
         mUpdateResult.store(r >= 0 ? kSucceeded : kFailed);
         return r;
@@ -86,6 +91,7 @@ public:
     NVRESULT mFindResult = S_OK;
     int mRequests = 0;
     std::function<NVRESULT()> mRun;
+    UpdateRunInputs mRunInputs;
 };
 
 class UpdateEngineInterfaceTest : public ::testing::Test
@@ -384,4 +390,119 @@ TEST_F(UpdateEngineInterfaceTest, WorkerRefusesUnknownTasks)
                   static_cast<LUpdateEngineInterface::ThreadWorkerTask>(5))),
               E_FAIL);
     EXPECT_TRUE(mRecorder->Take().empty());
+}
+
+// While a run is active the user interface may read everything, but what would change the run's
+// ground is refused; the run itself works on the inputs copied when it started.
+TEST_F(UpdateEngineInterfaceTest, RunKeepsItsInputsAndRefusesFileChangesUntilItEnds)
+{
+    const auto path = MakeImageFile();
+    const auto other = path.string() + ".other";
+    std::ofstream(other) << "other";
+    mCleanup.push_back(other);
+    const WString widePath(path.string().c_str());
+    mEngine->SetFirmwareFile(widePath);
+    Find({{Version(0, 0, 0, 0), true, 0}});
+    NV::TrafficLight release;
+    mEngine->mRun = [&]
+    {
+        release.Wait(5000);
+        return S_OK;
+    };
+    ASSERT_EQ(mEngine->StartUpdate(), S_OK);
+    mRecorder->Take();
+
+    EXPECT_EQ(mEngine->SetFirmwareFile(WString(other.c_str())), E_FAIL);
+    EXPECT_EQ(mEngine->SetFirmwareFileWithVersion(WString(other.c_str()), Version(2, 0, 0, 0)), E_FAIL);
+    mEngine->SetFirmwareVersion(Version(2, 0, 0, 0));
+    mEngine->SetFirmwareFileState(1);
+    EXPECT_FALSE(mEngine->ParseVersionFromFileName());
+    EXPECT_EQ(mEngine->StartScan(), E_FAIL);
+    EXPECT_EQ(mEngine->StartUpdate(), E_FAIL);
+    WString stored;
+    EXPECT_EQ(mEngine->GetFirmwareFilePath(stored), S_OK);
+    EXPECT_TRUE(stored == widePath);
+    EXPECT_EQ(mEngine->GetFirmwareFileState(), 3);
+    WString version;
+    EXPECT_EQ(mEngine->GetFirmwareVersionText(version), S_OK);
+    EXPECT_TRUE(version.IsEqual(L"1.2.1.6"));
+    EXPECT_EQ(mEngine->GetDeviceState(), 9);
+    EXPECT_TRUE(mRecorder->Take().empty());
+
+    release.Set();
+    ASSERT_EQ(mEngine->WaitForUpdateCompletion(5000), S_OK);
+    EXPECT_EQ(mEngine->mRunInputs.selectedIndex, 0);
+    EXPECT_TRUE(mEngine->mRunInputs.imagePath == widePath);
+    // Ended: the file may change again.
+    EXPECT_EQ(mEngine->SetFirmwareFile(WString(other.c_str())), S_OK);
+}
+
+TEST_F(UpdateEngineInterfaceTest, RunThatThrowsEndsAsAFailedRun)
+{
+    mEngine->SetFirmwareFile(WString(MakeImageFile().string().c_str()));
+    Find({{Version(0, 0, 0, 0), true, 0}});
+    mEngine->mRun = []() -> NVRESULT
+    {
+        throw std::runtime_error("run failed");
+    };
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(mEngine->StartUpdate(), S_OK);
+    const NVRESULT waited = mEngine->WaitForUpdateCompletion(5000);
+    const std::string report = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(waited, S_OK);
+    EXPECT_EQ(mEngine->GetUpdateResult(false), 2);
+    EXPECT_EQ(mEngine->GetDeviceState(), 5);
+    EXPECT_EQ(mRecorder->TakeCompletions(1), std::vector<bool>{false});
+    EXPECT_NE(report.find("Exception caught in the update run: run failed : NVRESULT = 80004005"),
+              std::string::npos)
+        << report;
+}
+
+// A run the worker cannot take leaves nothing behind that waits for it.
+TEST_F(UpdateEngineInterfaceTest, UpdateThatCannotStartIsUndone)
+{
+    NV::RCPtr<FakeEngine> engine;
+    {
+        NV::Platform::ScopedThreadCreationFailure refuse;
+        engine = NV::MakeRC<FakeEngine>();
+    }
+    NV::Array<LUpdateEngineInterface::DeviceDefinition> definitions;
+    definitions.Append(LUpdateEngineInterface::DeviceDefinition());
+    engine->SetDeviceDefinitions(definitions);
+    engine->SetFirmwareFile(WString(MakeImageFile().string().c_str()));
+    engine->mNext = {{Version(0, 0, 0, 0), true, 0}};
+    engine->RefreshDevices();
+    mRecorder->Take();
+    EXPECT_EQ(engine->StartUpdate(), E_FAIL);
+    EXPECT_EQ(engine->GetDeviceState(), 8);
+    EXPECT_EQ(engine->GetUpdateResult(false), 0);
+    EXPECT_EQ(engine->WaitForUpdateCompletion(600000), S_OK);
+    EXPECT_EQ(StateChanges(mRecorder->Take()),
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{8, 9}, {9, 8}}));
+}
+
+// Two threads changing the state: every change is posted once, naming the state it replaced, in
+// the order of the changes.
+TEST_F(UpdateEngineInterfaceTest, StateChangesFromTwoThreadsFormOneChain)
+{
+    mEngine->ForceState(2);
+    constexpr int kChanges = 2000;
+    auto changer = [&](std::int32_t a, std::int32_t b)
+    {
+        for (int i = 0; i < kChanges; ++i)
+            mEngine->SetDeviceState(i % 2 == 0 ? a : b, false);
+    };
+    std::thread worker(changer, 5, 9);
+    changer(6, 8);
+    worker.join();
+    const auto changes = StateChanges(mRecorder->Take());
+    ASSERT_FALSE(changes.empty());
+    std::int32_t last = 2;
+    for (const auto& [from, to] : changes)
+    {
+        ASSERT_EQ(from, last);
+        ASSERT_NE(from, to);
+        last = to;
+    }
+    EXPECT_EQ(last, mEngine->GetDeviceState());
 }

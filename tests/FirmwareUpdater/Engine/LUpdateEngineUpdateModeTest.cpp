@@ -2,11 +2,14 @@
 #include "EmulatedDeviceFixture.h"
 #include "EngineTestSupport.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
+#include "Notification/LNotificationClient.h"
+#include "tests/support/Polling.h"
 #include "tests/support/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -181,6 +184,126 @@ TEST_F(UpdateModeTest, CancelDuringASuccessfulTransferEndsInUpdateMode)
     EXPECT_EQ(mRecorder->TakeCompletions(2), (std::vector<bool>{false, false}));
     // The transfer itself was not stopped.
     EXPECT_FALSE(device.Device().GetFlash().empty());
+}
+
+// Holds the first captured message on the MIDI service's delivery thread until released, so
+// a run can be stopped at a known point: waiting for the bootloader's answer to its query.
+class DeliveryGate : public NV::LNotificationClient
+{
+public:
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr&) override
+    {
+        if (!mHeld.exchange(true))
+        {
+            mEntered.Set();
+            mRelease.Wait(30000);
+        }
+        return S_OK;
+    }
+
+    NV::TrafficLight mEntered;
+    NV::TrafficLight mRelease;
+
+private:
+    std::atomic<bool> mHeld{false};
+};
+
+// What the user interface does while a run is active: it reads everything, drains the
+// notifications, and tries to rescan, re-check, start again and change the file. The reads
+// answer, the rest is refused, and the run writes the image it was started with.
+TEST_F(UpdateModeTest, UserInterfaceCallsDuringARunLeaveItAlone)
+{
+    using E = LUpdateEngineInterface;
+    auto& device = AddKrt25(true);
+    auto waits = EngineTest::ShortWaits();
+    waits.bootloaderAckMs = 30000; // the run waits out the held answer
+    mEngine->SetWaits(waits);
+    ASSERT_EQ(mEngine->RefreshDevices(), S_OK);
+    ASSERT_EQ(mEngine->GetDeviceState(), E::kInUpdateMode);
+    const WString image(Wide(mImagePath).c_str());
+    const WString other(Wide((mFolder / "Other.vbin").string()).c_str());
+    std::ofstream(mFolder / "Other.vbin") << "another image";
+    ASSERT_EQ(mEngine->SetFirmwareFile(image), S_OK);
+    const auto gate = NV::MakeRC<DeliveryGate>();
+    gate->RegisterHandler(NV::NotificationDistributorRCPtr(mEngine->GetMidi().Get()),
+                          NV::NID_MIDI_DATA_CAPTURED);
+    mRecorder->Take();
+
+    std::vector<bool> completions;
+    // The calls of one pass. Refusals are certain only while the run is held; afterwards a call
+    // may meet the ended run, whose state stays 9 and keeps the rescans refused.
+    const auto pass = [&](bool held)
+    {
+        WString text;
+        std::uint32_t word = 0;
+        NV::VersionQuad version;
+        NV::Array<E::DeviceDefinition> definitions;
+        EXPECT_EQ(mEngine->GetDeviceState(), E::kUpdating);
+        EXPECT_EQ(mEngine->GetSelectedDeviceIndex(), 0);
+        EXPECT_EQ(mEngine->GetFoundDeviceCount(), 1u);
+        EXPECT_EQ(mEngine->GetFoundDeviceDefinitions(definitions), S_OK);
+        EXPECT_TRUE(mEngine->IsInUpdateMode(0));
+        EXPECT_EQ(mEngine->GetDeviceVersion(0, version), S_OK);
+        EXPECT_EQ(mEngine->GetDeviceVersionText(text), S_OK);
+        EXPECT_EQ(mEngine->GetCannotUpdateReasonOf(0, word), S_OK);
+        EXPECT_EQ(mEngine->GetCannotUpdateReason(word), E_FAIL);
+        EXPECT_EQ(mEngine->GetDeviceIdWord1(word), S_OK);
+        EXPECT_EQ(mEngine->GetFirmwareVersionText(text), S_OK);
+        EXPECT_EQ(mEngine->GetFirmwareFileState(), E::kFileValid);
+        mEngine->IsUpdateNeeded();
+        EXPECT_EQ(mEngine->RefreshDevices(), E_FAIL);
+        EXPECT_EQ(mEngine->SelectDevice(0), E_FAIL);
+        EXPECT_EQ(mEngine->SetDeviceDefinitions(definitions), E_FAIL);
+        EXPECT_EQ(mEngine->StartScan(), E_FAIL);
+        EXPECT_EQ(mEngine->StartUpdate(), E_FAIL);
+        if (held)
+        {
+            EXPECT_EQ(mEngine->GetUpdateResult(true), E::kRunning); // a running update is never reset
+            EXPECT_EQ(mEngine->RecheckSelectedDevice(), E_FAIL);
+            EXPECT_EQ(mEngine->SetFirmwareFile(other), E_FAIL);
+            EXPECT_EQ(mEngine->GetFirmwareFileState(), E::kFileValid);
+        }
+        else
+        {
+            // Refused while the run lasts, taken (and changing nothing) once it has ended.
+            const NVRESULT same = mEngine->SetFirmwareFile(image);
+            EXPECT_TRUE(same == E_FAIL || mEngine->GetUpdateResult(false) != E::kRunning);
+        }
+        EXPECT_EQ(mEngine->GetFirmwareFilePath(text), S_OK);
+        EXPECT_TRUE(text == image);
+        for (const auto& posted : mRecorder->Take())
+            if (posted.name == NV::NID_FIRMWARE_UPDATE_COMPLETED)
+                completions.push_back(posted.success);
+    };
+
+    ASSERT_EQ(mEngine->StartUpdate(), S_OK);
+    ASSERT_TRUE(gate->mEntered.Wait(10000) == WAIT_OBJECT_0);
+    pass(true);
+    gate->mRelease.Set();
+    while (mEngine->GetUpdateResult(false) == E::kRunning)
+        pass(false);
+    ASSERT_EQ(mEngine->WaitForUpdateCompletion(30000), S_OK);
+    pass(false);
+    gate->UnregisterFromAll();
+
+    EXPECT_EQ(mEngine->GetUpdateResult(false), E::kSucceeded);
+    EXPECT_EQ(device.Device().GetFlash(), TestSupport::FlashOf(TestSupport::SampleRegions()));
+    NV::Test::PollUntil(
+        [&]
+        {
+            for (const auto& posted : mRecorder->Take())
+                if (posted.name == NV::NID_FIRMWARE_UPDATE_COMPLETED)
+                    completions.push_back(posted.success);
+            return !completions.empty();
+        });
+    EXPECT_EQ(completions, std::vector<bool>{true});
+    // The run over, the device may be re-checked again: it comes back in its new firmware.
+    EXPECT_TRUE(NV::Test::PollUntil(
+        [&] {
+            return mEngine->RecheckSelectedDevice() == S_OK &&
+                   mEngine->GetDeviceState() == E::kNormalFirmware;
+        }));
 }
 
 TEST_F(UpdateModeTest, SysExStreamSendsEachMessageWrapped)
