@@ -1,5 +1,6 @@
 // Delivery of captured messages: receivers newest first on the service's one delivery thread,
 // in arrival order; per-receiver filters; the capture center; the shared instance and its end.
+#include "Platform/DebugOutput.h"
 #include "MidiServiceTestSupport.h"
 
 #include "Notification/LNotificationCenter.h"
@@ -119,11 +120,14 @@ TEST_F(MidiDelivery, ReceiverThatThrowsIsReportedAndDeliveryGoesOn)
         });
     Register(a);
     Register(b);
+    // Reports go to the debugger output, which reaches standard error only when shown.
+    NV::Platform::ShowDebuggerOutput(true);
     testing::internal::CaptureStderr();
     Queue({0x90, 0x3C, 0x7F});
     Queue({0x80, 0x3C, 0x00});
     const bool heard = a->WaitFor(1) && b->WaitFor(1);
     const std::string report = testing::internal::GetCapturedStderr();
+    NV::Platform::ShowDebuggerOutput(false);
     ASSERT_TRUE(heard);
     // b, the newest, is called first and threw, so a never heard the first message.
     EXPECT_EQ(a->GetMessages(), std::vector<Bytes>{(Bytes{0x80, 0x3C, 0x00})});

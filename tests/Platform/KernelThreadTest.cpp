@@ -1,3 +1,4 @@
+#include "Platform/DebugOutput.h"
 #include "Platform/KernelThread.h"
 
 #include <gtest/gtest.h>
@@ -53,12 +54,15 @@ TEST(KernelThread, IdsAreDistinctAndRefusalIsScoped)
 
 TEST(KernelThread, BodyThatThrowsEndsItsThreadWithAReport)
 {
+    // Reports go to the debugger output, which reaches standard error only when shown.
+    NV::Platform::ShowDebuggerOutput(true);
     testing::internal::CaptureStderr();
     auto thread = KernelThread::CreateSuspended([] { throw std::runtime_error("body failed"); });
     ASSERT_NE(thread, nullptr);
     thread->Resume();
     thread->Join();
     const std::string report = testing::internal::GetCapturedStderr();
+    NV::Platform::ShowDebuggerOutput(false);
     EXPECT_NE(report.find("Exception caught in the body of a kernel thread: body failed\n"),
               std::string::npos)
         << report;

@@ -1,3 +1,4 @@
+#include "Platform/DebugOutput.h"
 #include "Threads/RetriggerableThreader.h"
 #include "ObjectBase/Exception.h"
 #include "ObjectBase/LHolder.h"
@@ -169,6 +170,8 @@ TEST(RetriggerableThreader, JobThatThrowsIsReportedAndReleasesItsWaiter)
     RetriggerableThreader threader;
     auto job = MakeRC<Job>();
     auto completion = MakeRC<LEvent>();
+    // Reports go to the debugger output, which reaches standard error only when shown.
+    NV::Platform::ShowDebuggerOutput(true);
     testing::internal::CaptureStderr();
     job->during = []
     {
@@ -184,6 +187,7 @@ TEST(RetriggerableThreader, JobThatThrowsIsReportedAndReleasesItsWaiter)
     const bool secondTaken = threader.Trigger(job, nullptr, completion, 0) == S_OK;
     const bool secondEnded = secondTaken && completion->Wait(kLongWaitMs) == WAIT_OBJECT_0;
     const std::string report = testing::internal::GetCapturedStderr();
+    NV::Platform::ShowDebuggerOutput(false);
     ASSERT_TRUE(firstEnded);
     ASSERT_TRUE(secondTaken);
     ASSERT_TRUE(secondEnded);

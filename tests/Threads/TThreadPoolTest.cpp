@@ -1,3 +1,4 @@
+#include "Platform/DebugOutput.h"
 #include "Threads/TThreadPool.h"
 #include "ObjectBase/LHolder.h"
 #include "Platform/KernelThread.h"
@@ -305,6 +306,8 @@ TEST(TThreadPool, JobThatThrowsLeavesThePoolWorking)
     ASSERT_EQ(blocker->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
     auto failing = MakeRC<Job>(&log, "failing");
     failing->throws = true;
+    // Reports go to the debugger output, which reaches standard error only when shown.
+    NV::Platform::ShowDebuggerOutput(true);
     testing::internal::CaptureStderr();
     pool->QueueWorker(MakeRC<Job>(&log, "before"), nullptr, 0);
     pool->QueueWorker(failing, nullptr, 0);
@@ -313,6 +316,7 @@ TEST(TThreadPool, JobThatThrowsLeavesThePoolWorking)
     // One worker: "after" starts once the failing job has been reported and has ended.
     const bool allRan = PollUntil([&] { return log.runs == 3; });
     const std::string report = testing::internal::GetCapturedStderr();
+    NV::Platform::ShowDebuggerOutput(false);
     ASSERT_TRUE(allRan);
     EXPECT_EQ(log.order, (std::vector<std::string>{"before", "failing", "after"}));
     EXPECT_NE(report.find(": failing failed : NVRESULT = 80004005"), std::string::npos) << report;

@@ -1,3 +1,4 @@
+#include "Platform/DebugOutput.h"
 #include "Threads/Thread.h"
 #include "Platform/KernelThread.h"
 #include "Threads/Event.h"
@@ -134,6 +135,8 @@ TEST(Thread, ThreadDestroyedByItsOwnRoutineDoesNotWaitForItself)
 
 TEST(Thread, RoutineThatThrowsIsReportedAndCountsAsFinished)
 {
+    // Reports go to the debugger output, which reaches standard error only when shown.
+    NV::Platform::ShowDebuggerOutput(true);
     testing::internal::CaptureStderr();
     bool ended = false;
     {
@@ -142,6 +145,7 @@ TEST(Thread, RoutineThatThrowsIsReportedAndCountsAsFinished)
         ended = thread.Wait(kLongWaitMs) && thread.IsFinished();
     }
     const std::string report = testing::internal::GetCapturedStderr();
+    NV::Platform::ShowDebuggerOutput(false);
     EXPECT_TRUE(ended);
     EXPECT_NE(report.find("Exception caught in the routine of a thread: too long : NVRESULT = 80004005"),
               std::string::npos)

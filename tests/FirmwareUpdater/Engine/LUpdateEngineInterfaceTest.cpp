@@ -1,5 +1,6 @@
 // The engine interface's state machine, file handling, version comparison and worker tasks,
 // over a small engine whose found devices are set by the test.
+#include "Platform/DebugOutput.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngineInterface.h"
 #include "EngineTestSupport.h"
 #include "Platform/KernelThread.h"
@@ -445,10 +446,13 @@ TEST_F(UpdateEngineInterfaceTest, RunThatThrowsEndsAsAFailedRun)
     {
         throw std::runtime_error("run failed");
     };
+    // Reports go to the debugger output, which reaches standard error only when shown.
+    NV::Platform::ShowDebuggerOutput(true);
     testing::internal::CaptureStderr();
     ASSERT_EQ(mEngine->StartUpdate(), S_OK);
     const NVRESULT waited = mEngine->WaitForUpdateCompletion(5000);
     const std::string report = testing::internal::GetCapturedStderr();
+    NV::Platform::ShowDebuggerOutput(false);
     ASSERT_EQ(waited, S_OK);
     EXPECT_EQ(mEngine->GetUpdateResult(false), 2);
     EXPECT_EQ(mEngine->GetDeviceState(), 5);

@@ -1,3 +1,4 @@
+#include "Platform/DebugOutput.h"
 #include "Platform/Midi/LVirtualMidiDriver.h"
 #include "MidiRecorders.h"
 
@@ -277,6 +278,8 @@ TEST_F(VirtualDriver, ThrowingCallbackOrDeviceIsReportedAndTheDeviceGoesOn)
                 throw std::runtime_error("device failed");
         });
 
+    // Reports go to the debugger output, which reaches standard error only when shown.
+    NV::Platform::ShowDebuggerOutput(true);
     testing::internal::CaptureStderr();
     ASSERT_EQ(driver.OpenInput(0, &FirstMessageThrows::Callback, &throwing, input), MMSYSERR_NOERROR);
     input->Start();
@@ -291,6 +294,7 @@ TEST_F(VirtualDriver, ThrowingCallbackOrDeviceIsReportedAndTheDeviceGoesOn)
     input.reset();
     sink->SetReceiver(nullptr); // does not wait for the call that threw
     const std::string report = testing::internal::GetCapturedStderr();
+    NV::Platform::ShowDebuggerOutput(false);
 
     ASSERT_TRUE(secondArrived);
     const auto data = recorder.Of(MIM_DATA);
