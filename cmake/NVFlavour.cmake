@@ -5,7 +5,14 @@ endif()
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g")
 set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g")
 
+# Our code builds without warnings in every flavour and with both compilers; a warning fails the
+# build. Everything compiled here is ours: third-party libraries come prebuilt, and their headers
+# are system headers, whose warnings the compilers do not report.
+option(NV_WARNINGS_AS_ERRORS "Fail the build on a compiler warning" ON)
 add_compile_options(-Wall -Wextra)
+if(NV_WARNINGS_AS_ERRORS)
+    add_compile_options(-Werror)
+endif()
 
 if(NV_FLAVOUR STREQUAL "asan")
     set(_nv_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -14,6 +14,12 @@
 
 namespace NV
 {
+// The array's typed GetData hides the buffer's untyped one on purpose: through the array a caller
+// sees elements, through IBuffer the raw block.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
 template <class T, std::uint32_t N1 = 1, std::uint32_t N2 = 0, std::uint32_t N3 = 1, std::uint32_t N4 = 8,
           AllocatorFunction Alloc = GetSystemAllocator>
 class ArrayBuffer : public IArray<T>, public BufferT<N1 * sizeof(T), N2 * sizeof(T), N4, T*, Alloc>
@@ -87,4 +93,7 @@ public:
         return static_cast<NVRESULT>(this->GetSize() / kElementSize);
     }
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 } // namespace NV

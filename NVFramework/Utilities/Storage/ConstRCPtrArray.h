@@ -17,6 +17,12 @@
 
 namespace NV
 {
+// The array's typed GetData hides the buffer's untyped one on purpose: through the array a caller
+// sees elements, through IBuffer the raw block.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
 template <class T, std::uint32_t N1 = 1, std::uint32_t N2 = 0>
 class ConstRCPtrArray : public IArray<ConstRCPtr<T>>, public BufferT<N1 * sizeof(T*), N2 * sizeof(T*), 8, T**>
 {
@@ -187,4 +193,7 @@ protected:
         return static_cast<NVRESULT>(count - n);
     }
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 } // namespace NV

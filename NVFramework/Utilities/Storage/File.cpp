@@ -17,7 +17,6 @@ using String = File::String;
 
 constexpr const char* kSourcePath = "NVFramework/Utilities/Storage/NVFile";
 constexpr wchar_t kSeparator[] = L"/";
-constexpr wchar_t kSeparators[] = L"/\\";
 constexpr wchar_t kResourcePrefix[] = L"::";
 
 std::string Utf8(const String& text)
