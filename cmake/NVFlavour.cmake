@@ -5,10 +5,17 @@ endif()
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g")
 set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g")
 
-# Our code builds without warnings in every flavour and with both compilers; a warning fails the
-# build. Everything compiled here is ours: third-party libraries come prebuilt, and their headers
-# are system headers, whose warnings the compilers do not report.
-option(NV_WARNINGS_AS_ERRORS "Fail the build on a compiler warning" ON)
+# Our code builds without warnings with both compilers. A warning fails the release build (g++)
+# and the fuzz build (clang), which CI runs; the sanitizer flavours only report warnings, so that
+# one their instrumentation alone provokes never hides what the sanitizers would find. Everything
+# compiled here is ours: third-party libraries come prebuilt, and their headers are system
+# headers, whose warnings the compilers do not report.
+if(NV_FLAVOUR STREQUAL "release" OR NV_FLAVOUR STREQUAL "fuzz")
+    set(_nv_werror ON)
+else()
+    set(_nv_werror OFF)
+endif()
+option(NV_WARNINGS_AS_ERRORS "Fail the build on a compiler warning" ${_nv_werror})
 add_compile_options(-Wall -Wextra)
 if(NV_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
