@@ -471,7 +471,9 @@ TEST_F(LControlDescriptorQueriesTest, RenameClassInAllInstances)
         EXPECT_EQ(app.label->GetSkin()->GetControlIdentifier().Get(), app.label->GetIdentifier().Get())
             << c.what;
         if (std::string(c.labelIdentifier) == "Framework.Panel:Skin1:label")
+        {
             EXPECT_EQ(app.label->GetIdentifier().Get(), labelIdentifier.Get()) << c.what;
+        }
         EXPECT_EQ(Utf8(app.label->GetClassName()), "Framework.Label") << c.what;
     }
 }
@@ -512,7 +514,9 @@ TEST_F(LControlDescriptorQueriesTest, BranchToNewSkin)
         EXPECT_EQ(Utf8(app.label->GetSkin()->GetSkinIdentifier()->ToString()), "Framework.Label:Skin1")
             << c.what;
         if (c.excludeLabel)
+        {
             EXPECT_EQ(app.label->GetIdentifier().Get(), labelIdentifier.Get()) << c.what;
+        }
     }
     EXPECT_EQ(LControlDescriptor::BranchToNewSkin(nullptr, L"Skin2", LControlDescriptor::Descriptors()), 0u);
 }
