@@ -31,14 +31,6 @@ void RequireArray(const json& value)
         JsonRaiseTypeError(kJsonReaderErrorId, "array expected");
 }
 
-String JoinPath(const String& folder, const String& name)
-{
-    if (folder.IsEmpty())
-        return name;
-    if (File::EndsWithBackslash(folder))
-        return folder + name;
-    return folder + String(L"/") + name;
-}
 
 template <class T>
 void Enter(std::map<String, RCPtr<T>>& table, std::pair<String, RCPtr<T>>&& entry)
@@ -67,6 +59,15 @@ std::pair<const std::string&, String> ReadReference(const json& record)
     return {reference.get_ref<const std::string&>(), text};
 }
 } // namespace
+
+String JoinSkinPath(const String& folder, const String& name)
+{
+    if (folder.IsEmpty())
+        return name;
+    if (File::EndsWithBackslash(folder))
+        return folder + name;
+    return folder + String(L"/") + name;
+}
 
 bool ControlSkinKey::operator<(const ControlSkinKey& other) const
 {
@@ -238,9 +239,9 @@ String JsonSkinReadContext::FindImageFile(const String& file) const
     if (mFolder == kResourceFolder)
         return kResourceFolder + file;
     const String candidates[] = {
-        JoinPath(mFolder, file),
-        JoinPath(mFolder, String(L"Images/") + file),
-        JoinPath(mFolder, String(L"SharedComponents/Images/") + file),
+        JoinSkinPath(mFolder, file),
+        JoinSkinPath(mFolder, String(L"Images/") + file),
+        JoinSkinPath(mFolder, String(L"SharedComponents/Images/") + file),
     };
     for (const String& candidate : candidates)
         if (File::IsExistingFile(candidate))

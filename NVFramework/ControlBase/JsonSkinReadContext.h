@@ -46,6 +46,10 @@
 
 namespace NV
 {
+// The name in the folder: the name alone for an empty folder, and no second separator after a
+// folder that already ends with one.
+StringT<wchar_t, char> JoinSkinPath(const StringT<wchar_t, char>& folder, const StringT<wchar_t, char>& name);
+
 // A colorizer record as written, before it reaches the model.
 struct JsonColorizerRecord
 {

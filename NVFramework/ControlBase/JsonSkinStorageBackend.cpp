@@ -20,14 +20,6 @@ using String = StringT<wchar_t, char>;
 const String kResourceFolder = L"::";
 const String kResourceType = L"NVJSON";
 
-String JoinPath(const String& folder, const String& name)
-{
-    if (folder.IsEmpty())
-        return name;
-    if (File::EndsWithBackslash(folder))
-        return folder + name;
-    return folder + String(L"/") + name;
-}
 
 // The path of a document: the resource of that name, or the first existing of its candidate
 // files; empty when there is none.
@@ -35,9 +27,9 @@ String LocateDocument(const String& folder, const String& fileName, bool withSha
 {
     if (folder == kResourceFolder)
         return kResourceFolder + fileName;
-    std::vector<String> candidates{JoinPath(folder, fileName), JoinPath(JoinPath(folder, L"AppSkins"), fileName)};
+    std::vector<String> candidates{JoinSkinPath(folder, fileName), JoinSkinPath(JoinSkinPath(folder, L"AppSkins"), fileName)};
     if (withSharedSkins)
-        candidates.push_back(JoinPath(JoinPath(JoinPath(folder, L"SharedComponents"), L"Skins"), fileName));
+        candidates.push_back(JoinSkinPath(JoinSkinPath(JoinSkinPath(folder, L"SharedComponents"), L"Skins"), fileName));
     for (const String& candidate : candidates)
         if (File::IsExistingFile(candidate))
             return candidate;
