@@ -50,7 +50,8 @@ struct RetriggerableThreader::Loop
             std::string where = "the job of a worker thread";
             try
             {
-                where = "the job " + Platform::TypeName(typeid(*worker)) + " of a worker thread";
+                const auto& job = *worker;
+                where = "the job " + Platform::TypeName(typeid(job)) + " of a worker thread";
             }
             catch (...)
             {
