@@ -1,5 +1,6 @@
 #include "Renderer/ApplicationServices.h"
 
+#include "Platform/Clock.h"
 #include "Renderer/LRenderer.h"
 
 namespace NV
@@ -8,6 +9,7 @@ namespace
 {
 ApplicationRendererGetter gRendererGetter = nullptr;
 SystemFontGetter gSystemFontGetter = nullptr;
+MillisecondClock gMillisecondClock = nullptr;
 } // namespace
 
 ApplicationRendererGetter SetApplicationRendererGetter(ApplicationRendererGetter getter)
@@ -24,6 +26,13 @@ SystemFontGetter SetSystemFontGetter(SystemFontGetter getter)
     return previous;
 }
 
+MillisecondClock SetMillisecondClock(MillisecondClock clock)
+{
+    const MillisecondClock previous = gMillisecondClock;
+    gMillisecondClock = clock;
+    return previous;
+}
+
 ConstRCPtr<LRenderer> GetApplicationRenderer()
 {
     return gRendererGetter != nullptr ? gRendererGetter() : ConstRCPtr<LRenderer>();
@@ -34,5 +43,10 @@ SystemFontInfo GetApplicationSystemFont()
     if (gSystemFontGetter != nullptr)
         return gSystemFontGetter();
     return {StringT<wchar_t, char>(L"Segoe UI"), 9.0f, 0};
+}
+
+std::uint32_t GetApplicationMilliseconds()
+{
+    return gMillisecondClock != nullptr ? gMillisecondClock() : Platform::TickCount32();
 }
 } // namespace NV

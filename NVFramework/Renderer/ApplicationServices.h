@@ -6,6 +6,10 @@
 //
 // The application's renderer is that of its first root window: it answers the fonts' line
 // metrics. The system font is the one every control font is resolved from.
+//
+// The millisecond clock is the system's 32-bit millisecond counter, which wraps after about
+// 49.7 days, so users compare two readings by their difference; the renderers stamp their cache
+// purges with it. Tests install a clock of their own to step time.
 #include "ObjectBase/RCPtr.h"
 #include "Utilities/Storage/StringT.h"
 
@@ -25,12 +29,15 @@ struct SystemFontInfo
 
 using ApplicationRendererGetter = ConstRCPtr<LRenderer> (*)();
 using SystemFontGetter = SystemFontInfo (*)();
+using MillisecondClock = std::uint32_t (*)();
 
 // Each installs its getter (null: the built-in answer) and returns the previous one.
 ApplicationRendererGetter SetApplicationRendererGetter(ApplicationRendererGetter getter);
 SystemFontGetter SetSystemFontGetter(SystemFontGetter getter);
+MillisecondClock SetMillisecondClock(MillisecondClock clock);
 
 // The application's renderer; empty without a getter or a root window.
 ConstRCPtr<LRenderer> GetApplicationRenderer();
 SystemFontInfo GetApplicationSystemFont();
+std::uint32_t GetApplicationMilliseconds();
 } // namespace NV
