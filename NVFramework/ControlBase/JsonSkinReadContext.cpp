@@ -680,10 +680,7 @@ RCPtr<LSkinDescriptor> JsonSkinReadContext::ReadControl(const json& record)
         std::stable_sort(sorted.begin(), sorted.end(),
                          [](const RCPtr<LControlDescriptor>& a, const RCPtr<LControlDescriptor>& b)
                          { return a->GetLayout()->lOrder < b->GetLayout()->lOrder; });
-        Children children;
-        for (const RCPtr<LControlDescriptor>& child : sorted)
-            children.Append(child);
-        skin->SetChildren(children);
+        skin->SetChildren(ToControlDescriptorArray(sorted));
     }
     return skin;
 }

@@ -1,6 +1,7 @@
 #include "ControlBase/JsonValueConversions.h"
 
 #include "ControlBase/DescriptorKeyNames.h"
+#include "ControlBase/LControlDescriptor.h"
 
 #include <nlohmann/json.hpp>
 
@@ -305,5 +306,13 @@ json JsonFromString(const String& text)
     if (FAILED(StringT<char, wchar_t>::AssignWide(utf8, text.GetBuffer(), -1)))
         JsonRaiseTypeError(kJsonReaderErrorId, "invalid UTF-16 text");
     return json(std::string(utf8.GetBuffer(), static_cast<std::size_t>(utf8.GetLength())));
+}
+
+RCPtrArray<LControlDescriptor, 1, 0> ToControlDescriptorArray(const std::vector<RCPtr<LControlDescriptor>>& descriptors)
+{
+    RCPtrArray<LControlDescriptor, 1, 0> array(0, static_cast<std::uint32_t>(descriptors.size()));
+    for (const RCPtr<LControlDescriptor>& descriptor : descriptors)
+        array.Append(descriptor);
+    return array;
 }
 } // namespace NV

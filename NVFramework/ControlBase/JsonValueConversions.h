@@ -8,7 +8,9 @@
 // entry point catches the library's own errors and ours alike. Texts of our own are raised as
 // the library's type error with kJsonReaderErrorId (kJsonColorLengthErrorId for a colour text
 // of the wrong length). Nothing is stored before a conversion has succeeded.
+#include "ObjectBase/RCPtr.h"
 #include "Utilities/Graphics/LColor.h"
+#include "Utilities/Storage/RCPtrArray.h"
 #include "Utilities/Storage/StringArrayT.h"
 #include "Utilities/Storage/StringT.h"
 
@@ -18,9 +20,12 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace NV
 {
+class LControlDescriptor;
+
 inline constexpr int kJsonReaderErrorId = 1000;
 inline constexpr int kJsonColorLengthErrorId = 399;
 
@@ -80,4 +85,9 @@ std::optional<StringT<wchar_t, char>> JsonGetOptionalString(const nlohmann::json
 // A JSON string of the text's UTF-8 form, up to its first zero. Raises when the text cannot be
 // converted, rather than writing a shortened text.
 nlohmann::json JsonFromString(const StringT<wchar_t, char>& text);
+
+// The descriptors of the list, in its order, in an array of the model's kind; the array holds
+// its own reference to each.
+RCPtrArray<LControlDescriptor, 1, 0> ToControlDescriptorArray(
+    const std::vector<RCPtr<LControlDescriptor>>& descriptors);
 } // namespace NV

@@ -1,6 +1,7 @@
 // JSON value conversions: colour texts of every length (and the scans a C library "%lx" would get
 // wrong), the integer, real and boolean rules at their edges, member getters that store nothing
-// on failure, pairs, keyword sets with their exact messages, and texts both ways.
+// on failure, pairs, keyword sets with their exact messages, texts both ways, and descriptor
+// lists turned into the model's arrays.
 #include "ControlBase/JsonValueConversions.h"
 #include "SkinTesting.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -274,5 +276,30 @@ TEST(JsonValueConversionsTest, TextsBothWays)
     ExpectTypeError([&] { NV::JsonReadStringArray(json::parse(R"(["c", 1])"), strings); }, 302);
     EXPECT_EQ(strings.GetCount(), 3u) << "nothing appended from a failing array";
     ExpectTypeError([&] { NV::JsonReadStringArray(json("c"), strings); }, 1000, "array expected");
+}
+
+class JsonDescriptorListTest : public SkinTesting::SkinFixture
+{
+};
+
+TEST_F(JsonDescriptorListTest, ArrayHoldsTheSameDescriptorsInOrder)
+{
+    EXPECT_EQ(NV::ToControlDescriptorArray({}).GetCount(), 0u);
+
+    std::vector<NV::RCPtr<NV::LControlDescriptor>> list;
+    for (const wchar_t* name : {L"second", L"first", L"third"})
+        list.push_back(NV::LControlDescriptor::Create(L"Framework.Button", name, L"Owner", L"default"));
+    const std::int32_t before = list[0]->GetRefCount();
+    {
+        const NV::RCPtrArray<NV::LControlDescriptor, 1, 0> array = NV::ToControlDescriptorArray(list);
+        ASSERT_EQ(array.GetCount(), 3u);
+        for (std::uint32_t i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(array.GetAt(i)->Get(), list[i].Get()) << "the same object, not a copy";
+            EXPECT_EQ(list[i]->GetRefCount(), before + 1) << "the array holds its own reference";
+        }
+    }
+    for (const NV::RCPtr<NV::LControlDescriptor>& descriptor : list)
+        EXPECT_EQ(descriptor->GetRefCount(), before);
 }
 } // namespace
