@@ -233,6 +233,12 @@ TEST(StringT, Insert)
     EXPECT_EQ(Text(s), L"abcd");
     EXPECT_EQ(s.InsertNarrow(4, "\xC3\xA9!", 2), S_OK);
     EXPECT_EQ(Text(s), L"abcd\u00E9");
+    EXPECT_EQ(s.InsertNarrow(6, "x"), E_INVALIDARG);
+    EXPECT_EQ(Text(s), L"abcd\u00E9");
+    EXPECT_EQ(s.InsertNarrow(0, "\xE2\x82\xAC", kWholeText), S_OK);
+    EXPECT_EQ(Text(s), L"\u20ACabcd\u00E9");
+    EXPECT_EQ(s.InsertNarrow(0, ""), S_OK);
+    EXPECT_EQ(s.RemoveRange(0, 1), true);
     EXPECT_EQ(s.Insert(0, s), S_OK);
     EXPECT_EQ(Text(s), L"abcd\u00E9abcd\u00E9");
 }
