@@ -1,6 +1,7 @@
 #include "ControlBase/JsonSkinReadContext.h"
 
 #include "ControlBase/DescriptorKeyNames.h"
+#include "ControlBase/JsonSharedComponentReaders.h"
 #include "ControlBase/JsonSkinStorageBackend.h"
 #include "ControlBase/JsonValueConversions.h"
 #include "Utilities/Storage/File.h"
@@ -8,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <tuple>
 #include <vector>
 
 namespace NV
@@ -127,19 +127,9 @@ void JsonSkinReadContext::ReadLooks(const json& array)
 
 JsonColorizerRecord JsonSkinReadContext::ReadColorizer(const json& record)
 {
-    namespace Keys = DescriptorKeys::Colorizer;
     JsonColorizerRecord colorizer;
-    colorizer.name = JsonGetWString(record.at(Keys::kName));
-    colorizer.type = JsonReadColorizerType(record.at(Keys::kType));
-    JsonParseColor(record.at(Keys::kColor), colorizer.colour);
-    if (colorizer.type == LColorizer::kSolid)
-        return colorizer;
-    if (const auto end = record.find(Keys::kGradientEndColor); end != record.end())
-        JsonParseColor(*end, colorizer.endColour);
-    JsonGetFloat(record, Keys::kGradientStartX, colorizer.startX);
-    JsonGetFloat(record, Keys::kGradientStartY, colorizer.startY);
-    JsonGetFloat(record, Keys::kGradientEndX, colorizer.endX);
-    JsonGetFloat(record, Keys::kGradientEndY, colorizer.endY);
+    colorizer.name = JsonGetWString(record.at(DescriptorKeys::Colorizer::kName));
+    JsonReadColorizerContent(record, colorizer);
     return colorizer;
 }
 
@@ -328,22 +318,10 @@ RCPtr<LDockedPart> JsonSkinReadContext::ReadClientPart(const json& record)
 
 RCPtr<LLookTextDescriptor> JsonSkinReadContext::ReadLookText(const json& record)
 {
-    namespace Keys = DescriptorKeys::LookText;
-    LLookTextPlacement placement;
-    placement.xAlignment = JsonToFloat(record.at(Keys::kXAlignment));
-    std::tie(placement.xRelOffset[0], placement.xRelOffset[1]) =
-        JsonReadFloatPair(record.at(Keys::kXRelOffset));
-    std::tie(placement.xAbsOffset[0], placement.xAbsOffset[1]) =
-        JsonReadIntPair(record.at(Keys::kXAbsOffset));
-    placement.yAlignment = JsonToFloat(record.at(Keys::kYAlignment));
-    std::tie(placement.yRelOffset[0], placement.yRelOffset[1]) =
-        JsonReadFloatPair(record.at(Keys::kYRelOffset));
-    std::tie(placement.yAbsOffset[0], placement.yAbsOffset[1]) =
-        JsonReadIntPair(record.at(Keys::kYAbsOffset));
-    const RCPtr<LVisualPartDescriptor> part =
-        FindPart(JsonGetWString(record.at(Keys::kPart)), "text foreground client part not found");
+    const JsonLookTextRecord text = JsonReadLookTextRecord(record);
+    const RCPtr<LVisualPartDescriptor> part = FindPart(text.part, "text foreground client part not found");
     // No font of its own: the look text takes the default description.
-    return LLookTextDescriptor::Create(placement, part, ConstRCPtr<LFontDescriptor>());
+    return LLookTextDescriptor::Create(text.placement, part, ConstRCPtr<LFontDescriptor>());
 }
 
 RCPtr<LVisualPartDescriptor> JsonSkinReadContext::FindPart(const String& name,

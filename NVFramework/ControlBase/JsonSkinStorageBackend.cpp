@@ -1,5 +1,6 @@
 #include "ControlBase/JsonSkinStorageBackend.h"
 
+#include "ControlBase/ListFilesWithExtension.h"
 #include "ControlBase/ReadTextFile.h"
 #include "SkinUtils/SkinUtils.h"
 #include "Utilities/Storage/File.h"
@@ -7,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -19,7 +23,10 @@ using String = StringT<wchar_t, char>;
 
 const String kResourceFolder = L"::";
 const String kResourceType = L"NVJSON";
-
+const String kPartExtension = L".vpt";
+const String kNonClientListExtension = L".ncl";
+const String kLookExtension = L".lkd";
+const String kImageExtension = L".png";
 
 // The path of a document: the resource of that name, or the first existing of its candidate
 // files; empty when there is none.
@@ -45,7 +52,212 @@ bool ReadDocument(const String& path, json& document)
     document = json::parse(bytes.begin(), bytes.end());
     return true;
 }
+
+// The shared component of the name from the cache, else read from its file, built and cached.
+// No file: empty and the cache untouched. A failure while reading or building: empty, and
+// nothing cached, so that a mended file is read next time.
+template <class T, class Record, class Build>
+ConstRCPtr<T> LoadShared(std::map<String, ConstRCPtr<T>>& cache, const String& path, const String& name,
+                         Record (*read)(const json&), Build build)
+{
+    if (path.IsEmpty())
+        return ConstRCPtr<T>();
+    if (const auto cached = cache.find(name); cached != cache.end())
+        return cached->second;
+    try
+    {
+        const std::vector<std::uint8_t> bytes = ReadTextFile(path);
+        const json document = json::parse(bytes.begin(), bytes.end());
+        Record record = read(document);
+        record.name = name;
+        const ConstRCPtr<T> component = build(record);
+        // Building may have loaded this name through a reference; the first entry stays.
+        return cache.emplace(name, component).first->second;
+    }
+    catch (const std::exception&)
+    {
+        return ConstRCPtr<T>();
+    }
+}
+
+bool PathExists(const String& path)
+{
+    return std::filesystem::exists(std::filesystem::path(File::ToSystemPath(path)));
+}
 } // namespace
+
+JsonSkinStorageBackend::~JsonSkinStorageBackend()
+{
+    if (mPartStorage)
+        mPartStorage->Detach();
+    if (mNonClientListStorage)
+        mNonClientListStorage->Detach();
+    if (mLookStorage)
+        mLookStorage->Detach();
+}
+
+ConstRCPtr<LVisualPartDescriptor> JsonSkinStorageBackend::LoadSharedPart(const String& name)
+{
+    return LoadShared(mSharedParts, SkinUtils::GetSharedPartFilePath(name), name, &JsonReadSharedPart,
+                      [this](const JsonSharedPartRecord& record) { return CreateSharedPart(record); });
+}
+
+ConstRCPtr<LNonClientList> JsonSkinStorageBackend::LoadSharedNonClientList(const String& name)
+{
+    return LoadShared(mSharedNonClientLists, SkinUtils::GetSharedNonClientListFilePath(name), name,
+                      &JsonReadSharedNonClientList,
+                      [this](const JsonSharedNonClientListRecord& record) { return CreateSharedNonClientList(record); });
+}
+
+ConstRCPtr<LLookDescriptorBase> JsonSkinStorageBackend::LoadSharedLook(const String& name)
+{
+    return LoadShared(mSharedLooks, SkinUtils::GetSharedLookFilePath(name), name, &JsonReadSharedLook,
+                      [this](const JsonSharedLookRecord& record) { return CreateSharedLook(record); });
+}
+
+JsonSkinStorageBackend::Names JsonSkinStorageBackend::ListSharedParts() const
+{
+    return ListFilesWithExtension(SkinUtils::GetSharedPartsFolder(), kPartExtension, false);
+}
+
+JsonSkinStorageBackend::Names JsonSkinStorageBackend::ListSharedNonClientLists() const
+{
+    return ListFilesWithExtension(SkinUtils::GetSharedNonClientListsFolder(), kNonClientListExtension, false);
+}
+
+JsonSkinStorageBackend::Names JsonSkinStorageBackend::ListSharedLooks() const
+{
+    return ListFilesWithExtension(SkinUtils::GetSharedLooksFolder(), kLookExtension, false);
+}
+
+JsonSkinStorageBackend::Names JsonSkinStorageBackend::GetImageNames() const
+{
+    std::set<String> merged;
+    for (const String& folder : {SkinUtils::GetImagesFolder(), SkinUtils::GetSharedImagesFolder()})
+    {
+        const Names names = ListFilesWithExtension(folder, kImageExtension, true);
+        for (std::uint32_t i = 0; i < names.GetCount(); ++i)
+            merged.insert(*names.GetAt(i));
+    }
+    Names images;
+    for (const String& name : merged)
+        images.Append(name);
+    return images;
+}
+
+String JsonSkinStorageBackend::GetImagePath(const String& imageName)
+{
+    for (const String& folder : {SkinUtils::GetImagesFolder(), SkinUtils::GetSharedImagesFolder()})
+    {
+        const String path = folder + String(L"/") + imageName;
+        if (PathExists(path))
+            return path;
+    }
+    return String();
+}
+
+ConstRCPtr<LVisualPartDescriptor> JsonSkinStorageBackend::CreateSharedPart(const JsonSharedPartRecord& record) const
+{
+    RCPtr<LColorizer> colorizer;
+    if (const std::optional<JsonColorizerRecord>& read = record.colorizer)
+    {
+        // As in the descriptor: radial gradients are drawn as their start colour.
+        const std::int32_t type = read->type == LColorizer::kRadialGradient ? LColorizer::kSolid : read->type;
+        colorizer = LColorizer::FindOrCreateUnnamed(type, read->colour, read->endColour, read->startX, read->startY,
+                                                    read->endX, read->endY);
+    }
+    const LImageLocation image =
+        MakeImageLocation(record.imageFile, record.imageLocX, record.imageLocY, record.width, record.height);
+    const LImageLocation mask =
+        MakeImageLocation(record.maskFile, record.maskLocX, record.maskLocY, record.width, record.height);
+    if (!image.IsEmpty())
+        return LVisualPartDescriptor::FindOrCreateWithImage(record.name, image, record.resize, colorizer,
+                                                            record.alphaModifier, mask);
+    return LVisualPartDescriptor::FindOrCreateWithColorizer(record.name, colorizer, {record.width, record.height},
+                                                            record.resize, record.alphaModifier, mask);
+}
+
+ConstRCPtr<LNonClientList> JsonSkinStorageBackend::CreateSharedNonClientList(
+    const JsonSharedNonClientListRecord& record)
+{
+    LNonClientList::DockedParts dockedParts(0, static_cast<std::uint32_t>(record.parts.size()));
+    for (const JsonDockedPartRecord& docked : record.parts)
+        dockedParts.Append(LDockedPart::Create(LoadSharedPart(docked.name), docked.placement));
+    return LNonClientList::FindOrCreate(record.name, dockedParts);
+}
+
+ConstRCPtr<LLookDescriptorBase> JsonSkinStorageBackend::CreateSharedLook(const JsonSharedLookRecord& record)
+{
+    const RCPtr<LDockedPart> clientPart = CreateClientDockedPart(record.clientPart);
+    ConstRCPtr<LNonClientList> nonClientList;
+    if (record.nonClientList)
+    {
+        nonClientList = LoadSharedNonClientList(*record.nonClientList);
+        if (!nonClientList)
+            return ConstRCPtr<LLookDescriptorBase>();
+    }
+    RCPtr<LLookTextDescriptor> text;
+    if (record.text)
+    {
+        text = CreateSharedLookText(*record.text);
+        if (!text)
+            return ConstRCPtr<LLookDescriptorBase>();
+    }
+    return LLookDescriptorBase::FindOrCreateWithName(record.name, clientPart, nonClientList, text);
+}
+
+RCPtr<LDockedPart> JsonSkinStorageBackend::CreateClientDockedPart(const JsonClientPartRecord& record)
+{
+    return LDockedPart::Create(LoadSharedPart(record.name), record.placement);
+}
+
+RCPtr<LLookTextDescriptor> JsonSkinStorageBackend::CreateSharedLookText(const JsonLookTextRecord& record)
+{
+    const ConstRCPtr<LVisualPartDescriptor> part = LoadSharedPart(record.part);
+    if (!part)
+        return RCPtr<LLookTextDescriptor>();
+    return LLookTextDescriptor::Create(record.placement, part, ConstRCPtr<LFontDescriptor>());
+}
+
+LImageLocation JsonSkinStorageBackend::MakeImageLocation(const std::optional<String>& file, std::int32_t x,
+                                                         std::int32_t y, std::int32_t width,
+                                                         std::int32_t height) const
+{
+    LImageLocation location;
+    if (!file || file->IsEmpty())
+        return location;
+    // Joined as paths join: an absolute file is the whole path.
+    location.file = file->GetBuffer()[0] == L'/' ? *file : JoinSkinPath(JoinSkinPath(mFolder, L"Images"), *file);
+    location.x = x;
+    location.y = y;
+    location.width = width;
+    location.height = height;
+    return location;
+}
+
+RCPtr<ISharedComponentStorage<LVisualPartDescriptor>> JsonSkinStorageBackend::GetSharedPartStorage()
+{
+    if (!mPartStorage)
+        mPartStorage = MakeRC<JsonSharedComponentStorage<LVisualPartDescriptor>>(
+            *this, &JsonSkinStorageBackend::LoadSharedPart, &JsonSkinStorageBackend::ListSharedParts);
+    return mPartStorage;
+}
+
+RCPtr<ISharedComponentStorage<LNonClientList>> JsonSkinStorageBackend::GetSharedNonClientListStorage()
+{
+    if (!mNonClientListStorage)
+        mNonClientListStorage = MakeRC<JsonSharedComponentStorage<LNonClientList>>(
+            *this, &JsonSkinStorageBackend::LoadSharedNonClientList, &JsonSkinStorageBackend::ListSharedNonClientLists);
+    return mNonClientListStorage;
+}
+
+RCPtr<ISharedComponentStorage<LLookDescriptorBase>> JsonSkinStorageBackend::GetSharedLookStorage()
+{
+    if (!mLookStorage)
+        mLookStorage = MakeRC<JsonSharedComponentStorage<LLookDescriptorBase>>(
+            *this, &JsonSkinStorageBackend::LoadSharedLook, &JsonSkinStorageBackend::ListSharedLooks);
+    return mLookStorage;
+}
 
 NVRESULT JsonSkinStorageBackend::LoadApplication(RCPtr<LApplicationDescriptor>& application, const String& fileName)
 {

@@ -13,20 +13,48 @@
 // factory then tries the descriptor's other form. Separately stored documents fail on their
 // own: a bad application skin file leaves that skin out, a bad control skin file makes the
 // child that asked for it fall back to the document's own control skin.
+//
+// For the skin editor the storage also serves the shared components kept beside the skin, one
+// per file in the SharedComponents folders of the skin root: parts (".vpt"), non-client lists
+// (".ncl") and looks (".lkd"), named after their files (JsonSharedComponentReaders.h). Each
+// kind has a cache by name, exactly as the caller wrote it: once a file has been read, its
+// component (even an empty one) is the answer for the storage's whole life, however the file
+// changes. A name without a file, or a file that cannot be read or built, gives the empty
+// pointer and is not cached, so it is tried again next time. The skin model's registries reach
+// these components through the adapters GetShared...Storage. Images are listed from the skin
+// root's Images and SharedComponents/Images folders.
+#include "ControlBase/JsonSharedComponentReaders.h"
 #include "ControlBase/JsonSkinReadContext.h"
 #include "ControlBase/LAppSkin.h"
 #include "ControlBase/LApplicationDescriptor.h"
+#include "ControlBase/LLookDescriptorBase.h"
+#include "ControlBase/LNonClientList.h"
 #include "ControlBase/LSkinDescriptor.h"
+#include "ControlBase/LVisualPartDescriptor.h"
 #include "Platform/NVResult.h"
+#include "Utilities/Storage/DescriptorRegistry.h"
 #include "Utilities/Storage/StringArrayT.h"
 #include "Utilities/Storage/StringT.h"
 
+#include <map>
+#include <optional>
+
 namespace NV
 {
+template <class T>
+class JsonSharedComponentStorage;
+
 class JsonSkinStorageBackend
 {
 public:
     using String = StringT<wchar_t, char>;
+    using Names = StringArrayT<wchar_t, char>;
+
+    JsonSkinStorageBackend() = default;
+    JsonSkinStorageBackend(const JsonSkinStorageBackend&) = delete;
+    JsonSkinStorageBackend& operator=(const JsonSkinStorageBackend&) = delete;
+    // Cuts the adapters loose: a registry that still holds one then finds nothing through it.
+    ~JsonSkinStorageBackend();
 
     // Only stores the folder; nothing is read until LoadApplication.
     void SetFolder(const String& folder) { mFolder = folder; }
@@ -51,8 +79,96 @@ public:
                                         const String& skinName, StringArrayT<wchar_t, char>& suffixes,
                                         ControlSkinCache& cache);
 
+    // The shared component of that name, read and built on first use and cached (above).
+    ConstRCPtr<LVisualPartDescriptor> LoadSharedPart(const String& name);
+    ConstRCPtr<LNonClientList> LoadSharedNonClientList(const String& name);
+    ConstRCPtr<LLookDescriptorBase> LoadSharedLook(const String& name);
+    // The names of the shared components' files, in the order the file system lists them.
+    Names ListSharedParts() const;
+    Names ListSharedNonClientLists() const;
+    Names ListSharedLooks() const;
+
+    // The ".png" files of both image folders, each name once, in code-unit order (upper case
+    // before lower case).
+    Names GetImageNames() const;
+    // The image of that name in the skin root's Images folder, else in SharedComponents/Images
+    // (a folder of that name counts too), else the empty text.
+    static String GetImagePath(const String& imageName);
+
+    // The builders of the loaders. A part, list or look is made under the record's name and no
+    // other; whatever the model answers, possibly empty, is the component. References load
+    // other shared components.
+    ConstRCPtr<LVisualPartDescriptor> CreateSharedPart(const JsonSharedPartRecord& record) const;
+    ConstRCPtr<LNonClientList> CreateSharedNonClientList(const JsonSharedNonClientListRecord& record);
+    // Empty when the look's non-client list or text part comes back empty.
+    ConstRCPtr<LLookDescriptorBase> CreateSharedLook(const JsonSharedLookRecord& record);
+    RCPtr<LDockedPart> CreateClientDockedPart(const JsonClientPartRecord& record);
+    // Empty when its part comes back empty.
+    RCPtr<LLookTextDescriptor> CreateSharedLookText(const JsonLookTextRecord& record);
+    // An image or mask of a shared part: the file under the descriptor folder's Images folder
+    // (an absolute file stays as it is), unchecked, with the corner and size; the empty
+    // location when there is no file.
+    LImageLocation MakeImageLocation(const std::optional<String>& file, std::int32_t x, std::int32_t y,
+                                     std::int32_t width, std::int32_t height) const;
+
+    // The adapters through which the registries of the skin model find the shared components
+    // of their kind (DescriptorRegistry<T>::SetSharedStorage). One per kind, made on first use.
+    RCPtr<ISharedComponentStorage<LVisualPartDescriptor>> GetSharedPartStorage();
+    RCPtr<ISharedComponentStorage<LNonClientList>> GetSharedNonClientListStorage();
+    RCPtr<ISharedComponentStorage<LLookDescriptorBase>> GetSharedLookStorage();
+
 private:
+    template <class T>
+    using Cache = std::map<String, ConstRCPtr<T>>;
+
     String mFolder;
     ControlSkinMap mSeparateDescriptors;
+    Cache<LVisualPartDescriptor> mSharedParts;
+    Cache<LNonClientList> mSharedNonClientLists;
+    Cache<LLookDescriptorBase> mSharedLooks;
+    RCPtr<JsonSharedComponentStorage<LVisualPartDescriptor>> mPartStorage;
+    RCPtr<JsonSharedComponentStorage<LNonClientList>> mNonClientListStorage;
+    RCPtr<JsonSharedComponentStorage<LLookDescriptorBase>> mLookStorage;
+};
+
+// The registry's view of one kind of the storage's shared components. It refers to the storage
+// without owning it (the storage owns the adapter), and answers nothing once the storage is gone.
+template <class T>
+class JsonSharedComponentStorage : public ISharedComponentStorage<T>
+{
+public:
+    using String = StringT<wchar_t, char>;
+    using Loader = ConstRCPtr<T> (JsonSkinStorageBackend::*)(const String&);
+    using Lister = StringArrayT<wchar_t, char> (JsonSkinStorageBackend::*)() const;
+
+    JsonSharedComponentStorage(JsonSkinStorageBackend& storage, Loader load, Lister list)
+        : mStorage(&storage), mLoad(load), mList(list)
+    {
+    }
+
+    RCPtr<T> FindShared(const String& name) const override
+    {
+        if (!mStorage)
+            return RCPtr<T>::Null;
+        // The registry hands out its elements writable; a shared component is one of them.
+        const ConstRCPtr<T> found = (mStorage->*mLoad)(name);
+        return RCPtr<T>(const_cast<T*>(found.Get()));
+    }
+
+    void GetSharedNames(StringArrayT<wchar_t, char>& names) const override
+    {
+        if (!mStorage)
+            return;
+        const StringArrayT<wchar_t, char> listed = (mStorage->*mList)();
+        for (std::uint32_t i = 0; i < listed.GetCount(); ++i)
+            names.Append(*listed.GetAt(i));
+    }
+
+    void Detach() { mStorage = nullptr; }
+
+private:
+    JsonSkinStorageBackend* mStorage;
+    Loader mLoad;
+    Lister mList;
 };
 } // namespace NV
