@@ -45,11 +45,15 @@ JsonLookTextRecord JsonReadLookTextRecord(const json& record)
     JsonLookTextRecord text;
     LLookTextPlacement& placement = text.placement;
     placement.xAlignment = JsonToFloat(record.at(Keys::kXAlignment));
-    std::tie(placement.xRelOffset[0], placement.xRelOffset[1]) = JsonReadFloatPair(record.at(Keys::kXRelOffset));
-    std::tie(placement.xAbsOffset[0], placement.xAbsOffset[1]) = JsonReadIntPair(record.at(Keys::kXAbsOffset));
+    std::tie(placement.xRelOffset[0], placement.xRelOffset[1]) =
+        JsonReadFloatPair(record.at(Keys::kXRelOffset));
+    std::tie(placement.xAbsOffset[0], placement.xAbsOffset[1]) =
+        JsonReadIntPair(record.at(Keys::kXAbsOffset));
     placement.yAlignment = JsonToFloat(record.at(Keys::kYAlignment));
-    std::tie(placement.yRelOffset[0], placement.yRelOffset[1]) = JsonReadFloatPair(record.at(Keys::kYRelOffset));
-    std::tie(placement.yAbsOffset[0], placement.yAbsOffset[1]) = JsonReadIntPair(record.at(Keys::kYAbsOffset));
+    std::tie(placement.yRelOffset[0], placement.yRelOffset[1]) =
+        JsonReadFloatPair(record.at(Keys::kYRelOffset));
+    std::tie(placement.yAbsOffset[0], placement.yAbsOffset[1]) =
+        JsonReadIntPair(record.at(Keys::kYAbsOffset));
     text.part = JsonGetWString(record.at(Keys::kPart));
     return text;
 }
@@ -134,7 +138,8 @@ JsonClientPartRecord JsonReadClientPart(const json& record)
     JsonClientPartRecord client;
     client.name = JsonGetWString(record.at(Keys::kClientPartName));
     LDockPlacement& placement = client.placement;
-    placement.mask = LDockPlacement::kLeft | LDockPlacement::kTop | LDockPlacement::kRight | LDockPlacement::kBottom;
+    placement.mask =
+        LDockPlacement::kLeft | LDockPlacement::kTop | LDockPlacement::kRight | LDockPlacement::kBottom;
     placement.left = JsonToInt(record.at(Keys::kOffsetLeft));
     placement.top = JsonToInt(record.at(Keys::kOffsetTop));
     placement.right = JsonToInt(record.at(Keys::kOffsetRight));

@@ -34,9 +34,11 @@ String LocateDocument(const String& folder, const String& fileName, bool withSha
 {
     if (folder == kResourceFolder)
         return kResourceFolder + fileName;
-    std::vector<String> candidates{JoinSkinPath(folder, fileName), JoinSkinPath(JoinSkinPath(folder, L"AppSkins"), fileName)};
+    std::vector<String> candidates{JoinSkinPath(folder, fileName),
+                                   JoinSkinPath(JoinSkinPath(folder, L"AppSkins"), fileName)};
     if (withSharedSkins)
-        candidates.push_back(JoinSkinPath(JoinSkinPath(JoinSkinPath(folder, L"SharedComponents"), L"Skins"), fileName));
+        candidates.push_back(
+            JoinSkinPath(JoinSkinPath(JoinSkinPath(folder, L"SharedComponents"), L"Skins"), fileName));
     for (const String& candidate : candidates)
         if (File::IsExistingFile(candidate))
             return candidate;
@@ -106,7 +108,8 @@ ConstRCPtr<LNonClientList> JsonSkinStorageBackend::LoadSharedNonClientList(const
 {
     return LoadShared(mSharedNonClientLists, SkinUtils::GetSharedNonClientListFilePath(name), name,
                       &JsonReadSharedNonClientList,
-                      [this](const JsonSharedNonClientListRecord& record) { return CreateSharedNonClientList(record); });
+                      [this](const JsonSharedNonClientListRecord& record)
+                      { return CreateSharedNonClientList(record); });
 }
 
 ConstRCPtr<LLookDescriptorBase> JsonSkinStorageBackend::LoadSharedLook(const String& name)
@@ -156,15 +159,16 @@ String JsonSkinStorageBackend::GetImagePath(const String& imageName)
     return String();
 }
 
-ConstRCPtr<LVisualPartDescriptor> JsonSkinStorageBackend::CreateSharedPart(const JsonSharedPartRecord& record) const
+ConstRCPtr<LVisualPartDescriptor>
+JsonSkinStorageBackend::CreateSharedPart(const JsonSharedPartRecord& record) const
 {
     RCPtr<LColorizer> colorizer;
     if (const std::optional<JsonColorizerRecord>& read = record.colorizer)
     {
         // As in the descriptor: radial gradients are drawn as their start colour.
         const std::int32_t type = read->type == LColorizer::kRadialGradient ? LColorizer::kSolid : read->type;
-        colorizer = LColorizer::FindOrCreateUnnamed(type, read->colour, read->endColour, read->startX, read->startY,
-                                                    read->endX, read->endY);
+        colorizer = LColorizer::FindOrCreateUnnamed(type, read->colour, read->endColour, read->startX,
+                                                    read->startY, read->endX, read->endY);
     }
     const LImageLocation image =
         MakeImageLocation(record.imageFile, record.imageLocX, record.imageLocY, record.width, record.height);
@@ -173,12 +177,12 @@ ConstRCPtr<LVisualPartDescriptor> JsonSkinStorageBackend::CreateSharedPart(const
     if (!image.IsEmpty())
         return LVisualPartDescriptor::FindOrCreateWithImage(record.name, image, record.resize, colorizer,
                                                             record.alphaModifier, mask);
-    return LVisualPartDescriptor::FindOrCreateWithColorizer(record.name, colorizer, {record.width, record.height},
-                                                            record.resize, record.alphaModifier, mask);
+    return LVisualPartDescriptor::FindOrCreateWithColorizer(
+        record.name, colorizer, {record.width, record.height}, record.resize, record.alphaModifier, mask);
 }
 
-ConstRCPtr<LNonClientList> JsonSkinStorageBackend::CreateSharedNonClientList(
-    const JsonSharedNonClientListRecord& record)
+ConstRCPtr<LNonClientList>
+JsonSkinStorageBackend::CreateSharedNonClientList(const JsonSharedNonClientListRecord& record)
 {
     LNonClientList::DockedParts dockedParts(0, static_cast<std::uint32_t>(record.parts.size()));
     for (const JsonDockedPartRecord& docked : record.parts)
@@ -227,7 +231,8 @@ LImageLocation JsonSkinStorageBackend::MakeImageLocation(const std::optional<Str
     if (!file || file->IsEmpty())
         return location;
     // Joined as paths join: an absolute file is the whole path.
-    location.file = file->GetBuffer()[0] == L'/' ? *file : JoinSkinPath(JoinSkinPath(mFolder, L"Images"), *file);
+    location.file =
+        file->GetBuffer()[0] == L'/' ? *file : JoinSkinPath(JoinSkinPath(mFolder, L"Images"), *file);
     location.x = x;
     location.y = y;
     location.width = width;
@@ -247,7 +252,8 @@ RCPtr<ISharedComponentStorage<LNonClientList>> JsonSkinStorageBackend::GetShared
 {
     if (!mNonClientListStorage)
         mNonClientListStorage = MakeRC<JsonSharedComponentStorage<LNonClientList>>(
-            *this, &JsonSkinStorageBackend::LoadSharedNonClientList, &JsonSkinStorageBackend::ListSharedNonClientLists);
+            *this, &JsonSkinStorageBackend::LoadSharedNonClientList,
+            &JsonSkinStorageBackend::ListSharedNonClientLists);
     return mNonClientListStorage;
 }
 
@@ -259,7 +265,8 @@ RCPtr<ISharedComponentStorage<LLookDescriptorBase>> JsonSkinStorageBackend::GetS
     return mLookStorage;
 }
 
-NVRESULT JsonSkinStorageBackend::LoadApplication(RCPtr<LApplicationDescriptor>& application, const String& fileName)
+NVRESULT JsonSkinStorageBackend::LoadApplication(RCPtr<LApplicationDescriptor>& application,
+                                                 const String& fileName)
 {
     ControlSkinMap controlSkins;
     const NVRESULT result = LoadFromResource(application, controlSkins, mFolder, fileName);
@@ -310,7 +317,8 @@ NVRESULT JsonSkinStorageBackend::LoadSeparateResource(RCPtr<LAppSkin>& skin, con
 
 NVRESULT JsonSkinStorageBackend::LoadControlSkinFile(RCPtr<LSkinDescriptor>& skin, const String& folder,
                                                      const String& className, const String& skinName,
-                                                     StringArrayT<wchar_t, char>& suffixes, ControlSkinCache& cache)
+                                                     StringArrayT<wchar_t, char>& suffixes,
+                                                     ControlSkinCache& cache)
 {
     try
     {

@@ -75,9 +75,9 @@ public:
     // The separately stored control skin file of the class and skin name that best matches the
     // suffixes (empty ones are removed from the list). A file read before under this load is
     // served from the cache as a copy. S_OK with the skin set, or E_FAIL.
-    static NVRESULT LoadControlSkinFile(RCPtr<LSkinDescriptor>& skin, const String& folder, const String& className,
-                                        const String& skinName, StringArrayT<wchar_t, char>& suffixes,
-                                        ControlSkinCache& cache);
+    static NVRESULT LoadControlSkinFile(RCPtr<LSkinDescriptor>& skin, const String& folder,
+                                        const String& className, const String& skinName,
+                                        StringArrayT<wchar_t, char>& suffixes, ControlSkinCache& cache);
 
     // The shared component of that name, read and built on first use and cached (above).
     ConstRCPtr<LVisualPartDescriptor> LoadSharedPart(const String& name);

@@ -9,7 +9,8 @@
 namespace NV
 {
 StringArrayT<wchar_t, char> ListFilesWithExtension(const StringT<wchar_t, char>& folder,
-                                                   const StringT<wchar_t, char>& extension, bool keepExtension)
+                                                   const StringT<wchar_t, char>& extension,
+                                                   bool keepExtension)
 {
     namespace fs = std::filesystem;
     using String = StringT<wchar_t, char>;

@@ -13,5 +13,6 @@ namespace NV
 // lists them. A folder that does not exist gives no names; one that exists but cannot be read
 // raises the standard library's file-system error.
 StringArrayT<wchar_t, char> ListFilesWithExtension(const StringT<wchar_t, char>& folder,
-                                                   const StringT<wchar_t, char>& extension, bool keepExtension);
+                                                   const StringT<wchar_t, char>& extension,
+                                                   bool keepExtension);
 } // namespace NV

@@ -116,14 +116,17 @@ TEST_F(JsonSharedComponentsTest, ALookWhoseListOrTextPartIsMissingIsEmptyAndThat
 
     const std::string text = R"("xAlignment": 0.5, "xRelOffset": [0, 1], "xAbsOffset": [2, -2],
         "yAlignment": 0.5, "yRelOffset": [0, 1], "yAbsOffset": [1, -1])";
-    WriteLook("Lettered", R"({"clientPart": {"name": "Grey", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
-                                             "offsetBottom": 0}, "text": {)" + text + R"(, "part": "Ink"}})");
+    WriteLook("Lettered",
+              R"({"clientPart": {"name": "Grey", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
+                                             "offsetBottom": 0}, "text": {)" +
+                  text + R"(, "part": "Ink"}})");
     EXPECT_FALSE(storage.LoadSharedLook(L"Lettered"));
     WritePart("Ink", kGreyPart);
     EXPECT_FALSE(storage.LoadSharedLook(L"Lettered"));
-    WriteLook("Lettered2", R"({"clientPart": {"name": "Grey", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
+    WriteLook("Lettered2",
+              R"({"clientPart": {"name": "Grey", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
                                               "offsetBottom": 0}, "nonClientList": "Frame", "text": {)" +
-                              text + R"(, "part": "Ink"}})");
+                  text + R"(, "part": "Ink"}})");
     const ConstRCPtr<LLookDescriptorBase> lettered = storage.LoadSharedLook(L"Lettered2");
     ASSERT_TRUE(lettered);
     EXPECT_EQ(Utf8(lettered->GetText()->GetPart()->GetName()), "Ink");
@@ -150,14 +153,17 @@ TEST_F(JsonSharedComponentsTest, PartFilesAreReadByTheirOwnRules)
     const Case cases[] = {
         // The image file is named, not searched for.
         {R"({"width": 2, "height": 3, "resize": "stretch", "imageFile": "a.png", "imageLocX": 5, "imageLocY": 7,
-             "colorizer": {"type": "linearGradient", "color": "#FF0000FF"}})", true},
+             "colorizer": {"type": "linearGradient", "color": "#FF0000FF"}})",
+         true},
         {R"({"width": 2, "height": 3, "resize": "stretch", "imageFile": "", "imageLocX": 0, "imageLocY": 0,
-             "colorizer": {"type": "solid", "color": "#FF0000FF"}})", false},
+             "colorizer": {"type": "solid", "color": "#FF0000FF"}})",
+         false},
         {R"({"width": 2, "height": 3, "resize": "stretch", "colorizer": "Red"})", false},
         {R"({"width": 2, "height": 3, "resize": "stretch"})", false},
         {R"({"width": 2, "height": 3, "resize": "stretch", "imageFile": "a.png"})", false},
         {R"({"width": 2, "height": 3, "resize": "stretch", "colorizer": {"type": "solid", "color": "#FF0000FF"},
-             "maskFile": ""})", false},
+             "maskFile": ""})",
+         false},
         {R"({"width": 2, "height": 3, "resize": "squeeze", "colorizer": {"type": "solid", "color": "#FF0000FF"}})",
          false},
     };
@@ -182,7 +188,8 @@ TEST_F(JsonSharedComponentsTest, PartFilesAreReadByTheirOwnRules)
 
     // A radial gradient is drawn solid; an absolute file name is the whole path; the mask goes
     // under Images too.
-    WritePart("Round", R"({"width": 2, "height": 3, "resize": "center", "imageFile": "/abs/b.png", "imageLocX": 0,
+    WritePart("Round",
+              R"({"width": 2, "height": 3, "resize": "center", "imageFile": "/abs/b.png", "imageLocX": 0,
         "imageLocY": 0, "colorizer": {"type": "radialGradient", "color": "#00FF00FF", "gradientEndColor": "#0000FFFF"},
         "colorizerAlphaMod": 0.5, "maskFile": "m.png", "maskLocX": 1, "maskLocY": 2})");
     const ConstRCPtr<LVisualPartDescriptor> round = storage.LoadSharedPart(L"Round");
@@ -198,8 +205,9 @@ TEST_F(JsonSharedComponentsTest, NonClientListsReadEveryEntryBeforeLoadingParts)
 {
     JsonSkinStorageBackend storage;
     WritePart("Edge", kGreyPart);
-    Write("SharedComponents/NonClientLists/Frame.ncl",
-          R"({"parts": [{"name": "Edge", "offsetLeft": 0, "width": 0}, {"name": "Edge", "offsetTop": 1, "height": 3}]})");
+    Write(
+        "SharedComponents/NonClientLists/Frame.ncl",
+        R"({"parts": [{"name": "Edge", "offsetLeft": 0, "width": 0}, {"name": "Edge", "offsetTop": 1, "height": 3}]})");
     const ConstRCPtr<LNonClientList> frame = storage.LoadSharedNonClientList(L"Frame");
     ASSERT_TRUE(frame);
     EXPECT_EQ(Utf8(frame->GetName()), "Frame");
@@ -243,7 +251,8 @@ TEST_F(JsonSharedComponentsTest, ImagesOfBothFoldersAreListedOnceAndFoundInImage
 
     const std::string root = mRoot.string();
     EXPECT_EQ(Utf8(JsonSkinStorageBackend::GetImagePath(L"a.png")), root + "/Images/a.png");
-    EXPECT_EQ(Utf8(JsonSkinStorageBackend::GetImagePath(L"shared.png")), root + "/SharedComponents/Images/shared.png");
+    EXPECT_EQ(Utf8(JsonSkinStorageBackend::GetImagePath(L"shared.png")),
+              root + "/SharedComponents/Images/shared.png");
     EXPECT_EQ(Utf8(JsonSkinStorageBackend::GetImagePath(L"unknown.png")), "");
 }
 
