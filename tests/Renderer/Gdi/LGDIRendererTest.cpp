@@ -1,0 +1,563 @@
+// The GDI+ renderer drawing into offscreen contexts, read back pixel by pixel: fills, bitmaps in
+// every resize type through the bitmap cache, paths through the path cache, text and its
+// measure, the purge clock, presentation, and the copies between contexts.
+#include "Renderer/Gdi/LGDIRenderer.h"
+
+#include "Platform/Graphics/WindowTarget.h"
+#include "Renderer/ApplicationServices.h"
+#include "Renderer/LFont.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+using NV::ConstRCPtr;
+using NV::LBitmap;
+using NV::LColor;
+using NV::LGDIRenderContextInfo;
+using NV::LGDIRenderer;
+using NV::LRenderContextInfo;
+using NV::MakeRC;
+using NV::PointT;
+using NV::RCPtr;
+using NV::RectT;
+
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kGreen = 0xFF00FF00;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+
+LColor Colour(std::uint32_t argb)
+{
+    LColor colour;
+    return colour.FromDWORD(argb);
+}
+
+template <class E, class F>
+std::string MessageOf(F&& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const E& e)
+    {
+        return e.what();
+    }
+    return "nothing raised";
+}
+
+RCPtr<LRenderContextInfo> MakeContext(LGDIRenderer& renderer, std::int32_t width, std::int32_t height,
+                                      NV::WindowHandle window = nullptr, bool offscreen = true)
+{
+    RCPtr<LRenderContextInfo> context;
+    EXPECT_EQ(S_OK, renderer.InitRenderContextInfo({0, 0, width, height}, window, offscreen, context));
+    return context;
+}
+
+std::uint32_t PixelOf(const RCPtr<LRenderContextInfo>& context, std::int32_t x, std::int32_t y)
+{
+    const auto& gdi = static_cast<const LGDIRenderContextInfo&>(*context);
+    NVDWORD argb = 0xDEADBEEF;
+    EXPECT_EQ(S_OK, gdi.frontSurface->GetBitmap()->GetPixel(x, y, argb)) << x << ", " << y;
+    return argb;
+}
+
+// A bitmap whose pixel (x, y) is colour (x, y).
+RCPtr<LBitmap> MakeBitmap(std::int32_t width, std::int32_t height,
+                          const std::function<std::uint32_t(std::int32_t, std::int32_t)>& colour)
+{
+    RCPtr<LBitmap> bitmap = LBitmap::CreateFilledBitmap({width, height}, LColor{});
+    auto& pixels = const_cast<NV::LBitmapData&>(*bitmap->GetPixelData());
+    for (std::int32_t y = 0; y < height; ++y)
+    {
+        for (std::int32_t x = 0; x < width; ++x)
+        {
+            std::uint8_t* p = pixels.GetPixel(x, y);
+            const std::uint32_t argb = colour(x, y);
+            p[0] = static_cast<std::uint8_t>(argb);
+            p[1] = static_cast<std::uint8_t>(argb >> 8);
+            p[2] = static_cast<std::uint8_t>(argb >> 16);
+            p[3] = static_cast<std::uint8_t>(argb >> 24);
+        }
+    }
+    return bitmap;
+}
+
+// Every pixel of a 10 x 10 source different from the others.
+std::uint32_t Pattern(std::int32_t x, std::int32_t y)
+{
+    return 0xFF000000u | static_cast<std::uint32_t>(x * 25) << 16 | static_cast<std::uint32_t>(y * 25) << 8 |
+           static_cast<std::uint32_t>((x * 7 + y * 13) & 0xFF);
+}
+
+// One pass on a context: draw runs between RenderStart and RenderFinish.
+void Pass(LGDIRenderer& renderer, const RCPtr<LRenderContextInfo>& context, const std::function<void()>& draw)
+{
+    ASSERT_EQ(S_OK, renderer.RenderStart(context));
+    draw();
+    ASSERT_EQ(S_OK, renderer.RenderFinish(context));
+}
+
+// Installs a millisecond clock that reads `now` for one test.
+struct FakeClock
+{
+    static inline std::uint32_t now = 0;
+    FakeClock() : previous(NV::SetMillisecondClock([] { return now; })) {}
+    ~FakeClock() { NV::SetMillisecondClock(previous); }
+    NV::MillisecondClock previous;
+};
+
+TEST(LGDIRendererTest, IsInstalledAsRendererTypeOne)
+{
+    LGDIRenderer::Install();
+    const RCPtr<NV::LRenderer> renderer = NV::LRenderer::Create(NV::LRenderer::kGdiPlus, nullptr);
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(1, renderer->GetRendererType());
+    NV::LRenderer::SetCreateFunction(NV::LRenderer::kGdiPlus, nullptr);
+}
+
+TEST(LGDIRendererTest, FillWithoutBlendIgnoresOriginAndClipAndReplacesAlpha)
+{
+    LGDIRenderer renderer;
+    const auto context = MakeContext(renderer, 20, 20);
+    Pass(renderer, context,
+         [&]
+         {
+             renderer.FillRect({0, 0, 20, 20}, Colour(kRed), true);
+             renderer.PushClip({5, 5, 4, 4}, {0, 0, 100, 100}, nullptr, true);
+             renderer.FillRect({0, 0, 3, 3}, Colour(0x800000FF), false);
+             renderer.FillRect({10, 10, 20, 20}, Colour(0x00FF0000), false);
+             // The same rectangle blended lands in the frame, and only inside the clip.
+             renderer.FillRect({-2, -2, 3, 3}, Colour(kGreen), true);
+             renderer.PopState();
+         });
+    EXPECT_EQ(0x800000FFu, PixelOf(context, 0, 0)) << "surface pixels, not the frame's";
+    EXPECT_EQ(0x800000FFu, PixelOf(context, 2, 2));
+    EXPECT_EQ(kRed, PixelOf(context, 3, 3));
+    EXPECT_EQ(0u, PixelOf(context, 19, 19)) << "transparent replaces the red, cut at the surface";
+    EXPECT_EQ(0u, PixelOf(context, 10, 10));
+    EXPECT_EQ(kRed, PixelOf(context, 4, 4)) << "outside the clip";
+    EXPECT_EQ(kGreen, PixelOf(context, 5, 5));
+    EXPECT_EQ(kRed, PixelOf(context, 6, 6));
+}
+
+TEST(LGDIRendererTest, OriginAndClipFollowTheStateAcrossNestedPasses)
+{
+    LGDIRenderer renderer;
+    const auto outer = MakeContext(renderer, 20, 20);
+    const auto inner = MakeContext(renderer, 4, 4);
+    Pass(renderer, outer,
+         [&]
+         {
+             renderer.PushClip({6, 6, 8, 8}, {6, 6, 4, 4}, nullptr, true);
+             Pass(renderer, inner, [&] { renderer.FillRect({0, 0, 4, 4}, Colour(kBlue), true); });
+             renderer.FillRect({-10, -10, 40, 40}, Colour(kGreen), true);
+             renderer.PopState();
+             renderer.FillRect({0, 0, 1, 1}, Colour(kRed), true);
+         });
+    EXPECT_EQ(kBlue, PixelOf(inner, 0, 0)) << "the inner context draws at its own corner";
+    EXPECT_EQ(kGreen, PixelOf(outer, 6, 6));
+    EXPECT_EQ(kGreen, PixelOf(outer, 9, 9));
+    EXPECT_EQ(0u, PixelOf(outer, 10, 10)) << "cut by the clip after the inner pass";
+    EXPECT_EQ(0u, PixelOf(outer, 5, 6));
+    EXPECT_EQ(kRed, PixelOf(outer, 0, 0)) << "the pop put the origin back";
+}
+
+TEST(LGDIRendererTest, TilingRepeatsTheSourceExactlyByCopiesAndByBrush)
+{
+    LGDIRenderer renderer;
+    const auto source = MakeBitmap(10, 10, Pattern);
+    for (const std::int32_t side : {25, 30})
+    {
+        const auto context = MakeContext(renderer, 40, 40);
+        Pass(renderer, context, [&] { renderer.DrawBitmap(source, {3, 4, side, side}, 1); });
+        for (std::int32_t y = 0; y < side; ++y)
+        {
+            for (std::int32_t x = 0; x < side; ++x)
+                ASSERT_EQ(Pattern(x % 10, y % 10), PixelOf(context, 3 + x, 4 + y))
+                    << side << ": " << x << ", " << y;
+        }
+        EXPECT_EQ(0u, PixelOf(context, 3 + side, 4));
+        EXPECT_EQ(0u, PixelOf(context, 3, 4 + side));
+    }
+}
+
+TEST(LGDIRendererTest, ResizeTypesPlaceTheImage)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t type;
+        std::int32_t sourceWidth;
+        std::int32_t sourceHeight;
+        RectT<std::int32_t> destination;
+        // Probes: point and expected pixel.
+        std::vector<std::pair<PointT<std::int32_t>, std::uint32_t>> probes;
+    };
+    // Sources: the left half red, the right half blue.
+    const Case cases[] = {
+        {"fit 100 x 50 into 100 x 100 draws at y = 25",
+         3,
+         100,
+         50,
+         {0, 0, 100, 100},
+         {{{10, 24}, 0u}, {{10, 25}, kRed}, {{90, 74}, kBlue}, {{90, 75}, 0u}}},
+        {"fit a tall source into a square centres it horizontally",
+         3,
+         2,
+         4,
+         {0, 0, 8, 8},
+         {{{1, 0}, 0u}, {{2, 0}, kRed}, {{5, 7}, kBlue}, {{6, 0}, 0u}}},
+        {"stretch takes the nearest pixel, never a blend",
+         0,
+         2,
+         1,
+         {0, 0, 4, 1},
+         {{{0, 0}, kRed}, {{1, 0}, kRed}, {{2, 0}, kBlue}, {{3, 0}, kBlue}}},
+        {"centre is unscaled",
+         2,
+         2,
+         2,
+         {0, 0, 6, 6},
+         {{{1, 1}, 0u}, {{2, 2}, kRed}, {{3, 3}, kBlue}, {{4, 4}, 0u}}},
+        {"type 7 at the bitmap's own size draws it 1:1",
+         7,
+         2,
+         2,
+         {1, 1, 2, 2},
+         {{{1, 1}, kRed}, {{2, 2}, kBlue}}},
+    };
+    for (const Case& c : cases)
+    {
+        LGDIRenderer renderer;
+        const auto context = MakeContext(renderer, 100, 100);
+        const auto source =
+            MakeBitmap(c.sourceWidth, c.sourceHeight,
+                       [&](std::int32_t x, std::int32_t) { return x < c.sourceWidth / 2 ? kRed : kBlue; });
+        Pass(renderer, context, [&] { renderer.DrawBitmap(source, c.destination, c.type); });
+        for (const auto& [at, expected] : c.probes)
+            EXPECT_EQ(expected, PixelOf(context, at.x, at.y)) << c.name << " at " << at.x << ", " << at.y;
+    }
+}
+
+TEST(LGDIRendererTest, BitmapErrorsAndTheResizeTypeInTheCacheKey)
+{
+    LGDIRenderer renderer;
+    const auto context = MakeContext(renderer, 20, 20);
+    const auto source = MakeBitmap(10, 5, [](std::int32_t, std::int32_t) { return kGreen; });
+
+    EXPECT_EQ(
+        "Runtime Error : NV::LGDIRenderer::DrawBitmap : NVFramework/Renderer/Gdi/GDIRenderer : Line 567",
+        MessageOf<std::runtime_error>(
+            [&] {
+                renderer.DrawBitmap(source, {0, 0, 20, 20}, 1);
+            }));
+
+    ASSERT_EQ(S_OK, renderer.RenderStart(context));
+    const std::string invalid =
+        "Invalid Argument : Invalid ResizeType passed to DrawBitmap. : "
+        "NV::LGDIRenderer::DrawBitmap : NVFramework/Renderer/Gdi/GDIRenderer : Line 558";
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        EXPECT_EQ(invalid, MessageOf<std::invalid_argument>(
+                               [&] {
+                                   renderer.DrawBitmap(source, {0, 0, 20, 20}, 7);
+                               }))
+            << "the failed entry stays empty, attempt " << attempt;
+    }
+
+    // Tiled, the 10 x 5 source fills the top row; fitted, it leaves the top five rows empty.
+    renderer.DrawBitmap(source, {0, 0, 20, 20}, 1);
+    EXPECT_EQ(kGreen, PixelOf(context, 0, 0));
+    renderer.FillRect({0, 0, 20, 20}, LColor{}, false);
+    renderer.DrawBitmap(source, {0, 0, 20, 20}, 3);
+    EXPECT_EQ(0u, PixelOf(context, 0, 0)) << "type 3 is not served the tiled image";
+    EXPECT_EQ(kGreen, PixelOf(context, 0, 5));
+    ASSERT_EQ(S_OK, renderer.RenderFinish(context));
+    EXPECT_EQ(3u, renderer.GetBitmapCache().GetAssignedCount());
+}
+
+TEST(LGDIRendererTest, RenderFinishPurgesTheBitmapCacheOnlyAfterMoreThanFiveMinutes)
+{
+    struct Case
+    {
+        std::uint32_t elapsed;
+        bool purged;
+    };
+    const Case cases[] = {{300000, false}, {300001, true}, {0x80000000u, false}};
+    FakeClock clock;
+    const auto source = MakeBitmap(2, 2, [](std::int32_t, std::int32_t) { return kRed; });
+    for (const Case& c : cases)
+    {
+        FakeClock::now = 0xFFFFFF00u; // the clock wraps in between
+        LGDIRenderer renderer;
+        const auto context = MakeContext(renderer, 4, 4);
+        FakeClock::now += c.elapsed;
+        Pass(renderer, context, [&] { renderer.DrawBitmap(source, {0, 0, 4, 4}, 0); });
+        // A purge marks the stamp of the one lookup so far.
+        EXPECT_EQ(c.purged ? 1u : 0u, renderer.GetBitmapCache().GetPurgeMark()) << c.elapsed;
+    }
+}
+
+TEST(LGDIRendererTest, SegmentsTakeThePointsInPairsAndDropAnOddLastOne)
+{
+    LGDIRenderer renderer;
+    const auto context = MakeContext(renderer, 12, 12);
+    const NV::PolylineT<float> points({{1, 2}, {8, 2}, {8, 9}}, 1);
+    Pass(renderer, context, [&] { renderer.DrawLineSegments(points, Colour(kRed), {0, 0}, {1, 1}, true); });
+    EXPECT_EQ(kRed, PixelOf(context, 4, 2));
+    EXPECT_EQ(0u, PixelOf(context, 8, 5)) << "no line to the odd last point";
+}
+
+TEST(LGDIRendererTest, PathsComeFromTheCacheAndScaleOnlyBeyondTheTolerance)
+{
+    // The right edge lies 0.01 pixel left of column 10's centre after the offset. Scaled by
+    // 1.000001 it would move 0.019 to the right and take the column: within the tolerance the
+    // path is drawn as it is. Scaled by 1.00001 it moves 0.2.
+    struct Case
+    {
+        float scale;
+        bool columnTen;
+    };
+    const Case cases[] = {{1.0f, false}, {1.000001f, false}, {1.00001f, true}};
+    LGDIRenderer renderer;
+    const NV::PolylineT<float> rectangle({{19990, 0}, {20000.49f, 0}, {20000.49f, 4}, {19990, 4}}, 1);
+    const LGDIRenderer::LGraphicsPath* built = nullptr;
+    for (const Case& c : cases)
+    {
+        const auto context = MakeContext(renderer, 12, 6);
+        Pass(renderer, context,
+             [&] {
+                 renderer.FillPolygon(rectangle, Colour(kBlue), {-19990, 0}, {c.scale, 1}, true);
+             });
+        EXPECT_EQ(kBlue, PixelOf(context, 9, 1)) << c.scale;
+        EXPECT_EQ(c.columnTen ? kBlue : 0u, PixelOf(context, 10, 1)) << c.scale;
+        const auto* entry = renderer.GetPathCache().FindEntry(NV::PolylineT<float>::GetHandle(rectangle));
+        ASSERT_NE(nullptr, entry);
+        if (!built)
+            built = entry->object.Get();
+        EXPECT_EQ(built, entry->object.Get()) << "built once and kept";
+    }
+}
+
+TEST(LGDIRendererTest, AChangedPolylineIsBuiltAgainAndKeepFalseDropsThePath)
+{
+    LGDIRenderer renderer;
+    const auto context = MakeContext(renderer, 10, 10);
+    NV::PolylineT<float> line({{0, 1}, {9, 1}}, 1);
+    ASSERT_EQ(S_OK, renderer.RenderStart(context));
+    renderer.DrawPolyline(line, Colour(kRed), {0, 0}, {1, 1}, true);
+    line.SetPoints({{0, 6}, {9, 6}});
+    renderer.DrawPolyline(line, Colour(kBlue), {0, 0}, {1, 1}, false);
+    ASSERT_EQ(S_OK, renderer.RenderFinish(context));
+    EXPECT_EQ(kRed, PixelOf(context, 4, 1));
+    EXPECT_EQ(kBlue, PixelOf(context, 4, 6));
+    EXPECT_FALSE(line.IsChanged());
+    EXPECT_FALSE(renderer.GetPathCache().FindEntry(NV::PolylineT<float>::GetHandle(line))->object);
+}
+
+TEST(LGDIRendererTest, ColourRectanglesAreScaledMovedAndDrawnFromTheLast)
+{
+    LGDIRenderer renderer;
+    const auto context = MakeContext(renderer, 20, 20);
+    NV::ColorRectListT<float> list;
+    list.Add({0, 0, 2, 2}, kRed);
+    list.Add({1, 1, 2, 2}, kBlue);
+    list.SetScale(2, 3);
+    Pass(renderer, context, [&] { renderer.DrawColorRectList(list, {5, 1}, true); });
+    EXPECT_EQ(kRed, PixelOf(context, 5, 1));
+    EXPECT_EQ(kRed, PixelOf(context, 8, 6)) << "the first rectangle is drawn last";
+    EXPECT_EQ(kBlue, PixelOf(context, 10, 9));
+    EXPECT_EQ(0u, PixelOf(context, 11, 10));
+    EXPECT_EQ(0u, PixelOf(context, 4, 1));
+    Pass(renderer, context, [&] { renderer.FillRect({0, 0, 1, 1}, Colour(kGreen), true); });
+    EXPECT_EQ(kGreen, PixelOf(context, 0, 0)) << "the offset was taken back";
+}
+
+TEST(LGDIRendererTest, TextIsMeasuredWithTrailingSpacesAndDrawnBelowItsPoint)
+{
+    LGDIRenderer renderer;
+    const auto font = NV::LFont::GetFont(L"Arial", 12.0f, 0);
+    EXPECT_GT(renderer.MeasureString(L" ", font).width, 3.0f);
+    EXPECT_EQ((RectT<float>{0, 0, 0, 0}), renderer.MeasureString(L"", font));
+    const RectT<float> hello = renderer.MeasureString(L"Hello", font);
+    std::int32_t lineHeight = 0;
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;
+    ASSERT_EQ(S_OK, renderer.GetFontMetrics(font, lineHeight, top, bottom));
+    EXPECT_EQ((RectT<float>{0, static_cast<float>(top), hello.width, static_cast<float>(lineHeight)}), hello);
+    EXPECT_LT(renderer.MeasureString(L"Hello", font).width, renderer.MeasureString(L"Hello ", font).width);
+    renderer.SetScreenDpi(192);
+    EXPECT_LT(renderer.MeasureString(L"Hello", font).width, hello.width) << "scaled to the screen";
+
+    const auto context = MakeContext(renderer, 60, 40);
+    const PointT<std::int32_t> at{10, 12};
+    Pass(renderer, context, [&] { renderer.DrawString(L"Hello", font, at, Colour(0xFF000000)); });
+    std::int32_t inked = 0;
+    for (std::int32_t y = 0; y < 40; ++y)
+    {
+        for (std::int32_t x = 0; x < 60; ++x)
+        {
+            if (PixelOf(context, x, y) == 0)
+                continue;
+            ++inked;
+            EXPECT_TRUE(x >= at.x && x < at.x + hello.width && y >= at.y - 1 && y < at.y - 1 + lineHeight)
+                << "ink outside the measured box at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(inked, 20);
+}
+
+TEST(LGDIRendererTest, FontCacheEntriesAndMetrics)
+{
+    LGDIRenderer renderer;
+    const auto arial = NV::LFont::GetFont(L"Arial", 8.25f, 0);
+    std::int32_t lineHeight = 0;
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;
+    EXPECT_EQ(S_OK, renderer.GetFontMetrics(arial, lineHeight, top, bottom));
+    EXPECT_EQ(13, lineHeight);
+    EXPECT_EQ(-10, top);
+    EXPECT_EQ(3, bottom);
+    renderer.MeasureString(L"x", arial);
+    const auto context = MakeContext(renderer, 4, 4);
+    Pass(renderer, context, [&] { renderer.DrawString(L"x", arial, {0, 0}, Colour(kRed)); });
+    EXPECT_EQ(1.0f, renderer.GetFontScale());
+    EXPECT_EQ(2u, renderer.GetFontCache().GetCount()) << "pixel for metrics, point for measuring and drawing";
+
+    // Fonts are interned ignoring case, so the other spelling needs a font of its own.
+    const auto mixed = NV::LFont::GetFont(L"Arial", 10.5f, 0);
+    renderer.GetFontMetrics(mixed, lineHeight, top, bottom);
+    const_cast<NV::LFont*>(mixed.Get())->ReleaseSelfReferences();
+    const auto upper = NV::LFont::GetFont(L"ARIAL", 10.5f, 0);
+    ASSERT_NE(mixed.Get(), upper.Get());
+    renderer.GetFontMetrics(upper, lineHeight, top, bottom);
+    const_cast<NV::LFont*>(upper.Get())->ReleaseSelfReferences();
+    EXPECT_EQ(4u, renderer.GetFontCache().GetCount()) << "a name differing in case is another entry";
+
+    lineHeight = top = bottom = 7;
+    EXPECT_EQ(E_FAIL, renderer.GetFontMetrics(NV::LFont::GetFont(L"No Such Family Anywhere", 9.0f, 0),
+                                              lineHeight, top, bottom));
+    EXPECT_EQ(0, lineHeight);
+    EXPECT_EQ(0, top);
+    EXPECT_EQ(0, bottom);
+}
+
+TEST(LGDIRendererTest, SurfacesAreAtLeastOnePixelAndOnlyAWholeViewportRectangleClearsThem)
+{
+    LGDIRenderer renderer;
+    const auto thin = MakeContext(renderer, 0, 5);
+    Pass(renderer, thin, [] {});
+    EXPECT_EQ((NV::SizeT<std::int32_t>{1, 5}),
+              static_cast<const LGDIRenderContextInfo&>(*thin).frontSurface->GetSize());
+
+    struct Case
+    {
+        const char* name;
+        std::vector<RectT<std::int32_t>> dirty;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"one rectangle covering the viewport", {{0, 0, 10, 10}}, true},
+        {"two covering it together", {{0, 0, 5, 10}, {5, 0, 5, 10}}, false},
+    };
+    for (const Case& c : cases)
+    {
+        const auto context = MakeContext(renderer, 10, 10);
+        Pass(renderer, context, [&] { renderer.FillRect({0, 0, 10, 10}, Colour(kRed), true); });
+        for (const auto& r : c.dirty)
+            context->dirtyRegion.AddRect(r.x, r.y, r.x + r.width, r.y + r.height);
+        Pass(renderer, context, [] {});
+        EXPECT_EQ(c.cleared ? 0u : kRed, PixelOf(context, 7, 7)) << c.name;
+    }
+}
+
+// Hands out the memory window target as every window's device context, as the window host does.
+struct TargetProvider : NV::IDeviceContextProvider
+{
+    explicit TargetProvider(NV::Platform::MemoryWindowTarget& target) : target(target)
+    {
+        LRenderContextInfo::SetDeviceContextProvider(this);
+    }
+    ~TargetProvider() override { LRenderContextInfo::SetDeviceContextProvider(nullptr); }
+    NV::DeviceContextHandle AcquireDeviceContext(NV::WindowHandle) override
+    {
+        return reinterpret_cast<NV::DeviceContextHandle>(static_cast<NV::Platform::WindowTarget*>(&target));
+    }
+    void ReleaseDeviceContext(NV::WindowHandle, NV::DeviceContextHandle) override {}
+
+    NV::Platform::MemoryWindowTarget& target;
+};
+
+TEST(LGDIRendererTest, AWindowPassShowsOnlyItsDirtyRectanglesAndAnOffscreenPassNothing)
+{
+    NV::Platform::MemoryWindowTarget target(16, 16);
+    TargetProvider provider(target);
+    static int window;
+    LGDIRenderer renderer;
+    for (const bool offscreen : {false, true})
+    {
+        target.ClearLog();
+        const auto context =
+            MakeContext(renderer, 16, 16, reinterpret_cast<NV::WindowHandle>(&window), offscreen);
+        context->dirtyRegion.AddRect(2, 2, 4, 5);
+        Pass(renderer, context, [&] { renderer.FillRect({0, 0, 16, 16}, Colour(kBlue), true); });
+        if (offscreen)
+        {
+            EXPECT_TRUE(target.GetLog().empty());
+            continue;
+        }
+        ASSERT_EQ(1u, target.GetLog().size());
+        const NV::Platform::PixelRect shown = target.GetLog()[0];
+        EXPECT_EQ(2, shown.x);
+        EXPECT_EQ(2, shown.y);
+        EXPECT_EQ(2, shown.width);
+        EXPECT_EQ(3, shown.height);
+        EXPECT_EQ(kBlue, target.GetPixel(3, 4));
+        EXPECT_EQ(0xFF000000u, target.GetPixel(4, 4)) << "outside the dirty rectangle";
+    }
+}
+
+TEST(LGDIRendererTest, ScrollingMovesAnOffscreenImageAndCopiesTakeItsParts)
+{
+    LGDIRenderer renderer;
+    const auto cached = MakeContext(renderer, 8, 20);
+    Pass(renderer, cached,
+         [&]
+         {
+             renderer.FillRect({0, 0, 8, 20}, Colour(kRed), true);
+             renderer.FillRect({0, 0, 8, 1}, Colour(kGreen), true);
+         });
+    EXPECT_EQ(S_OK, renderer.ScrollRenderContext(cached, {0, 10}));
+    for (std::int32_t y = 0; y < 10; ++y)
+        EXPECT_EQ(0u, PixelOf(cached, 3, y)) << "the strip left behind, row " << y;
+    EXPECT_EQ(kGreen, PixelOf(cached, 3, 10));
+    EXPECT_EQ(kRed, PixelOf(cached, 3, 19));
+
+    const auto window = MakeContext(renderer, 20, 20, nullptr, false);
+    EXPECT_EQ(E_INVALIDARG, renderer.ScrollRenderContext(window, {0, 1}));
+    EXPECT_EQ(E_FAIL, renderer.DrawRenderContextPart(cached, {0, 0}, {0, 0, 8, 20})) << "no pass";
+    Pass(renderer, window,
+         [&]
+         {
+             EXPECT_EQ(E_INVALIDARG, renderer.DrawRenderContextPart(window, {0, 0}, {0, 0, 2, 2}));
+             renderer.PushState();
+             renderer.PushTranslation({3, 2});
+             // Rows 8 to 19 of the cached image: the part is cut at its bottom edge.
+             EXPECT_EQ(S_OK, renderer.DrawRenderContextPart(cached, {0, 0}, {0, 8, 4, 14}));
+             renderer.PopState();
+             renderer.PopState();
+         });
+    EXPECT_EQ(0u, PixelOf(window, 4, 3)) << "the transparent rows 8 and 9";
+    EXPECT_EQ(kGreen, PixelOf(window, 4, 4));
+    EXPECT_EQ(kRed, PixelOf(window, 6, 13));
+    EXPECT_EQ(0u, PixelOf(window, 7, 5)) << "four columns only";
+    EXPECT_EQ(0u, PixelOf(window, 4, 14)) << "nothing from below the source's edge";
+}
+} // namespace
