@@ -308,7 +308,8 @@ json JsonFromString(const String& text)
     return json(std::string(utf8.GetBuffer(), static_cast<std::size_t>(utf8.GetLength())));
 }
 
-RCPtrArray<LControlDescriptor, 1, 0> ToControlDescriptorArray(const std::vector<RCPtr<LControlDescriptor>>& descriptors)
+RCPtrArray<LControlDescriptor, 1, 0>
+ToControlDescriptorArray(const std::vector<RCPtr<LControlDescriptor>>& descriptors)
 {
     RCPtrArray<LControlDescriptor, 1, 0> array(0, static_cast<std::uint32_t>(descriptors.size()));
     for (const RCPtr<LControlDescriptor>& descriptor : descriptors)
