@@ -16,11 +16,6 @@ constexpr const char* kSource = "NVFramework/Renderer/Renderer";
 
 // The makers of the back-ends that live in libraries of their own, by renderer type.
 std::array<LRenderer::CreateFunction, 2> sCreateFunctions{};
-
-// The largest coordinate the framework works with; beyond it a double no longer holds every
-// whole number, and rounding through a 64-bit integer would overflow long before.
-constexpr double kCoordinateLimit = 4503599627370496.0; // 2^52
-constexpr double kEpsilon = 2.220446049250313e-16;      // 2^-52
 } // namespace
 
 RCPtr<LRenderer> LRenderer::Create(std::int32_t type, WindowHandle window)
@@ -60,19 +55,12 @@ const RCPtr<LRenderContextInfo>& LRenderer::GetCurrentContext() const
 
 double LRenderer::RoundOffset(double value)
 {
-    if (std::isnan(value))
-        return 0.0;
-    value = std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
-    // Adding 0.5 before truncating is the framework's rounding; it is not std::round for the
-    // largest double below 0.5, and the two must not disagree between back-ends.
-    return static_cast<double>(static_cast<std::int64_t>(value >= 0.0 ? value + 0.5 : value - 0.5));
+    return RoundCoordinate(value);
 }
 
 double LRenderer::SnapEdge(double value)
 {
-    if (value >= 0.0)
-        return std::trunc(value + value * kEpsilon);
-    return std::trunc(value - (value * kEpsilon + 1.0));
+    return NV::SnapEdge(value);
 }
 
 NVRESULT LRenderer::SetViewport(const RectT<std::int32_t>& viewport)

@@ -63,4 +63,35 @@ inline std::int32_t TruncToInt32(double value)
 {
     return SaturateToInt32(std::trunc(value));
 }
+
+// The coordinate range of the control tree: plus or minus 2^52, where every integer is still
+// exact.
+inline constexpr double kMaxCoordinate = 4503599627370496.0;
+
+// Limits to the coordinate range; NaN gives 0.
+inline double ClampCoordinate(double value)
+{
+    if (std::isnan(value))
+        return 0.0;
+    return value < -kMaxCoordinate ? -kMaxCoordinate : (value > kMaxCoordinate ? kMaxCoordinate : value);
+}
+
+// Rounds a coordinate half away from zero, as a double: 0.5 with the value's sign is added and
+// the sum truncated, after limiting the value to the coordinate range. (This is not std::round
+// for the largest double below 0.5, and every back-end must agree on it.)
+inline double RoundCoordinate(double value)
+{
+    value = ClampCoordinate(value);
+    return static_cast<double>(static_cast<std::int64_t>(value >= 0.0 ? value + 0.5 : value - 0.5));
+}
+
+// Floors an edge, forgiving one unit of rounding error above the integer: 2.9999999999999996
+// lands on 3, not on 2.
+inline double SnapEdge(double value)
+{
+    constexpr double epsilon = 2.220446049250313e-16; // 2^-52
+    if (value >= 0.0)
+        return std::trunc(value + value * epsilon);
+    return std::trunc(value - (value * epsilon + 1.0));
+}
 } // namespace NV
