@@ -146,6 +146,7 @@ TEST(LMenuDescriptorTest, MovingAnItemMovesTheSelfReference)
     EXPECT_EQ(item->GetParentMenu(), second);
     EXPECT_EQ(first->GetSelfRefCount(), 0);
     EXPECT_EQ(first->GetRefCount(), 1);
+    EXPECT_EQ(first->GetItemCount(), 1u) << "losing a link is not the last release of the menu";
     EXPECT_EQ(second->GetSelfRefCount(), 1);
 
     // The first menu still lists the item; taking itself apart must leave the second's link.
