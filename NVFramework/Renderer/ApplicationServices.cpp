@@ -2,6 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "Renderer/LRenderer.h"
+#include "System/LGlobalHotKeyManager.h"
 
 namespace NV
 {
@@ -10,6 +11,7 @@ namespace
 ApplicationRendererGetter gRendererGetter = nullptr;
 SystemFontGetter gSystemFontGetter = nullptr;
 MillisecondClock gMillisecondClock = nullptr;
+HotKeyManagerGetter gHotKeyManagerGetter = nullptr;
 } // namespace
 
 ApplicationRendererGetter SetApplicationRendererGetter(ApplicationRendererGetter getter)
@@ -33,6 +35,13 @@ MillisecondClock SetMillisecondClock(MillisecondClock clock)
     return previous;
 }
 
+HotKeyManagerGetter SetApplicationHotKeyManagerGetter(HotKeyManagerGetter getter)
+{
+    const HotKeyManagerGetter previous = gHotKeyManagerGetter;
+    gHotKeyManagerGetter = getter;
+    return previous;
+}
+
 ConstRCPtr<LRenderer> GetApplicationRenderer()
 {
     return gRendererGetter != nullptr ? gRendererGetter() : ConstRCPtr<LRenderer>();
@@ -48,5 +57,10 @@ SystemFontInfo GetApplicationSystemFont()
 std::uint32_t GetApplicationMilliseconds()
 {
     return gMillisecondClock != nullptr ? gMillisecondClock() : Platform::TickCount32();
+}
+
+RCPtr<LGlobalHotKeyManager> GetApplicationHotKeyManager()
+{
+    return gHotKeyManagerGetter != nullptr ? gHotKeyManagerGetter() : RCPtr<LGlobalHotKeyManager>();
 }
 } // namespace NV
