@@ -2,7 +2,6 @@
 
 #include "Platform/Clock.h"
 #include "Renderer/LRenderer.h"
-#include "System/LGlobalHotKeyManager.h"
 
 namespace NV
 {
@@ -11,7 +10,6 @@ namespace
 ApplicationRendererGetter gRendererGetter = nullptr;
 SystemFontGetter gSystemFontGetter = nullptr;
 MillisecondClock gMillisecondClock = nullptr;
-HotKeyManagerGetter gHotKeyManagerGetter = nullptr;
 } // namespace
 
 ApplicationRendererGetter SetApplicationRendererGetter(ApplicationRendererGetter getter)
@@ -35,13 +33,6 @@ MillisecondClock SetMillisecondClock(MillisecondClock clock)
     return previous;
 }
 
-HotKeyManagerGetter SetApplicationHotKeyManagerGetter(HotKeyManagerGetter getter)
-{
-    const HotKeyManagerGetter previous = gHotKeyManagerGetter;
-    gHotKeyManagerGetter = getter;
-    return previous;
-}
-
 ConstRCPtr<LRenderer> GetApplicationRenderer()
 {
     return gRendererGetter != nullptr ? gRendererGetter() : ConstRCPtr<LRenderer>();
@@ -57,10 +48,5 @@ SystemFontInfo GetApplicationSystemFont()
 std::uint32_t GetApplicationMilliseconds()
 {
     return gMillisecondClock != nullptr ? gMillisecondClock() : Platform::TickCount32();
-}
-
-RCPtr<LGlobalHotKeyManager> GetApplicationHotKeyManager()
-{
-    return gHotKeyManagerGetter != nullptr ? gHotKeyManagerGetter() : RCPtr<LGlobalHotKeyManager>();
 }
 } // namespace NV

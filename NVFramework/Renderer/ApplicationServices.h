@@ -10,10 +10,6 @@
 // The millisecond clock is the system's 32-bit millisecond counter, which wraps after about
 // 49.7 days, so users compare two readings by their difference; the renderers stamp their cache
 // purges with it. Tests install a clock of their own to step time.
-//
-// The application's global hot keys are asked after a root window's own when a key reaches the
-// top of a control tree; the shell's manager posts into the application queue. Tests install a
-// manager of their own and fill it.
 #include "ObjectBase/RCPtr.h"
 #include "Utilities/Storage/StringT.h"
 
@@ -21,7 +17,6 @@
 
 namespace NV
 {
-class LGlobalHotKeyManager;
 class LRenderer;
 
 struct SystemFontInfo
@@ -35,18 +30,14 @@ struct SystemFontInfo
 using ApplicationRendererGetter = ConstRCPtr<LRenderer> (*)();
 using SystemFontGetter = SystemFontInfo (*)();
 using MillisecondClock = std::uint32_t (*)();
-using HotKeyManagerGetter = RCPtr<LGlobalHotKeyManager> (*)();
 
 // Each installs its getter (null: the built-in answer) and returns the previous one.
 ApplicationRendererGetter SetApplicationRendererGetter(ApplicationRendererGetter getter);
 SystemFontGetter SetSystemFontGetter(SystemFontGetter getter);
 MillisecondClock SetMillisecondClock(MillisecondClock clock);
-HotKeyManagerGetter SetApplicationHotKeyManagerGetter(HotKeyManagerGetter getter);
 
 // The application's renderer; empty without a getter or a root window.
 ConstRCPtr<LRenderer> GetApplicationRenderer();
 SystemFontInfo GetApplicationSystemFont();
 std::uint32_t GetApplicationMilliseconds();
-// The application's global hot keys; empty without a getter.
-RCPtr<LGlobalHotKeyManager> GetApplicationHotKeyManager();
 } // namespace NV
