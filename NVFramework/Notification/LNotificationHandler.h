@@ -71,6 +71,14 @@ public:
         return true;
     }
 
+    // Routes the pair to the member without registering anywhere (notifications delivered
+    // directly to the owner). A pair already in the map keeps its first member; false then.
+    bool Add(const LNotificationDistributor* distributor, const wchar_t* id, Member member)
+    {
+        MutexLocker lock(mLock);
+        return mHandlers.try_emplace(Key(distributor, id), member).second;
+    }
+
     // True when the pair was in the map.
     bool Erase(const LNotificationDistributor* distributor, const wchar_t* id)
     {

@@ -10,13 +10,25 @@
 // The millisecond clock is the system's 32-bit millisecond counter, which wraps after about
 // 49.7 days, so users compare two readings by their difference; the renderers stamp their cache
 // purges with it. Tests install a clock of their own to step time.
+//
+// The rest of the shell that the control tree needs comes through one services object
+// (LApplicationServices) that the shell installs: the clock in seconds, the pointer, the root
+// windows, the screen, cursors, the global hot keys, the control factory and the notification
+// center. The base class gives the answers of a program without a shell; tests install one of
+// their own.
 #include "ObjectBase/RCPtr.h"
+#include "Renderer/NativeHandles.h"
+#include "Utilities/Graphics/Geometry.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>
 
 namespace NV
 {
+class IRootWindow;
+class LControlFactory;
+class LGlobalHotKeyManager;
+class LNotificationCenter;
 class LRenderer;
 
 struct SystemFontInfo
@@ -40,4 +52,60 @@ MillisecondClock SetMillisecondClock(MillisecondClock clock);
 ConstRCPtr<LRenderer> GetApplicationRenderer();
 SystemFontInfo GetApplicationSystemFont();
 std::uint32_t GetApplicationMilliseconds();
+
+// Objects are handed out as plain pointers: the shell owns them for the life of the program (a
+// root window for as long as its native window lives), and users take a counted reference when
+// they keep one.
+class LApplicationServices
+{
+public:
+    virtual ~LApplicationServices() = default;
+
+    // The application clock in seconds: each call adds the milliseconds passed on the
+    // millisecond clock since the previous call (of any user) divided by 1000. Animations and
+    // drags record and compare it.
+    virtual double GetTime();
+    // The pointer on the screen: from the active root window when there is one, else the
+    // system's cursor; (0, 0) without a shell.
+    virtual PointT<std::int32_t> GetMousePosition();
+    // The root window whose native window is active; none without one.
+    virtual IRootWindow* GetActiveRootWindow();
+    // The first root window of the application (its renderer is the application's); none.
+    virtual IRootWindow* GetFirstRootWindow();
+    // x, y, width, height of the virtual screen, the area a top-level control is placed in;
+    // (0, 0, 1024, 768) without a shell.
+    virtual RectT<std::int32_t> GetVirtualScreenRect();
+    // The cursor of that name ("UI_CURSOR_ARROW", "UI_CURSOR_DROP_MOVE", "UI_CURSOR_NO_DROP"); null
+    // without a shell or for an unknown name.
+    virtual CursorHandle LoadCursorByName(const wchar_t* name);
+    // The application's global hot keys, asked after a root window's own when a key reaches the
+    // top of a control tree; the shell's manager posts into the application queue. None without
+    // a shell; tests give one of their own.
+    virtual LGlobalHotKeyManager* GetGlobalHotKeys();
+    // The control factory; none without a shell.
+    virtual LControlFactory* GetControlFactory();
+    // The application's notification center; none without a shell (the control tree then uses
+    // the process's "application" center).
+    virtual LNotificationCenter* GetNotificationCenter();
+
+private:
+    std::uint32_t mLastMs = 0;
+    bool mStarted = false;
+    double mTime = 0.0;
+};
+
+// Installs the shell's services (null: the built-in ones) and returns the previous ones. The
+// object is not owned.
+LApplicationServices* SetApplicationServices(LApplicationServices* services);
+LApplicationServices& GetApplicationServices();
+
+// Shorthands for the services in force.
+double GetApplicationTime();
+PointT<std::int32_t> GetApplicationMousePosition();
+IRootWindow* GetActiveRootWindow();
+IRootWindow* GetFirstRootWindow();
+RectT<std::int32_t> GetVirtualScreenRect();
+CursorHandle LoadCursorByName(const wchar_t* name);
+LGlobalHotKeyManager* GetGlobalHotKeys();
+LControlFactory* GetControlFactory();
 } // namespace NV

@@ -1,0 +1,529 @@
+#pragma once
+// LControl: the one base class of every control, panel, dialog and of the main window.
+//
+// A control is a node of a tree: it owns its children through its ChildControlList, knows its
+// parent and, at the top of a tree, the root window that hosts it (IRootWindow). It is at the
+// same time a notification client (it subscribes to other objects' notifications and routes them
+// to member handlers through its handler table), a distributor (it posts "NID_..." notifications
+// about itself), a taggable object and an input target that the root window feeds.
+//
+// Ownership. A control is held by RCPtr<LControl> everywhere. It holds references to itself
+// through three kinds of cycle, each booked as a self reference: every child's parent link, the
+// menu-item updater's reference, and every subscription it holds as a client. When the last
+// reference from outside goes, OnLastRelease cuts the cycles (the updater first, then the
+// children, then the subscriptions), so a tree whose only outside reference is released is
+// dismantled completely.
+//
+// The virtual operations keep the order of the design's slots; the numbers in the comments are
+// those slots. Many bodies here are the base's plain answers: the placement, drawing, looks,
+// input, focus, drag and value code fills them in its own sources.
+//
+// Index of this header: fields of other parts' state blocks are grouped by subject after the
+// operations; ChildControlList and LMenuItemUpdater follow the class.
+//
+// All of this runs on the user-interface thread.
+#include "ControlBase/EventParams.h"
+#include "ControlBase/IRootWindow.h"
+#include "ControlBase/UITarget.h"
+#include "Notification/LNotificationClient.h"
+#include "Notification/LNotificationDistributor.h"
+#include "Notification/LNotificationHandler.h"
+#include "ObjectBase/LHolder.h"
+#include "ObjectBase/RCPtr.h"
+#include "Renderer/NativeHandles.h"
+#include "Utilities/Graphics/Geometry.h"
+#include "Utilities/Graphics/RectRegion.h"
+#include "Utilities/Storage/Array.h"
+#include "Utilities/Storage/RCPtrArray.h"
+#include "Utilities/Storage/StringT.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace NV
+{
+class LControl;
+class LControlDescriptor;
+class LFont;
+class LGlobalHotKeyManager;
+class LKeyParam;
+class LLayoutDescriptor;
+class LLook;
+class LMenuDescriptor;
+class LMenuItemUpdater;
+class LNotificationCenter;
+class LRenderContextInfo;
+class LRenderer;
+class LStringTable;
+struct MenuItemState;
+
+using ControlRCPtr = RCPtr<LControl>;
+using ControlArray = RCPtrArray<LControl, 1, 0>;
+
+class LControl : public LNotificationClient,
+                 public LNotificationDistributor,
+                 public LTaggableObject,
+                 public UITarget
+{
+public:
+    using String = StringT<wchar_t, char>;
+    using Handlers = LNotificationHandler<LControl>;
+    using HandlerMember = Handlers::Member;
+
+    // The three orders of the children: insertion, drawing and Tab.
+    enum ChildOrder : std::int32_t
+    {
+        kInsertionOrder = 0,
+        kDrawingOrder = 1,
+        kTabOrder = 2,
+    };
+
+    // The children. Names are unique among siblings, compared exactly. The drawing order puts
+    // clipped children before unclipped ones, then those docked on fewer axes first, then
+    // ascending z-order, then insertion; the Tab order sorts by ascending Tab stop (negative ones
+    // first), then insertion. Both are index arrays rebuilt only when a change count moved.
+    class ChildControlList
+    {
+    public:
+        explicit ChildControlList(LControl* owner) : mOwner(owner) {}
+        ChildControlList(const ChildControlList&) = delete;
+        ChildControlList& operator=(const ChildControlList&) = delete;
+        virtual ~ChildControlList();
+
+        // E_INVALIDARG for none; E_FAIL, with nothing changed, when a sibling has the same name;
+        // else 0. The child's parent becomes the owner (booked as the owner's self reference).
+        NVRESULT Add(const ControlRCPtr& child);
+        // The insertion index the child had, or -1 when it is not in the list.
+        std::int32_t Remove(const ControlRCPtr& child);
+        // Removes every child, last first: 0 when some child was removed, 1 when it was empty.
+        NVRESULT RemoveAll();
+        // The child at the index of an order. Raises "Runtime Error" for an index at or beyond
+        // the count, and for an unknown order.
+        ControlRCPtr GetAt(std::uint32_t index, std::int32_t order);
+        ControlRCPtr GetAt(std::uint32_t index, std::int32_t order) const;
+        // The child's position in the order, searched from the last to the first; -1 when absent.
+        std::int32_t IndexOf(const LControl* child, std::int32_t order) const;
+        // 1 when the name is the child's already; E_FAIL when a sibling has it; E_INVALIDARG when
+        // the child is not in the list; else 0 after renaming it and every placement reference
+        // of the later siblings that named it.
+        NVRESULT RenameChild(const ControlRCPtr& child, const String& name);
+        std::uint32_t Count() const { return static_cast<std::uint32_t>(mItems.size()); }
+        // Called when a child's clip, docking, z-order or Tab stop changed.
+        void OrderChanged() { ++mChangeCount; }
+
+    private:
+        void Resort() const;
+
+        std::vector<ControlRCPtr> mItems;
+        mutable std::vector<std::uint32_t> mTabOrder;
+        mutable std::vector<std::uint32_t> mDrawOrder;
+        std::int32_t mChangeCount = 1;
+        mutable std::int32_t mSortedAt = 0;
+        LControl* const mOwner;
+    };
+
+    // The parent may be empty; the control is added to it (a name clash leaves it without one).
+    LControl(const ControlRCPtr& parent, const String& name);
+    ~LControl() override;
+    LControl(const LControl&) = delete;
+    LControl& operator=(const LControl&) = delete;
+
+    // --- Counted-object operations -------------------------------------------------------------
+    // The self-reference step: OnLastRelease.
+    NVRESULT ReleaseSelfReferences() override;
+    // 0 when the control is then free of self references with one reference left; else E_FAIL.
+    NVRESULT OnLastRelease();
+
+    // --- Slots 0 to 100 ------------------------------------------------------------------------
+    // 0: looks up (sender, identifier) in the handler table and calls the member; nothing before
+    // the control is created (mCreated) or without a table. The answer is always 0.
+    NVRESULT OnNotification(const NotificationDistributorRCPtr& sender,
+                            const ConstNotificationRCPtr& notification) override;
+    // 1: erases the handler entry, then the client's own unregistration.
+    NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override;
+    // 2: 0 when the text changed (the control is re-placed when its size follows the text), 1
+    // when it was the text already.
+    virtual NVRESULT SetText(const String& text);
+    virtual double SetValue(double value);                                             // 3
+    virtual void SpareSlot4();                                                         // 4
+    virtual NVRESULT SetRange(double minimum, double maximum, std::int32_t scaleType); // 5
+    virtual void UpdateClientArea();                                                   // 6
+    virtual void CheckClientAreaChange();                                              // 7
+    virtual void SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin,
+                                         const PointT<double>& newOrigin);       // 8
+    virtual void AddChildToDirtyRegion(const ControlRCPtr& child);               // 9
+    virtual double GetPreferredExtent(std::int32_t axis);                        // 10
+    virtual SizeT<double> GetPreferredSize();                                    // 11
+    virtual double GetMinimumExtent(std::int32_t axis);                          // 12
+    virtual SizeT<double> GetMinimumSize();                                      // 13
+    virtual bool SetClip(bool clip);                                             // 14
+    virtual const PointT<double>& SetScrollOffset(const PointT<double>& origin); // 15
+    virtual RCPtr<LStringTable> GetStringTable();                                // 16
+    virtual bool IsEditTarget();                                                 // 17
+    // 18: this control when it is an edit target, else the parent's answer, else none.
+    virtual ControlRCPtr GetEditTarget();
+    virtual bool GetEditCapabilities(std::int32_t operation); // 19
+    // 20: raises "Logic Error": a class that offers editing overrides it.
+    virtual NVRESULT PerformEdit(std::int32_t operation);
+    virtual NVRESULT SetDragMode(std::int32_t mode, std::int32_t axes); // 21
+    virtual void OnDragStart();                                         // 22
+    virtual void UpdateDragMetrics();                                   // 23
+    virtual void OnDrag(const RCPtr<LPointWithModifiersParam>& point);  // 24
+    virtual void OnDragMoved();                                         // 25
+    virtual void OnDragEnd();                                           // 26
+    virtual ControlRCPtr FindAcceptingAncestor(const ControlRCPtr& dragged,
+                                               const PointT<double>& rootPoint);           // 27
+    virtual bool AcceptsDraggedControl(const ControlRCPtr& dragged);                       // 28
+    virtual std::uint32_t GetAutoScrollEdges(const ControlRCPtr& dragged);                 // 29
+    virtual RectT<double> GetScrollRect(const ControlRCPtr& control);                      // 30
+    virtual RectT<double> GetContentSize();                                                // 31
+    virtual std::uint32_t GetDragLimits(RectT<double>& rect);                              // 32
+    virtual void OnDragEnter(const ControlRCPtr& dragged);                                 // 33
+    virtual void OnDragOver(const ControlRCPtr& dragged, const PointT<double>& rootPoint); // 34
+    virtual void OnDragLeave(const ControlRCPtr& dragged);                                 // 35
+    virtual NVRESULT OnDrop(const ControlRCPtr& dragged);                                  // 36
+    virtual NVRESULT SetFocus(bool forward);                                               // 37
+    virtual void SetNotFocusable(bool notFocusable);                                       // 38
+    virtual bool CanTakeFocus();                                                           // 39
+    virtual void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions);           // 40
+    // 41: takes the control out of its tree: hidden, clipped, capture and idle requests given
+    // up; with a parent the answer of SetParent(none), else 0 after the root window is cleared.
+    virtual NVRESULT Detach();
+    // 42: every child's, last to first.
+    virtual void ProcessRootWindowReleased();
+    // 43: subscribes again to "NID_IDLE" of the root window now reachable while idle ticks are
+    // requested (the request count drops to 0 when that fails); then every child's, last first.
+    virtual void ProcessRootWindowAquired();
+    virtual void OnChildRemoved(const ControlRCPtr& child, std::int32_t formerIndex);               // 44
+    virtual bool SetVisible(bool visible);                                                          // 45
+    virtual bool IsFullyTransparent(const PointT<std::int32_t>& point);                             // 46
+    virtual std::uint32_t GetLookColor(const PointT<std::int32_t>& point, std::uint32_t lookIndex); // 47
+    // 48: 1, not handled; the record is left as the menu filled it.
+    virtual NVRESULT QueryMenuItemState(const RCPtr<LMenuDescriptor>& menu, std::int32_t index,
+                                        const String& command, MenuItemState& state);
+    // 49: the context menu; empty without one.
+    virtual RCPtr<LMenuDescriptor> GetContextMenuRef();
+    virtual void OnContextMenuShowing(const ControlRCPtr& popup);                       // 50
+    virtual String GetLookIndexName(std::uint32_t index);                               // 51
+    virtual NVRESULT SelectLook(std::uint32_t index);                                   // 52
+    virtual std::int32_t AddLook(const RCPtr<LLook>& look);                             // 53
+    virtual NVRESULT SpareSlot54();                                                     // 54
+    virtual void SetEnabled(bool enabled);                                              // 55
+    virtual NVRESULT CreateFromDescriptor(const RCPtr<LControlDescriptor>& descriptor); // 56
+    // 57: draws the control into the dirty region; unclipped descendants are appended to the list
+    // and drawn later by the root window (unclipped pass).
+    virtual NVRESULT Draw(const RCPtr<LRenderer>& renderer, const RectRegion& region, ControlArray& unclipped,
+                          bool unclippedPass);
+    virtual void InvalidateLocal(const RectT<double>& windowRect, bool clip,
+                                 const RectT<double>& localRect);  // 58
+    virtual void Invalidate(const RectT<double>& rect, bool clip); // 59
+    virtual ControlRCPtr FindControlAt(const PointT<std::int32_t>& point, bool accept,
+                                       PointT<std::int32_t>& found,
+                                       std::int32_t& zOrder);                          // 60
+    virtual void OnFontReset();                                                        // 61
+    virtual NVRESULT RequestFocusFromChild(const ControlRCPtr& child);                 // 62
+    virtual void OnLButtonDown(const RCPtr<LMouseButtonParam>& button);                // 63
+    virtual void OnLButtonUp(const RCPtr<LMouseButtonParam>& button);                  // 64
+    virtual void OnMButtonDown(const RCPtr<LMouseButtonParam>& button);                // 65
+    virtual void OnMButtonUp(const RCPtr<LMouseButtonParam>& button);                  // 66
+    virtual void OnRButtonDown(const RCPtr<LMouseButtonParam>& button);                // 67
+    virtual void OnRButtonUp(const RCPtr<LMouseButtonParam>& button);                  // 68
+    virtual void MoveHook(const RCPtr<LPointWithModifiersParam>& point);               // 69
+    virtual NVRESULT HandleMouseWheel(const RCPtr<LMouseWheelParam>& wheel);           // 70
+    virtual NVRESULT HandleMouseWheelOther(const RCPtr<LMouseWheelParam>& wheel);      // 71
+    virtual NVRESULT OnClick(const RCPtr<LMouseButtonParam>& button);                  // 72
+    virtual NVRESULT OnLeftClick(const RCPtr<LMouseButtonParam>& button);              // 73
+    virtual NVRESULT OnMiddleClick(const RCPtr<LMouseButtonParam>& button);            // 74
+    virtual NVRESULT OnRightClick(const RCPtr<LMouseButtonParam>& button);             // 75
+    virtual void LeftClicked(const RCPtr<LMouseButtonParam>& button);                  // 76
+    virtual void MiddleClicked(const RCPtr<LMouseButtonParam>& button);                // 77
+    virtual void RightClicked(const RCPtr<LMouseButtonParam>& button);                 // 78
+    virtual bool HitTestPoint(const PointT<std::int32_t>& point);                      // 79
+    virtual ControlRCPtr GetNextFocusChild(const ControlRCPtr& child, bool backwards); // 80
+    virtual NVRESULT UpdateFont();                                                     // 81
+    virtual NVRESULT OnScaleChanged(float oldScale, float newScale);                   // 82
+    virtual NVRESULT OnKeyHook(const RCPtr<LKeyParam>& key);                           // 83
+    virtual NVRESULT DispatchSiblingKey(const RCPtr<LKeyParam>& key);                  // 84
+    virtual NVRESULT BubbleKey(const RCPtr<LKeyParam>& key);                           // 85
+    virtual NVRESULT MoveFocus(const RCPtr<LKeyParam>& key);                           // 86
+    virtual void SortListenersByChildOrder(const RCPtr<LKeyParam>& key, ControlArray& listeners,
+                                           Array<std::int32_t>& order);                                  // 87
+    virtual NVRESULT OnParentScrolled(const PointT<double>& oldOrigin, const PointT<double>& newOrigin); // 88
+    virtual NVRESULT RequestPlacement(const ControlRCPtr& child);                                        // 89
+    virtual void OnIdle();                                                                               // 90
+    virtual NVRESULT DrawHookA(const RCPtr<LRenderer>& renderer);                                        // 91
+    virtual NVRESULT DrawHookB(const RCPtr<LRenderer>& renderer);                                        // 92
+    virtual NVRESULT CreateChildControls(const RCPtr<LControlDescriptor>& descriptor);                   // 93
+    virtual NVRESULT Initialize();                                                                       // 94
+    virtual NVRESULT ApplyCommonCreateParams();                                                          // 95
+    virtual NVRESULT CreateInParent(ControlRCPtr& child, const RCPtr<LControlDescriptor>& descriptor);   // 96
+    virtual NVRESULT OnCreated();                                                                        // 97
+    virtual String GetToolTipText();                                                                     // 98
+    virtual NVRESULT ShowToolTip(bool show);                                                             // 99
+    virtual RectT<double> GetClientRectInParent(); // 100
+
+    // --- Input target (UITarget, slots 0 to 14) ------------------------------------------------
+    NVRESULT OnMouseEnter() override;
+    NVRESULT OnMouseMove(const RCPtr<LPointWithModifiersParam>& point) override;
+    NVRESULT OnMouseDown(const RCPtr<LMouseButtonParam>& button) override;
+    NVRESULT OnMouseUp(const RCPtr<LMouseButtonParam>& button) override;
+    NVRESULT OnMouseLeave() override;
+    NVRESULT BeginMouseCapture(std::int32_t button, std::int32_t x, std::int32_t y) override;
+    // Gives the capture up: the flag is cleared and the root window forgets the control.
+    NVRESULT OnCaptureLost() override;
+    NVRESULT OnKey(const RCPtr<LKeyParam>& key) override;
+    NVRESULT OnMouseWheel(const RCPtr<LMouseWheelParam>& wheel) override;
+    NVRESULT OnMouseWheelHorizontal(const RCPtr<LMouseWheelParam>& wheel) override;
+    NVRESULT OnWindowResized(const SizeT<std::int32_t>& size) override;
+    bool CanLoseFocus() override;
+    NVRESULT OnFocusLost() override;
+    bool CanAcceptDrop(const StringArrayT<wchar_t, char>& files) override;
+    NVRESULT AcceptDrop(const StringArrayT<wchar_t, char>& files) override;
+
+    // --- Tree ----------------------------------------------------------------------------------
+    // 1 when it is the parent already, else 0; E_FAIL when a name clash under the new parent
+    // left the control without a parent. The new parent's queued removals run first, so a child
+    // removed and added again under its name does not clash with itself.
+    NVRESULT SetParent(const ControlRCPtr& parent);
+    // E_FAIL for a control with a parent; else 0. A root window given gets the control's text as
+    // its title and the control subscribes again to what it asked of it (slot 43).
+    NVRESULT SetRootWindow(const RCPtr<IRootWindow>& rootWindow);
+    // The root window of the top-level ancestor; empty when the tree is not hosted.
+    RCPtr<IRootWindow> GetTopRootWindowRef() const;
+    LControl* GetTopLevelControl();
+    // Queued removal: E_INVALIDARG when it is not a child; else 0. The child loses the capture,
+    // is hidden at once and leaves the list at the next idle tick.
+    NVRESULT RemoveChild(const ControlRCPtr& child);
+    // Detaches the children queued when it starts, oldest first; releases the idle request once
+    // the queue is empty. 0.
+    NVRESULT ProcessPendingRemovals();
+    // The direct child of that name (exact), searched from the last; none when absent.
+    ControlRCPtr FindChildByName(const String& name) const;
+    // Every descendant, depth first, pre-order; the count.
+    std::int32_t CollectDescendants(ControlArray& descendants) const;
+
+    // --- Placement -----------------------------------------------------------------------------
+    // Computes the control's rectangle from its layout and applies it: 0 when it changed, 1 when
+    // it stayed.
+    NVRESULT CalculatePlacement();
+
+    // --- Notifications -------------------------------------------------------------------------
+    // Others subscribe to the control as to any distributor.
+    using LNotificationDistributor::RegisterForNotification;
+    // Subscribes to the sender's name and routes it to the member: E_INVALIDARG for no sender,
+    // E_FAIL when the subscription fails; the first member registered for a pair stays. The
+    // handler table is made on first use.
+    NVRESULT RegisterForNotification(HandlerMember member, const NotificationDistributorRCPtr& sender,
+                                     const wchar_t* name, std::uint32_t flags = 0);
+    // Routes a named notification delivered directly with no sender (PostNamedNotification, hot
+    // keys) to the member, without subscribing: E_FAIL for an empty name, else 0.
+    NVRESULT AddHandler(HandlerMember member, const wchar_t* name);
+    // True when a handler entry was erased.
+    bool RemoveHandler(const LNotificationDistributor* sender, const wchar_t* name);
+    const RCPtr<Handlers>& GetHandlers() const { return mHandlers; }
+    // Hands a new notification synchronously to the receiver's dispatch with no sender; nothing
+    // for no receiver or when none can be made.
+    static void PostNamedNotification(const RCPtr<LNotificationReceiver>& receiver, const wchar_t* name,
+                                      const RCPtr<LRefCountedObject>& payload = RCPtr<LRefCountedObject>());
+    // Posts on this control's own distributor.
+    NVRESULT PostNotificationNamed(const wchar_t* name,
+                                   const RCPtr<LRefCountedObject>& payload = RCPtr<LRefCountedObject>());
+
+    // --- Idle ticks ----------------------------------------------------------------------------
+    // Counted: the first request subscribes to the root window's "NID_IDLE" (when it is reachable
+    // and ready; the count stays raised without one), the last release unsubscribes.
+    NVRESULT RequestIdle();
+    NVRESULT ReleaseIdle();
+    // The "NID_IDLE" handler: queued removals, then OnIdle. 0.
+    NVRESULT OnIdleNotification(const NotificationDistributorRCPtr& sender,
+                                const ConstNotificationRCPtr& notification);
+    std::int32_t GetIdleRequestCount() const { return mIdleRequests; }
+
+    // --- Menus ---------------------------------------------------------------------------------
+    // The control's menu-item updater, made on first use (its reference to the control is booked
+    // as a self reference).
+    RCPtr<LMenuItemUpdater> CreateMenuItemUpdater();
+
+    // --- Text ----------------------------------------------------------------------------------
+    // True when the text changed: the window title follows at the top, the looks get the text,
+    // the control is re-placed (flag set) when its size follows the text, and it is invalidated.
+    bool SetTextInternal(const String& text, bool replace);
+    const String& GetText() const { return mText; }
+    // The text of the key in the control's string table; empty without table or key.
+    String LookUpString(const wchar_t* key);
+
+    // --- Small queries -------------------------------------------------------------------------
+    const String& GetName() const { return mName; }
+    ChildControlList& GetChildren() { return mChildren; }
+    const ChildControlList& GetChildren() const { return mChildren; }
+    const ControlRCPtr& GetParent() const { return mParent; }
+    const RCPtr<IRootWindow>& GetRootWindow() const { return mRootWindow; }
+    const RCPtr<LLayoutDescriptor>& GetLayout() const { return mLayout; }
+    void SetLayout(const RCPtr<LLayoutDescriptor>& layout);
+    const RCPtr<LControlDescriptor>& GetDescriptor() const { return mDescriptor; }
+    const RCPtr<LConditionsParam>& GetConditionsParam() const { return mConditionsParam; }
+    void SetStringTable(const RCPtr<LStringTable>& table);
+    bool IsCreated() const { return mCreated; }
+    void SetCreated(bool created) { mCreated = created; }
+    RectT<double> GetRect() const { return {mX, mY, mWidth, mHeight}; }
+    PointT<double> GetContentOrigin() const { return {mContentOriginX, mContentOriginY}; }
+    std::int32_t GetUnclippedDescendants() const { return mUnclippedDescendants; }
+    float GetAlpha() const { return mAlpha; }
+    // The layout's clip flag; a control without a layout clips.
+    bool IsClipped() const;
+    bool IsDpiScaled(bool includeAncestors) const;
+    // The largest z-order among the control and its ancestors; a clipping layout counts as the
+    // lowest 32-bit value.
+    std::int32_t GetEffectiveZOrder() const;
+    RectT<double> GetContentBounds() const;
+    PointT<double> GetRootToLocalOffset() const;
+    // The current look's client rectangle origin (the first look with a weight above 0); (0, 0)
+    // without a look.
+    PointT<double> GetClientOffset() const;
+    bool HasOrContainsFocus() const { return mHasFocus || mContainsFocus; }
+    bool HasCapture() const { return mCapture; }
+    void ApplyCursor();
+    // The control whose tool tip shows for this one: itself, or, when its own text is empty and
+    // it uses its parent's tool tip, the parent's source.
+    ControlRCPtr GetToolTipSource();
+    const RCPtr<LFont>& FontRef() const { return mFont; }
+
+    // The message of a handler-less "NID_IDLE" dispatch and the error texts use these.
+    static constexpr const char* kSource = "NVFramework/ControlBase/Control";
+
+protected:
+    friend class ChildControlList;
+    friend class LMenuItemUpdater;
+
+    // The handler table, made when first needed (Initialize makes it in built controls).
+    RCPtr<Handlers>& EnsureHandlers();
+
+    // Placement and state that later steps of building and placing fill in; the meanings are
+    // those of the code that reads them.
+    RCPtr<Handlers> mHandlers;
+    String mName;
+    RCPtr<LControlDescriptor> mDescriptor;
+    RCPtr<LLayoutDescriptor> mLayout;
+    bool mPlacementUsesParent = true;
+    bool mHasSizeLimits = true;
+    double mX = 0.0;
+    double mY = 0.0;
+    double mWidth = 0.0;
+    double mHeight = 0.0;
+    double mContentOriginX = 0.0;
+    double mContentOriginY = 0.0;
+    // Descendants at any depth whose layout does not clip.
+    std::int32_t mUnclippedDescendants = 0;
+    RCPtr<LConditionsParam> mConditionsParam;
+
+    // Condition flags.
+    bool mHasFocus = false;
+    bool mContainsFocus = false;
+    bool mMouseOver = false;
+    bool mCapture = false;
+    bool mLeftPressed = false;
+    bool mMiddlePressed = false;
+    bool mRightPressed = false;
+    bool mLeftDragging = false;
+    bool mMiddleDragging = false;
+    bool mRightDragging = false;
+    bool mHot = false;
+    bool mHitTestExcluded = false;
+
+    // Pointer state: the child under the pointer, the last left press.
+    ControlRCPtr mPointerChild;
+    RCPtr<LMouseButtonParam> mLastLeftPress;
+    std::int32_t mDragMode = 0;
+    std::int32_t mDragAxes = 0;
+    ControlRCPtr mDropTarget;
+    std::int32_t mDragThreshold = 1;
+    std::uint8_t mDragFlag = 0;
+
+    // Value.
+    double mValue = 0.0;
+    double mRangeMin = 0.0;
+    double mRangeMax = 0.0;
+    std::int32_t mScaleType = 0;
+
+    // Looks.
+    std::vector<RCPtr<LLook>> mLooks;
+    std::vector<float> mLookWeights;
+    float mAlpha = 1.0f;
+
+    // Tree.
+    ControlRCPtr mParent;
+    RCPtr<IRootWindow> mRootWindow;
+    RCPtr<LStringTable> mStringTable;
+
+    // Keys and focus. The local hot keys are made when the control has any.
+    bool mWantsTab = false;
+    RCPtr<LGlobalHotKeyManager> mLocalHotKeys;
+    bool mNotFocusable = true;
+    bool mFocusBoundary = false;
+
+    // Font.
+    bool mInheritsFont = false;
+    bool mFontFamilyInherited = false;
+    bool mFontSizeFromBase = false;
+    bool mFontStyleInherited = false;
+    bool mFontSizeIsRelative = false;
+    float mFontSizeFactor = 1.0f;
+    RCPtr<LFont> mFont;
+    std::int32_t mOverflowX = 0;
+    std::int32_t mOverflowY = 0;
+
+    String mText;
+    RCPtr<LMenuDescriptor> mContextMenu;
+    RCPtr<LNotificationReceiver> mMenuCommandReceiver;
+    String mToolTipText;
+    bool mUsesParentToolTip = false;
+    // Set by the factory once the control is built; notifications reach handlers only then.
+    bool mCreated = false;
+    // While set, children's placement requests are not queued.
+    bool mRecreatingChildren = false;
+    std::int32_t mIdleRequests = 0;
+    // Pixels per second lost per second by a coasting flick.
+    double mFlickDeceleration = 1000.0;
+
+    CursorHandle mCursor = nullptr;
+    CursorHandle mSavedCursor = nullptr;
+    std::vector<ControlRCPtr> mPendingRemovals;
+    RCPtr<LMenuItemUpdater> mMenuItemUpdater;
+    RCPtr<LNotificationCenter> mNotificationCenter;
+    ChildControlList mChildren;
+
+    // Cached surface.
+    bool mHasCachedSurface = false;
+    bool mDockedChildrenOutsideCache = true;
+    RCPtr<LRenderContextInfo> mCachedSurface;
+    double mCacheCapacity = 0.0;
+    RectT<double> mCachedContentRect;
+    RectRegion mCacheInvalid;
+    RectRegion mCacheCovered;
+    bool mScrollInProgress = false;
+    bool mNotifyingDockedChild = false;
+    bool mClientSnapshotValid = false;
+    RectT<double> mClientSnapshot;
+
+private:
+    // Adds delta to the unclipped-descendant counter of the control and every ancestor.
+    void AddUnclippedDescendants(std::int32_t delta);
+    PointT<double> mScrollOffsetResult;
+};
+
+// How menus ask a control for the state of its commands (QueryMenuItemState). Its reference to
+// the control is booked as one of the control's self references; the control's last release
+// cuts it first.
+class LMenuItemUpdater : public virtual LRefCountedObject
+{
+public:
+    explicit LMenuItemUpdater(const ControlRCPtr& control) : mControl(control) {}
+
+    const ControlRCPtr& GetControl() const { return mControl; }
+
+private:
+    friend class LControl;
+    ControlRCPtr mControl;
+};
+} // namespace NV

@@ -1,0 +1,264 @@
+// Pointer, wheel, keys, focus, drag and drop of a control: the base answers, which the input
+// code replaces.
+#include "ControlBase/LControl.h"
+
+namespace NV
+{
+// --- Input target -----------------------------------------------------------------------------
+
+NVRESULT LControl::OnMouseEnter()
+{
+    mMouseOver = true;
+    return S_OK;
+}
+
+NVRESULT LControl::OnMouseMove(const RCPtr<LPointWithModifiersParam>&)
+{
+    return S_OK;
+}
+
+NVRESULT LControl::OnMouseDown(const RCPtr<LMouseButtonParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::OnMouseUp(const RCPtr<LMouseButtonParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::OnMouseLeave()
+{
+    mMouseOver = false;
+    return S_OK;
+}
+
+NVRESULT LControl::BeginMouseCapture(std::int32_t, std::int32_t, std::int32_t)
+{
+    if (mCapture)
+        return 1;
+    const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef();
+    if (!rootWindow)
+        return 1;
+    mCapture = true;
+    rootWindow->SetCaptureControl(ControlRCPtr(this));
+    return S_OK;
+}
+
+NVRESULT LControl::OnCaptureLost()
+{
+    if (!mCapture)
+        return 1;
+    mCapture = false;
+    if (const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef())
+    {
+        if (rootWindow->GetCaptureControl().Get() == this)
+            rootWindow->ReleaseCaptureControl();
+    }
+    return S_OK;
+}
+
+NVRESULT LControl::OnKey(const RCPtr<LKeyParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::OnMouseWheel(const RCPtr<LMouseWheelParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::OnMouseWheelHorizontal(const RCPtr<LMouseWheelParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::OnWindowResized(const SizeT<std::int32_t>&)
+{
+    return S_OK;
+}
+
+bool LControl::CanLoseFocus()
+{
+    return true;
+}
+
+NVRESULT LControl::OnFocusLost()
+{
+    if (!mHasFocus)
+        return 1;
+    mHasFocus = false;
+    if (const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef())
+    {
+        if (rootWindow->GetFocusControl().Get() == this)
+            rootWindow->ReleaseFocus();
+    }
+    return S_OK;
+}
+
+bool LControl::CanAcceptDrop(const StringArrayT<wchar_t, char>&)
+{
+    return false;
+}
+
+NVRESULT LControl::AcceptDrop(const StringArrayT<wchar_t, char>&)
+{
+    return E_FAIL;
+}
+
+// --- Pointer ----------------------------------------------------------------------------------
+
+ControlRCPtr LControl::FindControlAt(const PointT<std::int32_t>&, bool, PointT<std::int32_t>& found,
+                                     std::int32_t&)
+{
+    found = {};
+    return ControlRCPtr();
+}
+
+void LControl::OnLButtonDown(const RCPtr<LMouseButtonParam>&) {}
+void LControl::OnLButtonUp(const RCPtr<LMouseButtonParam>&) {}
+void LControl::OnMButtonDown(const RCPtr<LMouseButtonParam>&) {}
+void LControl::OnMButtonUp(const RCPtr<LMouseButtonParam>&) {}
+void LControl::OnRButtonDown(const RCPtr<LMouseButtonParam>&) {}
+void LControl::OnRButtonUp(const RCPtr<LMouseButtonParam>&) {}
+void LControl::MoveHook(const RCPtr<LPointWithModifiersParam>&) {}
+
+NVRESULT LControl::HandleMouseWheel(const RCPtr<LMouseWheelParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::HandleMouseWheelOther(const RCPtr<LMouseWheelParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::OnClick(const RCPtr<LMouseButtonParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::OnLeftClick(const RCPtr<LMouseButtonParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::OnMiddleClick(const RCPtr<LMouseButtonParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::OnRightClick(const RCPtr<LMouseButtonParam>&)
+{
+    return 1;
+}
+
+void LControl::LeftClicked(const RCPtr<LMouseButtonParam>&) {}
+void LControl::MiddleClicked(const RCPtr<LMouseButtonParam>&) {}
+void LControl::RightClicked(const RCPtr<LMouseButtonParam>&) {}
+
+bool LControl::HitTestPoint(const PointT<std::int32_t>& point)
+{
+    const double x = static_cast<double>(RoundToInt32(mX)) + point.x;
+    const double y = static_cast<double>(RoundToInt32(mY)) + point.y;
+    return mX <= x && x < mX + mWidth && mY <= y && y < mY + mHeight;
+}
+
+// --- Focus and keys ---------------------------------------------------------------------------
+
+NVRESULT LControl::SetFocus(bool)
+{
+    const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef();
+    if (!rootWindow)
+        return E_FAIL;
+    mHasFocus = true;
+    rootWindow->StoreFocusControl(ControlRCPtr(this));
+    return S_OK;
+}
+
+void LControl::SetNotFocusable(bool notFocusable)
+{
+    mNotFocusable = notFocusable;
+}
+
+bool LControl::CanTakeFocus()
+{
+    return !mNotFocusable;
+}
+
+NVRESULT LControl::RequestFocusFromChild(const ControlRCPtr&)
+{
+    return S_OK;
+}
+
+ControlRCPtr LControl::GetNextFocusChild(const ControlRCPtr&, bool)
+{
+    return ControlRCPtr();
+}
+
+NVRESULT LControl::OnKeyHook(const RCPtr<LKeyParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::DispatchSiblingKey(const RCPtr<LKeyParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::BubbleKey(const RCPtr<LKeyParam>&)
+{
+    return 1;
+}
+
+NVRESULT LControl::MoveFocus(const RCPtr<LKeyParam>&)
+{
+    return 1;
+}
+
+void LControl::SortListenersByChildOrder(const RCPtr<LKeyParam>&, ControlArray&, Array<std::int32_t>&) {}
+
+// --- Drag and drop ----------------------------------------------------------------------------
+
+NVRESULT LControl::SetDragMode(std::int32_t mode, std::int32_t axes)
+{
+    mDragMode = mode;
+    mDragAxes = axes;
+    return S_OK;
+}
+
+void LControl::OnDragStart() {}
+void LControl::UpdateDragMetrics() {}
+void LControl::OnDrag(const RCPtr<LPointWithModifiersParam>&) {}
+void LControl::OnDragMoved() {}
+void LControl::OnDragEnd() {}
+
+ControlRCPtr LControl::FindAcceptingAncestor(const ControlRCPtr&, const PointT<double>&)
+{
+    return ControlRCPtr();
+}
+
+bool LControl::AcceptsDraggedControl(const ControlRCPtr&)
+{
+    return false;
+}
+
+std::uint32_t LControl::GetAutoScrollEdges(const ControlRCPtr&)
+{
+    return 0;
+}
+
+std::uint32_t LControl::GetDragLimits(RectT<double>&)
+{
+    return 0;
+}
+
+void LControl::OnDragEnter(const ControlRCPtr&) {}
+void LControl::OnDragOver(const ControlRCPtr&, const PointT<double>&) {}
+void LControl::OnDragLeave(const ControlRCPtr&) {}
+
+NVRESULT LControl::OnDrop(const ControlRCPtr&)
+{
+    return E_FAIL;
+}
+} // namespace NV

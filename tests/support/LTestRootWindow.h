@@ -1,0 +1,262 @@
+#pragma once
+// The control-tree harness: a headless root window for tests of controls, and the application
+// services such a test needs.
+//
+// LTestRootWindow runs the shared root-window logic over a synthetic window: it is active and
+// has the keyboard focus unless told otherwise, its client area and DPI are what the test sets,
+// and it records what a native window would have been asked (titles, cursors, invalidated
+// rectangles). Input goes through the same routing as the real window's: Move, Press, Release,
+// DoubleClick and Wheel keep the held buttons, so a parameter's buttons-down mask and the
+// double-click flags come out as they would from a mouse. Idle runs one idle pass by hand;
+// Paint draws the dirty region through the shared recording renderer.
+//
+// LFakeApplicationServices gives a clock that moves only when the test advances it (the
+// application's millisecond clock and the clock in seconds alike), a fixed
+// pointer position, cursors named by the test (LoadCursorByName answers a distinct handle per
+// name and records the names) and the root windows a test makes active. CApplicationServicesScope
+// installs it for the life of a scope.
+//
+// Controls react to notifications only once created (LControl::SetCreated); test controls are
+// usually marked created as soon as they are made.
+#include "ControlBase/LControl.h"
+#include "ControlBase/LRootWindowBase.h"
+#include "Renderer/ApplicationServices.h"
+#include "Utilities/Graphics/RectRegion.h"
+#include "tests/support/LRecordingRenderer.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ControlTesting
+{
+class LFakeApplicationServices : public NV::LApplicationServices
+{
+public:
+    double GetTime() override { return static_cast<double>(milliseconds) / 1000.0; }
+    NV::PointT<std::int32_t> GetMousePosition() override { return mousePosition; }
+    NV::IRootWindow* GetActiveRootWindow() override { return activeRootWindow; }
+    NV::IRootWindow* GetFirstRootWindow() override { return firstRootWindow; }
+    NV::RectT<std::int32_t> GetVirtualScreenRect() override { return virtualScreen; }
+    NV::CursorHandle LoadCursorByName(const wchar_t* name) override
+    {
+        const std::wstring text = name != nullptr ? name : L"";
+        loadedCursors.push_back(text);
+        return CursorFor(text);
+    }
+
+    // The handle LoadCursorByName answers for a name: distinct per name, never null.
+    NV::CursorHandle CursorFor(const std::wstring& name)
+    {
+        auto found = mCursors.find(name);
+        if (found == mCursors.end())
+            found = mCursors.emplace(name, reinterpret_cast<NV::CursorHandle>(mCursors.size() + 1)).first;
+        return found->second;
+    }
+
+    void Advance(std::uint32_t ms) { milliseconds += ms; }
+
+    std::uint32_t milliseconds = 0;
+    NV::PointT<std::int32_t> mousePosition;
+    NV::IRootWindow* activeRootWindow = nullptr;
+    NV::IRootWindow* firstRootWindow = nullptr;
+    NV::RectT<std::int32_t> virtualScreen{0, 0, 1920, 1080};
+    std::vector<std::wstring> loadedCursors;
+
+private:
+    std::map<std::wstring, NV::CursorHandle> mCursors;
+};
+
+// Installs the services, and their clock as the application's millisecond clock, for the life of
+// the scope.
+class CApplicationServicesScope
+{
+public:
+    explicit CApplicationServicesScope(LFakeApplicationServices& services)
+        : mPrevious(NV::SetApplicationServices(&services)), mPreviousServices(Current())
+    {
+        Current() = &services;
+        mPreviousClock = NV::SetMillisecondClock(&Milliseconds);
+    }
+    CApplicationServicesScope(const CApplicationServicesScope&) = delete;
+    CApplicationServicesScope& operator=(const CApplicationServicesScope&) = delete;
+    ~CApplicationServicesScope()
+    {
+        NV::SetMillisecondClock(mPreviousClock);
+        Current() = mPreviousServices;
+        NV::SetApplicationServices(mPrevious);
+    }
+
+private:
+    static LFakeApplicationServices*& Current()
+    {
+        static LFakeApplicationServices* current = nullptr;
+        return current;
+    }
+    static std::uint32_t Milliseconds() { return Current()->milliseconds; }
+
+    NV::LApplicationServices* mPrevious;
+    LFakeApplicationServices* mPreviousServices;
+    NV::MillisecondClock mPreviousClock = nullptr;
+};
+
+class LTestRootWindow : public NV::LRootWindowBase
+{
+public:
+    using Renderer = RendererTesting::LRecordingRenderer;
+
+    static NV::RCPtr<LTestRootWindow> Create(std::int32_t width = 200, std::int32_t height = 100)
+    {
+        return NV::RCPtr<LTestRootWindow>(new LTestRootWindow(width, height));
+    }
+
+    // --- The synthetic window ------------------------------------------------------------------
+    void SetClientSize(std::int32_t width, std::int32_t height)
+    {
+        mClient.width = width;
+        mClient.height = height;
+        SetCachedWindowRect(mClient);
+        SetWindowChanged();
+    }
+    // 0 for either: the window has no DPI of its own (96 by 96 is used).
+    void SetOSDpi(std::uint32_t horizontal, std::uint32_t vertical)
+    {
+        mOSDpiX = horizontal;
+        mOSDpiY = vertical;
+    }
+
+    bool active = true;
+    bool modal = false;
+    bool keyboardFocus = true;
+    std::uint32_t modifiers = 0;
+    // Titles set, cursors shown and rectangles the window was asked to repaint, in order.
+    std::vector<std::wstring> titles;
+    std::vector<NV::CursorHandle> cursors;
+    std::vector<NV::RectT<std::int32_t>> invalidated;
+    std::int32_t wholeWindowInvalidations = 0;
+
+    // --- Input ---------------------------------------------------------------------------------
+    void MoveTo(const NV::PointT<std::int32_t>& point)
+    {
+        mPointer = point;
+        DispatchMouseMove(point, modifiers, 0);
+    }
+    void Press(std::int32_t button, const NV::PointT<std::int32_t>& point)
+    {
+        ButtonDown(kPress, button, point);
+    }
+    void DoubleClick(std::int32_t button, const NV::PointT<std::int32_t>& point)
+    {
+        ButtonDown(kDoubleClickPress, button, point);
+    }
+    void Release(std::int32_t button, const NV::PointT<std::int32_t>& point)
+    {
+        Approach(point);
+        mButtons &= ~static_cast<std::uint32_t>(button);
+        DispatchMouseEvent(kRelease, button, modifiers, point, 0);
+    }
+    void Click(std::int32_t button, const NV::PointT<std::int32_t>& point)
+    {
+        Press(button, point);
+        Release(button, point);
+    }
+    void Wheel(const NV::PointT<std::int32_t>& point, std::int32_t direction)
+    {
+        Approach(point);
+        DispatchWheel(point, modifiers, direction);
+    }
+    std::uint32_t HeldButtons() const { return mButtons; }
+
+    // --- Idle and paint ------------------------------------------------------------------------
+    // One idle pass: "NID_IDLE" to the subscribed controls, then the placement queue.
+    bool Idle() { return ProcessIdle(true); }
+
+    // Draws the dirty region through the recording renderer; the region drawn (the dirty one).
+    void Paint()
+    {
+        NV::RCPtr<NV::LRenderContextInfo> context;
+        recorder->InitRenderContextInfo({0, 0, mClient.width, mClient.height}, nullptr, false, context);
+        recorder->RenderStart(context);
+        NV::RectRegion region;
+        TakeDirtyRegion(region);
+        DrawRegion(region);
+        recorder->RenderFinish(context);
+    }
+    // The dirty region's rectangles as (x, y, width, height), taking them.
+    std::vector<NV::RectT<std::int32_t>> TakeDirty()
+    {
+        NV::RectRegion region;
+        TakeDirtyRegion(region);
+        std::vector<NV::RectT<std::int32_t>> rects;
+        for (const NV::RectRegionNode* node = region.GetHead(); node != nullptr; node = node->next)
+            rects.push_back({node->left, node->top, node->right - node->left, node->bottom - node->top});
+        return rects;
+    }
+
+    const NV::RCPtr<Renderer> recorder;
+
+protected:
+    LTestRootWindow(std::int32_t width, std::int32_t height)
+        : LRootWindowBase(NV::MakeRC<Renderer>()),
+          recorder(NV::DynamicCast<Renderer>(GetRenderer())), mClient{0, 0, width, height}
+    {
+        SetCachedWindowRect(mClient);
+    }
+
+    bool HasOSServices() override { return true; }
+    bool IsWindowActive() override { return active; }
+    bool IsWindowModal() override { return modal; }
+    bool OSHasKeyboardFocus() override { return keyboardFocus; }
+    void OSInvalidateRect(const NV::RectT<std::int32_t>& rect) override { invalidated.push_back(rect); }
+    void OSInvalidate() override { ++wholeWindowInvalidations; }
+    void OSSetWindowTitle(const NV::StringT<wchar_t, char>& title) override
+    {
+        titles.push_back(title.GetBuffer());
+    }
+    bool OSGetDpi(std::uint32_t& horizontal, std::uint32_t& vertical) override
+    {
+        if (mOSDpiX == 0 || mOSDpiY == 0)
+            return false;
+        horizontal = mOSDpiX;
+        vertical = mOSDpiY;
+        return true;
+    }
+    bool OSGetWindowRect(NV::RectT<std::int32_t>& rect) override
+    {
+        rect = mClient;
+        return true;
+    }
+    std::uint32_t OSGetMouseButtons() override { return mButtons; }
+    std::uint32_t OSGetModifierFlags() override { return modifiers; }
+    NV::PointT<std::int32_t> OSGetMousePosition() override { return mPointer; }
+    NV::CursorHandle OSSetCursor(NV::CursorHandle cursor) override
+    {
+        const NV::CursorHandle previous = mCursor;
+        mCursor = cursor;
+        cursors.push_back(cursor);
+        return previous;
+    }
+
+private:
+    // A press or release away from the pointer moves it there first, as a real mouse does.
+    void Approach(const NV::PointT<std::int32_t>& point)
+    {
+        if (!(point == mPointer))
+            MoveTo(point);
+    }
+    void ButtonDown(std::int32_t action, std::int32_t button, const NV::PointT<std::int32_t>& point)
+    {
+        Approach(point);
+        mButtons |= static_cast<std::uint32_t>(button);
+        DispatchMouseEvent(action, button, modifiers, point, 0);
+    }
+
+    NV::RectT<std::int32_t> mClient;
+    std::uint32_t mOSDpiX = 0;
+    std::uint32_t mOSDpiY = 0;
+    NV::PointT<std::int32_t> mPointer;
+    std::uint32_t mButtons = 0;
+    NV::CursorHandle mCursor = nullptr;
+};
+} // namespace ControlTesting
