@@ -7,7 +7,7 @@
 // cost is worked out here from the protocol as the device sees it, not taken from the
 // performer: a sender that paused too little or skipped a chunk would show a ratio below 1.
 #include "tests/support/FlashDigest.h"
-#include "tests/support/VellImageBuilder.h"
+#include "tools/VellImageBuilder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,16 +1,19 @@
-# nv_add_library(<name> DIRS <folders under the project root>... [DEPS <targets>...]
-#                [PRIVATE_DEPS <targets>...])
-# Every .cpp directly in the folders is compiled. Headers are included from the framework
+# nv_add_library(<name> DIRS <folders under the project root>... [FILES <files under the project root>...]
+#                [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# Every .cpp directly in the folders is compiled, and each of the FILES. Headers are included from the framework
 # root ("ObjectBase/LRefCountedObject.h") or the project root ("FirmwareUpdater/..."). DEPS are
 # libraries whose headers ours include; PRIVATE_DEPS are those only our sources use (third-party
 # libraries below the platform seam), so users of the library neither see their headers nor
 # depend on them beyond the link.
 function(nv_add_library name)
-    cmake_parse_arguments(A "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(A "" "" "DIRS;FILES;DEPS;PRIVATE_DEPS" ${ARGN})
     set(_src)
     foreach(_dir IN LISTS A_DIRS)
         file(GLOB _more CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${_dir}/*.cpp")
         list(APPEND _src ${_more})
+    endforeach()
+    foreach(_file IN LISTS A_FILES)
+        list(APPEND _src "${PROJECT_SOURCE_DIR}/${_file}")
     endforeach()
     if(_src)
         add_library(${name} STATIC ${_src})
@@ -24,8 +27,9 @@ function(nv_add_library name)
 endfunction()
 
 # nv_add_tests(<name> DIR <folder under tests/> LIBS <targets>... [LABELS <labels>...])
-# One test program per test folder; every .cpp in it is a test file. Tests labelled
-# "threaded" also run in the ThreadSanitizer flavour.
+# One test program per test folder; every .cpp in it is a test file. Every test program links
+# the core test support; LIBS names the libraries under test and the support of their layer.
+# Tests labelled "threaded" also run in the ThreadSanitizer flavour.
 include(GoogleTest)
 function(nv_add_tests name)
     cmake_parse_arguments(A "" "DIR" "LIBS;LABELS" ${ARGN})
@@ -34,7 +38,7 @@ function(nv_add_tests name)
         return()
     endif()
     add_executable(${name} ${_src})
-    target_link_libraries(${name} PRIVATE ${A_LIBS} NVTestSupport GTest::gmock GTest::gtest_main Threads::Threads)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} NVTestSupportCore GTest::gmock GTest::gtest_main Threads::Threads)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${A_LABELS}")
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/NVResources.cmake)

@@ -5,6 +5,7 @@
 // creation parameters, string table) read as the model expects.
 #include "ControlBase/JsonSkinReadContext.h"
 #include "SkinTesting.h"
+#include "tests/support/LTempFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +13,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace
@@ -34,25 +34,17 @@ using String = NV::StringT<wchar_t, char>;
 class TempFolder
 {
 public:
-    TempFolder()
-        : mPath(std::filesystem::temp_directory_path() /
-                ("nv-json-tests-" + std::to_string(std::random_device{}())))
-    {
-        std::filesystem::create_directories(mPath);
-    }
-    ~TempFolder() { std::filesystem::remove_all(mPath); }
-
-    const std::filesystem::path& Path() const { return mPath; }
+    const std::filesystem::path& Path() const { return mFolder.GetPath(); }
     // Writes a small file at the relative path, making its folders.
     void Write(const std::string& relative) const
     {
-        const std::filesystem::path path = mPath / relative;
+        const std::filesystem::path path = Path() / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << "x";
     }
 
 private:
-    std::filesystem::path mPath;
+    TestSupport::LTempFolder mFolder{"nv-json-tests"};
 };
 
 class JsonSkinReadContextTest : public SkinTesting::SkinFixture

@@ -6,6 +6,7 @@
 #include "ControlBase/JsonSkinStorageBackend.h"
 #include "SkinTesting.h"
 #include "SkinUtils/SkinUtils.h"
+#include "tests/support/LTempFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +14,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -85,17 +85,13 @@ class JsonSkinStorageBackendTest : public SkinTesting::SkinFixture
 {
 protected:
     JsonSkinStorageBackendTest()
-        : mFolder(std::filesystem::temp_directory_path() /
-                  ("nv-json-load-" + std::to_string(std::random_device{}())))
     {
-        std::filesystem::create_directories(mFolder);
         mPreviousRoot = NV::SkinUtils::GetSkinRootFolder();
         NV::SkinUtils::SetSkinRootFolder(Wide(mFolder.string()));
     }
     ~JsonSkinStorageBackendTest() override
     {
         NV::SkinUtils::SetSkinRootFolder(mPreviousRoot);
-        std::filesystem::remove_all(mFolder);
     }
 
     void Write(const std::string& relative, const std::string& text) const
@@ -119,7 +115,8 @@ protected:
         return Load(application, controlSkins);
     }
 
-    std::filesystem::path mFolder;
+    TestSupport::LTempFolder mTemp{"nv-json-load"};
+    const std::filesystem::path mFolder = mTemp.GetPath();
     String mPreviousRoot;
 };
 

@@ -2,12 +2,12 @@
 // is the runtime error "failed to read file".
 #include "ControlBase/ReadTextFile.h"
 #include "SkinTesting.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,9 +18,8 @@ using SkinTesting::Wide;
 
 TEST(ReadTextFileTest, WholeFileOrFailure)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("nv-read-text-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
+    const TestSupport::LTempFolder temp("nv-read-text");
+    const std::filesystem::path folder = temp.GetPath();
 
     // Bytes of every value, longer than one read of a small buffer.
     std::vector<std::uint8_t> bytes(70000);
@@ -48,6 +47,5 @@ TEST(ReadTextFileTest, WholeFileOrFailure)
             EXPECT_STREQ(e.what(), "failed to read file");
         }
     }
-    std::filesystem::remove_all(folder);
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "Utilities/Graphics/LBitmap.h"
 #include "Utilities/Graphics/LBitmapData.h"
 #include "Utilities/Graphics/LColorizer.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -125,9 +125,7 @@ inline String WritePng(const std::string& fileName, std::int32_t width, std::int
                        const PixelFunction& pixel)
 {
     // One folder per run, so that concurrent runs never read each other's images.
-    static const std::string run = std::to_string(std::random_device{}());
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("nv-skin-tests-" + run);
-    std::filesystem::create_directories(folder);
+    static const TestSupport::LTempFolder folder("nv-skin-tests");
     const std::filesystem::path path = folder / fileName;
     const std::vector<std::uint8_t> bytes = EncodePng(width, height, pixel);
     std::ofstream(path, std::ios::binary)

@@ -9,7 +9,8 @@
 #include "FirmwareUpdater/Panel/Engine/VellImageLayout.h"
 #include "FirmwareUpdater/ProgramCommandLine.h"
 #include "Platform/FileSystem.h"
-#include "tests/support/VellImageBuilder.h"
+#include "tools/VellImageBuilder.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,6 @@ protected:
     {
         EmulatedDeviceTest::SetUp();
         SetProcessExitStatus(0);
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("processor-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(mFolder);
         mImagePath = (mFolder / "UpdateImage.vbin").string();
         ASSERT_TRUE(TestSupport::WriteImageFile(mImagePath,
                                                 TestSupport::BuildImage(TestSupport::SampleRegions()).bytes));
@@ -56,7 +53,6 @@ protected:
     void TearDown() override
     {
         SetProcessExitStatus(0);
-        std::filesystem::remove_all(mFolder);
         EmulatedDeviceTest::TearDown();
     }
 
@@ -83,7 +79,8 @@ protected:
         return mProcessor->Initialize(line);
     }
 
-    std::filesystem::path mFolder;
+    TestSupport::LTempFolder mTemp{"processor-test"};
+    const std::filesystem::path mFolder = mTemp.GetPath();
     std::string mImagePath;
     NV::RCPtr<LUpdateProcessor> mProcessor;
 };

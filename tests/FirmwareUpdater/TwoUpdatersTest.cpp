@@ -7,7 +7,7 @@
 #include "tests/support/LChildProcess.h"
 #include "tests/support/LJackServer.h"
 #include "tests/support/Polling.h"
-#include "tests/support/VellImageBuilder.h"
+#include "tools/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
 

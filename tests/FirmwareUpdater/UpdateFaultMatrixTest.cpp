@@ -9,7 +9,8 @@
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateProcessor.h"
 #include "FirmwareUpdater/Panel/Engine/ProcessExitStatus.h"
-#include "tests/support/VellImageBuilder.h"
+#include "tools/VellImageBuilder.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +93,6 @@ protected:
     {
         EmulatedDeviceTest::SetUp();
         SetProcessExitStatus(0);
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("fault-matrix-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   std::string(GetParam().name));
-        std::filesystem::create_directories(mFolder);
         mImagePath = (mFolder / "UpdateImage.vbin").string();
         WriteImage();
         mRecorder = NV::MakeRC<EngineTest::AppCenterRecorder>();
@@ -106,7 +103,6 @@ protected:
         mProcessor = NV::RCPtr<LUpdateProcessor>();
         mRecorder = NV::RCPtr<EngineTest::AppCenterRecorder>();
         SetProcessExitStatus(0);
-        std::filesystem::remove_all(mFolder);
         EmulatedDeviceTest::TearDown();
     }
 
@@ -164,7 +160,8 @@ protected:
         return GetProcessExitStatus();
     }
 
-    std::filesystem::path mFolder;
+    TestSupport::LTempFolder mTemp{"fault-matrix"};
+    const std::filesystem::path mFolder = mTemp.GetPath();
     std::string mImagePath;
     NV::RCPtr<LUpdateProcessor> mProcessor;
     NV::RCPtr<EngineTest::AppCenterRecorder> mRecorder;

@@ -4,6 +4,7 @@
 #include "Renderer/LFontFileInfo.h"
 #include "Renderer/LFont.h"
 #include "Renderer/SystemFonts.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -151,9 +152,6 @@ class LFontFileInfoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "nvfonts-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
         mPrevious = NV::SystemFonts::SetSource({nullptr, &FakeFiles, &FakeStandIn});
         gFiles.clear();
     }
@@ -162,8 +160,6 @@ protected:
         LFontFileInfo::ClearRegistry();
         NV::SystemFonts::SetSource(mPrevious);
         gFiles.clear();
-        std::error_code ignored;
-        fs::remove_all(mFolder, ignored);
     }
 
     // Writes the bytes as a file of the folder and lists it among the system's fonts.
@@ -183,7 +179,8 @@ protected:
         return LFontFileInfo::GetFilePath(id).ToCharString().GetBuffer();
     }
 
-    fs::path mFolder;
+    TestSupport::LTempFolder mTemp{"nvfonts"};
+    const fs::path mFolder = mTemp.GetPath();
     NV::SystemFonts::Source mPrevious;
 };
 

@@ -1,4 +1,5 @@
 #include "Settings/LIniFileManager.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,12 @@ class LIniFileManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mFolder =
-            fs::temp_directory_path() / ("settings-test-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mFolder);
-        fs::create_directories(mFolder);
         mManager = MakeRC<LIniFileManager>();
         EXPECT_EQ(mManager->Initialize(L""), 0);
     }
     void TearDown() override
     {
         mManager = nullptr;
-        fs::remove_all(mFolder);
     }
 
     std::string PathOf(const char* name) const { return (mFolder / name).string(); }
@@ -91,7 +86,8 @@ protected:
         return mManager->GetArrayString(handle, key, index, value) == 0 ? Text(value) : L"<fail>";
     }
 
-    fs::path mFolder;
+    TestSupport::LTempFolder mTemp{"settings-test"};
+    const fs::path mFolder = mTemp.GetPath();
     RCPtr<LIniFileManager> mManager;
 };
 

@@ -2,12 +2,12 @@
 // when they exist, control skin file names split into base and suffixes, and the best control
 // skin file is chosen by its suffixes across the two candidate folders.
 #include "SkinUtils/SkinUtils.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -50,17 +50,13 @@ class SkinUtilsTest : public ::testing::Test
 {
 protected:
     SkinUtilsTest()
-        : mRoot(std::filesystem::temp_directory_path() /
-                ("nv-skinutils-" + std::to_string(std::random_device{}())))
     {
-        std::filesystem::create_directories(mRoot);
         mPrevious = SkinUtils::GetSkinRootFolder();
         SkinUtils::SetSkinRootFolder(Wide(mRoot.string()));
     }
     ~SkinUtilsTest() override
     {
         SkinUtils::SetSkinRootFolder(mPrevious);
-        std::filesystem::remove_all(mRoot);
     }
 
     void Touch(const std::string& relative) const
@@ -77,7 +73,8 @@ protected:
         return path.empty() ? path : std::filesystem::relative(path, mRoot).string();
     }
 
-    std::filesystem::path mRoot;
+    TestSupport::LTempFolder mTemp{"nv-skinutils"};
+    const std::filesystem::path mRoot = mTemp.GetPath();
     String mPrevious;
 };
 

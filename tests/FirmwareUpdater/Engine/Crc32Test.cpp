@@ -1,6 +1,6 @@
 #include "FirmwareUpdater/Panel/Engine/Crc32.h"
 
-#include "tests/support/VellImageBuilder.h"
+#include "tools/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
 

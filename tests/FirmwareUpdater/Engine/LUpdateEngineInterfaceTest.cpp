@@ -4,6 +4,7 @@
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngineInterface.h"
 #include "EngineTestSupport.h"
 #include "Platform/KernelThread.h"
+#include "tests/support/LTempFolder.h"
 #include "tests/support/Polling.h"
 
 #include <gtest/gtest.h>
@@ -117,24 +118,14 @@ protected:
 
     std::filesystem::path MakeImageFile()
     {
-        const auto path =
-            std::filesystem::temp_directory_path() /
-            ("engine-image-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vbin");
+        const auto path = mTemp / "image.vbin";
         std::ofstream(path) << "image";
-        mCleanup.push_back(path);
         return path;
-    }
-
-    void TearDown() override
-    {
-        for (const auto& path : mCleanup)
-            std::filesystem::remove(path);
     }
 
     NV::RCPtr<FakeEngine> mEngine = NV::MakeRC<FakeEngine>();
     NV::RCPtr<AppCenterRecorder> mRecorder = NV::MakeRC<AppCenterRecorder>();
-    std::vector<std::filesystem::path> mCleanup;
+    TestSupport::LTempFolder mTemp{"engine-image"};
 };
 
 std::vector<std::pair<std::int32_t, std::int32_t>> StateChanges(const std::vector<Posted>& posted)
@@ -252,7 +243,6 @@ TEST_F(UpdateEngineInterfaceTest, FirmwareFileGetsTheFixedImageVersion)
     // version left as it was.
     const std::filesystem::path pipe = path.string() + ".pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    mCleanup.push_back(pipe);
     for (const WString& bad : {WString(path.parent_path().string().c_str()), WString(pipe.string().c_str()),
                                WString(L"/no/such/file.vbin")})
     {
@@ -400,7 +390,6 @@ TEST_F(UpdateEngineInterfaceTest, RunKeepsItsInputsAndRefusesFileChangesUntilItE
     const auto path = MakeImageFile();
     const auto other = path.string() + ".other";
     std::ofstream(other) << "other";
-    mCleanup.push_back(other);
     const WString widePath(path.string().c_str());
     mEngine->SetFirmwareFile(widePath);
     Find({{Version(0, 0, 0, 0), true, 0}});

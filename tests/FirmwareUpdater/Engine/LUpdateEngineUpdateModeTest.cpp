@@ -4,7 +4,8 @@
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
 #include "Notification/LNotificationClient.h"
 #include "tests/support/Polling.h"
-#include "tests/support/VellImageBuilder.h"
+#include "tools/VellImageBuilder.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,6 @@ protected:
     void SetUp() override
     {
         EmulatedDeviceTest::SetUp();
-        mFolder = std::filesystem::temp_directory_path() /
-                  (std::string("update-mode-test-") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(mFolder);
         mImagePath = (mFolder / "UpdateImage.vbin").string();
         ASSERT_TRUE(TestSupport::WriteImageFile(mImagePath,
                                                 TestSupport::BuildImage(TestSupport::SampleRegions()).bytes));
@@ -55,7 +52,6 @@ protected:
     {
         mRecorder = NV::RCPtr<AppCenterRecorder>();
         mEngine = NV::RCPtr<LUpdateEngine>();
-        std::filesystem::remove_all(mFolder);
         EmulatedDeviceTest::TearDown();
     }
 
@@ -80,7 +76,8 @@ protected:
 
     std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-    std::filesystem::path mFolder;
+    TestSupport::LTempFolder mTemp{"update-mode-test"};
+    const std::filesystem::path mFolder = mTemp.GetPath();
     std::string mImagePath;
     NV::RCPtr<LUpdateEngine> mEngine;
     NV::RCPtr<AppCenterRecorder> mRecorder;
@@ -365,8 +362,7 @@ TEST_F(UpdateModeTest, RawChunksFollowTheChunkSize)
 // shows whether the file was read into memory.
 TEST(ReadImageFile, RefusesFilesThatAreNoImageBeforeReadingThem)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("read-image-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const TestSupport::LTempFolder folder("read-image");
     const auto large = folder / "large.vbin";
     const auto larger = folder / "larger.vbin";
     {
@@ -394,5 +390,4 @@ TEST(ReadImageFile, RefusesFilesThatAreNoImageBeforeReadingThem)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not refused, 2: read into memory";
-    std::filesystem::remove_all(folder);
 }

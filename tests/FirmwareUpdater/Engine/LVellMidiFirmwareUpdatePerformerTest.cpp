@@ -3,7 +3,7 @@
 #include "FirmwareUpdater/Panel/Engine/LVellMidiFirmwareUpdatePerformer.h"
 #include "EmulatedDeviceFixture.h"
 #include "EngineTestSupport.h"
-#include "tests/support/VellImageBuilder.h"
+#include "tools/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "FirmwareUpdater/Panel/Engine/VellImageLayout.h"
 
-#include "tests/support/VellImageBuilder.h"
+#include "tools/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
 

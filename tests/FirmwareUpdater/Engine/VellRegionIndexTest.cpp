@@ -3,7 +3,7 @@
 #include "FirmwareUpdater/Panel/Engine/Crc32.h"
 
 #include "tests/support/LKrt25Device.h"
-#include "tests/support/VellImageBuilder.h"
+#include "tools/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
 

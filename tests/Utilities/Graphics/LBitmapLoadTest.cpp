@@ -4,6 +4,7 @@
 #include "BitmapTesting.h"
 
 #include "Utilities/Storage/File.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,7 @@ using NV::RCPtr;
 class LBitmapLoadTest : public BitmapFixture
 {
 protected:
-    void SetUp() override
-    {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("LBitmapLoadTest." + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "." + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(mFolder);
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(mFolder);
-        BitmapFixture::TearDown();
-    }
+    void TearDown() override { BitmapFixture::TearDown(); }
 
     // Writes the embedded image's bytes, or the first size of them, to a file of the folder.
     String WriteImage(const std::string& name, std::size_t size = SIZE_MAX) const
@@ -47,7 +37,8 @@ protected:
         return String(path.string().c_str());
     }
 
-    std::filesystem::path mFolder;
+    TestSupport::LTempFolder mTemp{"bitmap-load-test"};
+    const std::filesystem::path mFolder = mTemp.GetPath();
 };
 
 TEST_F(LBitmapLoadTest, ResourceNamesInAnyCaseShareOneBitmap)

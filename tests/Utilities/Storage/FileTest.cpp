@@ -1,6 +1,7 @@
 #include "Utilities/Storage/File.h"
 
 #include "ObjectBase/Exception.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +35,6 @@ std::string Utf8(const String& wide)
 class FileTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "nvfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mRoot = pattern;
-    }
-    void TearDown() override { fs::remove_all(mRoot); }
-
     std::string PathOf(const std::string& name) const { return (mRoot / name).string(); }
     void MakeFile(const std::string& name, const std::string& content) const
     {
@@ -53,7 +46,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path mRoot;
+    TestSupport::LTempFolder mTemp{"nvfile"};
+    const fs::path mRoot = mTemp.GetPath();
 };
 
 // The text an operation raises, or "" when it raises nothing.

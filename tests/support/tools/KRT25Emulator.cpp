@@ -13,7 +13,7 @@
 #include "tests/support/FlashDigest.h"
 #include "tests/support/JackSanitizerSuppressions.h"
 #include "tests/support/LKrt25Device.h"
-#include "tests/support/VellImageBuilder.h"
+#include "tools/VellImageBuilder.h"
 
 #include <RtMidi.h>
 

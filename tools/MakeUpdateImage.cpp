@@ -6,7 +6,7 @@
 //   MakeUpdateImage --list-faults
 //
 // Numbers take C notation (0x1234 for hexadecimal).
-#include "tests/support/VellImageBuilder.h"
+#include "tools/VellImageBuilder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "VellImageBuilder.h"
+#include "tools/VellImageBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
