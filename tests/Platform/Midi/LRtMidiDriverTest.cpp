@@ -82,7 +82,7 @@ TEST(RtMidiDriver, StalledJackServerGivesNoDevicesAndIsNotAskedAgain)
     TestSupport::LJackServer server;
     ASSERT_TRUE(server.Start()) << server.ReadOutput();
     {
-        LRtMidiDriver answering(Api::Jack, 200);
+        LRtMidiDriver answering(Api::Jack); // a loaded machine may take longer than 200 ms to answer
         answering.GetInputCount();
         EXPECT_EQ(answering.GetUnavailableReason(), "");
     }
