@@ -5,12 +5,12 @@
 #include "ControlBase/JsonSkinStorageBackend.h"
 #include "SkinTesting.h"
 #include "SkinUtils/SkinUtils.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -45,16 +45,13 @@ class JsonSharedComponentsTest : public SkinTesting::SkinFixture
 {
 protected:
     JsonSharedComponentsTest()
-        : mRoot(fs::temp_directory_path() / ("nv-shared-" + std::to_string(std::random_device{}())))
     {
-        fs::create_directories(mRoot);
         mPreviousRoot = NV::SkinUtils::GetSkinRootFolder();
         NV::SkinUtils::SetSkinRootFolder(Wide(mRoot.string()));
     }
     ~JsonSharedComponentsTest() override
     {
         NV::SkinUtils::SetSkinRootFolder(mPreviousRoot);
-        fs::remove_all(mRoot);
     }
 
     void Write(const std::string& relative, const std::string& text) const
@@ -72,7 +69,8 @@ protected:
         Write("SharedComponents/Looks/" + name + ".lkd", text);
     }
 
-    fs::path mRoot;
+    TestSupport::LTempFolder mTemp{"nv-shared"};
+    const fs::path mRoot = mTemp.GetPath();
     String mPreviousRoot;
 };
 
