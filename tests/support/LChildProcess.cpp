@@ -1,5 +1,6 @@
 #include "LChildProcess.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -86,6 +87,25 @@ bool LChildProcess::WaitForExit(std::uint32_t timeoutMs)
 bool LChildProcess::Signal(int signal)
 {
     return IsRunning() && kill(mPid, signal) == 0;
+}
+
+bool LChildProcess::Suspend()
+{
+    if (!Signal(SIGSTOP))
+        return false;
+    // A signal is delivered when the process next runs; only the wait says it has been.
+    int status = 0;
+    pid_t r;
+    do
+        r = waitpid(mPid, &status, WUNTRACED);
+    while (r < 0 && errno == EINTR);
+    if (r != mPid)
+        return false;
+    if (WIFSTOPPED(status))
+        return true;
+    mExitStatus = status;
+    mPid = -1;
+    return false;
 }
 
 bool LChildProcess::Stop(std::uint32_t timeoutMs)

@@ -25,8 +25,11 @@ public:
     bool IsRunning();
     // Waits until the process ends by itself; false when it still runs after timeoutMs.
     bool WaitForExit(std::uint32_t timeoutMs);
-    // Sends the signal to the running process (SIGSTOP and SIGCONT to stall and resume it).
+    // Sends the signal to the running process (SIGCONT to resume a suspended one).
     bool Signal(int signal);
+    // Stops the process (SIGSTOP) and returns once the system reports it stopped, so that none
+    // of its threads does anything more; false when it was not running or ended instead.
+    bool Suspend();
     // Waits until the output file contains the text; false after timeoutMs or when the
     // process ended first.
     bool WaitForOutput(const std::string& text, std::uint32_t timeoutMs);

@@ -24,9 +24,10 @@ public:
     ~LJackServer();
     bool Start(std::uint32_t timeoutMs = kJackStartMs);
     void Stop();
-    // Stalls the server (SIGSTOP); Resume lets it go on (SIGCONT) and waits until it answers
-    // again, so that clients left waiting on it are through before it is stopped.
-    bool Pause() { return mProcess.Signal(SIGSTOP); }
+    // Stalls the server (SIGSTOP) and returns once it is stopped; Resume lets it go on
+    // (SIGCONT) and waits until it answers again, so that clients left waiting on it are
+    // through before it is stopped.
+    bool Pause() { return mProcess.Suspend(); }
     bool Resume(std::uint32_t timeoutMs = kJackStartMs);
     const std::string& GetName() const { return mName; }
     // The server's own output, for a failure message.

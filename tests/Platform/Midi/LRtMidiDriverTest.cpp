@@ -86,6 +86,7 @@ TEST(RtMidiDriver, StalledJackServerGivesNoDevicesAndIsNotAskedAgain)
         answering.GetInputCount();
         EXPECT_EQ(answering.GetUnavailableReason(), "");
     }
+    // A stopped server never answers, however long the limit: a short one keeps the test quick.
     ASSERT_TRUE(server.Pause());
     LRtMidiDriver driver(Api::Jack, 200);
     EXPECT_EQ(driver.GetInputCount(), 0u);
