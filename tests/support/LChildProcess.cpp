@@ -34,16 +34,18 @@ bool LChildProcess::Start(const std::vector<std::string>& argv, const std::strin
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 
-    // fork and exec rather than posix_spawn: the child asks to be killed when the test process
+    // fork and exec rather than posix_spawn: the child asks to be ended when the test process
     // dies, so a crashed or timed-out test never leaves a JACK server or an emulator behind for
-    // the next run to trip over. Only async-signal-safe calls run between fork and exec.
+    // the next run to trip over. SIGTERM, not SIGKILL: a killed JACK server never leaves the
+    // machine's registry of eight servers, one that gets to end by itself leaves it. Only
+    // async-signal-safe calls run between fork and exec.
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0)
         return false;
     if (pid == 0)
     {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit(127);
         const int in = open("/dev/null", O_RDONLY);
