@@ -1,6 +1,7 @@
 #include "Platform/Midi/LRtMidiDriver.h"
 
 #include "Platform/DebugOutput.h"
+#include "Platform/Midi/LJackMidiOutput.h"
 #include "Platform/Midi/LMidiInputQueue.h"
 #include "Platform/Midi/LMidiOutputQueue.h"
 #include "Platform/Midi/MidiDiagnostics.h"
@@ -11,9 +12,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
-#include <chrono>
 #include <mutex>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -73,12 +72,9 @@ bool IsOwnPort(const std::string& portName)
     return portName.rfind(kRtMidiClientPrefix, 0) == 0;
 }
 
-// A JACK server makes a new connection part of its graph at the start of a later cycle; a
-// message an output sends before that is lost. 256 frames at 48 kHz unless the server says
-// otherwise; the wait is bounded for servers with very long periods.
-constexpr std::uint32_t kDefaultJackPeriodUs = 5333;
-constexpr std::uint32_t kConnectionSettlePeriods = 3;
-constexpr std::uint32_t kLongestConnectionSettleUs = 100000;
+// How long a new JACK output may wait for its connection to become part of the server's graph
+// (a couple of periods on a healthy server).
+constexpr std::uint32_t kJackConnectionSettleLimitMs = 1000;
 
 struct PortEntry
 {
@@ -141,8 +137,6 @@ struct LRtMidiDriver::Impl
     std::unique_ptr<RtMidiOut> outputLister;
     // Set once a JACK server did not answer in time: it is not asked again.
     std::atomic<bool> stalled{false};
-    // The JACK server's processing period, as last probed.
-    std::atomic<std::uint32_t> periodUs{kDefaultJackPeriodUs};
     // Guarded by lock; see GetUnavailableReason.
     std::string unavailableReason;
 
@@ -157,8 +151,6 @@ struct LRtMidiDriver::Impl
             return true;
         std::uint32_t period = 0;
         const JackServerState state = ProbeJackServer(RtMidiClientName(), openTimeoutMs, period);
-        if (period > 0)
-            periodUs = period;
         switch (state)
         {
         case JackServerState::Answering:
@@ -358,9 +350,6 @@ public:
                 mMidi.reset();
                 return MMSYSERR_ALLOCATED;
             }
-            if (mDriver->api == LRtMidiDriver::Api::Jack)
-                std::this_thread::sleep_for(std::chrono::microseconds(
-                    std::min(kConnectionSettlePeriods * mDriver->periodUs.load(), kLongestConnectionSettleUs)));
             return MMSYSERR_NOERROR;
         }
         catch (const RtMidiError&)
@@ -517,6 +506,20 @@ MidiResult LRtMidiDriver::OpenOutput(std::uint32_t index, MidiCallback callback,
         if (index >= ports.size())
             return MMSYSERR_BADDEVICEID;
         portName = ports[index].portName;
+    }
+    if (mImpl->api == Api::Jack)
+    {
+        // Our own JACK output rather than RtMidi's, which frees memory its process thread may
+        // still read when it is destroyed.
+        if (mImpl->stalled)
+            return MMSYSERR_NODRIVER;
+        auto device = std::make_unique<LJackMidiOutput>(
+            portName, [driver = mImpl, portName] { return driver->IsListed(false, portName); }, callback,
+            instance);
+        const MidiResult result = device->Open(RtMidiClientName(), kJackConnectionSettleLimitMs);
+        if (result == MMSYSERR_NOERROR)
+            output = std::move(device);
+        return result;
     }
     auto device = std::make_unique<LRtMidiOutput>(mImpl, portName, callback, instance);
     const MidiResult result = device->Open();
