@@ -14,6 +14,10 @@
 // that is not running or does not answer in time gives no devices, and the driver says which
 // in GetUnavailableReason. A server that did not answer in time is not asked again by this
 // driver. The libraries' own messages go to the MIDI diagnostics sink, never to the terminal.
+//
+// Outputs over JACK are our own JACK clients (LJackMidiOutput), not RtMidi's: RtMidi's JACK
+// output frees its ring buffer before it closes its client, so its process thread could read
+// freed memory, and it may drop a message sent just before the output is closed.
 #include "Platform/Midi/JackServerProbe.h"
 #include "Platform/Midi/MidiDriver.h"
 

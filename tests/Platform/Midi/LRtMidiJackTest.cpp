@@ -133,4 +133,50 @@ TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
     peerOut.closePort();
     EXPECT_FALSE(input->IsPresent());
 }
+// Outputs that are destroyed right after their one message: every message arrives, once and in
+// order, without a second try, and tearing the JACK client down never meets its process thread
+// (which read freed memory in an output that freed its buffers first).
+TEST_F(RtMidiJack, OutputsClosedRightAfterSendingDeliverEveryMessageOnce)
+{
+    PeerInput received;
+    RtMidiIn peerIn(RtMidi::UNIX_JACK, "Peer In");
+    peerIn.ignoreTypes(false, false, false);
+    peerIn.setCallback(&PeerInput::OnMessage, &received);
+    peerIn.openVirtualPort("KRT25");
+
+    LRtMidiDriver driver(LRtMidiDriver::Api::Jack);
+    const int outIndex = FindDevice(driver, false, L"KRT25");
+    ASSERT_GE(outIndex, 0);
+    constexpr int kOutputs = 25;
+    for (int i = 0; i < kOutputs; ++i)
+    {
+        Bytes message = SysEx(40);
+        message[1] = static_cast<std::uint8_t>(i);
+        OutputRecorder done;
+        std::unique_ptr<IMidiOutput> output;
+        ASSERT_EQ(driver.OpenOutput(outIndex, &OutputRecorder::Callback, &done, output), MMSYSERR_NOERROR);
+        MidiHeader header{message.data(), static_cast<std::uint32_t>(message.size()), 0, 0, 0};
+        ASSERT_EQ(output->PrepareHeader(header), MMSYSERR_NOERROR);
+        ASSERT_EQ(output->LongMessage(header), MMSYSERR_NOERROR);
+        ASSERT_TRUE(done.WaitFor(1));
+        output->UnprepareHeader(header);
+        output.reset();
+    }
+    received.WaitFor(kOutputs);
+    // The numbers of the messages that arrived intact, in their order.
+    std::vector<int> numbers;
+    std::vector<int> expected;
+    {
+        std::lock_guard held(received.lock);
+        for (const Bytes& message : received.messages)
+        {
+            Bytes intact = SysEx(40);
+            intact[1] = message.size() > 1 ? message[1] : 0;
+            numbers.push_back(message == intact ? message[1] : -1);
+        }
+    }
+    for (int i = 0; i < kOutputs; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(numbers, expected);
+}
 } // namespace
