@@ -5,6 +5,7 @@
 // else itself, which is all the routing tests need.
 #include "ControlBase/LControl.h"
 #include "ControlBase/LLayoutDescriptor.h"
+#include "System/LKeyParam.h"
 
 #include <cstdint>
 #include <string>
@@ -103,6 +104,16 @@ public:
         log.push_back((show ? L"tip on " : L"tip off ") + Name());
         return 0;
     }
+    NVRESULT SetFocus(bool forward) override
+    {
+        focusRequests.push_back(forward);
+        return LControl::SetFocus(forward);
+    }
+    NVRESULT OnKey(const NV::RCPtr<NV::LKeyParam>& key) override
+    {
+        keys.push_back(key);
+        return 0;
+    }
     NVRESULT OnScaleChanged(float oldScale, float newScale) override
     {
         scales.push_back({oldScale, newScale});
@@ -164,6 +175,8 @@ public:
     std::vector<NV::RCPtr<NV::LMouseButtonParam>> ups;
     std::vector<NV::PointT<std::int32_t>> moves;
     std::vector<std::pair<float, float>> scales;
+    std::vector<bool> focusRequests;
+    std::vector<NV::RCPtr<NV::LKeyParam>> keys;
 
 private:
     int* mDestroyed = nullptr;

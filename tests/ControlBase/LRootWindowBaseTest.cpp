@@ -338,3 +338,57 @@ TEST(LRootWindowBaseTest, BuiltInClockInSecondsFollowsTheMillisecondClock)
     NV::SetMillisecondClock(previous);
 }
 } // namespace
+
+namespace
+{
+RCPtr<NV::LKeyParam> Key(std::uint32_t word)
+{
+    return NV::LKeyParam::Create(NV::KeyCode(word, 0, 0), true);
+}
+
+constexpr std::uint32_t kTab = 0x20090000;
+
+TEST(LRootWindowBaseTest, KeysGoStraightToTheFocusControl)
+{
+    Tree tree;
+    tree.right->SetToolTip(L"tip");
+    tree.window->MoveTo({150, 10});
+    tree.left->SetFocus(true);
+    const RCPtr<NV::LKeyParam> key = Key(0x20410000);
+    EXPECT_EQ(S_OK, tree.window->DeliverKey(key));
+    ASSERT_EQ(1u, tree.left->keys.size());
+    EXPECT_EQ(key.Get(), tree.left->keys[0].Get());
+    EXPECT_EQ(L"tip off right", tree.right->log.back());
+
+    // Without a focus control the key is dropped; an inactive window still delivers keys.
+    tree.window->ReleaseFocus();
+    EXPECT_EQ(1, tree.window->DeliverKey(key));
+    tree.window->active = false;
+    tree.left->SetFocus(true);
+    tree.window->DeliverKey(key);
+    EXPECT_EQ(2u, tree.left->keys.size());
+}
+
+TEST(LRootWindowBaseTest, TabWrapsInsideTheOnlyWindowOrMovesToTheNext)
+{
+    Tree tree;
+    tree.root->focusRequests.clear();
+    EXPECT_EQ(E_INVALIDARG, tree.window->HandleTabNavigation(nullptr));
+    tree.window->HandleTabNavigation(Key(kTab));
+    tree.window->HandleTabNavigation(Key(kTab | NV::KeyCode::kShift));
+    EXPECT_EQ((std::vector<bool>{true, false}), tree.root->focusRequests);
+
+    tree.window->otherRootWindows = true;
+    tree.window->HandleTabNavigation(Key(kTab | NV::KeyCode::kShift));
+    EXPECT_EQ((std::vector<bool>{false}), tree.window->tabbedAway);
+
+    // Nothing moves under a modal window or while the window is inactive.
+    tree.window->modal = true;
+    EXPECT_EQ(1, tree.window->HandleTabNavigation(Key(kTab)));
+    tree.window->modal = false;
+    tree.window->active = false;
+    EXPECT_EQ(1, tree.window->HandleTabNavigation(Key(kTab)));
+    EXPECT_EQ(1u, tree.window->tabbedAway.size());
+    EXPECT_EQ(2u, tree.root->focusRequests.size());
+}
+} // namespace

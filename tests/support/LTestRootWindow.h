@@ -129,6 +129,10 @@ public:
     bool active = true;
     bool modal = false;
     bool keyboardFocus = true;
+    // With other root windows, Tab that leaves this one is recorded (true forward) instead of
+    // wrapping inside it.
+    bool otherRootWindows = false;
+    std::vector<bool> tabbedAway;
     std::uint32_t modifiers = 0;
     // Titles set, cursors shown and rectangles the window was asked to repaint, in order.
     std::vector<std::wstring> titles;
@@ -230,6 +234,13 @@ protected:
     std::uint32_t OSGetMouseButtons() override { return mButtons; }
     std::uint32_t OSGetModifierFlags() override { return modifiers; }
     NV::PointT<std::int32_t> OSGetMousePosition() override { return mPointer; }
+    bool OSTabToNextRootWindow(bool forward) override
+    {
+        if (!otherRootWindows)
+            return false;
+        tabbedAway.push_back(forward);
+        return true;
+    }
     NV::CursorHandle OSSetCursor(NV::CursorHandle cursor) override
     {
         const NV::CursorHandle previous = mCursor;
