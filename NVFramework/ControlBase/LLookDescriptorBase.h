@@ -80,6 +80,12 @@ public:
     const ConstRCPtr<LNonClientList>& GetNonClientList() const { return mNonClientList; }
     const ConstRCPtr<LLookTextDescriptor>& GetText() const { return mText; }
 
+    // Only for a look that is not registered yet: the XML descriptor reader fills in the
+    // elements of a look one by one and registers it once it is complete.
+    void SetClientPart(const ConstRCPtr<LDockedPart>& clientPart) { mClientPart = clientPart; }
+    void SetNonClientList(const ConstRCPtr<LNonClientList>& nonClientList) { mNonClientList = nonClientList; }
+    void SetText(const ConstRCPtr<LLookTextDescriptor>& text) { mText = text; }
+
 private:
     friend class DescriptorRegistry<LLookDescriptorBase>;
 
