@@ -6,12 +6,12 @@
 #include "ControlBase/XmlSkinStorageBackend.h"
 #include "SkinTesting.h"
 #include "SkinUtils/SkinUtils.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -116,16 +116,13 @@ class XmlSkinStorageBackendTest : public SkinTesting::SkinFixture
 {
 protected:
     XmlSkinStorageBackendTest()
-        : mFolder(fs::temp_directory_path() / ("nv-xml-" + std::to_string(std::random_device{}())))
     {
-        fs::create_directories(mFolder);
         mPreviousRoot = NV::SkinUtils::GetSkinRootFolder();
         NV::SkinUtils::SetSkinRootFolder(String());
     }
     ~XmlSkinStorageBackendTest() override
     {
         NV::SkinUtils::SetSkinRootFolder(mPreviousRoot);
-        fs::remove_all(mFolder);
     }
 
     String Write(const std::string& name, const std::string& text) const
@@ -134,7 +131,8 @@ protected:
         return Wide((mFolder / name).string());
     }
 
-    fs::path mFolder;
+    TestSupport::LTempFolder mTemp{"nv-xml"};
+    const fs::path mFolder = mTemp.GetPath();
     String mPreviousRoot;
 };
 
