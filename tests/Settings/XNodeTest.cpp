@@ -285,7 +285,7 @@ TEST(XNode, WritesEachKindInItsFormat)
 
     const std::string header =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//PLIST//DTD PLIST 1.0//EN\" \"PropertyList-1.0.dtd\">\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n";
     EXPECT_EQ(Written(*root, XNode::kWriteHeader), header + "<dict>\n" + body + "</dict>\n</plist>\n");
 
@@ -296,6 +296,13 @@ TEST(XNode, WritesEachKindInItsFormat)
               header + "<dict>\n" + body.substr(0, body.size() - 1) + "</dict>\n</plist>\n");
     EXPECT_EQ(again->Find("s")->GetStringText(), "a<b & \"c\" 'd' >");
     EXPECT_EQ(Key(again->Find("K&Y")), "k&y");
+
+    // Files written earlier, under a private document type, still read.
+    auto earlier = Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<!DOCTYPE plist PUBLIC \"-//PLIST//DTD PLIST 1.0//EN\" \"PropertyList-1.0.dtd\">\n"
+                         "<plist version=\"1.0\">\n<dict>\n\t<key>s</key><string>x</string>\n</dict>\n</plist>\n");
+    ASSERT_TRUE(earlier);
+    EXPECT_EQ(earlier->Find("s")->GetStringText(), "x");
 }
 
 TEST(XNode, WriterStopsAtTheFirstFailedPiece)
