@@ -35,6 +35,8 @@ void LUpdateEngine::TakeMidiService()
 NVRESULT LUpdateEngine::Initialize(const WString& commandLine)
 {
     const NVRESULT r = LUpdateEngineInterface::Initialize(commandLine);
+    if (r < 0)
+        return r;
     mChunkSize = 256;
     mMessageDelay = 60;
     RCPtr<NV::LNotificationHandler<LUpdateEngine>> previous = mMidiHandler;

@@ -43,7 +43,13 @@ LUpdateEngineInterface::~LUpdateEngineInterface() = default;
 
 NVRESULT LUpdateEngineInterface::Initialize(const WString&)
 {
-    return S_OK;
+    return IsBusy() ? E_FAIL : S_OK;
+}
+
+bool LUpdateEngineInterface::IsBusy() const
+{
+    const std::int32_t state = GetDeviceState();
+    return IsUpdateRunning() || state == kScanning || state == kUpdateModeRequested;
 }
 
 NVRESULT LUpdateEngineInterface::ReservedAction(std::int32_t)

@@ -129,7 +129,13 @@ public:
     LUpdateEngineInterface();
     ~LUpdateEngineInterface() override;
 
+    // E_FAIL, changing nothing, while the engine is busy (see IsBusy).
     virtual NVRESULT Initialize(const WString& commandLine);
+    // Whether a scan, an update-mode request or an update is under way (an ended run whose state
+    // is still "updating" is not). The engine is not set
+    // up again then: its worker is waiting for the device's answers through the subscriptions
+    // that a new set-up would replace.
+    bool IsBusy() const;
     virtual std::int32_t GetDeviceState() const { return mDeviceState.load(); }
     virtual NVRESULT ReservedAction(std::int32_t value);
     virtual NVRESULT SetDeviceDefinitions(const NV::IArray<DeviceDefinition>& definitions);

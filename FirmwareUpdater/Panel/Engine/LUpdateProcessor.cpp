@@ -34,6 +34,10 @@ NVRESULT LUpdateProcessor::SetModeFlag(bool alwaysUpdate)
 
 NVRESULT LUpdateProcessor::Reinitialize()
 {
+    // Refused like the engine's other changes while it is busy, rather than thrown as a failed
+    // start-up.
+    if (mEngine->IsBusy())
+        return E_FAIL;
     return Initialize(mCommandLine);
 }
 

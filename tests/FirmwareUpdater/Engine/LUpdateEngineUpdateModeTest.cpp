@@ -258,6 +258,8 @@ TEST_F(UpdateModeTest, UserInterfaceCallsDuringARunLeaveItAlone)
         {
             EXPECT_EQ(mEngine->GetUpdateResult(true), E::kRunning); // a running update is never reset
             EXPECT_EQ(mEngine->RecheckSelectedDevice(), E_FAIL);
+            // A new set-up would replace the subscription through which the run hears the device.
+            EXPECT_EQ(mEngine->Initialize(L""), E_FAIL);
             EXPECT_EQ(mEngine->SetFirmwareFile(other), E_FAIL);
             EXPECT_EQ(mEngine->GetFirmwareFileState(), E::kFileValid);
         }
