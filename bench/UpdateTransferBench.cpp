@@ -312,6 +312,37 @@ std::vector<double> MeasureRoundTrips(NV::LMidiCommInterface& service,
     return trips;
 }
 
+// Opens the device's ports through the service and measures `count` round trips, repeating the
+// first query until one is answered (the device's ports may appear a moment late, and a new
+// connection may miss its first message); empty when the device never answers. The ports stay
+// open in input and output.
+std::vector<double> OpenPortsAndMeasure(NV::LMidiCommInterface& service, LInfoReplyWatcher& watcher, int count,
+                                        NV::LMidiCommInterface::PortRCPtr& input,
+                                        NV::LMidiCommInterface::PortRCPtr& output)
+{
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        if (service.OpenInputPort(WString(L"KRT25"), input, false) < 0 ||
+            service.OpenOutputPort(WString(L"KRT25"), output, false) < 0)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        if (!MeasureRoundTrips(service, output, watcher, 1).empty())
+            return MeasureRoundTrips(service, output, watcher, count);
+    }
+    return {};
+}
+
+// Whether the emulator program's account of its flash says it holds exactly the image.
+bool EmulatorFlashEquals(const std::string& emulatorOutput, const Image& image)
+{
+    std::size_t cells = 0;
+    std::uint32_t digest = 0;
+    return ReadFlashDigest(emulatorOutput, cells, digest) && cells == image.flash.size() &&
+           digest == TestSupport::FlashDigest(image.flash);
+}
+
 // One run against a fresh emulator process: round trips, the transfer, the emulator's digest.
 bool RunJackOnce(const Image& image, const TestSupport::LJackServer& server, const std::string& emulatorPath,
                  int run, int roundTrips, double& ratio)
@@ -333,40 +364,22 @@ bool RunJackOnce(const Image& image, const TestSupport::LJackServer& server, con
         const NV::RCPtr<NV::LMidiCommInterface> service = NV::LWinmmMidiComm::Create();
         const NV::RCPtr<LInfoReplyWatcher> watcher = NV::MakeRC<LInfoReplyWatcher>();
         watcher->RegisterHandler(NV::NotificationDistributorRCPtr(service.Get()), NV::NID_MIDI_DATA_CAPTURED);
-        // The ports stay open through the transfer, which shares them: the emulator's ports
-        // appear to other JACK clients a moment after "ready", and a new connection may miss
-        // its first message, so the first queries are repeated until one is answered.
+        // The ports stay open through the transfer, which shares them.
         NV::LMidiCommInterface::PortRCPtr input;
         NV::LMidiCommInterface::PortRCPtr output;
-        bool answered = false;
-        for (int attempt = 0; attempt < 50 && !answered; ++attempt)
-        {
-            if (service->OpenInputPort(WString(L"KRT25"), input, false) < 0 ||
-                service->OpenOutputPort(WString(L"KRT25"), output, false) < 0)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                continue;
-            }
-            answered = !MeasureRoundTrips(*service, output, *watcher, 1).empty();
-        }
-        if (answered)
-            trips = MeasureRoundTrips(*service, output, *watcher, roundTrips);
+        trips = OpenPortsAndMeasure(*service, *watcher, roundTrips, input, output);
         watcher->UnregisterFromAll();
         if (!trips.empty())
             sent = Transfer(image, wallMs);
     }
     emulator.Stop();
-    std::size_t cells = 0;
-    std::uint32_t digest = 0;
-    const bool reported = ReadFlashDigest(emulator.ReadOutput(), cells, digest);
+    const bool equal = EmulatorFlashEquals(emulator.ReadOutput(), image);
     std::filesystem::remove(logPath);
     if (trips.empty())
     {
         std::printf("  run %d: the emulator did not answer the info query\n", run);
         return false;
     }
-    const bool equal =
-        reported && cells == image.flash.size() && digest == TestSupport::FlashDigest(image.flash);
     const double roundTripMs = Median(trips);
     const double modelMs =
         image.cost.floorMs + static_cast<double>(image.cost.awaitedExchanges) * roundTripMs;
@@ -421,20 +434,9 @@ std::vector<double> ServiceRoundTrips(int count)
     const NV::RCPtr<NV::LMidiCommInterface> service = NV::LWinmmMidiComm::Create();
     const NV::RCPtr<LInfoReplyWatcher> watcher = NV::MakeRC<LInfoReplyWatcher>();
     watcher->RegisterHandler(NV::NotificationDistributorRCPtr(service.Get()), NV::NID_MIDI_DATA_CAPTURED);
-    std::vector<double> trips;
-    for (int attempt = 0; attempt < 50 && trips.empty(); ++attempt)
-    {
-        NV::LMidiCommInterface::PortRCPtr input;
-        NV::LMidiCommInterface::PortRCPtr output;
-        if (service->OpenInputPort(WString(L"KRT25"), input, false) < 0 ||
-            service->OpenOutputPort(WString(L"KRT25"), output, false) < 0)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            continue;
-        }
-        if (!MeasureRoundTrips(*service, output, *watcher, 1).empty())
-            trips = MeasureRoundTrips(*service, output, *watcher, count);
-    }
+    NV::LMidiCommInterface::PortRCPtr input;
+    NV::LMidiCommInterface::PortRCPtr output;
+    const std::vector<double> trips = OpenPortsAndMeasure(*service, *watcher, count, input, output);
     watcher->UnregisterFromAll();
     return trips;
 }
@@ -568,10 +570,7 @@ bool RunWholeOverJack(const Image& image, const std::string& emulatorPath, const
         updater.Stop();
         figures.succeeded = ended && WIFEXITED(updater.GetExitStatus()) && WEXITSTATUS(updater.GetExitStatus()) == 0;
         emulator.Stop();
-        std::size_t cells = 0;
-        std::uint32_t digest = 0;
-        figures.flashEqual = ReadFlashDigest(emulator.ReadOutput(), cells, digest) &&
-                             cells == image.flash.size() && digest == TestSupport::FlashDigest(image.flash);
+        figures.flashEqual = EmulatorFlashEquals(emulator.ReadOutput(), image);
         if (!figures.succeeded || !figures.flashEqual)
             std::printf("  the program said: %s\n", updater.ReadOutput().c_str());
         ok = !figures.trips.empty() && figures.succeeded && figures.flashEqual;
