@@ -56,6 +56,9 @@ class LRenderContextInfo;
 class LRenderer;
 class LStringTable;
 struct MenuItemState;
+struct PlacementReference;
+struct PositionPlacement;
+struct SizeLimit;
 
 using ControlRCPtr = RCPtr<LControl>;
 using ControlArray = RCPtrArray<LControl, 1, 0>;
@@ -304,9 +307,59 @@ public:
     std::int32_t CollectDescendants(ControlArray& descendants) const;
 
     // --- Placement -----------------------------------------------------------------------------
-    // Computes the control's rectangle from its layout and applies it: 0 when it changed, 1 when
-    // it stayed.
+    // Computes the control's rectangle from its layout (measured, for a top-level control, against
+    // its root window, else the active, else the first one), applies the limits, snaps it to whole
+    // pixels and applies it: 0 when it changed, 1 when it stayed; E_FAIL without a layout, or for a
+    // top-level control with no root window to measure against (a created one must have its own).
     NVRESULT CalculatePlacement();
+    // The limits of both axes on a computed rectangle, in place: 0 unchanged, 1 changed, E_FAIL
+    // when a limit that follows the children could not be met on the side the anchor allows (that
+    // axis is left as it was; the other is still done).
+    NVRESULT ApplyMinSize(PointT<double>& position, SizeT<double>& size);
+    NVRESULT ApplyMaxSize(PointT<double>& position, SizeT<double>& size);
+    // The extent from this control's edge that the children from first to last (insertion order)
+    // need where they are shown: only clipped ones count, unless a single child is asked for; a
+    // look's far inset is added. 0 for an empty or negative range.
+    double GetChildrenExtent(std::int32_t first, std::int32_t last, std::int32_t axis);
+    // Applies a rectangle: 1 when it is the current one (nothing happens); else 0 after the old and
+    // the new area are invalidated, the looks laid out, the children re-placed when the size
+    // changed, the later siblings re-placed up to the first that changes, and the parent asked to
+    // place itself again.
+    NVRESULT SetBounds(const PointT<double>& position, const SizeT<double>& size);
+    // One axis's rules, absolute offsets in pixels (the stored design units times the effective
+    // scale). E_INVALIDARG for an axis other than 0 or 1; E_FAIL without a layout.
+    NVRESULT GetPlacement(std::int32_t axis, PositionPlacement& position, PlacementReference& size);
+    // Stores pixel rules (divided by the effective scale) and places the control at once: 0 when
+    // they read back as given, else 1.
+    NVRESULT SetPlacement(std::int32_t axis, const PositionPlacement& position,
+                          const PlacementReference& size);
+    NVRESULT SetPlacements(const PositionPlacement& xPosition, const PlacementReference& xSize,
+                           const PositionPlacement& yPosition, const PlacementReference& ySize);
+    NVRESULT GetSizeLimits(std::int32_t axis, SizeLimit& minimum, SizeLimit& maximum);
+    NVRESULT SetSizeLimits(std::int32_t axis, const SizeLimit& minimum, const SizeLimit& maximum);
+    // The root window's DPI scale when the control and all its ancestors scale with it; else 1.
+    float GetEffectiveScale() const;
+
+    // --- Geometry queries ----------------------------------------------------------------------
+    // The layout's visible flag and a positive size; with ancestors, theirs too.
+    bool IsVisible(bool includeAncestors) const;
+    // The control's top-left corner in root-window coordinates.
+    PointT<double> GetOriginInRoot() const;
+    // A point of the other control's coordinates in this control's (both origins rounded).
+    PointT<double> GetOffsetTo(const LControl* other, const PointT<double>& point) const;
+    // The union of the children's rectangles (as integers) that are docked on neither axis.
+    RectT<double> GetChildrenBounds() const;
+    // The client rectangle of the look at the index (out of range: the current look), or
+    // (0, 0, width, height) without one.
+    RectT<double> GetLookRect(std::int32_t lookIndex) const;
+
+    // --- Invalidation --------------------------------------------------------------------------
+    // Invalidates every visible control of the subtree that is not clipped to its parent (the
+    // control included), each at its own place.
+    void InvalidateUnclippedDescendants();
+    // A rectangle of content coordinates: marked in the cached surface where it covers it, and,
+    // when asked, invalidated on the window within the client area.
+    void InvalidateContentRect(const RectT<double>& rect, bool alsoWindow);
 
     // --- Notifications -------------------------------------------------------------------------
     // Others subscribe to the control as to any distributor.
@@ -509,6 +562,13 @@ protected:
 private:
     // Adds delta to the unclipped-descendant counter of the control and every ancestor.
     void AddUnclippedDescendants(std::int32_t delta);
+    // The look an index addresses: that look, or, out of range, the first look with a weight above
+    // 0, else the first look there is; none without looks.
+    LLook* FindLook(std::int32_t index) const;
+    // Recomputes the two placement flags from the layout after its rules changed.
+    void UpdatePlacementFlags();
+    // The label's share of a fixed minimum on one axis (text overflow "expand" or "wrap").
+    double ApplyLabelMinimum(std::int32_t axis, const SizeT<double>& size, float scale, double minimum);
     PointT<double> mScrollOffsetResult;
 };
 

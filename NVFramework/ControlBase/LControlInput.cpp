@@ -75,6 +75,10 @@ NVRESULT LControl::OnMouseWheelHorizontal(const RCPtr<LMouseWheelParam>&)
 
 NVRESULT LControl::OnWindowResized(const SizeT<std::int32_t>&)
 {
+    // Only a control placed against its parent (or, at the top, its window) follows its size.
+    if (!mPlacementUsesParent)
+        return S_OK;
+    CalculatePlacement();
     return S_OK;
 }
 

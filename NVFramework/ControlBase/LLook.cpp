@@ -260,6 +260,13 @@ void LLook::TextEdges(float width, float height, float& left, float& top, float&
     bottom = static_cast<float>(p.yAbsOffset[1]) * s + height * p.yRelOffset[1];
 }
 
+NVRESULT LLook::SetWrap(bool wrap)
+{
+    if (!mFontText)
+        return 1;
+    return mFontText->SetWrap(wrap);
+}
+
 RectT<float> LLook::GetTextRectForSize(float width, float height) const
 {
     float left = 0;

@@ -56,6 +56,10 @@ public:
     // look has no text; 0 when equal. The font is stored in every case.
     NVRESULT SetFont(const ConstRCPtr<LFont>& font);
 
+    // Switches the label's word wrap; the laid-out lines are dropped when it changes. 0 when it
+    // changed, 1 when it was the setting already or the look has no text.
+    NVRESULT SetWrap(bool wrap);
+
     // The text box the look would have at that size; meaningful only for a look with text.
     RectT<float> GetTextRectForSize(float width, float height) const;
     // The text box's relative end minus its relative start, per axis.

@@ -17,6 +17,8 @@
 
 namespace NV
 {
+class LControl;
+
 // A child of the reference control, as a sibling reference of the placed control sees it.
 struct PlacementSibling
 {
@@ -69,6 +71,12 @@ NVRESULT ApplyReferenceMinimum(double extent, const SizeLimit& limit, float anch
 // changed.
 NVRESULT ApplyReferenceMaximum(double extent, const SizeLimit& limit, float anchor, float scale, double& p,
                                double& z);
+
+// The same with the parent control as the frame: its size, the client rectangle of its current
+// look, its content origin and its children as the siblings.
+NVRESULT ComputePlacement(const LLayoutDescriptor* layout, const LControl* parent, const RectT<double>& area,
+                          const SizeT<double>& clientSize, const PointT<double>& point, float scale,
+                          RectT<double>& result);
 
 // Snaps a rectangle to whole pixels in place: a negative width or height is turned around, then
 // each edge is floored with a tolerance of one unit in the last place (SnapEdge).

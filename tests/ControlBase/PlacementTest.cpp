@@ -20,6 +20,9 @@ using NV::ReferenceKind;
 using NV::SizeLimit;
 using Rect = NV::RectT<double>;
 
+// A top-level control has no frame.
+const PlacementFrame* const kNoFrame = nullptr;
+
 // A parent 200 by 100 whose client area starts 20 in and 10 down and is 180 by 80: a frame on the
 // left and top only, so that the parent's centre and the client's differ. Its children: "label",
 // undocked at fractional coordinates, and "bar", docked on y (its y includes the content origin).
@@ -236,7 +239,7 @@ TEST(ComputePlacementTest, TopLevelMeasuresAgainstScreenClientAndPoint)
         LLayoutDescriptor layout;
         setUp(layout);
         Rect result;
-        EXPECT_EQ(NV::ComputePlacement(&layout, nullptr, screen, client, mouse, 1.0f, result), S_OK);
+        EXPECT_EQ(NV::ComputePlacement(&layout, kNoFrame, screen, client, mouse, 1.0f, result), S_OK);
         return result;
     };
 
@@ -268,7 +271,7 @@ TEST(ComputePlacementTest, TopLevelMeasuresAgainstScreenClientAndPoint)
 TEST(ComputePlacementTest, NoLayoutIsAnInvalidArgument)
 {
     Rect result{1, 2, 3, 4};
-    EXPECT_EQ(NV::ComputePlacement(nullptr, nullptr, {}, {}, {}, 1.0f, result), E_INVALIDARG);
+    EXPECT_EQ(NV::ComputePlacement(nullptr, kNoFrame, {}, {}, {}, 1.0f, result), E_INVALIDARG);
     EXPECT_EQ(result, (Rect{1, 2, 3, 4}));
 }
 
