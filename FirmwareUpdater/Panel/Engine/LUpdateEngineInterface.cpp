@@ -296,14 +296,9 @@ bool LUpdateEngineInterface::ParseVersionFromFileName()
     WString path;
     if (IsUpdateRunning() || GetFirmwareFilePath(path) < 0)
         return false;
-    const wchar_t* text = path.GetBuffer();
-    std::int32_t start = 0;
-    for (std::int32_t i = 0; text[i] != 0; ++i)
-    {
-        if (text[i] == L'\\' || text[i] == L'/')
-            start = i + 1;
-    }
-    const WString name = path.MidToEnd(start).ToUpper();
+    // The version is read from the file name only, never from a folder's.
+    const WString name =
+        (NV::File::EndsWithBackslash(path) ? WString() : NV::File::GetFileNamePart(path)).ToUpper();
     const std::int32_t found = name.Find(WString(L"_V"));
     if (found < 0)
         return false;

@@ -16,11 +16,6 @@
 
 namespace
 {
-bool IsPathSeparator(wchar_t c)
-{
-    return c == L'/' || c == L'\\';
-}
-
 // True when the region headers chain from the file's first byte to its last: every region
 // starts with the magic and a length that holds its header and descriptors and stays inside
 // the file. Reads only the headers.
@@ -52,14 +47,10 @@ bool LUpdateEngine::ReadImageFile(const WString& path, NV::Array<unsigned char>&
     try
     {
         // File name after the last separator, folder before it; both separators count, so that
-        // a path of this system and one written the other way both open.
-        const wchar_t* text = path.GetBuffer();
-        std::int32_t lastSeparator = -1;
-        for (std::int32_t i = 0; i < path.GetLength(); ++i)
-            if (IsPathSeparator(text[i]))
-                lastSeparator = i;
-        const WString name = path.MidToEnd(lastSeparator + 1);
-        const WString folder = lastSeparator < 0 ? path : path.Mid(0, lastSeparator);
+        // a path of this system and one written the other way both open. A path that ends with
+        // a separator names no file.
+        const WString name = NV::File::EndsWithBackslash(path) ? WString() : NV::File::GetFileNamePart(path);
+        const WString folder = NV::File::GetFolderPart(path);
         NV::File file;
         if (name.IsEmpty() || folder.IsEmpty() || file.Open(folder, name, NV::File::kRead) != S_OK)
             return false;

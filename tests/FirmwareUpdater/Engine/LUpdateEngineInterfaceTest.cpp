@@ -297,6 +297,7 @@ TEST_F(UpdateEngineInterfaceTest, VersionFromFileName)
         {L"image_V1_2.bin", false, 0, 0, 0, nullptr},
         {L"image.bin", false, 0, 0, 0, nullptr},
         {L"dir_V1_23/image.bin", false, 0, 0, 0, nullptr},
+        {L"/images/dir_V1_23/", false, 0, 0, 0, nullptr}, // a folder names no file
     };
     for (const Case& c : cases)
     {
