@@ -3,6 +3,7 @@
 // (one line, status 0) and never talk to the device, so the flash ends up holding exactly the
 // first run's image.
 #include "FirmwareUpdater/LApplication.h"
+#include "FirmwareUpdater/Panel/Engine/LUpdateProcessor.h"
 #include "Platform/NamedMutex.h"
 #include "tests/support/LChildProcess.h"
 #include "tests/support/LJackServer.h"
@@ -24,9 +25,11 @@ using namespace TestSupport;
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t kEmulatorStartMs = 10000;
-// Discovery against a bootloader waits out six normal-firmware queries before it asks the
-// bootloader; the transfer of the sample image follows.
+// Far above what the first query and a stepping-aside run take; reached only by a hang.
 constexpr std::uint32_t kRunMs = 120000;
+// An unattended run ends by itself once its update is done or its own wait for it has run out;
+// on a loaded machine the transfer alone can take minutes.
+constexpr std::uint32_t kUpdateRunMs = LUpdateProcessor::kSilentUpdateWaitMs + kRunMs;
 
 int ExitCode(int status)
 {
@@ -57,24 +60,20 @@ TEST(TwoUpdatersOverJack, TheSecondStepsAsideWhileTheFirstHoldsTheDevice)
                                                                   kSampleSectionSize, kSampleAddress, 7))
                                            .bytes));
 
-    // The first query reaches the device only after the first run has taken the lock. On a
-    // loaded machine the JACK library now and then fails to open a client at all; a first run
-    // that ended without reaching the device is started again.
+    // The first query reaches the device only after the first run has taken the lock. A first
+    // run that ends before it reaches the device is a failure of its own (its output says why),
+    // never a reason to start it again.
     LChildProcess one;
-    bool reached = false;
-    for (int attempt = 0; attempt < 3 && !reached; ++attempt)
+    ASSERT_TRUE(one.Start({FIRMWARE_UPDATER_PATH, "-SILENT", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + first},
+                          (folder / "first.log").string()));
+    const auto reached = [&]
     {
-        ASSERT_TRUE(one.Start({FIRMWARE_UPDATER_PATH, "-SILENT", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + first},
-                              (folder / "first.log").string()));
-        reached = NV::Test::PollUntil(
-            [&] {
-                return emulator.ReadOutput().find("F0 00 00 17 70 F7") != std::string::npos ||
-                       !one.IsRunning();
-            },
-            kRunMs);
-        reached = reached && emulator.ReadOutput().find("F0 00 00 17 70 F7") != std::string::npos;
-    }
-    ASSERT_TRUE(reached) << emulator.ReadOutput() << one.ReadOutput();
+        return emulator.ReadOutput().find("F0 00 00 17 70 F7") != std::string::npos;
+    };
+    ASSERT_TRUE(NV::Test::PollUntil([&] { return reached() || !one.IsRunning(); }, kRunMs));
+    ASSERT_TRUE(reached()) << "the first run ended (status " << one.GetExitStatus()
+                           << ") before it reached the device:\n"
+                           << one.ReadOutput() << emulator.ReadOutput();
 
     LChildProcess two;
     ASSERT_TRUE(two.Start({FIRMWARE_UPDATER_PATH, "-SILENT", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + second},
@@ -85,7 +84,7 @@ TEST(TwoUpdatersOverJack, TheSecondStepsAsideWhileTheFirstHoldsTheDevice)
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("another FirmwareUpdater is running"), std::string::npos) << said;
 
-    ASSERT_TRUE(NV::Test::PollUntil([&] { return !one.IsRunning(); }, kRunMs)) << one.ReadOutput();
+    ASSERT_TRUE(NV::Test::PollUntil([&] { return !one.IsRunning(); }, kUpdateRunMs)) << one.ReadOutput();
     EXPECT_EQ(ExitCode(one.GetExitStatus()), 0) << one.ReadOutput();
     // The lock goes with the process that held it.
     NV::Platform::NamedMutex probe(std::string(LApplication::kApplicationId) + "Prevent");
@@ -93,7 +92,7 @@ TEST(TwoUpdatersOverJack, TheSecondStepsAsideWhileTheFirstHoldsTheDevice)
 
     emulator.Stop();
     const std::string log = emulator.ReadOutput();
-    EXPECT_NE(log.find("regions written 3"), std::string::npos) << log;
+    EXPECT_NE(log.find("regions written 3"), std::string::npos) << log << one.ReadOutput();
     EXPECT_NE(log.find("flash equals the sample image: yes"), std::string::npos) << log;
     ::unsetenv("XDG_RUNTIME_DIR");
     fs::remove_all(folder);
