@@ -44,17 +44,20 @@ namespace NV
 {
 class LControl;
 class LControlDescriptor;
+class LBitmap;
 class LFont;
 class LGlobalHotKeyManager;
 class LKeyParam;
 class LLayoutDescriptor;
 class LLook;
+class LLookTextDescriptor;
 class LMenuDescriptor;
 class LMenuItemUpdater;
 class LNotificationCenter;
 class LRenderContextInfo;
 class LRenderer;
 class LStringTable;
+class LVisualPart;
 struct MenuItemState;
 struct PlacementReference;
 struct PositionPlacement;
@@ -406,6 +409,60 @@ public:
     // The text of the key in the control's string table; empty without table or key.
     String LookUpString(const wchar_t* key);
 
+    // --- Looks ----------------------------------------------------------------------------------
+    // E_INVALIDARG when the index is not below the number of weights; else 0. A weight outside
+    // [0, 1] (or NaN) is ignored; exclusive sets every other weight to 0. The control is
+    // invalidated only when a weight changed.
+    NVRESULT SetLookWeight(std::uint32_t index, float weight, bool exclusive);
+    // The look at the index (possibly empty); outside 0 .. count - 1 the current look: the first
+    // existing look with a weight above 0, else the first existing look, else an empty reference.
+    const RCPtr<LLook>& GetLook(std::int32_t index) const;
+    // The lowest index whose look exists and has a weight above 0; -1 when there is none.
+    std::int32_t GetFirstWeightedLookIndex() const;
+    // The region confines the look (look coordinates): E_INVALIDARG without such look.
+    NVRESULT SetLookRegion(std::int32_t index, const RectRegion& region);
+    // Look a draws wherever look b's region does not: E_INVALIDARG when either look is missing.
+    NVRESULT SetLookRegionExcluding(std::int32_t a, std::int32_t b);
+    // Empty regions; nothing is invalidated.
+    void ClearLookRegion(std::int32_t index);
+    void ClearLookRegions();
+    // The overlay image of one look (E_FAIL without it) or of every look: the answer of the
+    // look's SetOverlayImage (the last one for all looks; an error ends the walk). Only a change
+    // to the first weighted look invalidates the control.
+    NVRESULT ApplyToLook(const RCPtr<LBitmap>& bitmap, std::int32_t resize, std::int32_t index,
+                         bool replacesClient);
+    NVRESULT ApplyToAllLooks(const RCPtr<LBitmap>& bitmap, std::int32_t resize, bool replacesClient);
+    // The part whose colour paints the look's label: E_FAIL without the look, E_INVALIDARG for
+    // an empty part; else 0.
+    NVRESULT SetLookSource(const RCPtr<LVisualPart>& part, std::int32_t index);
+
+    // --- Label text settings -------------------------------------------------------------------
+    // The control's font and overflow modes combined with the text settings of the last weighted
+    // look that has text; empty when no weighted look has text.
+    RCPtr<LLookTextDescriptor> GetEffectiveTextDescriptor() const;
+    // The current look's label is wider than its text box.
+    bool IsLabelTextTruncated() const;
+
+    // --- Font ----------------------------------------------------------------------------------
+    // Derives the font from the base font (the parent's when inheriting, else the tree's
+    // default): an empty family, a size of 0 or less and a style of -1 take the base's; a
+    // relative size is a factor of the base size. Absolute sizes are scaled by the window's DPI.
+    // 0 when the font changed, 1 when it stayed, E_INVALIDARG from RefreshFontTree.
+    NVRESULT SetFont(const String& family, float size, std::int32_t style, bool sizeIsRelative);
+    // Gives the font to every look; when it differs from the control's font it becomes the
+    // control's font and the children derive theirs again. E_INVALIDARG for none, 1 when equal,
+    // else 0.
+    NVRESULT RefreshFontTree(const RCPtr<LFont>& font);
+    void SetInheritsFont(bool inherits) { mInheritsFont = inherits; }
+    // The font flags of the last SetFont: family, size and style taken from the base font, the
+    // size given as a factor, and that factor.
+    bool IsFontFamilyInherited() const { return mFontFamilyInherited; }
+    bool IsFontSizeFromBase() const { return mFontSizeFromBase; }
+    bool IsFontStyleInherited() const { return mFontStyleInherited; }
+    bool IsFontSizeRelative() const { return mFontSizeIsRelative; }
+    float GetFontSizeFactor() const { return mFontSizeFactor; }
+    const std::vector<float>& GetLookWeights() const { return mLookWeights; }
+
     // --- Small queries -------------------------------------------------------------------------
     const String& GetName() const { return mName; }
     ChildControlList& GetChildren() { return mChildren; }
@@ -560,6 +617,10 @@ protected:
     RectT<double> mClientSnapshot;
 
 private:
+    // The font SetFont derives from: the parent's when inheriting, else the tree's default.
+    RCPtr<LFont> GetBaseFont();
+    // Queues the control for placement at its root window, or places it at once without one.
+    void RequestOwnPlacement();
     // Adds delta to the unclipped-descendant counter of the control and every ancestor.
     void AddUnclippedDescendants(std::int32_t delta);
     // The look an index addresses: that look, or, out of range, the first look with a weight above
