@@ -23,7 +23,10 @@ struct KeyNameTables
     std::map<String, String> generated;
 
     KeyNameTables();
-    const wchar_t* Keep(const String& text) { return generated.emplace(text, text).first->second.GetBuffer(); }
+    const wchar_t* Keep(const String& text)
+    {
+        return generated.emplace(text, text).first->second.GetBuffer();
+    }
     void AddName(const wchar_t* name, std::uint8_t code) { codeByName.emplace(String(name), code); }
     void AddDisplay(std::uint8_t code, const wchar_t* name)
     {
@@ -34,12 +37,14 @@ struct KeyNameTables
     void AddNameRange(const wchar_t* name, int first, int last, std::uint8_t code)
     {
         for (int n = first; n <= last; ++n)
-            AddName(Keep(String(name) + String::Format(L"%d", n)), static_cast<std::uint8_t>(code + n - first));
+            AddName(Keep(String(name) + String::Format(L"%d", n)),
+                    static_cast<std::uint8_t>(code + n - first));
     }
     void AddDisplayRange(const wchar_t* name, int first, int last, std::uint8_t code)
     {
         for (int n = first; n <= last; ++n)
-            AddDisplay(static_cast<std::uint8_t>(code + n - first), Keep(String(name) + String::Format(L"%d", n)));
+            AddDisplay(static_cast<std::uint8_t>(code + n - first),
+                       Keep(String(name) + String::Format(L"%d", n)));
     }
     // prefix + each character of the range, to consecutive codes from the first character's.
     void AddCharacterRange(const wchar_t* prefix, wchar_t first, wchar_t last, bool display)
@@ -65,22 +70,25 @@ struct NamedCode
 KeyNameTables::KeyNameTables()
 {
     static constexpr NamedCode kFirstNames[] = {
-        {L"VKEY_BACK", 0x08},       {L"VKEY_TAB", 0x09},      {L"VKEY_CLEAR", 0x0C},
-        {L"VKEY_RETURN", 0x0D},     {L"VKEY_SHIFT", 0x10},    {L"VKEY_CONTROL", 0x11},
-        {L"VKEY_MENU", 0x12},       {L"VKEY_PAUSE", 0x13},    {L"VKEY_CAPITAL", 0x14},
-        {L"VKEY_KANA", 0x15},       {L"VKEY_HANGEUL", 0x15},  {L"VKEY_HANGUL", 0x15},
-        {L"VKEY_JUNJA", 0x17},      {L"VKEY_FINAL", 0x18},    {L"VKEY_HANJA", 0x19},
-        {L"VKEY_KANJI", 0x19},      {L"VKEY_ESCAPE", 0x1B},   {L"VKEY_CONVERT", 0x1C},
-        {L"VKEY_NONCONVERT", 0x1D}, {L"VKEY_ACCEPT", 0x1E},   {L"VKEY_MODECHANGE", 0x1F},
-        {L"VKEY_SPACE", 0x20},      {L"VKEY_PAGEUP", 0x21},   {L"VKEY_PAGEDN", 0x22},
-        {L"VKEY_END", 0x23},        {L"VKEY_HOME", 0x24},     {L"VKEY_LEFT", 0x25},
-        {L"VKEY_UP", 0x26},         {L"VKEY_RIGHT", 0x27},    {L"VKEY_DOWN", 0x28},
-        {L"VKEY_SELECT", 0x29},     {L"VKEY_PRINT", 0x2A},    {L"VKEY_EXECUTE", 0x2B},
-        {L"VKEY_SNAPSHOT", 0x2C},   {L"VKEY_INSERT", 0x2D},   {L"VKEY_DELETE", 0x2E},
+        {L"VKEY_BACK", 0x08},       {L"VKEY_TAB", 0x09},     {L"VKEY_CLEAR", 0x0C},
+        {L"VKEY_RETURN", 0x0D},     {L"VKEY_SHIFT", 0x10},   {L"VKEY_CONTROL", 0x11},
+        {L"VKEY_MENU", 0x12},       {L"VKEY_PAUSE", 0x13},   {L"VKEY_CAPITAL", 0x14},
+        {L"VKEY_KANA", 0x15},       {L"VKEY_HANGEUL", 0x15}, {L"VKEY_HANGUL", 0x15},
+        {L"VKEY_JUNJA", 0x17},      {L"VKEY_FINAL", 0x18},   {L"VKEY_HANJA", 0x19},
+        {L"VKEY_KANJI", 0x19},      {L"VKEY_ESCAPE", 0x1B},  {L"VKEY_CONVERT", 0x1C},
+        {L"VKEY_NONCONVERT", 0x1D}, {L"VKEY_ACCEPT", 0x1E},  {L"VKEY_MODECHANGE", 0x1F},
+        {L"VKEY_SPACE", 0x20},      {L"VKEY_PAGEUP", 0x21},  {L"VKEY_PAGEDN", 0x22},
+        {L"VKEY_END", 0x23},        {L"VKEY_HOME", 0x24},    {L"VKEY_LEFT", 0x25},
+        {L"VKEY_UP", 0x26},         {L"VKEY_RIGHT", 0x27},   {L"VKEY_DOWN", 0x28},
+        {L"VKEY_SELECT", 0x29},     {L"VKEY_PRINT", 0x2A},   {L"VKEY_EXECUTE", 0x2B},
+        {L"VKEY_SNAPSHOT", 0x2C},   {L"VKEY_INSERT", 0x2D},  {L"VKEY_DELETE", 0x2E},
         {L"VKEY_HELP", 0x2F},
     };
     static constexpr NamedCode kMiddleNames[] = {
-        {L"VKEY_LWIN", 0x5B}, {L"VKEY_RWIN", 0x5C}, {L"VKEY_APPS", 0x5D}, {L"VKEY_SLEEP", 0x5F},
+        {L"VKEY_LWIN", 0x5B},
+        {L"VKEY_RWIN", 0x5C},
+        {L"VKEY_APPS", 0x5D},
+        {L"VKEY_SLEEP", 0x5F},
     };
     static constexpr NamedCode kKeypadNames[] = {
         {L"VKEY_MULTIPLY", 0x6A}, {L"VKEY_ADD", 0x6B},     {L"VKEY_SEPARATOR", 0x6C},
@@ -137,18 +145,21 @@ KeyNameTables::KeyNameTables()
             keyTextByCode[code] = name.GetBuffer();
 
     static constexpr NamedCode kFirstDisplay[] = {
-        {L"Clear", 0x0C},       {L"Return", 0x0D},     {L"Shift", 0x10},       {L"Control", 0x11},
-        {L"Menu", 0x12},        {L"Pause", 0x13},      {L"Capital", 0x14},     {L"Kana", 0x15},
-        {L"Hangeul", 0x15},     {L"Hangul", 0x15},     {L"Junja", 0x17},       {L"Final", 0x18},
-        {L"Hanja", 0x19},       {L"Kanji", 0x19},      {L"Escape", 0x1B},      {L"Convert", 0x1C},
-        {L"Non-convert", 0x1D}, {L"Accept", 0x1E},     {L"Mode Change", 0x1F}, {L"Space", 0x20},
-        {L"Page Up", 0x21},     {L"Page Down", 0x22},  {L"End", 0x23},         {L"Home", 0x24},
-        {L"Left Arrow", 0x25},  {L"Up Arrow", 0x26},   {L"Right Arrow", 0x27}, {L"Down Arrow", 0x28},
-        {L"Select", 0x29},      {L"Print", 0x2A},      {L"Execute", 0x2B},     {L"Snapshot", 0x2C},
-        {L"Insert", 0x2D},      {L"Del", 0x2E},        {L"Help", 0x2F},
+        {L"Clear", 0x0C},       {L"Return", 0x0D},    {L"Shift", 0x10},       {L"Control", 0x11},
+        {L"Menu", 0x12},        {L"Pause", 0x13},     {L"Capital", 0x14},     {L"Kana", 0x15},
+        {L"Hangeul", 0x15},     {L"Hangul", 0x15},    {L"Junja", 0x17},       {L"Final", 0x18},
+        {L"Hanja", 0x19},       {L"Kanji", 0x19},     {L"Escape", 0x1B},      {L"Convert", 0x1C},
+        {L"Non-convert", 0x1D}, {L"Accept", 0x1E},    {L"Mode Change", 0x1F}, {L"Space", 0x20},
+        {L"Page Up", 0x21},     {L"Page Down", 0x22}, {L"End", 0x23},         {L"Home", 0x24},
+        {L"Left Arrow", 0x25},  {L"Up Arrow", 0x26},  {L"Right Arrow", 0x27}, {L"Down Arrow", 0x28},
+        {L"Select", 0x29},      {L"Print", 0x2A},     {L"Execute", 0x2B},     {L"Snapshot", 0x2C},
+        {L"Insert", 0x2D},      {L"Del", 0x2E},       {L"Help", 0x2F},
     };
     static constexpr NamedCode kMiddleDisplay[] = {
-        {L"Left Win", 0x5B}, {L"Right Win", 0x5C}, {L"Apps", 0x5D}, {L"Sleep", 0x5F},
+        {L"Left Win", 0x5B},
+        {L"Right Win", 0x5C},
+        {L"Apps", 0x5D},
+        {L"Sleep", 0x5F},
     };
     static constexpr NamedCode kKeypadDisplay[] = {
         {L"*", 0x6A}, {L"+", 0x6B}, {L"Separator", 0x6C}, {L"-", 0x6D}, {L".", 0x6E}, {L"/", 0x6F},
@@ -306,7 +317,7 @@ std::uint32_t KeyCode::SidesFromModifiers(std::int32_t modifierMask)
         std::uint32_t side;
     };
     static constexpr Side kSides[] = {
-        {0x18, 0x01}, {0x28, 0x02}, {0x3, 0x04},   {0x5, 0x08},
+        {0x18, 0x01}, {0x28, 0x02},  {0x3, 0x04},   {0x5, 0x08},
         {0xC0, 0x10}, {0x140, 0x20}, {0x600, 0x40}, {0xA00, 0x80},
     };
     std::uint32_t sides = 0;
@@ -330,7 +341,8 @@ KeyCode KeyCode::Parse(const String& text)
         const KeyNameTables& tables = Tables();
         const auto found = tables.codeByName.find(upper.MidToEnd(name));
         const std::uint8_t code = found != tables.codeByName.end() ? found->second : 0;
-        const std::int32_t mask = (ctrl ? 0x1 : 0) | (alt ? 0x40 : 0) | (shift ? 0x8 : 0) | (command ? 0x200 : 0);
+        const std::int32_t mask =
+            (ctrl ? 0x1 : 0) | (alt ? 0x40 : 0) | (shift ? 0x8 : 0) | (command ? 0x200 : 0);
         return KeyCode(code, mask);
     }
 

@@ -18,7 +18,9 @@ std::int32_t LastIndexOf(const StringT<wchar_t, char>& text, wchar_t c)
 }
 } // namespace
 
-LGlobalHotKeyManager::LGlobalHotKeyManager(const RCPtr<LNotificationReceiver>& receiver) : mReceiver(receiver) {}
+LGlobalHotKeyManager::LGlobalHotKeyManager(const RCPtr<LNotificationReceiver>& receiver) : mReceiver(receiver)
+{
+}
 
 LGlobalHotKeyManager::~LGlobalHotKeyManager() = default;
 

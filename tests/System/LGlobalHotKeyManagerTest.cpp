@@ -85,7 +85,8 @@ TEST(LGlobalHotKeyManager, BindingKeepsTheFirstHolderOfAKey)
 
     // A command keeps its keys in binding order.
     EXPECT_EQ(manager.BindKey(Key(0x21430000), L"COPY"), S_OK);
-    EXPECT_EQ(Words(manager.GetKeysForCommand(L"COPY")), (std::vector<std::uint32_t>{0x01000003, 0x21430000}));
+    EXPECT_EQ(Words(manager.GetKeysForCommand(L"COPY")),
+              (std::vector<std::uint32_t>{0x01000003, 0x21430000}));
 }
 
 TEST(LGlobalHotKeyManager, EmptyAnswers)

@@ -7,20 +7,28 @@
 // and it records what a native window would have been asked (titles, cursors, invalidated
 // rectangles). Input goes through the same routing as the real window's: Move, Press, Release,
 // DoubleClick and Wheel keep the held buttons, so a parameter's buttons-down mask and the
-// double-click flags come out as they would from a mouse. Idle runs one idle pass by hand;
-// Paint draws the dirty region through the shared recording renderer.
+// double-click flags come out as they would from a mouse. KeyDown, KeyUp and Type deliver keys
+// as the window host does: a key parameter from the window (contained) built from the window's
+// modifier mask, handed at once to the focus control. Idle runs one idle pass by hand; Paint
+// draws the dirty region through the shared recording renderer. The window's own hot keys post
+// to hotKeyPosts, which records the commands.
 //
 // LFakeApplicationServices gives a clock that moves only when the test advances it (the
 // application's millisecond clock and the clock in seconds alike), a fixed
 // pointer position, cursors named by the test (LoadCursorByName answers a distinct handle per
-// name and records the names) and the root windows a test makes active. CApplicationServicesScope
-// installs it for the life of a scope.
+// name and records the names), the root windows a test makes active and the application's
+// global hot keys, which the test fills and whose commands globalHotKeyPosts records.
+// CApplicationServicesScope installs it for the life of a scope.
 //
 // Controls react to notifications only once created (LControl::SetCreated); test controls are
 // usually marked created as soon as they are made.
 #include "ControlBase/LControl.h"
 #include "ControlBase/LRootWindowBase.h"
+#include "Notification/LNotificationReceiver.h"
 #include "Renderer/ApplicationServices.h"
+#include "System/KeyCode.h"
+#include "System/LGlobalHotKeyManager.h"
+#include "System/LKeyParam.h"
 #include "Utilities/Graphics/RectRegion.h"
 #include "tests/support/LRecordingRenderer.h"
 
@@ -31,6 +39,26 @@
 
 namespace ControlTesting
 {
+// Records what a hot-key manager posts: the command names and the notifications, in order.
+class LCommandRecorder : public NV::LNotificationReceiver
+{
+public:
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr& notification) override
+    {
+        commands.push_back(notification->GetID());
+        notifications.push_back(notification);
+        return S_OK;
+    }
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr&, const wchar_t*) override
+    {
+        return E_FAIL;
+    }
+
+    std::vector<std::wstring> commands;
+    std::vector<NV::ConstNotificationRCPtr> notifications;
+};
+
 class LFakeApplicationServices : public NV::LApplicationServices
 {
 public:
@@ -39,6 +67,7 @@ public:
     NV::IRootWindow* GetActiveRootWindow() override { return activeRootWindow; }
     NV::IRootWindow* GetFirstRootWindow() override { return firstRootWindow; }
     NV::RectT<std::int32_t> GetVirtualScreenRect() override { return virtualScreen; }
+    NV::LGlobalHotKeyManager* GetGlobalHotKeys() override { return globalHotKeys.Get(); }
     NV::CursorHandle LoadCursorByName(const wchar_t* name) override
     {
         const std::wstring text = name != nullptr ? name : L"";
@@ -63,6 +92,9 @@ public:
     NV::IRootWindow* firstRootWindow = nullptr;
     NV::RectT<std::int32_t> virtualScreen{0, 0, 1920, 1080};
     std::vector<std::wstring> loadedCursors;
+    const NV::RCPtr<LCommandRecorder> globalHotKeyPosts = NV::MakeRC<LCommandRecorder>();
+    NV::RCPtr<NV::LGlobalHotKeyManager> globalHotKeys =
+        NV::MakeRC<NV::LGlobalHotKeyManager>(globalHotKeyPosts);
 
 private:
     std::map<std::wstring, NV::CursorHandle> mCursors;
@@ -172,6 +204,24 @@ public:
     }
     std::uint32_t HeldButtons() const { return mButtons; }
 
+    // A key press (an auto-repeat with repeat set) or release with the window's modifier mask,
+    // and a typed character, which carries only Ctrl, Shift and Alt. Each answers DeliverKey's
+    // result (1 when no control has the focus).
+    NVRESULT KeyDown(std::uint32_t virtualKey, bool repeat = false)
+    {
+        return Deliver(NV::KeyCode::FromMessage(virtualKey, true, repeat ? 1 : 0,
+                                                static_cast<std::int32_t>(modifiers)));
+    }
+    NVRESULT KeyUp(std::uint32_t virtualKey)
+    {
+        return Deliver(NV::KeyCode::FromMessage(virtualKey, false, 1, static_cast<std::int32_t>(modifiers)));
+    }
+    NVRESULT Type(std::uint16_t character)
+    {
+        return Deliver(NV::KeyCode::FromCharacter(character, static_cast<std::int32_t>(modifiers & 0x49)));
+    }
+    NVRESULT Deliver(const NV::KeyCode& key) { return DeliverKey(NV::LKeyParam::Create(key, true)); }
+
     // --- Idle and paint ------------------------------------------------------------------------
     // One idle pass: "NID_IDLE" to the subscribed controls, then the placement queue.
     bool Idle() { return ProcessIdle(true); }
@@ -199,6 +249,7 @@ public:
     }
 
     const NV::RCPtr<Renderer> recorder;
+    const NV::RCPtr<LCommandRecorder> hotKeyPosts = NV::MakeRC<LCommandRecorder>();
 
 protected:
     LTestRootWindow(std::int32_t width, std::int32_t height)
@@ -206,6 +257,7 @@ protected:
           recorder(NV::DynamicCast<Renderer>(GetRenderer())), mClient{0, 0, width, height}
     {
         SetCachedWindowRect(mClient);
+        SetHotKeyManager(NV::MakeRC<NV::LGlobalHotKeyManager>(hotKeyPosts));
     }
 
     bool HasOSServices() override { return true; }
