@@ -37,6 +37,10 @@ public:
     virtual void SetWindowTitle(const StringT<wchar_t, char>& title) = 0;
     // Screen position of the client area's top-left corner, client width and height.
     virtual RectT<std::int32_t> GetWindowRectCached() = 0;
+    // Moves and sizes the window so that its client area is the rectangle (screen position of the
+    // client origin, width, height) and invalidates the root control; nothing without a native
+    // window or when it is the kept rectangle.
+    virtual void SetWindowRect(const RectT<std::int32_t>& rect) = 0;
 
     // DPI: (horizontal + vertical) / 192.
     virtual float GetDpiScale() = 0;

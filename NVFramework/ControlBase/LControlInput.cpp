@@ -73,12 +73,23 @@ NVRESULT LControl::OnMouseWheelHorizontal(const RCPtr<LMouseWheelParam>&)
     return 1;
 }
 
-NVRESULT LControl::OnWindowResized(const SizeT<std::int32_t>&)
+NVRESULT LControl::OnWindowResized(const SizeT<std::int32_t>& size)
 {
     // Only a control placed against its parent (or, at the top, its window) follows its size.
     if (!mPlacementUsesParent)
         return S_OK;
+    const SizeT<std::int32_t> before{RoundToInt32(mWidth), RoundToInt32(mHeight)};
     CalculatePlacement();
+    if (mParent || !mRootWindow)
+        return S_OK;
+    // A top-level control that keeps its size against the new client area takes the window back
+    // to that size, where the window now is.
+    const SizeT<std::int32_t> after{RoundToInt32(mWidth), RoundToInt32(mHeight)};
+    if (after == before && !(after == size))
+    {
+        const RectT<std::int32_t> window = mRootWindow->GetWindowRectCached();
+        mRootWindow->SetWindowRect({window.x, window.y, after.width, after.height});
+    }
     return S_OK;
 }
 

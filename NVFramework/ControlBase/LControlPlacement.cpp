@@ -397,6 +397,12 @@ NVRESULT LControl::SetBounds(const PointT<double>& position, const SizeT<double>
         }
         parent->RequestPlacement(hold);
     }
+    else if (mRootWindow && mRootWindow->GetRootControl().Get() == this)
+    {
+        // The window's client area follows its root control.
+        const RectT<std::int32_t> window = mRootWindow->GetWindowRectCached();
+        mRootWindow->SetWindowRect({window.x, window.y, rounded.width, rounded.height});
+    }
 
     if ((mWidth <= 0.0 || mHeight <= 0.0) && mParent && HasOrContainsFocus())
         mParent->SetFocus(true);

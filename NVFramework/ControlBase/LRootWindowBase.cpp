@@ -97,6 +97,18 @@ RectT<std::int32_t> LRootWindowBase::GetWindowRectCached()
     return mWindowRect;
 }
 
+void LRootWindowBase::SetWindowRect(const RectT<std::int32_t>& rect)
+{
+    if (!HasOSServices() || rect == GetWindowRectCached() || !OSSetWindowRect(rect))
+        return;
+    mWindowRect = rect;
+    if (const RCPtr<LControl> root = mRootControl)
+    {
+        const RectT<double> bounds = root->GetRect();
+        root->Invalidate({0.0, 0.0, bounds.width, bounds.height}, root->IsClipped());
+    }
+}
+
 // --- DPI --------------------------------------------------------------------------------------
 
 void LRootWindowBase::GetDpi(std::uint32_t& horizontal, std::uint32_t& vertical)

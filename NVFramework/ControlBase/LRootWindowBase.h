@@ -53,6 +53,7 @@ public:
     bool AcceptsIdleSubscriptions() override { return mReady; }
     void SetWindowTitle(const StringT<wchar_t, char>& title) override;
     RectT<std::int32_t> GetWindowRectCached() override;
+    void SetWindowRect(const RectT<std::int32_t>& rect) override;
     float GetDpiScale() override;
     void OnDpiChanged(std::uint32_t horizontal, std::uint32_t vertical) override;
     void InvalidateControlRect(const RectT<std::int32_t>& rect) override;
@@ -136,6 +137,8 @@ protected:
     virtual bool OSGetDpi(std::uint32_t&, std::uint32_t&) { return false; }
     // False without a host: the cached rectangle stays.
     virtual bool OSGetWindowRect(RectT<std::int32_t>&) { return false; }
+    // Moves and sizes the native window to the client rectangle; false without a host.
+    virtual bool OSSetWindowRect(const RectT<std::int32_t>&) { return false; }
     virtual std::uint32_t OSGetMouseButtons() { return 0; }
     virtual std::uint32_t OSGetModifierFlags() { return 0; }
     virtual PointT<std::int32_t> OSGetMousePosition() { return {}; }

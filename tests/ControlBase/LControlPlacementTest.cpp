@@ -343,6 +343,21 @@ protected:
         rect = mScreenRect;
         return true;
     }
+    bool OSSetWindowRect(const IntRect& rect) override
+    {
+        moves.push_back(rect);
+        mScreenRect = rect;
+        return true;
+    }
+
+public:
+    // The user drags the window's frame.
+    void Drag(std::int32_t width, std::int32_t height)
+    {
+        mScreenRect.width = width;
+        mScreenRect.height = height;
+    }
+    std::vector<IntRect> moves;
 
 private:
     IntRect mScreenRect;
@@ -365,6 +380,7 @@ TEST(LControlPlacementTest, TopLevelControlMeasuresAgainstScreenClientAndPointer
     window->SetRootControl(top);
     EXPECT_EQ(top->CalculatePlacement(), S_OK);
     EXPECT_EQ(top->GetRect(), (Rect{-300, -200, 16, 40})) << "the screen's origin, seen from the window";
+    EXPECT_EQ(window->moves, (std::vector<IntRect>{{300, 200, 16, 40}})) << "the window follows its size";
 
     PositionPlacement position;
     PlacementReference size;
@@ -372,7 +388,14 @@ TEST(LControlPlacementTest, TopLevelControlMeasuresAgainstScreenClientAndPointer
     position = {1.0f, ReferenceKind::Client, L"", 1.0f, 0.0, false};
     EXPECT_EQ(top->SetPlacements(position, size, {0.0f, ReferenceKind::Sibling, L"", 0.0f, 0.0, false}, size),
               S_OK);
-    EXPECT_EQ(top->GetRect(), (Rect{384, 60, 16, 16})) << "the client's right edge; the pointer's height";
+    EXPECT_EQ(top->GetRect(), (Rect{0, 60, 16, 16})) << "the client's right edge; the pointer's height";
+    EXPECT_EQ(window->moves.back(), (IntRect{300, 200, 16, 16}));
+
+    // A new client size the control does not follow is taken back.
+    window->moves.clear();
+    window->Drag(400, 300);
+    top->OnWindowResized({400, 300});
+    EXPECT_EQ(window->moves, (std::vector<IntRect>{{300, 200, 16, 16}}));
 
     // Not yet created, it may measure against the application's active window.
     const Placed fresh = LPlaced::Make(nullptr, L"fresh");
