@@ -48,6 +48,7 @@ RCPtr<LSkinDescriptor> LSkinDescriptor::Clone(const String& newSkinName, bool ba
         clone->mLookList = looks;
     }
     clone->mChildren = mChildren;
+    clone->mSuffixes = mSuffixes;
     return clone;
 }
 

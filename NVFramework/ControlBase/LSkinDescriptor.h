@@ -1,11 +1,11 @@
 #pragma once
 // LSkinDescriptor: the skin of a control class: which class and skin name it is (its skin
 // identifier), the looks the control draws with (one look handle per look index; an entry may
-// be empty), the control's child descriptors, and whether the descriptor storage keeps it in a
-// file of its own. A control descriptor holds one as its control skin, normally a private copy
-// of a shared skin: the copy has handles of its own (so per-control look overrides stay
-// private) and shares the child array, so a change of the children made through one copy is
-// seen by every copy.
+// be empty), the control's child descriptors, whether the descriptor storage keeps it in a file
+// of its own, and the suffixes of the skin variant it was chosen for (empty for the plain skin).
+// A control descriptor holds one as its control skin, normally a private copy of a shared skin:
+// the copy has handles of its own (so per-control look overrides stay private) and shares the
+// child array, so a change of the children made through one copy is seen by every copy.
 //
 // Every live skin descriptor is in a registry in creation order (ObjectRegistries.h), where the
 // skin editor finds the skin of a class and skin name by identifier identity.
@@ -14,6 +14,7 @@
 #include "ControlBase/LSkinIdentifier.h"
 #include "ControlBase/ObjectRegistries.h"
 #include "Utilities/Storage/LRCPtrArray.h"
+#include "Utilities/Storage/StringArrayT.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>
@@ -40,9 +41,10 @@ public:
     static RCPtr<LSkinDescriptor> Create(const String& skinName, const String& className,
                                          const String& containerClassName, const String& containerSkinName,
                                          const String& controlName);
-    // A new skin of the same class under the skin name (this one's when empty) and with the same
-    // control identifier; its look list is new, with a Clone (baseOnly) of each handle, and its
-    // child array is this skin's array object. A skin without look list gives a clone without.
+    // A new skin of the same class under the skin name (this one's when empty), with the same
+    // control identifier and suffixes; its look list is new, with a Clone (baseOnly) of each
+    // handle, and its child array is this skin's array object. A skin without look list gives a
+    // clone without.
     RCPtr<LSkinDescriptor> Clone(const String& newSkinName, bool baseOnly) const;
     // Every handle of this skin's look list takes the overrides of the other list's handle at
     // its index, or none where the other list has no handle there. E_INVALIDARG for an empty
@@ -74,6 +76,8 @@ public:
     void SetChildArray(const RCPtr<Children>& children) { mChildren = children; }
     bool IsExternal() const { return mIsExternal; }
     void SetExternal(bool external) { mIsExternal = external; }
+    const StringArrayT<wchar_t, char>& GetSuffixes() const { return mSuffixes; }
+    void SetSuffixes(const StringArrayT<wchar_t, char>& suffixes) { mSuffixes = suffixes; }
 
     // Leaves the registry when the last holder outside it lets go.
     NVRESULT ReleaseSelfReferences() override;
@@ -90,5 +94,6 @@ private:
     RCPtr<LookList> mLookList;
     RCPtr<Children> mChildren;
     bool mIsExternal = false;
+    StringArrayT<wchar_t, char> mSuffixes;
 };
 } // namespace NV
