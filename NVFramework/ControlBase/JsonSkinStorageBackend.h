@@ -25,6 +25,7 @@
 // root's Images and SharedComponents/Images folders.
 #include "ControlBase/JsonSharedComponentReaders.h"
 #include "ControlBase/JsonSkinReadContext.h"
+#include "ControlBase/JsonSkinWriteContext.h"
 #include "ControlBase/LAppSkin.h"
 #include "ControlBase/LApplicationDescriptor.h"
 #include "ControlBase/LLookDescriptorBase.h"
@@ -36,8 +37,11 @@
 #include "Utilities/Storage/StringArrayT.h"
 #include "Utilities/Storage/StringT.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace NV
 {
@@ -117,6 +121,42 @@ public:
     RCPtr<ISharedComponentStorage<LNonClientList>> GetSharedNonClientListStorage();
     RCPtr<ISharedComponentStorage<LLookDescriptorBase>> GetSharedLookStorage();
 
+    // Saving. Every save answers S_OK or, whatever went wrong, E_FAIL; nothing is logged, and
+    // files written before the failure stay. Each file is written under a temporary name in its
+    // folder and renamed into place, so an interrupted save leaves the file it would have
+    // replaced whole. The folder "::" (the program's resources) cannot be written into.
+    //
+    // The application into the storage's folder (AppSkins/<fileName>, with its separately stored
+    // skins), then the string-table header. A failed save is answered as it is; otherwise the
+    // header's answer (1 when it was already current).
+    NVRESULT SaveApplication(const ConstRCPtr<LApplicationDescriptor>& application, const String& fileName);
+    // The application's files into the folder, in this order:
+    // SharedComponents/Skins/Framework.Skinning.appskin, AppSkins/<class>/<skin>.skn for each
+    // separately stored control skin reached (in control-key order, each once), then
+    // AppSkins/<fileName>.
+    static NVRESULT SaveToFolder(const ConstRCPtr<LApplicationDescriptor>& application, const String& folder,
+                                 const String& fileName, std::int32_t includeSeparate);
+    // A separately stored application skin, named after the skin, into AppSkins (location 0) or
+    // SharedComponents/Skins (location 1).
+    static NVRESULT SaveApplicationSkin(const ConstRCPtr<LAppSkin>& skin, const String& folder,
+                                        std::int32_t location, std::int32_t includeSeparate,
+                                        SavedControlSet& savedControls);
+    // A separately stored control skin into AppSkins/<className>/<skin file name>.skn. A class
+    // text that is no single folder name (empty, ".", "..", or holding "/" or "\") fails: the
+    // file would land outside AppSkins, where the reader never looks.
+    static NVRESULT SaveControlDescriptor(const ConstRCPtr<LSkinDescriptor>& skin, const String& className,
+                                          const String& folder, SavedControlSet& savedControls);
+    // Writes the bytes to the path through a temporary file beside it; raises "failed to write
+    // file" when any step fails, leaving the path as it was.
+    static void WriteFile(const String& path, const void* data, std::size_t length);
+
+    // GeneratedCode/StringTables.h under the skin root: a constant SID_<id> for every string id
+    // of the application ("." and "-" made "_"). 1 when the file already holds the text (up to
+    // its first zero byte), untouched; otherwise the result of opening it, the text written when
+    // the open succeeded. E_FAIL without a skin root. Raises when the folder cannot be made or
+    // the file cannot be read or replaced.
+    static NVRESULT WriteStringTablesHeader(const ConstRCPtr<LApplicationDescriptor>& application);
+
 private:
     template <class T>
     using Cache = std::map<String, ConstRCPtr<T>>;
@@ -130,6 +170,11 @@ private:
     RCPtr<JsonSharedComponentStorage<LNonClientList>> mNonClientListStorage;
     RCPtr<JsonSharedComponentStorage<LLookDescriptorBase>> mLookStorage;
 };
+
+// The first of the longest texts of the set (in code units); the empty text for none.
+StringT<wchar_t, char> FindLongestString(const std::set<StringT<wchar_t, char>>& texts);
+// A copy with every "." and "-" made "_".
+StringT<char, wchar_t> ReplaceIdentifierSeparators(const StringT<char, wchar_t>& text);
 
 // The registry's view of one kind of the storage's shared components. It refers to the storage
 // without owning it (the storage owns the adapter), and answers nothing once the storage is gone.

@@ -1,6 +1,7 @@
 #include "ControlBase/JsonSkinWriteContext.h"
 
 #include "ControlBase/DescriptorKeyNames.h"
+#include "ControlBase/JsonSkinStorageBackend.h"
 #include "ControlBase/JsonValueConversions.h"
 #include "Utilities/Storage/Array.h"
 #include "Utilities/Storage/Pair.h"
@@ -56,6 +57,10 @@ Json JsonEmplaceStringArray(const StringArrayT<wchar_t, char>& strings)
     return array;
 }
 
+// The application skin that the skin editor keeps in a file of its own.
+const String kFrameworkSkinName = L"Framework.Skinning";
+constexpr std::int32_t kDocumentVersion = 1;
+
 const String& PartName(const ConstRCPtr<LVisualPartDescriptor>& part)
 {
     return part ? part->GetName() : String::EmptyString();
@@ -85,6 +90,99 @@ void JsonSkinWriteContext::CollectControl(const ConstRCPtr<LControlDescriptor>& 
         return;
     for (std::uint32_t i = 0; i < children->GetCount(); ++i)
         CollectControl(*children->GetAt(i));
+}
+
+Json JsonSkinWriteContext::WriteApplication(const ConstRCPtr<LApplicationDescriptor>& application)
+{
+    namespace Keys = DescriptorKeys::Application;
+    if (!application)
+        throw std::runtime_error("application descritor is nullptr");
+    mCollector.Clear();
+    Json skins = WriteSkins(application->GetSkins());
+
+    SavedControlSet ownSet;
+    SavedControlSet& saved = mSavedControls ? *mSavedControls : ownSet;
+    for (const auto& [key, control] : mCollector.GetControls())
+    {
+        const RCPtr<LSkinDescriptor>& skin = control->GetSkin();
+        if (!skin->IsExternal() || saved.count(key) > 0)
+            continue;
+        if (FAILED(
+                JsonSkinStorageBackend::SaveControlDescriptor(skin, control->GetClassName(), mFolder, saved)))
+            throw std::runtime_error("Failed to save control descriptor to separate file");
+        saved.insert(key);
+    }
+    mCollector.CollectAll();
+
+    Json document = Json::object();
+    document[Keys::kVersion] = kDocumentVersion;
+    document[Keys::kName] = Text(application->GetName());
+    Json locales = Json::array();
+    const Array<std::uint32_t>& languages = application->GetLocales();
+    for (std::uint32_t i = 0; i < languages.GetCount(); ++i)
+        locales.push_back(*languages.GetAt(i));
+    document[Keys::kLocales] = std::move(locales);
+    WriteBody(document);
+    document[Keys::kSkins] = std::move(skins);
+    return document;
+}
+
+Json JsonSkinWriteContext::WriteSkins(const LApplicationDescriptor::Skins& skins)
+{
+    Json array = Json::array();
+    for (std::uint32_t i = 0; i < skins.GetCount(); ++i)
+    {
+        const RCPtr<LAppSkin>& skin = *skins.GetAt(i);
+        if (skin && skin->GetName().name == kFrameworkSkinName)
+        {
+            // The loader adds it back from its file when "skins" lacks it.
+            SavedControlSet ownSet;
+            if (FAILED(JsonSkinStorageBackend::SaveApplicationSkin(skin, mFolder, 1, 1, ownSet)))
+                throw std::runtime_error("Failed to save application skin");
+            continue;
+        }
+        array.push_back(WriteAppSkin(skin));
+    }
+    return array;
+}
+
+Json JsonSkinWriteContext::WriteAppSkinDocument(const ConstRCPtr<LAppSkin>& skin)
+{
+    namespace Keys = DescriptorKeys::AppSkin;
+    if (!skin)
+        throw std::runtime_error("application skin is nullptr");
+    Json children = WriteSubControls(skin->GetControls());
+    mCollector.CollectAll();
+
+    Json document = Json::object();
+    document[Keys::kVersion] = kDocumentVersion;
+    WriteBody(document);
+    EmplaceIfNotEmpty(document, Keys::kSuffixes, JsonEmplaceStringArray(skin->GetName().suffixes));
+    EmplaceIfNotEmpty(document, Keys::kFont, WriteSkinFont(skin->GetFont()));
+    if (const RCPtr<LStringTable>& table = skin->GetStringTable())
+        EmplaceIfNotEmpty(document, Keys::kStringTable, WriteStringTable(*table));
+    EmplaceIfNotEmpty(document, Keys::kSubControls, std::move(children));
+    return document;
+}
+
+Json JsonSkinWriteContext::WriteSkin(const ConstRCPtr<LSkinDescriptor>& skin)
+{
+    namespace Keys = DescriptorKeys::Control;
+    if (!skin)
+        throw std::runtime_error("skin descriptor is nullptr");
+    mCollector.Clear();
+    const RCPtr<LSkinDescriptor::Children> children = skin->GetChildren();
+    Json records = children ? WriteSubControls(*children) : Json::array();
+    if (skin->GetLookList())
+        mCollector.AddLooks(*skin->GetLookList());
+    mCollector.CollectAll();
+
+    Json document = Json::object();
+    document[Keys::kVersion] = kDocumentVersion;
+    WriteBody(document);
+    document[Keys::kLookList] = WriteLookList(skin->GetLookList());
+    document[Keys::kSubControls] = std::move(records);
+    return document;
 }
 
 void JsonSkinWriteContext::WriteBody(Json& document) const
@@ -145,6 +243,13 @@ std::string JsonSkinWriteContext::ColourText(const LColor& colour)
                   static_cast<unsigned>(argb >> 8 & 0xFF), static_cast<unsigned>(argb & 0xFF),
                   static_cast<unsigned>(argb >> 24 & 0xFF));
     return text;
+}
+
+JsonSkinWriteContext::String JsonSkinWriteContext::SkinFileName(const String& skinName)
+{
+    String name = skinName;
+    name.ReplaceAnyOf(L"<>:\"/\\|?*", L'#');
+    return name;
 }
 
 JsonSkinWriteContext::String JsonSkinWriteContext::ImageFileName(const String& file)

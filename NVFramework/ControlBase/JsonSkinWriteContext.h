@@ -18,6 +18,7 @@
 // collected controls reach are then written from the collector's maps (SkinRefCollector.h).
 #include "ControlBase/JsonSkinReadContext.h"
 #include "ControlBase/LAppSkin.h"
+#include "ControlBase/LApplicationDescriptor.h"
 #include "ControlBase/LControlDescriptor.h"
 #include "ControlBase/LCreateParamTable.h"
 #include "ControlBase/LDockedPart.h"
@@ -63,6 +64,22 @@ public:
     // collected (which also ends cycles). A separately stored control, with its whole subtree,
     // is left out unless bit 0 of the switch is set.
     void CollectControl(const ConstRCPtr<LControlDescriptor>& control);
+
+    // The documents. Each raises a runtime error for what it cannot write, and the storage's save
+    // operation that called it fails.
+    //
+    // The main document: "version" 1, "name", "locales", the element arrays of what its skins
+    // reach, and "skins" (always). The skin "Framework.Skinning" is saved to its own file instead
+    // of into "skins", and every separately stored control skin reached, not yet in the save's
+    // set, to its own file (JsonSkinStorageBackend), before the main document is written.
+    Json WriteApplication(const ConstRCPtr<LApplicationDescriptor>& application);
+    Json WriteSkins(const LApplicationDescriptor::Skins& skins);
+    // A separately stored application skin: "version" 1, the element arrays and the skin's
+    // members at the top level; no "name", which comes from the file's name.
+    Json WriteAppSkinDocument(const ConstRCPtr<LAppSkin>& skin);
+    // A separately stored control skin: "version" 1, the element arrays, "lookList" and
+    // "subControls" (both always).
+    Json WriteSkin(const ConstRCPtr<LSkinDescriptor>& skin);
 
     // Adds "colorizers", "parts", "nonClientLists", "looks" and "controls" to the document, each
     // only when the collector holds an entry of its kind.
@@ -117,6 +134,9 @@ public:
 
     // The text of a colour: "#", then red, green, blue and alpha as two upper-case hex digits.
     static std::string ColourText(const LColor& colour);
+    // The file name of a control skin's file: the skin name with each of < > : " / \ | ? * made
+    // "#".
+    static String SkinFileName(const String& skinName);
     // The file name a part record gives for an image or mask: a resource's name without its
     // "::", else the path's last component.
     static String ImageFileName(const String& file);
