@@ -42,6 +42,16 @@ void EmplaceIfNotEmpty(Json& object, const std::string& key, Json&& value)
     object[key] = std::move(value);
 }
 
+// One record per entry of a collector's map, in the map's order.
+template <typename Map, typename Writer>
+Json WriteRecords(const Map& map, Writer write)
+{
+    Json array = Json::array();
+    for (const auto& entry : map)
+        array.push_back(write(*entry.second));
+    return array;
+}
+
 // "storage" is written only for a separately stored child: internal is the reader's default.
 void JsonEmplaceStorage(Json& object, bool external)
 {
@@ -188,51 +198,12 @@ Json JsonSkinWriteContext::WriteSkin(const ConstRCPtr<LSkinDescriptor>& skin)
 void JsonSkinWriteContext::WriteBody(Json& document) const
 {
     namespace Keys = DescriptorKeys::Application;
-    EmplaceIfNotEmpty(document, Keys::kColorizers, WriteColorizers());
-    EmplaceIfNotEmpty(document, Keys::kParts, WriteParts());
-    EmplaceIfNotEmpty(document, Keys::kNonClientLists, WriteNonClientLists());
-    EmplaceIfNotEmpty(document, Keys::kLooks, WriteLooks());
-    EmplaceIfNotEmpty(document, Keys::kControls, WriteControls());
-}
-
-Json JsonSkinWriteContext::WriteColorizers() const
-{
-    Json array = Json::array();
-    for (const auto& [name, colorizer] : mCollector.GetColorizers())
-        array.push_back(WriteColorizer(*colorizer));
-    return array;
-}
-
-Json JsonSkinWriteContext::WriteParts() const
-{
-    Json array = Json::array();
-    for (const auto& [name, part] : mCollector.GetParts())
-        array.push_back(WritePart(*part));
-    return array;
-}
-
-Json JsonSkinWriteContext::WriteNonClientLists() const
-{
-    Json array = Json::array();
-    for (const auto& [name, list] : mCollector.GetNonClientLists())
-        array.push_back(WriteNonClientList(*list));
-    return array;
-}
-
-Json JsonSkinWriteContext::WriteLooks() const
-{
-    Json array = Json::array();
-    for (const auto& [name, look] : mCollector.GetLooks())
-        array.push_back(WriteLook(*look));
-    return array;
-}
-
-Json JsonSkinWriteContext::WriteControls() const
-{
-    Json array = Json::array();
-    for (const auto& [key, control] : mCollector.GetControls())
-        array.push_back(WriteControl(*control));
-    return array;
+    EmplaceIfNotEmpty(document, Keys::kColorizers, WriteRecords(mCollector.GetColorizers(), WriteColorizer));
+    EmplaceIfNotEmpty(document, Keys::kParts, WriteRecords(mCollector.GetParts(), WritePart));
+    EmplaceIfNotEmpty(document, Keys::kNonClientLists,
+                      WriteRecords(mCollector.GetNonClientLists(), WriteNonClientList));
+    EmplaceIfNotEmpty(document, Keys::kLooks, WriteRecords(mCollector.GetLooks(), WriteLook));
+    EmplaceIfNotEmpty(document, Keys::kControls, WriteRecords(mCollector.GetControls(), WriteControl));
 }
 
 std::string JsonSkinWriteContext::ColourText(const LColor& colour)

@@ -85,13 +85,6 @@ public:
     // only when the collector holds an entry of its kind.
     void WriteBody(Json& document) const;
 
-    // The element arrays, one record per entry of the collector's map, in the map's order.
-    Json WriteColorizers() const;
-    Json WriteParts() const;
-    Json WriteNonClientLists() const;
-    Json WriteLooks() const;
-    Json WriteControls() const;
-
     // One record each.
     static Json WriteColorizer(const LColorizer& colorizer);
     static Json WritePart(const LVisualPartDescriptor& part);

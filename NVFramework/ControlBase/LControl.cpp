@@ -176,26 +176,19 @@ void LControl::ChildControlList::Resort() const
 
 ControlRCPtr LControl::ChildControlList::GetAt(std::uint32_t index, std::int32_t order)
 {
-    if (index >= mItems.size())
-        RaiseGetAt(3444);
-    switch (order)
-    {
-    case kInsertionOrder:
-        return mItems[index];
-    case kDrawingOrder:
-    case kTabOrder:
-        if (mSortedAt != mChangeCount)
-            Resort();
-        return mItems[order == kDrawingOrder ? mDrawOrder[index] : mTabOrder[index]];
-    default:
-        RaiseGetAt(3464);
-    }
+    return GetAtRaising(index, order, 3444, 3464);
 }
 
 ControlRCPtr LControl::ChildControlList::GetAt(std::uint32_t index, std::int32_t order) const
 {
+    return GetAtRaising(index, order, 3472, 3492);
+}
+
+ControlRCPtr LControl::ChildControlList::GetAtRaising(std::uint32_t index, std::int32_t order,
+                                                      int rangeLine, int orderLine) const
+{
     if (index >= mItems.size())
-        RaiseGetAt(3472);
+        RaiseGetAt(rangeLine);
     switch (order)
     {
     case kInsertionOrder:
@@ -206,7 +199,7 @@ ControlRCPtr LControl::ChildControlList::GetAt(std::uint32_t index, std::int32_t
             Resort();
         return mItems[order == kDrawingOrder ? mDrawOrder[index] : mTabOrder[index]];
     default:
-        RaiseGetAt(3492);
+        RaiseGetAt(orderLine);
     }
 }
 

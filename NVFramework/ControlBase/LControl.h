@@ -119,6 +119,9 @@ public:
 
     private:
         void Resort() const;
+        // Both GetAt forms, each raising with its own line numbers.
+        ControlRCPtr GetAtRaising(std::uint32_t index, std::int32_t order, int rangeLine,
+                                  int orderLine) const;
 
         std::vector<ControlRCPtr> mItems;
         mutable std::vector<std::uint32_t> mTabOrder;
