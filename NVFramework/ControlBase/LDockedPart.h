@@ -89,6 +89,7 @@ public:
 
 private:
     friend class DescriptorRegistry<LDockedPart>;
+    friend DescriptorStore<LDockedPart>;
 
     void SetName(const String&) {}
 

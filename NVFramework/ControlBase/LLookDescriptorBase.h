@@ -88,6 +88,7 @@ public:
 
 private:
     friend class DescriptorRegistry<LLookDescriptorBase>;
+    friend DescriptorStore<LLookDescriptorBase>;
 
     void SetName(const String& name) { mName = name; }
 

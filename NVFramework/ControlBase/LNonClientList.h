@@ -64,6 +64,7 @@ public:
 
 private:
     friend class DescriptorRegistry<LNonClientList>;
+    friend DescriptorStore<LNonClientList>;
 
     void SetName(const String& name) { mName = name; }
 

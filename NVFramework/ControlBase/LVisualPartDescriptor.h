@@ -135,6 +135,7 @@ public:
 
 private:
     friend class DescriptorRegistry<LVisualPartDescriptor>;
+    friend DescriptorStore<LVisualPartDescriptor>;
     friend class LVisualPart;
 
     void SetName(const String& name) { mName = name; }

@@ -7,88 +7,17 @@
 //   CreationRegistry<T>  every live object in creation order (skin descriptors, control
 //                        descriptors).
 //
-// Both hold one reference on each object, which the object counts as a self reference: when the
-// last outside holder lets go, the object's ReleaseSelfReferences calls Unregister and the object
-// leaves the registry and dies. At exit a registry gives up its objects' self references and
-// closes, so that an object outliving it dies on its last release without looking for it.
-// T befriends the registry (for the self-reference count). No locks: UI thread only.
-#include "ObjectBase/LRefCountedObject.h"
+// Both keep their objects in a RegistryStore (Utilities/Storage/RegistryStore.h), which holds the
+// self references and closes at exit. T befriends the store and the registry. No locks: UI
+// thread only.
 #include "ObjectBase/RCPtr.h"
-#include "Platform/NVResult.h"
-#include "Utilities/Storage/RCPtrArray.h"
+#include "Utilities/Storage/RegistryStore.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>
 
 namespace NV
 {
-template <class T>
-class RegistryStore
-{
-public:
-    struct Store
-    {
-        RCPtrArray<T> elements;
-        ~Store()
-        {
-            sClosed = true;
-            for (std::uint32_t i = 0; i < elements.GetCount(); ++i)
-                if (T* element = elements.GetAt(i)->Get())
-                    element->RemoveSelfReference();
-        }
-    };
-
-    // Null once the store has been destroyed.
-    static Store* Get()
-    {
-        if (sClosed)
-            return nullptr;
-        static Store store;
-        return &store;
-    }
-
-    static void Insert(Store& store, std::uint32_t at, const RCPtr<T>& element)
-    {
-        store.elements.InsertAt(at, element);
-        element->AddSelfReference();
-    }
-
-    static NVRESULT Unregister(T& element)
-    {
-        if (Store* store = Get())
-        {
-            for (std::uint32_t i = 0; i < store->elements.GetCount(); ++i)
-            {
-                if (store->elements.GetAt(i)->Get() != &element)
-                    continue;
-                RCPtr<T> holder;
-                store->elements.RemoveItem(i, holder);
-                element.RemoveSelfReference();
-                holder = nullptr;
-                break;
-            }
-        }
-        return element.GetSelfRefCount() == 0 && element.GetRefCount() == 1 ? S_OK : E_FAIL;
-    }
-
-    static std::uint32_t GetCount()
-    {
-        const Store* store = Get();
-        return store ? store->elements.GetCount() : 0;
-    }
-
-    static RCPtr<T> GetAt(std::uint32_t index)
-    {
-        Store* store = Get();
-        if (!store || index >= store->elements.GetCount())
-            return RCPtr<T>::Null;
-        return *store->elements.GetAt(index);
-    }
-
-private:
-    static constinit inline bool sClosed = false;
-};
-
 template <class T>
 class TextRegistry : public RegistryStore<T>
 {

@@ -75,6 +75,7 @@ public:
 
 private:
     friend class DescriptorRegistry<LColorizer>;
+    friend DescriptorStore<LColorizer>;
 
     void SetName(const String& name) { mName = name; }
 

@@ -7,12 +7,13 @@
 // descriptor writer can refer to it; names beginning with "*" are reserved for that.
 //
 // The registry keeps its elements sorted by the kind's strict order (content first, name last)
-// and holds one reference on each, which the element counts as a self reference: when the last
-// reference held outside the registry goes, the element's ReleaseSelfReferences runs Unregister
-// and the element leaves the registry and dies. Content lookups are binary searches that then
-// compare only the two neighbours of the insertion point; named lookups are linear scans.
+// in a RegistryStore (RegistryStore.h), which holds one reference on each that the element counts
+// as a self reference: when the last reference held outside the registry goes, the element's
+// ReleaseSelfReferences runs Unregister and the element leaves the registry and dies. Content
+// lookups are binary searches that then compare only the two neighbours of the insertion point;
+// named lookups are linear scans.
 //
-// What a kind T provides (the registry is a friend of T):
+// What a kind T provides (the registry and its DescriptorStore<T> are friends of T):
 //   const StringT<wchar_t,char>& GetName() const;  void SetName(const StringT<wchar_t,char>&);
 //   bool ContentEquals(const ConstRCPtr<T>&) const;  every content field equal, name ignored
 //   bool IsLess(const ConstRCPtr<T>&) const;         the strict order, name last
@@ -24,7 +25,7 @@
 #include "ObjectBase/LRefCountedObject.h"
 #include "ObjectBase/RCPtr.h"
 #include "Platform/NVResult.h"
-#include "Utilities/Storage/RCPtrArray.h"
+#include "Utilities/Storage/RegistryStore.h"
 #include "Utilities/Storage/StringArrayT.h"
 #include "Utilities/Storage/StringT.h"
 
@@ -45,6 +46,10 @@ public:
     // Appends the names of the stored components of this kind.
     virtual void GetSharedNames(StringArrayT<wchar_t, char>& names) const = 0;
 };
+
+// The store of one kind's registry: its elements and the installed shared-component storage.
+template <class T>
+using DescriptorStore = RegistryStore<T, RCPtr<ISharedComponentStorage<T>>>;
 
 template <class T>
 class DescriptorRegistry
@@ -94,31 +99,9 @@ public:
     static RCPtr<T> GetAt(std::uint32_t index);
 
 private:
-    // The registry's state. At exit it gives up its elements' self references before releasing
-    // them, and the registry closes: an element that outlives it (held by another process-wide
-    // object) then dies on its last release without looking for a registry that is gone.
-    struct Store
-    {
-        RCPtrArray<T> elements;
-        RCPtr<ISharedComponentStorage<T>> storage;
+    using Store = typename DescriptorStore<T>::Store;
 
-        ~Store()
-        {
-            sClosed = true;
-            for (std::uint32_t i = 0; i < elements.GetCount(); ++i)
-                if (T* element = elements.GetAt(i)->Get())
-                    element->RemoveSelfReference();
-        }
-    };
-
-    // Null once the process-wide store has been destroyed.
-    static Store* GetStore()
-    {
-        if (sClosed)
-            return nullptr;
-        static Store store;
-        return &store;
-    }
+    static Store* GetStore() { return DescriptorStore<T>::Get(); }
 
     static bool NamesMatch(const String& a, const String& b)
     {
@@ -142,9 +125,6 @@ private:
     }
     static T* MutableAt(Store& store, std::uint32_t index) { return store.elements.GetAt(index)->Get(); }
     static std::int32_t IndexOfName(const Store& store, const String& name);
-
-    // constinit: readable after the store is gone, whatever the order of destruction.
-    static constinit inline bool sClosed = false;
 };
 
 template <class T>
@@ -240,8 +220,8 @@ RCPtr<T> DescriptorRegistry<T>::FindByName(const String& name, bool askStorage)
     const std::int32_t index = IndexOfName(*store, name);
     if (index >= 0)
         return RCPtr<T>(MutableAt(*store, static_cast<std::uint32_t>(index)));
-    if (askStorage && store->storage)
-        return store->storage->FindShared(name);
+    if (askStorage && store->extra)
+        return store->extra->FindShared(name);
     return RCPtr<T>::Null;
 }
 
@@ -258,10 +238,10 @@ std::int32_t DescriptorRegistry<T>::GetNames(Names& names, bool includeUnnamed)
         if (includeUnnamed || !IsContentName(name))
             names.Append(name);
     }
-    if (store->storage)
+    if (store->extra)
     {
         Names stored;
-        store->storage->GetSharedNames(stored);
+        store->extra->GetSharedNames(stored);
         for (std::uint32_t i = 0; i < stored.GetCount(); ++i)
             if (names.Find(*stored.GetAt(i), true) < 0)
                 names.Append(*stored.GetAt(i));
@@ -297,41 +277,26 @@ void DescriptorRegistry<T>::Insert(const RCPtr<T>& element, std::int32_t positio
         return;
     const auto n = static_cast<std::int32_t>(store->elements.GetCount());
     const std::int32_t at = std::clamp(position, 0, n);
-    store->elements.InsertAt(static_cast<std::uint32_t>(at), element);
-    element->AddSelfReference();
+    DescriptorStore<T>::Insert(*store, static_cast<std::uint32_t>(at), element);
 }
 
 template <class T>
 NVRESULT DescriptorRegistry<T>::Unregister(T& element)
 {
-    if (Store* store = GetStore())
-    {
-        for (std::uint32_t i = 0; i < store->elements.GetCount(); ++i)
-        {
-            if (store->elements.GetAt(i)->Get() != &element)
-                continue;
-            RCPtr<T> holder;
-            store->elements.RemoveItem(i, holder);
-            element.RemoveSelfReference();
-            holder = nullptr;
-            break;
-        }
-    }
-    return element.GetSelfRefCount() == 0 && element.GetRefCount() == 1 ? S_OK : E_FAIL;
+    return DescriptorStore<T>::Unregister(element);
 }
 
 template <class T>
 void DescriptorRegistry<T>::SetSharedStorage(const RCPtr<ISharedComponentStorage<T>>& storage)
 {
     if (Store* store = GetStore())
-        store->storage = storage;
+        store->extra = storage;
 }
 
 template <class T>
 std::uint32_t DescriptorRegistry<T>::GetCount()
 {
-    const Store* store = GetStore();
-    return store ? store->elements.GetCount() : 0;
+    return DescriptorStore<T>::GetCount();
 }
 
 template <class T>

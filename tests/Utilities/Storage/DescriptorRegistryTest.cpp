@@ -19,6 +19,7 @@ namespace
 {
 using NV::ConstRCPtr;
 using NV::DescriptorRegistry;
+using NV::DescriptorStore;
 using NV::RCPtr;
 using String = NV::StringT<wchar_t, char>;
 using Names = NV::StringArrayT<wchar_t, char>;
@@ -78,6 +79,7 @@ public:
 
 private:
     friend class DescriptorRegistry<LTestElement>;
+    friend DescriptorStore<LTestElement>;
     void SetName(const String& name) { mName = name; }
 
     String mName;
