@@ -392,6 +392,22 @@ bool RunJackOnce(const Image& image, const TestSupport::LJackServer& server, con
     return sent && equal;
 }
 
+// Starts the bench's private JACK server, saying in one line why when it cannot.
+bool StartJackServer(TestSupport::LJackServer& server)
+{
+    if (!TestSupport::LJackServer::IsInstalled())
+    {
+        std::printf("  no JACK server installed (jackd, jack_wait)\n");
+        return false;
+    }
+    if (!server.Start())
+    {
+        std::printf("  the JACK server did not start: %s\n", server.ReadOutput().c_str());
+        return false;
+    }
+    return true;
+}
+
 bool RunOverJack(const Image& image, const std::string& emulatorPath, int runs, int roundTrips,
                  std::vector<double>& ratios)
 {
@@ -399,17 +415,9 @@ bool RunOverJack(const Image& image, const std::string& emulatorPath, int runs, 
                 "%zu awaited exchanges; floor %.1f ms\n",
                 static_cast<std::size_t>(image.bytes.GetCount()), image.cost.awaitedExchanges,
                 image.cost.floorMs);
-    if (!TestSupport::LJackServer::IsInstalled())
-    {
-        std::printf("  no JACK server installed (jackd, jack_wait)\n");
-        return false;
-    }
     TestSupport::LJackServer server;
-    if (!server.Start())
-    {
-        std::printf("  the JACK server did not start: %s\n", server.ReadOutput().c_str());
+    if (!StartJackServer(server))
         return false;
-    }
     Midi::SetMidiDriver(std::make_shared<Midi::LRtMidiDriver>(Midi::LRtMidiDriver::Api::Jack));
     bool ok = true;
     for (int run = 1; run <= runs && ok; ++run)
@@ -523,17 +531,9 @@ bool RunWholeOverJack(const Image& image, const std::string& emulatorPath, const
     std::printf("whole -SILENT run from the bootloader, over JACK (the program against the emulator program): "
                 "%zu bytes; floor %.1f ms\n",
                 static_cast<std::size_t>(image.bytes.GetCount()), image.cost.floorMs);
-    if (!TestSupport::LJackServer::IsInstalled())
-    {
-        std::printf("  no JACK server installed (jackd, jack_wait)\n");
-        return false;
-    }
     TestSupport::LJackServer server;
-    if (!server.Start())
-    {
-        std::printf("  the JACK server did not start: %s\n", server.ReadOutput().c_str());
+    if (!StartJackServer(server))
         return false;
-    }
     const std::filesystem::path imagePath = WriteBenchImage(image, server.GetName());
     if (imagePath.empty())
         return false;
