@@ -1,5 +1,4 @@
-// Drawing, conditions and values of a control: the base answers, which the code
-// of those subjects replaces.
+// Drawing of a control: the base answers, which the drawing code replaces.
 #include "ControlBase/LControl.h"
 
 #include "ControlBase/LLayoutDescriptor.h"
@@ -27,30 +26,4 @@ bool LControl::IsFullyTransparent(const PointT<std::int32_t>&)
 {
     return true;
 }
-
-double LControl::SetValue(double value)
-{
-    mValue = value;
-    return mValue;
-}
-
-NVRESULT LControl::SetRange(double minimum, double maximum, std::int32_t scaleType)
-{
-    mRangeMin = minimum;
-    mRangeMax = maximum;
-    mScaleType = scaleType;
-    return S_OK;
-}
-
-void LControl::OnConditionsChanged(const RCPtr<LConditionsParam>&) {}
-
-bool LControl::SetVisible(bool visible)
-{
-    if (!mLayout || mLayout->visible == visible)
-        return false;
-    mLayout->visible = visible;
-    return true;
-}
-
-void LControl::SetEnabled(bool) {}
 } // namespace NV
