@@ -1,5 +1,4 @@
-// Pointer, wheel, keys, focus, drag and drop of a control: the base answers, which the input
-// code replaces.
+// Pointer, wheel, drag and drop of a control: the base answers, which the input code replaces.
 #include "ControlBase/LControl.h"
 
 namespace NV
@@ -58,11 +57,6 @@ NVRESULT LControl::OnCaptureLost()
     return S_OK;
 }
 
-NVRESULT LControl::OnKey(const RCPtr<LKeyParam>&)
-{
-    return 1;
-}
-
 NVRESULT LControl::OnMouseWheel(const RCPtr<LMouseWheelParam>&)
 {
     return 1;
@@ -89,24 +83,6 @@ NVRESULT LControl::OnWindowResized(const SizeT<std::int32_t>& size)
     {
         const RectT<std::int32_t> window = mRootWindow->GetWindowRectCached();
         mRootWindow->SetWindowRect({window.x, window.y, after.width, after.height});
-    }
-    return S_OK;
-}
-
-bool LControl::CanLoseFocus()
-{
-    return true;
-}
-
-NVRESULT LControl::OnFocusLost()
-{
-    if (!mHasFocus)
-        return 1;
-    mHasFocus = false;
-    if (const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef())
-    {
-        if (rootWindow->GetFocusControl().Get() == this)
-            rootWindow->ReleaseFocus();
     }
     return S_OK;
 }
@@ -178,60 +154,6 @@ bool LControl::HitTestPoint(const PointT<std::int32_t>& point)
     const double y = static_cast<double>(RoundToInt32(mY)) + point.y;
     return mX <= x && x < mX + mWidth && mY <= y && y < mY + mHeight;
 }
-
-// --- Focus and keys ---------------------------------------------------------------------------
-
-NVRESULT LControl::SetFocus(bool)
-{
-    const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef();
-    if (!rootWindow)
-        return E_FAIL;
-    mHasFocus = true;
-    rootWindow->StoreFocusControl(ControlRCPtr(this));
-    return S_OK;
-}
-
-void LControl::SetNotFocusable(bool notFocusable)
-{
-    mNotFocusable = notFocusable;
-}
-
-bool LControl::CanTakeFocus()
-{
-    return !mNotFocusable;
-}
-
-NVRESULT LControl::RequestFocusFromChild(const ControlRCPtr&)
-{
-    return S_OK;
-}
-
-ControlRCPtr LControl::GetNextFocusChild(const ControlRCPtr&, bool)
-{
-    return ControlRCPtr();
-}
-
-NVRESULT LControl::OnKeyHook(const RCPtr<LKeyParam>&)
-{
-    return 1;
-}
-
-NVRESULT LControl::DispatchSiblingKey(const RCPtr<LKeyParam>&)
-{
-    return 1;
-}
-
-NVRESULT LControl::BubbleKey(const RCPtr<LKeyParam>&)
-{
-    return 1;
-}
-
-NVRESULT LControl::MoveFocus(const RCPtr<LKeyParam>&)
-{
-    return 1;
-}
-
-void LControl::SortListenersByChildOrder(const RCPtr<LKeyParam>&, ControlArray&, Array<std::int32_t>&) {}
 
 // --- Drag and drop ----------------------------------------------------------------------------
 
