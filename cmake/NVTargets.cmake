@@ -26,19 +26,29 @@ function(nv_add_library name)
     endif()
 endfunction()
 
-# nv_add_tests(<name> DIR <folder under tests/> LIBS <targets>... [LABELS <labels>...])
+# nv_add_tests(<name> DIR <folder under tests/> LIBS <targets>... [LABELS <labels>...]
+#              [SERIAL <gtest filter>])
 # One test program per test folder; every .cpp in it is a test file. Every test program links
 # the core test support; LIBS names the libraries under test and the support of their layer.
-# Tests labelled "threaded" also run in the ThreadSanitizer flavour.
+# Tests labelled "threaded" also run in the ThreadSanitizer flavour. Tests matching SERIAL run
+# with no other test beside them: a test that stops a JACK server can stop it while the server
+# holds the lock of the machine-wide JACK registry, and every other JACK client waits on it.
 include(GoogleTest)
 function(nv_add_tests name)
-    cmake_parse_arguments(A "" "DIR" "LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(A "" "DIR;SERIAL" "LIBS;LABELS" ${ARGN})
     file(GLOB _src CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${A_DIR}/*.cpp")
     if(NOT _src)
         return()
     endif()
     add_executable(${name} ${_src})
     target_link_libraries(${name} PRIVATE ${A_LIBS} NVTestSupportCore GTest::gmock GTest::gtest_main Threads::Threads)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${A_LABELS}")
+    if(A_SERIAL)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${A_SERIAL}"
+                             PROPERTIES LABELS "${A_LABELS}")
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${A_SERIAL}"
+                             PROPERTIES LABELS "${A_LABELS}" RUN_SERIAL TRUE)
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${A_LABELS}")
+    endif()
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/NVResources.cmake)

@@ -85,10 +85,11 @@ TEST(KRT25EmulatorOverJack, AnswersTheInfoQueryAndComesBackInItsBootloader)
         };
         ASSERT_TRUE(
             SendUntil(send, [&] { return emulator.ReadOutput().find("ports away") != std::string::npos; }))
-            << emulator.ReadOutput();
+            << emulator.ReadOutput() << server.ReadOutput();
         EXPECT_FALSE(input->IsPresent());
     }
-    ASSERT_TRUE(emulator.WaitForOutput("ports back", kEmulatorStartMs)) << emulator.ReadOutput();
+    ASSERT_TRUE(emulator.WaitForOutput("ports back", kEmulatorStartMs))
+        << emulator.ReadOutput() << server.ReadOutput();
     const int bootIn = FindDevice(driver, true, L"KRT25");
     const int bootOut = FindDevice(driver, false, L"KRT25");
     ASSERT_GE(bootIn, 0);
