@@ -797,39 +797,6 @@ NVRESULT LControl::ShowToolTip(bool)
     return S_OK;
 }
 
-// --- Building ---------------------------------------------------------------------------------
-
-NVRESULT LControl::CreateFromDescriptor(const RCPtr<LControlDescriptor>&)
-{
-    return S_OK;
-}
-
-NVRESULT LControl::CreateChildControls(const RCPtr<LControlDescriptor>&)
-{
-    return S_OK;
-}
-
-NVRESULT LControl::Initialize()
-{
-    EnsureHandlers();
-    return S_OK;
-}
-
-NVRESULT LControl::ApplyCommonCreateParams()
-{
-    return S_OK;
-}
-
-NVRESULT LControl::CreateInParent(ControlRCPtr&, const RCPtr<LControlDescriptor>&)
-{
-    return S_OK;
-}
-
-NVRESULT LControl::OnCreated()
-{
-    return S_OK;
-}
-
 void LControl::SpareSlot4() {}
 
 NVRESULT LControl::SpareSlot54()

@@ -44,6 +44,10 @@ namespace NV
 {
 class LControl;
 class LControlDescriptor;
+class LControlIdentifier;
+class LCreateParamTable;
+class LSkinDescriptor;
+class LSkinIdentifier;
 class LBitmap;
 class LFont;
 class LGlobalHotKeyManager;
@@ -311,6 +315,36 @@ public:
     ControlRCPtr FindChildByName(const String& name) const;
     // Every descendant, depth first, pre-order; the count.
     std::int32_t CollectDescendants(ControlArray& descendants) const;
+
+    // --- Building from descriptors ------------------------------------------------------------
+    // What every creator runs after constructing its control: the root window stored as given
+    // (only a top-level control gets one), the descriptor's string table, the descriptor, the
+    // children, Initialize, OnCreated, and last the created flag. Step results are not read.
+    void RunCreationSequence(const RCPtr<LControlDescriptor>& descriptor, const RCPtr<IRootWindow>& rootWindow);
+    // The control's own copy of the descriptor's string table (same language, English as
+    // fallback); without one the control keeps what it has.
+    void SetStringTable(const RCPtr<LControlDescriptor>& descriptor);
+    // The child of that name; a child not there yet (deferred) is created from every child
+    // descriptor of the name first. None when nothing could be made.
+    ControlRCPtr FindChild(const String& name);
+    // The descriptor's "DEFER_CREATE" is true.
+    static bool IsDeferredCreate(const RCPtr<LControlDescriptor>& descriptor);
+    // True with the parameter's text when the table has the name; else false, text unchanged.
+    static bool GetValueText(const RCPtr<LCreateParamTable>& params, const String& name, String& text);
+    // A boolean create parameter: its text, trimmed of blanks and line breaks and lower-cased,
+    // is "true". False when absent.
+    static bool GetBoolParam(const RCPtr<LCreateParamTable>& params, const wchar_t* name);
+    // Skin editor: hands the source's settings to every registered descriptor of the identifier
+    // outside the exclusions; the number updated.
+    static std::uint32_t PropagateDescriptor(const ConstRCPtr<LControlIdentifier>& identifier,
+                                             const RCPtr<LControlDescriptor>& source,
+                                             const RCPtrArray<LControlDescriptor, 1, 0>& exclusions);
+    // Skin editor: gives every registered descriptor whose control skin has the skin identifier
+    // (outside the exclusions) the source skin's looks, keeping its overrides, and its children;
+    // the number updated.
+    static std::uint32_t PropagateSkinElement(const ConstRCPtr<LSkinIdentifier>& skinIdentifier,
+                                              const RCPtr<LSkinDescriptor>& source,
+                                              const RCPtrArray<LControlDescriptor, 1, 0>& exclusions);
 
     // --- Placement -----------------------------------------------------------------------------
     // Computes the control's rectangle from its layout (measured, for a top-level control, against

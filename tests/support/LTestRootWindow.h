@@ -15,7 +15,7 @@
 //
 // LFakeApplicationServices gives a clock that moves only when the test advances it (the
 // application's millisecond clock and the clock in seconds alike), a fixed
-// pointer position, cursors named by the test (LoadCursorByName answers a distinct handle per
+// pointer position, the control factory the test sets, cursors named by the test (LoadCursorByName answers a distinct handle per
 // name and records the names), the root windows a test makes active and the application's
 // global hot keys, which the test fills and whose commands globalHotKeyPosts records.
 // CApplicationServicesScope installs it for the life of a scope.
@@ -68,6 +68,7 @@ public:
     NV::IRootWindow* GetFirstRootWindow() override { return firstRootWindow; }
     NV::RectT<std::int32_t> GetVirtualScreenRect() override { return virtualScreen; }
     NV::LGlobalHotKeyManager* GetGlobalHotKeys() override { return globalHotKeys.Get(); }
+    NV::LControlFactory* GetControlFactory() override { return controlFactory; }
     NV::CursorHandle LoadCursorByName(const wchar_t* name) override
     {
         const std::wstring text = name != nullptr ? name : L"";
@@ -95,6 +96,8 @@ public:
     const NV::RCPtr<LCommandRecorder> globalHotKeyPosts = NV::MakeRC<LCommandRecorder>();
     NV::RCPtr<NV::LGlobalHotKeyManager> globalHotKeys =
         NV::MakeRC<NV::LGlobalHotKeyManager>(globalHotKeyPosts);
+    // The factory controls build their children through; none unless the test sets one.
+    NV::LControlFactory* controlFactory = nullptr;
 
 private:
     std::map<std::wstring, NV::CursorHandle> mCursors;
