@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 
@@ -13,7 +15,24 @@ namespace TestSupport
 namespace
 {
 constexpr std::uint32_t kPollMs = 50;
+// As many slots as the JACK registry has entries.
+constexpr int kSlotCount = 8;
 std::atomic<int> gServerCount{0};
+
+// The lock file's descriptor when the slot was free (it stays locked until closed), else -1.
+int TryLockSlot(int slot)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("nvtest-jack-slot-" + std::to_string(slot) + ".lock");
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
 } // namespace
 
 bool LJackServer::IsInstalled()
@@ -28,8 +47,29 @@ LJackServer::~LJackServer()
 
 bool LJackServer::Start(std::uint32_t timeoutMs)
 {
-    mName = "nvtest-" + std::to_string(getpid()) + "-" + std::to_string(++gServerCount);
-    mOutputPath = (std::filesystem::temp_directory_path() / (mName + ".log")).string();
+    Stop();
+    for (std::uint32_t waited = 0;; waited += kPollMs)
+    {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+        {
+            mSlotLock = TryLockSlot(slot);
+            if (mSlotLock < 0)
+                continue;
+            mName = "nvtest-" + std::to_string(slot);
+            return StartInSlot(timeoutMs);
+        }
+        if (waited >= timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+}
+
+bool LJackServer::StartInSlot(std::uint32_t timeoutMs)
+{
+    // The output file is the process's own: a slot's name is reused.
+    mOutputPath = (std::filesystem::temp_directory_path() /
+                   (mName + "-" + std::to_string(getpid()) + "-" + std::to_string(++gServerCount) + ".log"))
+                      .string();
     std::filesystem::remove(mOutputPath);
     setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
     setenv("JACK_NO_START_SERVER", "1", 1);
@@ -39,10 +79,12 @@ bool LJackServer::Start(std::uint32_t timeoutMs)
         return false;
     for (std::uint32_t waited = 0; waited < timeoutMs; waited += kPollMs)
     {
-        if (IsAnswering())
-            return true;
+        // A server of the name that a crashed run left behind would answer too, while this one
+        // fails to register: the answer counts only while this process still runs.
         if (!mProcess.IsRunning())
             return false;
+        if (IsAnswering())
+            return mProcess.IsRunning();
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
     return false;
@@ -56,6 +98,16 @@ void LJackServer::Stop()
     mProcess.Stop(kJackStopMs);
     if (!mOutputPath.empty())
         std::filesystem::remove(mOutputPath);
+    mOutputPath.clear();
+    ReleaseSlot();
+}
+
+void LJackServer::ReleaseSlot()
+{
+    // Only once the server has ended: the next holder starts a server of the same name.
+    if (mSlotLock >= 0)
+        close(mSlotLock);
+    mSlotLock = -1;
 }
 
 bool LJackServer::Resume(std::uint32_t timeoutMs)

@@ -3,6 +3,13 @@
 // without sound hardware), under a name of its own so tests running side by side never meet.
 // Start points JACK_DEFAULT_SERVER at it, so this process and the programs it starts connect
 // to it; Stop (and the destructor) always ends it.
+//
+// The names come from a fixed set of slots, each held through a lock file for the life of its
+// server. JACK's machine-wide registry has room for eight servers and frees the entry of a
+// server that died without ending cleanly only when a server of the same name registers again:
+// with names of their own, a few killed test runs would fill it for good. With slots, the next
+// server of a killed one's slot takes its entry back, and more test servers than slots wait for
+// a free slot instead of failing.
 #include "LChildProcess.h"
 
 #include <csignal>
@@ -35,9 +42,12 @@ public:
 
 private:
     bool IsAnswering() const;
+    bool StartInSlot(std::uint32_t timeoutMs);
+    void ReleaseSlot();
 
     LChildProcess mProcess;
     std::string mName;
     std::string mOutputPath;
+    int mSlotLock = -1;
 };
 } // namespace TestSupport
