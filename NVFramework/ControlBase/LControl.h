@@ -393,6 +393,18 @@ public:
     // (0, 0, width, height) without one.
     RectT<double> GetLookRect(std::int32_t lookIndex) const;
 
+    // --- Drawing -------------------------------------------------------------------------------
+    // Appends the controls of the subtree that are not clipped to their parent, in drawing order,
+    // the control itself when includeSelf is set; with visibleOnly, an invisible or empty control
+    // is left out with its subtree. A clipped control is not appended but its subtree is
+    // searched. The number of controls appended.
+    std::int32_t CollectUnclippedDescendants(ControlArray& list, bool visibleOnly, bool includeSelf);
+    bool HasCachedSurface() const { return mHasCachedSurface; }
+    // Fits the cached surface to the client area after it changed: the surface then holds the
+    // content the client area shows, all of it to be drawn again. A client area larger than the
+    // surface's capacity drops the surface, and the control draws its children directly again.
+    void ResizeCachedSurface();
+
     // --- Invalidation --------------------------------------------------------------------------
     // Invalidates every visible control of the subtree that is not clipped to its parent (the
     // control included), each at its own place.
@@ -640,11 +652,18 @@ protected:
     RCPtr<LNotificationCenter> mNotificationCenter;
     ChildControlList mChildren;
 
-    // Cached surface.
+    // The label text is drawn moved by the content origin, so that it scrolls with the content.
+    bool mTextScrollsWithContent = false;
+
+    // Cached surface: the children drawn once into an offscreen context in content coordinates
+    // (less the origin of mCachedContentRect), scrolled by copying its pixels and composed onto
+    // the window. Nothing in the base makes one: a control that wants it creates an offscreen
+    // context of at least its client size, sets the capacity to that size and the flag, and
+    // calls ResizeCachedSurface.
     bool mHasCachedSurface = false;
     bool mDockedChildrenOutsideCache = true;
     RCPtr<LRenderContextInfo> mCachedSurface;
-    double mCacheCapacity = 0.0;
+    SizeT<double> mCacheCapacity;
     RectT<double> mCachedContentRect;
     RectRegion mCacheInvalid;
     RectRegion mCacheCovered;
@@ -668,6 +687,24 @@ private:
     // The label's share of a fixed minimum on one axis (text overflow "expand" or "wrap").
     double ApplyLabelMinimum(std::int32_t axis, const SizeT<double>& size, float scale, double minimum);
     PointT<double> mScrollOffsetResult;
+
+    // Drawing: the children for one look, directly or through the cached surface; the running
+    // index walks the drawing order through the groups first to last (1 undocked, 2 docked on
+    // one axis, 3 docked on both).
+    void DrawChildren(const RCPtr<LRenderer>& renderer, const RectRegion& region, ControlArray& unclipped,
+                      std::int32_t lookIndex, const RectRegion& surfaceRegion);
+    void DrawChildGroups(const std::vector<ControlRCPtr>& children, const RCPtr<LRenderer>& renderer,
+                         const RectRegion& region, ControlArray& unclipped, std::int32_t firstGroup,
+                         std::int32_t lastGroup, const RectT<double>& clipFrame, const RectT<double>& clip,
+                         const PointT<double>& translation, std::size_t& index);
+    // Clears what is invalid of the cached surface where the client area shows it; the cleared
+    // rectangles (surface coordinates) go to redraw.
+    void PrepareCachedSurface(const RCPtr<LRenderer>& renderer, RectRegion& redraw);
+    // Copies the surface's part under each dirty rectangle into the client rectangle.
+    void ComposeCachedSurface(const RCPtr<LRenderer>& renderer, const RectRegion& region,
+                              const RectT<double>& client);
+    // The used size of the cached surface.
+    SizeT<double> GetCachedSurfaceSize() const;
 };
 
 // How menus ask a control for the state of its commands (QueryMenuItemState). Its reference to

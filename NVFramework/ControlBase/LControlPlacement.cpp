@@ -890,12 +890,4 @@ NVRESULT LControl::OnParentScrolled(const PointT<double>&, const PointT<double>&
         CalculatePlacement();
     return S_OK;
 }
-
-// --- Stubs of the cached surface, which the drawing code fills in ------------------------------
-
-void LControl::UpdateClientArea() {}
-
-void LControl::CheckClientAreaChange() {}
-
-void LControl::SyncCachedSurfaceOrigin(const PointT<double>&, const PointT<double>&) {}
 } // namespace NV

@@ -145,6 +145,13 @@ public:
     {
         return NV::RCPtr<LTestRootWindow>(new LTestRootWindow(width, height));
     }
+    // A window that draws through another renderer (recorder is then empty): PaintInto draws into
+    // a context of that renderer, which the test reads back.
+    static NV::RCPtr<LTestRootWindow> CreateDrawingWith(const NV::RCPtr<NV::LRenderer>& renderer,
+                                                        std::int32_t width, std::int32_t height)
+    {
+        return NV::RCPtr<LTestRootWindow>(new LTestRootWindow(renderer, width, height));
+    }
 
     // --- The synthetic window ------------------------------------------------------------------
     void SetClientSize(std::int32_t width, std::int32_t height)
@@ -240,6 +247,15 @@ public:
         DrawRegion(region);
         recorder->RenderFinish(context);
     }
+    // Draws the dirty region into the context through the window's renderer.
+    void PaintInto(const NV::RCPtr<NV::LRenderContextInfo>& context)
+    {
+        GetRenderer()->RenderStart(context);
+        NV::RectRegion region;
+        TakeDirtyRegion(region);
+        DrawRegion(region);
+        GetRenderer()->RenderFinish(context);
+    }
     // The dirty region's rectangles as (x, y, width, height), taking them.
     std::vector<NV::RectT<std::int32_t>> TakeDirty()
     {
@@ -258,6 +274,12 @@ protected:
     LTestRootWindow(std::int32_t width, std::int32_t height)
         : LRootWindowBase(NV::MakeRC<Renderer>()),
           recorder(NV::DynamicCast<Renderer>(GetRenderer())), mClient{0, 0, width, height}
+    {
+        SetCachedWindowRect(mClient);
+        SetHotKeyManager(NV::MakeRC<NV::LGlobalHotKeyManager>(hotKeyPosts));
+    }
+    LTestRootWindow(const NV::RCPtr<NV::LRenderer>& renderer, std::int32_t width, std::int32_t height)
+        : LRootWindowBase(renderer), mClient{0, 0, width, height}
     {
         SetCachedWindowRect(mClient);
         SetHotKeyManager(NV::MakeRC<NV::LGlobalHotKeyManager>(hotKeyPosts));

@@ -1,0 +1,543 @@
+// Drawing the control tree: looks blended by weight under the control's alpha, the order of the
+// layers and hooks, children drawn once per weighted look in their three groups (clipped to the
+// client area, or only moved with the content when docked on both axes), controls not clipped to
+// their parent handed to the unclipped pass even from a subtree out of sight, the state stack left
+// as it was found; then the same through the GDI+ renderer read back, and a cached surface that
+// scrolls by copying its pixels.
+#include "ControlBase/LControl.h"
+#include "ControlBase/LLayoutDescriptor.h"
+#include "ControlBase/LLook.h"
+#include "LookTesting.h"
+#include "Renderer/Gdi/LGDIRenderContextInfo.h"
+#include "Renderer/Gdi/LGDIRenderer.h"
+#include "tests/support/LRecordingRenderer.h"
+#include "tests/support/LTestRootWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using ControlTesting::LTestRootWindow;
+using LookTesting::ColourPart;
+using LookTesting::Docked;
+using LookTesting::Handle;
+using NV::ControlRCPtr;
+using NV::RCPtr;
+using Rect = NV::RectT<double>;
+using Point = NV::PointT<double>;
+using Kind = RendererTesting::LRecordingRenderer::Kind;
+
+constexpr std::int32_t kFill = 15; // docked to all four edges
+
+// What was drawn, by whom, under which state.
+struct Event
+{
+    std::wstring what;
+    float alpha = 0.0f;
+    Point origin;
+    Rect clip;
+    Point offset; // label text
+};
+using Log = std::vector<Event>;
+
+Event Now(const RCPtr<NV::LRenderer>& renderer, const std::wstring& what)
+{
+    Event event;
+    event.what = what;
+    if (const RCPtr<NV::LRenderContextInfo>& context = renderer->GetCurrentContext())
+    {
+        event.alpha = context->state.alpha;
+        event.origin = context->state.origin;
+        event.clip = context->state.clip;
+    }
+    return event;
+}
+
+// A look that logs its three layers and then draws them.
+class LLoggingLook : public NV::LLook
+{
+public:
+    LLoggingLook(Log& log, std::wstring name) : mLog(log), mName(std::move(name)) {}
+
+    NVRESULT DrawClient(const RCPtr<NV::LRenderer>& renderer, const NV::RectRegion& region) override
+    {
+        mLog.push_back(Now(renderer, mName + L" client"));
+        return LLook::DrawClient(renderer, region);
+    }
+    NVRESULT DrawNonClient(const RCPtr<NV::LRenderer>& renderer, const NV::RectRegion& region) override
+    {
+        mLog.push_back(Now(renderer, mName + L" nonclient"));
+        return LLook::DrawNonClient(renderer, region);
+    }
+    NVRESULT DrawLabelText(const RCPtr<NV::LRenderer>& renderer, const NV::RectRegion& region,
+                           const Point& offset) override
+    {
+        Event event = Now(renderer, mName + L" text");
+        event.offset = offset;
+        mLog.push_back(event);
+        return LLook::DrawLabelText(renderer, region, offset);
+    }
+
+private:
+    Log& mLog;
+    std::wstring mName;
+};
+
+class LDrawn : public NV::LControl
+{
+public:
+    using LControl::LControl;
+
+    static RCPtr<LDrawn> Make(const ControlRCPtr& parent, const wchar_t* name, Log& log, const Rect& rect)
+    {
+        RCPtr<LDrawn> control(new LDrawn(parent, name));
+        control->mLog = &log;
+        control->SetLayout(NV::MakeRC<NV::LLayoutDescriptor>());
+        control->SetCreated(true);
+        control->Place(rect);
+        return control;
+    }
+
+    // A look of one colour whose client area is inset by the margin on every side.
+    RCPtr<LLoggingLook> AddColourLook(float weight, std::uint32_t colour = 0xFF808080,
+                                      std::int32_t margin = 0)
+    {
+        const auto look = NV::MakeRC<LLoggingLook>(*mLog, GetName().GetBuffer() + std::wstring(L" look ") +
+                                                              std::to_wstring(mLooks.size()));
+        look->Init(Handle(Docked(ColourPart(colour, 1, 1), kFill, margin, margin, -margin, -margin)), false);
+        look->SetSize({NV::RoundToInt32(mWidth), NV::RoundToInt32(mHeight)});
+        mLookWeights.push_back(weight);
+        mLooks.push_back(look);
+        return look;
+    }
+    void Place(const Rect& rect)
+    {
+        mX = rect.x;
+        mY = rect.y;
+        mWidth = rect.width;
+        mHeight = rect.height;
+        for (const auto& look : mLooks)
+            look->SetSize({NV::RoundToInt32(mWidth), NV::RoundToInt32(mHeight)});
+    }
+    void Arrange(bool clip, bool dockedX, bool dockedY)
+    {
+        RCPtr<NV::LLayoutDescriptor> layout = GetLayout()->Copy();
+        layout->clip = clip;
+        layout->dockedX = dockedX;
+        layout->dockedY = dockedY;
+        SetLayout(layout);
+    }
+    void SetOpacity(float alpha) { mAlpha = alpha; }
+    void SetOrigin(const Point& origin)
+    {
+        mContentOriginX = origin.x;
+        mContentOriginY = origin.y;
+    }
+    void ScrollTextWithContent(bool scrolls) { mTextScrollsWithContent = scrolls; }
+    // A cached surface of the client size, made as a control that wants one makes it.
+    void AttachSurface(const RCPtr<NV::LRenderer>& renderer)
+    {
+        const Rect client = GetLookRect(-1);
+        const NV::RectT<std::int32_t> size{0, 0, NV::RoundToInt32(client.width),
+                                           NV::RoundToInt32(client.height)};
+        ASSERT_EQ(renderer->InitRenderContextInfo(size, nullptr, true, mCachedSurface), S_OK);
+        mCacheCapacity = {client.width, client.height};
+        mHasCachedSurface = true;
+        ResizeCachedSurface();
+    }
+    const RCPtr<NV::LRenderContextInfo>& Surface() const { return mCachedSurface; }
+
+    NVRESULT DrawHookA(const RCPtr<NV::LRenderer>& renderer) override
+    {
+        mLog->push_back(Now(renderer, GetName().GetBuffer() + std::wstring(L" A")));
+        return S_OK;
+    }
+    NVRESULT DrawHookB(const RCPtr<NV::LRenderer>& renderer) override
+    {
+        mLog->push_back(Now(renderer, GetName().GetBuffer() + std::wstring(L" B")));
+        return S_OK;
+    }
+
+private:
+    Log* mLog = nullptr;
+};
+using Drawn = RCPtr<LDrawn>;
+
+std::vector<std::wstring> Names(const Log& log)
+{
+    std::vector<std::wstring> names;
+    for (const Event& event : log)
+        names.push_back(event.what);
+    return names;
+}
+
+std::vector<std::wstring> Names(const NV::ControlArray& controls)
+{
+    std::vector<std::wstring> names;
+    for (std::uint32_t i = 0; i < controls.GetCount(); ++i)
+        names.push_back((*controls.GetAt(i))->GetName().GetBuffer());
+    return names;
+}
+
+// One pass of the recording renderer over a window of 200 by 100: the region, the list of
+// unclipped controls and a state pushed as the root window pushes it.
+class LControlDrawingTest : public SkinTesting::SkinFixture
+{
+protected:
+    void SetUp() override
+    {
+        context = renderer->StartPass({0, 0, 200, 100});
+        renderer->PushClip({0, 0, 200, 100}, {0, 0, 200, 100}, nullptr, false);
+        region.AddRect(0, 0, 200, 100);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(context->savedStates.size(), 1u) << "every state pushed was popped";
+        renderer->PopState();
+        renderer->RenderFinish(context);
+        unclipped.Clear();
+        SkinTesting::SkinFixture::TearDown();
+    }
+    NVRESULT Draw(const Drawn& control, bool unclippedPass = false)
+    {
+        return control->Draw(renderer, region, unclipped, unclippedPass);
+    }
+
+    Log log;
+    const RCPtr<RendererTesting::LRecordingRenderer> renderer =
+        NV::MakeRC<RendererTesting::LRecordingRenderer>();
+    RCPtr<NV::LRenderContextInfo> context;
+    NV::RectRegion region;
+    NV::ControlArray unclipped;
+};
+
+TEST_F(LControlDrawingTest, LooksBlendByWeightAndChildrenDrawOncePerWeightedLook)
+{
+    const Drawn parent = LDrawn::Make(nullptr, L"p", log, {10, 20, 100, 50});
+    parent->AddColourLook(0.25f);
+    parent->AddColourLook(0.0f);
+    parent->AddColourLook(0.75f);
+    parent->SetOpacity(0.5f);
+    parent->SetOrigin({3, 4});
+    const Drawn child = LDrawn::Make(parent, L"c", log, {0, 0, 10, 10});
+
+    EXPECT_EQ(Draw(parent), S_OK);
+    EXPECT_EQ(Names(log),
+              (std::vector<std::wstring>{L"p look 0 client", L"p look 2 client", L"p look 0 nonclient",
+                                         L"p look 2 nonclient", L"p A", L"p look 0 text", L"c A", L"c B",
+                                         L"p look 2 text", L"c A", L"c B", L"p B"}));
+    const std::vector<float> alphas{0.125f, 0.375f, 0.125f, 0.375f, 0.5f,   0.125f,
+                                    0.125f, 0.125f, 0.375f, 0.375f, 0.375f, 0.5f};
+    for (std::size_t i = 0; i < log.size(); ++i)
+    {
+        EXPECT_FLOAT_EQ(log[i].alpha, alphas[i]) << i;
+        EXPECT_EQ(log[i].offset, (Point{})) << "the text stays put unless it scrolls with the content";
+    }
+    EXPECT_EQ(log[0].origin, (Point{10, 20})) << "the origin is the control's corner";
+    EXPECT_EQ(log[6].origin, (Point{7, 16})) << "content (0, 0) sits at the origin less the content origin";
+    EXPECT_EQ(context->state.alpha, 1.0f) << "the alpha is the state's, popped with it";
+
+    log.clear();
+    parent->ScrollTextWithContent(true);
+    EXPECT_EQ(Draw(parent), S_OK);
+    EXPECT_EQ(log[5].what, L"p look 0 text");
+    EXPECT_EQ(log[5].offset, (Point{3, 4}));
+}
+
+TEST_F(LControlDrawingTest, ControlsWithoutLooksDrawNoTextAndNoChildren)
+{
+    const Drawn parent = LDrawn::Make(nullptr, L"p", log, {0, 0, 100, 50});
+    const Drawn child = LDrawn::Make(parent, L"c", log, {0, 0, 10, 10});
+    EXPECT_EQ(Draw(parent), S_OK);
+    EXPECT_EQ(Names(log), (std::vector<std::wstring>{L"p A", L"p B"}));
+
+    // A weight without a look still draws the children, not the text.
+    log.clear();
+    parent->AddLook(nullptr);
+    parent->SetLookWeight(0, 1.0f, false);
+    EXPECT_EQ(Draw(parent), S_OK);
+    EXPECT_EQ(Names(log), (std::vector<std::wstring>{L"p A", L"c A", L"c B", L"p B"}));
+}
+
+TEST_F(LControlDrawingTest, HooksRunOncePerDirtyRectangleInsideTheControl)
+{
+    region.Clear();
+    region.AddRect(0, 0, 15, 15);   // overlaps the control
+    region.AddRect(30, 30, 40, 40); // overlaps it too
+    region.AddRect(150, 0, 160, 5); // misses it
+    const Drawn control = LDrawn::Make(nullptr, L"c", log, {10, 10, 50, 50});
+    EXPECT_EQ(Draw(control), S_OK);
+    std::vector<Rect> clips;
+    for (const Event& event : log)
+        if (event.what == L"c A")
+            clips.push_back(event.clip);
+    EXPECT_EQ(clips, (std::vector<Rect>{{20, 20, 10, 10}, {0, 0, 5, 5}}));
+
+    log.clear();
+    region.Clear();
+    region.AddRect(150, 0, 160, 5);
+    EXPECT_EQ(Draw(control), S_OK);
+    EXPECT_TRUE(log.empty()) << "a control the region misses draws nothing";
+}
+
+TEST_F(LControlDrawingTest, WrongPassesAndEmptyControls)
+{
+    const Drawn clipped = LDrawn::Make(nullptr, L"clipped", log, {0, 0, 50, 50});
+    const Drawn free = LDrawn::Make(nullptr, L"free", log, {0, 0, 50, 50});
+    free->Arrange(false, false, false);
+    EXPECT_EQ(Draw(clipped, true), E_INVALIDARG);
+    EXPECT_EQ(Draw(free, false), E_INVALIDARG);
+    EXPECT_EQ(Draw(free, true), S_OK);
+    EXPECT_EQ(Names(log), (std::vector<std::wstring>{L"free A", L"free B"}));
+
+    // Width 0: nothing drawn, not even the unclipped child collected.
+    log.clear();
+    const Drawn flat = LDrawn::Make(nullptr, L"flat", log, {0, 0, 0, 50});
+    flat->AddColourLook(1.0f);
+    const Drawn loose = LDrawn::Make(flat, L"loose", log, {0, 0, 10, 10});
+    loose->Arrange(false, false, false);
+    EXPECT_EQ(Draw(flat), S_OK);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(unclipped.GetCount(), 0u);
+}
+
+TEST_F(LControlDrawingTest, UnclippedDescendantsReachTheUnclippedPassEvenOutOfSight)
+{
+    const Drawn root = LDrawn::Make(nullptr, L"root", log, {0, 0, 200, 100});
+    root->AddColourLook(1.0f);
+    const Drawn away = LDrawn::Make(root, L"away", log, {500, 0, 50, 50}); // outside the root's clip
+    away->AddColourLook(1.0f);
+    const Drawn grandchild = LDrawn::Make(away, L"grandchild", log, {0, 0, 10, 10});
+    grandchild->Arrange(false, false, false);
+    const Drawn second = LDrawn::Make(root, L"second", log, {0, 0, 10, 10});
+    second->Arrange(false, false, false);
+    const Drawn first = LDrawn::Make(root, L"first", log, {0, 0, 10, 10});
+    first->Arrange(false, false, false);
+    const Drawn hidden = LDrawn::Make(root, L"hidden", log, {0, 0, 10, 10});
+    hidden->Arrange(false, false, false);
+    hidden->SetVisible(false);
+
+    EXPECT_EQ(Draw(root), S_OK);
+    EXPECT_EQ(Names(unclipped), (std::vector<std::wstring>{L"grandchild", L"second", L"first"}))
+        << "the subtree out of sight first, then the children in drawing order";
+    for (const Event& event : log)
+    {
+        EXPECT_EQ(event.what.rfind(L"root", 0), 0u)
+            << "only the root draws within the pass: " << std::string(event.what.begin(), event.what.end());
+    }
+
+    // A whole group out of sight is skipped the same way.
+    unclipped.Clear();
+    log.clear();
+    root->Place({0, 0, 200, 100});
+    const Drawn inset = LDrawn::Make(nullptr, L"inset", log, {0, 0, 100, 100});
+    inset->AddColourLook(1.0f, 0xFF808080, 60); // no client area left
+    const Drawn inner = LDrawn::Make(inset, L"inner", log, {0, 0, 10, 10});
+    const Drawn deep = LDrawn::Make(inner, L"deep", log, {0, 0, 10, 10});
+    deep->Arrange(false, false, false);
+    EXPECT_EQ(Draw(inset), S_OK);
+    EXPECT_EQ(Names(unclipped), (std::vector<std::wstring>{L"deep"}));
+    EXPECT_EQ(NV::RCPtr<LDrawn>(away)->CollectUnclippedDescendants(unclipped, false, true), 1);
+}
+
+TEST_F(LControlDrawingTest, DockedOnBothAxesIsMovedWithTheContentButNotClippedToTheClientArea)
+{
+    const Drawn parent = LDrawn::Make(nullptr, L"p", log, {0, 0, 100, 100});
+    parent->AddColourLook(1.0f, 0xFF808080, 10); // client (10, 10, 80, 80)
+    parent->SetOrigin({5, 5});
+    const Drawn both = LDrawn::Make(parent, L"both", log, {-20, -20, 200, 200});
+    both->Arrange(true, true, true);
+    const Drawn one = LDrawn::Make(parent, L"one", log, {-20, -20, 200, 200});
+    one->Arrange(true, true, false);
+    const Drawn none = LDrawn::Make(parent, L"none", log, {-20, -20, 200, 200});
+
+    EXPECT_EQ(Draw(parent), S_OK);
+    std::vector<std::wstring> order;
+    for (const Event& event : log)
+    {
+        if (event.what.back() != L'A')
+            continue;
+        order.push_back(event.what);
+        if (event.what == L"p A")
+            continue;
+        EXPECT_EQ(event.origin, (Point{-15, -15}))
+            << "translated by the client corner less the content origin";
+        // The client area (10, 10, 80, 80) of the parent, seen from the child's corner at (-15, -15).
+        const Rect expected = event.what == L"both A" ? Rect{15, 15, 100, 100} : Rect{25, 25, 80, 80};
+        EXPECT_EQ(event.clip, expected) << std::string(event.what.begin(), event.what.end());
+    }
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"p A", L"none A", L"one A", L"both A"}));
+}
+
+TEST_F(LControlDrawingTest, FullyTransparentWhereNoWeightedLookHasColour)
+{
+    const Drawn none = LDrawn::Make(nullptr, L"none", log, {0, 0, 20, 10});
+    EXPECT_TRUE(none->IsFullyTransparent({5, 5})) << "without looks";
+
+    struct Case
+    {
+        std::vector<float> weights; // opaque look, clear look
+        bool transparent;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{1, 0}, false}, {{0, 1}, true}, {{0, 0}, true}, {{0.5f, 0.5f}, false}, {{0.01f, 1}, false}})
+    {
+        const Drawn control = LDrawn::Make(nullptr, L"c", log, {0, 0, 20, 10});
+        control->AddColourLook(c.weights[0], 0xFF102030);
+        control->AddColourLook(c.weights[1], 0x00102030);
+        EXPECT_EQ(control->IsFullyTransparent({5, 5}), c.transparent) << c.weights[0] << ", " << c.weights[1];
+        EXPECT_TRUE(control->IsFullyTransparent({25, 5})) << "outside the looks";
+    }
+}
+
+TEST_F(LControlDrawingTest, TheCachedSurfaceFollowsTheClientAreaUntilItOutgrowsIt)
+{
+    const Drawn control = LDrawn::Make(nullptr, L"c", log, {0, 0, 100, 50});
+    control->AttachSurface(renderer);
+    EXPECT_EQ(control->SetBounds({0, 0}, {60.4, 30}), S_OK);
+    ASSERT_TRUE(control->HasCachedSurface());
+    EXPECT_EQ(control->Surface()->viewport, (NV::RectT<std::int32_t>{0, 0, 60, 30}));
+    EXPECT_EQ(control->SetBounds({0, 0}, {100, 50}), S_OK);
+    EXPECT_EQ(control->Surface()->viewport, (NV::RectT<std::int32_t>{0, 0, 100, 50})) << "up to its capacity";
+    EXPECT_EQ(control->SetBounds({0, 0}, {101, 50}), S_OK);
+    EXPECT_FALSE(control->HasCachedSurface());
+    EXPECT_FALSE(control->Surface()) << "the surface is let go";
+    EXPECT_EQ(Draw(control), S_OK) << "and the control draws without it";
+}
+
+// --- The GDI+ renderer ---------------------------------------------------------------------------
+
+constexpr std::uint32_t kGrey = 0xFF808080;
+constexpr std::uint32_t kBlue = 0xFF0000C0;
+constexpr std::uint32_t kGreen = 0xFF00A000;
+constexpr std::uint32_t kRed = 0xFFC00000;
+
+class LControlGdiDrawingTest : public SkinTesting::SkinFixture
+{
+protected:
+    void TearDown() override
+    {
+        window->SetRootControl(nullptr);
+        SkinTesting::SkinFixture::TearDown();
+    }
+    std::uint32_t Pixel(std::int32_t x, std::int32_t y) const
+    {
+        NVDWORD argb = 0;
+        const auto& gdi = static_cast<const NV::LGDIRenderContextInfo&>(*context);
+        EXPECT_EQ(gdi.frontSurface->GetBitmap()->GetPixel(x, y, argb), S_OK);
+        return argb;
+    }
+
+    Log log;
+    const RCPtr<NV::LGDIRenderer> renderer = NV::MakeRC<NV::LGDIRenderer>();
+    const RCPtr<LTestRootWindow> window = LTestRootWindow::CreateDrawingWith(renderer, 200, 100);
+    RCPtr<NV::LRenderContextInfo> context = [this]
+    {
+        RCPtr<NV::LRenderContextInfo> made;
+        renderer->InitRenderContextInfo({0, 0, 200, 100}, nullptr, true, made);
+        return made;
+    }();
+};
+
+TEST_F(LControlGdiDrawingTest, AnUnclippedChildShowsOverItsParentsLaterSibling)
+{
+    const Drawn root = LDrawn::Make(nullptr, L"root", log, {0, 0, 200, 100});
+    root->AddColourLook(1.0f, kGrey);
+    const Drawn blue = LDrawn::Make(root, L"blue", log, {10, 10, 60, 60});
+    blue->AddColourLook(1.0f, kBlue);
+    const Drawn green = LDrawn::Make(root, L"green", log, {80, 10, 60, 60});
+    green->AddColourLook(1.0f, kGreen);
+    // Inside blue and far beyond it, over green, which is drawn after blue.
+    const Drawn red = LDrawn::Make(blue, L"red", log, {40, 20, 60, 20});
+    red->Arrange(false, false, false);
+    red->AddColourLook(1.0f, kRed);
+    window->SetRootControl(root);
+    window->InvalidateControlRect({0, 0, 200, 100});
+    window->PaintInto(context);
+
+    struct Probe
+    {
+        std::int32_t x, y;
+        std::uint32_t colour;
+    };
+    for (const Probe& probe : std::vector<Probe>{{5, 5, kGrey},
+                                                 {150, 80, kGrey},
+                                                 {15, 15, kBlue},
+                                                 {65, 65, kBlue},
+                                                 {130, 60, kGreen},
+                                                 {55, 35, kRed},
+                                                 {75, 35, kRed},
+                                                 {105, 45, kRed},
+                                                 {115, 45, kGreen}})
+        EXPECT_EQ(Pixel(probe.x, probe.y), probe.colour) << probe.x << ", " << probe.y;
+    EXPECT_TRUE(context->savedStates.empty());
+}
+
+TEST_F(LControlGdiDrawingTest, ACachedSurfaceScrollsByCopyingAndRedrawsOnlyTheExposedStrip)
+{
+    const Drawn root = LDrawn::Make(nullptr, L"root", log, {0, 0, 200, 100});
+    root->AddColourLook(1.0f, kGrey);
+    const Drawn scroller = LDrawn::Make(root, L"scroller", log, {20, 10, 100, 50});
+    scroller->AddColourLook(1.0f, 0xFF000000);
+    // Columns of content 10 wide, each a colour of its own, from content x 0 to 200.
+    const auto colour = [](std::int32_t i)
+    {
+        return 0xFF000000u | (static_cast<std::uint32_t>(i) * 12u) << 16 | 0x40u;
+    };
+    std::vector<Drawn> columns;
+    for (std::int32_t i = 0; i < 20; ++i)
+    {
+        const std::wstring name = L"column " + std::to_wstring(i);
+        columns.push_back(LDrawn::Make(scroller, name.c_str(), log, {10.0 * i, 0, 10, 50}));
+        columns.back()->AddColourLook(1.0f, colour(i));
+    }
+    window->SetRootControl(root);
+    scroller->AttachSurface(renderer);
+    ASSERT_TRUE(scroller->HasCachedSurface());
+
+    const auto drawnColumns = [this]
+    {
+        std::vector<std::wstring> drawn;
+        for (const Event& event : log)
+            if (event.what.rfind(L"column", 0) == 0 && event.what.back() == L'A')
+                drawn.push_back(event.what);
+        log.clear();
+        return drawn;
+    };
+    const auto probeColumns = [&](std::int32_t first)
+    {
+        for (std::int32_t x = 0; x < 100; x += 5)
+            EXPECT_EQ(Pixel(20 + x, 30), colour(first + x / 10)) << "window x " << 20 + x;
+        EXPECT_EQ(Pixel(15, 30), kGrey) << "nothing is composed outside the control";
+        EXPECT_EQ(Pixel(125, 30), kGrey);
+    };
+    window->InvalidateControlRect({0, 0, 200, 100});
+    window->PaintInto(context);
+    EXPECT_EQ(drawnColumns().size(), 10u) << "the columns in view are drawn into the surface";
+    probeColumns(0);
+
+    scroller->SetScrollOffset({10, 0});
+    window->PaintInto(context);
+    EXPECT_EQ(drawnColumns(), (std::vector<std::wstring>{L"column 10 A"})) << "only the strip exposed";
+    probeColumns(1);
+
+    // Nothing invalid in the cache: the window is composed from the kept pixels alone.
+    window->InvalidateControlRect({0, 0, 200, 100});
+    window->PaintInto(context);
+    EXPECT_TRUE(drawnColumns().empty());
+    probeColumns(1);
+
+    // A change inside the content is drawn into the surface again (with the pixel around it that
+    // invalidating adds).
+    columns[3]->Invalidate({0, 0, 10, 50}, true);
+    window->PaintInto(context);
+    EXPECT_EQ(drawnColumns(), (std::vector<std::wstring>{L"column 2 A", L"column 3 A", L"column 4 A"}));
+    probeColumns(1);
+    EXPECT_TRUE(context->savedStates.empty());
+    EXPECT_TRUE(scroller->Surface()->savedStates.empty());
+    EXPECT_EQ(renderer->GetActiveContextCount(), 0u);
+}
+} // namespace
