@@ -67,8 +67,8 @@ std::wstring DriverHint()
 {
     if (entry)
     {
-        Platform::ShowMessageBox(WideOf(TableText(L"GL_ERROR_CAPTION")), WideOf(TableText(entry)) + DriverHint(),
-                                 Platform::MB_ICONWARNING);
+        Platform::ShowMessageBox(WideOf(TableText(L"GL_ERROR_CAPTION")),
+                                 WideOf(TableText(entry)) + DriverHint(), Platform::MB_ICONWARNING);
     }
     ThrowRuntimeError(ErrorText(kRuntimeError, "", function, kSource, line));
 }
@@ -319,8 +319,8 @@ bool LGLRenderer::HasWGLExtension(W::HDC dc, const char* name)
     if (!name || *name == '\0' || std::strchr(name, ' '))
         return false;
     LWglApi& wgl = LWglApi::Get();
-    const auto getExtensions =
-        reinterpret_cast<W::PFNWGLGETEXTENSIONSSTRINGARBPROC>(wgl.wglGetProcAddress("wglGetExtensionsStringARB"));
+    const auto getExtensions = reinterpret_cast<W::PFNWGLGETEXTENSIONSSTRINGARBPROC>(
+        wgl.wglGetProcAddress("wglGetExtensionsStringARB"));
     if (!getExtensions)
     {
         ShowSystemFailure(L"GL_ERROR_MESSAGE_GET_PROC_ADDRESS");
@@ -348,7 +348,8 @@ NVRESULT LGLRenderer::GetFontMetrics(const ConstRCPtr<LFont>& font, std::int32_t
     return mFontRenderer->GetFontMetrics(font, lineHeight, top, bottom);
 }
 
-RectT<float> LGLRenderer::MeasureString(const StringT<wchar_t, char>& text, const ConstRCPtr<LFont>& font) const
+RectT<float> LGLRenderer::MeasureString(const StringT<wchar_t, char>& text,
+                                        const ConstRCPtr<LFont>& font) const
 {
     if (!mFontRenderer)
         return {0, 0, 0, 0};
@@ -548,7 +549,10 @@ void LGLRenderer::SetScissor(const RectT<double>& rect)
     // In doubles, limited only for GL: the default clip (everything) reaches far beyond the
     // 32-bit range and must still cover the whole viewport, and GL adds a box's sides to its
     // corner in 32 bits.
-    const auto limit = [](double v) { return static_cast<GLint>(std::min(v, kScissorLimit)); };
+    const auto limit = [](double v)
+    {
+        return static_cast<GLint>(std::min(v, kScissorLimit));
+    };
     const double x0 = std::round(rect.x);
     const double y0 = std::round(viewport.height - (rect.height + rect.y));
     const double w = std::round(rect.width);

@@ -42,9 +42,8 @@ class LGLRenderer : public LRenderer
 public:
     // A display-list cache that can also let go of one key's list.
     template <class Key>
-    class LDisplayListCache
-        : public PurgableObjectCache<LGLDisplayList, Key, std::intptr_t, &Key::GetHandle, 8,
-                                     &GetBits<8, 4, std::intptr_t>>
+    class LDisplayListCache : public PurgableObjectCache<LGLDisplayList, Key, std::intptr_t, &Key::GetHandle,
+                                                         8, &GetBits<8, 4, std::intptr_t>>
     {
     public:
         using PurgableObjectCache<LGLDisplayList, Key, std::intptr_t, &Key::GetHandle, 8,
@@ -201,8 +200,9 @@ private:
     // before; without cache drops the list and issues the commands directly.
     template <class Key, class Commands>
     void RecordOrReplay(LDisplayListCache<Key>& lists, const Key& key, bool cache, const Commands& commands);
-    NVRESULT DrawLines(LineKind kind, PolylineCache& lists, const PolylineT<float>& points, const LColor& color,
-                       const PointT<float>& offset, const PointT<float>& scale, bool keep);
+    NVRESULT DrawLines(LineKind kind, PolylineCache& lists, const PolylineT<float>& points,
+                       const LColor& color, const PointT<float>& offset, const PointT<float>& scale,
+                       bool keep);
     void ReleaseResources();
 
     RCPtr<LFontRenderer> mFontRenderer;

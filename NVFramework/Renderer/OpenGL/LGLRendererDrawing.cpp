@@ -1,8 +1,9 @@
 // The drawing operations of LGLRenderer: text, rectangles, lines, polylines and polygons,
 // colour-rectangle lists, bitmaps, and the images of offscreen contexts.
+#include "Renderer/OpenGL/LGLRenderer.h"
+
 #include "ObjectBase/Exception.h"
 #include "Renderer/OpenGL/CGLPolygon.h"
-#include "Renderer/OpenGL/LGLRenderer.h"
 
 #include <GL/gl.h>
 
@@ -144,13 +145,13 @@ NVRESULT LGLRenderer::FillRect(const RectT<std::int32_t>& rect, const LColor& co
     SetScissor({rect.x + state.origin.x, rect.y + state.origin.y, static_cast<double>(rect.width),
                 static_cast<double>(rect.height)});
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SetScissor({state.clip.x + state.origin.x, state.clip.y + state.origin.y, state.clip.width,
-                state.clip.height});
+    SetScissor(
+        {state.clip.x + state.origin.x, state.clip.y + state.origin.y, state.clip.width, state.clip.height});
     return S_OK;
 }
 
-NVRESULT LGLRenderer::FillAndFrameRect(const RectT<std::int32_t>& rect, const LColor& fill, const LColor& frame,
-                                       float width)
+NVRESULT LGLRenderer::FillAndFrameRect(const RectT<std::int32_t>& rect, const LColor& fill,
+                                       const LColor& frame, float width)
 {
     if (fill.mAlpha > 0)
         FillRect(rect, fill, true);
@@ -178,8 +179,8 @@ NVRESULT LGLRenderer::DrawColorRectList(const ColorRectListT<float>& list, const
                            const RectT<float>& r = list.GetRect(i);
                            LColor color;
                            color.FromDWORD(list.GetColor(i));
-                           FillRect({RoundToInt32(r.x * sx), RoundToInt32(r.y * sy), RoundToInt32(r.width * sx),
-                                     RoundToInt32(r.height * sy)},
+                           FillRect({RoundToInt32(r.x * sx), RoundToInt32(r.y * sy),
+                                     RoundToInt32(r.width * sx), RoundToInt32(r.height * sy)},
                                     color, true);
                        }
                    });
@@ -224,14 +225,14 @@ NVRESULT LGLRenderer::DrawLineSegments(const PolylineT<float>& points, const LCo
     return DrawLines(LineKind::Segments, *mSegmentCache, points, color, offset, scale, cache);
 }
 
-NVRESULT LGLRenderer::DrawPolyline(const PolylineT<float>& points, const LColor& color, const PointT<float>& offset,
-                                   const PointT<float>& scale, bool cache)
+NVRESULT LGLRenderer::DrawPolyline(const PolylineT<float>& points, const LColor& color,
+                                   const PointT<float>& offset, const PointT<float>& scale, bool cache)
 {
     return DrawLines(LineKind::Strip, *mPolylineCache, points, color, offset, scale, cache);
 }
 
-NVRESULT LGLRenderer::DrawPolygon(const PolylineT<float>& points, const LColor& color, const PointT<float>& offset,
-                                  const PointT<float>& scale, bool cache)
+NVRESULT LGLRenderer::DrawPolygon(const PolylineT<float>& points, const LColor& color,
+                                  const PointT<float>& offset, const PointT<float>& scale, bool cache)
 {
     if (!GetCurrentContext())
         return E_FAIL;
@@ -255,8 +256,8 @@ NVRESULT LGLRenderer::DrawPolygon(const PolylineT<float>& points, const LColor& 
     return S_OK;
 }
 
-NVRESULT LGLRenderer::FillPolygon(const PolylineT<float>& points, const LColor& color, const PointT<float>& offset,
-                                  const PointT<float>& scale, bool cache)
+NVRESULT LGLRenderer::FillPolygon(const PolylineT<float>& points, const LColor& color,
+                                  const PointT<float>& offset, const PointT<float>& scale, bool cache)
 {
     if (!GetCurrentContext())
         return E_FAIL;
@@ -391,8 +392,8 @@ NVRESULT LGLRenderer::ScrollRenderContext(const RCPtr<LRenderContextInfo>& conte
         return E_INVALIDARG;
     RenderStart(context);
     const RectT<std::int32_t>& v = gl->viewport;
-    const RectT<double> frame{static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.width),
-                              static_cast<double>(v.height)};
+    const RectT<double> frame{static_cast<double>(v.x), static_cast<double>(v.y),
+                              static_cast<double>(v.width), static_cast<double>(v.height)};
     PushClip(frame, frame, ConstRCPtr<LStencil>(), false);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -101,8 +101,8 @@ struct Window
 RCPtr<LRenderContextInfo> MakeContext(LRenderer& renderer, const Window& window, bool offscreen = false)
 {
     RCPtr<LRenderContextInfo> context;
-    EXPECT_EQ(S_OK,
-              renderer.InitRenderContextInfo({0, 0, window.width, window.height}, window.Handle(), offscreen, context));
+    EXPECT_EQ(S_OK, renderer.InitRenderContextInfo({0, 0, window.width, window.height}, window.Handle(),
+                                                   offscreen, context));
     return context;
 }
 
@@ -163,7 +163,10 @@ struct ScriptedWgl : LWglApi
     {
         return chooseFails ? 0 : LWglApi::ChoosePixelFormat(dc, request);
     }
-    HWND CreateProbeWindow(HWND like) override { return probeFails ? nullptr : LWglApi::CreateProbeWindow(like); }
+    HWND CreateProbeWindow(HWND like) override
+    {
+        return probeFails ? nullptr : LWglApi::CreateProbeWindow(like);
+    }
     BOOL SetPixelFormat(HDC dc, std::int32_t, const PIXELFORMATDESCRIPTOR* request) override
     {
         if (++setPixelFormatCalls == failSetPixelFormatCall)
@@ -191,6 +194,15 @@ struct ScriptedWgl : LWglApi
             return reinterpret_cast<PROC>(&ChooseExtended);
         return LWglApi::wglGetProcAddress(name);
     }
+    BOOL wglMakeCurrent(HDC dc, HGLRC context) override
+    {
+        if (failMakeCurrent && context)
+        {
+            W::SetLastError(W::ERROR_INVALID_PIXEL_FORMAT);
+            return 0;
+        }
+        return LWglApi::wglMakeCurrent(dc, context);
+    }
     std::uint32_t GetLastError() override { return noExtensionsFunction ? 50 : LWglApi::GetLastError(); }
 
     static const char* Extensions(HDC) { return current->extensions.c_str(); }
@@ -215,6 +227,7 @@ struct ScriptedWgl : LWglApi
     bool chooseFails = false;
     bool probeFails = false;
     bool noExtensionsFunction = false;
+    bool failMakeCurrent = false;
     std::int32_t setPixelFormatCalls = 0;
     std::int32_t failSetPixelFormatCall = 0;
     std::int32_t createContextCalls = 0;
@@ -238,8 +251,11 @@ TEST(LGLRendererTest, IsInstalledAsRendererTypeZeroWithTheGlyphRendererBehindIts
         path.AssignNarrow("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
         paths.Append(path);
     };
-    const SystemFonts::Source previous =
-        SystemFonts::SetSource({nullptr, list, [](const SystemFonts::String& family) { return family; }});
+    const SystemFonts::Source previous = SystemFonts::SetSource({nullptr, list,
+                                                                 [](const SystemFonts::String& family)
+                                                                 {
+                                                                     return family;
+                                                                 }});
     {
         BoxRecorder boxes;
         Window window;
@@ -251,7 +267,8 @@ TEST(LGLRendererTest, IsInstalledAsRendererTypeZeroWithTheGlyphRendererBehindIts
         const auto* gl = dynamic_cast<const LGLRenderer*>(renderer.Get());
         ASSERT_NE(nullptr, gl);
         ASSERT_TRUE(gl->GetFontRenderer());
-        EXPECT_NE(nullptr, dynamic_cast<const LGLGlyphRenderer*>(gl->GetFontRenderer()->GetGlyphProcessor().Get()));
+        EXPECT_NE(nullptr,
+                  dynamic_cast<const LGLGlyphRenderer*>(gl->GetFontRenderer()->GetGlyphProcessor().Get()));
 
         // Fonts take their metrics from the application's renderer.
         static ConstRCPtr<LRenderer> application;
@@ -298,8 +315,8 @@ TEST(LGLRendererTest, IsInstalledAsRendererTypeZeroWithTheGlyphRendererBehindIts
 
 TEST(LGLRendererTest, PixelFormatFlagsDecideTheExtendedChoice)
 {
-    constexpr std::uint32_t kCopy = 0x425;            // double buffer, window, OpenGL, swap copy
-    constexpr std::uint32_t kComposed = 0x8425;       // the same under composition
+    constexpr std::uint32_t kCopy = 0x425;             // double buffer, window, OpenGL, swap copy
+    constexpr std::uint32_t kComposed = 0x8425;        // the same under composition
     constexpr std::uint32_t kGenericComposed = 0x8465; // and generic
     constexpr std::uint32_t kSingle = 0x424;
     constexpr const char* kBoth = "WGL_ARB_extensions_string WGL_ARB_pixel_format";
@@ -318,17 +335,17 @@ TEST(LGLRendererTest, PixelFormatFlagsDecideTheExtendedChoice)
     };
     const Case cases[] = {
         {"swap copy keeps the back buffer", kCopy, kBoth, 5, kCopy, false, 1, kCopy, true, true},
-        {"composition triggers the choice, index 14 is accepted", kComposed, kBoth, 14, kGenericComposed, true,
-         14, kComposed, true, true},
+        {"composition triggers the choice, index 14 is accepted", kComposed, kBoth, 14, kGenericComposed,
+         true, 14, kComposed, true, true},
         {"a generic format elsewhere is refused", kComposed, kBoth, 13, kGenericComposed, true, 1, kComposed,
          true, false},
         {"a chosen format keeps its buffer whatever the composition", kComposed, kBoth, 3, kComposed, true, 3,
          kComposed, true, true},
         {"nothing chosen keeps the first", kComposed, kBoth, 0, 0, true, 1, kComposed, true, false},
-        {"without the extension, single buffering stays", kSingle, "WGL_ARB_extensions_string",
-         5, kCopy, false, 1, kSingle, false, true},
-        {"a longer name is not the extension", kSingle, "WGL_ARB_pixel_format_float", 5, kCopy, false, 1, kSingle,
-         false, true},
+        {"without the extension, single buffering stays", kSingle, "WGL_ARB_extensions_string", 5, kCopy,
+         false, 1, kSingle, false, true},
+        {"a longer name is not the extension", kSingle, "WGL_ARB_pixel_format_float", 5, kCopy, false, 1,
+         kSingle, false, true},
     };
     for (const Case& c : cases)
     {
@@ -387,8 +404,9 @@ TEST(LGLRendererTest, ExtensionsAreWholeWordsOfTheExtensionString)
 
 TEST(LGLRendererTest, SetUpFailuresShowTheirBoxAndRaiseWithTheirLine)
 {
-    const std::wstring hint = L"Updating your video card driver, with the latest driver from the manufacturer of "
-                              L"your video card, may solve this issue.";
+    const std::wstring hint =
+        L"Updating your video card driver, with the latest driver from the manufacturer of "
+        L"your video card, may solve this issue.";
     struct Case
     {
         const char* name;
@@ -422,9 +440,10 @@ TEST(LGLRendererTest, SetUpFailuresShowTheirBoxAndRaiseWithTheirLine)
         c.script(wgl);
         const std::string message = MessageOf<std::runtime_error>(
             [&] { MakeRC<LGLRenderer>(RCPtr<LFontRenderer>(), window.Handle()); });
-        EXPECT_EQ("Runtime Error : NV::LGLRenderer::LGLRenderer : NVFramework/Renderer/OpenGL/GLRenderer : Line " +
-                      std::to_string(c.line),
-                  message);
+        EXPECT_EQ(
+            "Runtime Error : NV::LGLRenderer::LGLRenderer : NVFramework/Renderer/OpenGL/GLRenderer : Line " +
+                std::to_string(c.line),
+            message);
         if (!c.text)
         {
             EXPECT_TRUE(boxes.boxes.empty());
@@ -444,10 +463,13 @@ TEST(LGLRendererTest, SetUpFailuresShowTheirBoxAndRaiseWithTheirLine)
     const RCPtr<LGLRenderer> renderer = MakeRC<LGLRenderer>(RCPtr<LFontRenderer>(), window.Handle());
     wgl.failSetPixelFormatCall = wgl.setPixelFormatCalls + 1;
     RCPtr<LRenderContextInfo> context;
-    EXPECT_EQ("Runtime Error : NV::LGLRenderer::InitRenderContextInfo : NVFramework/Renderer/OpenGL/GLRenderer : "
-              "Line 336",
-              MessageOf<std::runtime_error>(
-                  [&] { renderer->InitRenderContextInfo({0, 0, 10, 10}, window.Handle(), false, context); }));
+    EXPECT_EQ(
+        "Runtime Error : NV::LGLRenderer::InitRenderContextInfo : NVFramework/Renderer/OpenGL/GLRenderer : "
+        "Line 336",
+        MessageOf<std::runtime_error>(
+            [&] {
+                renderer->InitRenderContextInfo({0, 0, 10, 10}, window.Handle(), false, context);
+            }));
     EXPECT_TRUE(context);
     ASSERT_EQ(1u, boxes.boxes.size());
     EXPECT_EQ(L"SetPixelFormat failed." + hint, boxes.boxes[0].text);
@@ -466,9 +488,34 @@ TEST(LGLRendererTest, AMissingExtensionStringIsShownCutToItsBufferAndSetUpGoesOn
     ASSERT_EQ(1u, boxes.boxes.size());
     EXPECT_EQ(L"OpenGL Error", boxes.boxes[0].caption);
     EXPECT_EQ(Platform::MB_OK, boxes.boxes[0].style);
-    const std::wstring full = L"wglGetProcAddress(\"wglGetExtensionsStringARB\") failed with error 50: The request "
-                              L"is not supported..Updating your video card driver, with the latest driver from the "
-                              L"manufacturer of your video card, may solve this issue.";
+    const std::wstring full =
+        L"wglGetProcAddress(\"wglGetExtensionsStringARB\") failed with error 50: The request "
+        L"is not supported..Updating your video card driver, with the latest driver from the "
+        L"manufacturer of your video card, may solve this issue.";
+    EXPECT_EQ(full.substr(0, 179), boxes.boxes[0].text);
+}
+
+TEST(LGLRendererTest, AContextThatCannotBeMadeCurrentIsShownOnceAndItsPassesStillBracket)
+{
+    BoxRecorder boxes;
+    Window window;
+    ScriptedWgl wgl;
+    const RCPtr<LGLRenderer> renderer = MakeRC<LGLRenderer>(RCPtr<LFontRenderer>(), window.Handle());
+    const auto context = MakeContext(*renderer, window);
+    EXPECT_TRUE(boxes.boxes.empty());
+    wgl.failMakeCurrent = true;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        EXPECT_EQ(S_OK, renderer->RenderStart(context));
+        EXPECT_EQ(S_OK, renderer->RenderFinish(context));
+    }
+    EXPECT_EQ(0u, renderer->GetActiveContextCount());
+    ASSERT_EQ(1u, boxes.boxes.size());
+    EXPECT_EQ(Platform::MB_OK, boxes.boxes[0].style);
+    const std::wstring full =
+        L"wglMakeCurrent failed with error 2000: The pixel format is invalid..Updating your "
+        L"video card driver, with the latest driver from the manufacturer of your video card, "
+        L"may solve this issue.";
     EXPECT_EQ(full.substr(0, 179), boxes.boxes[0].text);
 }
 
@@ -482,11 +529,11 @@ TEST(LGLRendererTest, TheScissorBoxCountsRowsFromTheBottomAndCutsToTheVisiblePar
     };
     const Case cases[] = {
         {{10, 20, 30, 40}, {10, 90, 30, 40}},
-        {{-10, 20, 30, 40}, {0, 90, 20, 40}},    // partly left: cut
-        {{10, 130, 30, 40}, {10, 0, 30, 20}},    // partly below the bottom row: cut
-        {{10, -20, 30, 40}, {10, 130, 30, 40}},  // partly above: the box reaches past the top row
+        {{-10, 20, 30, 40}, {0, 90, 20, 40}},   // partly left: cut
+        {{10, 130, 30, 40}, {10, 0, 30, 20}},   // partly below the bottom row: cut
+        {{10, -20, 30, 40}, {10, 130, 30, 40}}, // partly above: the box reaches past the top row
         {{0.5, 0.5, 10.5, 10.5}, {1, 139, 11, 11}},
-        {{-50, 20, 30, 40}, {200, 0, 1, 1}},     // nothing visible: the pixel right of the viewport
+        {{-50, 20, 30, 40}, {200, 0, 1, 1}}, // nothing visible: the pixel right of the viewport
         {{10, 200, 30, 40}, {200, 0, 1, 1}},
         {{10, 20, 0, 40}, {200, 0, 1, 1}},
     };
@@ -494,8 +541,8 @@ TEST(LGLRendererTest, TheScissorBoxCountsRowsFromTheBottomAndCutsToTheVisiblePar
     for (const Case& c : cases)
     {
         gl.renderer->SetScissor(c.rect);
-        EXPECT_EQ(c.box, ScissorBox()) << c.rect.x << ", " << c.rect.y << ", " << c.rect.width << ", "
-                                       << c.rect.height;
+        EXPECT_EQ(c.box, ScissorBox())
+            << c.rect.x << ", " << c.rect.y << ", " << c.rect.width << ", " << c.rect.height;
     }
     // The clip follows the origin; the default clip (everything) covers the whole viewport.
     gl.renderer->PushState();
@@ -622,7 +669,10 @@ TEST(LGLRendererTest, ACachedShapeIsRecordedOnceAndRecordedAgainOnlyWhenChanged)
 {
     GL gl;
     PolylineT<float> line({{0, 10}, {50, 10}}, 3);
-    const auto entry = [&] { return gl.renderer->GetPolylineCache().FindEntry(PolylineT<float>::GetHandle(line)); };
+    const auto entry = [&]
+    {
+        return gl.renderer->GetPolylineCache().FindEntry(PolylineT<float>::GetHandle(line));
+    };
     gl.renderer->RenderStart(gl.context);
 
     ClearAll(*gl.renderer);
@@ -658,7 +708,9 @@ TEST(LGLRendererTest, ACachedShapeIsRecordedOnceAndRecordedAgainOnlyWhenChanged)
     // A polygon's outline and fill share its flag: a change seen by the outline is the fill's.
     PolylineT<float> square({{10, 60}, {40, 60}, {40, 90}, {10, 90}, {10, 60}}, 1);
     const auto fill = [&]
-    { return gl.renderer->GetFillCache().FindEntry(PolylineT<float>::GetHandle(square))->object.Get(); };
+    {
+        return gl.renderer->GetFillCache().FindEntry(PolylineT<float>::GetHandle(square))->object.Get();
+    };
     ClearAll(*gl.renderer);
     gl.renderer->FillPolygon(square, SceneColour(kBlue), {0, 0}, {1, 1}, true);
     gl.renderer->DrawPolygon(square, SceneColour(kGreen), {0, 0}, {1, 1}, true);
@@ -699,8 +751,8 @@ TEST(LGLRendererTest, BitmapsByResizeType)
     // Every pixel of the source different from the others.
     const auto pattern = [](std::int32_t x, std::int32_t y)
     {
-        return 0xFF000000u | static_cast<std::uint32_t>(x * 25) << 16 | static_cast<std::uint32_t>(y * 25) << 8 |
-               static_cast<std::uint32_t>((x * 7 + y * 13) & 0xFF);
+        return 0xFF000000u | static_cast<std::uint32_t>(x * 25) << 16 |
+               static_cast<std::uint32_t>(y * 25) << 8 | static_cast<std::uint32_t>((x * 7 + y * 13) & 0xFF);
     };
     const RCPtr<LBitmap> bitmap = MakeSceneBitmap(10, 10, pattern);
     struct Case
@@ -752,8 +804,14 @@ TEST(LGLRendererTest, BitmapsByResizeType)
 
     EXPECT_EQ("Logic Error : Invalid ResizeType passed to DrawBitmap! : NV::LGLRenderer::DrawBitmap : "
               "NVFramework/Renderer/OpenGL/GLRenderer : Line 1154",
-              MessageOf<std::logic_error>([&] { gl.renderer->DrawBitmap(bitmap, {0, 0, 11, 10}, 7); }));
-    const std::string null = MessageOf<std::exception>([&] { gl.renderer->DrawBitmap(nullptr, {0, 0, 10, 10}, 0); });
+              MessageOf<std::logic_error>(
+                  [&] {
+                      gl.renderer->DrawBitmap(bitmap, {0, 0, 11, 10}, 7);
+                  }));
+    const std::string null = MessageOf<std::exception>(
+        [&] {
+            gl.renderer->DrawBitmap(nullptr, {0, 0, 10, 10}, 0);
+        });
     EXPECT_NE(std::string::npos, null.find("Failed Result")) << null;
     EXPECT_NE(std::string::npos, null.find("80070057")) << null;
     EXPECT_NE(std::string::npos, null.find("Line 1104")) << null;
