@@ -1,20 +1,102 @@
-// LControl: building a control from its descriptor, and applying a descriptor again to a live
-// control (re-skinning it in place).
+// LControl: building a control from its descriptor, applying a descriptor again to a live
+// control (re-skinning it in place, children kept by name), deferred children, and the skin
+// editor's propagation of an edited descriptor to its other instances.
 #include "ControlBase/LControl.h"
 
 #include "ControlBase/LControlDescriptor.h"
 #include "ControlBase/LControlFactory.h"
 #include "ControlBase/LCreateParamTable.h"
+#include "ControlBase/LFontDescriptor.h"
+#include "ControlBase/LLayoutDescriptor.h"
+#include "ControlBase/LLook.h"
+#include "ControlBase/LLookDescriptor.h"
+#include "ControlBase/LSkinDescriptor.h"
+#include "Notification/LNotificationCenter.h"
+#include "Notification/LNotificationCenterManager.h"
+#include "ObjectBase/Exception.h"
 #include "Renderer/ApplicationServices.h"
 #include "Settings/LStringTable.h"
+#include "System/LGlobalHotKeyManager.h"
+
+#include <cwchar>
+#include <vector>
 
 namespace NV
 {
+namespace
+{
+constexpr const wchar_t* kInitialValue = L"INITIAL_VALUE";
+constexpr const wchar_t* kNotFocusable = L"NOT_FOCUSABLE";
+constexpr const wchar_t* kUseParentToolTip = L"USE_PARENT_TOOLTIP";
+constexpr const wchar_t* kWantsTab = L"WANTS_TAB";
+constexpr const wchar_t* kDeferCreate = L"DEFER_CREATE";
+
+// The factory every control is built through; raising when there is none is the caller's
+// business, so a missing one is an error here.
+LControlFactory& Factory()
+{
+    LControlFactory* const factory = GetControlFactory();
+    if (factory == nullptr)
+        ThrowRuntimeError(ErrorText(kRuntimeError, "no control factory", "NV::LControl", LControl::kSource, 0));
+    return *factory;
+}
+
+// The child descriptors of a descriptor, in order; none without a control skin.
+const LSkinDescriptor::Children* ChildDescriptors(const RCPtr<LControlDescriptor>& descriptor)
+{
+    if (!descriptor || !descriptor->GetSkin())
+        return nullptr;
+    return descriptor->GetSkin()->GetChildren().Get();
+}
+
+// "NOT_FOCUSABLE" when the descriptor has it; else whether the layout's Tab stop is negative.
+bool NotFocusableFrom(const RCPtr<LControlDescriptor>& descriptor, const RCPtr<LLayoutDescriptor>& layout)
+{
+    LControl::String text;
+    if (LControl::GetValueText(descriptor->GetCreateParams(), kNotFocusable, text))
+        return LControl::GetBoolParam(descriptor->GetCreateParams(), kNotFocusable);
+    return layout && layout->tabStop < 0;
+}
+
+// A string-table copy for another holder: same entries and language, English as fallback.
+RCPtr<LStringTable> CopyTable(const RCPtr<LStringTable>& source)
+{
+    if (!source)
+        return RCPtr<LStringTable>();
+    RCPtr<LStringTable> copy = MakeRC<LStringTable>(*source);
+    copy->mLanguage = source->mLanguage;
+    copy->mSecondLanguage = LStringTable::kEnglish;
+    return copy;
+}
+
+bool SameLayout(const LLayoutDescriptor& a, const LLayoutDescriptor& b)
+{
+    return a.lOrder == b.lOrder && a.tabStop == b.tabStop && a.zOrder == b.zOrder && a.clip == b.clip &&
+           a.visible == b.visible && a.enabled == b.enabled && a.dpiScaled == b.dpiScaled &&
+           a.dockedX == b.dockedX && a.dockedY == b.dockedY && a.xAnchor == b.xAnchor &&
+           a.xPosition == b.xPosition && a.yAnchor == b.yAnchor && a.yPosition == b.yPosition &&
+           a.xSize == b.xSize && a.ySize == b.ySize && a.xMinSize == b.xMinSize && a.yMinSize == b.yMinSize &&
+           a.xMaxSize == b.xMaxSize && a.yMaxSize == b.yMaxSize;
+}
+
+bool IsExcluded(const RCPtrArray<LControlDescriptor, 1, 0>& exclusions, const LControlDescriptor* descriptor)
+{
+    for (std::uint32_t i = 0; i < exclusions.GetCount(); ++i)
+    {
+        if (exclusions.GetAt(i)->Get() == descriptor)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// --- The creation sequence --------------------------------------------------------------------
+
 void LControl::RunCreationSequence(const RCPtr<LControlDescriptor>& descriptor,
                                    const RCPtr<IRootWindow>& rootWindow)
 {
     // Only a top-level control is given a root window; it holds it before its descriptor is
-    // applied, so the placement can measure against the window.
+    // applied, so that its placement measures against that window.
     if (rootWindow.Get() != mRootWindow.Get())
         mRootWindow = rootWindow;
     SetStringTable(descriptor);
@@ -27,39 +109,264 @@ void LControl::RunCreationSequence(const RCPtr<LControlDescriptor>& descriptor,
 
 void LControl::SetStringTable(const RCPtr<LControlDescriptor>& descriptor)
 {
-    const RCPtr<LStringTable>& source = descriptor->GetStringTable();
-    if (!source)
-        return;
-    // The control's own copy: a later change of the descriptor's texts does not reach it.
-    RCPtr<LStringTable> copy = MakeRC<LStringTable>(*source);
-    copy->mLanguage = source->mLanguage;
-    copy->mSecondLanguage = LStringTable::kEnglish;
-    mStringTable = copy;
+    // The control's own copy: texts it changes stay its own.
+    if (descriptor->GetStringTable())
+        mStringTable = CopyTable(descriptor->GetStringTable());
 }
 
-NVRESULT LControl::CreateFromDescriptor(const RCPtr<LControlDescriptor>&)
+NVRESULT LControl::CreateFromDescriptor(const RCPtr<LControlDescriptor>& descriptor)
 {
+    const bool reapply = mCreated;
+    const ControlRCPtr hold(this);
+
+    bool wasVisible = true;
+    bool wasEnabled = true;
+    if (reapply)
+    {
+        if (mLayout)
+        {
+            wasVisible = mLayout->visible;
+            wasEnabled = mLayout->enabled;
+        }
+        SetClip(true);
+    }
+
+    // The control's own copy of the layout. SetLayout keeps the ancestors' count of unclipped
+    // descendants right whatever the previous layout was.
+    mDescriptor = descriptor;
+    SetLayout(descriptor->GetLayout() ? descriptor->GetLayout()->Copy() : MakeRC<LLayoutDescriptor>());
+    UpdatePlacementFlags();
+
+    // A top-level control is always shown: its window decides whether it is seen.
+    if (mRootWindow)
+    {
+        mLayout->visible = true;
+        wasVisible = true;
+        if (reapply)
+        {
+            const RectT<std::int32_t> window = mRootWindow->GetWindowRectCached();
+            if (SpareSlot54() == 1)
+            {
+                mRootWindow->SetWindowRect({window.x, window.y, static_cast<std::int32_t>(mWidth),
+                                            static_cast<std::int32_t>(mHeight)});
+            }
+            // Pinned where the window is, at the control's size, until it fills the window below.
+            PositionPlacement positions[2];
+            PlacementReference sizes[2];
+            const double offsets[2][2] = {{static_cast<double>(window.x), mWidth},
+                                          {static_cast<double>(window.y), mHeight}};
+            for (std::int32_t axis = 0; axis < 2; ++axis)
+            {
+                mLayout->GetPlacement(axis, positions[axis], sizes[axis]);
+                positions[axis].relOffset = 0.0f;
+                positions[axis].absOffset = offsets[axis][0];
+                sizes[axis].relOffset = 0.0f;
+                sizes[axis].absOffset = offsets[axis][1];
+            }
+            SetPlacements(positions[0], sizes[0], positions[1], sizes[1]);
+        }
+    }
+
+    // Changes of the switches run through their operations, which report them.
+    if (reapply)
+    {
+        if (mLayout->visible != wasVisible)
+        {
+            const bool visible = mLayout->visible;
+            mLayout->visible = wasVisible;
+            SetVisible(visible);
+        }
+        if (mLayout->enabled != wasEnabled)
+        {
+            const bool enabled = mLayout->enabled;
+            mLayout->enabled = wasEnabled;
+            SetEnabled(enabled);
+        }
+        SetNotFocusable(NotFocusableFrom(descriptor, mLayout));
+    }
+
+    const RCPtr<LFontDescriptor>& font = descriptor->GetFont();
+    mOverflowX = font ? font->GetXOverflow() : 0;
+    mOverflowY = font ? font->GetYOverflow() : 0;
+
+    mLooks.clear();
+    const RCPtr<LSkinDescriptor>& skin = descriptor->GetSkin();
+    if (skin && skin->GetLookList())
+    {
+        const LSkinDescriptor::LookList& looks = *skin->GetLookList();
+        for (std::uint32_t i = 0; i < looks.GetCount(); ++i)
+        {
+            RCPtr<LLook> look;
+            if (const RCPtr<LLookDescriptor>& lookDescriptor = *looks.GetAt(i))
+                LLook::Create(look, lookDescriptor, mOverflowX == LFontDescriptor::kWrap);
+            AddLook(look);
+        }
+    }
+
+    mInheritsFont = descriptor->GetFontInheritsFromParent();
+    mFontSizeIsRelative = font && font->GetSizeIsRelative();
+    if (font)
+        SetFont(font->GetFamily(), font->GetSize(), font->GetStyle(), font->GetSizeIsRelative());
+    else
+        SetFont(String(), 0.0f, LFontDescriptor::kNotSet, false);
+
+    if (!reapply)
+    {
+        if (mStringTable)
+            SetTextInternal(LookUpString(L"LABEL"), false);
+    }
+    else
+    {
+        // The stored text is spoiled first, so the same text still reaches the looks and the
+        // window title.
+        const String text = mText;
+        mText = text + String(L"~");
+        SetTextInternal(text, false);
+    }
+
+    // The former children wait aside: on re-apply those whose names the descriptor still has
+    // come back, the others stay out.
+    std::vector<ControlRCPtr> former;
+    for (std::uint32_t i = 0; i < mChildren.Count(); ++i)
+        former.push_back(mChildren.GetAt(i, kInsertionOrder));
+    mChildren.RemoveAll();
+    if (mContainsFocus)
+        SetFocus(true);
+
+    mX = mY = mWidth = mHeight = 0.0;
+    CalculatePlacement();
+
+    if (!reapply)
+    {
+        SelectLook(0);
+        mConditionsParam->oldConditions = mConditionsParam->newConditions;
+    }
+    else
+    {
+        mRecreatingChildren = true;
+        if (const LSkinDescriptor::Children* children = ChildDescriptors(descriptor))
+        {
+            for (std::uint32_t i = 0; i < children->GetCount(); ++i)
+            {
+                const RCPtr<LControlDescriptor>& childDescriptor = *children->GetAt(i);
+                if (!childDescriptor)
+                    continue;
+                ControlRCPtr child;
+                for (auto it = former.begin(); it != former.end(); ++it)
+                {
+                    if ((*it)->GetName() == childDescriptor->GetName())
+                    {
+                        child = *it;
+                        former.erase(it);
+                        break;
+                    }
+                }
+                CreateInParent(child, childDescriptor);
+            }
+        }
+        for (ControlRCPtr& child : former)
+            CreateInParent(child, RCPtr<LControlDescriptor>());
+        mRecreatingChildren = false;
+        if (mChildren.Count() > 0)
+            CalculatePlacement();
+
+        OnCreated();
+        mChildren.OrderChanged();
+        if (mRootWindow)
+        {
+            // The top-level control fills its window again.
+            PositionPlacement positions[2];
+            PlacementReference sizes[2];
+            for (std::int32_t axis = 0; axis < 2; ++axis)
+            {
+                mLayout->GetPlacement(axis, positions[axis], sizes[axis]);
+                positions[axis].kind = ReferenceKind::Client;
+                positions[axis].anchor = 0.0f;
+                positions[axis].relOffset = 0.0f;
+                positions[axis].absOffset = 0.0;
+                sizes[axis].kind = ReferenceKind::Client;
+                sizes[axis].relOffset = 1.0f;
+                sizes[axis].absOffset = 0.0;
+            }
+            SetPlacements(positions[0], sizes[0], positions[1], sizes[1]);
+            CalculatePlacement();
+            Invalidate({0.0, 0.0, mWidth, mHeight}, mLayout->clip);
+        }
+    }
     return S_OK;
 }
 
-NVRESULT LControl::CreateChildControls(const RCPtr<LControlDescriptor>&)
+NVRESULT LControl::CreateChildControls(const RCPtr<LControlDescriptor>& descriptor)
 {
+    mChildren.RemoveAll();
+    if (const LSkinDescriptor::Children* children = ChildDescriptors(descriptor))
+    {
+        const ControlRCPtr self(this);
+        for (std::uint32_t i = 0; i < children->GetCount(); ++i)
+        {
+            const RCPtr<LControlDescriptor>& child = *children->GetAt(i);
+            if (child && !IsDeferredCreate(child))
+                Factory().CreateControl(child, self);
+        }
+    }
+    CalculatePlacement();
     return S_OK;
 }
 
 NVRESULT LControl::Initialize()
 {
-    EnsureHandlers();
+    LNotificationCenter* const center = GetApplicationServices().GetNotificationCenter();
+    mNotificationCenter = center != nullptr ? RCPtr<LNotificationCenter>(center) : GetNotificationDistributor();
+    mHandlers = MakeRC<Handlers>(this);
+    ApplyCommonCreateParams();
+    if (!mStringTable)
+        return S_OK;
+
+    String toolTip;
+    if (mStringTable->GetString(L"TOOLTIP", toolTip))
+        mToolTipText = toolTip;
+
+    // The control answers its own hot keys (through the sibling-key handler), so the table posts
+    // nowhere; a receiver here would be a reference cycle through the control.
+    RCPtr<LGlobalHotKeyManager> hotKeys = MakeRC<LGlobalHotKeyManager>(RCPtr<LNotificationReceiver>());
+    hotKeys->LoadFromSettings(mStringTable, L"LHK");
+    mLocalHotKeys = hotKeys->GetCommandCount() > 0 ? hotKeys : RCPtr<LGlobalHotKeyManager>();
     return S_OK;
 }
 
 NVRESULT LControl::ApplyCommonCreateParams()
 {
+    const RCPtr<LCreateParamTable> params = mDescriptor ? mDescriptor->GetCreateParams() : RCPtr<LCreateParamTable>();
+    if (!params)
+    {
+        SetNotFocusable(mLayout && mLayout->tabStop < 0);
+        return S_OK;
+    }
+    String text;
+    if (GetValueText(params, kInitialValue, text))
+        SetValue(std::wcstod(text.GetBuffer(), nullptr));
+    SetNotFocusable(NotFocusableFrom(mDescriptor, mLayout));
+    if (GetValueText(params, kUseParentToolTip, text))
+        mUsesParentToolTip = GetBoolParam(params, kUseParentToolTip);
+    if (GetValueText(params, kWantsTab, text))
+        mWantsTab = GetBoolParam(params, kWantsTab);
     return S_OK;
 }
 
-NVRESULT LControl::CreateInParent(ControlRCPtr&, const RCPtr<LControlDescriptor>&)
+NVRESULT LControl::CreateInParent(ControlRCPtr& child, const RCPtr<LControlDescriptor>& descriptor)
 {
+    if (child)
+    {
+        if (!descriptor)
+            return 1;
+        const NVRESULT result = child->SetParent(ControlRCPtr(this));
+        if (result >= 0)
+            child->CreateFromDescriptor(descriptor);
+        return result;
+    }
+    if (!descriptor)
+        return E_FAIL;
+    Factory().CreateControl(descriptor, ControlRCPtr(this));
     return S_OK;
 }
 
@@ -68,14 +375,28 @@ NVRESULT LControl::OnCreated()
     return S_OK;
 }
 
+// --- Deferred children and create parameters --------------------------------------------------
+
 ControlRCPtr LControl::FindChild(const String& name)
 {
+    if (ControlRCPtr child = FindChildByName(name))
+        return child;
+    if (const LSkinDescriptor::Children* children = ChildDescriptors(mDescriptor))
+    {
+        const ControlRCPtr self(this);
+        for (std::uint32_t i = 0; i < children->GetCount(); ++i)
+        {
+            const RCPtr<LControlDescriptor>& child = *children->GetAt(i);
+            if (child && child->GetName() == name)
+                Factory().CreateControl(child, self);
+        }
+    }
     return FindChildByName(name);
 }
 
 bool LControl::IsDeferredCreate(const RCPtr<LControlDescriptor>& descriptor)
 {
-    return descriptor && GetBoolParam(descriptor->GetCreateParams(), L"DEFER_CREATE");
+    return descriptor && GetBoolParam(descriptor->GetCreateParams(), kDeferCreate);
 }
 
 bool LControl::GetValueText(const RCPtr<LCreateParamTable>& params, const String& name, String& text)
@@ -91,15 +412,87 @@ bool LControl::GetBoolParam(const RCPtr<LCreateParamTable>& params, const wchar_
     return text.Trim().ToLower() == String(L"true");
 }
 
-std::uint32_t LControl::PropagateDescriptor(const ConstRCPtr<LControlIdentifier>&, const RCPtr<LControlDescriptor>&,
-                                            const RCPtrArray<LControlDescriptor, 1, 0>&)
+// --- Propagation (skin editor) ----------------------------------------------------------------
+
+std::uint32_t LControl::PropagateDescriptor(const ConstRCPtr<LControlIdentifier>& identifier,
+                                            const RCPtr<LControlDescriptor>& source,
+                                            const RCPtrArray<LControlDescriptor, 1, 0>& exclusions)
 {
-    return 0;
+    const RCPtr<LStringTable> table = CopyTable(source->GetStringTable());
+    RCPtr<LCreateParamTable> params;
+    if (source->GetCreateParams())
+        params = LCreateParamTable::Create(source->GetCreateParams()->GetParams());
+    const RCPtr<LLayoutDescriptor> layout = source->GetLayout() ? source->GetLayout()->Copy()
+                                                                : RCPtr<LLayoutDescriptor>();
+    const RCPtr<LSkinDescriptor> skin = source->GetSkin() ? source->GetSkin()->Clone(String(), false)
+                                                          : RCPtr<LSkinDescriptor>();
+    const RCPtr<LFontDescriptor> font = source->GetFont();
+    const bool inheritsFont = source->GetFontInheritsFromParent();
+
+    // The registry is walked by index: attaching skins registers new skin descriptors, never
+    // control descriptors.
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < LControlDescriptor::GetRegisteredCount(); ++i)
+    {
+        const RCPtr<LControlDescriptor> target = LControlDescriptor::GetRegisteredAt(i);
+        if (!target || target->GetIdentifier().Get() != identifier.Get() || IsExcluded(exclusions, target.Get()))
+            continue;
+        target->SetStringTable(table);
+        target->SetCreateParams(params);
+        if (layout && !(target->GetLayout() && SameLayout(*target->GetLayout(), *layout)))
+            target->SetLayout(layout);
+        target->SetFont(font ? font->Copy() : LFontDescriptor::Create());
+        target->SetFontInheritsFromParent(inheritsFont);
+        if (skin)
+            target->SetSkin(skin);
+        ++count;
+    }
+    return count;
 }
 
-std::uint32_t LControl::PropagateSkinElement(const ConstRCPtr<LSkinIdentifier>&, const RCPtr<LSkinDescriptor>&,
-                                             const RCPtrArray<LControlDescriptor, 1, 0>&)
+std::uint32_t LControl::PropagateSkinElement(const ConstRCPtr<LSkinIdentifier>& skinIdentifier,
+                                             const RCPtr<LSkinDescriptor>& source,
+                                             const RCPtrArray<LControlDescriptor, 1, 0>& exclusions)
 {
-    return 0;
+    // Child lists replaced here are let go only at the end: releasing one may release
+    // descriptors of the registry being walked.
+    std::vector<RCPtr<LSkinDescriptor::Children>> replaced;
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < LControlDescriptor::GetRegisteredCount(); ++i)
+    {
+        const RCPtr<LControlDescriptor> target = LControlDescriptor::GetRegisteredAt(i);
+        if (!target || IsExcluded(exclusions, target.Get()))
+            continue;
+        const RCPtr<LSkinDescriptor>& skin = target->GetSkin();
+        if (!skin || skin->GetSkinIdentifier().Get() != skinIdentifier.Get())
+            continue;
+
+        const RCPtr<LSkinDescriptor::LookList> oldLooks = skin->GetLookList();
+        RCPtr<LSkinDescriptor::LookList> looks = LSkinDescriptor::LookList::Create();
+        if (const RCPtr<LSkinDescriptor::LookList>& sourceLooks = source->GetLookList())
+        {
+            for (std::uint32_t k = 0; k < sourceLooks->GetCount(); ++k)
+            {
+                const RCPtr<LLookDescriptor>& sourceLook = *sourceLooks->GetAt(k);
+                RCPtr<LLookDescriptor> look =
+                    sourceLook ? LLookDescriptor::Create(sourceLook->GetBase()) : RCPtr<LLookDescriptor>();
+                if (look && oldLooks && k < oldLooks->GetCount())
+                {
+                    if (const RCPtr<LLookDescriptor>& old = *oldLooks->GetAt(k))
+                    {
+                        look->SetOverrides(old->GetClientPartOverride(), old->GetNonClientListOverride(),
+                                           old->GetTextOverride());
+                    }
+                }
+                looks->Append(look);
+            }
+        }
+        skin->SetLookList(looks);
+        replaced.push_back(skin->GetChildren());
+        skin->SetChildArray(source->GetChildren());
+        ++count;
+    }
+    replaced.clear();
+    return count;
 }
 } // namespace NV

@@ -101,9 +101,12 @@ public:
     double SetValue(double value) override
     {
         Log().push_back(L"value " + Name() + L" " + std::to_wstring(value) + L" text=" +
-                        GetText().GetBuffer() + L" tip=" + mToolTipText.GetBuffer());
+                        GetText().GetBuffer() + L" tip=" + mToolTipText.GetBuffer() +
+                        (mLocalHotKeys ? L" keys" : L""));
         return LControl::SetValue(value);
     }
+
+    NVRESULT OnPing(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&) { return 0; }
 
     bool WantsTab() const { return mWantsTab; }
     bool UsesParentToolTip() const { return mUsesParentToolTip; }

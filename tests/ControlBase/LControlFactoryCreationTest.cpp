@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +40,7 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(LStepControl::Alive(), 0) << "every control was released";
+        mFactory = nullptr;
         SkinFixture::TearDown();
     }
 
@@ -82,5 +84,61 @@ TEST_F(LControlFactoryCreationTest, UnregisteredClassRaisesAndLeavesTheSlotEmpty
     }
     EXPECT_EQ(descriptor->GetCachedCreator(), nullptr);
     EXPECT_EQ(LStepControl::Alive(), 0) << "nothing was built";
+}
+
+// An application descriptor of one skin holding the given top-level descriptors.
+RCPtr<NV::LApplicationDescriptor> OneSkin(std::initializer_list<RCPtr<NV::LControlDescriptor>> controls)
+{
+    NV::LAppSkin::Controls list;
+    for (const auto& control : controls)
+        list.Append(control);
+    NV::LApplicationDescriptor::Skins skins;
+    skins.Append(NV::LAppSkin::Create(NV::AppSkinName(L"Skin1"), nullptr, nullptr, list));
+    return NV::LApplicationDescriptor::Create(L"Tests", skins);
+}
+
+TEST_F(LControlFactoryCreationTest, SkinDescriptorsOfTheCurrentSkin)
+{
+    EXPECT_FALSE(mFactory->GetSkinDescriptor(L"main", nullptr)) << "nothing loaded";
+    const auto unnamed = Describe(L"Test.Step", L"");
+    const auto main = Describe(L"Test.Step", L"main");
+    const auto tip = Describe(L"Test.Step", L"toolTip");
+    mFactory->SetApplicationDescriptor(OneSkin({main, unnamed, tip}));
+    EXPECT_FALSE(mFactory->GetSkinDescriptor(L"main", nullptr)) << "index -1 until a skin is chosen";
+    mFactory->SetCurrentSkinIndex(0);
+
+    EXPECT_EQ(mFactory->GetSkinDescriptor(L"toolTip", nullptr).Get(), tip.Get());
+    EXPECT_EQ(mFactory->GetSkinDescriptorByName(L"", nullptr).Get(), unnamed.Get());
+    EXPECT_FALSE(mFactory->GetSkinDescriptorByName(L"Main", nullptr)) << "names match exactly";
+
+    // A skin passed in is searched instead of the current one, but only while the current index
+    // is valid.
+    const auto other = OneSkin({Describe(L"Test.Step", L"main")});
+    const RCPtr<NV::LAppSkin> otherSkin = *other->GetSkins().GetAt(0);
+    EXPECT_EQ(mFactory->GetSkinDescriptor(L"main", otherSkin).Get(), otherSkin->GetControls().GetAt(0)->Get());
+    EXPECT_FALSE(mFactory->GetSkinDescriptorByName(L"", otherSkin)) << "every descriptor there is named";
+    EXPECT_EQ(mFactory->SetCurrentSkinIndex(5), S_OK);
+    EXPECT_EQ(mFactory->GetCurrentSkinIndex(), 5);
+    EXPECT_FALSE(mFactory->GetSkinDescriptor(L"main", nullptr));
+    EXPECT_FALSE(mFactory->GetSkinDescriptor(L"main", otherSkin));
+}
+
+TEST_F(LControlFactoryCreationTest, SkinControlMarksItsDescriptorVisible)
+{
+    mFactory->RegisterControlClass(L"Test.Step", &NV::CreateControl<LStepControl>);
+    const auto main = Describe(L"Test.Step", L"main");
+    main->GetLayout()->visible = false;
+    mFactory->SetApplicationDescriptor(OneSkin({main}));
+    mFactory->SetCurrentSkinIndex(0);
+    const auto window = ControlTesting::LTestRootWindow::Create();
+
+    EXPECT_FALSE(mFactory->CreateSkinControl(L"other", window, nullptr));
+    const ControlRCPtr control = mFactory->CreateSkinControl(L"main", window, nullptr);
+    ASSERT_TRUE(control);
+    EXPECT_TRUE(main->GetLayout()->visible) << "the loaded skin keeps the control visible";
+    EXPECT_EQ(control->GetRootWindow().Get(), window.Get());
+    EXPECT_EQ(LStepControl::Log().front(), L"apply main rooted");
+    window->SetRootControl(control);
+    window->SetRootControl(nullptr);
 }
 } // namespace
