@@ -74,21 +74,6 @@ std::vector<ControlRCPtr> SnapshotChildren(const LControl& control)
     return children;
 }
 
-// Every control of the subtree that is not clipped to its parent, the control itself included
-// when asked; with visibleOnly, invisible or empty controls and their subtrees are left out.
-void CollectUnclipped(const LControl& control, bool visibleOnly, bool includeSelf,
-                      std::vector<ControlRCPtr>& out)
-{
-    const bool shown = control.IsVisible(false);
-    if (!control.IsClipped() && (!visibleOnly || shown) && includeSelf)
-        out.push_back(ControlRCPtr(const_cast<LControl*>(&control)));
-    if (visibleOnly && !shown)
-        return;
-    const LControl::ChildControlList& children = control.GetChildren();
-    for (std::uint32_t i = 0; i < children.Count(); ++i)
-        CollectUnclipped(*children.GetAt(i, LControl::kDrawingOrder), visibleOnly, true, out);
-}
-
 // The range of children a limit follows: all for "Children", else the named one (first = last =
 // its insertion index, -1 when there is none).
 void LimitRange(const LControl& control, const SizeLimit& limit, std::int32_t& first, std::int32_t& last)
@@ -798,12 +783,13 @@ void LControl::InvalidateUnclippedDescendants()
             Invalidate({0.0, 0.0, mWidth, mHeight}, false);
         return;
     }
-    std::vector<ControlRCPtr> unclipped;
-    CollectUnclipped(*this, true, true, unclipped);
-    for (std::size_t i = unclipped.size(); i-- > 0;)
+    ControlArray unclipped;
+    CollectUnclippedDescendants(unclipped, true, true);
+    for (std::uint32_t i = unclipped.GetCount(); i-- > 0;)
     {
-        const RectT<double> rect = unclipped[i]->GetRect();
-        unclipped[i]->Invalidate({0.0, 0.0, rect.width, rect.height}, unclipped[i]->IsClipped());
+        const ControlRCPtr control = *unclipped.GetAt(i);
+        const RectT<double> rect = control->GetRect();
+        control->Invalidate({0.0, 0.0, rect.width, rect.height}, control->IsClipped());
     }
 }
 

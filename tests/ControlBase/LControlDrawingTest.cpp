@@ -130,6 +130,15 @@ public:
         layout->dockedY = dockedY;
         SetLayout(layout);
     }
+    // Docked axes keep their place in view, as a docked control's placement would.
+    NVRESULT OnParentScrolled(const Point& before, const Point& after) override
+    {
+        if (GetLayout()->dockedX)
+            mX += after.x - before.x;
+        if (GetLayout()->dockedY)
+            mY += after.y - before.y;
+        return S_OK;
+    }
     void SetOpacity(float alpha) { mAlpha = alpha; }
     void SetOrigin(const Point& origin)
     {
@@ -414,6 +423,7 @@ constexpr std::uint32_t kGrey = 0xFF808080;
 constexpr std::uint32_t kBlue = 0xFF0000C0;
 constexpr std::uint32_t kGreen = 0xFF00A000;
 constexpr std::uint32_t kRed = 0xFFC00000;
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 
 class LControlGdiDrawingTest : public SkinTesting::SkinFixture
 {
@@ -494,16 +504,26 @@ TEST_F(LControlGdiDrawingTest, ACachedSurfaceScrollsByCopyingAndRedrawsOnlyTheEx
         columns.push_back(LDrawn::Make(scroller, name.c_str(), log, {10.0 * i, 0, 10, 50}));
         columns.back()->AddColourLook(1.0f, colour(i));
     }
+    // Docked on both axes: drawn on the window over the composed surface, not into it.
+    const Drawn badge = LDrawn::Make(scroller, L"badge", log, {0, 0, 10, 10});
+    badge->Arrange(true, true, true);
+    badge->AddColourLook(1.0f, kWhite);
     window->SetRootControl(root);
     scroller->AttachSurface(renderer);
     ASSERT_TRUE(scroller->HasCachedSurface());
 
-    const auto drawnColumns = [this]
+    std::vector<Point> badgeOrigins;
+    const auto drawnColumns = [&]
     {
         std::vector<std::wstring> drawn;
+        badgeOrigins.clear();
         for (const Event& event : log)
+        {
             if (event.what.rfind(L"column", 0) == 0 && event.what.back() == L'A')
                 drawn.push_back(event.what);
+            if (event.what == L"badge A")
+                badgeOrigins.push_back(event.origin);
+        }
         log.clear();
         return drawn;
     };
@@ -523,6 +543,9 @@ TEST_F(LControlGdiDrawingTest, ACachedSurfaceScrollsByCopyingAndRedrawsOnlyTheEx
     window->PaintInto(context);
     EXPECT_EQ(drawnColumns(), (std::vector<std::wstring>{L"column 10 A"})) << "only the strip exposed";
     probeColumns(1);
+    EXPECT_EQ(badgeOrigins, (std::vector<Point>{{20, 10}})) << "once, on the window, where it stays in view";
+    EXPECT_EQ(Pixel(25, 15), kWhite);
+    EXPECT_EQ(Pixel(35, 15), colour(2));
 
     // Nothing invalid in the cache: the window is composed from the kept pixels alone.
     window->InvalidateControlRect({0, 0, 200, 100});
