@@ -31,6 +31,7 @@
 #include "ObjectBase/LHolder.h"
 #include "ObjectBase/RCPtr.h"
 #include "Renderer/NativeHandles.h"
+#include "System/KeyCode.h"
 #include "Utilities/Graphics/Geometry.h"
 #include "Utilities/Graphics/RectRegion.h"
 #include "Utilities/Storage/Array.h"
@@ -445,6 +446,45 @@ public:
                                 const ConstNotificationRCPtr& notification);
     std::int32_t GetIdleRequestCount() const { return mIdleRequests; }
 
+    // --- Conditions ----------------------------------------------------------------------------
+    // Recomputes the condition word and reports what changed.
+    void UpdateConditions();
+
+    // --- Keys and focus ------------------------------------------------------------------------
+    // The layout's enabled flag (a control without a layout is enabled); with ancestors, theirs
+    // too.
+    bool IsEnabledInHierarchy(bool includeAncestors) const;
+    // With ancestors: some control from this one upwards is not focusable, looking no further
+    // than the first control without a parent or that is a focus boundary (which is still
+    // looked at). Without: the control's own not-focusable flag.
+    bool IsFocusDelegating(bool includeAncestors) const;
+    // The control takes the focus itself: visible, enabled, focusable, not a container that
+    // passes it on, and not below a delegating parent (unless it is a focus boundary).
+    bool IsFocusable();
+    // The last child (insertion order) that has or contains the focus; none when none does.
+    ControlRCPtr GetFocusChild() const;
+    // The first / last child in Tab order that takes the focus itself or passes it on; none.
+    ControlRCPtr GetFirstFocusableChild();
+    ControlRCPtr GetLastFocusableChild();
+    // Called on the parent of a control that takes the focus: the sibling branch that held it
+    // loses it, or, when this control held none, it contains the focus from now on, and so do
+    // its ancestors. 1 when the focus came up to this control anew; else whether the sibling
+    // branch let it go (0 without one).
+    NVRESULT SetContainsFocus(const ControlRCPtr& child);
+    // The first key bound to the command among the control's own hot keys; the no-key code
+    // (0x80000000) when none is.
+    KeyCode GetLocalHotKey(const wchar_t* command) const;
+    bool HasLocalHotKey(const wchar_t* command) const;
+    // "NID_SIBLING_KEY" handler of a control with local hot keys (its own keys and, registered on
+    // the parent, its siblings'): a key bound to a command is taken (the parameter's result
+    // becomes 0) and the command's notification, with the sibling parameter, goes to the
+    // control's own handlers. 1.
+    NVRESULT OnSiblingKeyNotification(const NotificationDistributorRCPtr& sender,
+                                      const ConstNotificationRCPtr& notification);
+    bool HasFocus() const { return mHasFocus; }
+    bool ContainsFocus() const { return mContainsFocus; }
+    bool IsNotFocusable() const { return mNotFocusable; }
+
     // --- Menus ---------------------------------------------------------------------------------
     // The control's menu-item updater, made on first use (its reference to the control is booked
     // as a self reference).
@@ -686,6 +726,16 @@ private:
     void UpdatePlacementFlags();
     // The label's share of a fixed minimum on one axis (text overflow "expand" or "wrap").
     double ApplyLabelMinimum(std::int32_t axis, const SizeT<double>& size, float scale, double minimum);
+    // Visible and enabled with every ancestor: only then does the control take keys or focus.
+    bool IsReachable() const;
+    // The control takes the focus itself (IsFocusable) or passes it to a child (CanTakeFocus).
+    bool AcceptsFocus();
+    // IsFocusable once CanTakeFocus is known to be false.
+    bool IsFocusableLeaf() const;
+    // Hands a Tab that leaves this control's children to the parent, or at the top to the window.
+    NVRESULT PassTabUp(const RCPtr<LKeyParam>& key);
+    // The window's hot keys, then the application's: 0 when one took the key, else 1.
+    NVRESULT OfferToHotKeys(const KeyCode& key) const;
     PointT<double> mScrollOffsetResult;
 
     // Drawing: the children for one look, directly or through the cached surface; the running

@@ -30,4 +30,6 @@ bool LControl::SetVisible(bool visible)
 }
 
 void LControl::SetEnabled(bool) {}
+
+void LControl::UpdateConditions() {}
 } // namespace NV

@@ -225,6 +225,12 @@ std::int32_t LNotificationDistributor::LNotificationClientPool::DispatchToIndex(
     return DeliverAt(scope.Frame(), distributor, index, notification);
 }
 
+RCPtr<LNotificationReceiver> LNotificationDistributor::LNotificationClientPool::GetClient(std::int32_t index)
+{
+    const RCPtr<LNotificationRegisteredClientInfo> info = GetRegistration(index);
+    return info ? info->mReceiver : RCPtr<LNotificationReceiver>();
+}
+
 RCPtr<LNotificationDistributor::LNotificationRegisteredClientInfo>
 LNotificationDistributor::LNotificationClientPool::GetRegistration(std::int32_t index)
 {

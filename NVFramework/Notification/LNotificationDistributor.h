@@ -96,6 +96,8 @@ public:
     NVRESULT AddClient(const RCPtr<LNotificationReceiver>& receiver, std::uint32_t flags);
     // The index of the receiver's registration, or -1.
     std::int32_t FindClient(const LNotificationReceiver* receiver);
+    // The receiver of the registration at the index; empty past the end.
+    RCPtr<LNotificationReceiver> GetClient(std::int32_t index);
     // Calls every registration, newest first: 1 when the pool was empty, else 0.
     NVRESULT Dispatch(const NotificationDistributorRCPtr& distributor,
                       const ConstNotificationRCPtr& notification);

@@ -48,6 +48,8 @@ std::wstring Text(const WString& s)
 TEST(KeyInputTest, HarnessKeysAreBuiltAsTheWindowHostBuildsThem)
 {
     Tree tree;
+    for (const Probe& probe : {tree.root, tree.left, tree.right})
+        probe->SetNotFocusable(false);
     tree.right->SetFocus(true);
     tree.window->modifiers = 0x18; // Shift, the left one
     EXPECT_EQ(tree.window->KeyDown(0x09), 0);

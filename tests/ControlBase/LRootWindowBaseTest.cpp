@@ -38,6 +38,13 @@ struct Tree
     Probe root = LProbeControl::Make(nullptr, L"root");
     Probe left = LProbeControl::Make(root, L"left");
     Probe right = LProbeControl::Make(root, L"right");
+
+    // Probes take no focus until told: the root and both children take it from then on.
+    void MakeFocusable()
+    {
+        for (const Probe& probe : {root, left, right})
+            probe->SetNotFocusable(false);
+    }
 };
 
 TEST(LRootWindowBaseTest, InvalidationIsClippedToTheClientArea)
@@ -222,6 +229,7 @@ TEST(LRootWindowBaseTest, HoverSwitchesTheToolTip)
 TEST(LRootWindowBaseTest, WheelStepsNotTakenGoToTheFocusControl)
 {
     Tree tree;
+    tree.MakeFocusable();
     tree.right->SetFocus(true);
     tree.window->Wheel({10, 10}, 1);
     EXPECT_EQ((std::vector<std::wstring>{L"enter left", L"wheel left"}), tree.left->log);
@@ -298,8 +306,9 @@ TEST(LRootWindowBaseTest, CaptureFocusAndCursor)
     tree.window->OnOSCaptureLost();
     EXPECT_FALSE(tree.window->GetCaptureControl());
 
+    tree.MakeFocusable();
     tree.left->SetFocus(true);
-    tree.window->ReleaseFocus();
+    tree.left->OnFocusLost();
     EXPECT_FALSE(tree.window->GetFocusControl());
     EXPECT_EQ(tree.left.Get(), tree.window->GetPreviousFocusControl().Get());
     tree.window->RestoreFocus();
@@ -353,6 +362,7 @@ TEST(LRootWindowBaseTest, KeysGoStraightToTheFocusControl)
     Tree tree;
     tree.right->SetToolTip(L"tip");
     tree.window->MoveTo({150, 10});
+    tree.MakeFocusable();
     tree.left->SetFocus(true);
     const RCPtr<NV::LKeyParam> key = Key(0x20410000);
     EXPECT_EQ(S_OK, tree.window->DeliverKey(key));
@@ -361,7 +371,7 @@ TEST(LRootWindowBaseTest, KeysGoStraightToTheFocusControl)
     EXPECT_EQ(L"tip off right", tree.right->log.back());
 
     // Without a focus control the key is dropped; an inactive window still delivers keys.
-    tree.window->ReleaseFocus();
+    tree.left->OnFocusLost();
     EXPECT_EQ(1, tree.window->DeliverKey(key));
     tree.window->active = false;
     tree.left->SetFocus(true);
