@@ -13,8 +13,10 @@ MessageBoxHandler& Handler()
     return handler;
 }
 
-// The answer that changes nothing for the buttons a style offers.
-int QuietAnswer(std::uint32_t style)
+MessageBoxPresenter gPresenter = nullptr;
+} // namespace
+
+int QuietMessageBoxAnswer(std::uint32_t style)
 {
     switch (style & 0xFu)
     {
@@ -27,7 +29,6 @@ int QuietAnswer(std::uint32_t style)
         return IDOK;
     }
 }
-} // namespace
 
 int ShowMessageBox(const std::wstring& caption, const std::wstring& text, std::uint32_t style)
 {
@@ -35,12 +36,20 @@ int ShowMessageBox(const std::wstring& caption, const std::wstring& text, std::u
     {
         return Handler()(caption, text, style);
     }
+    int answer = 0;
+    if (gPresenter != nullptr && gPresenter(caption, text, style, answer))
+        return answer;
     std::fprintf(stderr, "%ls: %ls\n", caption.c_str(), text.c_str());
-    return QuietAnswer(style);
+    return QuietMessageBoxAnswer(style);
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
     return std::exchange(Handler(), std::move(handler));
+}
+
+MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter)
+{
+    return std::exchange(gPresenter, presenter);
 }
 } // namespace NV::Platform

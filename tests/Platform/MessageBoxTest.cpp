@@ -28,4 +28,23 @@ TEST(MessageBoxTest, AnInstalledHandlerSeesEveryBoxAndTheDefaultAnswersTheQuietC
     EXPECT_EQ(IDCANCEL, ShowMessageBox(L"caption", L"question", MB_YESNOCANCEL));
     EXPECT_EQ(1u, seen.size());
 }
+TEST(MessageBoxTest, APresenterShowsBoxesWhenItCanAndTheDefaultAnswersWhenItCannot)
+{
+    static int shown = 0;
+    static bool canShow = false;
+    const MessageBoxPresenter previous = SetMessageBoxPresenter(
+        [](const std::wstring&, const std::wstring&, std::uint32_t, int& answer)
+        {
+            if (!canShow)
+                return false;
+            ++shown;
+            answer = IDYES;
+            return true;
+        });
+    EXPECT_EQ(IDCANCEL, ShowMessageBox(L"caption", L"no display", MB_YESNOCANCEL));
+    canShow = true;
+    EXPECT_EQ(IDYES, ShowMessageBox(L"caption", L"on the display", MB_YESNOCANCEL));
+    EXPECT_EQ(1, shown);
+    SetMessageBoxPresenter(previous);
+}
 } // namespace

@@ -1,0 +1,113 @@
+#include "Platform/Shell/DisplayMessageBox.h"
+
+#include "Platform/MessageBox.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace NV::Platform
+{
+namespace
+{
+bool HasDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// Wide text (code points) as UTF-8; invalid code points become U+FFFD.
+std::string ToUtf8(const std::wstring& text)
+{
+    std::string out;
+    for (const wchar_t wc : text)
+    {
+        auto cp = static_cast<std::uint32_t>(wc);
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            cp = 0xFFFD;
+        if (cp < 0x80)
+            out += static_cast<char>(cp);
+        else if (cp < 0x800)
+        {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        else if (cp < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        else
+        {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::vector<SDL_MessageBoxButtonData> ButtonsFor(std::uint32_t style)
+{
+    switch (style & 0xFu)
+    {
+    case MB_OKCANCEL:
+        return {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},
+                {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"}};
+    case MB_YESNOCANCEL:
+        return {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+                {0, IDNO, "No"},
+                {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+        return {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+                {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"}};
+    default:
+        return {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"}};
+    }
+}
+
+std::uint32_t IconFlags(std::uint32_t style)
+{
+    switch (style & 0xF0u)
+    {
+    case MB_ICONERROR:
+        return SDL_MESSAGEBOX_ERROR;
+    case MB_ICONWARNING:
+        return SDL_MESSAGEBOX_WARNING;
+    default:
+        return SDL_MESSAGEBOX_INFORMATION;
+    }
+}
+} // namespace
+
+bool PresentDisplayMessageBox(const std::wstring& caption, const std::wstring& text, std::uint32_t style,
+                              int& answer)
+{
+    if (!HasDisplay())
+        return false;
+    const std::string title = ToUtf8(caption);
+    const std::string message = ToUtf8(text);
+    const std::vector<SDL_MessageBoxButtonData> buttons = ButtonsFor(style);
+    SDL_MessageBoxData data{};
+    data.flags = IconFlags(style);
+    data.title = title.c_str();
+    data.message = message.c_str();
+    data.numbuttons = static_cast<int>(buttons.size());
+    data.buttons = buttons.data();
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&data, &chosen) != 0)
+        return false;
+    // Closed without a button: nothing is to change.
+    answer = chosen < 0 ? QuietMessageBoxAnswer(style) : chosen;
+    return true;
+}
+
+void EnableDisplayMessageBoxes()
+{
+    SetMessageBoxPresenter(&PresentDisplayMessageBox);
+}
+} // namespace NV::Platform

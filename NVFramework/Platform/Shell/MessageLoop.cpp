@@ -1,0 +1,314 @@
+#include "Platform/Shell/MessageLoop.h"
+
+#include "Platform/Clock.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace NV::Platform
+{
+namespace
+{
+// The parameters of a posted message ride in the event as a heap record that the receiving
+// side frees (or the last Shutdown, for messages never taken).
+struct PostedParams
+{
+    std::intptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+};
+
+struct Timer
+{
+    void* target = nullptr;
+    std::uintptr_t id = 0;
+    std::uint32_t interval = 1;
+    std::uint64_t due = 0;
+};
+
+std::mutex gStartLock;
+int gStartCount = 0;
+// The registered event type of posted messages; 0 while the loop is not running. Read by
+// posting threads.
+std::atomic<std::uint32_t> gPostedType{0};
+std::map<void*, MessageLoop::MessageHandler>& Handlers()
+{
+    static std::map<void*, MessageLoop::MessageHandler> handlers;
+    return handlers;
+}
+MessageLoop::QuitRequestHandler& QuitHandler()
+{
+    static MessageLoop::QuitRequestHandler handler;
+    return handler;
+}
+std::vector<Timer>& Timers()
+{
+    static std::vector<Timer> timers;
+    return timers;
+}
+
+void DropPostedMessages(std::uint32_t type)
+{
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, type, type) == 1)
+        delete static_cast<PostedParams*>(event.user.data2);
+}
+
+// The timer due first when it is due now; null otherwise.
+Timer* DueTimer(std::uint64_t now)
+{
+    Timer* first = nullptr;
+    for (Timer& timer : Timers())
+    {
+        if (timer.due <= now && (first == nullptr || timer.due < first->due))
+            first = &timer;
+    }
+    return first;
+}
+
+// Milliseconds until the next timer is due; -1 without timers.
+int MsToNextTimer(std::uint64_t now)
+{
+    if (Timers().empty())
+        return -1;
+    std::uint64_t due = Timers().front().due;
+    for (const Timer& timer : Timers())
+        due = std::min(due, timer.due);
+    return due <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(due - now, 1000));
+}
+
+// What the loop takes from the queue: a posted message, a due timer or a system event.
+struct NextMessage
+{
+    bool isQuit = false;
+    std::int32_t quitCode = 0;
+    // True for everything that starts a new idle period.
+    bool startsIdlePeriod = true;
+};
+
+void Deliver(const LoopMessage& message)
+{
+    if (message.target == nullptr)
+        return;
+    const auto found = Handlers().find(message.target);
+    if (found == Handlers().end())
+        return;
+    // A copy: the handler may replace or remove itself.
+    const MessageLoop::MessageHandler handler = found->second;
+    handler(message);
+}
+
+// A system event: the quit event is an exit request; exposure (a paint) and a pointer move that
+// did not move do not start an idle period. The window host's translation of the rest comes with
+// the first window.
+bool HandleSystemEvent(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_QUIT:
+        if (QuitHandler())
+        {
+            const MessageLoop::QuitRequestHandler handler = QuitHandler();
+            handler();
+        }
+        return true;
+    case SDL_WINDOWEVENT:
+        return event.window.event != SDL_WINDOWEVENT_EXPOSED;
+    case SDL_MOUSEMOTION:
+        return event.motion.xrel != 0 || event.motion.yrel != 0;
+    default:
+        return true;
+    }
+}
+
+// Waits for the next message and dispatches it.
+NextMessage WaitAndDispatch()
+{
+    NextMessage next;
+    const std::uint32_t postedType = gPostedType.load();
+    for (;;)
+    {
+        const std::uint64_t now = MonotonicMs();
+        if (Timer* timer = DueTimer(now))
+        {
+            // Catch up without a burst: a timer that fell behind fires once and moves on.
+            timer->due = std::max(timer->due + timer->interval, now + 1);
+            Deliver({timer->target, WM_TIMER, static_cast<std::intptr_t>(timer->id), 0});
+            return next;
+        }
+        SDL_Event event;
+        const int wait = MsToNextTimer(now);
+        const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
+        if (got == 0)
+        {
+            if (wait < 0)
+            {
+                // The queue failed: nothing can arrive any more.
+                next.isQuit = true;
+                next.quitCode = -1;
+                return next;
+            }
+            continue;
+        }
+        if (postedType != 0 && event.type == postedType)
+        {
+            const std::unique_ptr<PostedParams> params(static_cast<PostedParams*>(event.user.data2));
+            const LoopMessage message{event.user.data1, static_cast<std::uint32_t>(event.user.code),
+                                      params ? params->wParam : 0, params ? params->lParam : 0};
+            if (message.message == WM_QUIT)
+            {
+                next.isQuit = true;
+                next.quitCode = static_cast<std::int32_t>(message.wParam);
+                return next;
+            }
+            next.startsIdlePeriod = message.message != WM_PAINT;
+            Deliver(message);
+            return next;
+        }
+        next.startsIdlePeriod = HandleSystemEvent(event);
+        return next;
+    }
+}
+} // namespace
+
+bool MessageLoop::Initialize()
+{
+    const std::lock_guard<std::mutex> lock(gStartLock);
+    if (gStartCount > 0)
+    {
+        ++gStartCount;
+        return true;
+    }
+    // Windows of the application close through its exit request, never by SDL on its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return false;
+    if (gPostedType.load() == 0)
+    {
+        const std::uint32_t type = SDL_RegisterEvents(1);
+        if (type == static_cast<std::uint32_t>(-1))
+        {
+            SDL_QuitSubSystem(SDL_INIT_EVENTS);
+            return false;
+        }
+        gPostedType.store(type);
+    }
+    ++gStartCount;
+    return true;
+}
+
+void MessageLoop::Shutdown()
+{
+    const std::lock_guard<std::mutex> lock(gStartLock);
+    if (gStartCount == 0 || --gStartCount > 0)
+        return;
+    DropPostedMessages(gPostedType.load());
+    Timers().clear();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+bool MessageLoop::PostMessage(void* target, std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam)
+{
+    const std::uint32_t type = gPostedType.load();
+    if (type == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return false;
+    SDL_Event event{};
+    event.type = type;
+    event.user.code = static_cast<Sint32>(message);
+    event.user.data1 = target;
+    auto params = std::make_unique<PostedParams>(PostedParams{wParam, lParam});
+    event.user.data2 = params.get();
+    if (SDL_PushEvent(&event) != 1)
+        return false;
+    params.release();
+    return true;
+}
+
+bool MessageLoop::PostQuitMessage(std::int32_t code)
+{
+    return PostMessage(nullptr, WM_QUIT, code, 0);
+}
+
+void MessageLoop::SetTargetHandler(void* target, MessageHandler handler)
+{
+    if (target != nullptr)
+        Handlers()[target] = std::move(handler);
+}
+
+void MessageLoop::RemoveTargetHandler(void* target)
+{
+    Handlers().erase(target);
+}
+
+void MessageLoop::SetQuitRequestHandler(QuitRequestHandler handler)
+{
+    QuitHandler() = std::move(handler);
+}
+
+void MessageLoop::SetTimer(void* target, std::uintptr_t id, std::uint32_t intervalMs)
+{
+    const std::uint32_t interval = std::max<std::uint32_t>(intervalMs, 1);
+    const std::uint64_t due = MonotonicMs() + interval;
+    for (Timer& timer : Timers())
+    {
+        if (timer.target == target && timer.id == id)
+        {
+            timer.interval = interval;
+            timer.due = due;
+            return;
+        }
+    }
+    Timers().push_back({target, id, interval, due});
+}
+
+void MessageLoop::KillTimer(void* target, std::uintptr_t id)
+{
+    auto& timers = Timers();
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [&](const Timer& timer) { return timer.target == target && timer.id == id; }),
+                 timers.end());
+}
+
+bool MessageLoop::HasPendingMessage()
+{
+    if (DueTimer(MonotonicMs()) != nullptr)
+        return true;
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return false;
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+std::int32_t MessageLoop::Run(const IdleRule& idleRule)
+{
+    if (gPostedType.load() == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return -1;
+    bool idle = true;
+    std::int32_t count = 0;
+    for (;;)
+    {
+        while (idle && !HasPendingMessage())
+        {
+            if (!idleRule || !idleRule(count++))
+                idle = false;
+        }
+        do
+        {
+            const NextMessage next = WaitAndDispatch();
+            if (next.isQuit)
+                return next.quitCode;
+            if (next.startsIdlePeriod)
+            {
+                idle = true;
+                count = 0;
+            }
+        } while (HasPendingMessage());
+    }
+}
+} // namespace NV::Platform

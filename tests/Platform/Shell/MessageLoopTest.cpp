@@ -1,0 +1,191 @@
+// The run loop's idle contract: idle passes with a growing count until the rule declines, a new
+// period after every message but a paint or a pointer move that went nowhere, posted messages in
+// their order (also from other threads), timers, and SDL's quit event as a request.
+#include "Platform/Shell/MessageLoop.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace NV::Platform;
+
+constexpr std::uint32_t kUserMessage = 0x0400;
+
+class MessageLoopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(MessageLoop::Initialize()); }
+    void TearDown() override
+    {
+        MessageLoop::RemoveTargetHandler(&mTarget);
+        MessageLoop::SetQuitRequestHandler(nullptr);
+        MessageLoop::Shutdown();
+    }
+
+    // The target's messages go to the log as their names.
+    void LogTargetMessages()
+    {
+        MessageLoop::SetTargetHandler(&mTarget,
+                                      [this](const LoopMessage& message)
+                                      {
+                                          switch (message.message)
+                                          {
+                                          case WM_PAINT:
+                                              mLog.push_back("paint");
+                                              break;
+                                          case WM_CLOSE:
+                                              mLog.push_back("close");
+                                              break;
+                                          case WM_TIMER:
+                                              mLog.push_back("timer");
+                                              break;
+                                          default:
+                                              mLog.push_back("user" + std::to_string(message.wParam));
+                                          }
+                                      });
+    }
+
+    int mTarget = 0;
+    std::vector<std::string> mLog;
+};
+
+TEST_F(MessageLoopTest, IdlePeriodsRestartAfterMessagesButNotAfterAPaintOrAStillPointer)
+{
+    LogTargetMessages();
+    int periods = 0;
+    std::thread later;
+    const auto idleRule = [&](std::int32_t count)
+    {
+        mLog.push_back("idle" + std::to_string(count));
+        if (count < 2)
+            return true;
+        // The third pass of a period declines; each period's last pass sets up the next step.
+        switch (++periods)
+        {
+        case 1:
+        {
+            // A paint and a pointer move without movement wake the loop without a new period:
+            // no idle pass comes between them and the message posted a little later.
+            MessageLoop::PostMessage(&mTarget, WM_PAINT);
+            SDL_Event still{};
+            still.type = SDL_MOUSEMOTION;
+            SDL_PushEvent(&still);
+            later = std::thread(
+                [this]
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                    MessageLoop::PostMessage(&mTarget, kUserMessage, 1);
+                });
+            break;
+        }
+        case 2:
+        {
+            SDL_Event moved{};
+            moved.type = SDL_MOUSEMOTION;
+            moved.motion.xrel = 3;
+            SDL_PushEvent(&moved);
+            break;
+        }
+        default:
+            MessageLoop::PostMessage(&mTarget, WM_CLOSE);
+            MessageLoop::PostQuitMessage(7);
+            MessageLoop::PostMessage(&mTarget, kUserMessage, 2);
+        }
+        return false;
+    };
+
+    EXPECT_EQ(7, MessageLoop::Run(idleRule));
+    later.join();
+    const std::vector<std::string> expected{"idle0", "idle1", "idle2", "paint", "user1", "idle0", "idle1",
+                                            "idle2", "idle0", "idle1", "idle2", "close"};
+    EXPECT_EQ(expected, mLog);
+}
+
+TEST_F(MessageLoopTest, DueTimersArriveAsTimerMessagesThatStartPeriods)
+{
+    int ticks = 0;
+    MessageLoop::SetTargetHandler(&mTarget,
+                                  [&](const LoopMessage& message)
+                                  {
+                                      ASSERT_EQ(WM_TIMER, message.message);
+                                      EXPECT_EQ(5, message.wParam);
+                                      mLog.push_back("timer");
+                                      if (++ticks == 3)
+                                      {
+                                          MessageLoop::KillTimer(&mTarget, 5);
+                                          MessageLoop::PostQuitMessage(0);
+                                      }
+                                  });
+    MessageLoop::SetTimer(&mTarget, 5, 2);
+    const auto idleRule = [&](std::int32_t count)
+    {
+        mLog.push_back("idle" + std::to_string(count));
+        return false;
+    };
+    EXPECT_EQ(0, MessageLoop::Run(idleRule));
+    const std::vector<std::string> expected{"idle0", "timer", "idle0", "timer", "idle0", "timer"};
+    EXPECT_EQ(expected, mLog);
+}
+
+TEST_F(MessageLoopTest, PostsFromOtherThreadsArriveAllAndInEachThreadsOrder)
+{
+    constexpr int kThreads = 4;
+    constexpr int kEach = 200;
+    std::vector<std::vector<std::intptr_t>> received(kThreads);
+    int total = 0;
+    MessageLoop::SetTargetHandler(&mTarget,
+                                  [&](const LoopMessage& message)
+                                  {
+                                      received[static_cast<std::size_t>(message.lParam)].push_back(message.wParam);
+                                      if (++total == kThreads * kEach)
+                                          MessageLoop::PostQuitMessage(0);
+                                  });
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        posters.emplace_back(
+            [this, t]
+            {
+                for (int i = 0; i < kEach; ++i)
+                {
+                    while (!MessageLoop::PostMessage(&mTarget, kUserMessage, i, t))
+                        std::this_thread::yield();
+                }
+            });
+    }
+    EXPECT_EQ(0, MessageLoop::Run([](std::int32_t) { return false; }));
+    for (std::thread& poster : posters)
+        poster.join();
+    for (const auto& fromOne : received)
+    {
+        ASSERT_EQ(static_cast<std::size_t>(kEach), fromOne.size());
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_EQ(i, fromOne[static_cast<std::size_t>(i)]);
+    }
+}
+
+TEST_F(MessageLoopTest, SdlsQuitEventIsARequestAndDoesNotEndTheLoop)
+{
+    LogTargetMessages();
+    int requests = 0;
+    MessageLoop::SetQuitRequestHandler(
+        [&]
+        {
+            ++requests;
+            MessageLoop::PostMessage(&mTarget, WM_CLOSE);
+            MessageLoop::PostQuitMessage(3);
+        });
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(3, MessageLoop::Run([](std::int32_t) { return false; }));
+    EXPECT_EQ(1, requests);
+    EXPECT_EQ(std::vector<std::string>{"close"}, mLog);
+}
+} // namespace
