@@ -290,6 +290,27 @@ TEST_F(LControlCreationTest, ReapplyKeepsChildrenByNameAndForcesTheTextThrough)
     EXPECT_EQ(top->GetRect().height, 100.0);
 }
 
+TEST_F(LControlCreationTest, ReapplyCountsAnUnclippedChildOnce)
+{
+    const auto withPopup = Describe(L"Test.Step", L"P");
+    const auto panel = AddChild(withPopup, L"Test.Step", L"panel");
+    AddChild(panel, L"Test.Step", L"popup")->GetLayout()->clip = false;
+    const RCPtr<LStepControl> top = BuildTopLevel(withPopup);
+    EXPECT_EQ(top->GetUnclippedDescendants(), 1);
+    EXPECT_EQ(Child(top, L"panel")->GetUnclippedDescendants(), 1);
+
+    // Each re-apply re-attaches the popup and applies its layout again: still one.
+    top->CreateFromDescriptor(withPopup);
+    top->CreateFromDescriptor(withPopup);
+    EXPECT_EQ(top->GetUnclippedDescendants(), 1);
+    EXPECT_EQ(Child(top, L"panel")->GetUnclippedDescendants(), 1);
+
+    const auto without = Describe(L"Test.Step", L"P");
+    AddChild(without, L"Test.Step", L"panel");
+    top->CreateFromDescriptor(without);
+    EXPECT_EQ(top->GetUnclippedDescendants(), 0) << "the popup left with its descriptor";
+}
+
 TEST_F(LControlCreationTest, PropagateDescriptorUpdatesTheOtherInstancesOfTheIdentifier)
 {
     const auto source = Describe(L"Test.Panel", L"x", L"Owner");
