@@ -331,6 +331,16 @@ NVRESULT LControl::Initialize()
     RCPtr<LGlobalHotKeyManager> hotKeys = MakeRC<LGlobalHotKeyManager>(RCPtr<LNotificationReceiver>());
     hotKeys->LoadFromSettings(mStringTable, L"LHK");
     mLocalHotKeys = hotKeys->GetCommandCount() > 0 ? hotKeys : RCPtr<LGlobalHotKeyManager>();
+
+    // A control with hot keys of its own hears its siblings' keys through the parent, and its
+    // own keys directly; a top-level control's keys reach it through its root window.
+    if (mParent && mLocalHotKeys)
+    {
+        RegisterForNotification(&LControl::OnSiblingKeyNotification,
+                                NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(mParent.Get())),
+                                L"NID_SIBLING_KEY", 0);
+        AddHandler(&LControl::OnSiblingKeyNotification, L"NID_SIBLING_KEY");
+    }
     return S_OK;
 }
 

@@ -3,6 +3,7 @@
 // applying a descriptor again to a live tree (re-skinning in place).
 #include "ControlBase/LFontDescriptor.h"
 #include "ControlBase/LLook.h"
+#include "ControlBase/LSiblingKeyParam.h"
 #include "CreationTesting.h"
 #include "LookTesting.h"
 #include "SkinTesting.h"
@@ -23,6 +24,7 @@ using CreationTesting::SetStrings;
 using NV::ControlRCPtr;
 using NV::RCPtr;
 using ControlTesting::LTestRootWindow;
+using SkinTesting::Utf8;
 using String = NV::StringT<wchar_t, char>;
 
 class LControlCreationTest : public SkinTesting::SkinFixture
@@ -211,6 +213,45 @@ TEST_F(LControlCreationTest, WithoutStringTableThereIsNoTextTipOrHotKey)
     EXPECT_FALSE(plain->StringTable());
     EXPECT_EQ(Steps(L"value"), (std::vector<std::wstring>{L"value plain 0.000000 text= tip="}))
         << "a text that is no number gives 0";
+}
+
+TEST_F(LControlCreationTest, SiblingKeyHandlerOnlyForAChildWithHotKeys)
+{
+    const auto p = Describe(L"Test.Step", L"P");
+    SetStrings(p, {{L"LHK.NID_TOP", L"Ctrl+T"}});
+    SetStrings(AddChild(p, L"Test.Step", L"keys"), {{L"LHK.NID_SAVE", L"Ctrl+S"}});
+    SetStrings(AddChild(p, L"Test.Step", L"texts"), {{L"LABEL", L"No keys"}});
+    AddChild(p, L"Test.Step", L"bare");
+    const RCPtr<LStepControl> top = BuildTopLevel(p);
+
+    NV::LControl::HandlerMember member = nullptr;
+    const wchar_t* const sibling = NV::InternString(L"NID_SIBLING_KEY");
+    const NV::LNotificationDistributor* const parent = top.Get();
+    struct Case
+    {
+        const wchar_t* name;
+        bool handled;
+    };
+    for (const Case& c : {Case{L"keys", true}, Case{L"texts", false}, Case{L"bare", false}})
+    {
+        const auto child = Child(top, c.name);
+        ASSERT_TRUE(child && child->GetHandlers()) << Utf8(c.name);
+        EXPECT_EQ(child->GetHandlers()->Find(parent, sibling, member), c.handled) << Utf8(c.name);
+        EXPECT_EQ(child->GetHandlers()->Find(nullptr, sibling, member), c.handled) << Utf8(c.name);
+    }
+
+    // The top-level control loads its keys but hears no siblings.
+    ASSERT_TRUE(top->LocalHotKeys());
+    EXPECT_TRUE(top->LocalHotKeys()->HasCommand(L"NID_TOP"));
+    EXPECT_FALSE(top->GetHandlers()->Find(nullptr, sibling, member));
+
+    // A key bound on a sibling reaches it through the parent.
+    const auto keys = Child(top, L"keys");
+    keys->AddHandler(static_cast<NV::LControl::HandlerMember>(&LStepControl::OnPing), L"NID_SAVE");
+    const auto param = NV::LSiblingKeyParam::Create(*keys->LocalHotKeys()->GetKeysForCommand(L"NID_SAVE").GetAt(0),
+                                                    Child(top, L"bare"));
+    top->PostNotificationNamed(L"NID_SIBLING_KEY", param);
+    EXPECT_EQ(param->result, 0) << "the sibling took the key";
 }
 
 TEST_F(LControlCreationTest, TopLevelControlIsVisibleWhateverItsLayoutSays)
