@@ -56,6 +56,9 @@ public:
     virtual std::int32_t PushControl(const RCPtr<LControl>& control) = 0;
     // Computes the placement of up to maximum queued controls, oldest first; how many it did.
     virtual std::int32_t ProcessPlacementQueue(std::int32_t maximum) = 0;
+    // Asks the native window to end with the value at the next idle pass (a modal loop returns
+    // it; a window that runs none is destroyed): 0, or E_FAIL without a native window.
+    virtual NVRESULT SetPendingValue(std::int32_t value) = 0;
 
     // Pointer and keyboard state: Ctrl 0x1, Shift 0x8, Alt 0x40; buttons 0x1 left, 0x2 middle,
     // 0x4 right; the pointer in client coordinates.

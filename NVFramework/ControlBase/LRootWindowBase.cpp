@@ -17,6 +17,27 @@ namespace
 {
 constexpr std::uint32_t kDefaultDpi = 96;
 
+// A root control covers the client area on both axes: its left and top edges at the client's
+// origin, its size the client's, whatever its descriptor asked for (its limits still apply).
+void FillWindow(const RCPtr<LControl>& control)
+{
+    PositionPlacement position[2];
+    PlacementReference size[2];
+    for (std::int32_t axis = 0; axis < 2; ++axis)
+    {
+        if (control->GetPlacement(axis, position[axis], size[axis]) != S_OK)
+            return;
+        position[axis].kind = ReferenceKind::Client;
+        position[axis].anchor = 0.0f;
+        position[axis].relOffset = 0.0f;
+        position[axis].absOffset = 0.0;
+        size[axis].kind = ReferenceKind::Client;
+        size[axis].relOffset = 1.0f;
+        size[axis].absOffset = 0.0;
+    }
+    control->SetPlacements(position[0], size[0], position[1], size[1]);
+}
+
 bool IsButton(std::int32_t button)
 {
     return button == LMouseButtonParam::kLeft || button == LMouseButtonParam::kMiddle ||
@@ -30,12 +51,17 @@ LRootWindowBase::~LRootWindowBase() = default;
 
 // --- Structure --------------------------------------------------------------------------------
 
-NVRESULT LRootWindowBase::SetRootControl(const RCPtr<LControl>& control)
+void LRootWindowBase::ForgetTrackedControls()
 {
     mFocusControl = nullptr;
     mPreviousFocusControl = nullptr;
     mHoverControl = nullptr;
     mCaptureControl = nullptr;
+}
+
+NVRESULT LRootWindowBase::SetRootControl(const RCPtr<LControl>& control)
+{
+    ForgetTrackedControls();
 
     const RCPtr<LControl> old = mRootControl;
     if (old)
@@ -58,6 +84,7 @@ NVRESULT LRootWindowBase::SetRootControl(const RCPtr<LControl>& control)
         mHotKeys->LoadFromSettings(table, L"GHK");
     if (!control->GetRootWindow())
         control->SetRootWindow(RCPtr<IRootWindow>(this));
+    FillWindow(control);
     if (!mFocusControl && HasOSServices())
     {
         if (OSHasKeyboardFocus())
@@ -71,16 +98,19 @@ NVRESULT LRootWindowBase::SetRootControl(const RCPtr<LControl>& control)
     return S_OK;
 }
 
-NVRESULT LRootWindowBase::ReleaseSelfReferences()
+void LRootWindowBase::ReleaseWindowContents()
 {
     NotifyClientsOfShutdown();
     mReady = false;
     SetRootControl(RCPtr<LControl>());
     mToolTipControl = nullptr;
-    mFocusControl = nullptr;
-    mPreviousFocusControl = nullptr;
-    mHoverControl = nullptr;
-    mCaptureControl = nullptr;
+    ForgetTrackedControls();
+    mPlacementQueue.clear();
+}
+
+NVRESULT LRootWindowBase::ReleaseSelfReferences()
+{
+    ReleaseWindowContents();
     return LRefCountedObject::ReleaseSelfReferences();
 }
 
@@ -294,16 +324,37 @@ std::int32_t LRootWindowBase::ProcessPlacementQueue(std::int32_t maximum)
     return done;
 }
 
-bool LRootWindowBase::ProcessIdle(bool postIdle)
+bool LRootWindowBase::DeliverQueuedNotifications(bool postIdle)
 {
-    const RCPtr<LRootWindowBase> hold(this);
     if (postIdle)
     {
         const NotificationRCPtr idle = LNotification::Create(L"NID_IDLE");
         if (idle)
             PostNotification(ConstNotificationRCPtr(idle));
     }
-    return ProcessPlacementQueue(std::numeric_limits<std::int32_t>::max()) > 0;
+    return false;
+}
+
+bool LRootWindowBase::ProcessIdle(bool postIdle)
+{
+    const RCPtr<LRootWindowBase> hold(this);
+    const bool notificationsLeft = DeliverQueuedNotifications(postIdle);
+    const bool placed = ProcessPlacementQueue(std::numeric_limits<std::int32_t>::max()) > 0;
+    if (mPendingEnd && HasOSServices())
+    {
+        mPendingEnd = false;
+        OSEndModalLoop(mPendingValue);
+    }
+    return placed || notificationsLeft;
+}
+
+NVRESULT LRootWindowBase::SetPendingValue(std::int32_t value)
+{
+    if (!HasOSServices())
+        return E_FAIL;
+    mPendingValue = value;
+    mPendingEnd = true;
+    return S_OK;
 }
 
 // --- Pointer and keyboard state ---------------------------------------------------------------

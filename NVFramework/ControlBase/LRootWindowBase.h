@@ -1,6 +1,7 @@
 #pragma once
 // LRootWindowBase: the logic every root window shares, whatever window hosts it: the root
-// control, the dirty region (clipped to the client area), the placement queue done at idle, the
+// control, the dirty region (clipped to the client area), the idle pass (the window's own
+// notifications with "NID_IDLE", the placement queue, a pending end of the window), the
 // DPI, the "NID_IDLE" distributor, the controls that hold the hover, the tool tip, the capture
 // and the focus, the routing of pointer, wheel and key input to them, and the paint pass (the
 // dirty part of the root control, then the unclipped controls above everything, by z-order).
@@ -37,8 +38,10 @@ public:
     ~LRootWindowBase() override;
 
     // The root control. Tracked controls are forgotten (the tool tip's stays); the old root
-    // control detaches; the new one gets this window (when it has none), the focus when the
-    // window has the keyboard's, and the whole client area is invalidated. 0.
+    // control detaches and its hot keys go; the new one's "GHK" string-table entries become the
+    // window's hot keys, it gets this window (when it has none), is laid out to fill the client
+    // area, gets the focus when the window has the keyboard's, and the whole client area is
+    // invalidated. 0.
     NVRESULT SetRootControl(const RCPtr<LControl>& control);
     // When only self references remain: tells subscribers the window goes, stops taking idle
     // subscriptions and drops the root control.
@@ -59,6 +62,7 @@ public:
     void InvalidateControlRect(const RectT<std::int32_t>& rect) override;
     std::int32_t PushControl(const RCPtr<LControl>& control) override;
     std::int32_t ProcessPlacementQueue(std::int32_t maximum) override;
+    NVRESULT SetPendingValue(std::int32_t value) override;
     std::uint32_t GetModifierFlags() override;
     std::uint32_t GetMouseButtons() override;
     PointT<std::int32_t> GetMousePosition() override;
@@ -94,9 +98,12 @@ public:
     void SetWindowChanged() { mWindowChanged = true; }
 
     // --- Idle ------------------------------------------------------------------------------------
-    // With the post-idle flag, posts "NID_IDLE" once; then computes every queued placement.
-    // True when a placement was computed.
-    virtual bool ProcessIdle(bool postIdle);
+    // One idle pass: the window's own notifications and, with the post-idle flag (the first pass
+    // of an idle period), "NID_IDLE" once, so that every control that asked for idle ticks gets
+    // one per period; then every queued placement; then a pending end goes to the native window.
+    // True when a placement was computed or notifications remain.
+    bool ProcessIdle(bool postIdle);
+    bool HasPendingEnd() const { return mPendingEnd; }
     std::uint32_t GetPlacementQueueCount() const
     {
         return static_cast<std::uint32_t>(mPlacementQueue.size());
@@ -124,6 +131,15 @@ public:
     void HideToolTip();
 
 protected:
+    // Drops the root control and every tracked control and stops idle subscriptions: the part
+    // of releasing the self references that every root window shares.
+    void ReleaseWindowContents();
+    // Forgets the controls that follow the pointer, the keys and a drag (not the tool tip's).
+    virtual void ForgetTrackedControls();
+    // Step one of the idle pass. The base has no queue of its own: it only posts "NID_IDLE"
+    // (with the flag) and answers false.
+    virtual bool DeliverQueuedNotifications(bool postIdle);
+
     // --- OS hooks --------------------------------------------------------------------------------
     virtual bool HasOSServices() { return false; }
     virtual bool IsWindowActive() { return false; }
@@ -146,6 +162,8 @@ protected:
     // Gives the keyboard focus to the next (or previous) root window of the application; false
     // when this is the only one.
     virtual bool OSTabToNextRootWindow(bool /*forward*/) { return false; }
+    // Ends the native window with the value (the pending end of the idle pass).
+    virtual void OSEndModalLoop(std::int32_t /*value*/) {}
 
     void SetCachedWindowRect(const RectT<std::int32_t>& rect) { mWindowRect = rect; }
     // The window's hot keys: the root control's "GHK" string-table entries are loaded into it
@@ -166,6 +184,8 @@ private:
     bool mWindowChanged = false;
     bool mReady = true;
     std::uint32_t mDoubleClickButtons = 0;
+    bool mPendingEnd = false;
+    std::int32_t mPendingValue = 0;
     RCPtr<LControl> mFocusControl;
     RCPtr<LControl> mPreviousFocusControl;
     RCPtr<LControl> mHoverControl;

@@ -67,6 +67,30 @@ PointT<std::int32_t> LApplicationServices::GetMousePosition()
     return {};
 }
 
+std::uint32_t LApplicationServices::GetMouseButtons()
+{
+    return 0;
+}
+
+std::uint32_t LApplicationServices::GetModifierFlags()
+{
+    return 0;
+}
+
+std::int32_t LApplicationServices::GetRootWindowCount()
+{
+    return 0;
+}
+
+IRootWindow* LApplicationServices::GetRootWindowAt(std::int32_t)
+{
+    return nullptr;
+}
+
+void LApplicationServices::OnRootWindowMoved(IRootWindow*, const RectT<std::int32_t>&, const RectT<std::int32_t>&)
+{
+}
+
 IRootWindow* LApplicationServices::GetActiveRootWindow()
 {
     return nullptr;

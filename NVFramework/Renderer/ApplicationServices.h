@@ -11,10 +11,10 @@
 // 49.7 days, so users compare two readings by their difference; the renderers stamp their cache
 // purges with it. Tests install a clock of their own to step time.
 //
-// The rest of the shell that the control tree needs comes through one services object
-// (LApplicationServices) that the shell installs: the clock in seconds, the pointer, the root
-// windows, the screen, cursors, the global hot keys, the control factory and the notification
-// center. The base class gives the answers of a program without a shell; tests install one of
+// The rest of the shell that the control tree and the root windows need comes through one
+// services object (LApplicationServices) that the shell installs: the clock in seconds, the
+// pointer and the keys, the root windows, the screen, cursors, the global hot keys, the control
+// factory, the notification center and the hook told when a root window moves. The base class gives the answers of a program without a shell; tests install one of
 // their own.
 #include "ObjectBase/RCPtr.h"
 #include "Renderer/NativeHandles.h"
@@ -68,10 +68,22 @@ public:
     // The pointer on the screen: from the active root window when there is one, else the
     // system's cursor; (0, 0) without a shell.
     virtual PointT<std::int32_t> GetMousePosition();
+    // The mouse buttons held now (0x1 left, 0x2 middle, 0x4 right) and the modifier keys held now
+    // (Ctrl 0x1, Shift 0x8, Alt 0x40), as the system reports them; 0 without a shell.
+    virtual std::uint32_t GetMouseButtons();
+    virtual std::uint32_t GetModifierFlags();
     // The root window whose native window is active; none without one.
     virtual IRootWindow* GetActiveRootWindow();
     // The first root window of the application (its renderer is the application's); none.
     virtual IRootWindow* GetFirstRootWindow();
+    // The application's open root windows in opening order (index 0 is the main window); none
+    // without a shell.
+    virtual std::int32_t GetRootWindowCount();
+    virtual IRootWindow* GetRootWindowAt(std::int32_t index);
+    // A root window's native window moved to the monitor rectangle (x, y, width, height) from the
+    // one it was on before. Nothing is done with it in this program.
+    virtual void OnRootWindowMoved(IRootWindow* rootWindow, const RectT<std::int32_t>& oldMonitor,
+                                   const RectT<std::int32_t>& newMonitor);
     // x, y, width, height of the virtual screen, the area a top-level control is placed in;
     // (0, 0, 1024, 768) without a shell.
     virtual RectT<std::int32_t> GetVirtualScreenRect();

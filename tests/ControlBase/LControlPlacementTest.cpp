@@ -378,7 +378,15 @@ TEST(LControlPlacementTest, TopLevelControlMeasuresAgainstScreenClientAndPointer
                                      });
     EXPECT_EQ(top->CalculatePlacement(), E_FAIL) << "created, with no root window of its own";
     window->SetRootControl(top);
-    EXPECT_EQ(top->CalculatePlacement(), S_OK);
+    // The window makes its root control fill it; this one is placed against the screen again.
+    EXPECT_EQ(top->GetRect(), (Rect{0, 0, 400, 300}));
+    window->moves.clear();
+    EXPECT_EQ(top->SetPlacements({0.0f, ReferenceKind::Parent, L"", 0.0f, 0.0, false},
+                                 {ReferenceKind::Self, L"", 0.0f, 16.0},
+                                 {0.0f, ReferenceKind::Parent, L"", 0.0f, 0.0, false},
+                                 {ReferenceKind::Self, L"", 0.0f, 40.0}),
+              S_OK);
+    EXPECT_EQ(top->CalculatePlacement(), 1) << "placed already";
     EXPECT_EQ(top->GetRect(), (Rect{-300, -200, 16, 40})) << "the screen's origin, seen from the window";
     EXPECT_EQ(window->moves, (std::vector<IntRect>{{300, 200, 16, 40}})) << "the window follows its size";
 

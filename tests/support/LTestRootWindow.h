@@ -15,7 +15,9 @@
 //
 // LFakeApplicationServices gives a clock that moves only when the test advances it (the
 // application's millisecond clock and the clock in seconds alike), a fixed
-// pointer position, the control factory the test sets, cursors named by the test (LoadCursorByName answers a distinct handle per
+// pointer position, buttons and modifier keys, the root-window list a test fills, a record of the
+// moved hook's calls, the control factory the test sets, cursors named by the test
+// (LoadCursorByName answers a distinct handle per
 // name and records the names), the root windows a test makes active and the application's
 // global hot keys, which the test fills and whose commands globalHotKeyPosts records.
 // CApplicationServicesScope installs it for the life of a scope.
@@ -64,6 +66,19 @@ class LFakeApplicationServices : public NV::LApplicationServices
 public:
     double GetTime() override { return static_cast<double>(milliseconds) / 1000.0; }
     NV::PointT<std::int32_t> GetMousePosition() override { return mousePosition; }
+    std::uint32_t GetMouseButtons() override { return mouseButtons; }
+    std::uint32_t GetModifierFlags() override { return modifierFlags; }
+    std::int32_t GetRootWindowCount() override { return static_cast<std::int32_t>(rootWindows.size()); }
+    NV::IRootWindow* GetRootWindowAt(std::int32_t index) override
+    {
+        return index >= 0 && index < GetRootWindowCount() ? rootWindows[static_cast<std::size_t>(index)]
+                                                          : nullptr;
+    }
+    void OnRootWindowMoved(NV::IRootWindow* rootWindow, const NV::RectT<std::int32_t>& oldMonitor,
+                           const NV::RectT<std::int32_t>& newMonitor) override
+    {
+        moves.push_back({rootWindow, oldMonitor, newMonitor});
+    }
     NV::IRootWindow* GetActiveRootWindow() override { return activeRootWindow; }
     NV::IRootWindow* GetFirstRootWindow() override { return firstRootWindow; }
     NV::RectT<std::int32_t> GetVirtualScreenRect() override { return virtualScreen; }
@@ -89,7 +104,18 @@ public:
 
     std::uint32_t milliseconds = 0;
     NV::PointT<std::int32_t> mousePosition;
+    std::uint32_t mouseButtons = 0;
+    std::uint32_t modifierFlags = 0;
     NV::IRootWindow* activeRootWindow = nullptr;
+    // The application's root windows, index 0 the main window.
+    std::vector<NV::IRootWindow*> rootWindows;
+    struct Moved
+    {
+        NV::IRootWindow* rootWindow;
+        NV::RectT<std::int32_t> oldMonitor;
+        NV::RectT<std::int32_t> newMonitor;
+    };
+    std::vector<Moved> moves;
     NV::IRootWindow* firstRootWindow = nullptr;
     NV::RectT<std::int32_t> virtualScreen{0, 0, 1920, 1080};
     std::vector<std::wstring> loadedCursors;
@@ -181,6 +207,8 @@ public:
     std::vector<NV::CursorHandle> cursors;
     std::vector<NV::RectT<std::int32_t>> invalidated;
     std::int32_t wholeWindowInvalidations = 0;
+    // Values the window was ended with (a pending end at an idle pass).
+    std::vector<std::int32_t> endedWith;
 
     // --- Input ---------------------------------------------------------------------------------
     void MoveTo(const NV::PointT<std::int32_t>& point)
@@ -233,7 +261,7 @@ public:
     NVRESULT Deliver(const NV::KeyCode& key) { return DeliverKey(NV::LKeyParam::Create(key, true)); }
 
     // --- Idle and paint ------------------------------------------------------------------------
-    // One idle pass: "NID_IDLE" to the subscribed controls, then the placement queue.
+    // One idle pass: "NID_IDLE" to the subscribed controls, the placement queue, a pending end.
     bool Idle() { return ProcessIdle(true); }
 
     // Draws the dirty region through the recording renderer; the region drawn (the dirty one).
@@ -291,6 +319,7 @@ protected:
     bool OSHasKeyboardFocus() override { return keyboardFocus; }
     void OSInvalidateRect(const NV::RectT<std::int32_t>& rect) override { invalidated.push_back(rect); }
     void OSInvalidate() override { ++wholeWindowInvalidations; }
+    void OSEndModalLoop(std::int32_t value) override { endedWith.push_back(value); }
     void OSSetWindowTitle(const NV::StringT<wchar_t, char>& title) override
     {
         titles.push_back(title.GetBuffer());
