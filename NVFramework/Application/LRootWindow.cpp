@@ -1,5 +1,7 @@
 #include "Application/LRootWindow.h"
 
+#include "ControlBase/LAppSkin.h"
+#include "ControlBase/LControlFactory.h"
 #include "ControlBase/Placement.h"
 #include "Controls/LDialog.h"
 #include "Renderer/ApplicationServices.h"
@@ -71,7 +73,14 @@ NVRESULT LRootWindow::CreateRootControl(const StringT<wchar_t, char>& name)
 {
     if (name.IsEmpty())
         return SetRootControl(RCPtr<LControl>());
-    return E_FAIL;
+    LControlFactory* factory = GetControlFactory();
+    if (factory == nullptr)
+        return E_FAIL;
+    const ControlRCPtr control = factory->CreateSkinControl(name, RCPtr<IRootWindow>(this), RCPtr<LAppSkin>());
+    // A name the skin does not have leaves the window as it is.
+    if (!control)
+        return E_FAIL;
+    return SetRootControl(control);
 }
 
 NVRESULT LRootWindow::ReleaseSelfReferences()

@@ -52,8 +52,8 @@ public:
 
     // --- Structure -----------------------------------------------------------------------------
     // The named control of the current skin, built for this window through the application's
-    // control factory, becomes the root control; the empty name drops the root control. E_FAIL
-    // when there is no factory or it builds nothing.
+    // control factory, becomes the root control; the empty name drops the root control. E_FAIL,
+    // the root control unchanged, when there is no factory or the skin has no such control.
     NVRESULT CreateRootControl(const StringT<wchar_t, char>& name);
     // Tells the subscribers the window goes, forgets the native window, drops the root control,
     // shuts the queue down and takes back the native window's booking: S_OK when then no self

@@ -9,7 +9,10 @@
 #include "Settings/LStringTable.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
+#include "ControlBase/LAppSkin.h"
+#include "ControlBase/LApplicationDescriptor.h"
 #include "tests/ControlBase/ControlTreeTesting.h"
+#include "tests/ControlBase/CreationTesting.h"
 #include "tests/support/FakeOSWindow.h"
 #include "tests/support/LTestRootWindow.h"
 
@@ -399,6 +402,42 @@ TEST(LRootWindowTest, RootWindowGoesWithItsNativeWindow)
         EXPECT_EQ(counter->count, 0);
         EXPECT_EQ(counter->GetRefCount(), 1);
     }
+}
+
+// A root control built by the application's factory from the current skin: its tree, its hot
+// keys, and nothing of it left once the native window goes.
+TEST(LRootWindowTest, RootControlBuiltFromTheSkinGoesWithTheNativeWindow)
+{
+    using CreationTesting::LStepControl;
+    const RCPtr<NV::LControlFactory> factory = CreationTesting::MakeFactory();
+    {
+        const auto main = CreationTesting::Describe(L"Test.Step", L"main");
+        CreationTesting::AddChild(main, L"Test.Step", L"a");
+        CreationTesting::AddChild(CreationTesting::AddChild(main, L"Test.Step", L"b"), L"Test.Step", L"c");
+        CreationTesting::SetStrings(main, {{L"GHK.X", L"Ctrl+VKEY_K"}});
+        NV::LAppSkin::Controls controls;
+        controls.Append(main);
+        NV::LApplicationDescriptor::Skins skins;
+        skins.Append(NV::LAppSkin::Create(NV::AppSkinName(L"Skin1"), nullptr, nullptr, controls));
+        factory->SetApplicationDescriptor(NV::LApplicationDescriptor::Create(L"App", skins));
+        factory->SetCurrentSkinIndex(0);
+    }
+    {
+        Window window;
+        window.services.controlFactory = factory.Get();
+        EXPECT_EQ(window.root()->CreateRootControl(L"missing"), E_FAIL);
+        EXPECT_FALSE(window.root()->GetRootControl());
+        ASSERT_EQ(window.root()->CreateRootControl(L"main"), S_OK);
+        const ControlRCPtr root = window.root()->GetRootControl();
+        ASSERT_TRUE(root);
+        EXPECT_EQ(std::wstring(root->GetName().GetBuffer()), L"main");
+        EXPECT_EQ(std::wstring(window.root()->GetHotKeyManager()->FindCommandForKey(
+                      NV::KeyCode::Parse(WString(L"Ctrl+VKEY_K")))),
+                  L"X");
+    }
+    EXPECT_EQ(LStepControl::Alive(), 0);
+    factory->SetApplicationDescriptor(RCPtr<NV::LApplicationDescriptor>());
+    EXPECT_EQ(NV::LControlDescriptor::GetRegisteredCount(), 0u);
 }
 
 // When the application forgets the window, only the native window's reference is left: the

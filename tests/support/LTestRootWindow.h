@@ -14,12 +14,12 @@
 // to hotKeyPosts, which records the commands.
 //
 // LFakeApplicationServices gives a clock that moves only when the test advances it (the
-// application's millisecond clock and the clock in seconds alike), a fixed
-// pointer position, buttons and modifier keys, the root-window list a test fills, a record of the
-// moved hook's calls, the control factory the test sets, cursors named by the test
-// (LoadCursorByName answers a distinct handle per
-// name and records the names), the root windows a test makes active and the application's
-// global hot keys, which the test fills and whose commands globalHotKeyPosts records.
+// application's millisecond clock and the clock in seconds alike), a fixed pointer position,
+// buttons and modifier keys, the root-window list a test fills, a record of the moved hook's
+// calls, the control factory the test sets, cursors named by the test (LoadCursorByName answers
+// a distinct handle per name and records the names), the root windows a test makes active and
+// the application's global hot keys, which the test fills and whose commands globalHotKeyPosts
+// records.
 // CApplicationServicesScope installs it for the life of a scope.
 //
 // Controls react to notifications only once created (LControl::SetCreated); test controls are
