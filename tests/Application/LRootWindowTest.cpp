@@ -431,6 +431,8 @@ TEST(LRootWindowTest, RootControlBuiltFromTheSkinGoesWithTheNativeWindow)
         const ControlRCPtr root = window.root()->GetRootControl();
         ASSERT_TRUE(root);
         EXPECT_EQ(std::wstring(root->GetName().GetBuffer()), L"main");
+        EXPECT_EQ(LStepControl::Alive(), 4);
+        EXPECT_EQ(root->GetRect(), (NV::RectT<double>{0, 0, 200, 100}));
         EXPECT_EQ(std::wstring(window.root()->GetHotKeyManager()->FindCommandForKey(
                       NV::KeyCode::Parse(WString(L"Ctrl+VKEY_K")))),
                   L"X");
