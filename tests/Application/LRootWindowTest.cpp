@@ -282,8 +282,10 @@ TEST(LRootWindowTest, ClientSizeIsConstrainedByTheRootControl)
         EXPECT_EQ(height, 630);
     }
 
-    // Only a minimum of 300 x 200, at twice the DPI: larger sizes pass, smaller ones grow to it.
-    window.os.dpiX = window.os.dpiY = 192;
+    // Only a minimum of 300 x 200 pixels, at twice the DPI: larger sizes pass, smaller ones grow
+    // to it.
+    window.root()->OnDpiChanged(192, 192);
+    EXPECT_EQ(window.root()->GetDpiScale(), 2.0f);
     const Probe sizable = LProbeControl::Make(nullptr, L"sizable");
     window.root()->SetRootControl(sizable);
     for (std::int32_t axis = 0; axis < 2; ++axis)
