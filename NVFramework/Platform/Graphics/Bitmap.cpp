@@ -51,6 +51,20 @@ NVRESULT ToArgb32(SurfacePtr& surface)
     return S_OK;
 }
 
+cairo_status_t WritePngBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+    try
+    {
+        out->insert(out->end(), data, data + length);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
 } // namespace
 
 bool ToPixelRect(const RectF& rect, PixelRect& out)
@@ -261,6 +275,29 @@ NVRESULT Bitmap::DecodePng(const void* data, std::size_t size, std::unique_ptr<B
         return E_FAIL;
     impl->surface = std::move(surface);
     out.reset(new Bitmap(std::move(impl)));
+    return S_OK;
+}
+
+NVRESULT Bitmap::EncodePng(std::vector<std::uint8_t>& out) const
+{
+    if (mImpl->IsWriteLocked())
+        return E_FAIL;
+    // A wrapped bitmap's straight pixels are copied into a surface first; an owned one's
+    // surface is written as it stands (Cairo takes the premultiplication off again).
+    SurfacePtr copy;
+    cairo_surface_t* surface = mImpl->surface.get();
+    if (mImpl->pixels)
+    {
+        copy = mImpl->MakePremultipliedCopy();
+        surface = copy.get();
+    }
+    if (!surface)
+        return E_FAIL;
+    cairo_surface_flush(surface);
+    std::vector<std::uint8_t> bytes;
+    if (cairo_surface_write_to_png_stream(surface, WritePngBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+        return E_FAIL;
+    out = std::move(bytes);
     return S_OK;
 }
 

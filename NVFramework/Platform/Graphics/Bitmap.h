@@ -70,6 +70,10 @@ public:
     // bytes; E_FAIL for bytes that are no complete, valid PNG image, or whose pixels cannot be
     // held (the library below does not tell the two apart). out is set only on success.
     static NVRESULT DecodePng(const void* data, std::size_t size, std::unique_ptr<Bitmap>& out);
+    // Encodes the bitmap as an 8-bit RGBA PNG image (compressed, no time or text chunks), so the
+    // same pixels always give the same bytes. E_FAIL while a lock may be writing the bitmap or
+    // when the library below cannot encode it. out is replaced only on success.
+    NVRESULT EncodePng(std::vector<std::uint8_t>& out) const;
     // An owned bitmap of that size, every pixel transparent black. E_INVALIDARG for a side that is
     // not positive or above kMaximumSide.
     static NVRESULT Create(std::int32_t width, std::int32_t height, std::unique_ptr<Bitmap>& out);

@@ -231,3 +231,38 @@ TEST(PlatformBitmap, OwnedPixelsComeBackWithinThePrecisionOfTheirAlpha)
         }
 }
 } // namespace
+
+// Encoding gives back, once decoded, what decoding a file of the same pixels gives; the same
+// pixels always give the same bytes (generated images are compared byte for byte), and a
+// bitmap that a lock may be writing is refused.
+TEST(PlatformBitmap, EncodedPngDecodesToTheSamePixelsAndRepeatsItsBytes)
+{
+    const std::vector<std::uint32_t> argb = {0xFFFF0000, 0xC8FF8000, 0x00000000, 0x80FF0000,
+                                             0xFF010203, 0x40FFFFFF};
+    const std::unique_ptr<Bitmap> owned = Decode(PngBuilder::EncodeArgb(3, 2, argb));
+    ASSERT_TRUE(owned);
+    std::vector<std::uint8_t> first;
+    std::vector<std::uint8_t> second;
+    ASSERT_EQ(owned->EncodePng(first), S_OK);
+    ASSERT_EQ(owned->EncodePng(second), S_OK);
+    EXPECT_EQ(first, second);
+    const std::unique_ptr<Bitmap> back = Decode(first);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetWidth(), 3);
+    EXPECT_EQ(back->GetHeight(), 2);
+    EXPECT_EQ(AllPixels(*back), AllPixels(*owned));
+
+    // A wrapped block is encoded from its straight pixels.
+    std::vector<std::uint8_t> block = {0x30, 0x20, 0x10, 0xFF, 0x00, 0x00, 0xFF, 0x80};
+    std::unique_ptr<Bitmap> wrapped;
+    ASSERT_EQ(Bitmap::Wrap(2, 1, 8, block.data(), wrapped), S_OK);
+    std::vector<std::uint8_t> png;
+    ASSERT_EQ(wrapped->EncodePng(png), S_OK);
+    EXPECT_EQ(AllPixels(*Decode(png)), (std::vector<std::uint32_t>{0xFF102030, 0x80FF0000}));
+
+    BitmapLock lock;
+    ASSERT_EQ(owned->LockBits({0, 0, 1, 1}, LockMode::Write, lock), S_OK);
+    std::vector<std::uint8_t> refused = {1, 2, 3};
+    EXPECT_EQ(owned->EncodePng(refused), E_FAIL);
+    EXPECT_EQ(refused, (std::vector<std::uint8_t>{1, 2, 3}));
+}
