@@ -237,8 +237,8 @@ TEST(PlatformBitmap, OwnedPixelsComeBackWithinThePrecisionOfTheirAlpha)
 // bitmap that a lock may be writing is refused.
 TEST(PlatformBitmap, EncodedPngDecodesToTheSamePixelsAndRepeatsItsBytes)
 {
-    const std::vector<std::uint32_t> argb = {0xFFFF0000, 0xC8FF8000, 0x00000000, 0x80FF0000,
-                                             0xFF010203, 0x40FFFFFF};
+    const std::vector<std::uint32_t> argb = {0xFFFF0000, 0xC8FF8000, 0x00000000,
+                                             0x80FF0000, 0xFF010203, 0x40FFFFFF};
     const std::unique_ptr<Bitmap> owned = Decode(PngBuilder::EncodeArgb(3, 2, argb));
     ASSERT_TRUE(owned);
     std::vector<std::uint8_t> first;

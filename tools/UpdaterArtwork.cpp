@@ -1,0 +1,467 @@
+// UpdaterArtwork: draws every image the updater's descriptor and shell use and writes them as PNG
+// files, so the artwork is made from this source by the build and never drawn by hand.
+//
+//   UpdaterArtwork <output folder>
+//
+// writes <output folder>/GDIPLUS/*.png (the images the descriptor's parts cut their sprites
+// from), CURSOR/102.png and CURSOR/103.png (drop-move and drop-copy, each with its hot spot in a
+// "HotSpot" text chunk holding "x y") and ICON/128.png (the application icon). The folder's
+// sub-folders are resource types, as the resource embedding expects.
+//
+// Everything is drawn with the framework's drawing layer, without text (the descriptor's looks
+// put the words on), in one palette and one shape language: deep teal for the header and the
+// buttons, a light cool grey page with a white card for the texts, rounded corners of 6 pixels
+// on buttons and bar, 4 on the tool tip. The same build draws the same bytes: no clock, no random
+// numbers, no file names inside the images.
+//
+// Sprite sheets (x, y, width, height), which the descriptor's parts name:
+//   UpdaterBackground.png   800 x 630, the whole window
+//   UpdaterButton.png       310 x 350: seven button faces of 310 x 50 stacked, in the order normal,
+//                           hover, pressed, focused, focused hover, focused pressed, disabled
+//   UpdaterProgressBar.png  60 x 48: the track (0, 0, 60, 25) and the fill (0, 25, 60, 23), each cut
+//                           into a left cap, a middle that stretches and a right cap
+//   UpdaterMenuBar.png      8 x 24, stretched along the bar
+//   UpdaterToolTip.png      24 x 24, cut into nine pieces with corners of 6 x 6
+#include "Platform/Graphics/Bitmap.h"
+#include "Platform/Graphics/Brush.h"
+#include "Platform/Graphics/Graphics.h"
+#include "Platform/Graphics/GraphicsPath.h"
+#include "Platform/Graphics/Pen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace NV::Platform;
+using Argb = std::uint32_t;
+
+// The palette.
+constexpr Argb kHeaderTop = 0xFF0E4659;
+constexpr Argb kHeaderBottom = 0xFF166B86;
+constexpr Argb kPageTop = 0xFFF3F6F8;
+constexpr Argb kPageBottom = 0xFFE4EAEE;
+constexpr Argb kCard = 0xFFFFFFFF;
+constexpr Argb kCardBorder = 0xFFDCE3E8;
+constexpr Argb kTealTop = 0xFF1C86A9;
+constexpr Argb kTealBottom = 0xFF146F8D;
+constexpr Argb kTealHoverTop = 0xFF2597BB;
+constexpr Argb kTealHoverBottom = 0xFF197C9D;
+constexpr Argb kTealPressedTop = 0xFF0F5E79;
+constexpr Argb kTealPressedBottom = 0xFF11657F;
+constexpr Argb kTealBorder = 0xFF0E5870;
+constexpr Argb kDisabledTop = 0xFFDDE3E7;
+constexpr Argb kDisabledBottom = 0xFFD2D9DE;
+constexpr Argb kDisabledBorder = 0xFFC2CCD3;
+constexpr Argb kTrack = 0xFFE2E8ED;
+constexpr Argb kTrackShade = 0xFFD3DBE1;
+constexpr Argb kTrackBorder = 0xFFC5CFD7;
+constexpr Argb kFillTop = 0xFF5BC3DF;
+constexpr Argb kFillBottom = 0xFF2A98BA;
+constexpr Argb kInk = 0xFF27323B;
+constexpr Argb kAccent = 0xFFF2B33D;
+
+Argb WithAlpha(Argb colour, double alpha)
+{
+    const auto a = static_cast<Argb>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
+    return (colour & 0x00FFFFFFu) | a << 24;
+}
+
+// Fails the run: a picture that cannot be drawn must not leave a half-made resource behind.
+void Check(NVRESULT result, const char* what)
+{
+    if (result < 0)
+    {
+        std::fprintf(stderr, "UpdaterArtwork: %s failed (0x%08x)\n", what, static_cast<unsigned>(result));
+        std::exit(1);
+    }
+}
+
+// A canvas: a bitmap and a graphics drawing into it with antialiased edges.
+struct Canvas
+{
+    Canvas(std::int32_t width, std::int32_t height)
+    {
+        Check(Bitmap::Create(width, height, bitmap), "making a bitmap");
+        Check(Graphics::Create(*bitmap, graphics), "making a graphics");
+        graphics->SetSmoothingMode(SmoothingMode::AntiAlias);
+        graphics->SetInterpolationMode(InterpolationMode::HighQualityBilinear);
+    }
+
+    std::vector<std::uint8_t> Png()
+    {
+        graphics.reset();
+        std::vector<std::uint8_t> bytes;
+        Check(bitmap->EncodePng(bytes), "encoding a PNG image");
+        return bytes;
+    }
+
+    std::unique_ptr<Bitmap> bitmap;
+    std::unique_ptr<Graphics> graphics;
+};
+
+// A rounded rectangle as one closed figure; a radius of 0 gives the plain rectangle.
+void AddRoundedRect(GraphicsPath& path, float x, float y, float w, float h, float r)
+{
+    r = std::min({r, w / 2, h / 2});
+    std::vector<PointF> points;
+    const auto corner = [&](float cx, float cy, float from)
+    {
+        constexpr int kSteps = 12;
+        for (int i = 0; i <= kSteps; ++i)
+        {
+            const double angle = (from + 90.0 * i / kSteps) * std::numbers::pi / 180.0;
+            points.push_back(
+                {cx + r * static_cast<float>(std::cos(angle)), cy + r * static_cast<float>(std::sin(angle))});
+        }
+    };
+    if (r <= 0)
+    {
+        points = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    }
+    else
+    {
+        corner(x + w - r, y + r, -90);
+        corner(x + w - r, y + h - r, 0);
+        corner(x + r, y + h - r, 90);
+        corner(x + r, y + r, 180);
+    }
+    Check(path.AddPolygon(points.data(), static_cast<std::int32_t>(points.size())), "adding a figure");
+}
+
+void FillSolid(Graphics& g, const GraphicsPath& path, Argb colour)
+{
+    std::unique_ptr<SolidBrush> brush;
+    Check(SolidBrush::Create(colour, brush), "making a brush");
+    Check(g.FillPath(*brush, path), "filling");
+}
+
+// A vertical gradient from top to bottom, mirrored beyond its ends so edge pixels never wrap.
+void FillVertical(Graphics& g, const GraphicsPath& path, float top, float bottom, Argb from, Argb to)
+{
+    std::unique_ptr<LinearGradientBrush> brush;
+    Check(LinearGradientBrush::Create({0, top}, {0, bottom}, from, to, brush), "making a gradient");
+    brush->SetWrapMode(WrapMode::TileFlipXY);
+    Check(g.FillPath(*brush, path), "filling");
+}
+
+void FillRoundedRect(Graphics& g, float x, float y, float w, float h, float r, Argb colour)
+{
+    GraphicsPath path;
+    AddRoundedRect(path, x, y, w, h, r);
+    FillSolid(g, path, colour);
+}
+
+void FillRoundedRectVertical(Graphics& g, float x, float y, float w, float h, float r, Argb top, Argb bottom)
+{
+    GraphicsPath path;
+    AddRoundedRect(path, x, y, w, h, r);
+    FillVertical(g, path, y, y + h, top, bottom);
+}
+
+// A ring between two rounded rectangles, the inner one inset by width (even-odd fill).
+void FillRoundedRing(Graphics& g, float x, float y, float w, float h, float r, float width, Argb colour)
+{
+    GraphicsPath path;
+    AddRoundedRect(path, x, y, w, h, r);
+    AddRoundedRect(path, x + width, y + width, w - 2 * width, h - 2 * width, std::max(0.0f, r - width));
+    FillSolid(g, path, colour);
+}
+
+// A soft shadow: rounded rectangles growing outwards, each adding a little darkness.
+void Shadow(Graphics& g, float x, float y, float w, float h, float r, float spread, Argb colour, double alpha)
+{
+    const int layers = static_cast<int>(spread);
+    for (int i = layers; i >= 1; --i)
+    {
+        const float grow = static_cast<float>(i);
+        FillRoundedRect(g, x - grow, y - grow, w + 2 * grow, h + 2 * grow, r + grow,
+                        WithAlpha(colour, alpha / layers));
+    }
+}
+
+// --- The window's background -------------------------------------------------------------------
+
+constexpr float kHeaderHeight = 112;
+
+// A band of the tide: the area under a gentle wave across the header's foot.
+void Wave(Graphics& g, float baseline, float amplitude, float length, float phase, Argb colour)
+{
+    std::vector<PointF> points;
+    for (int x = 0; x <= 800; x += 4)
+    {
+        const double t = (x / length + phase) * 2 * std::numbers::pi;
+        points.push_back({static_cast<float>(x), baseline + amplitude * static_cast<float>(std::sin(t))});
+    }
+    points.push_back({800, kHeaderHeight});
+    points.push_back({0, kHeaderHeight});
+    GraphicsPath path;
+    Check(path.AddPolygon(points.data(), static_cast<std::int32_t>(points.size())), "adding a wave");
+    FillSolid(g, path, colour);
+}
+
+// The maker's mark: a rounded plate with three faders, the controller the program updates.
+void Mark(Graphics& g, float x, float y, float size)
+{
+    FillRoundedRing(g, x, y, size, size, size * 0.22f, std::max(2.5f, size * 0.04f),
+                    WithAlpha(0xFFFFFFFF, 0.92));
+    const float slot = size * 0.075f;
+    const float top = y + size * 0.2f;
+    const float bottom = y + size * 0.8f;
+    const float knobs[] = {0.62f, 0.3f, 0.5f};
+    for (int i = 0; i < 3; ++i)
+    {
+        const float cx = x + size * (0.3f + 0.2f * static_cast<float>(i));
+        FillRoundedRect(g, cx - slot / 2, top, slot, bottom - top, slot / 2, WithAlpha(0xFFFFFFFF, 0.45));
+        const float ky = top + (bottom - top) * knobs[i];
+        FillRoundedRect(g, cx - size * 0.09f, ky - size * 0.05f, size * 0.18f, size * 0.1f, size * 0.03f,
+                        i == 1 ? kAccent : 0xFFFFFFFF);
+    }
+}
+
+std::vector<std::uint8_t> Background()
+{
+    Canvas canvas(800, 630);
+    Graphics& g = *canvas.graphics;
+    GraphicsPath page;
+    AddRoundedRect(page, 0, 0, 800, 630, 0);
+    FillVertical(g, page, kHeaderHeight, 630, kPageTop, kPageBottom);
+
+    GraphicsPath header;
+    AddRoundedRect(header, 0, 0, 800, kHeaderHeight, 0);
+    FillVertical(g, header, 0, kHeaderHeight, kHeaderTop, kHeaderBottom);
+    Wave(g, 84, 7, 520, 0.15f, WithAlpha(0xFFFFFFFF, 0.06));
+    Wave(g, 94, 5, 360, 0.55f, WithAlpha(0xFFFFFFFF, 0.07));
+    Wave(g, 103, 3, 260, 0.9f, WithAlpha(0xFFFFFFFF, 0.08));
+    // A thin accent line where the header meets the page.
+    FillRoundedRect(g, 0, kHeaderHeight, 800, 2, 0, WithAlpha(kAccent, 0.9));
+    FillRoundedRect(g, 0, kHeaderHeight + 2, 800, 4, 0, WithAlpha(0xFF0A2F3C, 0.06));
+
+    Mark(g, 60, 28, 56);
+
+    // The card that holds the texts, the bar and the version lines.
+    constexpr float kCardX = 36;
+    constexpr float kCardY = 132;
+    constexpr float kCardW = 728;
+    constexpr float kCardH = 340;
+    Shadow(g, kCardX, kCardY + 2, kCardW, kCardH, 10, 6, 0xFF14303F, 0.10);
+    FillRoundedRect(g, kCardX - 1, kCardY - 1, kCardW + 2, kCardH + 2, 11, kCardBorder);
+    FillRoundedRect(g, kCardX, kCardY, kCardW, kCardH, 10, kCard);
+
+    // A quiet rule above the updater's version line.
+    FillRoundedRect(g, 60, 592, 680, 1, 0, WithAlpha(0xFF8A99A6, 0.25));
+    return canvas.Png();
+}
+
+// --- Buttons -------------------------------------------------------------------------------------
+
+struct Face
+{
+    Argb top;
+    Argb bottom;
+    Argb border;
+    bool raised;  // lit from above with a shadow below; pressed faces sit one pixel lower, flat
+    bool focused; // a ring inside the edge
+    bool enabled;
+};
+
+void ButtonFace(Graphics& g, float y, const Face& face)
+{
+    constexpr float kW = 310;
+    constexpr float kX = 1;
+    constexpr float kBodyW = kW - 2;
+    constexpr float kBodyH = 46;
+    constexpr float kR = 6;
+    const float top = y + (face.raised ? 1.0f : 2.0f);
+    if (face.enabled)
+        Shadow(g, kX, top + (face.raised ? 1.5f : 0.5f), kBodyW, kBodyH, kR, face.raised ? 2 : 1, 0xFF0A2F3C,
+               face.raised ? 0.28 : 0.18);
+    FillRoundedRect(g, kX, top, kBodyW, kBodyH, kR, face.border);
+    FillRoundedRectVertical(g, kX + 1, top + 1, kBodyW - 2, kBodyH - 2, kR - 1, face.top, face.bottom);
+    if (face.raised && face.enabled)
+    {
+        // The light from above on the upper edge.
+        GraphicsPath highlight;
+        AddRoundedRect(highlight, kX + 1, top + 1, kBodyW - 2, kBodyH - 2, kR - 1);
+        AddRoundedRect(highlight, kX + 1, top + 2, kBodyW - 2, kBodyH - 3, kR - 1);
+        FillSolid(g, highlight, WithAlpha(0xFFFFFFFF, 0.22));
+    }
+    if (face.focused)
+        FillRoundedRing(g, kX + 3, top + 3, kBodyW - 6, kBodyH - 6, kR - 2, 2, WithAlpha(kAccent, 0.95));
+}
+
+std::vector<std::uint8_t> Buttons()
+{
+    Canvas canvas(310, 350);
+    const Face normal{kTealTop, kTealBottom, kTealBorder, true, false, true};
+    const Face hover{kTealHoverTop, kTealHoverBottom, kTealBorder, true, false, true};
+    const Face pressed{kTealPressedTop, kTealPressedBottom, kTealBorder, false, false, true};
+    const Face disabled{kDisabledTop, kDisabledBottom, kDisabledBorder, false, false, false};
+    Face faces[] = {normal, hover, pressed, normal, hover, pressed, disabled};
+    for (int i = 3; i < 6; ++i)
+        faces[i].focused = true;
+    for (int i = 0; i < 7; ++i)
+        ButtonFace(*canvas.graphics, 50.0f * static_cast<float>(i), faces[i]);
+    return canvas.Png();
+}
+
+// --- Progress bar, menu bar, tool tip -----------------------------------------------------------
+
+std::vector<std::uint8_t> ProgressBar()
+{
+    Canvas canvas(60, 48);
+    Graphics& g = *canvas.graphics;
+    // The track: a sunken groove.
+    FillRoundedRect(g, 0, 0, 60, 25, 6, kTrackBorder);
+    FillRoundedRectVertical(g, 1, 1, 58, 23, 5, kTrackShade, kTrack);
+    // The fill, lit from above.
+    FillRoundedRectVertical(g, 0, 25, 60, 23, 5, kFillTop, kFillBottom);
+    GraphicsPath highlight;
+    AddRoundedRect(highlight, 0, 25, 60, 23, 5);
+    AddRoundedRect(highlight, 0, 26, 60, 22, 5);
+    FillSolid(g, highlight, WithAlpha(0xFFFFFFFF, 0.35));
+    return canvas.Png();
+}
+
+std::vector<std::uint8_t> MenuBar()
+{
+    Canvas canvas(8, 24);
+    Graphics& g = *canvas.graphics;
+    GraphicsPath bar;
+    AddRoundedRect(bar, 0, 0, 8, 23, 0);
+    FillVertical(g, bar, 0, 23, 0xFFFBFCFD, 0xFFEDF1F4);
+    FillRoundedRect(g, 0, 23, 8, 1, 0, kCardBorder);
+    return canvas.Png();
+}
+
+std::vector<std::uint8_t> ToolTip()
+{
+    Canvas canvas(24, 24);
+    Graphics& g = *canvas.graphics;
+    FillRoundedRect(g, 0, 0, 24, 24, 4, 0xFF1B242B);
+    FillRoundedRect(g, 1, 1, 22, 22, 3, WithAlpha(kInk, 0.97));
+    return canvas.Png();
+}
+
+// --- Icon and cursors -----------------------------------------------------------------------------
+
+std::vector<std::uint8_t> Icon()
+{
+    Canvas canvas(256, 256);
+    Graphics& g = *canvas.graphics;
+    Shadow(g, 16, 20, 224, 224, 48, 8, 0xFF0A2F3C, 0.25);
+    FillRoundedRectVertical(g, 16, 16, 224, 224, 48, kHeaderBottom, kHeaderTop);
+    Mark(g, 52, 52, 152);
+    return canvas.Png();
+}
+
+// An arrow pointer with its tip at (1, 1), over a small sheet being dragged; the copy cursor adds
+// a plus in a badge.
+std::vector<std::uint8_t> DropCursor(bool copy)
+{
+    Canvas canvas(32, 32);
+    Graphics& g = *canvas.graphics;
+    // The sheet.
+    FillRoundedRect(g, 12, 15, 13, 11, 1.5f, 0xFF27323B);
+    FillRoundedRect(g, 13, 16, 11, 9, 1, 0xFFFFFFFF);
+    // The arrow, white with a dark outline.
+    const PointF outer[] = {{1, 1}, {1, 18}, {5.5f, 14}, {8.5f, 20.5f}, {11, 19.5f}, {8, 13}, {13.5f, 13}};
+    GraphicsPath outline;
+    Check(outline.AddPolygon(outer, 7), "adding the arrow");
+    FillSolid(g, outline, 0xFF000000);
+    const PointF inner[] = {{2.2f, 3.8f},  {2.2f, 15.4f}, {5.8f, 12.2f}, {8.9f, 19},
+                            {9.7f, 18.7f}, {6.6f, 11.9f}, {10.7f, 11.9f}};
+    GraphicsPath body;
+    Check(body.AddPolygon(inner, 7), "adding the arrow");
+    FillSolid(g, body, 0xFFFFFFFF);
+    if (copy)
+    {
+        FillRoundedRect(g, 20, 20, 11, 11, 5.5f, 0xFF0E5870);
+        FillRoundedRect(g, 24.75f, 22.5f, 1.5f, 6, 0, 0xFFFFFFFF);
+        FillRoundedRect(g, 22.5f, 24.75f, 6, 1.5f, 0, 0xFFFFFFFF);
+    }
+    return canvas.Png();
+}
+
+// Adds a "HotSpot" text chunk holding "x y" right after the header chunk of a PNG image.
+std::vector<std::uint8_t> WithHotSpot(std::vector<std::uint8_t> png, int x, int y)
+{
+    const std::string text = "HotSpot" + std::string(1, '\0') + std::to_string(x) + " " + std::to_string(y);
+    std::vector<std::uint8_t> chunk;
+    const auto put32 = [&](std::uint32_t v)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    put32(static_cast<std::uint32_t>(text.size()));
+    const std::size_t typeAt = chunk.size();
+    chunk.insert(chunk.end(), {'t', 'E', 'X', 't'});
+    chunk.insert(chunk.end(), text.begin(), text.end());
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = typeAt; i < chunk.size(); ++i)
+    {
+        crc ^= chunk[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put32(crc ^ 0xFFFFFFFFu);
+    // Signature (8) and the header chunk (4 + 4 + 13 + 4).
+    constexpr std::ptrdiff_t kAfterHeader = 8 + 25;
+    png.insert(png.begin() + kAfterHeader, chunk.begin(), chunk.end());
+    return png;
+}
+
+// Writes the file whole under a temporary name and renames it into place.
+void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    const std::filesystem::path temporary = path.string() + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+        {
+            std::fprintf(stderr, "UpdaterArtwork: cannot write %s\n", temporary.string().c_str());
+            std::exit(1);
+        }
+    }
+    std::filesystem::rename(temporary, path);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: UpdaterArtwork <output folder>\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    try
+    {
+        Write(out / "GDIPLUS" / "UpdaterBackground.png", Background());
+        Write(out / "GDIPLUS" / "UpdaterButton.png", Buttons());
+        Write(out / "GDIPLUS" / "UpdaterProgressBar.png", ProgressBar());
+        Write(out / "GDIPLUS" / "UpdaterMenuBar.png", MenuBar());
+        Write(out / "GDIPLUS" / "UpdaterToolTip.png", ToolTip());
+        Write(out / "ICON" / "128.png", Icon());
+        Write(out / "CURSOR" / "102.png", WithHotSpot(DropCursor(false), 1, 1));
+        Write(out / "CURSOR" / "103.png", WithHotSpot(DropCursor(true), 1, 1));
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "UpdaterArtwork: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
