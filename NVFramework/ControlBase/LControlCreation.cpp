@@ -269,6 +269,7 @@ NVRESULT LControl::CreateFromDescriptor(const RCPtr<LControlDescriptor>& descrip
         mRecreatingChildren = false;
         if (mChildren.Count() > 0)
             CalculatePlacement();
+        UpdateConditions();
 
         OnCreated();
         mChildren.OrderChanged();
