@@ -1,12 +1,10 @@
 #include "FirmwareUpdater/LApplication.h"
 
 #include "FirmwareUpdater/ApplicationStartup.h"
-#include "Platform/FileSystem.h"
 #include "Platform/Midi/MidiDiagnostics.h"
 #include "Platform/Midi/MidiDriver.h"
 #include "Platform/NamedMutex.h"
 #include "Utilities/Storage/DebugConsole.h"
-#include "Utilities/Storage/UtfConversion.h"
 
 #include <cerrno>
 #include <cstring>
@@ -36,15 +34,6 @@ NVRESULT LApplication::Initialize(const WString& commandLine)
     if (result >= 0)
         mProcessor->SetModeFlag(true);
     return result;
-}
-
-NVRESULT LApplication::GetFolder(std::int32_t folder, WString& path)
-{
-    path = WString();
-    if (folder != kExecutableFolder)
-        return E_INVALIDARG;
-    path = WString(NV::DecodeSystemBytes(NV::Platform::ExecutableFolder()).c_str());
-    return S_OK;
 }
 
 int LApplication::Run(const WString& commandLine, std::ostream& errors)

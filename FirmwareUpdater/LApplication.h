@@ -26,9 +26,6 @@ public:
     static constexpr const char* kApplicationId =
         "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdater";
 
-    // Folder identifier of the program's executable folder.
-    static constexpr std::int32_t kExecutableFolder = 0;
-
     LApplication();
     ~LApplication();
     // Starts with the given processor instead of a new one (tests hand in one over an emulated device).
@@ -38,9 +35,6 @@ public:
     // inside the window an update is always offered.
     NVRESULT Initialize(const WString& commandLine);
     NV::RCPtr<LUpdateProcessor> GetUpdateProcessor() const { return mProcessor; }
-
-    // The folder for the identifier, without a trailing separator; E_INVALIDARG for an unknown one.
-    static NVRESULT GetFolder(std::int32_t folder, WString& path);
 
     // The whole start-up; returns the process exit status. It first takes the single-instance
     // lock, before anything can open a MIDI port: while another run holds it, this one ends at

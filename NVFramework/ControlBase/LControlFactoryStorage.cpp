@@ -1,5 +1,5 @@
-// LControlFactory: lookups passed on to the descriptor storages, saving, the XML route and the
-// screen rectangle of a new root window. Placeholders until they are built: they find nothing.
+// LControlFactory: lookups passed on to the descriptor storages, saving and the XML route.
+// Placeholders until they are built: they find nothing.
 #include "ControlBase/LControlFactory.h"
 
 #include "ControlBase/LLookDescriptorBase.h"
@@ -63,11 +63,5 @@ void LControlFactory::GetDescriptorLocations(const String&, String&, String&, St
 void LControlFactory::AssignStringTables(const LControlDescriptor::OwnedStringTables&,
                                          const RCPtr<LSkinDescriptor>&, std::uint32_t)
 {
-}
-
-NVRESULT LControlFactory::ComputeRootRect(const RCPtr<LLayoutDescriptor>&, std::int32_t&, std::int32_t&,
-                                          std::int32_t&, std::int32_t&)
-{
-    return E_NOTIMPL;
 }
 } // namespace NV

@@ -169,4 +169,22 @@ std::string FindInstalledFamily(const std::string& family)
     }
     return {};
 }
+
+std::string MatchFamily(const std::string& name)
+{
+    FcConfig* config = Config();
+    if (name.empty() || config == nullptr)
+        return {};
+    Pattern pattern(FcPatternCreate());
+    if (!pattern || !FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str())) ||
+        !FcConfigSubstitute(config, pattern.get(), FcMatchPattern))
+        return {};
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const Pattern match(FcFontMatch(config, pattern.get(), &result));
+    FcChar8* family = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || family == nullptr)
+        return {};
+    return reinterpret_cast<const char*>(family);
+}
 } // namespace NV::Platform

@@ -25,4 +25,7 @@ std::string FindInstalledFamily(const std::string& family);
 // nearest one. False when the family (an installed name, as FindInstalledFamily answers it)
 // has no face.
 bool FindFontFace(const std::string& family, bool bold, bool italic, std::string& file, int& index);
+// The family of the installed font that the configuration picks for the name, generic names
+// ("sans-serif") included; empty when it picks none.
+std::string MatchFamily(const std::string& name);
 } // namespace NV::Platform

@@ -1,0 +1,192 @@
+#pragma once
+// LApplicationBase<App>: the platform half of the application, over the framework application.
+// It answers what the rest of the system asks of the application: the version texts (set by the
+// build), folders, settings, cursors by name, the system font, the screen, time, key state,
+// message boxes, the exit request and the message loop. The program's application class (App)
+// derives from it and fills in what is its own (main control, settings files, can-exit rule);
+// tests use an application of their own.
+//
+// Most of the work is done by the non-template functions of namespace ApplicationPlatform, so
+// that every application class shares one code.
+//
+// The main window is the native window of root window 0; the window host registers the
+// message target under that pointer, which an accepted exit request sends WM_CLOSE.
+#include "Application/LFrameworkApp.h"
+#include "Platform/NVResult.h"
+#include "ControlBase/LAppSkin.h"
+#include "ControlBase/LControlFactory.h"
+#include "Renderer/ApplicationServices.h"
+#include "Settings/LIniFileManager.h"
+
+#include <cstdint>
+
+namespace NV
+{
+class LControl;
+
+namespace ApplicationPlatform
+{
+using String = StringT<wchar_t, char>;
+
+// Starts the loop's event queue and, where there is a display, message boxes on it; the last
+// Stop ends them.
+void Start();
+void Stop();
+// "CompanyName", "ProductName", "ProductVersion": the build's constants.
+String GetCompanyName();
+String GetProductName();
+String GetProductVersion();
+// The user-interface language the program's entry sets (a 16-bit language identifier); 0 until
+// then.
+void SetLanguageId(std::int32_t language);
+std::int32_t GetLanguageId();
+// 0 the executable's folder, 1 "::" (the program's resources), 2 the user's data folder and 3
+// the user's config folder with the company's and the product's (valid file) names below, both
+// created, 4 the documents folder. Empty when the system has no such folder; any other id raises
+// "Out of Range".
+String GetFolder(std::int32_t folderId, const String& company, const String& product);
+// The configuration's sans-serif family at 9 points, regular; E_FAIL (empty, 0, 0) without one.
+NVRESULT GetSystemFont(String& faceName, float& size, std::int32_t& style);
+// The system's cursor for one of the "UI_CURSOR_" names; the arrow for any other.
+CursorHandle LoadCursorByName(const String& name);
+RectT<std::int32_t> GetVirtualScreenRect();
+RectT<std::int32_t> GetWorkArea();
+NVRESULT GetLocalTime(std::int32_t (&parts)[8]);
+// The box on the display, else on standard error (answering the choice that changes nothing).
+std::int32_t ShowMessageBox(const String& text, const String& caption, std::uint32_t flags);
+// Runs the loop until its quit message, with the application's idle rule; SDL's quit request
+// (a signal) becomes an exit request.
+void RunMessageLoop();
+// The idle rule: nothing without an application or while it exits; else its idle pass (post
+// idle on the period's first call), and another call only with work left and a count below 2.
+bool IdleRule(std::int32_t count);
+// Accepted exit: WM_CLOSE to the main window (when there is one), then the quit message.
+void PostExit(IWindowOSServices* mainWindow);
+// The start-up's own part: subscribe the application to the exit request and bind Alt+F4 to it
+// when the key is free.
+void BindExitRequest(LFrameworkApp& app);
+// Elapsed seconds: adds the milliseconds since the last tick, the difference read as a signed
+// 32-bit number, and moves the last tick.
+double AdvanceElapsedSeconds(std::uint32_t& lastTick, double& elapsedSeconds, std::uint32_t now);
+} // namespace ApplicationPlatform
+
+template <class App>
+class LApplicationBase : public LFrameworkApp
+{
+public:
+    using String = StringT<wchar_t, char>;
+
+    LApplicationBase(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& stringTable,
+                     const String& commandLine, std::int32_t = 0)
+        : LFrameworkApp(factory, stringTable, commandLine.ToCharString()),
+          mSettingsManager(MakeRC<LIniFileManager>())
+    {
+        ApplicationPlatform::Start();
+        mLastTick = GetMilliseconds();
+    }
+    ~LApplicationBase() override
+    {
+        mSettingsManager->CloseAll();
+        mSettingsManager = nullptr;
+        ApplicationPlatform::Stop();
+    }
+
+    // The exit request, exactly "NID_APP_EXIT_REQ": dropped without a word while an editor dialog
+    // or the application refuses; else the framework's handling, WM_CLOSE to the main window and
+    // the quit message. Others go to the framework application.
+    NVRESULT OnNotification(const NotificationDistributorRCPtr& distributor,
+                            const ConstNotificationRCPtr& notification) override
+    {
+        const bool exitRequest = notification && notification->GetID() != nullptr &&
+                                 String(notification->GetID()) == String(kExitRequest);
+        if (!exitRequest)
+            return LFrameworkApp::OnNotification(distributor, notification);
+        if (!CanCloseEditorWindows() || !CanExit())
+            return S_OK;
+        LFrameworkApp::OnNotification(distributor, notification);
+        ApplicationPlatform::PostExit(GetMainOSWindow());
+        return S_OK;
+    }
+
+    String GetCompanyName() override { return ApplicationPlatform::GetCompanyName(); }
+    String GetProductName() override { return ApplicationPlatform::GetProductName(); }
+    String GetProductVersion() override { return ApplicationPlatform::GetProductVersion(); }
+    CursorHandle LoadCursorByName(const String& name) override { return ApplicationPlatform::LoadCursorByName(name); }
+    std::int32_t GetLanguageId() override { return ApplicationPlatform::GetLanguageId(); }
+    NVRESULT GetSystemFont(String& faceName, float& size, std::int32_t& style) override
+    {
+        return ApplicationPlatform::GetSystemFont(faceName, size, style);
+    }
+    RectT<std::int32_t> GetVirtualScreenRect() override { return ApplicationPlatform::GetVirtualScreenRect(); }
+    String GetFolder(std::int32_t folderId) override
+    {
+        return ApplicationPlatform::GetFolder(folderId, GetCompanyName(), GetProductName());
+    }
+    double GetElapsedSeconds() override
+    {
+        return ApplicationPlatform::AdvanceElapsedSeconds(mLastTick, mElapsedSeconds, GetMilliseconds());
+    }
+    std::uint32_t GetMilliseconds() override { return GetApplicationMilliseconds(); }
+    NVRESULT GetLocalTime(std::int32_t (&parts)[8]) override { return ApplicationPlatform::GetLocalTime(parts); }
+    // No key is down until the window host reports keys.
+    NVRESULT GetKeyState(std::int32_t, bool& down, bool& toggled) override
+    {
+        down = false;
+        toggled = false;
+        return S_OK;
+    }
+    std::int32_t ShowMessageBox(const String& text, const String& caption, std::uint32_t flags) override
+    {
+        return ApplicationPlatform::ShowMessageBox(text, caption, flags);
+    }
+    IIniFileManager* GetSettingsManager() override { return mSettingsManager.Get(); }
+    // Root windows and the main window come with the window host.
+    RCPtr<LRootWindow> CreateRootWindow(const RCPtr<LControlDescriptor>&, bool, bool, bool, bool) override
+    {
+        return RCPtr<LRootWindow>();
+    }
+    std::int32_t ShowCursor(bool show) override { return show ? ++mCursorCounter : --mCursorCounter; }
+    NVRESULT SetCursorPosition(std::int32_t, std::int32_t) override { return E_FAIL; }
+    std::intptr_t OnPowerBroadcast(std::uintptr_t, std::intptr_t) override { return 1; }
+    NVRESULT CreateMainWindow(std::int32_t) override { return E_NOTIMPL; }
+    // The framework's start-up, then the exit request and its hot key. E_FAIL when the
+    // framework's start-up fails.
+    NVRESULT RunApplicationStartup() override
+    {
+        if (LFrameworkApp::RunApplicationStartup() < 0)
+            return E_FAIL;
+        ApplicationPlatform::BindExitRequest(*this);
+        return S_OK;
+    }
+    void RunMessageLoop() override { ApplicationPlatform::RunMessageLoop(); }
+
+    // --- Added here ------------------------------------------------------------------------------
+    virtual RectT<std::int32_t> GetWorkArea() { return ApplicationPlatform::GetWorkArea(); }
+    virtual RCPtr<LControl> CreateSkinControl(const String& name);
+    virtual std::int32_t RunModalRootWindow(const RCPtr<LControl>&, bool) { return E_FAIL; }
+    virtual std::int32_t CreateRootWindowSimple(const RCPtr<LControl>&, bool, bool, bool) { return E_FAIL; }
+    // Whether the application lets an exit request through now.
+    virtual bool CanExit() = 0;
+    virtual CursorHandle LoadApplicationIcon() { return nullptr; }
+
+protected:
+    IWindowOSServices* GetMainOSWindow() override
+    {
+        const RCPtr<LRootWindow> mainWindow = GetRootWindow(0);
+        return mainWindow ? mainWindow->GetOSServices() : nullptr;
+    }
+
+private:
+    std::uint32_t mLastTick = 0;
+    double mElapsedSeconds = 0.0;
+    RCPtr<LIniFileManager> mSettingsManager;
+    std::int32_t mCursorCounter = 0;
+};
+
+template <class App>
+RCPtr<LControl> LApplicationBase<App>::CreateSkinControl(const String& name)
+{
+    return GetControlFactory() ? GetControlFactory()->CreateSkinControl(name, RCPtr<IRootWindow>(), RCPtr<LAppSkin>())
+                               : RCPtr<LControl>();
+}
+} // namespace NV

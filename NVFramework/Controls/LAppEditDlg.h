@@ -1,0 +1,28 @@
+#pragma once
+// LAppEditDlg: the skin editor's application dialog, and LControlEditDlg, its control dialog.
+// The framework application needs to recognise them among its root windows (a skin change
+// leaves them alone, an exit asks the application dialog first) and to open the application
+// dialog on request. These are the parts it relies on; the editor's dialogs build on them.
+#include "Controls/LDialog.h"
+#include "ObjectBase/RCPtr.h"
+
+namespace NV
+{
+class LAppEditDlg : public LDialog
+{
+public:
+    LAppEditDlg(const ControlRCPtr& parent, const String& name);
+
+    // Opens the application editor in a root window of its own; none while the editor is not
+    // part of the program.
+    static RCPtr<LAppEditDlg> Open();
+    // Asked before the application exits: false keeps the dialog (and the application) open.
+    virtual bool TryClose();
+};
+
+class LControlEditDlg : public LDialog
+{
+public:
+    LControlEditDlg(const ControlRCPtr& parent, const String& name);
+};
+} // namespace NV
