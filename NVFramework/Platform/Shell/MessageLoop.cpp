@@ -3,6 +3,7 @@
 #include "Platform/Clock.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +32,47 @@ struct Timer
     std::uint32_t interval = 1;
     std::uint64_t due = 0;
 };
+
+// SIGINT and SIGTERM while a loop runs: the handler only raises this flag, which the loop
+// turns into a quit request. Outside a loop the signals keep their usual effect, so a run that
+// is not in its loop (an unattended one) still ends on them.
+std::atomic<bool> gQuitSignalled{false};
+int gRunDepth = 0;
+struct sigaction gPreviousInt;
+struct sigaction gPreviousTerm;
+
+extern "C" void OnQuitSignal(int)
+{
+    gQuitSignalled.store(true);
+}
+
+// The loop's handlers for the outermost running loop.
+class QuitSignalScope
+{
+public:
+    QuitSignalScope()
+    {
+        if (gRunDepth++ > 0)
+            return;
+        struct sigaction action{};
+        action.sa_handler = &OnQuitSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &gPreviousInt);
+        sigaction(SIGTERM, &action, &gPreviousTerm);
+    }
+    ~QuitSignalScope()
+    {
+        if (--gRunDepth > 0)
+            return;
+        sigaction(SIGINT, &gPreviousInt, nullptr);
+        sigaction(SIGTERM, &gPreviousTerm, nullptr);
+    }
+    QuitSignalScope(const QuitSignalScope&) = delete;
+    QuitSignalScope& operator=(const QuitSignalScope&) = delete;
+};
+
+// How often a waiting loop looks at the signal flag.
+constexpr int kSignalPollMs = 50;
 
 std::mutex gStartLock;
 int gStartCount = 0;
@@ -72,15 +114,22 @@ Timer* DueTimer(std::uint64_t now)
     return first;
 }
 
-// Milliseconds until the next timer is due; -1 without timers.
+// Milliseconds until the next timer is due, at most the signal poll interval.
 int MsToNextTimer(std::uint64_t now)
 {
-    if (Timers().empty())
-        return -1;
-    std::uint64_t due = Timers().front().due;
+    std::uint64_t due = now + kSignalPollMs;
     for (const Timer& timer : Timers())
         due = std::min(due, timer.due);
-    return due <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(due - now, 1000));
+    return due <= now ? 0 : static_cast<int>(due - now);
+}
+
+void RequestQuit()
+{
+    if (QuitHandler())
+    {
+        const MessageLoop::QuitRequestHandler handler = QuitHandler();
+        handler();
+    }
 }
 
 // What the loop takes from the queue: a posted message, a due timer or a system event.
@@ -112,11 +161,7 @@ bool HandleSystemEvent(const SDL_Event& event)
     switch (event.type)
     {
     case SDL_QUIT:
-        if (QuitHandler())
-        {
-            const MessageLoop::QuitRequestHandler handler = QuitHandler();
-            handler();
-        }
+        RequestQuit();
         return true;
     case SDL_WINDOWEVENT:
         return event.window.event != SDL_WINDOWEVENT_EXPOSED;
@@ -134,6 +179,11 @@ NextMessage WaitAndDispatch()
     const std::uint32_t postedType = gPostedType.load();
     for (;;)
     {
+        if (gQuitSignalled.exchange(false))
+        {
+            RequestQuit();
+            return next;
+        }
         const std::uint64_t now = MonotonicMs();
         if (Timer* timer = DueTimer(now))
         {
@@ -143,19 +193,8 @@ NextMessage WaitAndDispatch()
             return next;
         }
         SDL_Event event;
-        const int wait = MsToNextTimer(now);
-        const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
-        if (got == 0)
-        {
-            if (wait < 0)
-            {
-                // The queue failed: nothing can arrive any more.
-                next.isQuit = true;
-                next.quitCode = -1;
-                return next;
-            }
+        if (SDL_WaitEventTimeout(&event, MsToNextTimer(now)) == 0)
             continue;
-        }
         if (postedType != 0 && event.type == postedType)
         {
             const std::unique_ptr<PostedParams> params(static_cast<PostedParams*>(event.user.data2));
@@ -185,8 +224,10 @@ bool MessageLoop::Initialize()
         ++gStartCount;
         return true;
     }
-    // Windows of the application close through its exit request, never by SDL on its own.
+    // Windows of the application close through its exit request, never by SDL on its own; the
+    // loop watches SIGINT and SIGTERM itself, only while it runs.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         return false;
     if (gPostedType.load() == 0)
@@ -277,7 +318,7 @@ void MessageLoop::KillTimer(void* target, std::uintptr_t id)
 
 bool MessageLoop::HasPendingMessage()
 {
-    if (DueTimer(MonotonicMs()) != nullptr)
+    if (gQuitSignalled.load() || DueTimer(MonotonicMs()) != nullptr)
         return true;
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return false;
@@ -289,6 +330,7 @@ std::int32_t MessageLoop::Run(const IdleRule& idleRule)
 {
     if (gPostedType.load() == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return -1;
+    const QuitSignalScope signals;
     bool idle = true;
     std::int32_t count = 0;
     for (;;)

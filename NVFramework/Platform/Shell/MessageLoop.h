@@ -10,9 +10,10 @@
 // thread. Timers belong to the loop's thread: a due timer is dispatched as WM_TIMER to its
 // target and, like any message but a paint, starts a new idle period.
 //
-// Only SDL's events subsystem is used: a run without a window needs no display. SDL turns
-// SIGINT and SIGTERM into its quit event, which the loop hands to the quit-request handler (the
-// application queues an exit request) instead of ending.
+// Only SDL's events subsystem is used: a run without a window needs no display. While a loop
+// runs, SIGINT and SIGTERM, like SDL's quit event, go to the quit-request handler (the
+// application queues an exit request) instead of ending the process; outside the loop they keep
+// their usual effect.
 #include <cstdint>
 #include <functional>
 
@@ -58,7 +59,8 @@ public:
     // Loop thread only.
     static void SetTargetHandler(void* target, MessageHandler handler);
     static void RemoveTargetHandler(void* target);
-    // SDL's quit event (a signal, the session ending) goes here; without a handler it is dropped.
+    // SDL's quit event and, while a loop runs, SIGINT and SIGTERM go here; without a handler they
+    // are dropped.
     static void SetQuitRequestHandler(QuitRequestHandler handler);
 
     // A timer that sends WM_TIMER with the id as wParam to the target every interval (at least

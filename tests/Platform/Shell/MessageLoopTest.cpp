@@ -1,12 +1,14 @@
 // The run loop's idle contract: idle passes with a growing count until the rule declines, a new
 // period after every message but a paint or a pointer move that went nowhere, posted messages in
-// their order (also from other threads), timers, and SDL's quit event as a request.
+// their order (also from other threads), timers, and SDL's quit event and termination signals as
+// requests.
 #include "Platform/Shell/MessageLoop.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,14 +172,19 @@ TEST_F(MessageLoopTest, PostsFromOtherThreadsArriveAllAndInEachThreadsOrder)
     }
 }
 
-TEST_F(MessageLoopTest, SdlsQuitEventIsARequestAndDoesNotEndTheLoop)
+TEST_F(MessageLoopTest, SdlsQuitEventAndTerminationSignalsAreRequestsAndDoNotEndTheLoop)
 {
     LogTargetMessages();
     int requests = 0;
     MessageLoop::SetQuitRequestHandler(
         [&]
         {
-            ++requests;
+            // The first request comes from SDL's event, the second from a signal to the process.
+            if (++requests == 1)
+            {
+                ::raise(SIGTERM);
+                return;
+            }
             MessageLoop::PostMessage(&mTarget, WM_CLOSE);
             MessageLoop::PostQuitMessage(3);
         });
@@ -185,7 +192,7 @@ TEST_F(MessageLoopTest, SdlsQuitEventIsARequestAndDoesNotEndTheLoop)
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_EQ(3, MessageLoop::Run([](std::int32_t) { return false; }));
-    EXPECT_EQ(1, requests);
+    EXPECT_EQ(2, requests);
     EXPECT_EQ(std::vector<std::string>{"close"}, mLog);
 }
 } // namespace
