@@ -1,0 +1,298 @@
+// The scroll bar built by hand in a headless window: a vertical bar of 16 by 240 with "dec" and
+// "inc" buttons of 20 pixels at its ends and a 200-pixel channel between them holding a thumb 16
+// pixels wide. Its parts' notifications are delivered as their senders deliver them.
+#include "Controls/LScrollbar.h"
+
+#include "ControlBase/EventParams.h"
+#include "ControlBase/LLayoutDescriptor.h"
+#include "ControlBase/LSiblingKeyParam.h"
+#include "Notification/LNotification.h"
+#include "Notification/NotificationNames.h"
+#include "tests/support/LTestRootWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using ControlTesting::LTestRootWindow;
+using NV::ControlRCPtr;
+using NV::LScrollbar;
+using NV::RCPtr;
+using NV::ReferenceKind;
+
+RCPtr<NV::LLayoutDescriptor> Fixed(double x, double y, double width, double height)
+{
+    auto layout = NV::MakeRC<NV::LLayoutDescriptor>();
+    layout->xPosition = {ReferenceKind::Client, L"", 0.0f, x};
+    layout->yPosition = {ReferenceKind::Client, L"", 0.0f, y};
+    layout->xSize = {ReferenceKind::Self, L"", 0.0f, width};
+    layout->ySize = {ReferenceKind::Self, L"", 0.0f, height};
+    return layout;
+}
+
+ControlRCPtr Part(const ControlRCPtr& parent, const wchar_t* name, double x, double y, double w, double h)
+{
+    ControlRCPtr control(new NV::LControl(parent, name));
+    control->SetLayout(Fixed(x, y, w, h));
+    control->SetCreated(true);
+    control->CalculatePlacement();
+    return control;
+}
+
+struct Bar
+{
+    // Vertical unless told otherwise; a horizontal bar is 240 by 16 with the same parts.
+    explicit Bar(bool vertical = true)
+    {
+        window->SetRootControl(root);
+        root->SetLayout(Fixed(0, 0, 300, 300));
+        root->SetCreated(true);
+        root->CalculatePlacement();
+        bar = RCPtr<LScrollbar>(new LScrollbar(root, L"bar"));
+        bar->SetLayout(vertical ? Fixed(10, 10, 16, 240) : Fixed(10, 10, 240, 16));
+        bar->CalculatePlacement();
+        if (vertical)
+        {
+            dec = Part(bar, L"dec", 0, 0, 16, 20);
+            inc = Part(bar, L"inc", 0, 220, 16, 20);
+            channel = Part(bar, L"channel", 0, 20, 16, 200);
+            thumb = Part(channel, L"thumb", 0, 0, 16, 10);
+        }
+        else
+        {
+            dec = Part(bar, L"dec", 0, 0, 20, 16);
+            inc = Part(bar, L"inc", 220, 0, 20, 16);
+            channel = Part(bar, L"channel", 20, 0, 200, 16);
+            thumb = Part(channel, L"thumb", 0, 0, 10, 16);
+        }
+        EXPECT_EQ(bar->Initialize(), S_OK);
+        EXPECT_EQ(bar->OnCreated(), S_OK);
+        bar->SetCreated(true);
+    }
+
+    double Along(const ControlRCPtr& control) const
+    {
+        return bar->IsVertical() ? control->GetRect().y : control->GetRect().x;
+    }
+    double ThumbLength() const
+    {
+        return bar->IsVertical() ? thumb->GetRect().height : thumb->GetRect().width;
+    }
+    // A condition change of a part: the press point in the part's parent's coordinates.
+    void Conditions(const ControlRCPtr& part, const wchar_t* name, std::uint32_t before, std::uint32_t after,
+                    double pressX = 0, double pressY = 0)
+    {
+        auto param = NV::LConditionsParam::Create();
+        param->oldConditions = before;
+        param->newConditions = after;
+        param->pressX = pressX;
+        param->pressY = pressY;
+        bar->OnNotification(part, NV::LNotification::Create(name, param));
+    }
+    void MoveOnThumb(std::int32_t x, std::int32_t y)
+    {
+        bar->OnNotification(thumb, NV::LNotification::Create(
+                                       NV::NID_MOUSE_MOVE, NV::LPointWithModifiersParam::Create({x, y}, 0)));
+    }
+    // The key's result field after the bar heard it with no sender.
+    std::int32_t Key(std::uint32_t word)
+    {
+        auto param = NV::LSiblingKeyParam::Create(NV::KeyCode(word, 0, 0), root);
+        bar->OnNotification(nullptr, NV::LNotification::Create(NV::NID_SIBLING_KEY, param));
+        return param->result;
+    }
+
+    ControlTesting::LFakeApplicationServices services;
+    ControlTesting::CApplicationServicesScope scope{services};
+    RCPtr<LTestRootWindow> window = LTestRootWindow::Create(300, 300);
+    ControlRCPtr root{new NV::LControl(nullptr, L"root")};
+    RCPtr<LScrollbar> bar;
+    ControlRCPtr dec, inc, channel, thumb;
+};
+
+TEST(LScrollbarTest, ThumbLengthFollowsTheFractionDownToTheThumbsCrossSize)
+{
+    for (const bool vertical : {true, false})
+    {
+        Bar b(vertical);
+        EXPECT_EQ(b.bar->IsVertical(), vertical) << "inc below dec: vertical; to its right: horizontal";
+        EXPECT_EQ(b.bar->GetTrackEnd(), 200.0);
+        EXPECT_EQ(b.ThumbLength(), 20.0) << "200 x 0.1";
+        b.bar->mThumbFraction = 0.05;
+        b.bar->UpdateThumbSize();
+        EXPECT_EQ(b.ThumbLength(), 16.0) << "the thumb's cross size is the minimum";
+        b.bar->mThumbFraction = 0.1025; // 20.5 rounds up
+        b.bar->UpdateThumbSize();
+        EXPECT_EQ(b.ThumbLength(), 21.0);
+    }
+}
+
+TEST(LScrollbarTest, ThumbSitsAtTheTrackStartTheRoundedMiddleAndTheEnd)
+{
+    Bar b;
+    b.bar->mThumbFraction = 0.105; // 21 pixels: 179 pixels of travel, an odd middle
+    b.bar->UpdateThumbSize();
+    const struct
+    {
+        double value;
+        double expected;
+    } cases[] = {{0.0, 0.0}, {0.5, 90.0}, {1.0, 179.0}, {-0.5, 0.0}, {7.0, 179.0}};
+    for (const auto& c : cases)
+    {
+        b.bar->SetValue(c.value);
+        EXPECT_EQ(b.Along(b.thumb), c.expected) << c.value;
+    }
+    EXPECT_EQ(b.bar->SetValue(-0.5), 0.0);
+    EXPECT_EQ(b.bar->SetValue(7.0), 1.0);
+}
+
+TEST(LScrollbarTest, RangeChangeKeepsTheUserValueWhereItCan)
+{
+    Bar b;
+    b.bar->SetValue(0.8); // 80 of 0..100
+    EXPECT_EQ(b.bar->SetRange(0, 200, 0), S_OK);
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.4);
+    EXPECT_EQ(b.bar->SetRange(0, 50, 0), S_OK);
+    EXPECT_EQ(b.bar->GetValue(), 1.0) << "80 lies beyond 50";
+    EXPECT_EQ(b.Along(b.thumb), 180.0);
+
+    b.bar->SetValue(0.5); // 25
+    EXPECT_EQ(b.bar->SetRange(0, 10, 1), E_INVALIDARG) << "an exponential range needs positive bounds";
+    EXPECT_EQ(b.bar->SetRange(1, 5, 7), E_INVALIDARG);
+    EXPECT_DOUBLE_EQ(b.bar->ToUserValue(b.bar->GetValue()), 25.0) << "range and value kept";
+    EXPECT_EQ(b.bar->SetRange(1, 100, 1), S_OK);
+    EXPECT_NEAR(b.bar->ToUserValue(b.bar->GetValue()), 25.0, 1e-9);
+}
+
+TEST(LScrollbarTest, KeysActOnTheirAxisOnlyAndExactlyAsWords)
+{
+    const double step = 0.02;
+    const double page = 0.2;
+    struct Row
+    {
+        std::uint32_t word;
+        double vertical;   // the change on a vertical bar; NAN: left to others
+        double horizontal; // and on a horizontal one
+    };
+    const Row rows[] = {
+        {0x20260000, -step, NAN},
+        {0x20280000, step, NAN},
+        {0x20250000, NAN, -step},
+        {0x20270000, NAN, step},
+        {0x20210000, -page, NAN},
+        {0x20220000, page, NAN},
+        {0x20240000, -0.5, -0.5},
+        {0x20230000, 0.5, 0.5},
+        // Down with Ctrl and Shift, and a letter: no row.
+        {0x21280000, NAN, NAN},
+        {0x22280000, NAN, NAN},
+        {0x20410000, NAN, NAN},
+    };
+    for (const bool vertical : {true, false})
+    {
+        Bar b(vertical);
+        for (const Row& row : rows)
+        {
+            b.bar->SetValue(0.5);
+            const double change = vertical ? row.vertical : row.horizontal;
+            const std::int32_t result = b.Key(row.word);
+            if (std::isnan(change))
+            {
+                EXPECT_EQ(result, -1) << std::hex << row.word << " vertical " << vertical;
+                EXPECT_EQ(b.bar->GetValue(), 0.5);
+            }
+            else
+            {
+                EXPECT_EQ(result, 0) << std::hex << row.word << " taken";
+                EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.5 + change) << std::hex << row.word;
+            }
+        }
+        b.bar->GetLayout()->visible = false;
+        EXPECT_EQ(b.Key(0x20230000), -1) << "a hidden bar leaves keys alone";
+    }
+}
+
+TEST(LScrollbarTest, StepButtonsStepByName)
+{
+    Bar b;
+    b.bar->SetValue(0.5);
+    b.bar->OnNotification(b.inc, NV::LNotification::Create(NV::NID_BUTTON_AUTOREPEAT));
+    b.bar->OnNotification(b.inc, NV::LNotification::Create(NV::NID_BUTTON_AUTOREPEAT));
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.54);
+    b.bar->OnNotification(b.dec, NV::LNotification::Create(NV::NID_BUTTON_AUTOREPEAT));
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.52);
+    b.bar->OnNotification(b.channel, NV::LNotification::Create(NV::NID_BUTTON_AUTOREPEAT));
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.52) << "no handler for the channel";
+}
+
+TEST(LScrollbarTest, ChannelPressPagesTowardThePressAndHitsAreInclusive)
+{
+    Bar b;
+    b.bar->SetValue(0.5); // thumb 20 long at 90
+    EXPECT_EQ(b.bar->HitTestChannel({5, 0}), 1);
+    EXPECT_EQ(b.bar->HitTestChannel({5, 90}), 1);
+    EXPECT_EQ(b.bar->HitTestChannel({5, 95}), 0);
+    EXPECT_EQ(b.bar->HitTestChannel({5, 110}), 2);
+    EXPECT_EQ(b.bar->HitTestChannel({5, 200}), 2);
+    EXPECT_EQ(b.bar->HitTestChannel({5, 201}), 0);
+
+    // A press at y 170 of the bar is 150 in the channel: after the thumb.
+    b.Conditions(b.channel, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0x4, 0x4 | 0x8 | 0x10, 5, 170);
+    EXPECT_EQ(b.bar->GetPageSide(), 2);
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.7);
+    b.Conditions(b.channel, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0x4 | 0x8 | 0x10, 0x4);
+    EXPECT_EQ(b.bar->GetPageSide(), 0);
+    EXPECT_EQ(b.channel->GetLookWeights().empty() ? 1.0f : b.channel->GetLookWeights()[0], 1.0f);
+
+    // On the thumb: no paging.
+    b.Conditions(b.channel, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0x4, 0x4 | 0x8 | 0x10, 5, 20 + 140 + 5);
+    EXPECT_EQ(b.bar->GetPageSide(), 0);
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.7);
+}
+
+TEST(LScrollbarTest, ThumbDragFollowsThePointerAndHoldsOutsideValuesUntilTheDrop)
+{
+    for (const bool apply : {true, false})
+    {
+        Bar b;
+        b.bar->mApplyPendingOnDrop = apply;
+        // Grab the thumb (at 0, 20 long) 5 pixels into it.
+        b.Conditions(b.thumb, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0, 0x80, 8, 5);
+        ASSERT_TRUE(b.bar->IsDragging());
+        // The pointer 95 pixels into the thumb's old place: the thumb starts 90 further on.
+        b.MoveOnThumb(8, 95);
+        EXPECT_EQ(b.Along(b.thumb), 90.0);
+        EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.5);
+        b.MoveOnThumb(8, 500);
+        EXPECT_EQ(b.Along(b.thumb), 180.0) << "clamped to the track's end";
+        EXPECT_EQ(b.bar->GetValue(), 1.0);
+
+        EXPECT_EQ(b.bar->SetValue(0.25), 1.0) << "remembered, not applied";
+        EXPECT_EQ(b.bar->GetPendingValue(), 0.25);
+        EXPECT_EQ(b.Along(b.thumb), 180.0);
+        b.Conditions(b.thumb, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0x80, 0);
+        EXPECT_FALSE(b.bar->IsDragging());
+        EXPECT_EQ(b.bar->GetValue(), apply ? 0.25 : 1.0);
+        EXPECT_EQ(b.Along(b.thumb), apply ? 45.0 : 180.0);
+        EXPECT_EQ(b.bar->GetPendingValue(), -1.0);
+    }
+}
+
+TEST(LScrollbarTest, DragOnATrackNoLongerThanTheThumbGivesTheStart)
+{
+    for (const double fraction : {1.0, 1.5})
+    {
+        Bar b;
+        b.bar->SetValue(0.5); // thumb at 90
+        b.Conditions(b.thumb, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0, 0x80, 8, 95);
+        // The owner makes the thumb as long as the track, or longer, during the drag.
+        b.bar->mThumbFraction = fraction;
+        b.bar->UpdateThumbSize();
+        b.MoveOnThumb(8, 20);
+        EXPECT_EQ(b.Along(b.thumb), 0.0) << fraction;
+        EXPECT_EQ(b.bar->GetValue(), 0.0) << fraction;
+    }
+}
+} // namespace
