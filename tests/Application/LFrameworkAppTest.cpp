@@ -10,6 +10,8 @@
 #include "Controls/LAppEditDlg.h"
 #include "Notification/LNotificationClient.h"
 #include "Renderer/ApplicationServices.h"
+#include "System/KeyCode.h"
+#include "System/LGlobalHotKeyManager.h"
 #include "tests/Application/ApplicationTesting.h"
 #include "tests/ControlBase/ControlTreeTesting.h"
 #include "tests/support/LTempFolder.h"
@@ -191,6 +193,20 @@ TEST_F(FrameworkAppTest, ExitRequestsAreRefusedByTheApplicationOrAnEditorAndOthe
         EXPECT_EQ(c.accepted ? 1u : 0u, third.Count("EndModalLoop"));
         EXPECT_EQ(0u, main.Count("EndModalLoop"));
     }
+}
+
+TEST_F(FrameworkAppTest, StartUpBindsAltF4ToTheExitRequestOnlyWhenTheKeyIsFree)
+{
+    const NV::KeyCode altF4 = NV::KeyCode::Parse(WString(L"Alt+VKEY_F4"));
+    ASSERT_EQ(S_OK, app->RunApplicationStartup());
+    EXPECT_EQ(WString(L"NID_APP_EXIT_REQ"), WString(app->GetGlobalHotKeyManager()->FindCommandForKey(altF4)));
+
+    TearDown();
+    SetUp();
+    ASSERT_EQ(S_OK, app->GetGlobalHotKeyManager()->BindKey(altF4, L"NID_TEST_OTHER"));
+    ASSERT_EQ(S_OK, app->RunApplicationStartup());
+    EXPECT_EQ(WString(L"NID_TEST_OTHER"), WString(app->GetGlobalHotKeyManager()->FindCommandForKey(altF4)));
+    EXPECT_FALSE(app->GetGlobalHotKeyManager()->HasCommand(L"NID_APP_EXIT_REQ"));
 }
 
 TEST_F(FrameworkAppTest, AHandlerThrowingInsideTheLoopGivesOneErrorBoxAndAnHonouredExitRequest)
