@@ -1,5 +1,6 @@
 #include "Application/LFrameworkApp.h"
 
+#include "Application/LClipboard.h"
 #include "Application/LWaitCursor.h"
 #include "ControlBase/LAppSkin.h"
 #include "ControlBase/LControlFactory.h"
@@ -8,6 +9,7 @@
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationCenterManager.h"
 #include "ObjectBase/Exception.h"
+#include "Platform/Shell/Clipboard.h"
 #include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
 #include "Renderer/LRenderer.h"
@@ -95,6 +97,16 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory, const RCPtr<
     mExiting = false;
     const RCPtr<LNotificationCenter> center = NV::GetNotificationDistributor();
     mHotKeys = MakeRC<LGlobalHotKeyManager>(RCPtr<LNotificationReceiver>(center->GetPostingReceiver()));
+    mClipboard = LClipboard::Create();
+    // Content another program replaced (or that this process emptied) is gone: the clipboard
+    // forgets it. A write in progress answers that call with 1 and keeps what it writes.
+    Platform::Clipboard::SetLostContentHandler(
+        []
+        {
+            LFrameworkApp* app = GetFrameworkApp();
+            if (app != nullptr && app->mClipboard)
+                app->mClipboard->SetText(RCPtr<LTaggableObject>());
+        });
     if (mFactory)
         mSkinStringTable = mFactory->GetSkinStringTable();
     mServices = std::make_unique<Services>(*this);
@@ -127,6 +139,7 @@ LFrameworkApp::~LFrameworkApp()
         SetApplicationServices(mPreviousServices);
     if (gFrameworkApp == this)
     {
+        Platform::Clipboard::SetLostContentHandler(nullptr);
         SetSystemFontGetter(nullptr);
         SetApplicationRendererGetter(nullptr);
         gFrameworkApp = nullptr;
@@ -392,6 +405,7 @@ NVRESULT LFrameworkApp::Shutdown()
 {
     mFactory = nullptr;
     mHotKeys = nullptr;
+    mClipboard = nullptr;
     return S_OK;
 }
 

@@ -2,7 +2,7 @@
 // LFrameworkApp: the framework's application object, one per process, reachable through
 // GetFrameworkApp. It holds what every part of the framework reaches through the application
 // (the control factory, the application's and the current skin's string tables, the default
-// font, the global hot keys) and the list of open root windows, whose index 0 is the main window;
+// font, the global hot keys, the clipboard) and the list of open root windows, whose index 0 is the main window;
 // it runs the idle pass, the run step, the exit request and the skin selection.
 //
 // Its virtual operations follow the order of the application's table; those without a body here
@@ -30,6 +30,7 @@ namespace NV
 {
 class IIniFileManager;
 class LApplicationServices;
+class LClipboard;
 class LControlDescriptor;
 class LControlFactory;
 class LFont;
@@ -50,7 +51,8 @@ public:
     static constexpr const wchar_t* kOpenAppEditorRequest = L"NID_OPEN_APP_EDITOR_REQ";
 
     // Becomes the process's framework application and its application services; creates the
-    // global hot keys, which post into the default notification center's queue.
+    // global hot keys, which post into the default notification center's queue, and the
+    // clipboard, which drops its content when the system says another program took it.
     LFrameworkApp(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& stringTable,
                   const NarrowString& commandLine);
     ~LFrameworkApp() override;
@@ -133,7 +135,7 @@ public:
     virtual void OnBeforeRun();
     // Runs the message loop until it ends.
     virtual void RunMessageLoop() = 0;
-    // Releases the control factory and the global hot keys; 0.
+    // Releases the control factory, the global hot keys and the clipboard; 0.
     virtual NVRESULT Shutdown();
 
     // --- Further operations ----------------------------------------------------------------------
@@ -153,6 +155,7 @@ public:
     const RCPtr<LStringTable>& GetApplicationStringTable() const { return mStringTable; }
     const RCPtr<LStringTable>& GetSkinStringTable() const { return mSkinStringTable; }
     const RCPtr<LGlobalHotKeyManager>& GetGlobalHotKeyManager() const { return mHotKeys; }
+    const RCPtr<LClipboard>& GetClipboard() const { return mClipboard; }
     const ConstRCPtr<LFont>& GetDefaultFont() const { return mDefaultFont; }
     const NarrowString& GetCommandLine() const { return mCommandLine; }
 
@@ -173,6 +176,7 @@ private:
     bool mExiting = false;
     ConstRCPtr<LFont> mDefaultFont;
     RCPtr<LGlobalHotKeyManager> mHotKeys;
+    RCPtr<LClipboard> mClipboard;
     StringArrayT<wchar_t, char> mControlClassNames;
     std::unique_ptr<Services> mServices;
     LApplicationServices* mPreviousServices = nullptr;
