@@ -2,7 +2,7 @@
 // whole transfer; the second, started while the first holds the device, must step aside at once
 // (one line, status 0) and never talk to the device, so the flash ends up holding exactly the
 // first run's image.
-#include "FirmwareUpdater/LApplication.h"
+#include "FirmwareUpdater/ProgramRun.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateProcessor.h"
 #include "Platform/NamedMutex.h"
 #include "tests/support/LChildProcess.h"
@@ -87,7 +87,7 @@ TEST(TwoUpdatersOverJack, TheSecondStepsAsideWhileTheFirstHoldsTheDevice)
     ASSERT_TRUE(NV::Test::PollUntil([&] { return !one.IsRunning(); }, kUpdateRunMs)) << one.ReadOutput();
     EXPECT_EQ(ExitCode(one.GetExitStatus()), 0) << one.ReadOutput();
     // The lock goes with the process that held it.
-    NV::Platform::NamedMutex probe(std::string(LApplication::kApplicationId) + "Prevent");
+    NV::Platform::NamedMutex probe(std::string(kApplicationId) + "Prevent");
     EXPECT_EQ(probe.TryLock(), NV::Platform::NamedMutex::Result::Acquired);
 
     emulator.Stop();

@@ -1,4 +1,4 @@
-#include "FirmwareUpdater/LApplication.h"
+#include "FirmwareUpdater/ProgramRun.h"
 
 #include "FirmwareUpdater/ApplicationStartup.h"
 #include "Platform/Midi/MidiDiagnostics.h"
@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace
@@ -20,24 +21,19 @@ void WriteToDebugStream(std::string_view message)
 }
 } // namespace
 
-LApplication::LApplication() = default;
-
-LApplication::~LApplication() = default;
-
-LApplication::LApplication(const NV::RCPtr<LUpdateProcessor>& processor) : mProcessor(processor) {}
-
-NVRESULT LApplication::Initialize(const WString& commandLine)
+NVRESULT StartUpdateProcessor(NV::RCPtr<LUpdateProcessor>& processor, const NV::StringT<wchar_t, char>& commandLine)
 {
-    if (!mProcessor)
-        mProcessor = NV::MakeRC<LUpdateProcessor>();
-    const NVRESULT result = mProcessor->Initialize(commandLine);
+    if (!processor)
+        processor = NV::MakeRC<LUpdateProcessor>();
+    const NVRESULT result = processor->Initialize(commandLine);
     if (result >= 0)
-        mProcessor->SetModeFlag(true);
+        processor->SetModeFlag(true);
     return result;
 }
 
-int LApplication::Run(const WString& commandLine, std::ostream& errors)
+int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& errors, NV::RCPtr<LUpdateProcessor> processor)
 {
+    std::unique_ptr<NV::Platform::NamedMutex> instanceLock;
     // The debug-log switches are read before anything else can write to the streams.
     NV::DebugConsole::Instance().Configure(commandLine.ToCharString().GetBuffer());
     NV::Platform::Midi::SetMidiDiagnosticsSink(&WriteToDebugStream);
@@ -46,8 +42,8 @@ int LApplication::Run(const WString& commandLine, std::ostream& errors)
         // Two runs that both talk to one device mix their transfers into one flash; whichever
         // comes second steps aside before it opens anything. Until the hand-over to the running
         // window exists, stepping aside is all it does.
-        mInstanceLock = std::make_unique<NV::Platform::NamedMutex>(std::string(kApplicationId) + "Prevent");
-        switch (mInstanceLock->TryLock())
+        instanceLock = std::make_unique<NV::Platform::NamedMutex>(std::string(kApplicationId) + "Prevent");
+        switch (instanceLock->TryLock())
         {
         case NV::Platform::NamedMutex::Result::Acquired:
             break;
@@ -56,11 +52,11 @@ int LApplication::Run(const WString& commandLine, std::ostream& errors)
                       "the device.\n";
             return 0;
         case NV::Platform::NamedMutex::Result::Failed:
-            errors << "FirmwareUpdater: cannot take the single-instance lock " << mInstanceLock->GetPath()
+            errors << "FirmwareUpdater: cannot take the single-instance lock " << instanceLock->GetPath()
                    << ": " << std::strerror(errno) << "\n";
             return kStartupFailureExitStatus;
         }
-        return RunApplicationStartup([this, &commandLine] { return Initialize(commandLine); }, errors);
+        return RunApplicationStartup([&] { return StartUpdateProcessor(processor, commandLine); }, errors);
     };
     const int status = startUp();
     // Without a working MIDI system the device simply is not found; the user is told why, in
