@@ -1,0 +1,95 @@
+#include "Controls/LDropDownControl.h"
+
+#include "ControlBase/EventParams.h"
+#include "Notification/LNotification.h"
+#include "Notification/NotificationNames.h"
+#include "ObjectBase/Exception.h"
+#include "Utilities/Storage/InternString.h"
+
+namespace NV
+{
+namespace
+{
+constexpr std::uint32_t kLeftPressedBit = 0x10;
+constexpr const char* kSource = "NVFramework/Controls/DropDownControl";
+} // namespace
+
+LDropDownControl::LDropDownControl(const ControlRCPtr& parent, const String& name) : LControl(parent, name) {}
+
+LDropDownControl::~LDropDownControl() = default;
+
+NVRESULT LDropDownControl::OnNotification(const NotificationDistributorRCPtr& sender,
+                                          const ConstNotificationRCPtr& notification)
+{
+    OwnHandlers::Member member = nullptr;
+    if (IsCreated() && mOwnHandlers && notification &&
+        mOwnHandlers->Find(sender.Get(), notification->GetID(), member))
+    {
+        // The table may go while a handler runs: keep the control for the call.
+        const ControlRCPtr hold(this);
+        if ((this->*member)(sender, notification) != 0)
+            return S_OK;
+    }
+    return LControl::OnNotification(sender, notification);
+}
+
+NVRESULT LDropDownControl::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                                  const wchar_t* id)
+{
+    if (mOwnHandlers)
+        mOwnHandlers->Erase(distributor.Get(), InternString(id));
+    return LControl::OnDistributorGoingAway(distributor, id);
+}
+
+NVRESULT LDropDownControl::Initialize()
+{
+    const NVRESULT result = LControl::Initialize();
+    mOwnHandlers = MakeRC<OwnHandlers>(this);
+    const NVRESULT registered = mOwnHandlers->RegisterForNotification(
+        &LDropDownControl::OnMouseDown, NotificationDistributorRCPtr(this), NID_MOUSE_DOWN, 0);
+    ThrowIfFailed(registered, "NV::LDropDownControl::Initialize", kSource, __LINE__);
+    return result;
+}
+
+NVRESULT LDropDownControl::OnMouseDown(const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
+{
+    if (mOpenAtFocus)
+        mSuppressNextOpen = true;
+    return 0;
+}
+
+void LDropDownControl::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
+{
+    if (!conditions)
+        return;
+    const bool pressed = (conditions->newConditions & kLeftPressedBit) != 0 &&
+                         (conditions->oldConditions & kLeftPressedBit) == 0;
+    if (!pressed)
+        return;
+    if (mSuppressNextOpen)
+        mSuppressNextOpen = false;
+    else
+        ShowDropDown(true);
+}
+
+NVRESULT LDropDownControl::SetFocus(bool forward)
+{
+    const NVRESULT result = LControl::SetFocus(forward);
+    if (IsDropDownOpen())
+    {
+        ShowDropDown(false);
+        mOpenAtFocus = true;
+    }
+    else
+    {
+        mOpenAtFocus = false;
+    }
+    return result;
+}
+
+NVRESULT LDropDownControl::OnFocusLost()
+{
+    ShowDropDown(false);
+    return LControl::OnFocusLost();
+}
+} // namespace NV
