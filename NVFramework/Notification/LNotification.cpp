@@ -29,6 +29,9 @@ RCPtr<LNotification> LNotification::Create(const wchar_t* name, const RCPtr<LRef
     }
     result->mID = id;
     result->mPayload = payload;
+    // A pooled object may still carry the queued mark of its last life (a receiver threw while
+    // the queue delivered it); kept, it would refuse every queue it is posted to.
+    result->SetQueued(false);
     return result;
 }
 

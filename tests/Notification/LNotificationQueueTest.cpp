@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 namespace
@@ -87,6 +88,30 @@ TEST_F(LNotificationQueueTest, QueuedFlagGuardsAgainstPostingTwice)
     EXPECT_EQ(queue->PostNotification(n), 1);
     queue->ProcessQueue(false);
     EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(LNotificationQueueTest, ANotificationWhoseReceiverThrewComesBackFromThePoolReadyToQueue)
+{
+    PoolingOn pooling;
+    listener->mAction = [](const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
+    { throw std::runtime_error("receiver failed"); };
+    LNotification* thrown = nullptr;
+    {
+        RCPtr<LNotification> n = Make(1);
+        thrown = n.Get();
+        EXPECT_EQ(queue->PostNotification(n), 1);
+    }
+    EXPECT_THROW(queue->ProcessQueue(false), std::runtime_error);
+    listener->mAction = nullptr;
+
+    // The pool hands that object out again, as a new notification.
+    RCPtr<LNotification> next = Make(2);
+    ASSERT_EQ(thrown, next.Get());
+    EXPECT_FALSE(next->IsQueued());
+    EXPECT_EQ(queue->PostNotification(next), 1);
+    queue->ProcessQueue(false);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(next.Get(), log[1].notification);
 }
 
 TEST_F(LNotificationQueueTest, TargetDistributorRules)
