@@ -394,11 +394,6 @@ NVRESULT LFrameworkApp::OnRootWindowMoved(const RCPtr<LRootWindow>&, const RectT
     return S_OK;
 }
 
-NVRESULT LFrameworkApp::RunApplicationStartup()
-{
-    return S_OK;
-}
-
 void LFrameworkApp::OnBeforeRun() {}
 
 NVRESULT LFrameworkApp::Shutdown()

@@ -130,7 +130,10 @@ public:
                                        const RectT<std::int32_t>& newRect);
     virtual std::intptr_t OnPowerBroadcast(std::uintptr_t event, std::intptr_t data) = 0;
     virtual NVRESULT CreateMainWindow(std::int32_t rendererType) = 0;
-    // The framework's start-up (control classes, hot keys, clipboard, first skin).
+    // The framework's start-up (LFrameworkAppStartup.cpp): notification pooling, every framework
+    // control class registered with the factory, the "GHK" hot keys of the skin's string table,
+    // the clipboard's edit requests and the preferred skin (at most the last one, at least the
+    // first when there is one). S_OK; E_FAIL when an exception ended it, the later steps undone.
     virtual NVRESULT RunApplicationStartup();
     virtual void OnBeforeRun();
     // Runs the message loop until it ends.
@@ -158,6 +161,8 @@ public:
     const RCPtr<LClipboard>& GetClipboard() const { return mClipboard; }
     const ConstRCPtr<LFont>& GetDefaultFont() const { return mDefaultFont; }
     const NarrowString& GetCommandLine() const { return mCommandLine; }
+    // The identifiers of the framework's own control classes ("LButton"), filled by the start-up.
+    const StringArrayT<wchar_t, char>& GetControlClassNames() const { return mControlClassNames; }
 
 protected:
     // The main window's native window, which an accepted exit request closes; none before the

@@ -70,7 +70,7 @@ public:
     // --- Creation and registration -------------------------------------------------------------
     static RCPtr<LControlFactory> Create(const String& name);
     // Always 0; a name registered already keeps its first creator.
-    NVRESULT RegisterControlClass(const String& className, CreateFunction creator);
+    virtual NVRESULT RegisterControlClass(const String& className, CreateFunction creator);
     // 0 with the creator of the class; an unregistered name raises "Runtime Error".
     NVRESULT GetControlCreateFunction(const String& className, CreateFunction& creator);
     // A control of the descriptor's class under the parent, with no root window. Raises for an

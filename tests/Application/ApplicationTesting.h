@@ -1,9 +1,11 @@
 #pragma once
-// A test application over the application services, and a fixture that makes one: message boxes
-// are recorded (never shown), the application's string table holds the start-up texts, and root
-// windows are fake native windows the test lists with the application.
+// A test application over the application services, and a fixture that makes one over an empty
+// control factory: message boxes are recorded (never shown), the application's string table
+// holds the start-up texts, and root windows are fake native windows the test lists with the
+// application.
 #include "Application/LApplicationBase.h"
 #include "Application/LFrameworkApp.h"
+#include "ControlBase/LControlFactory.h"
 #include "Notification/LNotificationCenterManager.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Shell/MessageLoop.h"
@@ -58,7 +60,7 @@ protected:
         NV::StringEntryMap entries;
         entries[WString(L"STARTUP_ERROR")].texts[9] = WString(L"Start-up failed.");
         entries[WString(L"STARTUP_ERROR_CAPTION")].texts[9] = WString(L"Failure");
-        app = NV::MakeRC<LTestApplication>(NV::RCPtr<NV::LControlFactory>(),
+        app = NV::MakeRC<LTestApplication>(NV::LControlFactory::Create(L"test"),
                                            NV::MakeRC<NV::LStringTable>(entries));
     }
     void TearDown() override
