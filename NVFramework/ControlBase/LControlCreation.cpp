@@ -231,7 +231,19 @@ NVRESULT LControl::CreateFromDescriptor(const RCPtr<LControlDescriptor>& descrip
         former.push_back(mChildren.GetAt(i, kInsertionOrder));
     mChildren.RemoveAll();
     if (mContainsFocus)
+    {
         SetFocus(true);
+        // The focus came up to this control, but the branch that held it is out of the list now
+        // and was not told: it must not come back still holding the focus.
+        if (mHasFocus)
+        {
+            for (const ControlRCPtr& child : former)
+            {
+                if (child->HasOrContainsFocus())
+                    child->OnFocusLost();
+            }
+        }
+    }
 
     mX = mY = mWidth = mHeight = 0.0;
     CalculatePlacement();

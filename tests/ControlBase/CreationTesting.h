@@ -106,6 +106,23 @@ public:
         return LControl::SetValue(value);
     }
 
+    // The switches a re-applied descriptor changes, with the layout's value at the call.
+    bool SetVisible(bool visible) override
+    {
+        Log().push_back(L"visible " + Name() + Switch(visible, GetLayout() && GetLayout()->visible));
+        return LControl::SetVisible(visible);
+    }
+    void SetEnabled(bool enabled) override
+    {
+        Log().push_back(L"enabled " + Name() + Switch(enabled, GetLayout() && GetLayout()->enabled));
+        LControl::SetEnabled(enabled);
+    }
+    void SetNotFocusable(bool notFocusable) override
+    {
+        Log().push_back(L"not focusable " + Name() + Switch(notFocusable, mNotFocusable));
+        LControl::SetNotFocusable(notFocusable);
+    }
+
     NVRESULT OnPing(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&) { return 0; }
 
     bool WantsTab() const { return mWantsTab; }
@@ -115,6 +132,12 @@ public:
     const NV::RCPtr<NV::LGlobalHotKeyManager>& LocalHotKeys() const { return mLocalHotKeys; }
     std::size_t LookCount() const { return mLooks.size(); }
     const String& ToolTip() const { return mToolTipText; }
+
+private:
+    static std::wstring Switch(bool now, bool before)
+    {
+        return std::wstring(now ? L" on" : L" off") + (before ? L" (was on)" : L" (was off)");
+    }
 };
 
 inline NV::RCPtr<NV::LControlFactory> MakeFactory()

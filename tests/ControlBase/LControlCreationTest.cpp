@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,48 @@ TEST_F(LControlCreationTest, DeferredChildrenWaitForFindChild)
     EXPECT_TRUE(found->IsCreated());
     EXPECT_EQ(top->FindChild(L"c1").Get(), found.Get()) << "and finds it again afterwards";
     EXPECT_FALSE(top->FindChild(L"nobody"));
+}
+
+// A class without a creator deep in the tree stops the whole build with the factory's error;
+// what was built up to there goes with the creators' references.
+TEST_F(LControlCreationTest, UnregisteredChildClassStopsTheBuildAndLeavesNothing)
+{
+    const auto p = Describe(L"Test.Step", L"P");
+    const auto a = AddChild(p, L"Test.Step", L"A");
+    AddChild(a, L"Test.Step", L"a1");
+    AddChild(a, L"Test.Missing", L"a2");
+    AddChild(p, L"Test.Step", L"B");
+    EXPECT_THROW(BuildTopLevel(p), std::runtime_error);
+    EXPECT_EQ(Steps(L"apply"), (std::vector<std::wstring>{L"apply P rooted", L"apply A", L"apply a1"}));
+    // The window still has them queued for placement until its next idle pass.
+    mWindow->ProcessPlacementQueue(100);
+    EXPECT_EQ(LStepControl::Alive(), 0);
+}
+
+// A child whose name a sibling has already is built but stays out of the tree, and goes when
+// its creator lets it go; CreateInParent answers 1, E_FAIL or SetParent's result.
+TEST_F(LControlCreationTest, ClashingChildStaysOutAndCreateInParentAnswers)
+{
+    const auto p = Describe(L"Test.Step", L"P");
+    AddChild(p, L"Test.Step", L"twin");
+    AddChild(p, L"Test.Step", L"twin");
+    const RCPtr<LStepControl> top = Build(p);
+    EXPECT_EQ(top->GetChildren().Count(), 1u);
+    EXPECT_EQ(LStepControl::Alive(), 2) << "the second twin was released";
+    EXPECT_EQ(Steps(L"init twin").size(), 2u) << "both were built";
+
+    const auto other = Describe(L"Test.Step", L"other");
+    ControlRCPtr none;
+    ControlRCPtr twin = top->FindChildByName(L"twin");
+    ControlRCPtr stray = Build(Describe(L"Test.Step", L"twin"));
+    EXPECT_EQ(top->CreateInParent(twin, nullptr), 1);
+    EXPECT_EQ(top->CreateInParent(none, nullptr), E_FAIL);
+    EXPECT_EQ(top->CreateInParent(stray, other), E_FAIL) << "its name is taken";
+    EXPECT_FALSE(stray->GetParent());
+    LStepControl::Log().clear();
+    EXPECT_EQ(top->CreateInParent(none, other), S_OK);
+    EXPECT_TRUE(top->FindChildByName(L"other"));
+    EXPECT_EQ(Steps(L"created"), (std::vector<std::wstring>{L"created other"}));
 }
 
 TEST_F(LControlCreationTest, CommonCreateParameters)
@@ -329,6 +372,68 @@ TEST_F(LControlCreationTest, ReapplyKeepsChildrenByNameAndForcesTheTextThrough)
     // A top-level control fills its window again.
     EXPECT_EQ(top->GetRect().width, 200.0);
     EXPECT_EQ(top->GetRect().height, 100.0);
+}
+
+// Re-applying runs changed switches through their operations, the layout still holding the old
+// value; a top-level control stays visible whatever the new layout says.
+TEST_F(LControlCreationTest, ReapplyRunsChangedSwitchesThroughTheirOperations)
+{
+    const auto first = Describe(L"Test.Step", L"main");
+    AddChild(first, L"Test.Step", L"same");
+    AddChild(first, L"Test.Step", L"changed");
+    const RCPtr<LStepControl> top = BuildTopLevel(first);
+
+    const auto second = Describe(L"Test.Step", L"main");
+    second->GetLayout()->visible = false;
+    AddChild(second, L"Test.Step", L"same");
+    const auto changed = AddChild(second, L"Test.Step", L"changed");
+    changed->GetLayout()->visible = false;
+    changed->GetLayout()->enabled = false;
+    SetParams(changed, {{L"NOT_FOCUSABLE", L"true"}});
+    LStepControl::Log().clear();
+    top->CreateFromDescriptor(second);
+
+    EXPECT_EQ(Steps(L"visible"), (std::vector<std::wstring>{L"visible changed off (was on)"}));
+    EXPECT_EQ(Steps(L"enabled"), (std::vector<std::wstring>{L"enabled changed off (was on)"}));
+    EXPECT_EQ(Steps(L"not focusable"),
+              (std::vector<std::wstring>{L"not focusable main off (was off)", L"not focusable same off (was off)",
+                                         L"not focusable changed on (was off)"}));
+    EXPECT_TRUE(top->GetLayout()->visible);
+    EXPECT_FALSE(Child(top, L"changed")->GetLayout()->visible);
+    EXPECT_TRUE(Child(top, L"changed")->NotFocusable());
+}
+
+// Re-applying takes the focus from the children up to the control, whether the child that held
+// it comes back or not: afterwards one control has it, and a kept child can take it again.
+TEST_F(LControlCreationTest, ReapplyMovesTheFocusUpToTheControl)
+{
+    const auto first = Describe(L"Test.Step", L"main");
+    AddChild(first, L"Test.Step", L"keep");
+    AddChild(first, L"Test.Step", L"drop");
+    const auto second = Describe(L"Test.Step", L"main");
+    AddChild(second, L"Test.Step", L"keep");
+
+    for (const wchar_t* holder : {L"keep", L"drop"})
+    {
+        const RCPtr<LStepControl> top = BuildTopLevel(first);
+        const RCPtr<LStepControl> focused = Child(top, holder);
+        focused->SetFocus(true);
+        ASSERT_EQ(mWindow->GetFocusControl().Get(), focused.Get());
+
+        top->CreateFromDescriptor(second);
+        EXPECT_TRUE(top->HasFocus()) << Utf8(holder);
+        EXPECT_FALSE(top->ContainsFocus()) << Utf8(holder);
+        EXPECT_FALSE(focused->HasFocus()) << Utf8(holder);
+        EXPECT_EQ(mWindow->GetFocusControl().Get(), top.Get()) << Utf8(holder);
+
+        const auto keep = Child(top, L"keep");
+        keep->SetFocus(true);
+        EXPECT_EQ(mWindow->GetFocusControl().Get(), keep.Get()) << Utf8(holder);
+        EXPECT_TRUE(keep->HasFocus()) << Utf8(holder);
+        EXPECT_FALSE(top->HasFocus()) << Utf8(holder);
+        EXPECT_TRUE(top->ContainsFocus()) << Utf8(holder);
+        mWindow->SetRootControl(nullptr);
+    }
 }
 
 TEST_F(LControlCreationTest, ReapplyCountsAnUnclippedChildOnce)
