@@ -3,11 +3,22 @@
 
 #include "ControlBase/LLayoutDescriptor.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace NV
 {
 double LControl::SetValue(double value)
 {
-    mValue = value;
+    // Listeners hear every change of the normalised value, with the value it maps to.
+    const double clamped = std::clamp(value, 0.0, 1.0);
+    if (clamped == mValue)
+        return mValue;
+    mValue = clamped;
+    const double mapped = mScaleType == 1 && mRangeMin > 0.0 && mRangeMax > 0.0
+                              ? mRangeMin * std::pow(mRangeMax / mRangeMin, mValue)
+                              : mRangeMin + (mRangeMax - mRangeMin) * mValue;
+    PostNotificationNamed(L"NID_VALUE_CHANGE", LValueParam::Create(mValue, mapped));
     return mValue;
 }
 

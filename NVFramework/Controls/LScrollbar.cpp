@@ -71,12 +71,11 @@ NVRESULT LScrollbar::OnNotification(const NotificationDistributorRCPtr& sender,
                                     const ConstNotificationRCPtr& notification)
 {
     typename OwnHandlers::Member member = nullptr;
+    // A handler that answers 0 leaves the notification to the control's own handlers.
     if (IsCreated() && mOwnHandlers && notification &&
-        mOwnHandlers->Find(sender.Get(), notification->GetID(), member))
-    {
-        (this->*member)(sender, notification);
+        mOwnHandlers->Find(sender.Get(), notification->GetID(), member) &&
+        (this->*member)(sender, notification) != 0)
         return S_OK;
-    }
     return LControl::OnNotification(sender, notification);
 }
 

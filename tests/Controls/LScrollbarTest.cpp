@@ -5,6 +5,7 @@
 
 #include "ControlBase/EventParams.h"
 #include "ControlBase/LLayoutDescriptor.h"
+#include "ControlBase/LLook.h"
 #include "ControlBase/LSiblingKeyParam.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
@@ -32,9 +33,29 @@ RCPtr<NV::LLayoutDescriptor> Fixed(double x, double y, double width, double heig
     return layout;
 }
 
+// A channel with the two looks of the track (normal and paging highlight) whose hover condition
+// the test sets.
+class LChannel : public NV::LControl
+{
+public:
+    LChannel(const ControlRCPtr& parent, const NV::StringT<wchar_t, char>& name) : LControl(parent, name)
+    {
+        AddLook(NV::MakeRC<NV::LLook>());
+        AddLook(NV::MakeRC<NV::LLook>());
+        SetLookWeight(0, 1.0f, true);
+    }
+    void Hover(bool over)
+    {
+        if (!mConditionsParam)
+            mConditionsParam = NV::LConditionsParam::Create();
+        mConditionsParam->newConditions = over ? 0x4 : 0x0;
+    }
+};
+
+template <class T = NV::LControl>
 ControlRCPtr Part(const ControlRCPtr& parent, const wchar_t* name, double x, double y, double w, double h)
 {
-    ControlRCPtr control(new NV::LControl(parent, name));
+    ControlRCPtr control(new T(parent, name));
     control->SetLayout(Fixed(x, y, w, h));
     control->SetCreated(true);
     control->CalculatePlacement();
@@ -57,14 +78,14 @@ struct Bar
         {
             dec = Part(bar, L"dec", 0, 0, 16, 20);
             inc = Part(bar, L"inc", 0, 220, 16, 20);
-            channel = Part(bar, L"channel", 0, 20, 16, 200);
+            channel = Part<LChannel>(bar, L"channel", 0, 20, 16, 200);
             thumb = Part(channel, L"thumb", 0, 0, 16, 10);
         }
         else
         {
             dec = Part(bar, L"dec", 0, 0, 20, 16);
             inc = Part(bar, L"inc", 220, 0, 20, 16);
-            channel = Part(bar, L"channel", 20, 0, 200, 16);
+            channel = Part<LChannel>(bar, L"channel", 20, 0, 200, 16);
             thumb = Part(channel, L"thumb", 0, 0, 10, 16);
         }
         EXPECT_EQ(bar->Initialize(), S_OK);
@@ -250,6 +271,65 @@ TEST(LScrollbarTest, ChannelPressPagesTowardThePressAndHitsAreInclusive)
     b.Conditions(b.channel, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0x4, 0x4 | 0x8 | 0x10, 5, 20 + 140 + 5);
     EXPECT_EQ(b.bar->GetPageSide(), 0);
     EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.7);
+}
+
+TEST(LScrollbarTest, HeldPressPagesAfterTheDelayThenEachIntervalUntilTheThumbReachesThePointer)
+{
+    Bar b;
+    auto* channel = static_cast<LChannel*>(b.channel.Get());
+    channel->Hover(true);
+    // The pointer 150 pixels down the track (the channel starts at 30 in the window); the thumb
+    // (20 long, 180 of travel) moves 36 pixels a page.
+    b.window->MoveTo({15, 180});
+    b.Conditions(b.channel, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0x4, 0x4 | 0x8 | 0x10, 5, 170);
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.2) << "a page at once";
+    EXPECT_EQ(b.channel->GetLookWeights()[1], 1.0f) << "the highlight between thumb and pointer";
+    EXPECT_EQ(b.bar->GetIdleRequestCount(), 1);
+
+    // (time in ms, value after the idle pass)
+    const struct
+    {
+        std::uint32_t at;
+        double value;
+    } passes[] = {{399, 0.2}, {400, 0.4}, {599, 0.4}, {601, 0.6}, {800, 0.6}, {802, 0.8},
+                  // The thumb (144 to 164) now covers the pointer: paging rests.
+                  {1100, 0.8}, {1500, 0.8}};
+    for (const auto& pass : passes)
+    {
+        b.services.milliseconds = pass.at;
+        b.window->Idle();
+        EXPECT_DOUBLE_EQ(b.bar->GetValue(), pass.value) << pass.at << " ms";
+    }
+
+    b.Conditions(b.channel, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0x4 | 0x8 | 0x10, 0x4);
+    EXPECT_EQ(b.bar->GetPageSide(), 0);
+    EXPECT_EQ(b.channel->GetLookWeights()[0], 1.0f);
+    EXPECT_EQ(b.channel->GetLookWeights()[1], 0.0f) << "the highlight is gone";
+    EXPECT_EQ(b.bar->GetIdleRequestCount(), 0);
+}
+
+TEST(LScrollbarTest, PagingPausesWhileThePointerIsOffThePagingSide)
+{
+    Bar b;
+    auto* channel = static_cast<LChannel*>(b.channel.Get());
+    channel->Hover(true);
+    b.window->MoveTo({15, 200});
+    b.Conditions(b.channel, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0x4, 0x4 | 0x8 | 0x10, 5, 190);
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.2);
+    // The pointer leaves the channel: no repeat however long it stays away.
+    channel->Hover(false);
+    b.services.milliseconds = 2000;
+    b.window->Idle();
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.2);
+    // Back over it: the time away does not count, the delay runs on from there.
+    channel->Hover(true);
+    b.Conditions(b.channel, NV::NID_HOVER_CONDITION_CHANGE, 0x0, 0x1000);
+    b.services.milliseconds = 2300;
+    b.window->Idle();
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.2);
+    b.services.milliseconds = 2401;
+    b.window->Idle();
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.4);
 }
 
 TEST(LScrollbarTest, ThumbDragFollowsThePointerAndHoldsOutsideValuesUntilTheDrop)
