@@ -797,7 +797,7 @@ NVRESULT LControl::ShowToolTip(bool)
     return S_OK;
 }
 
-void LControl::SpareSlot4() {}
+void LControl::OnValueChanged() {}
 
 NVRESULT LControl::SpareSlot54()
 {

@@ -160,7 +160,8 @@ public:
     // when it was the text already.
     virtual NVRESULT SetText(const String& text);
     virtual double SetValue(double value);                                             // 3
-    virtual void SpareSlot4();                                                         // 4
+    // 4: called by SetValue when the normalised value changed, before the change is posted.
+    virtual void OnValueChanged();
     virtual NVRESULT SetRange(double minimum, double maximum, std::int32_t scaleType); // 5
     virtual void UpdateClientArea();                                                   // 6
     virtual void CheckClientAreaChange();                                              // 7

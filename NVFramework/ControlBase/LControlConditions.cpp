@@ -15,6 +15,7 @@ double LControl::SetValue(double value)
     if (clamped == mValue)
         return mValue;
     mValue = clamped;
+    OnValueChanged();
     const double mapped = mScaleType == 1 && mRangeMin > 0.0 && mRangeMax > 0.0
                               ? mRangeMin * std::pow(mRangeMax / mRangeMin, mValue)
                               : mRangeMin + (mRangeMax - mRangeMin) * mValue;
