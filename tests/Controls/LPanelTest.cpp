@@ -38,17 +38,25 @@ RCPtr<NV::LLayoutDescriptor> Slot(std::int32_t tabStop)
     return layout;
 }
 
-// Records the Tab keys that reach it from below.
+// Records the Tab keys that reach it from below: the key word and the names on its route.
 class LRecordingPanel : public LPanel
 {
 public:
     using LPanel::LPanel;
+    struct Tab
+    {
+        std::uint32_t word;
+        std::vector<std::wstring> route;
+    };
     NVRESULT MoveFocus(const RCPtr<NV::LKeyParam>& key) override
     {
-        tabs.push_back(key);
+        Tab tab{key->GetKeyWord(), {}};
+        for (std::uint32_t i = 0; i < key->GetSeenControlCount(); ++i)
+            tab.route.push_back(key->GetSeenControl(i)->GetName().GetBuffer());
+        tabs.push_back(tab);
         return LPanel::MoveFocus(key);
     }
-    std::vector<RCPtr<NV::LKeyParam>> tabs;
+    std::vector<Tab> tabs;
 };
 
 // Counts the commands of its hot keys.
@@ -232,12 +240,9 @@ TEST(LPanelTest, CtrlTabIsPassedUpUnchanged)
     b->SetFocus(true);
     EXPECT_EQ(t.Tab(kCtrlMask), L"B") << "the top panel has no level above to move between";
     ASSERT_EQ(t.top->tabs.size(), 1u);
-    const RCPtr<NV::LKeyParam>& key = t.top->tabs[0];
-    EXPECT_EQ(key->GetKeyWord() & (NV::KeyCode::kCtrl | NV::KeyCode::kVirtualKeyBits),
+    EXPECT_EQ(t.top->tabs[0].word & (NV::KeyCode::kCtrl | NV::KeyCode::kVirtualKeyBits),
               NV::KeyCode::kCtrl | 0x090000u);
-    ASSERT_EQ(key->GetSeenControlCount(), 3u) << "B, P, and the top panel itself";
-    EXPECT_EQ(key->GetSeenControl(0).Get(), b.Get());
-    EXPECT_EQ(key->GetSeenControl(1).Get(), static_cast<NV::LControl*>(p.Get()));
+    EXPECT_EQ(t.top->tabs[0].route, (std::vector<std::wstring>{L"B", L"P"}));
 }
 
 TEST(LPanelTest, KeysReachHotKeysInsideNestedPanelsAndGoNoFurtherOnceTaken)

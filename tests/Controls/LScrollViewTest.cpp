@@ -284,6 +284,7 @@ TEST(LScrollViewTest, AnOutsideOffsetMovesTheBarsWithoutComingBack)
     v.vBar->SetValue(0.5);
     EXPECT_EQ(v.view->valueChanges, 1);
     EXPECT_EQ(v.view->GetContentOrigin().y, 200.0);
+    v.vBar->UnregisterForNotification(heard, NV::NID_VALUE_CHANGE);
 }
 
 TEST(LScrollViewTest, ClientExtentPostsOnlyRealChanges)
@@ -299,6 +300,7 @@ TEST(LScrollViewTest, ClientExtentPostsOnlyRealChanges)
 
     EXPECT_EQ(v.view->SetClientExtent(0, 0), S_OK);
     EXPECT_EQ(v.view->GetScrollRect(ControlRCPtr()).width, 4503599627370496.0) << "no extent: no limit";
+    v.view->UnregisterForNotification(heard, NV::NID_CLIENT_EXTENT_CHANGE);
 }
 
 TEST(LScrollViewTest, WheelMovesTheBarAltAndShiftPick)

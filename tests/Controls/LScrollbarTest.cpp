@@ -235,6 +235,27 @@ TEST(LScrollbarTest, KeysActOnTheirAxisOnlyAndExactlyAsWords)
     }
 }
 
+TEST(LScrollbarTest, KeysOfAFocusedSiblingReachTheBarThroughTheParent)
+{
+    Bar b;
+    b.root->SetNotFocusable(false);
+    ControlRCPtr field = Part(b.root, L"field", 100, 10, 50, 20);
+    field->SetNotFocusable(false);
+    field->SetFocus(true);
+    ASSERT_EQ(b.window->GetFocusControl().Get(), field.Get());
+    b.services.globalHotKeys->BindKey(NV::KeyCode(0x20250000, 0, 0), L"NID_LEFT_LEFT_OVER");
+
+    b.bar->SetValue(0.5);
+    b.window->KeyDown(0x28); // Down
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.52);
+    EXPECT_TRUE(b.services.globalHotKeyPosts->commands.empty()) << "taken by the bar";
+    b.window->KeyDown(0x25); // Left: not a vertical bar's
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.52);
+    EXPECT_EQ(b.services.globalHotKeyPosts->commands, std::vector<std::wstring>{L"NID_LEFT_LEFT_OVER"});
+    b.window->KeyDown(0x23); // End
+    EXPECT_EQ(b.bar->GetValue(), 1.0);
+}
+
 TEST(LScrollbarTest, StepButtonsStepByName)
 {
     Bar b;
