@@ -9,11 +9,14 @@
 #include "Application/LClipboard.h"
 #include "Application/LFrameworkApp.h"
 #include "ControlBase/LControlFactory.h"
+#include "Controls/LMainMenu.h"
+#include "Controls/LPanel.h"
+#include "Controls/LScrollView.h"
+#include "Controls/LScrollbar.h"
 #include "Notification/LNotification.h"
 #include "ObjectBase/Exception.h"
 #include "Settings/LStringTable.h"
 #include "System/LGlobalHotKeyManager.h"
-#include "Controls/LScrollbar.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -55,7 +58,7 @@ constexpr CreateFunction kCheckedListBox = &Unavailable<"NV::LCheckedListBox">;
 constexpr CreateFunction kCheckedListBoxItem = &Unavailable<"NV::LCheckedListBoxItem">;
 constexpr CreateFunction kMultiColumnListBox = &Unavailable<"NV::LMultiColumnListBox">;
 constexpr CreateFunction kScrollbar = &CreateControl<LScrollbar>;
-constexpr CreateFunction kPanel = &Unavailable<"NV::LPanel">;
+constexpr CreateFunction kPanel = &CreateControl<LPanel>;
 constexpr CreateFunction kComboBox = &Unavailable<"NV::LComboBox">;
 constexpr CreateFunction kComboView = &Unavailable<"NV::LComboView">;
 constexpr CreateFunction kCheckedComboBox = &Unavailable<"NV::LCheckedComboBox">;
@@ -71,7 +74,7 @@ constexpr CreateFunction kToolTip = &Unavailable<"NV::LToolTip">;
 constexpr CreateFunction kPopupMenu = &Unavailable<"NV::LPopupMenu">;
 constexpr CreateFunction kMenuListBoxItem = &Unavailable<"NV::LMenuListBoxItem">;
 constexpr CreateFunction kComboMenu = &Unavailable<"NV::LComboMenu">;
-constexpr CreateFunction kMainMenu = &Unavailable<"NV::LMainMenu">;
+constexpr CreateFunction kMainMenu = &CreateControl<LMainMenu>;
 constexpr CreateFunction kFileDropper = &Unavailable<"NV::LFileDropper">;
 constexpr CreateFunction kStatusBar = &Unavailable<"NV::LStatusBar">;
 constexpr CreateFunction kSplitterH = &Unavailable<"NV::LSplitterH">;
@@ -81,7 +84,7 @@ constexpr CreateFunction kProgressBar = &Unavailable<"NV::LProgressBar">;
 constexpr CreateFunction kTreeView = &Unavailable<"NV::LTreeView">;
 constexpr CreateFunction kTreeViewItem = &Unavailable<"NV::LTreeViewItem">;
 constexpr CreateFunction kDropper = &Unavailable<"NV::LDropper">;
-constexpr CreateFunction kScrollView = &Unavailable<"NV::LScrollView">;
+constexpr CreateFunction kScrollView = &CreateControl<LScrollView>;
 constexpr CreateFunction kDialog = &Unavailable<"NV::LDialog">;
 constexpr CreateFunction kRadioButtonPanel = &Unavailable<"NV::LRadioButtonPanel">;
 constexpr CreateFunction kGraph = &Unavailable<"NV::LGraph">;
