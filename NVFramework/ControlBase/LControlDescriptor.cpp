@@ -302,6 +302,16 @@ void LControlDescriptor::SortChildren()
         *children.GetAt(i) = sorted[i];
 }
 
+NVRESULT LControlDescriptor::SetLayout(const RCPtr<LLayoutDescriptor>& layout)
+{
+    if (!layout)
+        return E_INVALIDARG;
+    if (mLayout && *mLayout == *layout)
+        return 1;
+    mLayout = layout;
+    return S_OK;
+}
+
 RCPtr<LControlDescriptor> LControlDescriptor::Clone(const String& newName) const
 {
     const String name = newName.IsEmpty() ? GetName() : newName;

@@ -173,7 +173,9 @@ public:
     bool IsTopLevel() const;
     const RCPtr<LSkinDescriptor>& GetSkin() const { return mSkin; }
     const RCPtr<LLayoutDescriptor>& GetLayout() const { return mLayout; }
-    void SetLayout(const RCPtr<LLayoutDescriptor>& layout) { mLayout = layout; }
+    // E_INVALIDARG for an empty layout; 1, keeping the layout held, when that one is equal in
+    // every field (so its sharers keep sharing it); else takes the layout and answers 0.
+    NVRESULT SetLayout(const RCPtr<LLayoutDescriptor>& layout);
     const RCPtr<LCreateParamTable>& GetCreateParams() const { return mCreateParams; }
     void SetCreateParams(const RCPtr<LCreateParamTable>& params) { mCreateParams = params; }
     const RCPtr<LStringTable>& GetStringTable() const { return mStringTable; }

@@ -21,6 +21,22 @@ bool SizeLimit::operator==(const SizeLimit& other) const
            relOffset == other.relOffset && absOffset == other.absOffset;
 }
 
+namespace
+{
+// The records of whole layouts compare every field, names exactly, whatever the kind.
+bool ReferencesEqual(const PlacementReference& a, const PlacementReference& b)
+{
+    return a.kind == b.kind && a.referenceName == b.referenceName && a.relOffset == b.relOffset &&
+           a.absOffset == b.absOffset;
+}
+
+bool LimitsEqual(const SizeLimit& a, const SizeLimit& b)
+{
+    return a.useReference == b.useReference && a.referenceName == b.referenceName &&
+           a.relOffset == b.relOffset && a.absOffset == b.absOffset;
+}
+} // namespace
+
 LLayoutDescriptor::LLayoutDescriptor()
 {
     xPosition.kind = ReferenceKind::Client;
@@ -70,5 +86,19 @@ NVRESULT LLayoutDescriptor::GetPlacement(std::int32_t axis, PositionPlacement& p
     position.docked = x ? dockedX : dockedY;
     size = x ? xSize : ySize;
     return S_OK;
+}
+
+bool LLayoutDescriptor::operator==(const LLayoutDescriptor& other) const
+{
+    const LLayoutDescriptor& a = *this;
+    const LLayoutDescriptor& b = other;
+    return a.lOrder == b.lOrder && a.tabStop == b.tabStop && a.zOrder == b.zOrder && a.clip == b.clip &&
+           a.visible == b.visible && a.enabled == b.enabled && a.dpiScaled == b.dpiScaled &&
+           a.dockedX == b.dockedX && a.dockedY == b.dockedY && a.xAnchor == b.xAnchor &&
+           ReferencesEqual(a.xPosition, b.xPosition) && a.yAnchor == b.yAnchor &&
+           ReferencesEqual(a.yPosition, b.yPosition) && ReferencesEqual(a.xSize, b.xSize) &&
+           ReferencesEqual(a.ySize, b.ySize) && LimitsEqual(a.xMinSize, b.xMinSize) &&
+           LimitsEqual(a.yMinSize, b.yMinSize) && LimitsEqual(a.xMaxSize, b.xMaxSize) &&
+           LimitsEqual(a.yMaxSize, b.yMaxSize);
 }
 } // namespace NV

@@ -89,6 +89,9 @@ public:
 
     // A new descriptor with every field equal; the strings share their buffers.
     RCPtr<LLayoutDescriptor> Copy() const;
+    // Every field: integers and flags by value, floats by value (a NaN equals nothing), reference
+    // names exactly whatever the reference kind. (Descriptor equality leaves the DPI flag out.)
+    bool operator==(const LLayoutDescriptor& other) const;
 
     // Stores one axis's anchor, position reference, docked flag and size rule (axis 0 x, 1 y).
     // E_INVALIDARG, with nothing changed, for any other axis; otherwise S_OK.

@@ -216,7 +216,11 @@ TEST_F(LControlDescriptorTest, CloneEqualsItsSourceAndComparesLooksByBase)
 
     // Layout fields, string tables and fonts take part.
     const auto other = panel->Clone(L"");
-    other->SetLayout(panel->GetLayout()->Copy());
+    // A layout of its own (the setter keeps a held layout of equal content): the DPI flag is
+    // not compared.
+    const auto unscaled = panel->GetLayout()->Copy();
+    unscaled->dpiScaled = false;
+    ASSERT_EQ(other->SetLayout(unscaled), S_OK);
     EXPECT_TRUE(panel->Equals(other));
     other->GetLayout()->xSize.referenceName = L"name";
     EXPECT_FALSE(panel->Equals(other)) << "names compare exactly whatever the kind";
