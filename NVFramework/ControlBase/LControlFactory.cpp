@@ -27,6 +27,7 @@ LControlFactory::LControlFactory(const String& name)
       mJsonStorage(std::make_unique<JsonSkinStorageBackend>()),
       mSkinRootFolder(SkinUtils::GetSkinRootFolder())
 {
+    InstallApplicationDescriptorGetter();
 }
 
 LControlFactory::~LControlFactory() = default;

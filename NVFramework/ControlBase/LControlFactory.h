@@ -133,6 +133,10 @@ public:
     static RCPtr<LStringTable> GetChildStringTable(const ControlRCPtr& control, const String& childName);
 
     // --- Loading -------------------------------------------------------------------------------
+    // The JSON descriptor "Application.dsc" of the folder ("::" the program's resources; the skin
+    // root instead when one is set), its string tables merged and set to the language; when it
+    // fails, the XML form of the folder. Storage kind 2, 1, or 0 when both fail, whose result is
+    // then answered; the current skin index is 0 after every attempt.
     NVRESULT LoadApplication(const String& folder, std::uint32_t language);
     NVRESULT LoadXmlApplication(const String& folder, std::uint32_t language);
     static void GetDescriptorLocations(const String& base, String& applicationStrings, String& frameworkStrings,
@@ -160,6 +164,9 @@ private:
     CreateFunction ResolveCreator(const RCPtr<LControlDescriptor>& descriptor);
     // The current skin, or none when the index is outside the skins.
     RCPtr<LAppSkin> GetCurrentSkin() const;
+    // Makes the descriptor of the application's factory (GetControlFactory) the one control
+    // descriptors search, unless a getter is in place already.
+    static void InstallApplicationDescriptorGetter();
 
     String mName;
     std::int32_t mLanguage = -1;

@@ -55,7 +55,7 @@ NVRESULT LControlFactory::SaveApplication(const RCPtr<LApplicationDescriptor>&)
 
 NVRESULT LControlFactory::LoadXmlApplication(const String&, std::uint32_t)
 {
-    return E_NOTIMPL;
+    return E_FAIL;
 }
 
 void LControlFactory::GetDescriptorLocations(const String&, String&, String&, String&) {}
