@@ -12,6 +12,7 @@
 // The main window is the native window of root window 0; the window host registers the
 // message target under that pointer, which an accepted exit request sends WM_CLOSE.
 #include "Application/LFrameworkApp.h"
+#include "Application/WindowCreation.h"
 #include "Platform/NVResult.h"
 #include "ControlBase/LAppSkin.h"
 #include "ControlBase/LControlFactory.h"
@@ -140,15 +141,23 @@ public:
         return ApplicationPlatform::ShowMessageBox(text, caption, flags);
     }
     IIniFileManager* GetSettingsManager() override { return mSettingsManager.Get(); }
-    // Root windows and the main window come with the window host.
-    RCPtr<LRootWindow> CreateRootWindow(const RCPtr<LControlDescriptor>&, bool, bool, bool, bool) override
+    // A root window built from a top-level descriptor: (descriptor, top-level, system menu,
+    // minimise box, maximise box). The empty root window when it cannot be made.
+    RCPtr<LRootWindow> CreateRootWindow(const RCPtr<LControlDescriptor>& descriptor, bool topLevel, bool systemMenu,
+                                        bool minimizeBox, bool maximizeBox) override
     {
-        return RCPtr<LRootWindow>();
+        return ApplicationPlatform::CreateRootWindow(*this, descriptor, topLevel, systemMenu, minimizeBox, maximizeBox);
     }
     std::int32_t ShowCursor(bool show) override { return show ? ++mCursorCounter : --mCursorCounter; }
     NVRESULT SetCursorPosition(std::int32_t, std::int32_t) override { return E_FAIL; }
     std::intptr_t OnPowerBroadcast(std::uintptr_t, std::intptr_t) override { return 1; }
-    NVRESULT CreateMainWindow(std::int32_t) override { return E_NOTIMPL; }
+    // The main window of the main control, titled with the company's name, its saved placement
+    // restored; the window host's result, or E_FAIL.
+    NVRESULT CreateMainWindow(std::int32_t rendererType) override
+    {
+        return ApplicationPlatform::CreateMainWindow(*this, rendererType, GetCompanyName(), GetApplicationIdentifier(),
+                                                     [this] { return GetWorkArea(); });
+    }
     // The framework's start-up, then the exit request and its hot key. E_FAIL when the
     // framework's start-up fails.
     NVRESULT RunApplicationStartup() override
@@ -163,8 +172,30 @@ public:
     // --- Added here ------------------------------------------------------------------------------
     virtual RectT<std::int32_t> GetWorkArea() { return ApplicationPlatform::GetWorkArea(); }
     virtual RCPtr<LControl> CreateSkinControl(const String& name);
-    virtual std::int32_t RunModalRootWindow(const RCPtr<LControl>&, bool) { return E_FAIL; }
-    virtual std::int32_t CreateRootWindowSimple(const RCPtr<LControl>&, bool, bool, bool) { return E_FAIL; }
+    // A root window around the control: its index in the list of root windows, or E_FAIL.
+    virtual std::int32_t CreateRootWindow(const RCPtr<LControl>& control, bool topLevel, bool systemMenu,
+                                          bool minimizeBox, bool maximizeBox)
+    {
+        return ApplicationPlatform::CreateRootWindow(*this, control, topLevel, systemMenu, minimizeBox, maximizeBox);
+    }
+    virtual std::int32_t CreateRootWindowSimple(const RCPtr<LControl>& control, bool systemMenu, bool minimizeBox,
+                                                bool maximizeBox)
+    {
+        return CreateRootWindow(control, true, systemMenu, minimizeBox, maximizeBox);
+    }
+    // The control in a root window over the active one, run until it ends: its result, or E_FAIL.
+    virtual std::int32_t RunModalRootWindow(const RCPtr<LControl>& control, bool systemMenu)
+    {
+        return ApplicationPlatform::RunModalRootWindow(*this, control, systemMenu);
+    }
+    // The main window's root window (the first of the list); empty without one.
+    virtual RCPtr<LRootWindow> GetMainRootWindow() { return GetRootWindow(0); }
+    // The application's identifier: the main window's class, the profile section of its
+    // placement and, with "Prevent", the single-instance lock's name.
+    virtual String GetApplicationIdentifier()
+    {
+        return GetCompanyName() + String(L"_DEVICE_FAMILY_NAME_String_FirmwareUpdater");
+    }
     // Whether the application lets an exit request through now.
     virtual bool CanExit() = 0;
     virtual CursorHandle LoadApplicationIcon() { return nullptr; }

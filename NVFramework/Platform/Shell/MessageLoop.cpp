@@ -1,6 +1,7 @@
 #include "Platform/Shell/MessageLoop.h"
 
 #include "Platform/Clock.h"
+#include "Platform/Shell/EventTranslation.h"
 
 #include <SDL.h>
 #include <signal.h>
@@ -94,12 +95,57 @@ std::vector<Timer>& Timers()
     static std::vector<Timer> timers;
     return timers;
 }
+std::map<std::uint32_t, MessageLoop::WindowEventHandler>& WindowHandlers()
+{
+    static std::map<std::uint32_t, MessageLoop::WindowEventHandler> handlers;
+    return handlers;
+}
+MessageLoop::ClipboardHandler& ClipboardHandlerSlot()
+{
+    static MessageLoop::ClipboardHandler handler;
+    return handler;
+}
+// Targets waiting for their paint, in the order they asked.
+std::vector<void*>& PaintRequests()
+{
+    static std::vector<void*> requests;
+    return requests;
+}
 
 void DropPostedMessages(std::uint32_t type)
 {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, type, type) == 1)
         delete static_cast<PostedParams*>(event.user.data2);
+}
+
+// The dropped path of a drop event is the receiver's to free.
+void FreeEventData(SDL_Event& event)
+{
+    if ((event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) && event.drop.file != nullptr)
+    {
+        SDL_free(event.drop.file);
+        event.drop.file = nullptr;
+    }
+}
+
+void DeliverWindowEvent(const WindowEvent& windowEvent)
+{
+    if (windowEvent.windowId == 0)
+    {
+        // Every window's: a copy of the handlers, as a handler may remove itself or others.
+        std::vector<MessageLoop::WindowEventHandler> handlers;
+        for (const auto& entry : WindowHandlers())
+            handlers.push_back(entry.second);
+        for (const auto& handler : handlers)
+            handler(windowEvent);
+        return;
+    }
+    const auto found = WindowHandlers().find(windowEvent.windowId);
+    if (found == WindowHandlers().end())
+        return;
+    const MessageLoop::WindowEventHandler handler = found->second;
+    handler(windowEvent);
 }
 
 // The timer due first when it is due now; null otherwise.
@@ -153,23 +199,50 @@ void Deliver(const LoopMessage& message)
     handler(message);
 }
 
-// A system event: the quit event is an exit request; exposure (a paint) and a pointer move that
-// did not move do not start an idle period. The window host's translation of the rest comes with
-// the first window.
-bool HandleSystemEvent(const SDL_Event& event)
+// A system event: the quit event is an exit request, a clipboard change goes to its handler,
+// the rest to the window it concerns. Exposure (a paint) and a pointer move that did not move do
+// not start an idle period.
+bool HandleSystemEvent(SDL_Event& event)
 {
+    bool startsIdlePeriod = true;
     switch (event.type)
     {
     case SDL_QUIT:
         RequestQuit();
         return true;
-    case SDL_WINDOWEVENT:
-        return event.window.event != SDL_WINDOWEVENT_EXPOSED;
-    case SDL_MOUSEMOTION:
-        return event.motion.xrel != 0 || event.motion.yrel != 0;
-    default:
+    case SDL_CLIPBOARDUPDATE:
+        if (ClipboardHandlerSlot())
+        {
+            const MessageLoop::ClipboardHandler handler = ClipboardHandlerSlot();
+            handler();
+        }
         return true;
+    case SDL_WINDOWEVENT:
+        startsIdlePeriod = event.window.event != SDL_WINDOWEVENT_EXPOSED;
+        break;
+    case SDL_MOUSEMOTION:
+        startsIdlePeriod = event.motion.xrel != 0 || event.motion.yrel != 0;
+        break;
+    default:
+        break;
     }
+    WindowEvent windowEvent;
+    const bool translated = TranslateWindowEvent(event, windowEvent);
+    FreeEventData(event);
+    if (translated)
+        DeliverWindowEvent(windowEvent);
+    return startsIdlePeriod;
+}
+
+// The first paint request, taken off the list; null for none.
+void* TakePaintRequest()
+{
+    auto& requests = PaintRequests();
+    if (requests.empty())
+        return nullptr;
+    void* target = requests.front();
+    requests.erase(requests.begin());
+    return target;
 }
 
 // Waits for the next message and dispatches it.
@@ -193,8 +266,18 @@ NextMessage WaitAndDispatch()
             return next;
         }
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, MsToNextTimer(now)) == 0)
-            continue;
+        if (SDL_PollEvent(&event) == 0)
+        {
+            // Nothing else waits: a window's paint comes now.
+            if (void* target = TakePaintRequest())
+            {
+                next.startsIdlePeriod = false;
+                Deliver({target, WM_PAINT, 0, 0});
+                return next;
+            }
+            if (SDL_WaitEventTimeout(&event, MsToNextTimer(now)) == 0)
+                continue;
+        }
         if (postedType != 0 && event.type == postedType)
         {
             const std::unique_ptr<PostedParams> params(static_cast<PostedParams*>(event.user.data2));
@@ -251,6 +334,7 @@ void MessageLoop::Shutdown()
         return;
     DropPostedMessages(gPostedType.load());
     Timers().clear();
+    PaintRequests().clear();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
@@ -292,6 +376,35 @@ void MessageLoop::SetQuitRequestHandler(QuitRequestHandler handler)
     QuitHandler() = std::move(handler);
 }
 
+void MessageLoop::SetWindowEventHandler(std::uint32_t windowId, WindowEventHandler handler)
+{
+    if (windowId != 0)
+        WindowHandlers()[windowId] = std::move(handler);
+}
+
+void MessageLoop::RemoveWindowEventHandler(std::uint32_t windowId)
+{
+    WindowHandlers().erase(windowId);
+}
+
+void MessageLoop::SetClipboardUpdateHandler(ClipboardHandler handler)
+{
+    ClipboardHandlerSlot() = std::move(handler);
+}
+
+void MessageLoop::RequestPaint(void* target)
+{
+    auto& requests = PaintRequests();
+    if (target != nullptr && std::find(requests.begin(), requests.end(), target) == requests.end())
+        requests.push_back(target);
+}
+
+void MessageLoop::CancelPaint(void* target)
+{
+    auto& requests = PaintRequests();
+    requests.erase(std::remove(requests.begin(), requests.end(), target), requests.end());
+}
+
 void MessageLoop::SetTimer(void* target, std::uintptr_t id, std::uint32_t intervalMs)
 {
     const std::uint32_t interval = std::max<std::uint32_t>(intervalMs, 1);
@@ -318,7 +431,7 @@ void MessageLoop::KillTimer(void* target, std::uintptr_t id)
 
 bool MessageLoop::HasPendingMessage()
 {
-    if (gQuitSignalled.load() || DueTimer(MonotonicMs()) != nullptr)
+    if (gQuitSignalled.load() || DueTimer(MonotonicMs()) != nullptr || !PaintRequests().empty())
         return true;
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return false;
@@ -326,31 +439,62 @@ bool MessageLoop::HasPendingMessage()
     return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
-std::int32_t MessageLoop::Run(const IdleRule& idleRule)
+namespace
 {
-    if (gPostedType.load() == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0)
-        return -1;
+// The loop of Run and RunNested: true when keepRunning ended it, false with the quit code when
+// the quit message did.
+bool RunLoop(const MessageLoop::IdleRule& idleRule, const std::function<bool()>& keepRunning,
+             std::int32_t& quitCode)
+{
     const QuitSignalScope signals;
     bool idle = true;
     std::int32_t count = 0;
     for (;;)
     {
-        while (idle && !HasPendingMessage())
+        while (idle && !MessageLoop::HasPendingMessage())
         {
             if (!idleRule || !idleRule(count++))
                 idle = false;
+            if (keepRunning && !keepRunning())
+                return true;
         }
         do
         {
             const NextMessage next = WaitAndDispatch();
             if (next.isQuit)
-                return next.quitCode;
+            {
+                quitCode = next.quitCode;
+                return false;
+            }
             if (next.startsIdlePeriod)
             {
                 idle = true;
                 count = 0;
             }
-        } while (HasPendingMessage());
+            if (keepRunning && !keepRunning())
+                return true;
+        } while (MessageLoop::HasPendingMessage());
     }
+}
+} // namespace
+
+std::int32_t MessageLoop::Run(const IdleRule& idleRule)
+{
+    if (gPostedType.load() == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return -1;
+    std::int32_t code = 0;
+    RunLoop(idleRule, nullptr, code);
+    return code;
+}
+
+bool MessageLoop::RunNested(const IdleRule& idleRule, const std::function<bool()>& keepRunning)
+{
+    if (gPostedType.load() == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return false;
+    std::int32_t code = 0;
+    if (RunLoop(idleRule, keepRunning, code))
+        return true;
+    PostQuitMessage(code);
+    return false;
 }
 } // namespace NV::Platform

@@ -10,10 +10,16 @@
 // thread. Timers belong to the loop's thread: a due timer is dispatched as WM_TIMER to its
 // target and, like any message but a paint, starts a new idle period.
 //
+// What the display reports about a window goes to that window's handler as a WindowEvent (a
+// display change to every window's); a window's paint request is answered with WM_PAINT to its
+// target once no other message waits, as a paint comes after everything queued.
+//
 // Only SDL's events subsystem is used: a run without a window needs no display. While a loop
 // runs, SIGINT and SIGTERM, like SDL's quit event, go to the quit-request handler (the
 // application queues an exit request) instead of ending the process; outside the loop they keep
 // their usual effect.
+#include "Platform/Shell/WindowEvent.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -42,6 +48,8 @@ public:
     using IdleRule = std::function<bool(std::int32_t count)>;
     using MessageHandler = std::function<void(const LoopMessage& message)>;
     using QuitRequestHandler = std::function<void()>;
+    using WindowEventHandler = std::function<void(const WindowEvent& event)>;
+    using ClipboardHandler = std::function<void()>;
 
     // Starts SDL's events subsystem (counted: each Initialize needs its Shutdown). False when
     // SDL cannot start it; posting then fails and Run returns at once with -1.
@@ -62,6 +70,17 @@ public:
     // SDL's quit event and, while a loop runs, SIGINT and SIGTERM go here; without a handler they
     // are dropped.
     static void SetQuitRequestHandler(QuitRequestHandler handler);
+    // The handler of a window's events (NativeWindow::GetId); events of windows without one are
+    // dropped. Loop thread only.
+    static void SetWindowEventHandler(std::uint32_t windowId, WindowEventHandler handler);
+    static void RemoveWindowEventHandler(std::uint32_t windowId);
+    // Told when another program changed the system clipboard; none drops the news.
+    static void SetClipboardUpdateHandler(ClipboardHandler handler);
+
+    // Asks for one WM_PAINT to the target once the queue is empty (asking again before then
+    // changes nothing); CancelPaint takes the request back. Loop thread only.
+    static void RequestPaint(void* target);
+    static void CancelPaint(void* target);
 
     // A timer that sends WM_TIMER with the id as wParam to the target every interval (at least
     // 1 ms); setting an existing (target, id) restarts it. Loop thread only.
@@ -71,6 +90,10 @@ public:
     // Runs until a WM_QUIT is dispatched and returns its code. Exceptions of the idle rule and of
     // the handlers leave the loop; the messages still waiting stay queued.
     static std::int32_t Run(const IdleRule& idleRule);
+    // A loop inside the running one (a modal window's), with its own idle rule, for as long as
+    // keepRunning answers true after a message. True when keepRunning ended it; false when it
+    // took the quit message, which it posts again for the outer loop.
+    static bool RunNested(const IdleRule& idleRule, const std::function<bool()>& keepRunning);
     // True when a message is waiting or a timer is due.
     static bool HasPendingMessage();
 };

@@ -1,0 +1,309 @@
+#include "Application/WindowCreation.h"
+
+#include "Application/LFrameworkApp.h"
+#include "Application/OSWindow.h"
+#include "ControlBase/LControl.h"
+#include "ControlBase/LAppSkin.h"
+#include "ControlBase/LControlFactory.h"
+#include "ControlBase/Placement.h"
+#include "ObjectBase/Exception.h"
+#include "Platform/ProfileStore.h"
+#include "Settings/LStringTable.h"
+#include "Utilities/Storage/UtfConversion.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace NV::ApplicationPlatform
+{
+using String = StringT<wchar_t, char>;
+
+namespace
+{
+constexpr const char* kSource = "NVFramework/Application/ApplicationBaseWin";
+
+std::string ToUtf8(const String& text)
+{
+    return EncodeSystemBytes(std::wstring_view(text.GetBuffer()));
+}
+
+bool IsZeroLimit(const SizeLimit& limit)
+{
+    return limit.relOffset == 0.0f && limit.absOffset == 0.0;
+}
+
+bool SameLimit(const SizeLimit& a, const SizeLimit& b)
+{
+    return a.useReference == b.useReference && a.relOffset == b.relOffset && a.absOffset == b.absOffset;
+}
+
+bool HasReferringLimit(const LLayoutDescriptor& layout)
+{
+    return layout.xMinSize.useReference || layout.yMinSize.useReference || layout.xMaxSize.useReference ||
+           layout.yMaxSize.useReference;
+}
+
+// The active root window, else the first; empty without any.
+RCPtr<LRootWindow> FindOwner(LFrameworkApp& app)
+{
+    RCPtr<LRootWindow> owner = app.GetActiveRootWindow();
+    if (!owner)
+        owner = app.GetRootWindow(0);
+    return owner;
+}
+
+OSWindow* HostOf(const RCPtr<LRootWindow>& rootWindow)
+{
+    return rootWindow ? OSWindow::FromServices(rootWindow->GetOSServices()) : nullptr;
+}
+} // namespace
+
+bool IsFixedSizeLayout(const LLayoutDescriptor& layout)
+{
+    const bool minimumNotZero = !IsZeroLimit(layout.xMinSize) || !IsZeroLimit(layout.yMinSize);
+    const bool minimumIsMaximum =
+        SameLimit(layout.xMinSize, layout.xMaxSize) && SameLimit(layout.yMinSize, layout.yMaxSize);
+    const bool allReferring = layout.xMinSize.useReference && layout.yMinSize.useReference &&
+                              layout.xMaxSize.useReference && layout.yMaxSize.useReference;
+    return (minimumNotZero && minimumIsMaximum) || allReferring;
+}
+
+std::uint32_t MainWindowStyle(const LLayoutDescriptor& layout)
+{
+    std::uint32_t style = OSWindow::WS_CAPTION | OSWindow::WS_SYSMENU | OSWindow::WS_MINIMIZEBOX;
+    if (IsFixedSizeLayout(layout))
+        return style;
+    style |= OSWindow::WS_THICKFRAME;
+    const bool noMaximum = layout.xMaxSize.absOffset == 0.0 && layout.yMaxSize.absOffset == 0.0 &&
+                           !layout.xMaxSize.useReference && !layout.yMaxSize.useReference;
+    if (noMaximum)
+        style |= OSWindow::WS_MAXIMIZEBOX;
+    return style;
+}
+
+std::uint32_t RootWindowStyle(bool resizable, bool systemMenu, bool minimizeBox, bool maximizeBox)
+{
+    std::uint32_t style = OSWindow::WS_POPUP | OSWindow::WS_CAPTION;
+    if (systemMenu || minimizeBox || maximizeBox)
+        style |= OSWindow::WS_SYSMENU;
+    if (maximizeBox)
+        style |= OSWindow::WS_MAXIMIZEBOX;
+    if (minimizeBox)
+        style |= OSWindow::WS_MINIMIZEBOX;
+    if (resizable)
+        style |= OSWindow::WS_THICKFRAME;
+    return style;
+}
+
+RectT<std::int32_t> FitWindowInBounds(const RectT<std::int32_t>& window, const RectT<std::int32_t>& bounds)
+{
+    // Edges as 64-bit numbers: a rectangle near the ends of the range stays exact.
+    std::int64_t left = window.x;
+    std::int64_t top = window.y;
+    std::int64_t right = left + window.width;
+    std::int64_t bottom = top + window.height;
+    const std::int64_t boundsLeft = bounds.x;
+    const std::int64_t boundsTop = bounds.y;
+    const std::int64_t boundsRight = boundsLeft + bounds.width;
+    const std::int64_t boundsBottom = boundsTop + bounds.height;
+
+    if (right - left > bounds.width)
+        right = boundsRight;
+    if (bottom - top > bounds.height)
+        bottom = boundsBottom;
+    const std::int64_t width = right - left;
+    const std::int64_t height = bottom - top;
+    if (left < boundsLeft)
+    {
+        left = boundsLeft;
+        right = left + width;
+    }
+    if (top < boundsTop)
+    {
+        top = boundsTop;
+        bottom = top + height;
+    }
+    if (right > boundsRight)
+    {
+        right = bounds.width >= width ? boundsRight : boundsLeft + width;
+        left = right - width;
+    }
+    if (bottom > boundsBottom)
+    {
+        bottom = bounds.height >= height ? boundsBottom : boundsTop + height;
+        top = bottom - height;
+    }
+    return {SaturateToInt32(static_cast<double>(left)), SaturateToInt32(static_cast<double>(top)),
+            SaturateToInt32(static_cast<double>(width)), SaturateToInt32(static_cast<double>(height))};
+}
+
+RectT<std::int32_t> KeepWindowOnScreen(const RectT<std::int32_t>& window, const RectT<std::int32_t>& screen)
+{
+    std::int64_t x = window.x;
+    std::int64_t y = window.y;
+    if (x < screen.x)
+        x = screen.x;
+    if (y < screen.y)
+        y = screen.y;
+    if (x + window.width > static_cast<std::int64_t>(screen.x) + screen.width)
+        x = static_cast<std::int64_t>(screen.x) + screen.width - window.width;
+    if (y + window.height > static_cast<std::int64_t>(screen.y) + screen.height)
+        y = static_cast<std::int64_t>(screen.y) + screen.height - window.height;
+    return {SaturateToInt32(static_cast<double>(x)), SaturateToInt32(static_cast<double>(y)), window.width,
+            window.height};
+}
+
+NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const String& title,
+                          const String& profileSection, const std::function<RectT<std::int32_t>()>& workArea)
+{
+    const RCPtr<LControlFactory>& factory = app.GetControlFactory();
+    RCPtr<LControlDescriptor> descriptor;
+    if (factory)
+        descriptor = factory->GetSkinDescriptorByName(app.GetMainControlName(), RCPtr<LAppSkin>());
+    if (!descriptor)
+    {
+        ThrowRuntimeError(ErrorText(kNullPointer, "Invalid Control Name",
+                                    "NV::LApplicationBase<class LApplication>::CreateMainWindow", kSource, 1421));
+    }
+    const RCPtr<LLayoutDescriptor> layout = descriptor->GetLayout() ? descriptor->GetLayout()
+                                                                    : MakeRC<LLayoutDescriptor>();
+    const std::uint32_t style = MainWindowStyle(*layout);
+    const RectT<std::int32_t> rect{TruncToInt32(layout->xPosition.absOffset), TruncToInt32(layout->yPosition.absOffset),
+                                   TruncToInt32(layout->xSize.absOffset), TruncToInt32(layout->ySize.absOffset)};
+    OSWindow* window = OSWindow::Create(title, style, 0, rect, nullptr, rendererType);
+    if (window == nullptr)
+        return E_FAIL;
+    window->SetApplicationIcon();
+
+    // The saved placement, into the virtual screen; without one, into the work area.
+    const std::string company = ToUtf8(app.GetCompanyName());
+    const std::string section = ToUtf8(profileSection);
+    RectT<std::int32_t> bounds = app.GetVirtualScreenRect();
+    std::vector<std::uint8_t> record;
+    const bool saved = Platform::ReadProfileBinary(company, section, OSWindow::kPlacementName, record) &&
+                       window->ApplyPlacement(record);
+    if (!saved && workArea)
+        bounds = workArea();
+    if (window->IsMinimized())
+        window->Show(OSWindow::SW_RESTORE);
+    window->MoveWindow(FitWindowInBounds(window->GetWindowRect(), bounds));
+    window->SetPlacementProfile(company, section);
+    return window->Initialize(rendererType);
+}
+
+RCPtr<LRootWindow> CreateRootWindow(LFrameworkApp& app, const RCPtr<LControlDescriptor>& descriptor, bool topLevel,
+                                    bool systemMenu, bool minimizeBox, bool maximizeBox)
+{
+    if (!descriptor)
+    {
+        ThrowRuntimeError(ErrorText(kNullPointer, "Control descriptor is null",
+                                    "NV::LApplicationBase<class LApplication>::CreateRootWindow", kSource, 990));
+    }
+    const RCPtr<LLayoutDescriptor>& layout = descriptor->GetLayout();
+    const bool resizable = topLevel && LControlFactory::IsResizableLayout(layout);
+    const std::uint32_t style = RootWindowStyle(resizable, systemMenu, minimizeBox, maximizeBox);
+    const RCPtr<LRootWindow> owner = FindOwner(app);
+    OSWindow* ownerHost = HostOf(owner);
+    if (!owner)
+        return RCPtr<LRootWindow>();
+    String title;
+    if (const RCPtr<LStringTable>& table = descriptor->GetStringTable())
+        table->GetString(L"LABEL", title);
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (LControlFactory::ComputeRootRect(layout, x, y, width, height) < 0)
+        return RCPtr<LRootWindow>();
+    OSWindow* window =
+        OSWindow::Create(title, style, topLevel ? 0 : OSWindow::WS_EX_DLGMODALFRAME, {x, y, width, height},
+                         topLevel ? nullptr : ownerHost, ownerHost ? ownerHost->GetRendererType() : LRenderer::kGdiPlus);
+    if (window == nullptr)
+        return RCPtr<LRootWindow>();
+    window->SetApplicationIcon();
+    const std::int32_t before = app.GetRootWindowCount();
+    window->AttachRootWindow(owner->GetRenderer());
+    if (app.GetRootWindowCount() != before + 1)
+    {
+        OSWindow::Destroy(window);
+        return RCPtr<LRootWindow>();
+    }
+    const RCPtr<LRootWindow> rootWindow = window->GetRootWindow();
+    const RCPtr<LControlFactory>& factory = app.GetControlFactory();
+    const ControlRCPtr control =
+        factory ? factory->CreateControlFromDescriptor(descriptor, RCPtr<IRootWindow>(rootWindow)) : ControlRCPtr();
+    if (!control)
+    {
+        rootWindow->SetPendingValue(0);
+        return RCPtr<LRootWindow>();
+    }
+    if (!topLevel && layout && HasReferringLimit(*layout))
+    {
+        // The window takes the size the control's limits gave it.
+        rootWindow->ProcessPlacementQueue(0x7FFFFFFF);
+        PointT<std::int32_t> origin;
+        window->ClientToScreen(origin, {0, 0});
+        const RectT<double> placed = control->GetRect();
+        rootWindow->SetWindowRect({origin.x, origin.y, RoundToInt32(placed.width), RoundToInt32(placed.height)});
+    }
+    rootWindow->SetRootControl(control);
+    window->MoveWindow(KeepWindowOnScreen(window->GetWindowRect(), app.GetVirtualScreenRect()));
+    return rootWindow;
+}
+
+std::int32_t CreateRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control, bool topLevel, bool systemMenu,
+                              bool minimizeBox, bool maximizeBox)
+{
+    if (!control)
+        return E_FAIL;
+    const RCPtr<LControlDescriptor>& descriptor = control->GetDescriptor();
+    if (topLevel && !descriptor)
+    {
+        ThrowRuntimeError(ErrorText(kNullPointer, "Control descriptor is null",
+                                    "NV::LApplicationBase<class LApplication>::CreateRootWindow", kSource, 1130));
+    }
+    const bool resizable = topLevel && descriptor && descriptor->GetLayout() &&
+                           !IsFixedSizeLayout(*descriptor->GetLayout());
+    const std::uint32_t style = RootWindowStyle(resizable, systemMenu, minimizeBox, maximizeBox);
+    const RectT<std::int32_t> rect = ToInt32Rect(control->GetRect());
+    const RCPtr<LRootWindow> owner = FindOwner(app);
+    if (!owner || owner->GetOSServices() == nullptr)
+        return E_FAIL;
+    OSWindow* ownerHost = HostOf(owner);
+    PointT<std::int32_t> position;
+    owner->GetOSServices()->ClientToScreen(position, {rect.x, rect.y});
+    OSWindow* window =
+        OSWindow::Create(control->GetText(), style, topLevel ? 0 : OSWindow::WS_EX_DLGMODALFRAME,
+                         {position.x, position.y, rect.width, rect.height}, topLevel ? nullptr : ownerHost,
+                         ownerHost ? ownerHost->GetRendererType() : LRenderer::kGdiPlus);
+    if (window == nullptr)
+        return E_FAIL;
+    window->MoveWindow(KeepWindowOnScreen(window->GetWindowRect(), app.GetVirtualScreenRect()));
+    window->SetApplicationIcon();
+    const std::int32_t before = app.GetRootWindowCount();
+    window->AttachRootWindow(owner->GetRenderer());
+    if (app.GetRootWindowCount() != before + 1)
+    {
+        OSWindow::Destroy(window);
+        return E_FAIL;
+    }
+    window->GetRootWindow()->SetRootControl(control);
+    return before;
+}
+
+std::int32_t RunModalRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control, bool systemMenu)
+{
+    const RCPtr<LRootWindow> active = app.GetActiveRootWindow();
+    const std::int32_t index = CreateRootWindow(app, control, false, systemMenu, false, false);
+    if (index < 0)
+        return E_FAIL;
+    const RCPtr<LRootWindow> rootWindow = app.GetRootWindow(index);
+    if (active)
+        active->SetModalRootWindow(rootWindow);
+    IWindowOSServices* services = rootWindow ? rootWindow->GetOSServices() : nullptr;
+    const std::int32_t result = services != nullptr ? services->RunModalLoop() : E_FAIL;
+    if (active)
+        active->SetModalRootWindow(RCPtr<LRootWindow>());
+    return result;
+}
+} // namespace NV::ApplicationPlatform

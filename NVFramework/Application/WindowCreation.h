@@ -1,0 +1,65 @@
+#pragma once
+// The application's window creators, shared by every application class: the main window with
+// its saved placement, further root windows from a control descriptor or around a control, and
+// a root window run modally. The rules they follow (the main window's style, fitting a placement
+// into its bounds, keeping a window on the screen) are pure functions, so that their tables can
+// be checked without a display.
+//
+// Rectangles are x, y, width, height in screen pixels.
+#include "Application/LRootWindow.h"
+#include "ControlBase/LControlDescriptor.h"
+#include "ControlBase/LLayoutDescriptor.h"
+#include "ObjectBase/RCPtr.h"
+#include "Platform/NVResult.h"
+#include "Utilities/Graphics/Geometry.h"
+#include "Utilities/Storage/StringT.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace NV
+{
+class LControl;
+class LFrameworkApp;
+
+namespace ApplicationPlatform
+{
+// --- Rules ---------------------------------------------------------------------------------------
+// A main control's layout is of fixed size when its minimum is not zero and equals its maximum
+// on both axes, or when all four limits refer to other controls.
+bool IsFixedSizeLayout(const LLayoutDescriptor& layout);
+// Caption, system menu and minimise box (0xCA0000); a sizing border when the size is not fixed
+// (0xCE0000), and a maximise box too when there is no maximum size (0xCF0000).
+std::uint32_t MainWindowStyle(const LLayoutDescriptor& layout);
+// Pop-up with caption; the system menu with any of the three flags; a box for each of minimise
+// and maximise; a sizing border when resizable.
+std::uint32_t RootWindowStyle(bool resizable, bool systemMenu, bool minimizeBox, bool maximizeBox);
+// A restored main window into its bounds: a window wider or taller than the bounds is cut at
+// their right or bottom edge, then moved inside without changing its size (a window still
+// larger than the bounds keeps its left or top edge on theirs).
+RectT<std::int32_t> FitWindowInBounds(const RectT<std::int32_t>& window, const RectT<std::int32_t>& bounds);
+// A new root window onto the screen: moved right, down, left and up in this order, as far as
+// each edge asks, its size kept.
+RectT<std::int32_t> KeepWindowOnScreen(const RectT<std::int32_t>& window, const RectT<std::int32_t>& screen);
+
+// --- Creators ------------------------------------------------------------------------------------
+// The main window for the application's main control, titled, with the saved placement of the
+// profile section restored into the bounds (the virtual screen with a saved placement of 44
+// bytes, else the work area) and initialised with the renderer type. The host's result, or
+// E_FAIL when the window cannot be made. A skin without the main control raises "Runtime Error".
+NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const StringT<wchar_t, char>& title,
+                          const StringT<wchar_t, char>& profileSection,
+                          const std::function<RectT<std::int32_t>()>& workArea);
+// A root window built from a top-level descriptor; the empty root window when it cannot be
+// made. A null descriptor raises "Runtime Error".
+RCPtr<LRootWindow> CreateRootWindow(LFrameworkApp& app, const RCPtr<LControlDescriptor>& descriptor,
+                                    bool topLevel, bool systemMenu, bool minimizeBox, bool maximizeBox);
+// A root window around a control: the new window's index in the application's list, or E_FAIL.
+// A top-level window for a control without descriptor raises "Runtime Error".
+std::int32_t CreateRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control, bool topLevel, bool systemMenu,
+                              bool minimizeBox, bool maximizeBox);
+// The control's root window, owned by the active one, run as a modal loop: the loop's result,
+// or E_FAIL when the window cannot be made.
+std::int32_t RunModalRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control, bool systemMenu);
+} // namespace ApplicationPlatform
+} // namespace NV

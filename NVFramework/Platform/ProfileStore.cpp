@@ -1,0 +1,215 @@
+#include "Platform/ProfileStore.h"
+
+#include "Platform/FileSystem.h"
+#include "Platform/KnownFolders.h"
+
+#include <utility>
+
+namespace NV::Platform
+{
+namespace
+{
+using Values = std::vector<std::pair<std::string, std::string>>;
+using Sections = std::vector<std::pair<std::string, Values>>;
+
+constexpr std::size_t kMaximumFileSize = 1 << 20;
+
+std::string CompanyFolder(const std::string& company)
+{
+    const std::string base = UserConfigFolder();
+    if (base.empty() || company.empty())
+        return std::string();
+    // The company's name as one folder name.
+    std::string name = company;
+    for (char& c : name)
+    {
+        if (c == '/' || c == '\0')
+            c = '_';
+    }
+    return base + "/" + name;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    const int fd = OpenFileDescriptor(path, FileOpenMode{});
+    if (fd < 0)
+        return std::string();
+    std::string text;
+    char buffer[4096];
+    for (;;)
+    {
+        const std::int64_t got = ReadFileDescriptor(fd, buffer, sizeof buffer);
+        if (got <= 0 || text.size() + static_cast<std::size_t>(got) > kMaximumFileSize)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    CloseFileDescriptor(fd);
+    return text;
+}
+
+Sections Parse(const std::string& text)
+{
+    Sections sections;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+        {
+            sections.emplace_back(line.substr(1, line.size() - 2), Values());
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos || equals == 0 || sections.empty())
+            continue;
+        sections.back().second.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return sections;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool FromHex(const std::string& hex, std::vector<std::uint8_t>& bytes)
+{
+    if (hex.size() % 2 != 0)
+        return false;
+    std::vector<std::uint8_t> out;
+    out.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+    {
+        const int high = HexDigit(hex[i]);
+        const int low = HexDigit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        out.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    bytes = std::move(out);
+    return true;
+}
+
+std::string ToHex(const std::vector<std::uint8_t>& bytes)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const std::uint8_t byte : bytes)
+    {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0xF];
+    }
+    return hex;
+}
+
+// Section and value names must stay on their line and keep the file's shape.
+bool IsValidName(const std::string& name, bool isSection)
+{
+    if (name.empty())
+        return false;
+    for (const char c : name)
+    {
+        if (c == '\n' || c == '\r' || (!isSection && c == '=') || (isSection && c == ']'))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+std::string ProfileFilePath(const std::string& company)
+{
+    const std::string folder = CompanyFolder(company);
+    return folder.empty() ? std::string() : folder + "/Profile.ini";
+}
+
+bool ReadProfileBinary(const std::string& company, const std::string& section, const std::string& name,
+                       std::vector<std::uint8_t>& bytes)
+{
+    const std::string path = ProfileFilePath(company);
+    if (path.empty())
+        return false;
+    for (const auto& [sectionName, values] : Parse(ReadWholeFile(path)))
+    {
+        if (sectionName != section)
+            continue;
+        for (const auto& [valueName, hex] : values)
+        {
+            if (valueName == name)
+                return FromHex(hex, bytes);
+        }
+    }
+    return false;
+}
+
+bool WriteProfileBinary(const std::string& company, const std::string& section, const std::string& name,
+                        const std::vector<std::uint8_t>& bytes)
+{
+    const std::string folder = CompanyFolder(company);
+    if (folder.empty() || !IsValidName(section, true) || !IsValidName(name, false))
+        return false;
+    if (GetPathKind(folder) != PathKind::Directory)
+    {
+        const std::string base = UserConfigFolder();
+        if (GetPathKind(base) != PathKind::Directory)
+            MakeDirectory(base);
+        MakeDirectory(folder);
+    }
+    const std::string path = folder + "/Profile.ini";
+    Sections sections = Parse(ReadWholeFile(path));
+    Values* values = nullptr;
+    for (auto& entry : sections)
+    {
+        if (entry.first == section)
+            values = &entry.second;
+    }
+    if (values == nullptr)
+    {
+        sections.emplace_back(section, Values());
+        values = &sections.back().second;
+    }
+    bool replaced = false;
+    for (auto& entry : *values)
+    {
+        if (entry.first == name)
+        {
+            entry.second = ToHex(bytes);
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        values->emplace_back(name, ToHex(bytes));
+
+    std::string text;
+    for (const auto& [sectionName, sectionValues] : sections)
+    {
+        text += "[" + sectionName + "]\n";
+        for (const auto& [valueName, hex] : sectionValues)
+            text += valueName + "=" + hex + "\n";
+    }
+    std::string temporary;
+    const int fd = CreateUniqueFile(path + ".", temporary);
+    if (fd < 0)
+        return false;
+    const bool written = WriteFileDescriptor(fd, text.data(), text.size()) == static_cast<std::int64_t>(text.size()) &&
+                         SyncFileDescriptor(fd);
+    const bool closed = CloseFileDescriptor(fd);
+    if (!written || !closed || !RenameFile(temporary, path))
+    {
+        RemoveFile(temporary);
+        return false;
+    }
+    return true;
+}
+} // namespace NV::Platform

@@ -1,0 +1,407 @@
+#include "Platform/Shell/NativeWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+namespace NV::Platform
+{
+namespace
+{
+int gVideoStarts = 0;
+
+std::map<PointerShape, SDL_Cursor*>& Cursors()
+{
+    static std::map<PointerShape, SDL_Cursor*> cursors;
+    return cursors;
+}
+
+SDL_SystemCursor LibraryCursor(PointerShape shape)
+{
+    switch (shape)
+    {
+    case PointerShape::IBeam:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case PointerShape::Wait:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    case PointerShape::Crosshair:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case PointerShape::WaitArrow:
+        return SDL_SYSTEM_CURSOR_WAITARROW;
+    case PointerShape::SizeNWSE:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case PointerShape::SizeNESW:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case PointerShape::SizeWE:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case PointerShape::SizeNS:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case PointerShape::SizeAll:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case PointerShape::No:
+        return SDL_SYSTEM_CURSOR_NO;
+    case PointerShape::Hand:
+        return SDL_SYSTEM_CURSOR_HAND;
+    case PointerShape::Arrow:
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+std::string ToUtf8(const std::wstring& text)
+{
+    std::string out;
+    for (const wchar_t wc : text)
+    {
+        auto cp = static_cast<std::uint32_t>(wc);
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            cp = 0xFFFD;
+        if (cp < 0x80)
+            out += static_cast<char>(cp);
+        else if (cp < 0x800)
+        {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        else if (cp < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        else
+        {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Copies presented rectangles to the window's surface and shows them.
+class SurfaceTarget : public WindowTarget
+{
+public:
+    explicit SurfaceTarget(SDL_Window* window) : mWindow(window) {}
+
+protected:
+    NVRESULT Show(const PixelRect& rect, const std::uint32_t* pixels, std::int32_t stride) override
+    {
+        // The surface is made again after the window changed size; asking each time follows it.
+        SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+        if (surface == nullptr)
+            return E_FAIL;
+        const int left = std::max(rect.x, 0);
+        const int top = std::max(rect.y, 0);
+        const int right = std::min(rect.x + rect.width, surface->w);
+        const int bottom = std::min(rect.y + rect.height, surface->h);
+        if (right <= left || bottom <= top)
+            return S_OK;
+        const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+        const std::uint32_t* source = pixels + static_cast<std::ptrdiff_t>(top - rect.y) * stride + (left - rect.x);
+        auto* destination = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(top) * surface->pitch +
+                            static_cast<std::ptrdiff_t>(left) * surface->format->BytesPerPixel;
+        const int converted = SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_ARGB8888, source, stride * 4,
+                                                surface->format->format, destination, surface->pitch);
+        if (locked)
+            SDL_UnlockSurface(surface);
+        if (converted != 0)
+            return E_FAIL;
+        const SDL_Rect shown{left, top, right - left, bottom - top};
+        return SDL_UpdateWindowSurfaceRects(mWindow, &shown, 1) == 0 ? S_OK : E_FAIL;
+    }
+
+private:
+    SDL_Window* mWindow;
+};
+} // namespace
+
+struct NativeWindow::Impl
+{
+    SDL_Window* window = nullptr;
+    std::unique_ptr<SurfaceTarget> target;
+};
+
+bool NativeWindow::StartVideo()
+{
+    if (gVideoStarts > 0)
+    {
+        ++gVideoStarts;
+        return true;
+    }
+    // The first click on a window that is not active is a click like any other, as the
+    // framework's windows expect.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Presented pictures go straight to the display's own window surface: the picture is the
+    // renderer's already, and a GL texture in between would only load a GL driver for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    ++gVideoStarts;
+    return true;
+}
+
+void NativeWindow::StopVideo()
+{
+    if (gVideoStarts == 0 || --gVideoStarts > 0)
+        return;
+    for (const auto& entry : Cursors())
+        SDL_FreeCursor(entry.second);
+    Cursors().clear();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool NativeWindow::IsVideoStarted()
+{
+    return gVideoStarts > 0;
+}
+
+std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, const ScreenRect& client,
+                                                   const NativeWindowOptions& options)
+{
+    if (gVideoStarts == 0)
+    {
+        SDL_SetError("the display is not started");
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.borderless)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (options.utility)
+        flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (options.opengl)
+    {
+        // The context layer's format: 8 bits a channel, double-buffered, no depth or stencil.
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        flags |= SDL_WINDOW_OPENGL;
+    }
+    SDL_Window* window = SDL_CreateWindow(ToUtf8(title).c_str(), client.x, client.y, std::max(client.width, 1),
+                                          std::max(client.height, 1), flags);
+    if (window == nullptr)
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->window = window;
+    if (!options.opengl)
+        impl->target = std::make_unique<SurfaceTarget>(window);
+    return std::unique_ptr<NativeWindow>(new NativeWindow(std::move(impl)));
+}
+
+NativeWindow::NativeWindow(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+
+NativeWindow::~NativeWindow()
+{
+    mImpl->target.reset();
+    SDL_DestroyWindow(mImpl->window);
+}
+
+std::uint32_t NativeWindow::GetId() const
+{
+    return SDL_GetWindowID(mImpl->window);
+}
+
+void* NativeWindow::GetLibraryWindow() const
+{
+    return mImpl->window;
+}
+
+void NativeWindow::SetTitle(const std::wstring& title)
+{
+    SDL_SetWindowTitle(mImpl->window, ToUtf8(title).c_str());
+}
+
+ScreenRect NativeWindow::GetClientRect() const
+{
+    ScreenRect rect;
+    SDL_GetWindowPosition(mImpl->window, &rect.x, &rect.y);
+    SDL_GetWindowSize(mImpl->window, &rect.width, &rect.height);
+    return rect;
+}
+
+void NativeWindow::GetFrame(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom) const
+{
+    int t = 0;
+    int l = 0;
+    int b = 0;
+    int r = 0;
+    if (SDL_GetWindowBordersSize(mImpl->window, &t, &l, &b, &r) != 0)
+        t = l = b = r = 0;
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
+}
+
+ScreenRect NativeWindow::GetWindowRect() const
+{
+    const ScreenRect client = GetClientRect();
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    GetFrame(left, top, right, bottom);
+    return {client.x - left, client.y - top, client.width + left + right, client.height + top + bottom};
+}
+
+void NativeWindow::SetClientRect(const ScreenRect& client)
+{
+    SDL_SetWindowSize(mImpl->window, std::max(client.width, 1), std::max(client.height, 1));
+    SDL_SetWindowPosition(mImpl->window, client.x, client.y);
+}
+
+void NativeWindow::SetResizable(bool resizable)
+{
+    SDL_SetWindowResizable(mImpl->window, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void NativeWindow::Show(bool show)
+{
+    if (!show)
+    {
+        SDL_HideWindow(mImpl->window);
+        return;
+    }
+    if (IsShown())
+        return;
+    // A place given to a window before it is shown is not always kept by the display (X11 may
+    // map it where it was made): it is given again once the window is up.
+    const ScreenRect place = GetClientRect();
+    SDL_ShowWindow(mImpl->window);
+    // The display's own report of the mapped window is taken in first, so that it cannot undo
+    // the place given after it.
+    SDL_PumpEvents();
+    SDL_SetWindowPosition(mImpl->window, place.x, place.y);
+}
+
+bool NativeWindow::IsShown() const
+{
+    return (SDL_GetWindowFlags(mImpl->window) & SDL_WINDOW_SHOWN) != 0;
+}
+
+void NativeWindow::Minimize()
+{
+    SDL_MinimizeWindow(mImpl->window);
+}
+
+void NativeWindow::Maximize()
+{
+    SDL_MaximizeWindow(mImpl->window);
+}
+
+void NativeWindow::Restore()
+{
+    SDL_RestoreWindow(mImpl->window);
+}
+
+bool NativeWindow::IsMinimized() const
+{
+    return (SDL_GetWindowFlags(mImpl->window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool NativeWindow::IsMaximized() const
+{
+    return (SDL_GetWindowFlags(mImpl->window) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+void NativeWindow::Raise()
+{
+    SDL_RaiseWindow(mImpl->window);
+}
+
+void NativeWindow::SetAlwaysOnTop(bool onTop)
+{
+    SDL_SetWindowAlwaysOnTop(mImpl->window, onTop ? SDL_TRUE : SDL_FALSE);
+}
+
+void NativeWindow::SetModalFor(NativeWindow* parent)
+{
+    if (parent != nullptr)
+        SDL_SetWindowModalFor(mImpl->window, parent->mImpl->window);
+}
+
+bool NativeWindow::HasKeyboardFocus() const
+{
+    return SDL_GetKeyboardFocus() == mImpl->window;
+}
+
+void NativeWindow::TakeKeyboardFocus()
+{
+    SDL_SetWindowInputFocus(mImpl->window);
+}
+
+void NativeWindow::SetIcon(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::int32_t stride)
+{
+    if (pixels == nullptr || width < 1 || height < 1)
+        return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
+                                                           stride, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr)
+        return;
+    SDL_SetWindowIcon(mImpl->window, icon);
+    SDL_FreeSurface(icon);
+}
+
+ScreenRect NativeWindow::GetDisplayRect() const
+{
+    int index = SDL_GetWindowDisplayIndex(mImpl->window);
+    if (index < 0)
+        index = 0;
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(index, &bounds) != 0)
+        return {};
+    return {bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
+WindowTarget* NativeWindow::GetTarget()
+{
+    return mImpl->target.get();
+}
+
+bool NativeWindow::SetPointerShape(PointerShape shape)
+{
+    if (gVideoStarts == 0)
+        return false;
+    SDL_Cursor*& cursor = Cursors()[shape];
+    if (cursor == nullptr)
+        cursor = SDL_CreateSystemCursor(LibraryCursor(shape));
+    if (cursor == nullptr)
+        return false;
+    SDL_SetCursor(cursor);
+    return true;
+}
+
+void NativeWindow::GetGlobalPointer(std::int32_t& x, std::int32_t& y, std::uint32_t& buttons)
+{
+    int px = 0;
+    int py = 0;
+    const Uint32 state = gVideoStarts > 0 ? SDL_GetGlobalMouseState(&px, &py) : 0;
+    x = px;
+    y = py;
+    buttons = ((state & SDL_BUTTON_LMASK) != 0 ? 1u : 0u) | ((state & SDL_BUTTON_MMASK) != 0 ? 2u : 0u) |
+              ((state & SDL_BUTTON_RMASK) != 0 ? 4u : 0u);
+}
+
+std::uint32_t NativeWindow::GetKeyboardFocusId()
+{
+    if (gVideoStarts == 0)
+        return 0;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    return focus != nullptr ? SDL_GetWindowID(focus) : 0;
+}
+
+std::string NativeWindow::GetLastErrorText()
+{
+    return SDL_GetError();
+}
+} // namespace NV::Platform

@@ -1,0 +1,118 @@
+#pragma once
+// NativeWindow: one top-level window of the display library, with the few operations the window
+// host needs: its place and size (client area and frame), title, icon, showing, state, stacking,
+// keyboard focus, the pointer shape and a picture surface that rectangles are copied to
+// (GetTarget, a WindowTarget for the GDI+ renderer). Windows made for OpenGL have no picture
+// surface; their GL contexts come from the context layer (GetLibraryWindow).
+//
+// The display starts with the first window (StartVideo), never before, so a run without a window
+// needs no display. Coordinates are screen pixels; rectangles are x, y, width, height.
+//
+// User-interface thread only. What the display library reports about a window reaches the
+// window's handler in the message loop (MessageLoop::SetWindowEventHandler) as a WindowEvent.
+#include "Platform/Graphics/WindowTarget.h"
+#include "Platform/Shell/Displays.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace NV::Platform
+{
+// Pointer shapes the display library has; a shape it cannot make shows the arrow.
+enum class PointerShape : std::int32_t
+{
+    Arrow,
+    IBeam,
+    Wait,
+    Crosshair,
+    WaitArrow,
+    SizeNWSE,
+    SizeNESW,
+    SizeWE,
+    SizeNS,
+    SizeAll,
+    No,
+    Hand,
+};
+
+struct NativeWindowOptions
+{
+    bool resizable = false;
+    // A window without decorations of its own (a pop-up).
+    bool borderless = false;
+    // A window that asks for an OpenGL context of the context layer's format.
+    bool opengl = false;
+    // Kept off the task bar (a dialog or tool window).
+    bool utility = false;
+};
+
+class NativeWindow
+{
+public:
+    // Starts the display (counted: each successful StartVideo needs its StopVideo). False when
+    // there is none.
+    static bool StartVideo();
+    static void StopVideo();
+    static bool IsVideoStarted();
+
+    // A hidden window whose client area is (x, y, width, height); null when the display refuses
+    // (the reason in GetLastErrorText). Sides below 1 count as 1.
+    static std::unique_ptr<NativeWindow> Create(const std::wstring& title, const ScreenRect& client,
+                                                const NativeWindowOptions& options);
+    ~NativeWindow();
+    NativeWindow(const NativeWindow&) = delete;
+    NativeWindow& operator=(const NativeWindow&) = delete;
+
+    // The id under which its events arrive.
+    std::uint32_t GetId() const;
+    // The display library's own window, for the GL context layer.
+    void* GetLibraryWindow() const;
+
+    void SetTitle(const std::wstring& title);
+    // The client area on the screen.
+    ScreenRect GetClientRect() const;
+    // The sizes of the frame around the client area; zero without a window manager.
+    void GetFrame(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom) const;
+    // The client area on the screen with the frame around it.
+    ScreenRect GetWindowRect() const;
+    // Moves and sizes the client area.
+    void SetClientRect(const ScreenRect& client);
+    void SetResizable(bool resizable);
+
+    void Show(bool show);
+    bool IsShown() const;
+    void Minimize();
+    void Maximize();
+    void Restore();
+    bool IsMinimized() const;
+    bool IsMaximized() const;
+    void Raise();
+    void SetAlwaysOnTop(bool onTop);
+    // This window stays above parent and takes its input for the window manager; null ends it.
+    void SetModalFor(NativeWindow* parent);
+    bool HasKeyboardFocus() const;
+    void TakeKeyboardFocus();
+    // Straight ARGB pixels, row y at pixels + y x stride (bytes).
+    void SetIcon(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::int32_t stride);
+    // The display's rectangle nearest to the window (the primary display's when none).
+    ScreenRect GetDisplayRect() const;
+
+    // Where the renderer presents; null for an OpenGL window.
+    WindowTarget* GetTarget();
+
+    // The pointer shape of the whole display (one for every window); false when the shape could
+    // not be made (the shape then stays as it was).
+    static bool SetPointerShape(PointerShape shape);
+    // The pointer on the screen and the buttons held (1 left, 2 middle, 4 right).
+    static void GetGlobalPointer(std::int32_t& x, std::int32_t& y, std::uint32_t& buttons);
+    // The id of the window with the keyboard focus; 0 for none.
+    static std::uint32_t GetKeyboardFocusId();
+    static std::string GetLastErrorText();
+
+private:
+    struct Impl;
+    explicit NativeWindow(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> mImpl;
+};
+} // namespace NV::Platform

@@ -1,0 +1,137 @@
+// The main window of the shipped descriptor (a stand-in main control) on a real X display: its
+// size and frame, a screenshot for a person to look at, its place kept from run to run and
+// brought back onto the screen, and a dialog run modally over it. Skipped without a display.
+#include "tests/Application/Window/WindowHostTesting.h"
+#include "tests/support/DisplaySanitizerSuppressions.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+using namespace WindowTesting;
+namespace P = NV::Platform;
+
+class MainWindowOnDisplayTest : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            GTEST_SKIP() << "no display";
+        WindowFixture::SetUp();
+        SaveVariable("SDL_VIDEODRIVER");
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        MakeShippedApplication();
+    }
+
+    // Closes the main window as the application's exit does.
+    void CloseMainWindow(NV::OSWindow* main)
+    {
+        P::MessageLoop::PostMessage(static_cast<NV::IWindowOSServices*>(main), P::WM_CLOSE);
+        Pump();
+    }
+
+    // Lets the display catch up with moves and maps.
+    void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            SDL_Delay(20);
+            Pump();
+        }
+    }
+};
+
+TEST_F(MainWindowOnDisplayTest, OpensAtEightHundredBySixHundredThirtyNotResizableAndIsSeen)
+{
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    Settle();
+    SDL_Window* window = Library(main);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 630);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Tervo Instruments");
+#ifdef WINDOW_SCREENSHOT_DIR
+    const std::string command = std::string("mkdir -p '") + WINDOW_SCREENSHOT_DIR + "' && import -window root '" +
+                                WINDOW_SCREENSHOT_DIR + "/MainWindow.png' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+#endif
+}
+
+TEST_F(MainWindowOnDisplayTest, MovedClosedAndMadeAgainItReturnsToItsPlace)
+{
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    main->MoveWindow({130, 70, 800, 630});
+    Settle();
+    const Rect moved = main->GetWindowRect();
+    EXPECT_EQ(moved, (Rect{130, 70, 800, 630}));
+    CloseMainWindow(main);
+    ASSERT_EQ(app->GetRootWindowCount(), 0);
+    const std::vector<std::uint8_t> record = SavedPlacement();
+    ASSERT_EQ(record.size(), 44u);
+    EXPECT_EQ(RecordValue(record, 7), 130);
+    EXPECT_EQ(RecordValue(record, 8), 70);
+
+    main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    Settle();
+    EXPECT_EQ(main->GetWindowRect(), moved);
+}
+
+TEST_F(MainWindowOnDisplayTest, APlacementOffTheScreenComesBackOntoIt)
+{
+    SavePlacement(PlacementRecord(NV::OSWindow::SW_SHOWNORMAL, 3000, -400, 3800, 230));
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    Settle();
+    EXPECT_EQ(main->GetWindowRect(), (Rect{1280 - 800, 0, 800, 630}));
+}
+
+TEST_F(MainWindowOnDisplayTest, ADialogRunsModallyOverItAndEndsWithItsValue)
+{
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    // The dialog's descriptor comes from a test skin of its own.
+    const nlohmann::json document = nlohmann::json::parse(SkinText(0, 0, 300, 200));
+    NV::ControlSkinCache cache;
+    NV::JsonSkinReadContext context(L"", document, cache);
+    const NV::RCPtr<NV::LApplicationDescriptor> testSkin = context.ReadApplication();
+    NV::RCPtr<NV::LControlDescriptor> descriptor;
+    for (std::uint32_t i = 0; i < testSkin->GetSkins().GetCount() && !descriptor; ++i)
+    {
+        const NV::RCPtr<NV::LAppSkin>& skin = *testSkin->GetSkins().GetAt(i);
+        descriptor = factory->GetSkinDescriptor(L"dialog", skin);
+    }
+    ASSERT_TRUE(descriptor);
+    const NV::ControlRCPtr dialog = factory->CreateControl(descriptor, NV::ControlRCPtr());
+    ASSERT_TRUE(dialog);
+
+    int token = 0;
+    bool shownOverMain = false;
+    P::MessageLoop::SetTargetHandler(&token,
+                                     [&](const P::LoopMessage&)
+                                     {
+                                         const NV::RCPtr<NV::LRootWindow> top =
+                                             app->GetRootWindow(app->GetRootWindowCount() - 1);
+                                         NV::OSWindow* host = NV::OSWindow::FromServices(top->GetOSServices());
+                                         shownOverMain = host != main && host->GetOwner() == main &&
+                                                         SDL_GetWindowFlags(Library(host)) & SDL_WINDOW_SHOWN;
+                                         top->SetPendingValue(42);
+                                     });
+    // The dialog has been shown by the time this arrives.
+    P::MessageLoop::SetTimer(&token, 1, 200);
+    EXPECT_EQ(app->RunModalRootWindow(dialog, true), 42);
+    P::MessageLoop::KillTimer(&token, 1);
+    P::MessageLoop::RemoveTargetHandler(&token);
+    EXPECT_TRUE(shownOverMain);
+    EXPECT_EQ(app->GetRootWindowCount(), 1);
+    EXPECT_FALSE(main->IsInputDisabled());
+}
+} // namespace

@@ -1,0 +1,221 @@
+// The window host on the display library's offscreen driver: the main window from its
+// descriptor, what it paints and when, size and close handling, the saved placement and the
+// modal loop.
+#include "WindowHostTesting.h"
+
+#include "Application/SystemCursors.h"
+
+namespace
+{
+using namespace WindowTesting;
+namespace P = NV::Platform;
+
+class OSWindowTest : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        SaveVariable("SDL_VIDEODRIVER");
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+};
+
+TEST_F(OSWindowTest, TheMainWindowOpensAtItsDescriptorsSizeFixedAndShowsItsControl)
+{
+    MakeApplication(SkinText(0, 0, 800, 630));
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(app->GetRootWindowCount(), 1);
+    EXPECT_EQ(main->GetWindowRect(), (Rect{0, 0, 800, 630}));
+    EXPECT_EQ(SDL_GetWindowFlags(Library(main)) & SDL_WINDOW_RESIZABLE, 0u);
+    EXPECT_EQ(SurfacePixel(main, 400, 300), 0x2060C0u);
+    EXPECT_EQ(MainProbe()->GetRect(), (NV::RectT<double>{0, 0, 800, 630}));
+}
+
+TEST_F(OSWindowTest, TheTreeDrawsWhatTheFrameworkMarkedAndEverythingOnlyWhenTheWholeSurfaceIsDue)
+{
+    MakeApplication(SkinText(0, 0, 400, 300));
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    LProbeControl* probe = MainProbe();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        std::vector<Rect> drawn;
+    };
+    const Case cases[] = {
+        {"a control's invalidation", [&] { app->GetMainRootWindow()->InvalidateControlRect({10, 20, 30, 40}); },
+         {{10, 20, 30, 40}}},
+        // The display lost a part only: the renderer shows it again from its surface.
+        {"a part the display lost", [&] { main->InvalidateRect({0, 0, 50, 50}); }, {}},
+        {"an exposure", [&] { PushWindowEvent(main, SDL_WINDOWEVENT_EXPOSED); }, {{0, 0, 400, 300}}},
+        {"a redraw", [&] { main->Redraw(); }, {{0, 0, 400, 300}}},
+    };
+    for (const Case& c : cases)
+    {
+        probe->draws.clear();
+        c.act();
+        Pump();
+        std::vector<Rect> drawn;
+        for (const Rect& rect : probe->draws)
+        {
+            if (rect.width > 0 && rect.height > 0)
+                drawn.push_back(rect);
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+        EXPECT_EQ(SurfacePixel(main, 5, 5), 0x2060C0u) << c.what;
+    }
+}
+
+TEST_F(OSWindowTest, ASizeReachesTheRootControlAndAMinimisedWindowOnlyItsViewport)
+{
+    MakeApplication(SkinText(0, 0, 400, 300, false));
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+
+    const int before = MainProbe()->resizes;
+    SDL_SetWindowSize(Library(main), 500, 350);
+    Pump();
+    EXPECT_EQ(MainProbe()->resizes, before + 1);
+    EXPECT_EQ(MainProbe()->GetRect(), (NV::RectT<double>{0, 0, 500, 350}));
+    EXPECT_EQ(main->GetRenderContext()->viewport, (Rect{0, 0, 500, 350}));
+    EXPECT_EQ(SurfacePixel(main, 480, 340), 0x2060C0u);
+
+    // Minimised: the root control is not told; the viewport is worked out again.
+    main->GetRenderContext()->viewport = {0, 0, 1, 1};
+    PushWindowEvent(main, SDL_WINDOWEVENT_MINIMIZED);
+    Pump();
+    EXPECT_EQ(MainProbe()->resizes, before + 1);
+    EXPECT_EQ(main->GetRenderContext()->viewport, (Rect{0, 0, 500, 350}));
+}
+
+TEST_F(OSWindowTest, TheCloseButtonAsksTheApplicationOnTheMainWindowAndClosesAnyOther)
+{
+    MakeApplication(SkinText(0, 0, 400, 300));
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    const NV::RCPtr<NV::LRootWindow> dialog = app->CreateRootWindow(factory->GetSkinDescriptor(L"dialog", nullptr),
+                                                                    false, true, false, false);
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(app->GetRootWindowCount(), 2);
+    NV::OSWindow* dialogHost = NV::OSWindow::FromServices(dialog->GetOSServices());
+    EXPECT_EQ(SDL_GetWindowTitle(Library(dialogHost)), std::string("A dialog"));
+
+    PushWindowEvent(main, SDL_WINDOWEVENT_CLOSE);
+    Pump();
+    EXPECT_EQ(app->exitRequests, 1);
+    EXPECT_EQ(app->GetRootWindowCount(), 2) << "the application refused: every window stays";
+    EXPECT_TRUE(main->HasNativeWindow());
+
+    PushWindowEvent(dialogHost, SDL_WINDOWEVENT_CLOSE);
+    Pump();
+    EXPECT_EQ(app->exitRequests, 1);
+    EXPECT_EQ(app->GetRootWindowCount(), 1);
+    EXPECT_EQ(NV::OSWindow::FromServices(dialog->GetOSServices()), nullptr);
+}
+
+TEST_F(OSWindowTest, ClosingTheMainWindowSavesItsPlacementWhichTheNextMainWindowTakes)
+{
+    MakeApplication(SkinText(0, 0, 400, 300));
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    main->MoveWindow({100, 50, 400, 300});
+    P::MessageLoop::PostMessage(static_cast<NV::IWindowOSServices*>(main), P::WM_CLOSE);
+    Pump();
+    EXPECT_EQ(app->GetRootWindowCount(), 0);
+
+    const std::vector<std::uint8_t> record = SavedPlacement();
+    ASSERT_EQ(record.size(), 44u);
+    EXPECT_EQ(RecordValue(record, 0), 44);
+    EXPECT_EQ(RecordValue(record, 2), NV::OSWindow::SW_SHOWNORMAL);
+    EXPECT_EQ((std::vector<std::int32_t>{RecordValue(record, 7), RecordValue(record, 8), RecordValue(record, 9),
+                                         RecordValue(record, 10)}),
+              (std::vector<std::int32_t>{100, 50, 500, 350}));
+
+    main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetWindowRect(), (Rect{100, 50, 400, 300}));
+}
+
+TEST_F(OSWindowTest, ASavedPlacementIsUsedOnlyAtFortyFourBytesAndAMinimisedOneComesBackRestored)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> record;
+        Rect expected;
+    };
+    std::vector<std::uint8_t> shorter = PlacementRecord(1, 300, 200, 700, 500);
+    shorter.pop_back();
+    std::vector<std::uint8_t> longer = PlacementRecord(1, 300, 200, 700, 500);
+    longer.push_back(0);
+    const Case cases[] = {
+        {"none: the work area", {}, {10, 20, 400, 300}},
+        {"43 bytes: ignored", shorter, {10, 20, 400, 300}},
+        {"45 bytes: ignored", longer, {10, 20, 400, 300}},
+        {"44 bytes", PlacementRecord(1, 300, 200, 700, 500), {300, 200, 400, 300}},
+        {"minimised", PlacementRecord(2, 310, 210, 710, 510), {310, 210, 400, 300}},
+        {"off the screen: moved back", PlacementRecord(1, -900, 5000, -500, 5300), {0, 468, 400, 300}},
+    };
+    for (const Case& c : cases)
+    {
+        MakeApplication(SkinText(-50, -50, 400, 300));
+        app->workArea = Rect{10, 20, 1000, 700};
+        app->virtualScreen = Rect{0, 0, 1024, 768};
+        if (!c.record.empty())
+            SavePlacement(c.record);
+        ASSERT_EQ(app->CreateMainWindow(1), S_OK) << c.what;
+        NV::OSWindow* main = NV::OSWindow::FromServices(app->GetMainRootWindow()->GetOSServices());
+        EXPECT_EQ(main->GetWindowRect(), c.expected) << c.what;
+        EXPECT_FALSE(main->IsMinimized()) << c.what;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(OSWindowTest, AModalLoopAnswersTheValueItEndedWithOrMinusOneOnQuit)
+{
+    MakeApplication(SkinText(0, 0, 400, 300));
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+
+    // The dialog ends itself with 7 from a message that arrives inside its loop.
+    bool mainDisabled = false;
+    int token = 0;
+    P::MessageLoop::SetTargetHandler(&token,
+                                     [&](const P::LoopMessage&)
+                                     {
+                                         mainDisabled = main->IsInputDisabled();
+                                         app->GetRootWindow(app->GetRootWindowCount() - 1)->SetPendingValue(7);
+                                     });
+    P::MessageLoop::PostMessage(&token, 0x8001);
+    const NV::ControlRCPtr first = factory->CreateSkinControl(L"dialog", nullptr, nullptr);
+    EXPECT_EQ(app->RunModalRootWindow(first, true), 7);
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_FALSE(main->IsInputDisabled());
+    EXPECT_EQ(app->GetRootWindowCount(), 1);
+    EXPECT_FALSE(app->GetMainRootWindow()->GetModalRootWindow());
+
+    // A quit message ends the loop with -1 and is there again for the outer loop.
+    P::MessageLoop::PostQuitMessage(3);
+    const NV::ControlRCPtr second = factory->CreateSkinControl(L"dialog", nullptr, nullptr);
+    EXPECT_EQ(app->RunModalRootWindow(second, true), -1);
+    EXPECT_EQ(P::MessageLoop::Run(nullptr), 3);
+    P::MessageLoop::RemoveTargetHandler(&token);
+}
+
+TEST_F(OSWindowTest, SettingTheCurrentCursorChangesNothing)
+{
+    MakeApplication(SkinText(0, 0, 400, 300));
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    const NV::CursorHandle hand = NV::GetSystemCursorHandle(NV::SystemCursor::Hand);
+    const NV::CursorHandle arrow = NV::GetSystemCursorHandle(NV::SystemCursor::Arrow);
+    EXPECT_EQ(main->SetCursor(hand), nullptr);
+    EXPECT_EQ(main->SetCursor(hand), hand);
+    EXPECT_EQ(main->SetCursor(arrow), hand);
+}
+} // namespace

@@ -1,0 +1,356 @@
+#pragma once
+// Real native windows for tests of the window host: an application over a control factory that
+// holds a skin read from a JSON text, the GDI+ renderer, a config folder of the test's own (where
+// the profile with the saved placement goes), message boxes recorded, and a pump that runs the
+// message loop until everything waiting (paints included) is done and the idle pass asks for no
+// more.
+//
+// The skin's controls are probes (class "Test.Probe"): each fills itself with its colour
+// (create parameter "COLOR", 0xAARRGGBB in hexadecimal; without one it draws only its looks),
+// records the bounds of every region it is asked to draw and counts the sizes the window gives
+// it.
+//
+// The display driver is the environment's (SDL_VIDEODRIVER); a fixture that needs a particular
+// one sets it before the first window.
+#include "Application/LApplicationBase.h"
+#include "Application/OSWindow.h"
+#include "ControlBase/JsonSkinReadContext.h"
+#include "ControlBase/JsonSkinStorageBackend.h"
+#include "ControlBase/LApplicationDescriptor.h"
+#include "ControlBase/LControl.h"
+#include "ControlBase/LControlFactory.h"
+#include "ControlBase/LCreateParamTable.h"
+#include "Notification/LNotificationCenterManager.h"
+#include "Platform/MessageBox.h"
+#include "Platform/ProfileStore.h"
+#include "Platform/Shell/MessageLoop.h"
+#include "Renderer/Gdi/LGDIRenderer.h"
+#include "Settings/LStringTable.h"
+#include "tests/support/LTempFolder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace WindowTesting
+{
+using WString = NV::StringT<wchar_t, char>;
+using Rect = NV::RectT<std::int32_t>;
+
+class LProbeControl : public NV::LControl
+{
+public:
+    LProbeControl(const NV::ControlRCPtr& parent, const String& name) : LControl(parent, name) {}
+
+    NVRESULT Draw(const NV::RCPtr<NV::LRenderer>& renderer, const NV::RectRegion& region, NV::ControlArray& unclipped,
+                  bool unclippedPass) override
+    {
+        std::int32_t left = 0;
+        std::int32_t top = 0;
+        std::int32_t right = 0;
+        std::int32_t bottom = 0;
+        region.GetBounds(left, top, right, bottom);
+        draws.push_back({left, top, right - left, bottom - top});
+        NV::LColor colour;
+        WString text;
+        if (GetDescriptor() && GetDescriptor()->GetCreateParams())
+            GetDescriptor()->GetCreateParams()->GetValueText(L"COLOR", text);
+        if (!text.IsEmpty())
+        {
+            colour.FromDWORD(static_cast<std::uint32_t>(std::wcstoul(text.GetBuffer(), nullptr, 16)));
+            const NV::RectT<double> rect = GetRect();
+            renderer->FillRect({0, 0, static_cast<std::int32_t>(rect.width), static_cast<std::int32_t>(rect.height)},
+                               colour, true);
+        }
+        return LControl::Draw(renderer, region, unclipped, unclippedPass);
+    }
+
+    NVRESULT OnWindowResized(const NV::SizeT<std::int32_t>& size) override
+    {
+        ++resizes;
+        return LControl::OnWindowResized(size);
+    }
+
+    std::vector<Rect> draws;
+    int resizes = 0;
+};
+
+class LWindowTestApplication : public NV::LApplicationBase<LWindowTestApplication>
+{
+public:
+    LWindowTestApplication(const NV::RCPtr<NV::LControlFactory>& factory, const NV::RCPtr<NV::LStringTable>& table)
+        : LApplicationBase(factory, table, WString(L"program"))
+    {
+    }
+
+    String GetVersionLabel() override { return L"1_0_0"; }
+    String GetMainControlName() override { return L"mainControl"; }
+    std::int32_t GetSettingsHandle(std::int32_t) override { return 0; }
+    std::int32_t GetRendererType() override { return 1; }
+    bool CanExit() override { return canExit; }
+    Rect GetWorkArea() override { return workArea ? *workArea : LApplicationBase::GetWorkArea(); }
+    Rect GetVirtualScreenRect() override
+    {
+        return virtualScreen ? *virtualScreen : LApplicationBase::GetVirtualScreenRect();
+    }
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr& distributor,
+                            const NV::ConstNotificationRCPtr& notification) override
+    {
+        if (notification && notification->GetID() != nullptr && WString(notification->GetID()) == WString(kExitRequest))
+            ++exitRequests;
+        return LApplicationBase::OnNotification(distributor, notification);
+    }
+
+    bool canExit = false;
+    int exitRequests = 0;
+    std::optional<Rect> workArea;
+    std::optional<Rect> virtualScreen;
+};
+
+// A main control of fixed size at (x, y), and one more top-level control "dialog".
+inline std::string SkinText(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                            bool fixed = true)
+{
+    const auto axis = [fixed](double position, double size)
+    {
+        const nlohmann::json limit = {{"relOffset", 0}, {"absOffset", fixed ? size : 0.0}, {"reference", "self"}};
+        return nlohmann::json{{"position",
+                               {{"anchor", 0}, {"docked", false}, {"relOffset", 0}, {"absOffset", position},
+                                {"reference", "parent"}}},
+                              {"size", {{"relOffset", 0}, {"absOffset", size}, {"reference", "self"}}},
+                              {"minSize", limit},
+                              {"maxSize", limit}};
+    };
+    const auto layout = [&](double px, double py, double w, double h)
+    {
+        return nlohmann::json{{"clip", true},    {"zOrder", 0},          {"tabStop", -1},
+                              {"visible", true}, {"lOrder", 0},          {"xPlacement", axis(px, w)},
+                              {"yPlacement", axis(py, h)}};
+    };
+    const auto params = [](const char* colour)
+    { return nlohmann::json::array({{{"id", "COLOR"}, {"value", colour}, {"type", "string"}}}); };
+    const nlohmann::json document = {
+        {"colorizers", nlohmann::json::array()},
+        {"parts", nlohmann::json::array()},
+        {"looks", nlohmann::json::array()},
+        {"controls", {{{"class", "Test.Probe"}, {"skin", "Probe"}, {"lookList", nlohmann::json::array()}}}},
+        {"skins",
+         {{{"name", "S"},
+           {"subControls",
+            {{{"name", "mainControl"},
+              {"class", "Test.Probe"},
+              {"skin", "Probe"},
+              {"layout", layout(x, y, width, height)},
+              {"createParams", params("FF2060C0")}},
+             {{"name", "dialog"},
+              {"class", "Test.Probe"},
+              {"skin", "Probe"},
+              {"layout", layout(40, 30, 200, 120)},
+              {"createParams", params("FFC04020")},
+              {"stringTable",
+               {{{"id", "LABEL"}, {"strings", {{{"lcid", 9}, {"text", "A dialog"}}}}}}}}}}}}}};
+    return document.dump();
+}
+
+class WindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SaveVariable("XDG_CONFIG_HOME");
+        ::setenv("XDG_CONFIG_HOME", mConfig.GetPath().c_str(), 1);
+        mPreviousHandler = NV::Platform::SetMessageBoxHandler(
+            [this](const std::wstring&, const std::wstring& text, std::uint32_t)
+            {
+                boxes.push_back(text);
+                return NV::Platform::IDOK;
+            });
+        NV::LGDIRenderer::Install();
+    }
+    void TearDown() override
+    {
+        // Every window goes with the test: each closes through WM_CLOSE's own steps.
+        if (app)
+        {
+            for (std::int32_t i = app->GetRootWindowCount(); i-- > 0;)
+            {
+                const NV::RCPtr<NV::LRootWindow> window = app->GetRootWindow(i);
+                if (NV::OSWindow* host = NV::OSWindow::FromServices(window ? window->GetOSServices() : nullptr))
+                    NV::OSWindow::Destroy(host);
+            }
+            app->Shutdown();
+            app = nullptr;
+        }
+        factory = nullptr;
+        NV::Platform::SetMessageBoxHandler(mPreviousHandler);
+        for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it)
+        {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+    // Keeps the variable's value to put back after the test.
+    void SaveVariable(const char* name)
+    {
+        const char* value = std::getenv(name);
+        mSaved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+
+    // The application over a factory with the skin text; probes registered.
+    void MakeApplication(const std::string& skin)
+    {
+        factory = NV::LControlFactory::Create(L"WindowTests");
+        const nlohmann::json root = nlohmann::json::parse(skin);
+        NV::ControlSkinCache cache;
+        NV::JsonSkinReadContext context(L"", root, cache);
+        factory->SetApplicationDescriptor(context.ReadApplication());
+        factory->SetCurrentSkinIndex(0);
+        factory->RegisterControlClass(L"Test.Probe", &NV::CreateControl<LProbeControl>);
+        app = NV::MakeRC<LWindowTestApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
+        NV::ApplicationPlatform::BindExitRequest(*app);
+    }
+
+    // The shipped application descriptor from the resources. Its control classes are plain
+    // controls unless the test registered them before (the first registration of a name wins):
+    // the main control is a stand-in.
+    void MakeShippedApplication(std::initializer_list<std::pair<const wchar_t*, NV::LControlFactory::CreateFunction>>
+                                    classes = {})
+    {
+        factory = NV::LControlFactory::Create(L"WindowTests");
+        NV::RCPtr<NV::LApplicationDescriptor> application;
+        factory->GetJsonStorage().SetFolder(L"::");
+        if (factory->GetJsonStorage().LoadApplication(application, L"Application.dsc") != S_OK)
+            throw std::runtime_error("the shipped descriptor did not load");
+        factory->SetApplicationDescriptor(application);
+        factory->SetCurrentSkinIndex(0);
+        for (const auto& [name, create] : classes)
+            factory->RegisterControlClass(name, create);
+        for (const wchar_t* name : {L"FirmwareUpdater.MainControl", L"Framework.Button", L"Framework.Label",
+                                    L"Framework.MainMenu", L"Framework.Panel", L"Framework.ProgressBar",
+                                    L"Framework.ToolTip", L"Test.Probe"})
+        {
+            factory->RegisterControlClass(name, &NV::CreateControl<LProbeControl>);
+        }
+        app = NV::MakeRC<LWindowTestApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
+        // The application's part of the start-up: the exit request and its hot key.
+        NV::ApplicationPlatform::BindExitRequest(*app);
+    }
+
+    // The main window made and shown, its root control built from the skin.
+    NV::OSWindow* OpenMainWindow()
+    {
+        if (app->CreateMainWindow(1) < 0)
+            return nullptr;
+        const NV::RCPtr<NV::LRootWindow> window = app->GetMainRootWindow();
+        if (!window || window->CreateRootControl(L"mainControl") < 0)
+            return nullptr;
+        NV::OSWindow* host = NV::OSWindow::FromServices(window->GetOSServices());
+        host->Show(NV::OSWindow::SW_SHOW);
+        Pump();
+        return host;
+    }
+
+    // Runs the loop until nothing waits and the idle pass wants no more.
+    static void Pump()
+    {
+        NV::Platform::MessageLoop::Run(
+            [](std::int32_t count)
+            {
+                const bool more = NV::ApplicationPlatform::IdleRule(count);
+                if (!more && !NV::Platform::MessageLoop::HasPendingMessage())
+                    NV::Platform::MessageLoop::PostQuitMessage(0);
+                return more;
+            });
+    }
+
+    static SDL_Window* Library(NV::OSWindow* host) { return SDL_GetWindowFromID(host->GetNativeId()); }
+
+    // A window event of the display pushed to the host's window.
+    static void PushWindowEvent(NV::OSWindow* host, std::uint8_t kind, std::int32_t data1 = 0, std::int32_t data2 = 0)
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = host->GetNativeId();
+        event.window.event = kind;
+        event.window.data1 = data1;
+        event.window.data2 = data2;
+        SDL_PushEvent(&event);
+    }
+
+    // The window's pixel as 0xRRGGBB, read from its surface.
+    static std::uint32_t SurfacePixel(NV::OSWindow* host, std::int32_t x, std::int32_t y)
+    {
+        SDL_Surface* surface = SDL_GetWindowSurface(Library(host));
+        if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h)
+            return 0xFFFFFFFF;
+        SDL_LockSurface(surface);
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        std::uint32_t value = 0;
+        std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+        SDL_UnlockSurface(surface);
+        std::uint8_t r = 0;
+        std::uint8_t g = 0;
+        std::uint8_t b = 0;
+        SDL_GetRGB(value, surface->format, &r, &g, &b);
+        return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
+    }
+
+    LProbeControl* MainProbe() const
+    {
+        return dynamic_cast<LProbeControl*>(app->GetMainRootWindow()->GetRootControl().Get());
+    }
+
+    std::vector<std::uint8_t> SavedPlacement() const
+    {
+        std::vector<std::uint8_t> record;
+        NV::Platform::ReadProfileBinary("Tervo Instruments", "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdater",
+                                        "WP", record);
+        return record;
+    }
+    void SavePlacement(const std::vector<std::uint8_t>& record) const
+    {
+        NV::Platform::WriteProfileBinary("Tervo Instruments", "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdater",
+                                         "WP", record);
+    }
+    // A placement record: show command and normal rectangle (left, top, right, bottom).
+    static std::vector<std::uint8_t> PlacementRecord(std::int32_t show, std::int32_t left, std::int32_t top,
+                                                     std::int32_t right, std::int32_t bottom)
+    {
+        std::vector<std::uint8_t> record(44, 0);
+        const std::int32_t values[11] = {44, 0, show, -1, -1, -1, -1, left, top, right, bottom};
+        for (int i = 0; i < 11; ++i)
+        {
+            for (int b = 0; b < 4; ++b)
+                record[i * 4 + b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(values[i]) >> (8 * b));
+        }
+        return record;
+    }
+    static std::int32_t RecordValue(const std::vector<std::uint8_t>& record, int index)
+    {
+        std::uint32_t v = 0;
+        for (int b = 0; b < 4; ++b)
+            v |= static_cast<std::uint32_t>(record[index * 4 + b]) << (8 * b);
+        return static_cast<std::int32_t>(v);
+    }
+
+    NV::RCPtr<NV::LControlFactory> factory;
+    NV::RCPtr<LWindowTestApplication> app;
+    std::vector<std::wstring> boxes;
+
+private:
+    TestSupport::LTempFolder mConfig{"nv-window"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
+    NV::Platform::MessageBoxHandler mPreviousHandler;
+};
+} // namespace WindowTesting
