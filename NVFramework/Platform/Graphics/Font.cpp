@@ -2,6 +2,7 @@
 
 #include "Platform/Graphics/FontCatalog.h"
 #include "Platform/Graphics/FontSupport.h"
+#include "Platform/WideText.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -37,40 +38,6 @@ std::mutex& LibraryMutex()
 std::uint16_t ToDesignUnits(long value)
 {
     return static_cast<std::uint16_t>(std::clamp<long>(value, 0, 0xFFFF));
-}
-
-std::string ToUtf8(std::wstring_view text)
-{
-    std::string utf8;
-    for (const wchar_t wide : text)
-    {
-        auto c = static_cast<std::uint32_t>(wide);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        if (c < 0x80)
-        {
-            utf8 += static_cast<char>(c);
-        }
-        else if (c < 0x800)
-        {
-            utf8 += static_cast<char>(0xC0 | c >> 6);
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            utf8 += static_cast<char>(0xE0 | c >> 12);
-            utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            utf8 += static_cast<char>(0xF0 | c >> 18);
-            utf8 += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return utf8;
 }
 
 std::shared_ptr<FontFace> OpenFace(const std::string& family, std::int32_t style)
@@ -225,7 +192,7 @@ NVRESULT FontFamily::Create(std::wstring_view name, std::unique_ptr<FontFamily>&
     if (name.empty())
         return E_INVALIDARG;
     auto impl = std::make_unique<Impl>();
-    impl->family = FindInstalledFamily(ToUtf8(name));
+    impl->family = FindInstalledFamily(WideToUtf8(name));
     if (impl->family.empty())
         return E_FAIL;
     impl->faces[0] = OpenFace(impl->family, kFontStyleRegular);

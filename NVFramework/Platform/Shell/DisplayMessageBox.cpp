@@ -1,6 +1,7 @@
 #include "Platform/Shell/DisplayMessageBox.h"
 
 #include "Platform/MessageBox.h"
+#include "Platform/WideText.h"
 
 #include <SDL.h>
 
@@ -16,39 +17,6 @@ bool HasDisplay()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
-
-// Wide text (code points) as UTF-8; invalid code points become U+FFFD.
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    for (const wchar_t wc : text)
-    {
-        auto cp = static_cast<std::uint32_t>(wc);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            cp = 0xFFFD;
-        if (cp < 0x80)
-            out += static_cast<char>(cp);
-        else if (cp < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        else if (cp < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        else
-        {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
 }
 
 std::vector<SDL_MessageBoxButtonData> ButtonsFor(std::uint32_t style)
@@ -89,8 +57,8 @@ bool PresentDisplayMessageBox(const std::wstring& caption, const std::wstring& t
 {
     if (!HasDisplay())
         return false;
-    const std::string title = ToUtf8(caption);
-    const std::string message = ToUtf8(text);
+    const std::string title = WideToUtf8(caption);
+    const std::string message = WideToUtf8(text);
     const std::vector<SDL_MessageBoxButtonData> buttons = ButtonsFor(style);
     SDL_MessageBoxData data{};
     data.flags = IconFlags(style);
