@@ -28,6 +28,7 @@ LControlFactory::LControlFactory(const String& name)
       mSkinRootFolder(SkinUtils::GetSkinRootFolder())
 {
     InstallApplicationDescriptorGetter();
+    InstallSharedStorage();
 }
 
 LControlFactory::~LControlFactory() = default;

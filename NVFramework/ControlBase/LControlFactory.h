@@ -112,14 +112,19 @@ public:
     static RCPtr<LStringTable> GetFrameworkStringTable();
 
     // --- Lookups passed on to the storages -----------------------------------------------------
+    // The JSON storage's shared components (whatever the descriptor was loaded from): read from
+    // their files under the skin root on first use; empty for a name without a file.
     ConstRCPtr<LLookDescriptorBase> FindLook(const String& name);
     ConstRCPtr<LNonClientList> FindNonClientList(const String& name);
     ConstRCPtr<LVisualPartDescriptor> FindPart(const String& name);
     Names GetLookNames();
     Names GetNonClientListNames();
     Names GetPartNames();
+    // The images of the storage the descriptor was loaded from; none before a load.
     Names GetImageNames();
     String GetImagePath(const String& imageName);
+    // E_FAIL without a skin root (always, in the program itself); else the JSON storage's save of
+    // "Application.dsc" into the skin root.
     NVRESULT SaveApplication(const RCPtr<LApplicationDescriptor>& descriptor);
 
     // --- Services for creating root windows ----------------------------------------------------
@@ -138,11 +143,19 @@ public:
     // fails, the XML form of the folder. Storage kind 2, 1, or 0 when both fail, whose result is
     // then answered; the current skin index is 0 after every attempt.
     NVRESULT LoadApplication(const String& folder, std::uint32_t language);
+    // The XML form of the folder: its string tables, then its skins, each skin with a copy of the
+    // application's table and its controls with their own, in the language of the last JSON
+    // load. The first failure is answered with the descriptor left as it was; the language
+    // argument is not used.
     NVRESULT LoadXmlApplication(const String& folder, std::uint32_t language);
-    static void GetDescriptorLocations(const String& base, String& applicationStrings, String& frameworkStrings,
-                                       String& skins);
-    // Gives the descriptors below the skin descriptor the tables the map holds under (parent
-    // key, name), copied in the language with English as fallback.
+    // The three XML sources of a base: the resources APP_STRINGS, FRAMEWORK_STRINGS and APP_SKINS
+    // for exactly "::", else StringTables.xml, FrameworkStrings.xml and Skins.xml in the folder.
+    static void GetDescriptorLocations(const String& base, String& applicationStrings,
+                                       String& frameworkStrings, String& skins);
+    // Gives the descriptors below the skin descriptor, depth first, the tables the map holds under
+    // (parent key, name), copied in the language with English as fallback; the parent key is the
+    // parent's class name when the parent has a name, else the application name of the XML
+    // tables. A descriptor without an entry keeps its table.
     void AssignStringTables(const LControlDescriptor::OwnedStringTables& tables,
                             const RCPtr<LSkinDescriptor>& skinDescriptor, std::uint32_t language);
 
@@ -153,6 +166,10 @@ public:
     const String& GetSkinRootFolder() const { return mSkinRootFolder; }
     XmlSkinStorageBackend& GetXmlStorage() { return *mXmlStorage; }
     JsonSkinStorageBackend& GetJsonStorage() { return *mJsonStorage; }
+
+    // The application document of a descriptor folder; in the program's resources "::" it is the
+    // resource APPLICATION_DSC of type NVJSON.
+    static constexpr const wchar_t* kApplicationFileName = L"Application.dsc";
 
     // The runtime error of an unregistered class names these.
     static constexpr const char* kSource = "NVFramework/ControlBase/ControlFactory";
@@ -167,6 +184,9 @@ private:
     // Makes the descriptor of the application's factory (GetControlFactory) the one control
     // descriptors search, unless a getter is in place already.
     static void InstallApplicationDescriptorGetter();
+    // Lets the registries of parts, non-client lists and looks fall back on the JSON storage's
+    // shared components for names they do not hold.
+    void InstallSharedStorage();
 
     String mName;
     std::int32_t mLanguage = -1;

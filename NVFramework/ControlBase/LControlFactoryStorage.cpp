@@ -1,67 +1,88 @@
-// LControlFactory: lookups passed on to the descriptor storages, saving and the XML route.
-// Placeholders until they are built: they find nothing.
+// LControlFactory: lookups passed on to the descriptor storages, and saving. Shared components
+// always come from the JSON storage, the skin editor's one source of them; images follow the
+// storage the descriptor was loaded from.
 #include "ControlBase/LControlFactory.h"
 
+#include "ControlBase/JsonSkinStorageBackend.h"
 #include "ControlBase/LLookDescriptorBase.h"
 #include "ControlBase/LNonClientList.h"
 #include "ControlBase/LVisualPartDescriptor.h"
+#include "ControlBase/XmlSkinStorageBackend.h"
 
 namespace NV
 {
-ConstRCPtr<LLookDescriptorBase> LControlFactory::FindLook(const String&)
+void LControlFactory::InstallSharedStorage()
 {
-    return ConstRCPtr<LLookDescriptorBase>();
+    DescriptorRegistry<LVisualPartDescriptor>::SetSharedStorage(mJsonStorage->GetSharedPartStorage());
+    DescriptorRegistry<LNonClientList>::SetSharedStorage(mJsonStorage->GetSharedNonClientListStorage());
+    DescriptorRegistry<LLookDescriptorBase>::SetSharedStorage(mJsonStorage->GetSharedLookStorage());
 }
 
-ConstRCPtr<LNonClientList> LControlFactory::FindNonClientList(const String&)
+ConstRCPtr<LLookDescriptorBase> LControlFactory::FindLook(const String& name)
 {
-    return ConstRCPtr<LNonClientList>();
+    return mJsonStorage->LoadSharedLook(name);
 }
 
-ConstRCPtr<LVisualPartDescriptor> LControlFactory::FindPart(const String&)
+ConstRCPtr<LNonClientList> LControlFactory::FindNonClientList(const String& name)
 {
-    return ConstRCPtr<LVisualPartDescriptor>();
+    return mJsonStorage->LoadSharedNonClientList(name);
+}
+
+ConstRCPtr<LVisualPartDescriptor> LControlFactory::FindPart(const String& name)
+{
+    return mJsonStorage->LoadSharedPart(name);
 }
 
 LControlFactory::Names LControlFactory::GetLookNames()
 {
-    return Names();
+    return mJsonStorage->ListSharedLooks();
 }
 
 LControlFactory::Names LControlFactory::GetNonClientListNames()
 {
-    return Names();
+    return mJsonStorage->ListSharedNonClientLists();
 }
 
 LControlFactory::Names LControlFactory::GetPartNames()
 {
-    return Names();
+    return mJsonStorage->ListSharedParts();
 }
 
 LControlFactory::Names LControlFactory::GetImageNames()
 {
-    return Names();
+    switch (mStorageKind)
+    {
+    case kLoadedFromXml:
+        return mXmlStorage->GetImageNames();
+    case kLoadedFromJson:
+        return mJsonStorage->GetImageNames();
+    default:
+        return Names();
+    }
 }
 
-LControlFactory::String LControlFactory::GetImagePath(const String&)
+LControlFactory::String LControlFactory::GetImagePath(const String& imageName)
 {
-    return String();
+    switch (mStorageKind)
+    {
+    case kLoadedFromXml:
+        return mXmlStorage->GetImagePath(imageName);
+    case kLoadedFromJson:
+        return JsonSkinStorageBackend::GetImagePath(imageName);
+    default:
+        return String();
+    }
 }
 
-NVRESULT LControlFactory::SaveApplication(const RCPtr<LApplicationDescriptor>&)
+NVRESULT LControlFactory::SaveApplication(const RCPtr<LApplicationDescriptor>& descriptor)
 {
-    return E_NOTIMPL;
-}
-
-NVRESULT LControlFactory::LoadXmlApplication(const String&, std::uint32_t)
-{
-    return E_FAIL;
-}
-
-void LControlFactory::GetDescriptorLocations(const String&, String&, String&, String&) {}
-
-void LControlFactory::AssignStringTables(const LControlDescriptor::OwnedStringTables&,
-                                         const RCPtr<LSkinDescriptor>&, std::uint32_t)
-{
+    // Only an editable skin is saved; the program's own descriptor never is.
+    if (mSkinRootFolder.IsEmpty())
+        return E_FAIL;
+    // Before any load the storage has no folder, and an empty folder would put the files under
+    // the file system's root: the skin root is where a load would have looked.
+    if (mJsonStorage->GetFolder().IsEmpty())
+        mJsonStorage->SetFolder(mSkinRootFolder);
+    return mJsonStorage->SaveApplication(descriptor, String(kApplicationFileName));
 }
 } // namespace NV
