@@ -772,12 +772,12 @@ PointT<double> LControl::GetRootToLocalOffset() const
     return {-x, -y};
 }
 
-void LControl::ApplyCursor()
+CursorHandle LControl::ApplyCursor()
 {
     const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef();
     if (!rootWindow)
-        return;
-    rootWindow->SetCursor(mCursor != nullptr ? mCursor : LoadCursorByName(L"UI_CURSOR_ARROW"));
+        return nullptr;
+    return rootWindow->SetCursor(mCursor != nullptr ? mCursor : LoadCursorByName(L"UI_CURSOR_ARROW"));
 }
 
 ControlRCPtr LControl::GetToolTipSource()

@@ -448,8 +448,70 @@ public:
     std::int32_t GetIdleRequestCount() const { return mIdleRequests; }
 
     // --- Conditions ----------------------------------------------------------------------------
-    // Recomputes the condition word and reports what changed.
+    // Bits of the condition word.
+    static constexpr std::uint32_t kHasFocus = 0x1;
+    static constexpr std::uint32_t kContainsFocus = 0x2;
+    static constexpr std::uint32_t kMouseOver = 0x4;
+    static constexpr std::uint32_t kCaptured = 0x8;
+    static constexpr std::uint32_t kLeftPressed = 0x10;
+    static constexpr std::uint32_t kMiddlePressed = 0x20;
+    static constexpr std::uint32_t kRightPressed = 0x40;
+    static constexpr std::uint32_t kLeftDragging = 0x80;
+    static constexpr std::uint32_t kMiddleDragging = 0x100;
+    static constexpr std::uint32_t kRightDragging = 0x200;
+    static constexpr std::uint32_t kEnabled = 0x400;
+    static constexpr std::uint32_t kVisible = 0x800;
+    static constexpr std::uint32_t kHot = 0x1000;
+    // The word from the flags: focus, contains focus, mouse over, capture, the pressed and the
+    // dragging buttons, enabled with the ancestors, visible with the ancestors, and hot (mouse
+    // over or forced by SetHot).
+    std::uint32_t GetConditionFlags() const;
+    // Recomputes the condition word and reports what changed: the cursor follows the pointer, a
+    // drag of a mode other than 0 ends and starts, OnConditionsChanged, "NID_CONDITION_CHANGE"
+    // and one notification per kind of change (the words read again from the parameter before
+    // each, since handlers run inside the posts and may change the control); then the window
+    // looks again for the control under the pointer when this one went away from under it, and
+    // the children follow a change of the enabled or the visible bit.
     void UpdateConditions();
+    // Shows the control as hot while the pointer is not over it; nothing when it is the setting.
+    void SetHot(bool hot);
+    bool IsHot() const { return mHot; }
+    // The normalised value (0 to 1) and the range it maps into.
+    double GetValue() const { return mValue; }
+    double GetRangeMinimum() const { return mRangeMin; }
+    double GetRangeMaximum() const { return mRangeMax; }
+    std::int32_t GetScaleType() const { return mScaleType; }
+    // A normalised value in the range: exponential (scale type 1) min * (max / min)^p, else
+    // linear. p is not clamped.
+    double NormalizedToValue(double normalized) const;
+    // A value of the range (clamped into it) as a normalised one: 0 for an empty range.
+    double ValueToNormalized(double value) const;
+
+    // --- Pointer -------------------------------------------------------------------------------
+    // Pixels the pointer must move before a press becomes a drag (0: at once). E_INVALIDARG,
+    // nothing changed, for a negative value.
+    NVRESULT SetDragThreshold(std::int32_t pixels);
+    std::int32_t GetDragThreshold() const { return mDragThreshold; }
+    std::int32_t GetDragMode() const { return mDragMode; }
+    std::int32_t GetDragAxes() const { return mDragAxes; }
+    // The pointer shape shown while the pointer is over the control (none: the window's arrow).
+    // Applied at once when the pointer is over it.
+    void SetCursor(CursorHandle cursor);
+    CursorHandle GetCursor() const { return mCursor; }
+    bool IsMouseOver() const { return mMouseOver; }
+    // The pressed and the dragging flag of a button (1 left, 2 middle, 4 right).
+    bool IsPressed(std::int32_t button) const;
+    bool IsDragging(std::int32_t button) const;
+    // Where the capturing press happened, in the parent's coordinates.
+    PointT<double> GetPressPoint() const { return {mPressX, mPressY}; }
+    const RCPtr<LMouseButtonParam>& GetLastLeftPress() const { return mLastLeftPress; }
+    // Offers a wheel step to this control and on up the tree (an unclipped control hands it to
+    // the control beneath it): the answer of the handler that took it, 1 when none did, -1 for
+    // no step.
+    NVRESULT RouteMouseWheel(const RCPtr<LMouseWheelParam>& wheel);
+    // Hit-test exclusion: while set, FindControlAt never answers this control.
+    void SetHitTestExcluded(bool excluded) { mHitTestExcluded = excluded; }
+    bool IsHitTestExcluded() const { return mHitTestExcluded; }
 
     // --- Keys and focus ------------------------------------------------------------------------
     // The layout's enabled flag (a control without a layout is enabled); with ancestors, theirs
@@ -583,7 +645,9 @@ public:
     PointT<double> GetClientOffset() const;
     bool HasOrContainsFocus() const { return mHasFocus || mContainsFocus; }
     bool HasCapture() const { return mCapture; }
-    void ApplyCursor();
+    // Shows the control's cursor, or the application's "UI_CURSOR_ARROW" when it has none,
+    // through the top-level root window; the shape shown before (none without a window).
+    CursorHandle ApplyCursor();
     // The control whose tool tip shows for this one: itself, or, when its own text is empty and
     // it uses its parent's tool tip, the parent's source.
     ControlRCPtr GetToolTipSource();
@@ -639,6 +703,17 @@ protected:
     ControlRCPtr mDropTarget;
     std::int32_t mDragThreshold = 1;
     std::uint8_t mDragFlag = 0;
+    // The capturing press in the parent's coordinates, the drag offset, the application times of
+    // the press and of the current and previous moves, and the drag velocities.
+    double mPressX = 0.0;
+    double mPressY = 0.0;
+    double mDragOffsetX = 0.0;
+    double mDragOffsetY = 0.0;
+    std::uint32_t mPressTime = 0;
+    std::uint32_t mMoveTime = 0;
+    std::uint32_t mPreviousMoveTime = 0;
+    double mVelocityX = 0.0;
+    double mVelocityY = 0.0;
 
     // Value.
     double mValue = 0.0;

@@ -1,6 +1,13 @@
 // Pointer, wheel, drag and drop of a control: the base answers, which the input code replaces.
 #include "ControlBase/LControl.h"
 
+#include "ControlBase/LLayoutDescriptor.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 namespace NV
 {
 // --- Input target -----------------------------------------------------------------------------
@@ -8,6 +15,7 @@ namespace NV
 NVRESULT LControl::OnMouseEnter()
 {
     mMouseOver = true;
+    UpdateConditions();
     return S_OK;
 }
 
@@ -29,6 +37,7 @@ NVRESULT LControl::OnMouseUp(const RCPtr<LMouseButtonParam>&)
 NVRESULT LControl::OnMouseLeave()
 {
     mMouseOver = false;
+    UpdateConditions();
     return S_OK;
 }
 
@@ -57,14 +66,14 @@ NVRESULT LControl::OnCaptureLost()
     return S_OK;
 }
 
-NVRESULT LControl::OnMouseWheel(const RCPtr<LMouseWheelParam>&)
+NVRESULT LControl::OnMouseWheel(const RCPtr<LMouseWheelParam>& wheel)
 {
-    return 1;
+    return RouteMouseWheel(wheel);
 }
 
-NVRESULT LControl::OnMouseWheelHorizontal(const RCPtr<LMouseWheelParam>&)
+NVRESULT LControl::OnMouseWheelHorizontal(const RCPtr<LMouseWheelParam>& wheel)
 {
-    return 1;
+    return RouteMouseWheel(wheel);
 }
 
 NVRESULT LControl::OnWindowResized(const SizeT<std::int32_t>& size)
@@ -99,10 +108,114 @@ NVRESULT LControl::AcceptDrop(const StringArrayT<wchar_t, char>&)
 
 // --- Pointer ----------------------------------------------------------------------------------
 
-ControlRCPtr LControl::FindControlAt(const PointT<std::int32_t>&, bool, PointT<std::int32_t>& found,
-                                     std::int32_t&)
+namespace
 {
+bool DockedOnBothAxes(const LControl& control)
+{
+    const RCPtr<LLayoutDescriptor>& layout = control.GetLayout();
+    return layout && layout->dockedX && layout->dockedY;
+}
+
+// Half-open containment in an integer rectangle, without overflow at the 32-bit edges.
+bool Inside(const PointT<std::int32_t>& point, std::int64_t left, std::int64_t top, std::int64_t width,
+            std::int64_t height)
+{
+    return left <= point.x && point.x < left + width && top <= point.y && point.y < top + height;
+}
+
+std::int32_t Saturate(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+} // namespace
+
+ControlRCPtr LControl::FindControlAt(const PointT<std::int32_t>& point, bool accept,
+                                     PointT<std::int32_t>& found, std::int32_t& zOrder)
+{
+    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
     found = {};
+    if (!IsVisible(false))
+        return ControlRCPtr();
+    const bool hit = HitTestPoint(point);
+    if (!hit && mUnclippedDescendants <= 0)
+        return ControlRCPtr();
+
+    const std::int32_t ownZ = GetEffectiveZOrder();
+    ControlRCPtr best;
+    std::int32_t bestZ = kLowest;
+    PointT<std::int32_t> bestPoint;
+    const std::int32_t scrollX = RoundToInt32(mContentOriginX);
+    const std::int32_t scrollY = RoundToInt32(mContentOriginY);
+    // The children are searched once per drawn look, as they are drawn once per drawn look.
+    for (std::size_t look = 0; look < mLookWeights.size(); ++look)
+    {
+        if (!(mLookWeights[look] > 0.0f))
+            continue;
+        const RectT<double> client = GetLookRect(static_cast<std::int32_t>(look));
+        const std::int64_t left = RoundToInt32(client.x);
+        const std::int64_t top = RoundToInt32(client.y);
+        const bool insideClient =
+            Inside(point, left, top, RoundToInt32(client.width), RoundToInt32(client.height));
+        const std::int64_t contentX = point.x - left + scrollX;
+        const std::int64_t contentY = point.y - top + scrollY;
+        // From the top of the drawing order down: the last drawn is the first found.
+        for (std::uint32_t i = mChildren.Count(); i-- > 0;)
+        {
+            if (i >= mChildren.Count())
+                continue;
+            const ControlRCPtr child = mChildren.GetAt(i, kDrawingOrder);
+            const bool raised = !child->IsClipped() || child->mUnclippedDescendants > 0;
+            const bool reachable =
+                !best && (ownZ > kLowest || (hit && accept && (DockedOnBothAxes(*child) || insideClient)));
+            if (!raised && !reachable)
+                continue;
+            const PointT<std::int32_t> childPoint{Saturate(contentX - RoundToInt32(child->mX)),
+                                                  Saturate(contentY - RoundToInt32(child->mY))};
+            PointT<std::int32_t> childFound;
+            ControlRCPtr result = child->FindControlAt(childPoint, accept && hit, childFound, zOrder);
+            if (!result)
+                continue;
+            const std::int32_t resultZ = result->GetEffectiveZOrder();
+            // Equal z-orders keep the control found first: the one drawn later.
+            if (!best || resultZ > bestZ)
+            {
+                best = result;
+                bestZ = resultZ;
+                bestPoint = childFound;
+            }
+        }
+    }
+    if (best)
+    {
+        zOrder = bestZ;
+        found = bestPoint;
+        return best;
+    }
+
+    if (!hit || mHitTestExcluded)
+        return ControlRCPtr();
+    // A clipped control shows only inside its parent's client area.
+    if (mParent && IsClipped() && !DockedOnBothAxes(*this))
+    {
+        const RectT<double> parentClient = mParent->GetLookRect(-1);
+        const std::int64_t left = RoundToInt32(parentClient.x);
+        const std::int64_t top = RoundToInt32(parentClient.y);
+        const PointT<std::int32_t> inParent{Saturate(std::int64_t{point.x} + RoundToInt32(mX) -
+                                                     RoundToInt32(mParent->mContentOriginX) + left),
+                                            Saturate(std::int64_t{point.y} + RoundToInt32(mY) -
+                                                     RoundToInt32(mParent->mContentOriginY) + top)};
+        if (!Inside(inParent, left, top, RoundToInt32(parentClient.width), RoundToInt32(parentClient.height)))
+            return ControlRCPtr();
+    }
+    if (IsFullyTransparent(point))
+        return ControlRCPtr();
+    if ((ownZ == kLowest && accept) || ownZ > zOrder)
+    {
+        found = point;
+        zOrder = ownZ;
+        return ControlRCPtr(this);
+    }
     return ControlRCPtr();
 }
 
@@ -150,9 +263,99 @@ void LControl::RightClicked(const RCPtr<LMouseButtonParam>&) {}
 
 bool LControl::HitTestPoint(const PointT<std::int32_t>& point)
 {
-    const double x = static_cast<double>(RoundToInt32(mX)) + point.x;
-    const double y = static_cast<double>(RoundToInt32(mY)) + point.y;
+    const double x = ClampCoordinate(static_cast<double>(RoundToInt32(mX)) + point.x);
+    const double y = ClampCoordinate(static_cast<double>(RoundToInt32(mY)) + point.y);
     return mX <= x && x < mX + mWidth && mY <= y && y < mY + mHeight;
+}
+
+NVRESULT LControl::RouteMouseWheel(const RCPtr<LMouseWheelParam>& wheel)
+{
+    if (!wheel)
+        return -1;
+    const bool plain = wheel->direction == 0 || wheel->direction == 1;
+    std::vector<ControlRCPtr> visited;
+    ControlRCPtr control(this);
+    while (control)
+    {
+        const NVRESULT result =
+            plain ? control->HandleMouseWheel(wheel) : control->HandleMouseWheelOther(wheel);
+        if (result != 1)
+            return result;
+        bool raised = false;
+        for (const LControl* c = control.Get(); c != nullptr && !raised; c = c->mParent.Get())
+            raised = !c->IsClipped();
+        if (!raised)
+        {
+            control = control->mParent;
+            continue;
+        }
+        // A control drawn over others hands the step to the control beneath it, not to its
+        // parent: the window's hit test, with every control asked so far left out.
+        const RCPtr<IRootWindow> rootWindow = control->GetTopRootWindowRef();
+        visited.push_back(control);
+        if (!rootWindow)
+            break;
+        for (const ControlRCPtr& seen : visited)
+            seen->mHitTestExcluded = true;
+        PointT<std::int32_t> local;
+        const ControlRCPtr beneath = rootWindow->FindControlAt({wheel->x, wheel->y}, local, true);
+        for (const ControlRCPtr& seen : visited)
+            seen->mHitTestExcluded = false;
+        control = beneath;
+    }
+    return 1;
+}
+
+NVRESULT LControl::SetDragThreshold(std::int32_t pixels)
+{
+    if (pixels < 0)
+        return E_INVALIDARG;
+    mDragThreshold = pixels;
+    return S_OK;
+}
+
+void LControl::SetCursor(CursorHandle cursor)
+{
+    if (cursor == mCursor)
+        return;
+    const CursorHandle previous = mCursor;
+    mCursor = cursor;
+    if (!mMouseOver)
+        return;
+    const CursorHandle shown = ApplyCursor();
+    // The shape to go back to is the one from before the control showed any of its own.
+    if (previous == nullptr)
+        mSavedCursor = shown;
+}
+
+bool LControl::IsPressed(std::int32_t button) const
+{
+    switch (button)
+    {
+    case LMouseButtonParam::kLeft:
+        return mLeftPressed;
+    case LMouseButtonParam::kMiddle:
+        return mMiddlePressed;
+    case LMouseButtonParam::kRight:
+        return mRightPressed;
+    default:
+        return false;
+    }
+}
+
+bool LControl::IsDragging(std::int32_t button) const
+{
+    switch (button)
+    {
+    case LMouseButtonParam::kLeft:
+        return mLeftDragging;
+    case LMouseButtonParam::kMiddle:
+        return mMiddleDragging;
+    case LMouseButtonParam::kRight:
+        return mRightDragging;
+    default:
+        return false;
+    }
 }
 
 // --- Drag and drop ----------------------------------------------------------------------------

@@ -1,0 +1,219 @@
+#pragma once
+// Controls and a notification log for the tests of pointer input, conditions and values.
+//
+// LPointerControl is a plain control with the base's input behaviour, placed by a fixed layout
+// and drawn by one look of a solid colour (opaque unless told otherwise, and with an opaque
+// strip of its left 10 pixels over a transparent client when asked), so that the hit test sees
+// it as the window would. It records the hooks of the base that subclasses fill in.
+//
+// LNotificationLog subscribes to a control's notifications by name and records them in order
+// (with the condition words of each), and can run a step inside a chosen notification, as a
+// handler that changes the control would.
+#include "ControlBase/EventParams.h"
+#include "ControlBase/LControl.h"
+#include "ControlBase/LLayoutDescriptor.h"
+#include "ControlBase/LLook.h"
+#include "LookTesting.h"
+#include "Notification/LNotification.h"
+#include "Notification/LNotificationReceiver.h"
+#include "Notification/NotificationNames.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace PointerTesting
+{
+using NV::RCPtr;
+
+// A layout at (x, y) of its parent's client area with a fixed size.
+inline RCPtr<NV::LLayoutDescriptor> Fixed(double x, double y, double width, double height)
+{
+    auto layout = NV::MakeRC<NV::LLayoutDescriptor>();
+    layout->xPosition = {NV::ReferenceKind::Client, L"", 0.0f, x};
+    layout->yPosition = {NV::ReferenceKind::Client, L"", 0.0f, y};
+    layout->xSize = {NV::ReferenceKind::Self, L"", 0.0f, width};
+    layout->ySize = {NV::ReferenceKind::Self, L"", 0.0f, height};
+    return layout;
+}
+
+enum class Paint
+{
+    Opaque,
+    // Transparent except for an opaque strip over the left 10 pixels.
+    LeftStrip,
+};
+
+class LPointerControl : public NV::LControl
+{
+public:
+    using LControl::LControl;
+
+    // Built, placed (a top-level control needs its window first) and drawn with one look.
+    static RCPtr<LPointerControl> Make(const NV::ControlRCPtr& parent, const wchar_t* name, double x,
+                                       double y, double width, double height, Paint paint = Paint::Opaque)
+    {
+        RCPtr<LPointerControl> control(new LPointerControl(parent, name));
+        control->SetLayout(Fixed(x, y, width, height));
+        RCPtr<NV::LLook> look;
+        using namespace LookTesting;
+        if (paint == Paint::Opaque)
+        {
+            NV::LLook::Create(look, Handle(Docked(ColourPart(0xFF404040, 1, 1), 15)), false);
+        }
+        else
+        {
+            const auto strip = Docked(ColourPart(0xFF000000, 1, 1), 1 | 2 | 8, 0, 0, 0, 0, 10);
+            NV::LLook::Create(look, Handle(Docked(ColourPart(0x00FFFFFF, 1, 1), 15), List(L"Strip", {strip})),
+                              false);
+        }
+        control->AddLook(look);
+        control->SelectLook(0);
+        control->SetCreated(true);
+        if (parent || control->GetRootWindow())
+            control->CalculatePlacement();
+        return control;
+    }
+
+    // Layout switches that take part in the hit test and the drawing order.
+    void Arrange(bool clip, std::int32_t zOrder, bool docked = false)
+    {
+        RCPtr<NV::LLayoutDescriptor> layout = GetLayout()->Copy();
+        layout->clip = clip;
+        layout->zOrder = zOrder;
+        layout->dockedX = layout->dockedY = docked;
+        SetLayout(layout);
+        if (const NV::ControlRCPtr& parent = GetParent())
+            parent->GetChildren().OrderChanged();
+    }
+    void SetDrag(std::int32_t mode) { SetDragMode(mode, 3); }
+    void SetFocusable() { SetNotFocusable(false); }
+
+    void OnDragStart() override { hooks.push_back(L"drag start"); }
+    void OnDragEnd() override { hooks.push_back(L"drag end"); }
+    void OnDrag(const RCPtr<NV::LPointWithModifiersParam>& point) override
+    {
+        hooks.push_back(L"drag " + std::to_wstring(point->x) + L"," + std::to_wstring(point->y));
+    }
+    void LeftClicked(const RCPtr<NV::LMouseButtonParam>&) override { hooks.push_back(L"left clicked"); }
+    NVRESULT HandleMouseWheel(const RCPtr<NV::LMouseWheelParam>&) override
+    {
+        hooks.push_back(L"wheel");
+        return takesWheel ? 0 : 1;
+    }
+    void OnValueChanged() override
+    {
+        if (valueOverride >= 0.0)
+            mValue = valueOverride;
+    }
+
+    std::wstring Name() const { return GetName().GetBuffer(); }
+
+    bool takesWheel = false;
+    // OnValueChanged stores this value instead when it is not negative.
+    double valueOverride = -1.0;
+    std::vector<std::wstring> hooks;
+};
+
+using Control = RCPtr<LPointerControl>;
+
+class LNotificationLog : public NV::LNotificationReceiver
+{
+public:
+    struct Entry
+    {
+        std::wstring name;
+        std::uint32_t before;
+        std::uint32_t after;
+    };
+
+    // Every notification of pointer, condition and value changes.
+    static std::vector<const wchar_t*> AllNames()
+    {
+        using namespace NV;
+        return {NID_MOUSE_DOWN,
+                NID_MOUSE_MOVE,
+                NID_MOUSE_UP,
+                NID_LEFT_CLICK,
+                NID_MIDDLE_CLICK,
+                NID_RIGHT_CLICK,
+                NID_CONDITION_CHANGE,
+                NID_HAS_FOCUS_CONDITION_CHANGE,
+                NID_CONTAINS_FOCUS_CONDITION_CHANGE,
+                NID_HOVER_CONDITION_CHANGE,
+                NID_CAPTURE_CONDITION_CHANGE,
+                NID_LEFT_DRAG_CONDITION_CHANGE,
+                NID_MIDDLE_DRAG_CONDITION_CHANGE,
+                NID_RIGHT_DRAG_CONDITION_CHANGE,
+                NID_ENABLED_CONDITION_CHANGE,
+                NID_VISIBLITY_CONDITION_CHANGE,
+                NID_VALUE_CHANGE};
+    }
+
+    // Subscribes the log to each name of the control (all of them when none is given).
+    void Watch(const NV::ControlRCPtr& control, std::vector<const wchar_t*> names = {})
+    {
+        if (names.empty())
+            names = AllNames();
+        for (const wchar_t* name : names)
+            control->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(this), name);
+    }
+
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr& sender,
+                            const NV::ConstNotificationRCPtr& notification) override
+    {
+        Entry entry{L"", 0, 0};
+        const auto* conditions = dynamic_cast<const NV::LConditionsParam*>(notification->GetPayload().Get());
+        if (conditions != nullptr)
+        {
+            entry.before = conditions->oldConditions;
+            entry.after = conditions->newConditions;
+        }
+        if (const auto* control = dynamic_cast<const NV::LControl*>(sender.Get()))
+            entry.name += std::wstring(control->GetName().GetBuffer()) + L":";
+        entry.name += notification->GetID();
+        entries.push_back(entry);
+        payloads.push_back(notification->GetPayload());
+        if (inside && entry.name.ends_with(insideName))
+        {
+            const std::function<void()> step = std::move(inside);
+            inside = nullptr;
+            step();
+        }
+        return S_OK;
+    }
+    // The subscription ends with the control.
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
+    {
+        return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
+    }
+
+    // The names recorded, "control:NID_..." each, and forgets them.
+    std::vector<std::wstring> Take()
+    {
+        std::vector<std::wstring> names;
+        for (const Entry& entry : entries)
+            names.push_back(entry.name);
+        entries.clear();
+        payloads.clear();
+        return names;
+    }
+
+    // Runs the step once, inside the next notification whose name ends with the text.
+    void RunInside(const std::wstring& name, std::function<void()> step)
+    {
+        insideName = name;
+        inside = std::move(step);
+    }
+
+    std::vector<Entry> entries;
+    std::vector<RCPtr<NV::LRefCountedObject>> payloads;
+
+private:
+    std::wstring insideName;
+    std::function<void()> inside;
+};
+} // namespace PointerTesting
