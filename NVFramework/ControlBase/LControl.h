@@ -714,6 +714,8 @@ protected:
     std::uint32_t mPreviousMoveTime = 0;
     double mVelocityX = 0.0;
     double mVelocityY = 0.0;
+    // Set during the move at the press point that a drag starts with.
+    bool mMovingToPress = false;
 
     // Value.
     double mValue = 0.0;

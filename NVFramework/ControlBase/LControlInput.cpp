@@ -1,15 +1,51 @@
-// Pointer, wheel, drag and drop of a control: the base answers, which the input code replaces.
+// Pointer input of a control: hit testing, presses, the mouse capture, moves that turn a press
+// into a drag, releases and clicks, enter and leave, the cursor, wheel steps routed up the tree,
+// the search for a control that accepts a dragged one, and dropped files handed to the parent.
+//
+// Handlers run inside the notification posts and may change the control (hide it, end or take
+// the capture): the steps after a post read the flags again.
 #include "ControlBase/LControl.h"
 
 #include "ControlBase/LLayoutDescriptor.h"
+#include "Notification/NotificationNames.h"
+#include "Renderer/ApplicationServices.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
 namespace NV
 {
+namespace
+{
+bool IsMouseButton(std::int32_t button)
+{
+    return button == LMouseButtonParam::kLeft || button == LMouseButtonParam::kMiddle ||
+           button == LMouseButtonParam::kRight;
+}
+
+bool DockedOnBothAxes(const LControl& control)
+{
+    const RCPtr<LLayoutDescriptor>& layout = control.GetLayout();
+    return layout && layout->dockedX && layout->dockedY;
+}
+
+// Half-open containment in an integer rectangle, without overflow at the 32-bit edges.
+bool Inside(const PointT<std::int32_t>& point, std::int64_t left, std::int64_t top, std::int64_t width,
+            std::int64_t height)
+{
+    return left <= point.x && point.x < left + width && top <= point.y && point.y < top + height;
+}
+
+std::int32_t Saturate(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+} // namespace
+
 // --- Input target -----------------------------------------------------------------------------
 
 NVRESULT LControl::OnMouseEnter()
@@ -19,19 +55,114 @@ NVRESULT LControl::OnMouseEnter()
     return S_OK;
 }
 
-NVRESULT LControl::OnMouseMove(const RCPtr<LPointWithModifiersParam>&)
+NVRESULT LControl::OnMouseMove(const RCPtr<LPointWithModifiersParam>& point)
 {
+    if (!point)
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    mMoveTime = GetApplicationMilliseconds();
+    if ((mLeftPressed || mMiddlePressed || mRightPressed) && !mMovingToPress)
+    {
+        const PointT<std::int32_t> pressLocal{RoundToInt32(mPressX - mX), RoundToInt32(mPressY - mY)};
+        const std::int64_t distance = std::max(std::abs(std::int64_t{point->x} - pressLocal.x),
+                                               std::abs(std::int64_t{point->y} - pressLocal.y));
+        if (distance >= mDragThreshold)
+        {
+            // Handlers see the pointer at the press point first, so a drag counts from there.
+            mMovingToPress = true;
+            OnMouseMove(LPointWithModifiersParam::Create(pressLocal, point->modifiers, 0));
+            mMovingToPress = false;
+            if (mLeftPressed)
+                mLeftDragging = true;
+            else if (mMiddlePressed)
+                mMiddleDragging = true;
+            else if (mRightPressed)
+                mRightDragging = true;
+            mLeftPressed = mMiddlePressed = mRightPressed = false;
+            UpdateConditions();
+        }
+    }
+    MoveHook(point);
+    PostNotificationNamed(NID_MOUSE_MOVE, point);
+    if (mLeftDragging && mDragMode != 0)
+        OnDrag(point);
+    mPreviousMoveTime = mMoveTime;
     return S_OK;
 }
 
-NVRESULT LControl::OnMouseDown(const RCPtr<LMouseButtonParam>&)
+NVRESULT LControl::OnMouseDown(const RCPtr<LMouseButtonParam>& button)
 {
-    return 1;
+    if (!button || !IsMouseButton(button->button))
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    if (!mCapture)
+    {
+        if (!IsVisible(true) || !IsEnabledInHierarchy(false) ||
+            (mParent && !mParent->IsEnabledInHierarchy(true)))
+            return 1;
+        // A control that does not take the focus itself asks its parent, which may take it.
+        if (mNotFocusable || (mParent && !mFocusBoundary && mParent->IsFocusDelegating(true)))
+        {
+            if (mParent)
+                mParent->RequestFocusFromChild(ControlRCPtr(this));
+        }
+        else
+        {
+            SetFocus(true);
+        }
+    }
+    switch (button->button)
+    {
+    case LMouseButtonParam::kLeft:
+        mLastLeftPress = button;
+        OnLButtonDown(button);
+        break;
+    case LMouseButtonParam::kMiddle:
+        OnMButtonDown(button);
+        break;
+    default:
+        OnRButtonDown(button);
+        break;
+    }
+    PostNotificationNamed(NID_MOUSE_DOWN, button);
+    // A handler may have taken the capture already.
+    if (!mCapture)
+        BeginMouseCapture(button->button, button->x, button->y);
+    return S_OK;
 }
 
-NVRESULT LControl::OnMouseUp(const RCPtr<LMouseButtonParam>&)
+NVRESULT LControl::OnMouseUp(const RCPtr<LMouseButtonParam>& button)
 {
-    return 1;
+    if (!button || !IsMouseButton(button->button))
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    if (!mCapture && (!IsVisible(true) || !IsEnabledInHierarchy(false) ||
+                      (mParent && !mParent->IsEnabledInHierarchy(true))))
+        return 1;
+    // A release over the control is a click unless the press became a drag that did something.
+    bool click = false;
+    switch (button->button)
+    {
+    case LMouseButtonParam::kLeft:
+        OnLButtonUp(button);
+        click = (mLeftPressed || (mLeftDragging && mDragMode == 0)) && mMouseOver;
+        break;
+    case LMouseButtonParam::kMiddle:
+        OnMButtonUp(button);
+        click = (mMiddlePressed || (mMiddleDragging && mDragMode == 0)) && mMouseOver;
+        break;
+    default:
+        OnRButtonUp(button);
+        click = (mRightPressed || (mRightDragging && mDragMode == 0)) && mMouseOver;
+        break;
+    }
+    PostNotificationNamed(NID_MOUSE_UP, button);
+    // The capture lasts while any button is held.
+    if (mCapture && button->buttonsDown == 0)
+        OnCaptureLost();
+    if (click && IsEnabledInHierarchy(false) && (!mParent || mParent->IsEnabledInHierarchy(true)))
+        OnClick(button);
+    return S_OK;
 }
 
 NVRESULT LControl::OnMouseLeave()
@@ -41,15 +172,68 @@ NVRESULT LControl::OnMouseLeave()
     return S_OK;
 }
 
-NVRESULT LControl::BeginMouseCapture(std::int32_t, std::int32_t, std::int32_t)
+NVRESULT LControl::BeginMouseCapture(std::int32_t button, std::int32_t x, std::int32_t y)
 {
-    if (mCapture)
+    if (button != 0 && !IsMouseButton(button))
+        return E_INVALIDARG;
+    if (mCapture || !IsVisible(true) || !IsEnabledInHierarchy(false) ||
+        (mParent && !mParent->IsEnabledInHierarchy(true)))
         return 1;
+    const ControlRCPtr hold(this);
     const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef();
-    if (!rootWindow)
-        return 1;
+    if (button != 0)
+    {
+        // The button may have gone up before the press reached the control.
+        const std::uint32_t held = rootWindow ? rootWindow->GetMouseButtons() : 0;
+        if ((held & static_cast<std::uint32_t>(button)) == 0)
+            return 1;
+        mPressX = ClampCoordinate(mX + x);
+        mPressY = ClampCoordinate(mY + y);
+        mDragOffsetX = mDragOffsetY = 0.0;
+    }
+
     mCapture = true;
-    rootWindow->SetCaptureControl(ControlRCPtr(this));
+    mPressTime = mPreviousMoveTime = GetApplicationMilliseconds();
+    mVelocityX = mVelocityY = 0.0;
+    if (rootWindow && rootWindow->GetCaptureControl().Get() != this)
+        rootWindow->SetCaptureControl(ControlRCPtr(this));
+
+    switch (button)
+    {
+    case LMouseButtonParam::kLeft:
+        mLeftPressed = true;
+        mDragMode = 0;
+        break;
+    case LMouseButtonParam::kMiddle:
+        mMiddlePressed = true;
+        break;
+    case LMouseButtonParam::kRight:
+        mRightPressed = true;
+        break;
+    default:
+        break;
+    }
+    // The conditions-changed operation may choose a drag mode for this press.
+    UpdateConditions();
+
+    if (mDragThreshold == 0)
+    {
+        bool changed = true;
+        if (button == LMouseButtonParam::kLeft && mLeftPressed)
+            std::swap(mLeftPressed, mLeftDragging);
+        else if (button == LMouseButtonParam::kMiddle && mMiddlePressed)
+            std::swap(mMiddlePressed, mMiddleDragging);
+        else if (button == LMouseButtonParam::kRight && mRightPressed)
+            std::swap(mRightPressed, mRightDragging);
+        else
+            changed = false;
+        if (changed)
+        {
+            UpdateConditions();
+            if (mLeftDragging && mDragMode != 0)
+                OnDrag(LPointWithModifiersParam::Create({x, y}, 0));
+        }
+    }
     return S_OK;
 }
 
@@ -57,13 +241,19 @@ NVRESULT LControl::OnCaptureLost()
 {
     if (!mCapture)
         return 1;
+    const ControlRCPtr hold(this);
     mCapture = false;
+    mLeftPressed = mMiddlePressed = mRightPressed = false;
+    mLeftDragging = mMiddleDragging = mRightDragging = false;
+    NVRESULT result = S_OK;
     if (const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef())
     {
         if (rootWindow->GetCaptureControl().Get() == this)
-            rootWindow->ReleaseCaptureControl();
+            result = rootWindow->ReleaseCaptureControl();
     }
-    return S_OK;
+    UpdateConditions();
+    mLastLeftPress = nullptr;
+    return result;
 }
 
 NVRESULT LControl::OnMouseWheel(const RCPtr<LMouseWheelParam>& wheel)
@@ -96,39 +286,17 @@ NVRESULT LControl::OnWindowResized(const SizeT<std::int32_t>& size)
     return S_OK;
 }
 
-bool LControl::CanAcceptDrop(const StringArrayT<wchar_t, char>&)
+bool LControl::CanAcceptDrop(const StringArrayT<wchar_t, char>& files)
 {
-    return false;
+    return mParent ? mParent->CanAcceptDrop(files) : false;
 }
 
-NVRESULT LControl::AcceptDrop(const StringArrayT<wchar_t, char>&)
+NVRESULT LControl::AcceptDrop(const StringArrayT<wchar_t, char>& files)
 {
-    return E_FAIL;
+    return mParent ? mParent->AcceptDrop(files) : 1;
 }
 
 // --- Pointer ----------------------------------------------------------------------------------
-
-namespace
-{
-bool DockedOnBothAxes(const LControl& control)
-{
-    const RCPtr<LLayoutDescriptor>& layout = control.GetLayout();
-    return layout && layout->dockedX && layout->dockedY;
-}
-
-// Half-open containment in an integer rectangle, without overflow at the 32-bit edges.
-bool Inside(const PointT<std::int32_t>& point, std::int64_t left, std::int64_t top, std::int64_t width,
-            std::int64_t height)
-{
-    return left <= point.x && point.x < left + width && top <= point.y && point.y < top + height;
-}
-
-std::int32_t Saturate(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-} // namespace
 
 ControlRCPtr LControl::FindControlAt(const PointT<std::int32_t>& point, bool accept,
                                      PointT<std::int32_t>& found, std::int32_t& zOrder)
@@ -237,24 +405,45 @@ NVRESULT LControl::HandleMouseWheelOther(const RCPtr<LMouseWheelParam>&)
     return 1;
 }
 
-NVRESULT LControl::OnClick(const RCPtr<LMouseButtonParam>&)
+NVRESULT LControl::OnClick(const RCPtr<LMouseButtonParam>& button)
 {
-    return 1;
+    if (!button)
+        return E_INVALIDARG;
+    switch (button->button)
+    {
+    case LMouseButtonParam::kLeft:
+        return OnLeftClick(button);
+    case LMouseButtonParam::kMiddle:
+        return OnMiddleClick(button);
+    case LMouseButtonParam::kRight:
+        return OnRightClick(button);
+    default:
+        return E_INVALIDARG;
+    }
 }
 
-NVRESULT LControl::OnLeftClick(const RCPtr<LMouseButtonParam>&)
+NVRESULT LControl::OnLeftClick(const RCPtr<LMouseButtonParam>& button)
 {
-    return 1;
+    const ControlRCPtr hold(this);
+    LeftClicked(button);
+    PostNotificationNamed(NID_LEFT_CLICK, button);
+    return S_OK;
 }
 
-NVRESULT LControl::OnMiddleClick(const RCPtr<LMouseButtonParam>&)
+NVRESULT LControl::OnMiddleClick(const RCPtr<LMouseButtonParam>& button)
 {
-    return 1;
+    const ControlRCPtr hold(this);
+    MiddleClicked(button);
+    PostNotificationNamed(NID_MIDDLE_CLICK, button);
+    return S_OK;
 }
 
-NVRESULT LControl::OnRightClick(const RCPtr<LMouseButtonParam>&)
+NVRESULT LControl::OnRightClick(const RCPtr<LMouseButtonParam>& button)
 {
-    return 1;
+    const ControlRCPtr hold(this);
+    RightClicked(button);
+    PostNotificationNamed(NID_RIGHT_CLICK, button);
+    return S_OK;
 }
 
 void LControl::LeftClicked(const RCPtr<LMouseButtonParam>&) {}
@@ -373,8 +562,52 @@ void LControl::OnDrag(const RCPtr<LPointWithModifiersParam>&) {}
 void LControl::OnDragMoved() {}
 void LControl::OnDragEnd() {}
 
-ControlRCPtr LControl::FindAcceptingAncestor(const ControlRCPtr&, const PointT<double>&)
+ControlRCPtr LControl::FindAcceptingAncestor(const ControlRCPtr& dragged, const PointT<double>& rootPoint)
 {
+    const auto contains = [](const std::vector<ControlRCPtr>& list, const LControl* control)
+    {
+        return std::any_of(list.begin(), list.end(),
+                           [control](const ControlRCPtr& c) { return c.Get() == control; });
+    };
+    std::vector<ControlRCPtr> visited;
+    ControlRCPtr control(this);
+    while (control)
+    {
+        if (control->AcceptsDraggedControl(dragged))
+            return control;
+        if (control->IsClipped())
+        {
+            control = control->mParent;
+            continue;
+        }
+        // A control drawn over others: the search goes on with the control beneath it, found with
+        // this one, its subtree and the dragged control left out.
+        if (contains(visited, control.Get()))
+            return ControlRCPtr();
+        visited.push_back(control);
+        ControlArray descendants;
+        control->CollectDescendants(descendants);
+        for (std::uint32_t i = 0; i < descendants.GetCount(); ++i)
+            visited.push_back(*descendants.GetAt(i));
+        const RCPtr<IRootWindow> rootWindow = control->GetTopRootWindowRef();
+        if (!rootWindow)
+            return ControlRCPtr();
+        const auto mark = [&](bool excluded)
+        {
+            if (dragged)
+                dragged->mHitTestExcluded = excluded;
+            for (const ControlRCPtr& seen : visited)
+                seen->mHitTestExcluded = excluded;
+        };
+        mark(true);
+        PointT<std::int32_t> local;
+        const ControlRCPtr beneath =
+            rootWindow->FindControlAt({RoundToInt32(rootPoint.x), RoundToInt32(rootPoint.y)}, local, false);
+        mark(false);
+        if (beneath && contains(visited, beneath.Get()))
+            return ControlRCPtr();
+        control = beneath;
+    }
     return ControlRCPtr();
 }
 

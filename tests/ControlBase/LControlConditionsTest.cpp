@@ -26,7 +26,7 @@ struct Tree
     {
         window->SetRootControl(root);
         panel = LPointerControl::Make(root, L"panel", 0, 0, 100, 100);
-        log->Watch(panel);
+        log->Watch(panel, LNotificationLog::ConditionAndValueNames());
     }
 
     ControlTesting::LFakeApplicationServices services;

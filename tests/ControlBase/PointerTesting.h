@@ -91,6 +91,18 @@ public:
     void SetDrag(std::int32_t mode) { SetDragMode(mode, 3); }
     void SetFocusable() { SetNotFocusable(false); }
 
+    // Chooses the drag mode of a left press as it is captured, as controls that drag do.
+    void OnConditionsChanged(const RCPtr<NV::LConditionsParam>& conditions) override
+    {
+        if (dragModeOnPress != 0 && (conditions->oldConditions & kLeftPressed) == 0 &&
+            (conditions->newConditions & kLeftPressed) != 0)
+            SetDragMode(dragModeOnPress, 3);
+    }
+    bool AcceptsDraggedControl(const NV::ControlRCPtr&) override { return acceptsDragged; }
+    bool CanAcceptDrop(const NV::StringArrayT<wchar_t, char>& files) override
+    {
+        return acceptsFiles || LControl::CanAcceptDrop(files);
+    }
     void OnDragStart() override { hooks.push_back(L"drag start"); }
     void OnDragEnd() override { hooks.push_back(L"drag end"); }
     void OnDrag(const RCPtr<NV::LPointWithModifiersParam>& point) override
@@ -112,6 +124,9 @@ public:
     std::wstring Name() const { return GetName().GetBuffer(); }
 
     bool takesWheel = false;
+    std::int32_t dragModeOnPress = 0;
+    bool acceptsDragged = false;
+    bool acceptsFiles = false;
     // OnValueChanged stores this value instead when it is not negative.
     double valueOverride = -1.0;
     std::vector<std::wstring> hooks;
@@ -133,13 +148,16 @@ public:
     static std::vector<const wchar_t*> AllNames()
     {
         using namespace NV;
-        return {NID_MOUSE_DOWN,
-                NID_MOUSE_MOVE,
-                NID_MOUSE_UP,
-                NID_LEFT_CLICK,
-                NID_MIDDLE_CLICK,
-                NID_RIGHT_CLICK,
-                NID_CONDITION_CHANGE,
+        std::vector<const wchar_t*> names{NID_MOUSE_DOWN, NID_MOUSE_MOVE,   NID_MOUSE_UP,
+                                          NID_LEFT_CLICK, NID_MIDDLE_CLICK, NID_RIGHT_CLICK};
+        const std::vector<const wchar_t*> more = ConditionAndValueNames();
+        names.insert(names.end(), more.begin(), more.end());
+        return names;
+    }
+    static std::vector<const wchar_t*> ConditionAndValueNames()
+    {
+        using namespace NV;
+        return {NID_CONDITION_CHANGE,
                 NID_HAS_FOCUS_CONDITION_CHANGE,
                 NID_CONTAINS_FOCUS_CONDITION_CHANGE,
                 NID_HOVER_CONDITION_CHANGE,

@@ -7,7 +7,8 @@
 // and it records what a native window would have been asked (titles, cursors, invalidated
 // rectangles). Input goes through the same routing as the real window's: Move, Press, Release,
 // DoubleClick and Wheel keep the held buttons, so a parameter's buttons-down mask and the
-// double-click flags come out as they would from a mouse. KeyDown, KeyUp and Type deliver keys
+// double-click flags come out as they would from a mouse; LatePress is a press whose button is
+// already up again when it arrives. KeyDown, KeyUp and Type deliver keys
 // as the window host does: a key parameter from the window (contained) built from the window's
 // modifier mask, handed at once to the focus control. Idle runs one idle pass by hand; Paint
 // draws the dirty region through the shared recording renderer. The window's own hot keys post
@@ -229,6 +230,12 @@ public:
         Approach(point);
         mButtons &= ~static_cast<std::uint32_t>(button);
         DispatchMouseEvent(kRelease, button, modifiers, point, 0);
+    }
+    // A press that reaches the window after its button went up again: the button is not held.
+    void LatePress(std::int32_t button, const NV::PointT<std::int32_t>& point)
+    {
+        Approach(point);
+        DispatchMouseEvent(kPress, button, modifiers, point, 0);
     }
     void Click(std::int32_t button, const NV::PointT<std::int32_t>& point)
     {
