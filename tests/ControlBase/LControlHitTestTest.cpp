@@ -116,6 +116,9 @@ TEST(LControlHitTestTest, TransparentPixelsHiddenAndExcludedControlsLetTheOneBen
     EXPECT_EQ(local, (PointT<std::int32_t>{5, 10}));
     EXPECT_EQ(w.At(40, 30, &local), L"below") << "a transparent pixel";
     EXPECT_EQ(local, (PointT<std::int32_t>{40, 30}));
+    w.window->Press(1, {40, 30});
+    EXPECT_EQ(w.window->GetCaptureControl().Get(), below.Get()) << "the press goes through as well";
+    w.window->Release(1, {40, 30});
 
     strip->SetHitTestExcluded(true);
     EXPECT_EQ(w.At(25, 30), L"below");
