@@ -7,6 +7,7 @@
 #include "Platform/Graphics/FontCatalog.h"
 #include "Platform/KnownFolders.h"
 #include "Platform/MessageBox.h"
+#include "Platform/Shell/Clipboard.h"
 #include "Platform/Shell/Displays.h"
 #include "Platform/Shell/DisplayMessageBox.h"
 #include "Platform/Shell/MessageLoop.h"
@@ -67,10 +68,13 @@ void Start()
 {
     Platform::MessageLoop::Initialize();
     Platform::EnableDisplayMessageBoxes();
+    // SDL's news that another program took the clipboard over.
+    Platform::MessageLoop::SetClipboardUpdateHandler(&Platform::Clipboard::NoteSystemUpdate);
 }
 
 void Stop()
 {
+    Platform::MessageLoop::SetClipboardUpdateHandler(nullptr);
     Platform::MessageLoop::SetQuitRequestHandler(nullptr);
     Platform::MessageLoop::Shutdown();
 }

@@ -110,6 +110,19 @@ TEST_F(ClipboardTest, AnotherProgramsTextGivesANewWrapperOnce)
     EXPECT_FALSE(clipboard->GetText());
 }
 
+TEST_F(ClipboardTest, TheRunLoopPassesSdlsClipboardNewsOn)
+{
+    StartVideo();
+    ASSERT_EQ(S_OK, clipboard->SetText(NV::MakeRC<NV::LTaggableObject>()));
+    SDL_Event update{};
+    update.type = SDL_CLIPBOARDUPDATE;
+    ASSERT_EQ(1, SDL_PushEvent(&update));
+    ASSERT_TRUE(NV::Platform::MessageLoop::PostQuitMessage(0));
+    NV::Platform::MessageLoop::Run([](std::int32_t) { return false; });
+    EXPECT_FALSE(Clip::IsFormatAvailable(Clip::CF_PRIVATEFIRST));
+    EXPECT_FALSE(clipboard->GetText());
+}
+
 TEST_F(ClipboardTest, EmptyContentLeavesTheSystemAloneAndTheNextWriteWorks)
 {
     StartVideo();

@@ -7,8 +7,8 @@
 // private mark lives in the process: writing it puts an empty text on the system clipboard (other
 // programs see nothing to paste) and remembers the mark while this process owns the content.
 // The sequence number is our own count: our writes move it, and so does a change by another
-// program, which we learn from SDL's clipboard-update event (the window host hands it to
-// NoteSystemUpdate; SDL reports it when this process loses the content) or, while another
+// program, which we learn from SDL's clipboard-update event (the application's run loop hands it
+// to NoteSystemUpdate; SDL reports it when this process loses the content) or, while another
 // program owns the content, by comparing its text with the text seen last.
 //
 // Nothing here starts SDL's video subsystem: without it (an unattended run, no window yet) the
