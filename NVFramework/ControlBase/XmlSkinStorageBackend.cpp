@@ -265,26 +265,7 @@ bool XmlSkinStorageBackend::GetIntAttribute(const Attributes& attributes, const 
 
 std::int32_t XmlSkinStorageBackend::TextToInt(const String& text)
 {
-    const wchar_t* c = text.GetBuffer();
-    while (IsBlank(*c))
-        ++c;
-    const bool negative = *c == L'-';
-    if (*c == L'-' || *c == L'+')
-        ++c;
-    std::int64_t number = 0;
-    for (; *c >= L'0' && *c <= L'9'; ++c)
-    {
-        number = number * 10 + (*c - L'0');
-        if (number > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
-            break;
-    }
-    if (negative)
-        number = -number;
-    if (number > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (number < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(number);
+    return text.ToInt();
 }
 
 double XmlSkinStorageBackend::TextToDouble(const String& text)

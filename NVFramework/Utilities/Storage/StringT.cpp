@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -695,6 +696,29 @@ double StringT<C, O>::ToDouble() const requires(kIsWideUnit<C>)
     double value = 0.0;
     std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::general);
     return negative ? -value : value;
+}
+
+template <class C, class O>
+std::int32_t StringT<C, O>::ToInt() const requires(kIsWideUnit<C>)
+{
+    const std::int32_t length = GetLength();
+    const C* text = GetBuffer();
+    std::int32_t i = 0;
+    while (i < length && (text[i] == C(' ') || (text[i] >= C('\t') && text[i] <= C('\r'))))
+        ++i;
+    bool negative = false;
+    if (i < length && (text[i] == C('+') || text[i] == C('-')))
+        negative = text[i++] == C('-');
+    // Counted in 64 bits and stopped just past the 32-bit range, so long digit runs cannot
+    // overflow.
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t number = 0;
+    for (; i < length && text[i] >= C('0') && text[i] <= C('9') && number <= kLimit; ++i)
+        number = number * 10 + (text[i] - C('0'));
+    if (negative)
+        number = -number;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(number, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 // ---- UTF-8 conversion ----------------------------------------------------------------------------

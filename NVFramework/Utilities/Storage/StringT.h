@@ -153,6 +153,10 @@ public:
     NarrowString ToCharString() const requires(kIsWideUnit<C>);
     // The leading part of the text that forms a decimal number; 0 when none. Always '.'.
     double ToDouble() const requires(kIsWideUnit<C>);
+    // The decimal integer the text begins with, as the C library's wide-text conversion reads
+    // it, whatever the locale: leading blanks, an optional sign, then digits up to the first
+    // other character; 0 without digits. Saturates at the ends of the 32-bit range.
+    std::int32_t ToInt() const requires(kIsWideUnit<C>);
 
     // target = the UTF-8 text of n bytes (-1: through the terminator). E_FAIL when the text is
     // not well-formed; target then holds what was converted before the fault.

@@ -386,6 +386,30 @@ TEST(StringT, NumbersFromText)
         EXPECT_DOUBLE_EQ(WString(c.text).ToDouble(), c.value) << testing::PrintToString(std::wstring(c.text));
 }
 
+TEST(StringT, IntegersFromText)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        std::int32_t value;
+    } const cases[] = {
+        {L"3abc", 3},
+        {L" \t\n-42", -42},
+        {L"+7", 7},
+        {L"abc", 0},
+        {L"", 0},
+        {L"- 5", 0},
+        {L"1.9", 1},
+        {L"2147483647", 2147483647},
+        {L"2147483648", 2147483647},
+        {L"-2147483648", -2147483647 - 1},
+        {L"-99999999999999999999", -2147483647 - 1},
+        {L"00012", 12},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WString(c.text).ToInt(), c.value) << testing::PrintToString(std::wstring(c.text));
+}
+
 TEST(StringT, Utf8ToWide)
 {
     struct Case
