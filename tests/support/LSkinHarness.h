@@ -5,7 +5,8 @@
 // root control of a headless root window (LTestRootWindow). The fake application services are
 // installed for the harness's life: their clock (seconds and milliseconds alike) moves only when
 // the test advances it, and they answer the harness's factory, so that controls that build
-// children from the skin (tool tips) find it.
+// children from the skin (tool tips) find it. The window's recording renderer is the
+// application's, so that texts measure (every character 6 pixels wide) and labels can be cut off.
 //
 // Skin texts are whole application documents. Json::Layout, Json::Strings and Json::Params
 // write the verbose records of a sub-control so that a test's skin stays short:
@@ -160,6 +161,7 @@ public:
     NV::RCPtr<NV::LControlFactory> factory = NV::LControlFactory::Create(L"SkinHarness");
     NV::RCPtr<NV::LApplicationDescriptor> application;
     NV::RCPtr<LTestRootWindow> window;
+    RendererTesting::CApplicationRendererScope rendererScope{window->recorder};
     NV::ControlRCPtr root;
 };
 } // namespace ControlTesting
