@@ -4,7 +4,10 @@
 // (LControlPlacement.cpp, LControlDrawing.cpp, LControlInput.cpp).
 #include "ControlBase/LControl.h"
 
+#include "ControlBase/IToolTip.h"
+#include "ControlBase/LAppSkin.h"
 #include "ControlBase/LControlDescriptor.h"
+#include "ControlBase/LControlFactory.h"
 #include "ControlBase/LLayoutDescriptor.h"
 #include "ControlBase/LLook.h"
 #include "ControlBase/LMenuDescriptor.h"
@@ -792,8 +795,30 @@ String LControl::GetToolTipText()
     return mToolTipText;
 }
 
-NVRESULT LControl::ShowToolTip(bool)
+NVRESULT LControl::ShowToolTip(bool show)
 {
+    static const String kToolTipName(L"toolTip");
+    if (!show)
+    {
+        if (IToolTip* const tip = dynamic_cast<IToolTip*>(FindChildByName(kToolTipName).Get()))
+            tip->Hide();
+        return S_OK;
+    }
+    const String text = GetToolTipText();
+    LControlFactory* const factory = GetControlFactory();
+    if (text.IsEmpty() || factory == nullptr)
+        return S_OK;
+    const RCPtr<LControlDescriptor> descriptor = factory->GetSkinDescriptor(kToolTipName, RCPtr<LAppSkin>());
+    if (!descriptor)
+        return S_OK;
+    const ControlRCPtr control = factory->CreateControl(descriptor, ControlRCPtr(this));
+    // A tip still held by this control keeps the name, and a new one is then left without a
+    // parent: it is not shown.
+    IToolTip* const tip = dynamic_cast<IToolTip*>(control.Get());
+    if (tip == nullptr || control->GetParent().Get() != this)
+        return S_OK;
+    control->SetText(text);
+    tip->Show();
     return S_OK;
 }
 
