@@ -9,10 +9,12 @@
 #include "Application/LClipboard.h"
 #include "Application/LFrameworkApp.h"
 #include "ControlBase/LControlFactory.h"
+#include "Controls/LLabel.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LPanel.h"
 #include "Controls/LScrollView.h"
 #include "Controls/LScrollbar.h"
+#include "Controls/LToolTip.h"
 #include "Notification/LNotification.h"
 #include "ObjectBase/Exception.h"
 #include "Settings/LStringTable.h"
@@ -67,10 +69,10 @@ constexpr CreateFunction kSlider = &Unavailable<"NV::LSlider">;
 constexpr CreateFunction kCenteredSlider = &Unavailable<"NV::LCenteredSlider">;
 constexpr CreateFunction kKnob = &Unavailable<"NV::LKnob">;
 constexpr CreateFunction kTabControl = &Unavailable<"NV::LTabControl">;
-constexpr CreateFunction kLabel = &Unavailable<"NV::LLabel">;
+constexpr CreateFunction kLabel = &CreateControl<LLabel>;
 constexpr CreateFunction kTextBox = &Unavailable<"NV::LTextBox">;
 constexpr CreateFunction kNumericUpDown = &Unavailable<"NV::LNumericUpDown">;
-constexpr CreateFunction kToolTip = &Unavailable<"NV::LToolTip">;
+constexpr CreateFunction kToolTip = &CreateControl<LToolTip>;
 constexpr CreateFunction kPopupMenu = &Unavailable<"NV::LPopupMenu">;
 constexpr CreateFunction kMenuListBoxItem = &Unavailable<"NV::LMenuListBoxItem">;
 constexpr CreateFunction kComboMenu = &Unavailable<"NV::LComboMenu">;
