@@ -8,7 +8,9 @@
 #include "ControlBase/LLayoutDescriptor.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
+#include "Controls/LPanel.h"
 #include "tests/ControlBase/CreationTesting.h"
+#include "tests/support/LSkinHarness.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>
@@ -400,5 +402,73 @@ TEST(LScrollViewTest, CornerOfAnotherWidthKindFailsInitialize)
     w.view->SetClientExtent(100, 1000);
     EXPECT_EQ(w.vBar->GetRect().width, 24.0);
     EXPECT_EQ(w.view->GetContentSize().width, 276.0);
+}
+// One axis of a layout record: the position and size references as the skin writes them.
+std::string Axis(double anchor, bool docked, const char* positionReference, double relPosition, double position,
+                 const char* sizeReference, double relSize, double size)
+{
+    const nlohmann::json limit = {{"relOffset", 0}, {"absOffset", 0}, {"reference", "self"}};
+    return nlohmann::json{{"position",
+                           {{"anchor", anchor},
+                            {"docked", docked},
+                            {"relOffset", relPosition},
+                            {"absOffset", position},
+                            {"reference", positionReference}}},
+                          {"size", {{"relOffset", relSize}, {"absOffset", size}, {"reference", sizeReference}}},
+                          {"minSize", limit},
+                          {"maxSize", limit}}
+        .dump();
+}
+
+std::string LayoutOf(const std::string& x, const std::string& y)
+{
+    return R"({"clip": true, "zOrder": 0, "tabStop": 0, "visible": true, "lOrder": 0, "xPlacement": )" + x +
+           R"(, "yPlacement": )" + y + "}";
+}
+
+TEST(LScrollViewTest, APanelFromTheSkinShowsItsBarsAndFollowsItsLowestChild)
+{
+    namespace Json = ControlTesting::Json;
+    const std::string corner = LayoutOf(Axis(1, true, "parent", 1, 0, "self", 0, 16),
+                                        Axis(1, true, "parent", 1, 0, "self", 0, 16));
+    const std::string hBar = LayoutOf(Axis(0, true, "parent", 0, 0, "~POS~corner", 0, 0),
+                                      Axis(1, true, "parent", 1, 0, "~HGT~corner", 1, 0));
+    const std::string vBar = LayoutOf(Axis(1, true, "parent", 1, 0, "~WID~corner", 1, 0),
+                                      Axis(0, true, "parent", 0, 0, "~POS~corner", 0, 0));
+    ControlTesting::LSkinHarness harness(
+        R"({"controls": [
+            {"class": "Test.Plain", "skin": "Plain", "lookList": []},
+            {"class": "Framework.ScrollBar", "skin": "Bar", "lookList": []},
+            {"class": "Framework.Panel", "skin": "View", "lookList": [], "subControls": [
+                {"name": "corner", "class": "Test.Plain", "skin": "Plain", "layout": )" +
+            corner + R"(},
+                {"name": "hBar", "class": "Framework.ScrollBar", "skin": "Bar", "layout": )" +
+            hBar + R"(},
+                {"name": "vBar", "class": "Framework.ScrollBar", "skin": "Bar", "layout": )" +
+            vBar + R"(},
+                {"name": "low", "class": "Test.Plain", "skin": "Plain", "layout": )" +
+            Json::Layout(10, 300, 50, 40) + R"(}]}],
+           "skins": [{"name": "S", "subControls": [
+                {"name": "view", "class": "Framework.Panel", "skin": "View", "layout": )" +
+            Json::Layout(0, 0, 300, 200) + R"(, "createParams": )" +
+            Json::Params({{"AUTO_CLIENT_EXTENT_Y", " TRUE "}}) + "}]}]}",
+        400, 300);
+    harness.Register<NV::LPanel>();
+    harness.Register<NV::LScrollbar>();
+    harness.factory->RegisterControlClass(L"Test.Plain", &NV::CreateControl<NV::LControl>);
+
+    const RCPtr<NV::LPanel> view = harness.Create<NV::LPanel>(L"view");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->GetVBar() && view->GetHBar() && view->GetCorner());
+    EXPECT_EQ(view->GetAutoClientExtent(), 2);
+    EXPECT_EQ(view->GetClientExtent().height, 340.0) << "the lowest child's bottom";
+    EXPECT_TRUE(view->GetVBar()->IsVisible(false));
+    EXPECT_FALSE(view->GetHBar()->IsVisible(false));
+    EXPECT_EQ(view->GetVBar()->GetRect(), (NV::RectT<double>{284, 0, 16, 200}));
+    EXPECT_EQ(view->GetContentSize().width, 284.0);
+
+    view->GetVBar()->SetValue(1.0);
+    EXPECT_EQ(view->GetContentOrigin().y, 140.0);
+    EXPECT_EQ(view->GetVBar()->GetRect().y, 140.0) << "docked: it stays in view";
 }
 } // namespace
