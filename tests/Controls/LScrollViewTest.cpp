@@ -6,6 +6,7 @@
 #include "ControlBase/EventParams.h"
 #include "ControlBase/LControlDescriptor.h"
 #include "ControlBase/LLayoutDescriptor.h"
+#include "ControlBase/LLook.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
 #include "Controls/LPanel.h"
@@ -53,9 +54,23 @@ public:
         return LScrollView::OnNotification(sender, notification);
     }
     void OnScrollBarShownChange(std::int32_t axis) override { shownChanges.push_back(axis); }
+    // Found under the pointer wherever it is.
+    bool IsFullyTransparent(const NV::PointT<std::int32_t>&) override { return false; }
 
     int valueChanges = 0;
     std::vector<std::int32_t> shownChanges;
+};
+
+// The window's root control: one opaque look, so that the pointer finds the view inside it.
+class LRoot : public NV::LControl
+{
+public:
+    LRoot() : LControl(nullptr, L"root")
+    {
+        AddLook(NV::MakeRC<NV::LLook>());
+        SetLookWeight(0, 1.0f, true);
+    }
+    bool IsFullyTransparent(const NV::PointT<std::int32_t>&) override { return false; }
 };
 
 struct View
@@ -144,7 +159,7 @@ struct View
     ControlTesting::LFakeApplicationServices services;
     ControlTesting::CApplicationServicesScope scope{services};
     RCPtr<LTestRootWindow> window = LTestRootWindow::Create(600, 600);
-    ControlRCPtr root{new NV::LControl(nullptr, L"root")};
+    ControlRCPtr root{new LRoot()};
     RCPtr<LCountingView> view;
     ControlRCPtr corner;
     RCPtr<LScrollbar> hBar, vBar;
@@ -337,6 +352,17 @@ TEST(LScrollViewTest, WheelMovesTheBarAltAndShiftPick)
         EXPECT_EQ(axis == 0 ? after.y : after.x, axis == 0 ? before.y : before.x) << c.modifiers;
         EXPECT_DOUBLE_EQ(moved->GetValue(), along(after) / range) << c.modifiers;
         EXPECT_EQ(kept->GetValue(), 0.5) << c.modifiers;
+    }
+
+    // Through the window: the step reaches the view under the pointer.
+    {
+        View v(300, 200);
+        v.Create();
+        v.view->SetClientExtent(1000, 1000);
+        v.window->modifiers = 0x40;
+        v.window->Wheel({50, 50}, 0);
+        EXPECT_EQ(v.view->GetContentOrigin().x, 28.0) << "one step of the horizontal bar: 284 / 10 pixels";
+        EXPECT_EQ(v.view->GetContentOrigin().y, 0.0);
     }
 
     View v(300, 200);

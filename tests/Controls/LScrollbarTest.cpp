@@ -1,6 +1,7 @@
 // The scroll bar built by hand in a headless window: a vertical bar of 16 by 240 with "dec" and
 // "inc" buttons of 20 pixels at its ends and a 200-pixel channel between them holding a thumb 16
-// pixels wide. Its parts' notifications are delivered as their senders deliver them.
+// pixels wide. The mouse acts through the window; some tests deliver the parts' notifications
+// themselves, as their senders deliver them, to pin exact press points.
 #include "Controls/LScrollbar.h"
 
 #include "ControlBase/EventParams.h"
@@ -33,22 +34,26 @@ RCPtr<NV::LLayoutDescriptor> Fixed(double x, double y, double width, double heig
     return layout;
 }
 
-// A channel with the two looks of the track (normal and paging highlight) whose hover condition
-// the test sets.
-class LChannel : public NV::LControl
+// A control with one opaque look of full weight, so that the pointer finds it and its children.
+template <class Base>
+class LLooked : public Base
 {
 public:
-    LChannel(const ControlRCPtr& parent, const NV::StringT<wchar_t, char>& name) : LControl(parent, name)
+    LLooked(const ControlRCPtr& parent, const NV::StringT<wchar_t, char>& name) : Base(parent, name)
     {
-        AddLook(NV::MakeRC<NV::LLook>());
-        AddLook(NV::MakeRC<NV::LLook>());
-        SetLookWeight(0, 1.0f, true);
+        this->AddLook(NV::MakeRC<NV::LLook>());
+        this->SetLookWeight(0, 1.0f, true);
     }
-    void Hover(bool over)
+    bool IsFullyTransparent(const NV::PointT<std::int32_t>&) override { return false; }
+};
+
+// A channel with the two looks of the track: normal and paging highlight.
+class LChannel : public LLooked<NV::LControl>
+{
+public:
+    LChannel(const ControlRCPtr& parent, const NV::StringT<wchar_t, char>& name) : LLooked(parent, name)
     {
-        if (!mConditionsParam)
-            mConditionsParam = NV::LConditionsParam::Create();
-        mConditionsParam->newConditions = over ? 0x4 : 0x0;
+        AddLook(NV::MakeRC<NV::LLook>());
     }
 };
 
@@ -71,7 +76,7 @@ struct Bar
         root->SetLayout(Fixed(0, 0, 300, 300));
         root->SetCreated(true);
         root->CalculatePlacement();
-        bar = RCPtr<LScrollbar>(new LScrollbar(root, L"bar"));
+        bar = RCPtr<LScrollbar>(new LLooked<LScrollbar>(root, L"bar"));
         bar->SetLayout(vertical ? Fixed(10, 10, 16, 240) : Fixed(10, 10, 240, 16));
         bar->CalculatePlacement();
         if (vertical)
@@ -79,14 +84,14 @@ struct Bar
             dec = Part(bar, L"dec", 0, 0, 16, 20);
             inc = Part(bar, L"inc", 0, 220, 16, 20);
             channel = Part<LChannel>(bar, L"channel", 0, 20, 16, 200);
-            thumb = Part(channel, L"thumb", 0, 0, 16, 10);
+            thumb = Part<LLooked<NV::LControl>>(channel, L"thumb", 0, 0, 16, 10);
         }
         else
         {
             dec = Part(bar, L"dec", 0, 0, 20, 16);
             inc = Part(bar, L"inc", 220, 0, 20, 16);
             channel = Part<LChannel>(bar, L"channel", 20, 0, 200, 16);
-            thumb = Part(channel, L"thumb", 0, 0, 10, 16);
+            thumb = Part<LLooked<NV::LControl>>(channel, L"thumb", 0, 0, 10, 16);
         }
         EXPECT_EQ(bar->Initialize(), S_OK);
         EXPECT_EQ(bar->OnCreated(), S_OK);
@@ -128,7 +133,7 @@ struct Bar
     ControlTesting::LFakeApplicationServices services;
     ControlTesting::CApplicationServicesScope scope{services};
     RCPtr<LTestRootWindow> window = LTestRootWindow::Create(300, 300);
-    ControlRCPtr root{new NV::LControl(nullptr, L"root")};
+    ControlRCPtr root{new LLooked<NV::LControl>(nullptr, L"root")};
     RCPtr<LScrollbar> bar;
     ControlRCPtr dec, inc, channel, thumb;
 };
@@ -297,12 +302,9 @@ TEST(LScrollbarTest, ChannelPressPagesTowardThePressAndHitsAreInclusive)
 TEST(LScrollbarTest, HeldPressPagesAfterTheDelayThenEachIntervalUntilTheThumbReachesThePointer)
 {
     Bar b;
-    auto* channel = static_cast<LChannel*>(b.channel.Get());
-    channel->Hover(true);
-    // The pointer 150 pixels down the track (the channel starts at 30 in the window); the thumb
+    // A press 150 pixels down the track (the channel starts at 30 in the window); the thumb
     // (20 long, 180 of travel) moves 36 pixels a page.
-    b.window->MoveTo({15, 180});
-    b.Conditions(b.channel, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0x4, 0x4 | 0x8 | 0x10, 5, 170);
+    b.window->Press(NV::LMouseButtonParam::kLeft, {15, 180});
     EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.2) << "a page at once";
     EXPECT_EQ(b.channel->GetLookWeights()[1], 1.0f) << "the highlight between thumb and pointer";
     EXPECT_EQ(b.bar->GetIdleRequestCount(), 1);
@@ -322,7 +324,7 @@ TEST(LScrollbarTest, HeldPressPagesAfterTheDelayThenEachIntervalUntilTheThumbRea
         EXPECT_DOUBLE_EQ(b.bar->GetValue(), pass.value) << pass.at << " ms";
     }
 
-    b.Conditions(b.channel, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0x4 | 0x8 | 0x10, 0x4);
+    b.window->Release(NV::LMouseButtonParam::kLeft, {15, 180});
     EXPECT_EQ(b.bar->GetPageSide(), 0);
     EXPECT_EQ(b.channel->GetLookWeights()[0], 1.0f);
     EXPECT_EQ(b.channel->GetLookWeights()[1], 0.0f) << "the highlight is gone";
@@ -331,26 +333,42 @@ TEST(LScrollbarTest, HeldPressPagesAfterTheDelayThenEachIntervalUntilTheThumbRea
 
 TEST(LScrollbarTest, PagingPausesWhileThePointerIsOffThePagingSide)
 {
+    using NV::LMouseButtonParam;
     Bar b;
-    auto* channel = static_cast<LChannel*>(b.channel.Get());
-    channel->Hover(true);
-    b.window->MoveTo({15, 200});
-    b.Conditions(b.channel, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0x4, 0x4 | 0x8 | 0x10, 5, 190);
+    // The channel held below the thumb, 190 pixels down its track.
+    b.window->Press(LMouseButtonParam::kLeft, {15, 220});
     EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.2);
     // The pointer leaves the channel: no repeat however long it stays away.
-    channel->Hover(false);
+    b.window->MoveTo({100, 220});
     b.services.milliseconds = 2000;
     b.window->Idle();
     EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.2);
     // Back over it: the time away does not count, the delay runs on from there.
-    channel->Hover(true);
-    b.Conditions(b.channel, NV::NID_HOVER_CONDITION_CHANGE, 0x0, 0x1000);
+    b.window->MoveTo({15, 220});
     b.services.milliseconds = 2300;
     b.window->Idle();
     EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.2);
     b.services.milliseconds = 2401;
     b.window->Idle();
     EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.4);
+    b.window->Release(LMouseButtonParam::kLeft, {15, 220});
+}
+
+TEST(LScrollbarTest, TheMouseDragsTheThumb)
+{
+    using NV::LMouseButtonParam;
+    Bar b;
+    // The thumb (20 long) spans 30 to 50 in the window; grab it 5 pixels in and drag.
+    b.window->Press(LMouseButtonParam::kLeft, {18, 35});
+    b.window->MoveTo({18, 36});
+    ASSERT_TRUE(b.bar->IsDragging());
+    EXPECT_EQ(b.Along(b.thumb), 1.0);
+    b.window->MoveTo({18, 125});
+    EXPECT_EQ(b.Along(b.thumb), 90.0);
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.5);
+    b.window->Release(LMouseButtonParam::kLeft, {18, 125});
+    EXPECT_FALSE(b.bar->IsDragging());
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.5);
 }
 
 TEST(LScrollbarTest, ThumbDragFollowsThePointerAndHoldsOutsideValuesUntilTheDrop)
