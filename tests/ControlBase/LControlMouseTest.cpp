@@ -116,6 +116,16 @@ TEST(LControlMouseTest, ThresholdZeroDragsAtTheCapture)
     EXPECT_TRUE(tree.button->IsDragging(kLeft));
     EXPECT_FALSE(tree.button->IsPressed(kLeft));
     EXPECT_EQ(tree.button->hooks, (std::vector<std::wstring>{L"drag start", L"drag 15,5"}));
+    tree.window->Release(kLeft, {25, 15});
+
+    // A threshold lowered to 0 during a press: the move at the press point does not start
+    // another one, and the drag starts once.
+    ASSERT_EQ(tree.button->SetDragThreshold(5), S_OK);
+    tree.button->dragModeOnPress = 0;
+    tree.window->Press(kLeft, {25, 15});
+    ASSERT_EQ(tree.button->SetDragThreshold(0), S_OK);
+    tree.window->MoveTo({25, 16});
+    EXPECT_TRUE(tree.button->IsDragging(kLeft));
 }
 
 TEST(LControlMouseTest, ReleaseOutsideIsNoClickAndTheCaptureLastsWhileAButtonIsHeld)
