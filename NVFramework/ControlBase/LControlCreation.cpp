@@ -69,16 +69,6 @@ RCPtr<LStringTable> CopyTable(const RCPtr<LStringTable>& source)
     return copy;
 }
 
-bool SameLayout(const LLayoutDescriptor& a, const LLayoutDescriptor& b)
-{
-    return a.lOrder == b.lOrder && a.tabStop == b.tabStop && a.zOrder == b.zOrder && a.clip == b.clip &&
-           a.visible == b.visible && a.enabled == b.enabled && a.dpiScaled == b.dpiScaled &&
-           a.dockedX == b.dockedX && a.dockedY == b.dockedY && a.xAnchor == b.xAnchor &&
-           a.xPosition == b.xPosition && a.yAnchor == b.yAnchor && a.yPosition == b.yPosition &&
-           a.xSize == b.xSize && a.ySize == b.ySize && a.xMinSize == b.xMinSize && a.yMinSize == b.yMinSize &&
-           a.xMaxSize == b.xMaxSize && a.yMaxSize == b.yMaxSize;
-}
-
 bool IsExcluded(const RCPtrArray<LControlDescriptor, 1, 0>& exclusions, const LControlDescriptor* descriptor)
 {
     for (std::uint32_t i = 0; i < exclusions.GetCount(); ++i)
@@ -462,7 +452,7 @@ std::uint32_t LControl::PropagateDescriptor(const ConstRCPtr<LControlIdentifier>
             continue;
         target->SetStringTable(table);
         target->SetCreateParams(params);
-        if (layout && !(target->GetLayout() && SameLayout(*target->GetLayout(), *layout)))
+        if (layout && !(target->GetLayout() && *target->GetLayout() == *layout))
             target->SetLayout(layout);
         target->SetFont(font ? font->Copy() : LFontDescriptor::Create());
         target->SetFontInheritsFromParent(inheritsFont);
