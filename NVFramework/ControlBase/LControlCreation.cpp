@@ -241,7 +241,12 @@ NVRESULT LControl::CreateFromDescriptor(const RCPtr<LControlDescriptor>& descrip
     if (!reapply)
     {
         SelectLook(0);
+        // The control starts from the conditions it has, unreported: its first update reports
+        // changes, not its creation.
         mConditionsParam->oldConditions = mConditionsParam->newConditions;
+        mConditionsParam->newConditions = GetConditionFlags();
+        mConditionsParam->pressX = mPressX;
+        mConditionsParam->pressY = mPressY;
     }
     else
     {

@@ -6,6 +6,7 @@
 #include "ControlBase/LSiblingKeyParam.h"
 #include "CreationTesting.h"
 #include "LookTesting.h"
+#include "PointerTesting.h"
 #include "SkinTesting.h"
 #include "tests/support/LTestRootWindow.h"
 
@@ -295,6 +296,51 @@ TEST_F(LControlCreationTest, SiblingKeyHandlerOnlyForAChildWithHotKeys)
                                                     Child(top, L"bare"));
     top->PostNotificationNamed(L"NID_SIBLING_KEY", param);
     EXPECT_EQ(param->result, 0) << "the sibling took the key";
+}
+
+// A built control starts from the conditions it has, without reporting them: its first update
+// reports nothing. Once built, a click on a child reaches its subscribers.
+TEST_F(LControlCreationTest, BuiltTreeStartsFromItsConditionsAndReportsClicks)
+{
+    const auto opaque = LookTesting::Handle(LookTesting::Docked(LookTesting::ColourPart(0xFF203040, 1, 1), 15));
+    const auto p = Describe(L"Test.Step", L"P");
+    const auto button = AddChild(p, L"Test.Step", L"button");
+    button->SetLayout(PointerTesting::Fixed(10, 10, 40, 20));
+    auto looks = NV::LSkinDescriptor::LookList::Create();
+    looks->Append(opaque);
+    p->GetSkin()->SetLookList(looks);
+    button->GetSkin()->SetLookList(looks);
+    AddChild(p, L"Test.Step", L"hidden")->GetLayout()->visible = false;
+    // Not shown yet: the window would give it the focus.
+    const auto top = NV::DynamicCast<LStepControl>(mFactory->CreateControlFromDescriptor(p, mWindow));
+
+    const auto log = NV::MakeRC<PointerTesting::LNotificationLog>();
+    constexpr std::uint32_t kShown = NV::LControl::kEnabled | NV::LControl::kVisible;
+    struct Row
+    {
+        const wchar_t* name;
+        std::uint32_t conditions;
+    };
+    for (const Row& row : {Row{L"P", kShown}, Row{L"button", kShown}, Row{L"hidden", NV::LControl::kEnabled}})
+    {
+        const ControlRCPtr control = row.name == std::wstring(L"P") ? ControlRCPtr(top) : top->FindChildByName(row.name);
+        ASSERT_TRUE(control) << Utf8(row.name);
+        EXPECT_EQ(control->GetConditionsParam()->newConditions, row.conditions) << Utf8(row.name);
+        log->Watch(control, PointerTesting::LNotificationLog::ConditionAndValueNames());
+        control->UpdateConditions();
+    }
+    EXPECT_TRUE(log->Take().empty());
+
+    mWindow->SetRootControl(top);
+    log->Watch(Child(top, L"button"), {NV::NID_LEFT_CLICK});
+    mWindow->Click(1, {20, 20});
+    std::vector<std::wstring> clicks;
+    for (const std::wstring& name : log->Take())
+    {
+        if (name.ends_with(L"CLICK"))
+            clicks.push_back(name);
+    }
+    EXPECT_EQ(clicks, (std::vector<std::wstring>{L"button:NID_LEFT_CLICK"}));
 }
 
 TEST_F(LControlCreationTest, TopLevelControlIsVisibleWhateverItsLayoutSays)

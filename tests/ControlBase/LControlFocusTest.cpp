@@ -4,10 +4,13 @@
 #include "ControlBase/LSiblingKeyParam.h"
 #include "Notification/NotificationNames.h"
 #include "System/LKeyParam.h"
+#include "PointerTesting.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -402,6 +405,46 @@ TEST(LControlFocusTest, SetNotFocusableFollowsTheTabStopAndMovesTheFocus)
     // A control that becomes focusable under the focused control takes the focus.
     tree[L"later"].SetNotFocusable(false);
     EXPECT_EQ(tree.State(), L"root+ panel+ later*");
+}
+
+// Every control whose focus flags a move changes reports it once: the one that takes the focus,
+// the one that loses it, and the containers between them whose contains-focus flag changes.
+TEST(LControlFocusTest, EachControlReportsItsFocusChangeOnce)
+{
+    Tree tree;
+    tree.Add(L"root", L"panel", 0);
+    tree.Add(L"panel", L"a", 0);
+    tree.Add(L"panel", L"b", 1);
+    tree.Add(L"root", L"leaf", 1);
+    const auto log = MakeRC<PointerTesting::LNotificationLog>();
+    for (const auto& [name, node] : tree.nodes)
+        log->Watch(node, {NID_HAS_FOCUS_CONDITION_CHANGE, NID_CONTAINS_FOCUS_CONDITION_CHANGE});
+
+    const std::wstring has = L":NID_HAS_FOCUS_CONDITION_CHANGE";
+    const std::wstring contains = L":NID_CONTAINS_FOCUS_CONDITION_CHANGE";
+    struct Step
+    {
+        std::function<void()> action;
+        std::vector<std::wstring> reports;
+    } const steps[] = {
+        // Shown, the window gives the focus to its root control, which hands it down.
+        {[&] { tree.Show(); }, {L"a" + has, L"panel" + contains, L"root" + contains}},
+        {[&] { tree[L"b"].SetFocus(true); }, {L"a" + has, L"b" + has}},
+        {[&] { tree[L"leaf"].SetFocus(true); }, {L"b" + has, L"leaf" + has, L"panel" + contains}},
+        {[&] { tree.window->KeyDown(0x09); }, {L"a" + has, L"leaf" + has, L"panel" + contains}},
+        // Focus leaves a control that stops being focusable, for its sibling, then for the
+        // container itself once no child can take it.
+        {[&] { tree[L"a"].SetNotFocusable(true); }, {L"a" + has, L"b" + has}},
+        {[&] { tree[L"b"].SetNotFocusable(true); }, {L"b" + has, L"panel" + contains, L"panel" + has}},
+        {[&] { tree[L"panel"].SetFocus(true); }, {}},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+    {
+        steps[i].action();
+        std::vector<std::wstring> reports = log->Take();
+        std::sort(reports.begin(), reports.end());
+        EXPECT_EQ(reports, steps[i].reports) << "step " << i;
+    }
 }
 
 TEST(LControlFocusTest, AFocusControlThatRefusesToLoseItKeepsIt)
