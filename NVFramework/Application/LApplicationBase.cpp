@@ -11,6 +11,7 @@
 #include "Platform/Shell/Displays.h"
 #include "Platform/Shell/DisplayMessageBox.h"
 #include "Platform/Shell/MessageLoop.h"
+#include "Platform/Shell/NativeWindow.h"
 #include "Notification/LNotificationCenterManager.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
@@ -229,6 +230,11 @@ void BindExitRequest(LFrameworkApp& app)
     const wchar_t* bound = hotKeys->FindCommandForKey(key);
     if (bound == nullptr || *bound == L'\0')
         hotKeys->BindKey(key, LFrameworkApp::kExitRequest);
+}
+
+void GetKeyState(std::int32_t virtualKey, bool& down, bool& toggled)
+{
+    Platform::NativeWindow::GetKeyState(virtualKey, down, toggled);
 }
 
 double AdvanceElapsedSeconds(std::uint32_t& lastTick, double& elapsedSeconds, std::uint32_t now)

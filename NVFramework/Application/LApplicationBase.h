@@ -66,6 +66,8 @@ void PostExit(IWindowOSServices* mainWindow);
 // The start-up's own part: subscribe the application to the exit request and bind Alt+F4 to it
 // when the key is free.
 void BindExitRequest(LFrameworkApp& app);
+// Whether the virtual key is down (and toggled) now; neither before the display starts.
+void GetKeyState(std::int32_t virtualKey, bool& down, bool& toggled);
 // Elapsed seconds: adds the milliseconds since the last tick, the difference read as a signed
 // 32-bit number, and moves the last tick.
 double AdvanceElapsedSeconds(std::uint32_t& lastTick, double& elapsedSeconds, std::uint32_t now);
@@ -129,11 +131,10 @@ public:
     }
     std::uint32_t GetMilliseconds() override { return GetApplicationMilliseconds(); }
     NVRESULT GetLocalTime(std::int32_t (&parts)[8]) override { return ApplicationPlatform::GetLocalTime(parts); }
-    // No key is down until the window host reports keys.
-    NVRESULT GetKeyState(std::int32_t, bool& down, bool& toggled) override
+    // From the display's keyboard and pointer; no key is down before the first window.
+    NVRESULT GetKeyState(std::int32_t virtualKey, bool& down, bool& toggled) override
     {
-        down = false;
-        toggled = false;
+        ApplicationPlatform::GetKeyState(virtualKey, down, toggled);
         return S_OK;
     }
     std::int32_t ShowMessageBox(const String& text, const String& caption, std::uint32_t flags) override

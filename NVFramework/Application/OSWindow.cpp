@@ -12,6 +12,7 @@
 #include "Platform/ProfileStore.h"
 #include "Platform/Graphics/Bitmap.h"
 #include "Platform/Resources.h"
+#include "Platform/Shell/Clipboard.h"
 #include "Platform/Shell/MessageLoop.h"
 #include "Platform/Shell/NativeWindow.h"
 
@@ -147,6 +148,8 @@ OSWindow* OSWindow::Create(const String& title, std::uint32_t style, std::uint32
     OSWindow* window = host.get();
     Hosts().push_back(std::move(host));
     LRenderContextInfo::SetDeviceContextProvider(&DeviceContexts());
+    // Another program's change of the clipboard reaches the clipboard layer.
+    P::MessageLoop::SetClipboardUpdateHandler([] { P::Clipboard::NoteSystemUpdate(); });
     P::MessageLoop::SetTargetHandler(window->MessageTarget(),
                                      [window](const P::LoopMessage& message) { window->OnMessage(message); });
     P::MessageLoop::SetWindowEventHandler(window->mNativeId,

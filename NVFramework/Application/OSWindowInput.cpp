@@ -307,9 +307,20 @@ void OSWindow::OnDropEvent(const P::WindowEvent& event)
     }
 }
 
-void OSWindow::FinishDrop(const PointT<std::int32_t>&)
+void OSWindow::FinishDrop(const PointT<std::int32_t>& point)
 {
-    // The root window's drop routing takes the files; until then a drop is dropped.
+    const std::vector<std::string> names = std::move(mDroppedFiles);
     mDroppedFiles.clear();
+    if (!mRootWindow || names.empty())
+        return;
+    StringArrayT<wchar_t, char> files;
+    for (const std::string& name : names)
+        files.Append(String(DecodeSystemBytes(name).c_str()));
+    // The display reports a drop only when it is over: the drag enters, moves to the point and
+    // drops there at once.
+    mRootWindow->DragLeave();
+    mRootWindow->SetDroppedFiles(files);
+    mRootWindow->DragOver(point);
+    mRootWindow->Drop();
 }
 } // namespace NV

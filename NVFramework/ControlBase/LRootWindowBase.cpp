@@ -57,6 +57,8 @@ void LRootWindowBase::ForgetTrackedControls()
     mPreviousFocusControl = nullptr;
     mHoverControl = nullptr;
     mCaptureControl = nullptr;
+    mDropTargetControl = nullptr;
+    mDropAccepted = false;
 }
 
 NVRESULT LRootWindowBase::SetRootControl(const RCPtr<LControl>& control)
@@ -633,5 +635,38 @@ NVRESULT LRootWindowBase::TabNavigate(bool forward)
         return 1;
     root->OnFocusLost();
     return root->SetFocus(forward);
+}
+
+// --- Dropped files ----------------------------------------------------------------------------
+
+void LRootWindowBase::SetDroppedFiles(const StringArrayT<wchar_t, char>& files)
+{
+    mDroppedFiles = files;
+}
+
+bool LRootWindowBase::DragOver(const PointT<std::int32_t>& clientPoint)
+{
+    PointT<std::int32_t> local;
+    const RCPtr<LControl> target = FindControlAt(clientPoint, local, false);
+    if (target.Get() == mDropTargetControl.Get())
+        return mDropAccepted;
+    mDropTargetControl = target;
+    mDropAccepted = target && target->CanAcceptDrop(mDroppedFiles);
+    return mDropAccepted;
+}
+
+void LRootWindowBase::DragLeave()
+{
+    mDroppedFiles = StringArrayT<wchar_t, char>();
+    mDropTargetControl = nullptr;
+    mDropAccepted = false;
+}
+
+NVRESULT LRootWindowBase::Drop()
+{
+    const RCPtr<LControl> target = mDropTargetControl;
+    if (!target)
+        return E_FAIL;
+    return target->AcceptDrop(mDroppedFiles);
 }
 } // namespace NV

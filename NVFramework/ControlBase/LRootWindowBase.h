@@ -3,7 +3,8 @@
 // control, the dirty region (clipped to the client area), the idle pass (the window's own
 // notifications with "NID_IDLE", the placement queue, a pending end of the window), the
 // DPI, the "NID_IDLE" distributor, the controls that hold the hover, the tool tip, the capture
-// and the focus, the routing of pointer, wheel and key input to them, and the paint pass (the
+// and the focus, the routing of pointer, wheel, key input and dropped files to them, and the
+// paint pass (the
 // dirty part of the root control, then the unclipped controls above everything, by z-order).
 //
 // The operating system's window is reached only through the protected OS hooks, whose base
@@ -20,6 +21,7 @@
 #include "Renderer/LRenderer.h"
 #include "Threads/Mutex.h"
 #include "Utilities/Graphics/RectRegion.h"
+#include "Utilities/Storage/StringArrayT.h"
 
 #include <cstdint>
 #include <vector>
@@ -130,6 +132,18 @@ public:
     // Shows no tool tip any more.
     void HideToolTip();
 
+    // --- Dropped files (the window host calls these) ---------------------------------------------
+    // The file list of the drag under way.
+    void SetDroppedFiles(const StringArrayT<wchar_t, char>& files);
+    // Whether the control under the point would take the files; a control is asked once while
+    // the drag stays over it.
+    bool DragOver(const PointT<std::int32_t>& clientPoint);
+    // Forgets the files, the drop-target control and its answer.
+    void DragLeave();
+    // The drop-target control takes the files: its answer (S_OK when taken); E_FAIL without one.
+    NVRESULT Drop();
+    const RCPtr<LControl>& GetDropTargetControl() const { return mDropTargetControl; }
+
 protected:
     // Drops the root control and every tracked control and stops idle subscriptions: the part
     // of releasing the self references that every root window shares.
@@ -195,6 +209,9 @@ private:
     std::uint32_t mDpiY = 0;
     std::vector<RCPtr<LControl>> mPlacementQueue;
     RCPtr<LGlobalHotKeyManager> mHotKeys;
+    StringArrayT<wchar_t, char> mDroppedFiles;
+    RCPtr<LControl> mDropTargetControl;
+    bool mDropAccepted = false;
     // The unclipped controls of the draw under way; one list for every draw.
     ControlArray mCollected;
 };

@@ -1,5 +1,7 @@
 #include "Platform/Shell/NativeWindow.h"
 
+#include "Platform/Shell/EventTranslation.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -390,6 +392,75 @@ void NativeWindow::GetGlobalPointer(std::int32_t& x, std::int32_t& y, std::uint3
     y = py;
     buttons = ((state & SDL_BUTTON_LMASK) != 0 ? 1u : 0u) | ((state & SDL_BUTTON_MMASK) != 0 ? 2u : 0u) |
               ((state & SDL_BUTTON_RMASK) != 0 ? 4u : 0u);
+}
+
+bool NativeWindow::GetKeyState(std::int32_t virtualKey, bool& down, bool& toggled)
+{
+    down = false;
+    toggled = false;
+    if (gVideoStarts == 0)
+        return false;
+    const SDL_Keymod mod = SDL_GetModState();
+    const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
+    switch (virtualKey)
+    {
+    case 0x01:
+        down = (buttons & SDL_BUTTON_LMASK) != 0;
+        return true;
+    case 0x02:
+        down = (buttons & SDL_BUTTON_RMASK) != 0;
+        return true;
+    case 0x04:
+        down = (buttons & SDL_BUTTON_MMASK) != 0;
+        return true;
+    case 0x14:
+        toggled = (mod & KMOD_CAPS) != 0;
+        break;
+    case 0x90:
+        toggled = (mod & KMOD_NUM) != 0;
+        break;
+    case 0x91:
+        toggled = (mod & KMOD_SCROLL) != 0;
+        break;
+    case 0xA0:
+        down = (mod & KMOD_LSHIFT) != 0;
+        return true;
+    case 0xA1:
+        down = (mod & KMOD_RSHIFT) != 0;
+        return true;
+    case 0xA2:
+        down = (mod & KMOD_LCTRL) != 0;
+        return true;
+    case 0xA3:
+        down = (mod & KMOD_RCTRL) != 0;
+        return true;
+    case 0xA4:
+        down = (mod & KMOD_LALT) != 0;
+        return true;
+    case 0xA5:
+        down = (mod & KMOD_RALT) != 0;
+        return true;
+    default:
+        break;
+    }
+    // Shift, Ctrl and Alt stand for either side: the modifier state knows them best.
+    if (virtualKey == VK_SHIFT || virtualKey == VK_CONTROL || virtualKey == VK_MENU)
+    {
+        const std::uint32_t mask = ModifiersFromLibrary(mod);
+        down = (mask & (virtualKey == VK_SHIFT ? 0x8u : virtualKey == VK_CONTROL ? 0x1u : 0x40u)) != 0;
+        return true;
+    }
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int scancode = 0; keys != nullptr && scancode < count && !down; ++scancode)
+    {
+        if (keys[scancode] != 0)
+        {
+            const auto code = static_cast<SDL_Scancode>(scancode);
+            down = VirtualKeyFromLibrary(SDL_GetKeyFromScancode(code), code) == virtualKey;
+        }
+    }
+    return true;
 }
 
 std::uint32_t NativeWindow::GetKeyboardFocusId()

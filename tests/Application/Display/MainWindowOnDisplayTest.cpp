@@ -23,7 +23,13 @@ protected:
         WindowFixture::SetUp();
         SaveVariable("SDL_VIDEODRIVER");
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        MakeShippedApplication();
+        MakeShippedApplication({{L"Framework.Button", &NV::CreateControl<LClickProbe>}});
+    }
+
+    // The pointer and keyboard of the display, driven by xdotool.
+    static int XdoTool(const std::string& arguments)
+    {
+        return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
     }
 
     // Closes the main window as the application's exit does.
@@ -133,5 +139,49 @@ TEST_F(MainWindowOnDisplayTest, ADialogRunsModallyOverItAndEndsWithItsValue)
     EXPECT_TRUE(shownOverMain);
     EXPECT_EQ(app->GetRootWindowCount(), 1);
     EXPECT_FALSE(main->IsInputDisabled());
+}
+class LClickCounter : public NV::LNotificationReceiver
+{
+public:
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&) override
+    {
+        ++count;
+        return S_OK;
+    }
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor, const wchar_t* id) override
+    {
+        return distributor->UnregisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(this), id);
+    }
+    int count = 0;
+};
+
+TEST_F(MainWindowOnDisplayTest, AClickOnExitReachesItsSubscriberAndAltF4ClosesTheWindow)
+{
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    Settle();
+    const NV::ControlRCPtr exit = MainProbe()->FindChildByName(L"buttonExit");
+    ASSERT_TRUE(exit);
+    const auto counter = NV::MakeRC<LClickCounter>();
+    ASSERT_GE(exit->RegisterForNotification(counter, L"NID_LEFT_CLICK"), 0);
+
+    const NV::RectT<double> rect = exit->GetRect();
+    NV::PointT<std::int32_t> screen;
+    main->ClientToScreen(screen, {static_cast<std::int32_t>(rect.x + rect.width / 2),
+                                  static_cast<std::int32_t>(rect.y + rect.height / 2)});
+    ASSERT_EQ(XdoTool("mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y) + " click 1"), 0);
+    Settle();
+    EXPECT_EQ(counter->count, 1);
+    exit->UnregisterForNotification(counter, L"NID_LEFT_CLICK");
+
+    // The application lets the exit through: the main window closes and saves its placement.
+    app->canExit = true;
+    MainProbe()->SetNotFocusable(false);
+    MainProbe()->SetFocus(true);
+    ASSERT_EQ(XdoTool("key alt+F4"), 0);
+    Settle();
+    EXPECT_EQ(app->exitRequests, 1);
+    EXPECT_EQ(app->GetRootWindowCount(), 0);
+    EXPECT_EQ(SavedPlacement().size(), 44u);
 }
 } // namespace

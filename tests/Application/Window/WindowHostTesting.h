@@ -7,8 +7,10 @@
 //
 // The skin's controls are probes (class "Test.Probe"): each fills itself with its colour
 // (create parameter "COLOR", 0xAARRGGBB in hexadecimal; without one it draws only its looks),
-// records the bounds of every region it is asked to draw and counts the sizes the window gives
-// it.
+// records the bounds of every region it is asked to draw, counts the sizes the window gives it,
+// and records what input reaches it (keys, presses and releases with their double-click flags,
+// wheel directions, dropped files; it takes the capture on every press, every wheel step and
+// every drop).
 //
 // The display driver is the environment's (SDL_VIDEODRIVER); a fixture that needs a particular
 // one sets it before the first window.
@@ -26,6 +28,7 @@
 #include "Platform/Shell/MessageLoop.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "Settings/LStringTable.h"
+#include "System/LKeyParam.h"
 #include "tests/support/LTempFolder.h"
 
 #include <SDL.h>
@@ -79,8 +82,84 @@ public:
         return LControl::OnWindowResized(size);
     }
 
+    // The deepest probe under the point, children last drawn first; itself when none of them.
+    NV::ControlRCPtr FindControlAt(const NV::PointT<std::int32_t>& point, bool accept, NV::PointT<std::int32_t>& found,
+                                   std::int32_t& zOrder) override
+    {
+        found = {};
+        const NV::RectT<double> own = GetRect();
+        if (point.x < 0 || point.y < 0 || point.x >= own.width || point.y >= own.height)
+            return NV::ControlRCPtr();
+        for (std::uint32_t i = GetChildren().Count(); i-- > 0;)
+        {
+            const NV::ControlRCPtr child = GetChildren().GetAt(i, kDrawingOrder);
+            const NV::RectT<double> rect = child->GetRect();
+            const NV::PointT<std::int32_t> local{point.x - static_cast<std::int32_t>(rect.x),
+                                                 point.y - static_cast<std::int32_t>(rect.y)};
+            if (NV::ControlRCPtr hit = child->FindControlAt(local, accept, found, zOrder))
+                return hit;
+        }
+        found = point;
+        return NV::ControlRCPtr(this);
+    }
+    // Recorded, then handled as any control handles keys (the hot keys among them).
+    NVRESULT OnKey(const NV::RCPtr<NV::LKeyParam>& key) override
+    {
+        keys.push_back(key->GetKeyCode());
+        return LControl::OnKey(key);
+    }
+    NVRESULT OnMouseDown(const NV::RCPtr<NV::LMouseButtonParam>& button) override
+    {
+        presses.push_back(button->doubleClick);
+        BeginMouseCapture(button->button, button->x, button->y);
+        return S_OK;
+    }
+    NVRESULT OnMouseUp(const NV::RCPtr<NV::LMouseButtonParam>& button) override
+    {
+        releases.push_back(button->doubleClick);
+        if (HasCapture() && button->buttonsDown == 0)
+            OnCaptureLost();
+        if (clickName != nullptr)
+            PostNotificationNamed(clickName);
+        return S_OK;
+    }
+    NVRESULT OnMouseWheel(const NV::RCPtr<NV::LMouseWheelParam>& wheel) override
+    {
+        wheels.push_back(wheel->direction);
+        return S_OK;
+    }
+    NVRESULT OnMouseWheelHorizontal(const NV::RCPtr<NV::LMouseWheelParam>& wheel) override
+    {
+        wheels.push_back(wheel->direction);
+        return S_OK;
+    }
+    bool CanAcceptDrop(const NV::StringArrayT<wchar_t, char>&) override { return true; }
+    NVRESULT AcceptDrop(const NV::StringArrayT<wchar_t, char>& files) override
+    {
+        for (std::uint32_t i = 0; i < files.GetCount(); ++i)
+            dropped.push_back(files.GetAt(i)->GetBuffer());
+        return S_OK;
+    }
+
     std::vector<Rect> draws;
     int resizes = 0;
+    std::vector<NV::KeyCode> keys;
+    std::vector<bool> presses;
+    std::vector<bool> releases;
+    std::vector<std::int32_t> wheels;
+    std::vector<std::wstring> dropped;
+    // Posted on this control's distributor at every release.
+    const wchar_t* clickName = nullptr;
+};
+
+// A probe that posts "NID_LEFT_CLICK" at every release: a stand-in for a button.
+class LClickProbe : public LProbeControl
+{
+public:
+    LClickProbe(const NV::ControlRCPtr& parent, const String& name) : LProbeControl(parent, name)
+    {
+        clickName = L"NID_LEFT_CLICK";
+    }
 };
 
 class LWindowTestApplication : public NV::LApplicationBase<LWindowTestApplication>
