@@ -1,6 +1,7 @@
 #include "Application/LApplicationBase.h"
 
 #include "Application/FrameworkNames.h"
+#include "Application/OSWindow.h"
 #include "Application/SystemCursors.h"
 #include "ObjectBase/Exception.h"
 #include "Platform/FileSystem.h"
@@ -75,6 +76,8 @@ void Start()
 
 void Stop()
 {
+    // Windows left open go with the application, while the loop they are registered with runs.
+    OSWindow::DestroyAll();
     Platform::MessageLoop::SetClipboardUpdateHandler(nullptr);
     Platform::MessageLoop::SetQuitRequestHandler(nullptr);
     Platform::MessageLoop::Shutdown();

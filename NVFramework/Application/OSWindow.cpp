@@ -12,7 +12,6 @@
 #include "Platform/ProfileStore.h"
 #include "Platform/Graphics/Bitmap.h"
 #include "Platform/Resources.h"
-#include "Platform/Shell/Clipboard.h"
 #include "Platform/Shell/MessageLoop.h"
 #include "Platform/Shell/NativeWindow.h"
 
@@ -148,8 +147,6 @@ OSWindow* OSWindow::Create(const String& title, std::uint32_t style, std::uint32
     OSWindow* window = host.get();
     Hosts().push_back(std::move(host));
     LRenderContextInfo::SetDeviceContextProvider(&DeviceContexts());
-    // Another program's change of the clipboard reaches the clipboard layer.
-    P::MessageLoop::SetClipboardUpdateHandler([] { P::Clipboard::NoteSystemUpdate(); });
     P::MessageLoop::SetTargetHandler(window->MessageTarget(),
                                      [window](const P::LoopMessage& message) { window->OnMessage(message); });
     P::MessageLoop::SetWindowEventHandler(window->mNativeId,
@@ -177,6 +174,21 @@ void OSWindow::Destroy(OSWindow* window)
     // Out of the list first, so that nothing finds the host while it goes.
     std::unique_ptr<OSWindow> doomed = std::move(*found);
     hosts.erase(found);
+}
+
+void OSWindow::DestroyAll()
+{
+    while (!Hosts().empty())
+    {
+        OSWindow* last = Hosts().back().get();
+        // A host in its modal loop is only marked; it is taken off the list here all the same.
+        Destroy(last);
+        if (!Hosts().empty() && Hosts().back().get() == last)
+        {
+            last->mModal = false;
+            Destroy(last);
+        }
+    }
 }
 
 OSWindow* OSWindow::FromServices(IWindowOSServices* services)

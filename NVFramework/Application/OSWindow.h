@@ -76,6 +76,8 @@ public:
                             const RectT<std::int32_t>& clientRect, OSWindow* owner, std::int32_t rendererType);
     // Destroys the native window (saving the placement for the main window) and deletes the host.
     static void Destroy(OSWindow* window);
+    // Every host still there goes as Destroy has it, the last made first (the application's end).
+    static void DestroyAll();
     // The host behind a root window's services or a window handle; null for anything else.
     static OSWindow* FromServices(IWindowOSServices* services);
     static OSWindow* FromHandle(WindowHandle handle);

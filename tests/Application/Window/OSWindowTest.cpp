@@ -219,3 +219,22 @@ TEST_F(OSWindowTest, SettingTheCurrentCursorChangesNothing)
     EXPECT_EQ(main->SetCursor(arrow), hand);
 }
 } // namespace
+
+namespace
+{
+TEST_F(OSWindowTest, WindowsLeftOpenGoWithTheApplication)
+{
+    MakeApplication(SkinText(0, 0, 400, 300));
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    const NV::RCPtr<NV::LRootWindow> dialog = app->CreateRootWindow(factory->GetSkinDescriptor(L"dialog", nullptr),
+                                                                    false, true, false, false);
+    ASSERT_TRUE(dialog);
+    NV::IWindowOSServices* services = dialog->GetOSServices();
+    app->Shutdown();
+    app = nullptr;
+    EXPECT_EQ(NV::OSWindow::FromServices(services), nullptr);
+    EXPECT_EQ(dialog->GetOSServices(), nullptr);
+    EXPECT_EQ(SavedPlacement().size(), 44u);
+}
+} // namespace
