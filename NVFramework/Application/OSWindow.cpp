@@ -561,7 +561,8 @@ void OSWindow::OnMoved()
 
 void OSWindow::OnCloseRequested()
 {
-    if (!mRootWindow)
+    // A window under a modal one cannot be closed from its frame.
+    if (!mRootWindow || mInputDisabled)
         return;
     if (IsMainRootWindow())
     {

@@ -189,12 +189,15 @@ TEST_F(OSWindowTest, AModalLoopAnswersTheValueItEndedWithOrMinusOneOnQuit)
                                      [&](const P::LoopMessage&)
                                      {
                                          mainDisabled = main->IsInputDisabled();
+                                         // Its close button does nothing meanwhile.
+                                         PushWindowEvent(main, SDL_WINDOWEVENT_CLOSE);
                                          app->GetRootWindow(app->GetRootWindowCount() - 1)->SetPendingValue(7);
                                      });
     P::MessageLoop::PostMessage(&token, 0x8001);
     const NV::ControlRCPtr first = factory->CreateSkinControl(L"dialog", nullptr, nullptr);
     EXPECT_EQ(app->RunModalRootWindow(first, true), 7);
     EXPECT_TRUE(mainDisabled);
+    EXPECT_EQ(app->exitRequests, 0);
     EXPECT_FALSE(main->IsInputDisabled());
     EXPECT_EQ(app->GetRootWindowCount(), 1);
     EXPECT_FALSE(app->GetMainRootWindow()->GetModalRootWindow());
