@@ -9,6 +9,7 @@
 #include "Application/LClipboard.h"
 #include "Application/LFrameworkApp.h"
 #include "ControlBase/LControlFactory.h"
+#include "Controls/LButton.h"
 #include "Controls/LLabel.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LPanel.h"
@@ -53,7 +54,7 @@ ControlRCPtr Unavailable(const ControlRCPtr&, const RCPtr<LControlDescriptor>&, 
 }
 
 // The creator of each class the start-up registers.
-constexpr CreateFunction kButton = &Unavailable<"NV::LButton">;
+constexpr CreateFunction kButton = &CreateControl<LButton>;
 constexpr CreateFunction kListBoxItem = &Unavailable<"NV::LListBoxItem">;
 constexpr CreateFunction kListBox = &Unavailable<"NV::LListBox">;
 constexpr CreateFunction kCheckedListBox = &Unavailable<"NV::LCheckedListBox">;

@@ -19,13 +19,20 @@
 //   RCPtr<NV::LButton> ok = harness.Create<NV::LButton>(L"ok");
 //
 // The root control fills the window (client-area coordinates are the root control's), is marked
-// created and has no looks.
+// created, passes the keyboard focus on to its children and has one look, fully transparent,
+// so that the pointer finds the controls on it.
 #include "ControlBase/JsonSkinReadContext.h"
 #include "ControlBase/LAppSkin.h"
 #include "ControlBase/LApplicationDescriptor.h"
 #include "ControlBase/LControl.h"
 #include "ControlBase/LControlFactory.h"
+#include "ControlBase/LDockedPart.h"
 #include "ControlBase/LLayoutDescriptor.h"
+#include "ControlBase/LLook.h"
+#include "ControlBase/LLookDescriptor.h"
+#include "ControlBase/LLookDescriptorBase.h"
+#include "ControlBase/LVisualPartDescriptor.h"
+#include "Utilities/Graphics/LColorizer.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <nlohmann/json.hpp>
@@ -108,6 +115,15 @@ public:
         layout->xSize = {NV::ReferenceKind::Parent, L"", 1.0f, 0.0};
         layout->ySize = {NV::ReferenceKind::Parent, L"", 1.0f, 0.0};
         root->SetLayout(layout);
+        const auto clear = NV::LColorizer::FindOrCreateUnnamed(NV::LColorizer::kSolid, NV::LColor{}, {}, 0, 0, 0, 0);
+        const auto part = NV::LVisualPartDescriptor::FindOrCreateEx(clear, {1, 1}, 0, 1.0f, {});
+        const auto client = NV::LDockedPart::Create(part, NV::LDockPlacement{15, 0, 0, 0, 0});
+        NV::RCPtr<NV::LLook> look;
+        NV::LLook::Create(look, NV::LLookDescriptor::Create(NV::LLookDescriptorBase::FindOrCreate(client, nullptr, nullptr)),
+                          false);
+        root->AddLook(look);
+        root->SelectLook(0);
+        root->SetNotFocusable(false);
         window->SetRootControl(root);
         root->SetCreated(true);
         root->CalculatePlacement();
