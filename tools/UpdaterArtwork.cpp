@@ -66,8 +66,8 @@ constexpr Argb kDisabledBorder = 0xFFC2CCD3;
 constexpr Argb kTrack = 0xFFE2E8ED;
 constexpr Argb kTrackShade = 0xFFD3DBE1;
 constexpr Argb kTrackBorder = 0xFFC5CFD7;
-constexpr Argb kFillTop = 0xFF5BC3DF;
-constexpr Argb kFillBottom = 0xFF2A98BA;
+constexpr Argb kFillTop = 0xFF7FD1E8;
+constexpr Argb kFillBottom = 0xFF4AB0D0;
 constexpr Argb kInk = 0xFF27323B;
 constexpr Argb kAccent = 0xFFF2B33D;
 
@@ -324,11 +324,13 @@ std::vector<std::uint8_t> ProgressBar()
     // The track: a sunken groove.
     FillRoundedRect(g, 0, 0, 60, 25, 6, kTrackBorder);
     FillRoundedRectVertical(g, 1, 1, 58, 23, 5, kTrackShade, kTrack);
-    // The fill, lit from above.
-    FillRoundedRectVertical(g, 0, 25, 60, 23, 5, kFillTop, kFillBottom);
+    // The fill, lit from above. Its last column stays clear: the bar places the fill one pixel
+    // inside the track and makes it as wide as the whole bar when done, so the full fill ends
+    // one pixel inside the track on the right as on the left.
+    FillRoundedRectVertical(g, 0, 25, 59, 23, 5, kFillTop, kFillBottom);
     GraphicsPath highlight;
-    AddRoundedRect(highlight, 0, 25, 60, 23, 5);
-    AddRoundedRect(highlight, 0, 26, 60, 22, 5);
+    AddRoundedRect(highlight, 0, 25, 59, 23, 5);
+    AddRoundedRect(highlight, 0, 26, 59, 22, 5);
     FillSolid(g, highlight, WithAlpha(0xFFFFFFFF, 0.35));
     return canvas.Png();
 }
