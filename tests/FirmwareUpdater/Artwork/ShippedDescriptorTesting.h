@@ -7,6 +7,7 @@
 #include "ControlBase/LAppSkin.h"
 #include "ControlBase/LControl.h"
 #include "ControlBase/LControlFactory.h"
+#include "Controls/LButton.h"
 #include "Controls/LLabel.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LPanel.h"
@@ -64,7 +65,7 @@ protected:
         // The updater's own main control is a plain control here: these tests are about the
         // descriptor and its artwork, not the window's logic.
         factory->RegisterControlClass(L"FirmwareUpdater.MainControl", &NV::CreateControl<NV::LControl>);
-        factory->RegisterControlClass(L"Framework.Button", &NV::CreateControl<NV::LControl>);
+        factory->RegisterControlClass(NV::LButton::kClassName, &NV::CreateControl<NV::LButton>);
         factory->RegisterControlClass(L"Framework.ProgressBar", &NV::CreateControl<NV::LControl>);
         factory->RegisterControlClass(NV::LLabel::kClassName, &NV::CreateControl<NV::LLabel>);
         factory->RegisterControlClass(L"Framework.Panel", &NV::CreateControl<NV::LPanel>);
