@@ -13,6 +13,7 @@
 #include "Controls/LLabel.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LPanel.h"
+#include "Controls/LProgressBar.h"
 #include "Controls/LScrollView.h"
 #include "Controls/LScrollbar.h"
 #include "Controls/LToolTip.h"
@@ -83,7 +84,7 @@ constexpr CreateFunction kStatusBar = &Unavailable<"NV::LStatusBar">;
 constexpr CreateFunction kSplitterH = &Unavailable<"NV::LSplitterH">;
 constexpr CreateFunction kSplitterV = &Unavailable<"NV::LSplitterV">;
 constexpr CreateFunction kLevelMeter = &Unavailable<"NV::LLevelMeter">;
-constexpr CreateFunction kProgressBar = &Unavailable<"NV::LProgressBar">;
+constexpr CreateFunction kProgressBar = &CreateControl<LProgressBar>;
 constexpr CreateFunction kTreeView = &Unavailable<"NV::LTreeView">;
 constexpr CreateFunction kTreeViewItem = &Unavailable<"NV::LTreeViewItem">;
 constexpr CreateFunction kDropper = &Unavailable<"NV::LDropper">;

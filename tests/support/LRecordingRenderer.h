@@ -225,7 +225,7 @@ private:
 class CApplicationRendererScope
 {
 public:
-    explicit CApplicationRendererScope(const NV::RCPtr<LRecordingRenderer>& renderer)
+    explicit CApplicationRendererScope(const NV::RCPtr<NV::LRenderer>& renderer)
     {
         Current() = renderer;
         mPrevious = NV::SetApplicationRendererGetter(&Get);
@@ -239,9 +239,9 @@ public:
     }
 
 private:
-    static NV::RCPtr<LRecordingRenderer>& Current()
+    static NV::RCPtr<NV::LRenderer>& Current()
     {
-        static NV::RCPtr<LRecordingRenderer> renderer;
+        static NV::RCPtr<NV::LRenderer> renderer;
         return renderer;
     }
     static NV::ConstRCPtr<NV::LRenderer> Get() { return Current(); }

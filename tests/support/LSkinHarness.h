@@ -5,8 +5,9 @@
 // root control of a headless root window (LTestRootWindow). The fake application services are
 // installed for the harness's life: their clock (seconds and milliseconds alike) moves only when
 // the test advances it, and they answer the harness's factory, so that controls that build
-// children from the skin (tool tips) find it. The window's recording renderer is the
-// application's, so that texts measure (every character 6 pixels wide) and labels can be cut off.
+// children from the skin (tool tips) find it. The window's renderer is the application's: the
+// recording one, with which texts measure (every character 6 pixels wide) and labels can be cut
+// off, unless the test gives another to draw with.
 //
 // Skin texts are whole application documents. Json::Layout, Json::Strings and Json::Params
 // write the verbose records of a sub-control so that a test's skin stays short:
@@ -90,10 +91,12 @@ inline std::string Params(std::initializer_list<std::pair<const char*, const cha
 class LSkinHarness
 {
 public:
-    // Raises std::runtime_error when the reader refuses the text (its message included).
+    // Raises std::runtime_error when the reader refuses the text (its message included). With a
+    // renderer the window draws through it (PaintInto) instead of recording.
     explicit LSkinHarness(const std::string& document, std::int32_t width = 300, std::int32_t height = 200,
-                          const wchar_t* folder = L"")
-        : window(LTestRootWindow::Create(width, height))
+                          const wchar_t* folder = L"", const NV::RCPtr<NV::LRenderer>& renderer = {})
+        : window(renderer ? LTestRootWindow::CreateDrawingWith(renderer, width, height)
+                          : LTestRootWindow::Create(width, height))
     {
         try
         {
@@ -177,7 +180,7 @@ public:
     NV::RCPtr<NV::LControlFactory> factory = NV::LControlFactory::Create(L"SkinHarness");
     NV::RCPtr<NV::LApplicationDescriptor> application;
     NV::RCPtr<LTestRootWindow> window;
-    RendererTesting::CApplicationRendererScope rendererScope{window->recorder};
+    RendererTesting::CApplicationRendererScope rendererScope{window->GetRenderer()};
     NV::ControlRCPtr root;
 };
 } // namespace ControlTesting
