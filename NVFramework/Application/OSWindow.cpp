@@ -46,6 +46,38 @@ public:
     void ReleaseDeviceContext(WindowHandle, DeviceContextHandle) override {}
 };
 
+// An OpenGL window whose host has gone, kept until its renderer (ours the last reference) goes.
+struct RetiredGLWindow
+{
+    std::unique_ptr<P::NativeWindow> native;
+    void* glWindow = nullptr;
+    RCPtr<LRenderer> renderer;
+};
+
+std::vector<RetiredGLWindow>& RetiredGLWindows()
+{
+    static std::vector<RetiredGLWindow> retired;
+    return retired;
+}
+
+// Destroys the retired windows whose renderer nobody else holds (all of them with force).
+void ReleaseRetiredGLWindows(bool force)
+{
+    auto& retired = RetiredGLWindows();
+    for (auto it = retired.begin(); it != retired.end();)
+    {
+        if (!force && it->renderer && it->renderer->GetRefCount() > 1)
+        {
+            ++it;
+            continue;
+        }
+        it->renderer = nullptr;
+        P::Wgl::DestroyWindow(static_cast<P::Wgl::HWND>(it->glWindow));
+        it->native.reset();
+        it = retired.erase(it);
+    }
+}
+
 HostDeviceContexts& DeviceContexts()
 {
     static HostDeviceContexts provider;
@@ -118,6 +150,7 @@ OSWindow* OSWindow::Create(const String& title, std::uint32_t style, std::uint32
     // new ids, so that nothing still queued for a closed window reaches a new one.
     if (!P::NativeWindow::IsVideoStarted() && !P::NativeWindow::StartVideo())
         return nullptr;
+    ReleaseRetiredGLWindows(false);
     P::NativeWindowOptions options;
     options.resizable = (style & WS_THICKFRAME) != 0;
     options.borderless = (style & WS_CAPTION) != WS_CAPTION;
@@ -178,6 +211,7 @@ void OSWindow::Destroy(OSWindow* window)
 
 void OSWindow::DestroyAll()
 {
+    ReleaseRetiredGLWindows(false);
     while (!Hosts().empty())
     {
         OSWindow* last = Hosts().back().get();
@@ -189,6 +223,7 @@ void OSWindow::DestroyAll()
             Destroy(last);
         }
     }
+    ReleaseRetiredGLWindows(false);
 }
 
 OSWindow* OSWindow::FromServices(IWindowOSServices* services)
@@ -233,6 +268,7 @@ OSWindow::~OSWindow()
     mRootWindow = nullptr;
     if (mGLWindow != nullptr)
         P::Wgl::DestroyWindow(static_cast<P::Wgl::HWND>(mGLWindow));
+    ReleaseRetiredGLWindows(false);
     // Windows it owned forget it.
     for (const auto& host : Hosts())
     {
@@ -307,6 +343,16 @@ void OSWindow::DestroyNative()
     P::MessageLoop::RemoveWindowEventHandler(mNativeId);
     // The context presents to the window's surface: it goes first.
     mRenderContext = nullptr;
+    if (mGLWindow != nullptr)
+    {
+        // The GL renderer keeps the window's device context for as long as it lives, and the
+        // root window (which others may still hold) keeps the renderer: the display's window is
+        // hidden now and goes with its GL window once the renderer has gone.
+        mNative->Show(false);
+        RetiredGLWindows().push_back({std::move(mNative), mGLWindow, mRenderer});
+        mGLWindow = nullptr;
+        return;
+    }
     mNative.reset();
 }
 

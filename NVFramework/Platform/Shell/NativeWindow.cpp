@@ -188,6 +188,10 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, co
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         flags |= SDL_WINDOW_OPENGL;
+        // The GL library stays loaded for the run once a GL window needed it, rather than being
+        // unloaded with the last GL window and loaded again with the next.
+        static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)glLoaded;
     }
     SDL_Window* window = SDL_CreateWindow(ToUtf8(title).c_str(), client.x, client.y, std::max(client.width, 1),
                                           std::max(client.height, 1), flags);

@@ -4,6 +4,8 @@
 #include "WindowHostTesting.h"
 
 #include "Application/SystemCursors.h"
+#include "Renderer/OpenGL/LGLRenderer.h"
+#include "tests/support/MesaSanitizerSuppressions.h"
 
 namespace
 {
@@ -239,5 +241,23 @@ TEST_F(OSWindowTest, WindowsLeftOpenGoWithTheApplication)
     EXPECT_EQ(NV::OSWindow::FromServices(services), nullptr);
     EXPECT_EQ(dialog->GetOSServices(), nullptr);
     EXPECT_EQ(SavedPlacement().size(), 44u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(OSWindowTest, AnOpenGLMainWindowDrawsThroughItsGLContext)
+{
+    NV::LGLRenderer::Install();
+    MakeApplication(SkinText(0, 0, 200, 150));
+    ASSERT_EQ(app->CreateMainWindow(NV::LRenderer::kOpenGL), S_OK);
+    const NV::RCPtr<NV::LRootWindow> window = app->GetMainRootWindow();
+    ASSERT_EQ(window->CreateRootControl(L"mainControl"), S_OK);
+    NV::OSWindow* main = NV::OSWindow::FromServices(window->GetOSServices());
+    EXPECT_NE(SDL_GetWindowFlags(Library(main)) & SDL_WINDOW_OPENGL, 0u);
+    EXPECT_EQ(main->GetRenderer()->GetRendererType(), NV::LRenderer::kOpenGL);
+    main->Show(NV::OSWindow::SW_SHOW);
+    Pump();
+    EXPECT_FALSE(MainProbe()->draws.empty());
 }
 } // namespace
