@@ -1,8 +1,11 @@
-// The main window of the shipped descriptor (a stand-in main control) on a real X display: its
-// size and frame, a screenshot for a person to look at, its place kept from run to run and
-// brought back onto the screen, and a dialog run modally over it. Skipped without a display.
+// The main window of the shipped descriptor (a stand-in main control with the real buttons) on a
+// real X display: its size and frame, a screenshot for a person to look at, its place kept from
+// run to run and brought back onto the screen, a dialog run modally over it, and the pointer and
+// keyboard of the display reaching it. Skipped without a display.
 #include "tests/Application/Window/WindowHostTesting.h"
 #include "tests/support/DisplaySanitizerSuppressions.h"
+
+#include "Controls/LButton.h"
 
 #include <cstdlib>
 #include <string>
@@ -23,7 +26,7 @@ protected:
         WindowFixture::SetUp();
         SaveVariable("SDL_VIDEODRIVER");
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        MakeShippedApplication({{L"Framework.Button", &NV::CreateControl<LClickProbe>}});
+        MakeShippedApplication({{L"Framework.Button", &NV::CreateControl<NV::LButton>}});
     }
 
     // The pointer and keyboard of the display, driven by xdotool.

@@ -119,8 +119,6 @@ public:
         releases.push_back(button->doubleClick);
         if (HasCapture() && button->buttonsDown == 0)
             OnCaptureLost();
-        if (clickName != nullptr)
-            PostNotificationNamed(clickName);
         return S_OK;
     }
     NVRESULT OnMouseWheel(const NV::RCPtr<NV::LMouseWheelParam>& wheel) override
@@ -148,18 +146,6 @@ public:
     std::vector<bool> releases;
     std::vector<std::int32_t> wheels;
     std::vector<std::wstring> dropped;
-    // Posted on this control's distributor at every release.
-    const wchar_t* clickName = nullptr;
-};
-
-// A probe that posts "NID_LEFT_CLICK" at every release: a stand-in for a button.
-class LClickProbe : public LProbeControl
-{
-public:
-    LClickProbe(const NV::ControlRCPtr& parent, const String& name) : LProbeControl(parent, name)
-    {
-        clickName = L"NID_LEFT_CLICK";
-    }
 };
 
 class LWindowTestApplication : public NV::LApplicationBase<LWindowTestApplication>
