@@ -25,7 +25,7 @@ const std::string kElements = R"(
     "looks": [{"name": "Tip", "clientPart": {"name": "Pale", "offsetLeft": 0, "offsetTop": 0,
                                              "offsetRight": 0, "offsetBottom": 0}}],
     "controls": [{"class": "Framework.ToolTip", "skin": "Plain", "lookList": ["Tip"]},
-                 {"class": "Test.Plain", "skin": "Plain", "lookList": []}])";
+                 {"class": "Test.Plain", "skin": "Plain", "lookList": ["Tip"]}])";
 
 std::string Owner(const char* name, double x, const char* tip)
 {
@@ -185,6 +185,26 @@ TEST(LToolTipTest, SitsBelowThePointerInsideTheClientAreaAndNoWiderThanIt)
         EXPECT_FALSE(maximum.useReference);
         EXPECT_EQ(maximum.absOffset, 292.0) << "the client width less 8";
     }
+}
+
+TEST(LToolTipTest, TheWindowShowsTheTipOfTheControlUnderThePointerAndHidesItOnAPress)
+{
+    TipFixture f;
+    f.harness->window->MoveTo({60, 55});
+    const RCPtr<LToolTip> first = TipFixture::TipOf(f.a);
+    ASSERT_TRUE(first);
+    f.Wait(501);
+    EXPECT_TRUE(Shown(first));
+    EXPECT_EQ(first->GetOriginInRoot().y, 75.0) << "20 pixels below the pointer";
+
+    // Straight on to the next control: its tip comes at once.
+    f.harness->window->MoveTo({160, 55});
+    EXPECT_EQ(first->GetState(), LToolTip::kHidden);
+    EXPECT_TRUE(Shown(TipFixture::TipOf(f.b)));
+
+    f.harness->window->Press(1, {160, 55});
+    EXPECT_EQ(TipFixture::TipOf(f.b)->GetState(), LToolTip::kHidden);
+    f.harness->window->Release(1, {160, 55});
 }
 
 TEST(LToolTipTest, NoTipForAnEmptyTextOrASkinWithoutOne)
