@@ -1,6 +1,7 @@
 // The shipped main window drawn through the GDI+ renderer at 96 and 192 DPI, with every button and
 // the bar at 40 % shown, saved as PNG files for a person to look at; probes in the four button
-// rectangles keep the faces set off from the page and their words on them.
+// rectangles keep the faces set off from the page and their words on them, and probes across the
+// bar its fill where the progress ends.
 #include "ShippedDescriptorTesting.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ protected:
         main->FindChildByName(L"buttonExit")->SetVisible(true);
         const ControlRCPtr bar = main->FindChildByName(L"progressBar");
         bar->SetVisible(true);
-        ShowProgress(bar, 0.4);
+        ShowProgress(bar, 0.4, 95);
         main->CalculatePlacement();
     }
 
@@ -96,6 +97,18 @@ TEST_P(MainWindowDrawingTest, EveryButtonStandsOffThePageWithItsWordsOnIt)
         ShowEverything(main, shot.wideButton);
         Paint();
         Save(shot.file + suffix);
+
+        // The bar's fill covers 40 % of it, lighter teal over the grey track, with the percentage.
+        const NV::RectT<double> bar = main->FindChildByName(L"progressBar")->GetRect();
+        const auto barY = static_cast<std::int32_t>(bar.y + bar.height / 2);
+        const Rgb fill = Split(Pixel(static_cast<std::int32_t>(bar.x + bar.width * 0.38), barY));
+        const Rgb track = Split(Pixel(static_cast<std::int32_t>(bar.x + bar.width * 0.42), barY));
+        EXPECT_GT(fill.b - fill.r, 60) << "the fill is teal";
+        EXPECT_LT(track.b - track.r, 30) << "the track beyond it is grey";
+        const ControlRCPtr percent =
+            main->FindChildByName(L"progressBar")->FindChildByName(L"percentCompleteLabel");
+        ASSERT_TRUE(percent);
+        EXPECT_EQ(SkinTesting::Utf8(percent->GetText()), "40");
 
         // The page just above the buttons, then each shown button: its face differs clearly from
         // the page, and inside its text box light pixels of the words stand on the dark face.

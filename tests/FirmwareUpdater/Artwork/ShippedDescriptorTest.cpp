@@ -187,6 +187,26 @@ TEST_F(ShippedDescriptorTest, TheMainWindowsChildrenHaveTheirClassLookRectangleF
         EXPECT_FLOAT_EQ(child->FontRef()->GetSize(), expected.size);
         EXPECT_EQ(child->FontRef()->GetStyle(), expected.style);
     }
+    // The bar's own children: the fill it widens, the percentage with its sign, the time left.
+    const ControlRCPtr bar = main->FindChildByName(L"progressBar");
+    struct Part
+    {
+        const wchar_t* name;
+        const char* className;
+        const char* look;
+    };
+    for (const Part& part : {Part{L"activeOverlay", "Framework.Panel", "Tidewell.ProgressBar.Active"},
+                             Part{L"percentCompleteLabel", "Framework.Label", "Tidewell.Text.BarPercent"},
+                             Part{L"percentSignLabel", "Framework.Label", "Tidewell.Text.BarLeft"},
+                             Part{L"timeRemainingLabel", "Framework.Label", "Tidewell.Text.BarLeft"}})
+    {
+        const ControlRCPtr child = bar->FindChildByName(part.name);
+        ASSERT_TRUE(child) << Utf8(part.name);
+        EXPECT_EQ(ClassName(child), part.className);
+        EXPECT_EQ(LookName(child, 0), part.look);
+    }
+    EXPECT_EQ(Utf8(bar->FindChildByName(L"percentSignLabel")->GetText()), "%");
+
     // The rows whose size follows the text.
     const NV::RectT<double> updater = rect(L"updaterVersionLabel");
     EXPECT_EQ(updater.y + updater.height, 630 - 10) << "its bottom edge 10 above the client's";

@@ -11,6 +11,7 @@
 #include "Controls/LLabel.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LPanel.h"
+#include "Controls/LProgressBar.h"
 #include "Controls/LToolTip.h"
 #include "Platform/Graphics/Bitmap.h"
 #include "Renderer/ApplicationServices.h"
@@ -66,7 +67,7 @@ protected:
         // descriptor and its artwork, not the window's logic.
         factory->RegisterControlClass(L"FirmwareUpdater.MainControl", &NV::CreateControl<NV::LControl>);
         factory->RegisterControlClass(NV::LButton::kClassName, &NV::CreateControl<NV::LButton>);
-        factory->RegisterControlClass(L"Framework.ProgressBar", &NV::CreateControl<NV::LControl>);
+        factory->RegisterControlClass(NV::LProgressBar::kClassName, &NV::CreateControl<NV::LProgressBar>);
         factory->RegisterControlClass(NV::LLabel::kClassName, &NV::CreateControl<NV::LLabel>);
         factory->RegisterControlClass(L"Framework.Panel", &NV::CreateControl<NV::LPanel>);
         factory->RegisterControlClass(L"Framework.MainMenu", &NV::CreateControl<NV::LMainMenu>);
@@ -103,8 +104,14 @@ protected:
     }
     NV::ControlRCPtr BuildMainControl(std::uint32_t dpi = 96) { return Build(L"mainControl", dpi); }
 
-    // The progress shown by the bar, as a fraction.
-    static void ShowProgress(const NV::ControlRCPtr& bar, double fraction) { bar->SetValue(fraction); }
+    // The bar at the fraction done with the time left given, as the main window sets it.
+    static void ShowProgress(const NV::ControlRCPtr& bar, double fraction, std::int32_t secondsLeft)
+    {
+        const NV::RCPtr<NV::LProgressBar> progress = NV::DynamicCast<NV::LProgressBar>(bar);
+        ASSERT_TRUE(progress);
+        progress->SetValue(fraction);
+        progress->SetTimeRemaining(secondsLeft);
+    }
 
     // Draws the whole window into the context.
     void Paint()
