@@ -4,6 +4,7 @@
 #include "ControlBase/IRootWindow.h"
 #include "ControlBase/LLayoutDescriptor.h"
 #include "ControlBase/LSiblingKeyParam.h"
+#include "Controls/LButton.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
 #include "Renderer/ApplicationServices.h"
@@ -463,20 +464,27 @@ NVRESULT LScrollbar::Initialize()
                                               NID_LEFT_DRAG_CONDITION_CHANGE);
         mOwnHandlers->RegisterForNotification(&LScrollbar::OnChannelHover, mChannel,
                                               NID_HOVER_CONDITION_CHANGE);
-        mThumb = mChannel->FindChildByName(L"thumb");
-        if (mThumb)
+        const RCPtr<LButton> thumb = As<LButton>(mChannel->FindChildByName(L"thumb"));
+        mThumb = thumb;
+        if (thumb)
         {
             mOwnHandlers->RegisterForNotification(&LScrollbar::OnThumbMouseMove, mThumb, NID_MOUSE_MOVE);
             mOwnHandlers->RegisterForNotification(&LScrollbar::OnThumbDragChange, mThumb,
                                                   NID_LEFT_DRAG_CONDITION_CHANGE);
+            // The thumb looks pressed for the whole drag, also while the pointer is off it.
+            thumb->mKeepPressedLook = true;
         }
     }
-    const ControlRCPtr dec = FindChildByName(L"dec");
-    const ControlRCPtr inc = FindChildByName(L"inc");
-    for (const ControlRCPtr& button : {dec, inc})
-        if (button)
-            mOwnHandlers->RegisterForNotification(&LScrollbar::OnStepAutoRepeat, button,
-                                                  NID_BUTTON_AUTOREPEAT);
+    const RCPtr<LButton> dec = As<LButton>(FindChildByName(L"dec"));
+    const RCPtr<LButton> inc = As<LButton>(FindChildByName(L"inc"));
+    for (const RCPtr<LButton>& button : {dec, inc})
+    {
+        if (!button)
+            continue;
+        mOwnHandlers->RegisterForNotification(&LScrollbar::OnStepAutoRepeat, ControlRCPtr(button),
+                                              NID_BUTTON_AUTOREPEAT);
+        button->mAutoRepeat = true;
+    }
     if (dec && inc)
     {
         // Horizontal only when "inc" lies further right of "dec" than below it.

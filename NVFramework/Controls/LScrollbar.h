@@ -2,8 +2,9 @@
 // LScrollbar: the skinned scroll bar. Its value is the control's normalised value in [0, 1],
 // shown by a "thumb" that slides inside a "channel" and changed by dragging the thumb, by
 // pressing the channel on either side of it (paging, repeated while held), by the "dec" and
-// "inc" step buttons and by the arrow, page, Home and End keys its parent receives. Every part is
-// a child found by name and may be missing; the bar then does less.
+// "inc" step buttons (auto-repeating while held) and by the arrow, page, Home and End keys its
+// parent receives. Every part is a child found by name and may be missing; the bar then does less.
+// The thumb and the step buttons are buttons; a part of another class counts as missing.
 //
 // Owners (the scroll view) set the step, the page and the thumb fraction directly and call
 // UpdateThumbSize after changing the fraction.

@@ -4,6 +4,8 @@
 // themselves, as their senders deliver them, to pin exact press points.
 #include "Controls/LScrollbar.h"
 
+#include "Controls/LButton.h"
+
 #include "ControlBase/EventParams.h"
 #include "ControlBase/LLayoutDescriptor.h"
 #include "ControlBase/LLook.h"
@@ -79,20 +81,23 @@ struct Bar
         bar = RCPtr<LScrollbar>(new LLooked<LScrollbar>(root, L"bar"));
         bar->SetLayout(vertical ? Fixed(10, 10, 16, 240) : Fixed(10, 10, 240, 16));
         bar->CalculatePlacement();
+        using Button = LLooked<NV::LButton>;
         if (vertical)
         {
-            dec = Part(bar, L"dec", 0, 0, 16, 20);
-            inc = Part(bar, L"inc", 0, 220, 16, 20);
+            dec = Part<Button>(bar, L"dec", 0, 0, 16, 20);
+            inc = Part<Button>(bar, L"inc", 0, 220, 16, 20);
             channel = Part<LChannel>(bar, L"channel", 0, 20, 16, 200);
-            thumb = Part<LLooked<NV::LControl>>(channel, L"thumb", 0, 0, 16, 10);
+            thumb = Part<Button>(channel, L"thumb", 0, 0, 16, 10);
         }
         else
         {
-            dec = Part(bar, L"dec", 0, 0, 20, 16);
-            inc = Part(bar, L"inc", 220, 0, 20, 16);
+            dec = Part<Button>(bar, L"dec", 0, 0, 20, 16);
+            inc = Part<Button>(bar, L"inc", 220, 0, 20, 16);
             channel = Part<LChannel>(bar, L"channel", 20, 0, 200, 16);
-            thumb = Part<LLooked<NV::LControl>>(channel, L"thumb", 0, 0, 10, 16);
+            thumb = Part<Button>(channel, L"thumb", 0, 0, 10, 16);
         }
+        for (const ControlRCPtr& button : {dec, inc, thumb})
+            EXPECT_EQ(button->Initialize(), S_OK);
         EXPECT_EQ(bar->Initialize(), S_OK);
         EXPECT_EQ(bar->OnCreated(), S_OK);
         bar->SetCreated(true);
@@ -259,6 +264,31 @@ TEST(LScrollbarTest, KeysOfAFocusedSiblingReachTheBarThroughTheParent)
     EXPECT_EQ(b.services.globalHotKeyPosts->commands, std::vector<std::wstring>{L"NID_LEFT_LEFT_OVER"});
     b.window->KeyDown(0x23); // End
     EXPECT_EQ(b.bar->GetValue(), 1.0);
+}
+
+TEST(LScrollbarTest, AHeldStepButtonRepeatsAndTheThumbKeepsItsPressedLook)
+{
+    using NV::LMouseButtonParam;
+    Bar b;
+    EXPECT_TRUE(NV::DynamicCast<NV::LButton>(b.thumb)->mKeepPressedLook);
+    // "inc" spans 230 to 250 in the window: a step at the press, after 0.3 s, then every 0.1 s.
+    b.window->Press(LMouseButtonParam::kLeft, {18, 240});
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.02);
+    const struct
+    {
+        std::uint32_t at;
+        double value;
+    } passes[] = {{299, 0.02}, {301, 0.04}, {399, 0.04}, {402, 0.06}};
+    for (const auto& pass : passes)
+    {
+        b.services.milliseconds = pass.at;
+        b.window->Idle();
+        EXPECT_DOUBLE_EQ(b.bar->GetValue(), pass.value) << pass.at << " ms";
+    }
+    b.window->Release(LMouseButtonParam::kLeft, {18, 240});
+    b.services.milliseconds = 1000;
+    b.window->Idle();
+    EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.06);
 }
 
 TEST(LScrollbarTest, StepButtonsStepByName)
