@@ -1,7 +1,8 @@
 // A skin shaped like the updater's main window, built through the factory from a skin text and
-// drawn offscreen by the GDI+ renderer: a panel holding a label, a progress bar with its overlay
-// panel and labels, and the hidden menu bar; the application's tool tip beside it. The drawings
+// drawn offscreen by the GDI+ renderer: a panel holding a label, a button, a progress bar with its
+// overlay panel and labels, and the hidden menu bar; the application's tool tip beside it. The drawings
 // go to the build tree's ControlScreenshots folder for a person to look at.
+#include "Controls/LButton.h"
 #include "Controls/LLabel.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LPanel.h"
@@ -30,6 +31,7 @@ constexpr std::uint32_t kWindowGrey = 0xFF808080;
 constexpr std::uint32_t kBarWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kOverlayBlue = 0xFF0000C0;
 constexpr std::uint32_t kTipYellow = 0xFFFFFF80;
+constexpr std::uint32_t kButtonGreen = 0xFF00A000;
 
 // A solid look of each colour; the layouts of the main window's children.
 std::string Document()
@@ -40,6 +42,10 @@ std::string Document()
         return layout;
     };
     const std::string hidden = with(Json::Layout(0, 0, 300, 16), R"("visible":true)", R"("visible":false)");
+    // The button's fourteen looks by state, all one colour.
+    std::string buttonLooks;
+    for (int i = 0; i < 14; ++i)
+        buttonLooks += std::string(i == 0 ? "" : ", ") + R"("ButtonLook")";
     // The tip is its owner's child, drawn wherever it is.
     const std::string tip = with(Json::Layout(0, 0, 80, 16, 9999), R"("clip":true)", R"("clip":false)");
     const auto look = [](const char* name, const char* part)
@@ -51,14 +57,17 @@ std::string Document()
         "colorizers": [{"name": "Grey", "type": "solid", "color": "#808080FF"},
                        {"name": "White", "type": "solid", "color": "#FFFFFFFF"},
                        {"name": "Blue", "type": "solid", "color": "#0000C0FF"},
-                       {"name": "Yellow", "type": "solid", "color": "#FFFF80FF"}],
+                       {"name": "Yellow", "type": "solid", "color": "#FFFF80FF"},
+                       {"name": "Green", "type": "solid", "color": "#00A000FF"}],
         "parts": [{"name": "GreyFill", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Grey"},
                   {"name": "WhiteFill", "width": 4, "height": 4, "resize": "stretch", "colorizer": "White"},
                   {"name": "BlueFill", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Blue"},
-                  {"name": "YellowFill", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Yellow"}],
+                  {"name": "YellowFill", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Yellow"},
+                  {"name": "GreenFill", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Green"}],
         "looks": [)" +
            look("WindowLook", "GreyFill") + ", " + look("BarLook", "WhiteFill") + ", " +
-           look("OverlayLook", "BlueFill") + ", " + look("TipLook", "YellowFill") + R"(],
+           look("OverlayLook", "BlueFill") + ", " + look("TipLook", "YellowFill") + ", " +
+           look("ButtonLook", "GreenFill") + R"(],
         "controls": [
             {"class": "Framework.Panel", "skin": "Main", "lookList": ["WindowLook"], "subControls": [
                 {"name": "mainMenu", "class": "Framework.MainMenu", "skin": "Menu", "layout": )" +
@@ -67,8 +76,12 @@ std::string Document()
                  "layout": )" +
            Json::Layout(20, 40, 200, 20) + R"(, "stringTable": )" +
            Json::Strings({{"LABEL", "Ready"}, {"TOOLTIP", "What the updater is doing"}}) + R"(},
+                {"name": "buttonUpdateFirmware", "class": "Framework.Button", "skin": "Push", "layout": )" +
+           Json::Layout(20, 150, 80, 24) + R"(, "stringTable": )" + Json::Strings({{"LABEL", "Update"}}) + R"(},
                 {"name": "progressBar", "class": "Framework.ProgressBar", "skin": "Bar", "layout": )" +
            Json::Layout(20, 100, 200, 20) + R"(}]},
+            {"class": "Framework.Button", "skin": "Push", "lookList": [)" +
+           buttonLooks + R"(]},
             {"class": "Framework.ProgressBar", "skin": "Bar", "lookList": ["BarLook"], "subControls": [
                 {"name": "activeOverlay", "class": "Framework.Panel", "skin": "Overlay", "layout": )" +
            Json::Layout(1, 1, 10, 18) + R"(},
@@ -94,6 +107,7 @@ protected:
     {
         harness.Register<NV::LPanel>();
         harness.Register<NV::LLabel>();
+        harness.Register<NV::LButton>();
         harness.Register<NV::LProgressBar>();
         harness.Register<NV::LMainMenu>();
         harness.Register<NV::LToolTip>();
@@ -172,6 +186,7 @@ TEST_F(MainWindowSkinTest, TheProgressBarsOverlayShowsItsWidth)
             EXPECT_EQ(Pixel(c.overlayEnd > 0 ? c.overlayEnd : 22, 110), kBarWhite) << c.picture;
         }
         EXPECT_EQ(Pixel(150, 130), kWindowGrey) << c.picture;
+        EXPECT_EQ(Pixel(60, 160), kButtonGreen) << c.picture;
         EXPECT_EQ(std::wstring(bar->FindChildByName(L"percentCompleteLabel")->GetText().GetBuffer()), c.percent);
     }
 
