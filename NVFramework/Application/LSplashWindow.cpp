@@ -106,11 +106,13 @@ struct LSplashWindow::Shared
                     const std::int32_t start = message.a & 0xFFFF;
                     const std::int32_t end = (message.a >> 16) & 0xFFFF;
                     const std::int32_t ticks = message.b * 4;
-                    SetBar(start);
+                    // The period starts before the start position is out, so whoever sees it
+                    // sees the timer running.
+                    nextTick = clock->NowMs() + tickMs;
                     step = ticks > 0 ? (end - start) / ticks : 0;
                     remaining = ticks;
                     timer = true;
-                    nextTick = clock->NowMs() + tickMs;
+                    SetBar(start);
                 }
                 else if (message.id == kSetPositionMessage)
                 {
