@@ -1,0 +1,89 @@
+#include "FirmwareUpdater/LApplication.h"
+
+#include "Application/LRootWindow.h"
+#include "Application/ProgramCursors.h"
+#include "Controls/LStatusBar.h"
+#include "FirmwareUpdater/Panel/UI/MainControl/LMainControl.h"
+
+#include <array>
+
+namespace
+{
+using String = NV::StringT<wchar_t, char>;
+
+// The drag-and-drop cursors are the program's own; the editing shapes it has none for.
+constexpr int kDropMoveCursor = 102;
+constexpr int kDropCopyCursor = 103;
+constexpr std::array<const wchar_t*, 6> kCursorsWithoutShape = {
+    L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_SPLIT_H", L"UI_CURSOR_ROTATE",
+    L"UI_CURSOR_MAG",     L"UI_CURSOR_MAG_PLUS", L"UI_CURSOR_MAG_MINUS"};
+} // namespace
+
+LApplication::LApplication(const NV::RCPtr<NV::LControlFactory>& factory,
+                           const NV::RCPtr<NV::LStringTable>& stringTable, const String& commandLine)
+    : LApplicationBase(factory, stringTable, commandLine)
+{
+    IUpdaterApplication::SetInstance(this);
+}
+
+LApplication::~LApplication()
+{
+    if (IUpdaterApplication::GetInstance() == this)
+        IUpdaterApplication::SetInstance(nullptr);
+    mProcessor = nullptr;
+}
+
+NV::CursorHandle LApplication::LoadCursorByName(const String& name)
+{
+    if (name == String(L"UI_CURSOR_DROP_MOVE"))
+        return NV::LoadProgramCursor(kDropMoveCursor);
+    if (name == String(L"UI_CURSOR_DROP_COPY"))
+        return NV::LoadProgramCursor(kDropCopyCursor);
+    for (const wchar_t* without : kCursorsWithoutShape)
+    {
+        if (name == String(without))
+            return nullptr;
+    }
+    return LApplicationBase::LoadCursorByName(name);
+}
+
+NV::RCPtr<NV::LStatusBar> LApplication::GetStatusBar()
+{
+    const NV::RCPtr<NV::LRootWindow> mainWindow = GetRootWindow(0);
+    const NV::RCPtr<NV::LControl> root = mainWindow ? mainWindow->GetRootControl() : NV::RCPtr<NV::LControl>();
+    if (!root)
+        return NV::RCPtr<NV::LStatusBar>();
+    const NV::RCPtr<NV::LControl> child = root->FindChildByName(L"statusBar");
+    return NV::RCPtr<NV::LStatusBar>(dynamic_cast<NV::LStatusBar*>(child.Get()));
+}
+
+std::int32_t LApplication::GetSettingsHandle(std::int32_t which)
+{
+    if (which != 0 && which != 1)
+        return 0;
+    std::int32_t& handle = which == 0 ? mApplicationSettings : mUserSettings;
+    if (handle != 0)
+        return handle;
+    const String path = GetFolder(which == 0 ? 2 : 3) + String(which == 0 ? L"/AppSettings.ini" : L"/UserSettings.ini");
+    GetSettingsManager()->OpenFile(path, GetVersionLabel(), GetProductName(), handle);
+    return handle;
+}
+
+NVRESULT LApplication::RunApplicationStartup()
+{
+    const NVRESULT base = LApplicationBase::RunApplicationStartup();
+    if (base < 0)
+        return base;
+    if (GetControlFactory())
+        GetControlFactory()->RegisterControlClass(NV::LMainControl::kClassName, &NV::CreateControl<NV::LMainControl>);
+    const NVRESULT result = StartUpdateProcessor(mProcessor, String(GetCommandLine().GetBuffer()));
+    return result < 0 ? result : 0;
+}
+
+bool LApplication::CanExit()
+{
+    const NV::RCPtr<NV::LRootWindow> mainWindow = GetRootWindow(0);
+    const NV::RCPtr<NV::LControl> root = mainWindow ? mainWindow->GetRootControl() : NV::RCPtr<NV::LControl>();
+    const auto* mainControl = dynamic_cast<const NV::LMainControl*>(root.Get());
+    return mainControl == nullptr || mainControl->IsNotUpdating();
+}

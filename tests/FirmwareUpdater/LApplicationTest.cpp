@@ -1,0 +1,132 @@
+// The updater's application class: its cursors, its settings files, the exit rule and the
+// start-up of its update processor.
+#include "Application/ProgramCursors.h"
+#include "Application/SystemCursors.h"
+#include "ControlBase/LControlFactory.h"
+#include "FirmwareUpdater/LApplication.h"
+#include "FirmwareUpdater/Panel/UI/MainControl/IUpdaterApplication.h"
+#include "Settings/LStringTable.h"
+#include "tests/support/FakeEngine.h"
+#include "tests/support/FakeOSWindow.h"
+#include "tests/support/LTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace
+{
+using WString = NV::StringT<wchar_t, char>;
+
+class SavedVariable
+{
+public:
+    SavedVariable(const char* name, const std::string& value) : mName(name)
+    {
+        if (const char* old = std::getenv(name))
+            mOld = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~SavedVariable()
+    {
+        if (mOld)
+            ::setenv(mName, mOld->c_str(), 1);
+        else
+            ::unsetenv(mName);
+    }
+
+private:
+    const char* mName;
+    std::optional<std::string> mOld;
+};
+
+class UpdaterApplicationTest : public ::testing::Test
+{
+protected:
+    NV::RCPtr<LApplication> Make(const WString& commandLine = WString(L"FirmwareUpdater"))
+    {
+        return NV::MakeRC<LApplication>(NV::LControlFactory::Create(L"Updater"),
+                                        NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()), commandLine);
+    }
+};
+
+TEST_F(UpdaterApplicationTest, CursorsAreTheProgramsOwnTheSystemsOrNone)
+{
+    const NV::RCPtr<LApplication> app = Make();
+    int id = 0;
+    ASSERT_TRUE(NV::GetProgramCursor(app->LoadCursorByName(L"UI_CURSOR_DROP_COPY"), id));
+    EXPECT_EQ(id, 103);
+    ASSERT_TRUE(NV::GetProgramCursor(app->LoadCursorByName(L"UI_CURSOR_DROP_MOVE"), id));
+    EXPECT_EQ(id, 102);
+    EXPECT_EQ(app->LoadCursorByName(L"UI_CURSOR_DROP_MOVE"), app->LoadCursorByName(L"UI_CURSOR_DROP_MOVE"));
+    for (const wchar_t* none : {L"UI_CURSOR_MAG", L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_ROTATE", L"UI_CURSOR_MAG_MINUS"})
+        EXPECT_EQ(app->LoadCursorByName(none), nullptr);
+    NV::SystemCursor shape{};
+    ASSERT_TRUE(NV::GetSystemCursor(app->LoadCursorByName(L"UI_CURSOR_HELP"), shape));
+    EXPECT_EQ(shape, NV::SystemCursor::Help);
+}
+
+TEST_F(UpdaterApplicationTest, SettingsFilesLiveInTheUsersDataAndConfigFolders)
+{
+    const TestSupport::LTempFolder root;
+    const SavedVariable data("XDG_DATA_HOME", (root / "data").string());
+    const SavedVariable config("XDG_CONFIG_HOME", (root / "config").string());
+    const NV::RCPtr<LApplication> app = Make();
+
+    EXPECT_EQ(app->GetSettingsHandle(2), 0);
+    const std::int32_t appSettings = app->GetSettingsHandle(0);
+    const std::int32_t userSettings = app->GetSettingsHandle(1);
+    EXPECT_NE(appSettings, 0);
+    EXPECT_NE(userSettings, 0);
+    EXPECT_NE(appSettings, userSettings);
+    EXPECT_EQ(app->GetSettingsHandle(0), appSettings);
+
+    NV::IIniFileManager* settings = app->GetSettingsManager();
+    EXPECT_EQ(settings->SetInt(userSettings, L"CurrentSkinIndex", 0), 0);
+    EXPECT_EQ(settings->SetInt(appSettings, L"Written", 1), 0);
+    EXPECT_EQ(settings->SaveFile(userSettings), 0);
+    EXPECT_EQ(settings->SaveFile(appSettings), 0);
+    const std::filesystem::path below = std::filesystem::path("Tervo Instruments") / "KRT25 Firmware Updater";
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "config" / below / "UserSettings.ini"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "data" / below / "AppSettings.ini"));
+}
+
+TEST_F(UpdaterApplicationTest, ExitIsAllowedWithoutAMainControl)
+{
+    const NV::RCPtr<LApplication> app = Make();
+    EXPECT_TRUE(app->CanExit());
+    ControlTesting::FakeOSWindow window;
+    app->AddRootWindow(window.Attach());
+    window.rootWindow->SetRootControl(NV::ControlRCPtr(new NV::LControl(nullptr, L"mainControl")));
+    EXPECT_TRUE(app->CanExit());
+    app->RemoveRootWindow(window.rootWindow);
+}
+
+TEST_F(UpdaterApplicationTest, AnUnattendedRunEndsTheStartUpQuietlyAndLeavesTheAlwaysUpdateOption)
+{
+    const auto engine = NV::MakeRC<TestSupport::FakeEngine>();
+    engine->deviceState = LUpdateEngineInterface::kNormalFirmware;
+    const NV::RCPtr<LApplication> app = Make(WString(L"FirmwareUpdater -RETURN_UPDATE_MODE_STATUS"));
+    app->SetUpdateProcessor(NV::MakeRC<LUpdateProcessor>(NV::RCPtr<LUpdateEngineInterface>(engine)));
+    EXPECT_EQ(IUpdaterApplication::GetInstance(), app.Get());
+
+    EXPECT_EQ(app->RunApplicationStartup(), LUpdateProcessor::kEndWithoutWindow);
+    EXPECT_FALSE(app->GetUpdateProcessor()->GetModeFlag());
+    NV::LControlFactory::CreateFunction creator = nullptr;
+    EXPECT_EQ(app->GetControlFactory()->GetControlCreateFunction(L"FirmwareUpdater.MainControl", creator), 0);
+    app->Shutdown();
+}
+
+TEST_F(UpdaterApplicationTest, AWindowedStartUpTurnsTheAlwaysUpdateOptionOn)
+{
+    const auto engine = NV::MakeRC<TestSupport::FakeEngine>();
+    const NV::RCPtr<LApplication> app = Make(WString(L"FirmwareUpdater"));
+    app->SetUpdateProcessor(NV::MakeRC<LUpdateProcessor>(NV::RCPtr<LUpdateEngineInterface>(engine)));
+    EXPECT_EQ(app->RunApplicationStartup(), 0);
+    EXPECT_TRUE(app->GetUpdateProcessor()->GetModeFlag());
+    app->Shutdown();
+}
+} // namespace
