@@ -34,7 +34,8 @@ void GetStartupErrorTexts(NV::StringT<wchar_t, char>& message, NV::StringT<wchar
         caption = text;
 }
 
-int RunApplicationStartup(const std::function<NVRESULT()>& initialize, std::ostream& errors)
+int RunApplicationStartup(const std::function<NVRESULT()>& initialize, std::ostream& errors,
+                          const std::function<void()>& runWindow)
 {
     try
     {
@@ -43,8 +44,10 @@ int RunApplicationStartup(const std::function<NVRESULT()>& initialize, std::ostr
             NV::ThrowFailedResult(NV::ErrorText(NV::kFailedResult, NV::FormatResult(result),
                                                 "NV::MFCFrameworkApp<class LApplication>::Run",
                                                 "NVFramework/Application/MFCFrameworkApp.h", 380));
-        if (result == NV_STATUS_QUIET_EXIT)
+        if (result < 0)
             return GetProcessExitStatus();
+        if (runWindow)
+            runWindow();
     }
     catch (...)
     {
@@ -55,6 +58,5 @@ int RunApplicationStartup(const std::function<NVRESULT()>& initialize, std::ostr
         errors << ToUtf8(caption) << ": " << ToUtf8(message) << '\n';
         return kStartupFailureExitStatus;
     }
-    errors << "FirmwareUpdater: the main window is not part of this build; nothing more to do.\n";
     return GetProcessExitStatus();
 }

@@ -21,7 +21,9 @@ bool IsQuietStartupResult(NVRESULT code);
 // English defaults.
 void GetStartupErrorTexts(NV::StringT<wchar_t, char>& message, NV::StringT<wchar_t, char>& caption);
 
-// Runs `initialize` and returns the process exit status: the status set during start-up when it
-// ends without a window (0x8000A020) or would open the window, kStartupFailureExitStatus when it
-// failed. `errors` receives the start-up error text, or the note that there is no window yet.
-int RunApplicationStartup(const std::function<NVRESULT()>& initialize, std::ostream& errors);
+// Runs `initialize`; when it succeeds, `runWindow` (the main window until it is closed). Returns
+// the process exit status: the status set during start-up, also when start-up ends quietly
+// without a window (the framework's quiet codes), or kStartupFailureExitStatus when start-up or
+// the window's creation failed; `errors` then receives the start-up error text.
+int RunApplicationStartup(const std::function<NVRESULT()>& initialize, std::ostream& errors,
+                          const std::function<void()>& runWindow = {});

@@ -34,14 +34,29 @@ TEST_F(ApplicationStartupTest, QuietEndReturnsTheStatusSetDuringStartup)
     EXPECT_EQ(errors.str(), "");
 }
 
-TEST_F(ApplicationStartupTest, WindowStartsSayThereIsNoWindowAndEndWithZero)
+TEST_F(ApplicationStartupTest, OnlyASuccessfulStartUpOpensTheWindow)
 {
-    for (const std::uint32_t code : {0u, 1u, 0x8000A000u, 0x8000A003u, 0x8000A010u})
+    struct Case
+    {
+        std::uint32_t code;
+        bool window;
+    };
+    for (const Case c : {Case{0u, true}, Case{1u, true}, Case{0x8000A000u, false}, Case{0x8000A003u, false},
+                         Case{0x8000A010u, false}})
     {
         errors.str("");
-        EXPECT_EQ(RunApplicationStartup([code] { return static_cast<NVRESULT>(code); }, errors), 0) << code;
-        EXPECT_NE(errors.str().find("main window"), std::string::npos) << code;
+        bool opened = false;
+        EXPECT_EQ(RunApplicationStartup([c] { return static_cast<NVRESULT>(c.code); }, errors, [&] { opened = true; }),
+                  0)
+            << c.code;
+        EXPECT_EQ(opened, c.window) << c.code;
+        EXPECT_EQ(errors.str(), "") << c.code;
     }
+    // A window that cannot be made is a failed start-up.
+    EXPECT_EQ(RunApplicationStartup([] { return static_cast<NVRESULT>(0); }, errors,
+                                    [] { NV::ThrowFailedResult("Failed Result : Line 361"); }),
+              kStartupFailureExitStatus);
+    EXPECT_EQ(errors.str(), kStartupNotice);
 }
 
 TEST_F(ApplicationStartupTest, FailuresShowTheStartupNoticeNotTheErrorText)
