@@ -496,5 +496,13 @@ TEST(LScrollViewTest, APanelFromTheSkinShowsItsBarsAndFollowsItsLowestChild)
     view->GetVBar()->SetValue(1.0);
     EXPECT_EQ(view->GetContentOrigin().y, 140.0);
     EXPECT_EQ(view->GetVBar()->GetRect().y, 140.0) << "docked: it stays in view";
+
+    // The skin applied again: the extent, the bar and the offset stay, and the bar still scrolls.
+    ASSERT_EQ(harness.factory->ApplySkinDescriptor(NV::ControlRCPtr(view)), S_OK);
+    EXPECT_EQ(view->GetClientExtent().height, 340.0);
+    EXPECT_TRUE(view->GetVBar()->IsVisible(false));
+    EXPECT_FALSE(view->GetHBar()->IsVisible(false));
+    view->GetVBar()->SetValue(0.5);
+    EXPECT_EQ(view->GetContentOrigin().y, 70.0);
 }
 } // namespace
