@@ -1,0 +1,58 @@
+// The system's file chooser over the main window on a real X display: it opens, is seen, and an
+// Escape from the keyboard closes it as a cancel. Skipped without a display.
+#include "tests/Application/Window/WindowHostTesting.h"
+#include "tests/support/DisplaySanitizerSuppressions.h"
+
+#include "Application/LFileDialog.h"
+#include "Controls/LButton.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+using namespace WindowTesting;
+
+class FileChooserOnDisplayTest : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            GTEST_SKIP() << "no display";
+        WindowFixture::SetUp();
+        SaveVariable("SDL_VIDEODRIVER");
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        // GTK's own chooser: no desktop portal answers on this display.
+        SaveVariable("GTK_USE_PORTAL");
+        ::setenv("GTK_USE_PORTAL", "0", 1);
+        MakeShippedApplication({{L"Framework.Button", &NV::CreateControl<NV::LButton>}});
+    }
+};
+
+TEST_F(FileChooserOnDisplayTest, OpensOverTheMainWindowAndEscapeCancelsIt)
+{
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    Pump();
+    // While the chooser runs its own loop, a shell in the background waits for it to be mapped,
+    // takes a picture of the screen and presses Escape in it.
+    std::string shot = "/dev/null";
+#ifdef WINDOW_SCREENSHOT_DIR
+    shot = std::string(WINDOW_SCREENSHOT_DIR) + "/FileChooser.png";
+    std::system((std::string("mkdir -p '") + WINDOW_SCREENSHOT_DIR + "'").c_str());
+#endif
+    const std::string keys =
+        "( for i in $(seq 1 100); do id=$(xdotool search --onlyvisible --name 'Select Firmware File' 2>/dev/null "
+        "| head -1); [ -n \"$id\" ] && break; sleep 0.1; done; sleep 0.5; import -window root '" +
+        shot + "' 2>/dev/null; xdotool windowfocus --sync \"$id\" key Escape ) >/dev/null 2>&1 &";
+    ASSERT_EQ(std::system(keys.c_str()), 0);
+
+    NV::LFileDialog dialog;
+    EXPECT_EQ(dialog.ShowOpen(L"Firmware Files (*.bin)|*.bin|All files (*.*)|*.*", L"*.bin",
+                              L"Select Firmware File", false),
+              E_FAIL);
+    EXPECT_TRUE(dialog.GetFileName().IsEmpty());
+}
+} // namespace
