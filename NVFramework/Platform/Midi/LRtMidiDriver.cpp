@@ -1,7 +1,7 @@
 #include "Platform/Midi/LRtMidiDriver.h"
 
 #include "Platform/DebugOutput.h"
-#include "Platform/Midi/LJackMidiOutput.h"
+#include "Platform/Midi/LJackMidiClient.h"
 #include "Platform/Midi/LMidiInputQueue.h"
 #include "Platform/Midi/LMidiOutputQueue.h"
 #include "Platform/Midi/MidiDiagnostics.h"
@@ -72,10 +72,6 @@ bool IsOwnPort(const std::string& portName)
     return portName.rfind(kRtMidiClientPrefix, 0) == 0;
 }
 
-// How long a new JACK output may wait for its connection to become part of the server's graph
-// (a couple of periods on a healthy server).
-constexpr std::uint32_t kJackConnectionSettleLimitMs = 1000;
-
 struct PortEntry
 {
     unsigned int rtIndex = 0;
@@ -139,6 +135,28 @@ struct LRtMidiDriver::Impl
     std::atomic<bool> stalled{false};
     // Guarded by lock; see GetUnavailableReason.
     std::string unavailableReason;
+    // Over JACK: the client that lists the devices and whose ports are the open ones, kept for
+    // the next device. Guarded by lock.
+    std::shared_ptr<LJackMidiClient> jackClient;
+
+    // The JACK client, opened when there is none yet or the server shut the last one down.
+    // Null when the server does not take a client. Called with lock held.
+    std::shared_ptr<LJackMidiClient> JackClientLocked()
+    {
+        if ((!jackClient || jackClient->IsServerGone()) && SystemAnswers())
+        {
+            jackClient = LJackMidiClient::Open(RtMidiClientName());
+            if (!jackClient)
+                unavailableReason = "the JACK server refused a MIDI client";
+        }
+        return jackClient && !jackClient->IsServerGone() ? jackClient : nullptr;
+    }
+
+    std::shared_ptr<LJackMidiClient> JackClient()
+    {
+        std::lock_guard held(lock);
+        return JackClientLocked();
+    }
 
     // Whether the MIDI system may be asked for a client now. Over JACK the server is probed
     // first, so that neither a missing nor a stalled server reaches RtMidi (which would print
@@ -184,6 +202,20 @@ struct LRtMidiDriver::Impl
     // The current listing of one kind; empty when the API does not start.
     std::vector<PortEntry> List(bool inputs)
     {
+        if (api == Api::Jack)
+        {
+            // The driver's own client lists the ports: no client of RtMidi's is opened.
+            std::vector<PortEntry> ports;
+            if (const std::shared_ptr<LJackMidiClient> client = JackClientLocked())
+            {
+                for (std::string& name : client->ListPorts(inputs))
+                {
+                    if (!name.empty() && !IsOwnPort(name))
+                        ports.push_back(PortEntry{static_cast<unsigned int>(ports.size()), std::move(name)});
+                }
+            }
+            return ports;
+        }
         try
         {
             if (inputs)
@@ -488,6 +520,21 @@ MidiResult LRtMidiDriver::OpenInput(std::uint32_t index, MidiCallback callback, 
             return MMSYSERR_BADDEVICEID;
         portName = ports[index].portName;
     }
+    if (mImpl->api == Api::Jack)
+    {
+        if (mImpl->stalled)
+            return MMSYSERR_NODRIVER;
+        std::shared_ptr<LJackMidiClient> client = mImpl->JackClient();
+        if (!client)
+            return MMSYSERR_NODRIVER;
+        auto device = std::make_unique<LJackMidiInput>(
+            std::move(client), portName, [driver = mImpl, portName] { return driver->IsListed(true, portName); },
+            callback, instance);
+        const MidiResult result = device->Open();
+        if (result == MMSYSERR_NOERROR)
+            input = std::move(device);
+        return result;
+    }
     auto device = std::make_unique<LRtMidiInput>(mImpl, portName, callback, instance);
     const MidiResult result = device->Open();
     if (result == MMSYSERR_NOERROR)
@@ -513,10 +560,13 @@ MidiResult LRtMidiDriver::OpenOutput(std::uint32_t index, MidiCallback callback,
         // still read when it is destroyed.
         if (mImpl->stalled)
             return MMSYSERR_NODRIVER;
+        std::shared_ptr<LJackMidiClient> client = mImpl->JackClient();
+        if (!client)
+            return MMSYSERR_NODRIVER;
         auto device = std::make_unique<LJackMidiOutput>(
-            portName, [driver = mImpl, portName] { return driver->IsListed(false, portName); }, callback,
-            instance);
-        const MidiResult result = device->Open(RtMidiClientName(), kJackConnectionSettleLimitMs);
+            std::move(client), portName, [driver = mImpl, portName] { return driver->IsListed(false, portName); },
+            callback, instance);
+        const MidiResult result = device->Open();
         if (result == MMSYSERR_NOERROR)
             output = std::move(device);
         return result;

@@ -1,5 +1,5 @@
 #pragma once
-// The real MIDI back end, over RtMidi: the ALSA sequencer where its device exists, JACK
+// The real MIDI back end: the ALSA sequencer through RtMidi where its device exists, JACK
 // otherwise (RtMidi's own choice of API throws on machines without sound hardware). An API
 // that cannot start gives no devices, never a crash; a JACK server that starts later is found
 // on the next listing.
@@ -15,9 +15,12 @@
 // in GetUnavailableReason. A server that did not answer in time is not asked again by this
 // driver. The libraries' own messages go to the MIDI diagnostics sink, never to the terminal.
 //
-// Outputs over JACK are our own JACK clients (LJackMidiOutput), not RtMidi's: RtMidi's JACK
-// output frees its ring buffer before it closes its client, so its process thread could read
-// freed memory, and it may drop a message sent just before the output is closed.
+// Over JACK, RtMidi is not used: one JACK client of the driver's own (LJackMidiClient), kept
+// open while the driver lives, lists the devices, and every device opened is a port of it
+// rather than a client of its own, as RtMidi makes them: opening and closing a JACK client
+// costs the server tens of milliseconds, and RtMidi's JACK output frees its ring buffer
+// before it closes its client, so its process thread could read freed memory, and it may drop a
+// message sent just before the output is closed.
 #include "Platform/Midi/JackServerProbe.h"
 #include "Platform/Midi/MidiDriver.h"
 

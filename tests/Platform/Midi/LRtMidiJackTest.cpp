@@ -1,6 +1,7 @@
 // The RtMidi back end against a real JACK server (its dummy back end): a peer made with RtMidi
 // directly plays the device.
 #include "MidiRecorders.h"
+#include "Platform/Midi/LJackMidiClient.h"
 #include "Platform/Midi/LRtMidiDriver.h"
 #include "tests/support/LJackServer.h"
 
@@ -133,23 +134,32 @@ TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
     peerOut.closePort();
     EXPECT_FALSE(input->IsPresent());
 }
-// Outputs that are destroyed right after their one message: every message arrives, once and in
-// order, without a second try, and tearing the JACK client down never meets its process thread
+// Devices opened and closed again and again are ports of one JACK client, which the driver
+// keeps: outputs destroyed right after their one message deliver every message, once and in
+// order, without a second try, and taking an output's port away never meets the process thread
 // (which read freed memory in an output that freed its buffers first).
-TEST_F(RtMidiJack, OutputsClosedRightAfterSendingDeliverEveryMessageOnce)
+TEST_F(RtMidiJack, DevicesOpenedAgainAndAgainShareOneClientAndLoseNoMessage)
 {
     PeerInput received;
     RtMidiIn peerIn(RtMidi::UNIX_JACK, "Peer In");
     peerIn.ignoreTypes(false, false, false);
     peerIn.setCallback(&PeerInput::OnMessage, &received);
     peerIn.openVirtualPort("KRT25");
+    RtMidiOut peerOut(RtMidi::UNIX_JACK, "Peer Out");
+    peerOut.openVirtualPort("KRT25");
 
     LRtMidiDriver driver(LRtMidiDriver::Api::Jack);
     const int outIndex = FindDevice(driver, false, L"KRT25");
+    const int inIndex = FindDevice(driver, true, L"KRT25");
     ASSERT_GE(outIndex, 0);
+    ASSERT_GE(inIndex, 0);
+    const std::uint64_t clientsBefore = LJackMidiClient::GetClientsOpened();
     constexpr int kOutputs = 25;
     for (int i = 0; i < kOutputs; ++i)
     {
+        // An input open beside the output, as the program opens its ports in pairs.
+        std::unique_ptr<IMidiInput> input;
+        ASSERT_EQ(driver.OpenInput(inIndex, nullptr, nullptr, input), MMSYSERR_NOERROR);
         Bytes message = SysEx(40);
         message[1] = static_cast<std::uint8_t>(i);
         OutputRecorder done;
@@ -162,6 +172,7 @@ TEST_F(RtMidiJack, OutputsClosedRightAfterSendingDeliverEveryMessageOnce)
         output->UnprepareHeader(header);
         output.reset();
     }
+    EXPECT_LE(LJackMidiClient::GetClientsOpened() - clientsBefore, 1u);
     received.WaitFor(kOutputs);
     // The numbers of the messages that arrived intact, in their order.
     std::vector<int> numbers;
@@ -178,5 +189,64 @@ TEST_F(RtMidiJack, OutputsClosedRightAfterSendingDeliverEveryMessageOnce)
     for (int i = 0; i < kOutputs; ++i)
         expected.push_back(i);
     EXPECT_EQ(numbers, expected);
+}
+
+// Inputs closed while the device keeps sending: each input's callback ends with MIM_CLOSE and
+// is never called after its close, and a System Exclusive message that the device sends in two
+// pieces arrives as one.
+TEST_F(RtMidiJack, InputsClosedWhileTheDeviceSendsAreQuietAfterTheirClose)
+{
+    RtMidiOut peerOut(RtMidi::UNIX_JACK, "Peer Out");
+    peerOut.openVirtualPort("KRT25");
+    LRtMidiDriver driver(LRtMidiDriver::Api::Jack);
+    const int inIndex = FindDevice(driver, true, L"KRT25");
+    ASSERT_GE(inIndex, 0);
+
+    std::atomic<bool> sending{true};
+    std::thread device(
+        [&]
+        {
+            const Bytes noteOn{0x90, 0x3C, 0x7F};
+            while (sending)
+            {
+                peerOut.sendMessage(&noteOn);
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+    for (int i = 0; i < 20; ++i)
+    {
+        InputRecorder recorder;
+        std::unique_ptr<IMidiInput> input;
+        ASSERT_EQ(driver.OpenInput(inIndex, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
+        ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
+        recorder.WaitFor(2); // MIM_OPEN and a message, unless the machine is very slow
+        input.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::lock_guard held(recorder.lock);
+        ASSERT_FALSE(recorder.records.empty());
+        EXPECT_EQ(recorder.records.back().message, MIM_CLOSE);
+    }
+    sending = false;
+    device.join();
+
+    InputRecorder recorder;
+    Buffers buffers;
+    std::unique_ptr<IMidiInput> input;
+    ASSERT_EQ(driver.OpenInput(inIndex, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
+    recorder.SetInput(input.get());
+    buffers.Queue(*input);
+    ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
+    const Bytes whole = SysEx(300);
+    const Bytes head(whole.begin(), whole.begin() + 100);
+    const Bytes tail(whole.begin() + 100, whole.end());
+    EXPECT_TRUE(SendUntil(
+        [&]
+        {
+            peerOut.sendMessage(&head);
+            peerOut.sendMessage(&tail);
+        },
+        [&] { return !JoinSysEx(recorder.Of(MIM_LONGDATA)).empty(); }));
+    for (const Bytes& message : JoinSysEx(recorder.Of(MIM_LONGDATA)))
+        EXPECT_EQ(message, whole);
 }
 } // namespace

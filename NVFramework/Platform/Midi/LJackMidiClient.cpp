@@ -1,0 +1,426 @@
+#include "Platform/Midi/LJackMidiClient.h"
+
+#include "Platform/Midi/MidiDiagnostics.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <thread>
+
+namespace NV::Platform::Midi
+{
+namespace
+{
+// Room for many SysEx messages of the protocol's size; a full buffer makes the sender wait.
+constexpr std::size_t kRingBytes = 16384;
+// Each message is stored as its length followed by its bytes.
+using RecordLength = std::uint32_t;
+// How long a sender waits for room, and a close for the queued messages to leave.
+constexpr auto kDrainLimit = std::chrono::milliseconds(1000);
+constexpr auto kPollStep = std::chrono::microseconds(500);
+// Whole periods between a connection and the first message that may use it.
+constexpr std::uint64_t kSettlePeriods = 2;
+// A port that was never connected holds its messages for ever.
+constexpr std::uint64_t kNeverReady = std::numeric_limits<std::uint64_t>::max();
+
+std::atomic<std::uint64_t> gClientsOpened{0};
+} // namespace
+
+struct LJackMidiClient::Handle
+{
+    jack_client_t* client = nullptr;
+};
+
+// One port of the client. The process thread reads it while it is on the client's list.
+struct LJackMidiClient::Port
+{
+    jack_port_t* port = nullptr;
+    // Inputs: where the messages go. Outputs: null.
+    LMidiInputQueue* receiver = nullptr;
+    // Outputs: the messages handed over, and the first period that may carry them.
+    jack_ringbuffer_t* ring = nullptr;
+    std::atomic<std::uint64_t> readyAt{kNeverReady};
+    // Outputs: whether anything was ever handed over (a close then lets it leave first).
+    std::atomic<bool> written{false};
+    // Outputs: messages that no period could carry (larger than the port's buffer).
+    std::atomic<std::uint32_t> dropped{0};
+    // Inputs: a System Exclusive message whose end has not arrived yet (process thread only).
+    std::vector<std::uint8_t> pending;
+
+    ~Port()
+    {
+        if (ring)
+            jack_ringbuffer_free(ring);
+    }
+
+    // Moves whole messages from the ring buffer into the port's buffer for this period, in
+    // order, as far as the buffer takes them. The buffer is cleared every period, so nothing
+    // written in an earlier one goes out again.
+    void ServeOutput(jack_nframes_t frames, std::uint64_t period)
+    {
+        void* buffer = jack_port_get_buffer(port, frames);
+        jack_midi_clear_buffer(buffer);
+        if (period < readyAt.load(std::memory_order_acquire))
+            return;
+        bool wroteAny = false;
+        RecordLength length = 0;
+        while (jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&length), sizeof length) == sizeof length &&
+               jack_ringbuffer_read_space(ring) >= sizeof length + length)
+        {
+            jack_midi_data_t* event = jack_midi_event_reserve(buffer, 0, length);
+            if (!event)
+            {
+                if (wroteAny)
+                    break; // the rest leaves in the next period
+                // Not even an empty buffer takes it: it can never leave.
+                jack_ringbuffer_read_advance(ring, sizeof length + length);
+                dropped.fetch_add(1, std::memory_order_relaxed);
+                continue;
+            }
+            jack_ringbuffer_read_advance(ring, sizeof length);
+            jack_ringbuffer_read(ring, reinterpret_cast<char*>(event), length);
+            wroteAny = true;
+        }
+    }
+
+    // Hands each message of this period to the input, joining a System Exclusive message that
+    // came in pieces.
+    void ServeInput(jack_nframes_t frames)
+    {
+        void* buffer = jack_port_get_buffer(port, frames);
+        const jack_nframes_t count = jack_midi_get_event_count(buffer);
+        for (jack_nframes_t i = 0; i < count; ++i)
+        {
+            jack_midi_event_t event{};
+            if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
+                continue;
+            const std::uint8_t* bytes = event.buffer;
+            const std::size_t size = event.size;
+            if (!pending.empty())
+            {
+                pending.insert(pending.end(), bytes, bytes + size);
+                if (bytes[size - 1] == 0xF7)
+                {
+                    receiver->Receive(pending.data(), pending.size());
+                    pending.clear();
+                }
+                continue;
+            }
+            if (bytes[0] == 0xF0 && bytes[size - 1] != 0xF7)
+            {
+                pending.assign(bytes, bytes + size);
+                continue;
+            }
+            receiver->Receive(bytes, size);
+        }
+    }
+};
+
+std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& clientName)
+{
+    std::shared_ptr<LJackMidiClient> self(new LJackMidiClient());
+    self->mHandle = std::make_unique<Handle>();
+    jack_status_t status{};
+    self->mHandle->client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+    if (!self->mHandle->client)
+        return nullptr;
+    gClientsOpened.fetch_add(1, std::memory_order_relaxed);
+    jack_set_process_callback(self->mHandle->client, &LJackMidiClient::Process, self.get());
+    jack_on_shutdown(self->mHandle->client, &LJackMidiClient::OnShutdown, self.get());
+    if (jack_activate(self->mHandle->client) != 0)
+        return nullptr; // the destructor closes the client
+    return self;
+}
+
+LJackMidiClient::~LJackMidiClient()
+{
+    if (!mHandle || !mHandle->client)
+        return;
+    // After jack_deactivate returns the process thread never calls in again.
+    jack_deactivate(mHandle->client);
+    jack_client_close(mHandle->client);
+}
+
+std::uint64_t LJackMidiClient::GetClientsOpened()
+{
+    return gClientsOpened.load(std::memory_order_relaxed);
+}
+
+bool LJackMidiClient::IsServerGone() const
+{
+    return mServerGone.load();
+}
+
+bool LJackMidiClient::HasPort(const std::string& portName)
+{
+    return jack_port_by_name(mHandle->client, portName.c_str()) != nullptr;
+}
+
+std::vector<std::string> LJackMidiClient::ListPorts(bool inputs)
+{
+    std::vector<std::string> names;
+    const char** ports = jack_get_ports(mHandle->client, nullptr, JACK_DEFAULT_MIDI_TYPE,
+                                        inputs ? JackPortIsOutput : JackPortIsInput);
+    if (!ports)
+        return names;
+    for (const char** port = ports; *port; ++port)
+        names.emplace_back(*port);
+    jack_free(ports);
+    return names;
+}
+
+std::unique_ptr<LJackMidiClient::Port> LJackMidiClient::AddPort(LMidiInputQueue* receiver)
+{
+    auto port = std::make_unique<Port>();
+    port->receiver = receiver;
+    const bool output = receiver == nullptr;
+    const std::string name =
+        std::string(output ? "out-" : "in-") + std::to_string(mNextPortNumber.fetch_add(1));
+    if (output)
+    {
+        port->ring = jack_ringbuffer_create(kRingBytes);
+        if (!port->ring)
+            return nullptr;
+    }
+    else
+    {
+        port->pending.reserve(1024);
+    }
+    // Registered before it is listed: the server is never asked anything while the list is
+    // held, since it may be waiting for the process thread.
+    port->port = jack_port_register(mHandle->client, name.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                    output ? JackPortIsOutput : JackPortIsInput, 0);
+    if (!port->port)
+        return nullptr;
+    std::lock_guard held(mPortsLock);
+    mPorts.push_back(port.get());
+    return port;
+}
+
+bool LJackMidiClient::Connect(Port& port, const std::string& devicePortName)
+{
+    const char* own = jack_port_name(port.port);
+    const bool output = port.receiver == nullptr;
+    const int connected = output ? jack_connect(mHandle->client, own, devicePortName.c_str())
+                                 : jack_connect(mHandle->client, devicePortName.c_str(), own);
+    if (connected != 0 && connected != EEXIST)
+        return false;
+    if (output)
+        port.readyAt.store(GetPeriods() + kSettlePeriods, std::memory_order_release);
+    return true;
+}
+
+void LJackMidiClient::RemovePort(std::unique_ptr<Port> port)
+{
+    if (!port)
+        return;
+    {
+        // Waits for a period being processed: afterwards the process thread never sees the port.
+        std::lock_guard held(mPortsLock);
+        std::erase(mPorts, port.get());
+    }
+    jack_port_unregister(mHandle->client, port->port);
+    port.reset(); // only now is the ring buffer freed
+}
+
+std::uint64_t LJackMidiClient::GetPeriods() const
+{
+    return mPeriods.load(std::memory_order_acquire);
+}
+
+bool LJackMidiClient::WaitForPeriods(std::uint64_t periods, std::chrono::steady_clock::duration limit) const
+{
+    const std::uint64_t target = GetPeriods() + periods;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (GetPeriods() < target)
+    {
+        if (mServerGone || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kPollStep);
+    }
+    return true;
+}
+
+// Runs on JACK's process thread, where nothing may escape: Receive only queues a copy.
+int LJackMidiClient::Process(jack_nframes_t frames, void* arg)
+{
+    auto* self = static_cast<LJackMidiClient*>(arg);
+    {
+        std::lock_guard held(self->mPortsLock);
+        const std::uint64_t period = self->mPeriods.load(std::memory_order_relaxed);
+        for (Port* port : self->mPorts)
+        {
+            try
+            {
+                if (port->receiver)
+                    port->ServeInput(frames);
+                else
+                    port->ServeOutput(frames, period);
+            }
+            catch (...)
+            {
+                // A message that cannot be queued (no memory) is lost; the period goes on.
+            }
+        }
+    }
+    self->mPeriods.fetch_add(1, std::memory_order_release);
+    return 0;
+}
+
+void LJackMidiClient::OnShutdown(void* arg)
+{
+    static_cast<LJackMidiClient*>(arg)->mServerGone = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+LJackMidiOutput::LJackMidiOutput(std::shared_ptr<LJackMidiClient> client, std::string portName,
+                                 std::function<bool()> isPresent, MidiCallback callback, void* instance)
+    : LMidiOutputQueue(callback, instance), mClient(std::move(client)), mPortName(std::move(portName)),
+      mIsPresent(std::move(isPresent))
+{
+}
+
+LJackMidiOutput::~LJackMidiOutput()
+{
+    Shutdown();
+    Close();
+}
+
+MidiResult LJackMidiOutput::Open()
+{
+    std::lock_guard held(mLock);
+    if (mClient->IsServerGone() || !mClient->HasPort(mPortName))
+        return MMSYSERR_NODRIVER;
+    std::unique_ptr<LJackMidiClient::Port> port = mClient->AddPort(nullptr);
+    if (!port)
+        return MMSYSERR_NOMEM;
+    if (!mClient->Connect(*port, mPortName))
+    {
+        mClient->RemovePort(std::move(port));
+        return MMSYSERR_ALLOCATED;
+    }
+    mPort = std::move(port);
+    return MMSYSERR_NOERROR;
+}
+
+bool LJackMidiOutput::IsPresent()
+{
+    {
+        std::lock_guard held(mLock);
+        if (!mPort || mClient->IsServerGone())
+            return false;
+    }
+    return mIsPresent();
+}
+
+MidiResult LJackMidiOutput::Transmit(const std::uint8_t* bytes, std::size_t count)
+{
+    std::lock_guard held(mLock);
+    if (!mPort)
+        return MMSYSERR_INVALHANDLE;
+    const std::size_t needed = sizeof(RecordLength) + count;
+    if (count == 0 || needed >= kRingBytes)
+        return MMSYSERR_INVALPARAM;
+    const auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
+    while (jack_ringbuffer_write_space(mPort->ring) < needed)
+    {
+        if (mClient->IsServerGone() || std::chrono::steady_clock::now() >= deadline)
+            return MMSYSERR_ERROR;
+        std::this_thread::sleep_for(kPollStep);
+    }
+    if (mClient->IsServerGone())
+        return MMSYSERR_ERROR;
+    // One write, so the process thread sees the whole record or none of it.
+    std::vector<char> record(needed);
+    const auto length = static_cast<RecordLength>(count);
+    std::memcpy(record.data(), &length, sizeof length);
+    std::memcpy(record.data() + sizeof length, bytes, count);
+    jack_ringbuffer_write(mPort->ring, record.data(), record.size());
+    mPort->written = true;
+    return MMSYSERR_NOERROR;
+}
+
+void LJackMidiOutput::Close()
+{
+    std::unique_ptr<LJackMidiClient::Port> port;
+    {
+        std::lock_guard held(mLock);
+        port = std::move(mPort);
+    }
+    if (!port)
+        return;
+    if (port->written)
+    {
+        // What was handed over leaves before the port goes: until the ring buffer is empty,
+        // then until the period that took the last message has ended (the device's side reads
+        // it within that period) and the next one has cleared the port's buffer.
+        const auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
+        while (jack_ringbuffer_read_space(port->ring) > 0 && !mClient->IsServerGone() &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(kPollStep);
+        mClient->WaitForPeriods(2, kDrainLimit);
+        if (jack_ringbuffer_read_space(port->ring) > 0)
+            WriteMidiDiagnostic("JACK output: messages to " + mPortName + " did not leave before the output closed");
+    }
+    if (const std::uint32_t dropped = port->dropped.load())
+        WriteMidiDiagnostic("JACK output: " + std::to_string(dropped) + " message(s) too large for a period were dropped");
+    mClient->RemovePort(std::move(port));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+LJackMidiInput::LJackMidiInput(std::shared_ptr<LJackMidiClient> client, std::string portName,
+                               std::function<bool()> isPresent, MidiCallback callback, void* instance)
+    : LMidiInputQueue(callback, instance), mClient(std::move(client)), mPortName(std::move(portName)),
+      mIsPresent(std::move(isPresent))
+{
+}
+
+LJackMidiInput::~LJackMidiInput()
+{
+    Close();
+    Shutdown();
+}
+
+MidiResult LJackMidiInput::Open()
+{
+    std::lock_guard held(mLock);
+    if (mClient->IsServerGone() || !mClient->HasPort(mPortName))
+        return MMSYSERR_NODRIVER;
+    std::unique_ptr<LJackMidiClient::Port> port = mClient->AddPort(this);
+    if (!port)
+        return MMSYSERR_NOMEM;
+    if (!mClient->Connect(*port, mPortName))
+    {
+        mClient->RemovePort(std::move(port));
+        return MMSYSERR_ALLOCATED;
+    }
+    mPort = std::move(port);
+    return MMSYSERR_NOERROR;
+}
+
+bool LJackMidiInput::IsPresent()
+{
+    {
+        std::lock_guard held(mLock);
+        if (!mPort || mClient->IsServerGone())
+            return false;
+    }
+    return mIsPresent();
+}
+
+void LJackMidiInput::Close()
+{
+    std::unique_ptr<LJackMidiClient::Port> port;
+    {
+        std::lock_guard held(mLock);
+        port = std::move(mPort);
+    }
+    mClient->RemovePort(std::move(port));
+}
+} // namespace NV::Platform::Midi

@@ -1,0 +1,151 @@
+#pragma once
+// The driver's own connection to a JACK server, written directly on the JACK client library:
+// one client, kept open while the driver lives, on which every input and output device the
+// driver opens is a MIDI port of its own, registered when the device is opened and
+// unregistered when it is closed. Opening, activating and closing a JACK client costs the
+// server a graph change each, several milliseconds apiece, while a port costs well under one;
+// a run of the program opens and closes its ports many times (presence checks, queries, the
+// transfer).
+//
+// One process thread serves every port: it takes the client's list of ports under a lock that
+// the opening and closing threads hold only to add or remove an entry. A port leaves the list
+// before it is unregistered and its buffers are freed, so once it is off the list the process
+// thread never touches it again, and the callback of an input never runs after its port has
+// gone.
+//
+// Outputs: messages pass from the sending thread to the process thread through a lock-free
+// ring buffer and leave in a processing period. The server makes a new connection part of its
+// graph from a later period on, and a message sent before that is lost, so an output holds its
+// messages back until two whole periods after it was connected. Transmit waits, within a limit,
+// while the ring buffer is full; it never drops a message. On close, what was handed over
+// leaves first, then the port is taken off the list and unregistered, and only then is its ring
+// buffer freed. (RtMidi's own JACK output frees its ring buffer before it closes its client, so
+// its process thread could read freed memory, and it may drop a message sent just before the
+// output is closed.)
+//
+// Inputs: each JACK MIDI event is a message; a System Exclusive message that arrives in pieces
+// (its first event does not end in F7) is joined until the piece that ends it.
+#include "Platform/Midi/LMidiInputQueue.h"
+#include "Platform/Midi/LMidiOutputQueue.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace NV::Platform::Midi
+{
+class LJackMidiClient
+{
+public:
+    struct Port;
+
+    // Opens and activates a client of that name; null when no server takes it.
+    static std::shared_ptr<LJackMidiClient> Open(const std::string& clientName);
+    // Deactivates the client (its process thread never runs again) and closes it. Every port
+    // has gone before: each holds the client.
+    ~LJackMidiClient();
+    LJackMidiClient(const LJackMidiClient&) = delete;
+    LJackMidiClient& operator=(const LJackMidiClient&) = delete;
+
+    // Set when the server shut the client down: nothing passes any more, and the driver opens a
+    // new client for its next device.
+    bool IsServerGone() const;
+
+    // Whether the server lists a port of that full name ("client:port").
+    bool HasPort(const std::string& portName);
+    // The full names of the MIDI ports that a device may be opened on: the ports that send
+    // (devices to read from) when inputs is set, else the ports that receive.
+    std::vector<std::string> ListPorts(bool inputs);
+
+    // Registers a port and puts it on the list the process thread serves: an output (receiver
+    // null) or an input whose messages go to receiver. Null when the server refuses the port.
+    std::unique_ptr<Port> AddPort(LMidiInputQueue* receiver);
+    // Connects a port to the device's port of that name (its input for an output, its output
+    // for an input). False when the server refuses the connection.
+    bool Connect(Port& port, const std::string& devicePortName);
+    // Takes the port off the list, unregisters it and frees it.
+    void RemovePort(std::unique_ptr<Port> port);
+
+    // Processing periods the process thread has completed.
+    std::uint64_t GetPeriods() const;
+    // Waits until the process thread has completed `periods` more periods; false on the limit or
+    // when the server has gone.
+    bool WaitForPeriods(std::uint64_t periods, std::chrono::steady_clock::duration limit) const;
+
+    // JACK clients the driver layer has opened in this process, for tests that show a client is
+    // kept for the next device.
+    static std::uint64_t GetClientsOpened();
+
+private:
+    LJackMidiClient() = default;
+    static int Process(std::uint32_t frames, void* arg);
+    static void OnShutdown(void* arg);
+
+    struct Handle;
+    std::unique_ptr<Handle> mHandle;
+    std::atomic<bool> mServerGone{false};
+    std::atomic<std::uint64_t> mPeriods{0};
+    std::atomic<std::uint32_t> mNextPortNumber{1};
+    // The ports the process thread serves; held by it while it serves them.
+    std::mutex mPortsLock;
+    std::vector<Port*> mPorts;
+};
+
+class LJackMidiOutput : public LMidiOutputQueue
+{
+public:
+    // portName: the full JACK name of the device's input port ("client:port"). isPresent
+    // answers whether the device is still listed.
+    LJackMidiOutput(std::shared_ptr<LJackMidiClient> client, std::string portName, std::function<bool()> isPresent,
+                    MidiCallback callback, void* instance);
+    ~LJackMidiOutput() override;
+
+    // Registers the output's port and connects it to the device. MMSYSERR_NODRIVER when the
+    // server has gone or there is no such port, MMSYSERR_NOMEM when the port cannot be made,
+    // MMSYSERR_ALLOCATED when the connection is refused.
+    MidiResult Open();
+
+    bool IsPresent() override;
+
+protected:
+    MidiResult Transmit(const std::uint8_t* bytes, std::size_t count) override;
+
+private:
+    // Lets what is queued go out, then takes the port away and frees its buffers.
+    void Close();
+
+    std::shared_ptr<LJackMidiClient> mClient;
+    std::string mPortName;
+    std::function<bool()> mIsPresent;
+    std::mutex mLock;
+    std::unique_ptr<LJackMidiClient::Port> mPort; // guarded by mLock
+};
+
+class LJackMidiInput : public LMidiInputQueue
+{
+public:
+    // portName: the full JACK name of the device's output port.
+    LJackMidiInput(std::shared_ptr<LJackMidiClient> client, std::string portName, std::function<bool()> isPresent,
+                   MidiCallback callback, void* instance);
+    ~LJackMidiInput() override;
+
+    // As LJackMidiOutput::Open.
+    MidiResult Open();
+
+    bool IsPresent() override;
+
+private:
+    void Close();
+
+    std::shared_ptr<LJackMidiClient> mClient;
+    std::string mPortName;
+    std::function<bool()> mIsPresent;
+    std::mutex mLock;
+    std::unique_ptr<LJackMidiClient::Port> mPort; // guarded by mLock
+};
+} // namespace NV::Platform::Midi
