@@ -1,14 +1,13 @@
 #pragma once
-// Asks the JACK server whether it takes clients, with a time limit. The JACK client library
-// waits without limit for a server's answer when opening a client, so a stalled server (a
-// stopped process, say) would hang every caller for ever; RtMidi opens its clients that way.
-// The back end therefore probes the server with a client of its own on a separate thread
-// first, and treats a server that does not answer in time as absent.
+// What the MIDI back end needs to know about a JACK server before it relies on it: whether a
+// client could be opened within a time limit. The JACK client library waits without limit for
+// a server's answer when opening a client, so a stalled server (a stopped process, say) would
+// hang every caller for ever; the back end therefore opens its client on a separate thread
+// (LJackMidiClient::Open) and treats a server that does not answer in time as absent.
 //
-// The probe also routes the JACK library's error and information output to the MIDI
-// diagnostics sink, once for the process.
+// The JACK library's error and information output goes to the MIDI diagnostics sink, once for
+// the process.
 #include <cstdint>
-#include <string>
 
 namespace NV::Platform::Midi
 {
@@ -18,15 +17,10 @@ inline constexpr std::uint32_t kJackOpenTimeoutMs = 5000;
 
 enum class JackServerState
 {
-    Answering,  // a client could be opened (and was closed again)
-    NotRunning, // no server of that name, or it refused the client
+    Answering,  // the server answered the client's opening
+    NotRunning, // no server of that name
     Stalled     // no answer within the time limit
 };
-
-// Opens and closes a client of that name (never starting a server). A probe that runs out of
-// time is left to finish on its own thread, which closes its client if it ever gets one.
-// periodUs receives the server's processing period when it answered, else 0.
-JackServerState ProbeJackServer(const std::string& clientName, std::uint32_t timeoutMs, std::uint32_t& periodUs);
 
 // Sends the JACK library's own error and information messages to the MIDI diagnostics sink.
 // Safe to call any number of times.

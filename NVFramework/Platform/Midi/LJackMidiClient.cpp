@@ -7,6 +7,7 @@
 #include <jack/ringbuffer.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -120,20 +121,67 @@ struct LJackMidiClient::Port
     }
 };
 
-std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& clientName)
+std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& clientName, std::uint32_t timeoutMs,
+                                                       JackServerState& state)
 {
-    std::shared_ptr<LJackMidiClient> self(new LJackMidiClient());
-    self->mHandle = std::make_unique<Handle>();
-    jack_status_t status{};
-    self->mHandle->client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
-    if (!self->mHandle->client)
+    RouteJackLibraryOutput();
+    // Shared between the caller and the opening thread, which may outlive the caller's wait.
+    struct Outcome
+    {
+        std::mutex lock;
+        std::condition_variable finished;
+        bool done = false;
+        bool abandoned = false;
+        bool answered = false;
+        std::shared_ptr<LJackMidiClient> client;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    try
+    {
+        std::thread(
+            [outcome, clientName]
+            {
+                std::shared_ptr<LJackMidiClient> self(new LJackMidiClient());
+                self->mHandle = std::make_unique<Handle>();
+                jack_status_t status{};
+                self->mHandle->client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+                const bool answered = self->mHandle->client != nullptr;
+                if (answered)
+                {
+                    gClientsOpened.fetch_add(1, std::memory_order_relaxed);
+                    jack_set_process_callback(self->mHandle->client, &LJackMidiClient::Process, self.get());
+                    jack_on_shutdown(self->mHandle->client, &LJackMidiClient::OnShutdown, self.get());
+                }
+                if (!answered || jack_activate(self->mHandle->client) != 0)
+                    self.reset(); // closes what was opened
+                std::unique_lock held(outcome->lock);
+                outcome->done = true;
+                outcome->answered = answered;
+                if (outcome->abandoned)
+                {
+                    held.unlock();
+                    return; // too late: self closes the client here
+                }
+                outcome->client = std::move(self);
+                outcome->finished.notify_all();
+            })
+            .detach();
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to open it on: the server cannot be asked safely, so it counts as absent.
+        state = JackServerState::NotRunning;
         return nullptr;
-    gClientsOpened.fetch_add(1, std::memory_order_relaxed);
-    jack_set_process_callback(self->mHandle->client, &LJackMidiClient::Process, self.get());
-    jack_on_shutdown(self->mHandle->client, &LJackMidiClient::OnShutdown, self.get());
-    if (jack_activate(self->mHandle->client) != 0)
-        return nullptr; // the destructor closes the client
-    return self;
+    }
+    std::unique_lock held(outcome->lock);
+    if (!outcome->finished.wait_for(held, std::chrono::milliseconds(timeoutMs), [&] { return outcome->done; }))
+    {
+        outcome->abandoned = true;
+        state = JackServerState::Stalled;
+        return nullptr;
+    }
+    state = outcome->answered ? JackServerState::Answering : JackServerState::NotRunning;
+    return std::move(outcome->client);
 }
 
 LJackMidiClient::~LJackMidiClient()
@@ -157,12 +205,14 @@ bool LJackMidiClient::IsServerGone() const
 
 bool LJackMidiClient::HasPort(const std::string& portName)
 {
+    std::lock_guard held(mServerLock);
     return jack_port_by_name(mHandle->client, portName.c_str()) != nullptr;
 }
 
 std::vector<std::string> LJackMidiClient::ListPorts(bool inputs)
 {
     std::vector<std::string> names;
+    std::lock_guard held(mServerLock);
     const char** ports = jack_get_ports(mHandle->client, nullptr, JACK_DEFAULT_MIDI_TYPE,
                                         inputs ? JackPortIsOutput : JackPortIsInput);
     if (!ports)
@@ -192,8 +242,11 @@ std::unique_ptr<LJackMidiClient::Port> LJackMidiClient::AddPort(LMidiInputQueue*
     }
     // Registered before it is listed: the server is never asked anything while the list is
     // held, since it may be waiting for the process thread.
-    port->port = jack_port_register(mHandle->client, name.c_str(), JACK_DEFAULT_MIDI_TYPE,
-                                    output ? JackPortIsOutput : JackPortIsInput, 0);
+    {
+        std::lock_guard held(mServerLock);
+        port->port = jack_port_register(mHandle->client, name.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                        output ? JackPortIsOutput : JackPortIsInput, 0);
+    }
     if (!port->port)
         return nullptr;
     std::lock_guard held(mPortsLock);
@@ -203,10 +256,14 @@ std::unique_ptr<LJackMidiClient::Port> LJackMidiClient::AddPort(LMidiInputQueue*
 
 bool LJackMidiClient::Connect(Port& port, const std::string& devicePortName)
 {
-    const char* own = jack_port_name(port.port);
     const bool output = port.receiver == nullptr;
-    const int connected = output ? jack_connect(mHandle->client, own, devicePortName.c_str())
-                                 : jack_connect(mHandle->client, devicePortName.c_str(), own);
+    int connected = 0;
+    {
+        std::lock_guard held(mServerLock);
+        const char* own = jack_port_name(port.port);
+        connected = output ? jack_connect(mHandle->client, own, devicePortName.c_str())
+                           : jack_connect(mHandle->client, devicePortName.c_str(), own);
+    }
     if (connected != 0 && connected != EEXIST)
         return false;
     if (output)
@@ -223,7 +280,10 @@ void LJackMidiClient::RemovePort(std::unique_ptr<Port> port)
         std::lock_guard held(mPortsLock);
         std::erase(mPorts, port.get());
     }
-    jack_port_unregister(mHandle->client, port->port);
+    {
+        std::lock_guard held(mServerLock);
+        jack_port_unregister(mHandle->client, port->port);
+    }
     port.reset(); // only now is the ring buffer freed
 }
 

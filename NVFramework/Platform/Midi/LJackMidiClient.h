@@ -25,6 +25,7 @@
 //
 // Inputs: each JACK MIDI event is a message; a System Exclusive message that arrives in pieces
 // (its first event does not end in F7) is joined until the piece that ends it.
+#include "Platform/Midi/JackServerProbe.h"
 #include "Platform/Midi/LMidiInputQueue.h"
 #include "Platform/Midi/LMidiOutputQueue.h"
 
@@ -44,8 +45,13 @@ class LJackMidiClient
 public:
     struct Port;
 
-    // Opens and activates a client of that name; null when no server takes it.
-    static std::shared_ptr<LJackMidiClient> Open(const std::string& clientName);
+    // Opens and activates a client of that name (never starting a server), on a thread of its
+    // own and waiting at most timeoutMs: the JACK library waits without limit for a server's
+    // answer, so a stalled server (a stopped process, say) would hang the caller for ever. A
+    // client that comes after the limit is closed on that thread. state says how it went; the
+    // client is null unless the server answered, and null too when it answered but refused it.
+    static std::shared_ptr<LJackMidiClient> Open(const std::string& clientName, std::uint32_t timeoutMs,
+                                                 JackServerState& state);
     // Deactivates the client (its process thread never runs again) and closes it. Every port
     // has gone before: each holds the client.
     ~LJackMidiClient();
@@ -91,6 +97,9 @@ private:
     std::atomic<bool> mServerGone{false};
     std::atomic<std::uint64_t> mPeriods{0};
     std::atomic<std::uint32_t> mNextPortNumber{1};
+    // Serialises the requests to the server that the devices' threads make on the one client.
+    // Never taken by the process thread, nor together with mPortsLock.
+    std::mutex mServerLock;
     // The ports the process thread serves; held by it while it serves them.
     std::mutex mPortsLock;
     std::vector<Port*> mPorts;

@@ -128,6 +128,7 @@ struct LRtMidiDriver::Impl
     Api api = Api::Jack;
     std::uint32_t openTimeoutMs = kJackOpenTimeoutMs;
     std::mutex lock;
+    // Over ALSA: RtMidi's connections that list the devices.
     std::atomic<bool> listerFailed{false};
     std::unique_ptr<RtMidiIn> inputLister;
     std::unique_ptr<RtMidiOut> outputLister;
@@ -140,16 +141,38 @@ struct LRtMidiDriver::Impl
     std::shared_ptr<LJackMidiClient> jackClient;
 
     // The JACK client, opened when there is none yet or the server shut the last one down.
-    // Null when the server does not take a client. Called with lock held.
+    // Null when the server is not running, refuses the client or does not answer in time; a
+    // server that did not answer in time is not asked again. Called with lock held.
     std::shared_ptr<LJackMidiClient> JackClientLocked()
     {
-        if ((!jackClient || jackClient->IsServerGone()) && SystemAnswers())
+        if (jackClient && !jackClient->IsServerGone())
+            return jackClient;
+        jackClient.reset();
+        if (stalled)
+            return nullptr;
+        JackServerState state = JackServerState::NotRunning;
+        jackClient = LJackMidiClient::Open(RtMidiClientName(), openTimeoutMs, state);
+        switch (state)
         {
-            jackClient = LJackMidiClient::Open(RtMidiClientName());
-            if (!jackClient)
+        case JackServerState::Answering:
+            if (jackClient)
+                unavailableReason.clear();
+            else
                 unavailableReason = "the JACK server refused a MIDI client";
+            break;
+        case JackServerState::NotRunning:
+            unavailableReason = "no MIDI system is running (no ALSA sequencer, no JACK server)";
+            break;
+        case JackServerState::Stalled:
+            stalled = true;
+            unavailableReason = "the JACK server does not answer (no reply within " +
+                                (openTimeoutMs % 1000 == 0 ? std::to_string(openTimeoutMs / 1000) + " s"
+                                                           : std::to_string(openTimeoutMs) + " ms") +
+                                "), so no MIDI device can be reached";
+            WriteMidiDiagnostic("JACK server gave no answer in time; not asked again");
+            break;
         }
-        return jackClient && !jackClient->IsServerGone() ? jackClient : nullptr;
+        return jackClient;
     }
 
     std::shared_ptr<LJackMidiClient> JackClient()
@@ -158,44 +181,12 @@ struct LRtMidiDriver::Impl
         return JackClientLocked();
     }
 
-    // Whether the MIDI system may be asked for a client now. Over JACK the server is probed
-    // first, so that neither a missing nor a stalled server reaches RtMidi (which would print
-    // its warnings or wait for ever). Called with lock held.
-    bool SystemAnswers()
-    {
-        if (stalled)
-            return false;
-        if (api != Api::Jack)
-            return true;
-        std::uint32_t period = 0;
-        const JackServerState state = ProbeJackServer(RtMidiClientName(), openTimeoutMs, period);
-        switch (state)
-        {
-        case JackServerState::Answering:
-            unavailableReason.clear();
-            return true;
-        case JackServerState::NotRunning:
-            unavailableReason = "no MIDI system is running (no ALSA sequencer, no JACK server)";
-            return false;
-        case JackServerState::Stalled:
-            stalled = true;
-            unavailableReason = "the JACK server does not answer (no reply within " +
-                                (openTimeoutMs % 1000 == 0 ? std::to_string(openTimeoutMs / 1000) + " s"
-                                                           : std::to_string(openTimeoutMs) + " ms") +
-                                "), so no MIDI device can be reached";
-            WriteMidiDiagnostic("JACK server gave no answer in time; not asked again");
-            return false;
-        }
-        return false;
-    }
-
     // Notes why a lister could not be made.
     template <class T>
     std::unique_ptr<T> Started(std::unique_ptr<T> midi)
     {
         if (!midi)
-            unavailableReason = api == Api::Alsa ? "the ALSA sequencer cannot be opened"
-                                                 : "the JACK server refused a MIDI client";
+            unavailableReason = "the ALSA sequencer cannot be opened";
         return midi;
     }
 
@@ -220,11 +211,11 @@ struct LRtMidiDriver::Impl
         {
             if (inputs)
             {
-                if (!inputLister && SystemAnswers())
+                if (!inputLister)
                     inputLister = Started(MakeRtMidi<RtMidiIn>(api, listerFailed));
                 return inputLister ? ListPorts(*inputLister) : std::vector<PortEntry>{};
             }
-            if (!outputLister && SystemAnswers())
+            if (!outputLister)
                 outputLister = Started(MakeRtMidi<RtMidiOut>(api, listerFailed));
             return outputLister ? ListPorts(*outputLister) : std::vector<PortEntry>{};
         }
