@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <limits>
 #include <thread>
 
 namespace NV::Platform::Midi
@@ -25,8 +24,6 @@ constexpr auto kDrainLimit = std::chrono::milliseconds(1000);
 constexpr auto kPollStep = std::chrono::microseconds(500);
 // Whole periods between a connection and the first message that may use it.
 constexpr std::uint64_t kSettlePeriods = 2;
-// A port that was never connected holds its messages for ever.
-constexpr std::uint64_t kNeverReady = std::numeric_limits<std::uint64_t>::max();
 
 std::atomic<std::uint64_t> gClientsOpened{0};
 } // namespace
@@ -42,9 +39,8 @@ struct LJackMidiClient::Port
     jack_port_t* port = nullptr;
     // Inputs: where the messages go. Outputs: null.
     LMidiInputQueue* receiver = nullptr;
-    // Outputs: the messages handed over, and the first period that may carry them.
+    // Outputs: the messages handed over.
     jack_ringbuffer_t* ring = nullptr;
-    std::atomic<std::uint64_t> readyAt{kNeverReady};
     // Outputs: whether anything was ever handed over (a close then lets it leave first).
     std::atomic<bool> written{false};
     // Outputs: messages that no period could carry (larger than the port's buffer).
@@ -61,11 +57,11 @@ struct LJackMidiClient::Port
     // Moves whole messages from the ring buffer into the port's buffer for this period, in
     // order, as far as the buffer takes them. The buffer is cleared every period, so nothing
     // written in an earlier one goes out again.
-    void ServeOutput(jack_nframes_t frames, std::uint64_t period)
+    void ServeOutput(jack_nframes_t frames, bool settled)
     {
         void* buffer = jack_port_get_buffer(port, frames);
         jack_midi_clear_buffer(buffer);
-        if (period < readyAt.load(std::memory_order_acquire))
+        if (!settled)
             return;
         bool wroteAny = false;
         RecordLength length = 0;
@@ -266,8 +262,13 @@ bool LJackMidiClient::Connect(Port& port, const std::string& devicePortName)
     }
     if (connected != 0 && connected != EEXIST)
         return false;
-    if (output)
-        port.readyAt.store(GetPeriods() + kSettlePeriods, std::memory_order_release);
+    // Outputs hold their messages until this connection carries: the reply to a message sent
+    // right after an input was opened must find the input's connection in use.
+    const std::uint64_t settledAt = GetPeriods() + kSettlePeriods;
+    std::uint64_t before = mSettledAt.load();
+    while (before < settledAt && !mSettledAt.compare_exchange_weak(before, settledAt))
+    {
+    }
     return true;
 }
 
@@ -311,7 +312,8 @@ int LJackMidiClient::Process(jack_nframes_t frames, void* arg)
     auto* self = static_cast<LJackMidiClient*>(arg);
     {
         std::lock_guard held(self->mPortsLock);
-        const std::uint64_t period = self->mPeriods.load(std::memory_order_relaxed);
+        const bool settled =
+            self->mPeriods.load(std::memory_order_relaxed) >= self->mSettledAt.load(std::memory_order_acquire);
         for (Port* port : self->mPorts)
         {
             try
@@ -319,7 +321,7 @@ int LJackMidiClient::Process(jack_nframes_t frames, void* arg)
                 if (port->receiver)
                     port->ServeInput(frames);
                 else
-                    port->ServeOutput(frames, period);
+                    port->ServeOutput(frames, settled);
             }
             catch (...)
             {

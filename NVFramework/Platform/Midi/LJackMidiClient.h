@@ -15,8 +15,9 @@
 //
 // Outputs: messages pass from the sending thread to the process thread through a lock-free
 // ring buffer and leave in a processing period. The server makes a new connection part of its
-// graph from a later period on, and a message sent before that is lost, so an output holds its
-// messages back until two whole periods after it was connected. Transmit waits, within a limit,
+// graph from a later period on, and a message sent before that is lost (and so is a reply that
+// comes before the input's connection is in use), so the outputs hold their messages back
+// until two whole periods after the client's latest connection. Transmit waits, within a limit,
 // while the ring buffer is full; it never drops a message. On close, what was handed over
 // leaves first, then the port is taken off the list and unregistered, and only then is its ring
 // buffer freed. (RtMidi's own JACK output frees its ring buffer before it closes its client, so
@@ -96,6 +97,8 @@ private:
     std::unique_ptr<Handle> mHandle;
     std::atomic<bool> mServerGone{false};
     std::atomic<std::uint64_t> mPeriods{0};
+    // The first period from which every connection made so far carries.
+    std::atomic<std::uint64_t> mSettledAt{0};
     std::atomic<std::uint32_t> mNextPortNumber{1};
     // Serialises the requests to the server that the devices' threads make on the one client.
     // Never taken by the process thread, nor together with mPortsLock.
