@@ -41,8 +41,11 @@ struct LJackMidiClient::Port
     LMidiInputQueue* receiver = nullptr;
     // Outputs: the messages handed over.
     jack_ringbuffer_t* ring = nullptr;
-    // Outputs: whether anything was ever handed over (a close then lets it leave first).
-    std::atomic<bool> written{false};
+    // Outputs: messages handed over and messages taken out of the ring buffer (carried or
+    // dropped), and the period count once the period that carried the last one has ended.
+    std::atomic<std::uint64_t> written{0};
+    std::atomic<std::uint64_t> taken{0};
+    std::atomic<std::uint64_t> carriedBy{0};
     // Outputs: messages that no period could carry (larger than the port's buffer).
     std::atomic<std::uint32_t> dropped{0};
     // Inputs: a System Exclusive message whose end has not arrived yet (process thread only).
@@ -57,7 +60,7 @@ struct LJackMidiClient::Port
     // Moves whole messages from the ring buffer into the port's buffer for this period, in
     // order, as far as the buffer takes them. The buffer is cleared every period, so nothing
     // written in an earlier one goes out again.
-    void ServeOutput(jack_nframes_t frames, bool settled)
+    void ServeOutput(jack_nframes_t frames, bool settled, std::uint64_t period)
     {
         void* buffer = jack_port_get_buffer(port, frames);
         jack_midi_clear_buffer(buffer);
@@ -76,11 +79,14 @@ struct LJackMidiClient::Port
                 // Not even an empty buffer takes it: it can never leave.
                 jack_ringbuffer_read_advance(ring, sizeof length + length);
                 dropped.fetch_add(1, std::memory_order_relaxed);
+                taken.fetch_add(1, std::memory_order_release);
                 continue;
             }
             jack_ringbuffer_read_advance(ring, sizeof length);
             jack_ringbuffer_read(ring, reinterpret_cast<char*>(event), length);
             wroteAny = true;
+            carriedBy.store(period + 1, std::memory_order_relaxed);
+            taken.fetch_add(1, std::memory_order_release);
         }
     }
 
@@ -293,27 +299,14 @@ std::uint64_t LJackMidiClient::GetPeriods() const
     return mPeriods.load(std::memory_order_acquire);
 }
 
-bool LJackMidiClient::WaitForPeriods(std::uint64_t periods, std::chrono::steady_clock::duration limit) const
-{
-    const std::uint64_t target = GetPeriods() + periods;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (GetPeriods() < target)
-    {
-        if (mServerGone || std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(kPollStep);
-    }
-    return true;
-}
-
 // Runs on JACK's process thread, where nothing may escape: Receive only queues a copy.
 int LJackMidiClient::Process(jack_nframes_t frames, void* arg)
 {
     auto* self = static_cast<LJackMidiClient*>(arg);
     {
         std::lock_guard held(self->mPortsLock);
-        const bool settled =
-            self->mPeriods.load(std::memory_order_relaxed) >= self->mSettledAt.load(std::memory_order_acquire);
+        const std::uint64_t period = self->mPeriods.load(std::memory_order_relaxed);
+        const bool settled = period >= self->mSettledAt.load(std::memory_order_acquire);
         for (Port* port : self->mPorts)
         {
             try
@@ -321,7 +314,7 @@ int LJackMidiClient::Process(jack_nframes_t frames, void* arg)
                 if (port->receiver)
                     port->ServeInput(frames);
                 else
-                    port->ServeOutput(frames, settled);
+                    port->ServeOutput(frames, settled, period);
             }
             catch (...)
             {
@@ -403,7 +396,7 @@ MidiResult LJackMidiOutput::Transmit(const std::uint8_t* bytes, std::size_t coun
     std::memcpy(record.data(), &length, sizeof length);
     std::memcpy(record.data() + sizeof length, bytes, count);
     jack_ringbuffer_write(mPort->ring, record.data(), record.size());
-    mPort->written = true;
+    mPort->written.fetch_add(1, std::memory_order_relaxed);
     return MMSYSERR_NOERROR;
 }
 
@@ -416,18 +409,24 @@ void LJackMidiOutput::Close()
     }
     if (!port)
         return;
-    if (port->written)
+    // What was handed over leaves before the port goes: until every message is out of the ring
+    // buffer, then until the period that carried the last one has ended (the device's side
+    // reads it within that period) and the next one has cleared the port's buffer, which would
+    // otherwise be read again. A port whose last message left a while ago waits for nothing.
+    const std::uint64_t written = port->written.load(std::memory_order_relaxed);
+    if (written > 0)
     {
-        // What was handed over leaves before the port goes: until the ring buffer is empty,
-        // then until the period that took the last message has ended (the device's side reads
-        // it within that period) and the next one has cleared the port's buffer.
         const auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
-        while (jack_ringbuffer_read_space(port->ring) > 0 && !mClient->IsServerGone() &&
+        while (port->taken.load(std::memory_order_acquire) < written && !mClient->IsServerGone() &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(kPollStep);
-        mClient->WaitForPeriods(2, kDrainLimit);
-        if (jack_ringbuffer_read_space(port->ring) > 0)
+        if (port->taken.load(std::memory_order_acquire) < written)
             WriteMidiDiagnostic("JACK output: messages to " + mPortName + " did not leave before the output closed");
+        const std::uint64_t carriedBy = port->carriedBy.load(std::memory_order_relaxed);
+        const auto clearedBy = std::chrono::steady_clock::now() + kDrainLimit;
+        while (mClient->GetPeriods() < carriedBy + 1 && !mClient->IsServerGone() &&
+               std::chrono::steady_clock::now() < clearedBy)
+            std::this_thread::sleep_for(kPollStep);
     }
     if (const std::uint32_t dropped = port->dropped.load())
         WriteMidiDiagnostic("JACK output: " + std::to_string(dropped) + " message(s) too large for a period were dropped");

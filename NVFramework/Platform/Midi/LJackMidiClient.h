@@ -31,7 +31,6 @@
 #include "Platform/Midi/LMidiOutputQueue.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,9 +79,6 @@ public:
 
     // Processing periods the process thread has completed.
     std::uint64_t GetPeriods() const;
-    // Waits until the process thread has completed `periods` more periods; false on the limit or
-    // when the server has gone.
-    bool WaitForPeriods(std::uint64_t periods, std::chrono::steady_clock::duration limit) const;
 
     // JACK clients the driver layer has opened in this process, for tests that show a client is
     // kept for the next device.
