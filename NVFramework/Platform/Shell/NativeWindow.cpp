@@ -12,6 +12,7 @@ namespace NV::Platform
 namespace
 {
 int gVideoStarts = 0;
+std::uint32_t gVideoStartAttempts = 0;
 
 std::map<PointerShape, SDL_Cursor*>& Cursors()
 {
@@ -140,6 +141,7 @@ bool NativeWindow::StartVideo()
     // Presented pictures go straight to the display's own window surface: the picture is the
     // renderer's already, and a GL texture in between would only load a GL driver for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ++gVideoStartAttempts;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     ++gVideoStarts;
@@ -159,6 +161,11 @@ void NativeWindow::StopVideo()
 bool NativeWindow::IsVideoStarted()
 {
     return gVideoStarts > 0;
+}
+
+std::uint32_t NativeWindow::GetVideoStartAttempts()
+{
+    return gVideoStartAttempts;
 }
 
 std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, const ScreenRect& client,

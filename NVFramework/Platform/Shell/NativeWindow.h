@@ -55,6 +55,9 @@ public:
     static bool StartVideo();
     static void StopVideo();
     static bool IsVideoStarted();
+    // How often this process has asked the display library to start its video part, whether or
+    // not it could: a run that must never touch a display can show that it did not.
+    static std::uint32_t GetVideoStartAttempts();
 
     // A hidden window whose client area is (x, y, width, height); null when the display refuses
     // (the reason in GetLastErrorText). Sides below 1 count as 1.
