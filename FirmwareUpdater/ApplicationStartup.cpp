@@ -1,17 +1,8 @@
 #include "FirmwareUpdater/ApplicationStartup.h"
 
 #include "FirmwareUpdater/Panel/Engine/ProcessExitStatus.h"
+#include "FirmwareUpdater/StartupErrorBox.h"
 #include "ObjectBase/Exception.h"
-#include "Settings/FrameworkStringTable.h"
-#include "Settings/LStringTable.h"
-
-namespace
-{
-std::string ToUtf8(const NV::StringT<wchar_t, char>& text)
-{
-    return text.ToCharString().GetBuffer();
-}
-} // namespace
 
 bool IsQuietStartupResult(NVRESULT code)
 {
@@ -19,23 +10,7 @@ bool IsQuietStartupResult(NVRESULT code)
            code == NV_STATUS_A010 || code == NV_STATUS_QUIET_EXIT;
 }
 
-void GetStartupErrorTexts(NV::StringT<wchar_t, char>& message, NV::StringT<wchar_t, char>& caption)
-{
-    message = NV::StringT<wchar_t, char>(
-        L"The application encountered problems during startup and will now close.");
-    caption = NV::StringT<wchar_t, char>(L"Error");
-    const NV::RCPtr<NV::LStringTable> table = NV::GetFrameworkStringTable();
-    if (!table)
-        return;
-    NV::StringT<wchar_t, char> text;
-    if (table->GetString(L"STARTUP_ERROR", text) && !text.IsEmpty())
-        message = text;
-    if (table->GetString(L"STARTUP_ERROR_CAPTION", text) && !text.IsEmpty())
-        caption = text;
-}
-
-int RunApplicationStartup(const std::function<NVRESULT()>& initialize, std::ostream& errors,
-                          const std::function<void()>& runWindow)
+int RunApplicationStartup(const std::function<NVRESULT()>& initialize, const StartupSteps& steps)
 {
     try
     {
@@ -45,17 +20,20 @@ int RunApplicationStartup(const std::function<NVRESULT()>& initialize, std::ostr
                                                 "NV::MFCFrameworkApp<class LApplication>::Run",
                                                 "NVFramework/Application/MFCFrameworkApp.h", 380));
         if (result < 0)
+        {
+            if (steps.stopSplash)
+                steps.stopSplash();
             return GetProcessExitStatus();
-        if (runWindow)
-            runWindow();
+        }
+        if (steps.runWindow)
+            steps.runWindow();
     }
     catch (...)
     {
         // The exception's own text is for the developer; the user sees the localised notice.
-        NV::StringT<wchar_t, char> message;
-        NV::StringT<wchar_t, char> caption;
-        GetStartupErrorTexts(message, caption);
-        errors << ToUtf8(caption) << ": " << ToUtf8(message) << '\n';
+        if (steps.stopSplash)
+            steps.stopSplash();
+        ShowStartupErrorBox(steps.stringTable ? steps.stringTable() : nullptr);
         return kStartupFailureExitStatus;
     }
     return GetProcessExitStatus();

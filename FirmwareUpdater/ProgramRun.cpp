@@ -1,13 +1,18 @@
 #include "FirmwareUpdater/ProgramRun.h"
 
 #include "Application/LRootWindow.h"
+#include "Application/LSecondInstanceListener.h"
+#include "Application/LSplashWindow.h"
 #include "Application/OSWindow.h"
 #include "FirmwareUpdater/ApplicationStartup.h"
-#include "Renderer/Gdi/LGDIRenderer.h"
 #include "FirmwareUpdater/LApplication.h"
+#include "FirmwareUpdater/SecondStart.h"
+#include "Platform/InstanceHandover.h"
 #include "Platform/Midi/MidiDiagnostics.h"
 #include "Platform/Midi/MidiDriver.h"
 #include "Platform/NamedMutex.h"
+#include "Platform/UserLanguage.h"
+#include "Renderer/Gdi/LGDIRenderer.h"
 #include "Utilities/Storage/DebugConsole.h"
 
 #include <cerrno>
@@ -24,12 +29,14 @@ void WriteToDebugStream(std::string_view message)
     *NV::DebugConsole::Instance().mActiveStream << message << '\n' << std::flush;
 }
 
-// The descriptor's texts are chosen for the user's language; English until the entry reads it.
-constexpr std::uint32_t kDefaultLanguage = 0x0409;
+// The picture shown while the program starts, when the program carries one.
+constexpr const wchar_t* kSplashImageName = L"Splash.png";
 
-// The main window: created from its descriptor, its root control built, shown, and the
-// application's loop run until the window is closed.
-void RunMainWindow(LApplication& application)
+// The main window: created from its descriptor, its root control built, shown, the splash taken
+// down, and the application's loop run until the window is closed. While the window is there, a
+// second start of the program is handed over to it (only by the run that holds the lock).
+void RunMainWindow(LApplication& application, std::unique_ptr<NV::LSplashWindow>& splash,
+                   const NV::Platform::NamedMutex* instanceLock)
 {
     NV::LGDIRenderer::Install();
     NV::ThrowIfFailed(application.CreateMainWindow(application.GetRendererType()),
@@ -41,6 +48,16 @@ void RunMainWindow(LApplication& application)
     {
         window->Show(NV::OSWindow::SW_SHOW);
         window->Redraw();
+    }
+    NV::StopSplash(splash);
+    std::unique_ptr<NV::LSecondInstanceListener> listener;
+    if (instanceLock != nullptr && instanceLock->IsLocked())
+    {
+        listener = std::make_unique<NV::LSecondInstanceListener>(
+            NV::Platform::GetHandoverSocketPath(instanceLock->GetPath()));
+        // Without it a second start opens a window of its own; the run goes on either way.
+        if (!listener->Start(application))
+            listener.reset();
     }
     application.Run();
 }
@@ -60,45 +77,76 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
 {
     std::unique_ptr<NV::Platform::NamedMutex> instanceLock;
     NV::RCPtr<NV::LControlFactory> factory;
+    NV::RCPtr<NV::LStringTable> stringTable;
     NV::RCPtr<LApplication> application;
+    std::unique_ptr<NV::LSplashWindow> splash;
     // The debug-log switches are read before anything else can write to the streams.
     NV::DebugConsole::Instance().Configure(commandLine.ToCharString().GetBuffer());
     NV::Platform::Midi::SetMidiDiagnosticsSink(&WriteToDebugStream);
     const auto startUp = [&]() -> int
     {
         // Two runs that both talk to one device mix their transfers into one flash; whichever
-        // comes second steps aside before it opens anything. Until the hand-over to the running
-        // window exists, stepping aside is all it does.
+        // comes second hands its command line to the first one's window, or steps aside before it
+        // opens anything when that run has no window and this one is unattended.
         instanceLock = std::make_unique<NV::Platform::NamedMutex>(std::string(kApplicationId) + "Prevent");
         switch (instanceLock->TryLock())
         {
         case NV::Platform::NamedMutex::Result::Acquired:
             break;
         case NV::Platform::NamedMutex::Result::HeldByOther:
-            errors << "FirmwareUpdater: another FirmwareUpdater is running; this one ends without touching "
-                      "the device.\n";
-            return 0;
+            switch (HandOverSecondStart(instanceLock->GetPath(), commandLine))
+            {
+            case SecondStartOutcome::HandedOver:
+                return 0;
+            case SecondStartOutcome::StepAside:
+                errors << "FirmwareUpdater: another FirmwareUpdater is running; this one ends without touching "
+                          "the device.\n";
+                return 0;
+            case SecondStartOutcome::StartNormally:
+                instanceLock.reset();
+                break;
+            }
+            break;
         case NV::Platform::NamedMutex::Result::Failed:
             errors << "FirmwareUpdater: cannot take the single-instance lock " << instanceLock->GetPath()
                    << ": " << std::strerror(errno) << "\n";
             return kStartupFailureExitStatus;
         }
+        // The bar of the splash moves when it is drawn, between the steps.
+        const auto refreshSplash = [&]
+        {
+            if (splash)
+                splash->Refresh();
+        };
+        StartupSteps steps;
+        steps.runWindow = [&] { RunMainWindow(*application, splash, instanceLock.get()); };
+        steps.stringTable = [&]() -> const NV::LStringTable* { return stringTable.Get(); };
+        steps.stopSplash = [&] { NV::StopSplash(splash); };
         return RunApplicationStartup(
             [&]
             {
+                splash = NV::StartSplash(kSplashImageName);
+                const std::uint32_t language = NV::Platform::GetUserInterfaceLanguage();
+                NV::ApplicationPlatform::SetLanguageId(static_cast<std::int32_t>(language));
                 factory = NV::LControlFactory::Create(NV::ApplicationPlatform::GetProductName());
-                NV::ThrowIfFailed(factory->LoadApplication(L"::", kDefaultLanguage),
+                refreshSplash();
+                NV::ThrowIfFailed(factory->LoadApplication(L"::", language),
                                   "NV::MFCFrameworkApp<class LApplication>::InitApplication",
                                   "NVFramework/Application/MFCFrameworkApp.h", 169);
-                application = NV::MakeRC<LApplication>(factory, NV::LControlFactory::GetFrameworkStringTable(),
-                                                       commandLine);
+                stringTable = NV::LControlFactory::GetFrameworkStringTable();
+                refreshSplash();
+                application = NV::MakeRC<LApplication>(factory, stringTable, commandLine);
                 if (processor)
                     application->SetUpdateProcessor(processor);
-                return application->RunApplicationStartup();
+                refreshSplash();
+                const NVRESULT result = application->RunApplicationStartup();
+                refreshSplash();
+                return result;
             },
-            errors, [&] { RunMainWindow(*application); });
+            steps);
     };
     const int status = startUp();
+    NV::StopSplash(splash);
     if (application)
     {
         application->Shutdown();

@@ -2,23 +2,41 @@
 
 #include "FirmwareUpdater/Panel/Engine/ProcessExitStatus.h"
 #include "ObjectBase/Exception.h"
+#include "Platform/MessageBox.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace
 {
-constexpr const char* kStartupNotice =
-    "Error: The application encountered problems during startup and will now close.\n";
+const std::wstring kStartupNotice = L"The application encountered problems during startup and will now close.";
 
 class ApplicationStartupTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetProcessExitStatus(0); }
-    void TearDown() override { SetProcessExitStatus(0); }
-    std::ostringstream errors;
+    void SetUp() override
+    {
+        SetProcessExitStatus(0);
+        NV::Platform::SetMessageBoxHandler(
+            [this](const std::wstring& caption, const std::wstring& text, std::uint32_t style)
+            {
+                boxes.push_back(caption + L": " + text);
+                EXPECT_EQ(style, NV::Platform::MB_ICONERROR);
+                return NV::Platform::IDOK;
+            });
+        steps.stopSplash = [this] { ++splashStops; };
+    }
+    void TearDown() override
+    {
+        NV::Platform::SetMessageBoxHandler({});
+        SetProcessExitStatus(0);
+    }
+    std::vector<std::wstring> boxes;
+    int splashStops = 0;
+    StartupSteps steps;
 };
 
 TEST_F(ApplicationStartupTest, QuietEndReturnsTheStatusSetDuringStartup)
@@ -29,9 +47,10 @@ TEST_F(ApplicationStartupTest, QuietEndReturnsTheStatusSetDuringStartup)
             SetProcessExitStatus(5);
             return static_cast<NVRESULT>(0x8000A020u);
         },
-        errors);
+        steps);
     EXPECT_EQ(status, 5);
-    EXPECT_EQ(errors.str(), "");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(splashStops, 1);
 }
 
 TEST_F(ApplicationStartupTest, OnlyASuccessfulStartUpOpensTheWindow)
@@ -44,22 +63,19 @@ TEST_F(ApplicationStartupTest, OnlyASuccessfulStartUpOpensTheWindow)
     for (const Case c : {Case{0u, true}, Case{1u, true}, Case{0x8000A000u, false}, Case{0x8000A003u, false},
                          Case{0x8000A010u, false}})
     {
-        errors.str("");
         bool opened = false;
-        EXPECT_EQ(RunApplicationStartup([c] { return static_cast<NVRESULT>(c.code); }, errors, [&] { opened = true; }),
-                  0)
-            << c.code;
+        steps.runWindow = [&] { opened = true; };
+        EXPECT_EQ(RunApplicationStartup([c] { return static_cast<NVRESULT>(c.code); }, steps), 0) << c.code;
         EXPECT_EQ(opened, c.window) << c.code;
-        EXPECT_EQ(errors.str(), "") << c.code;
     }
+    EXPECT_TRUE(boxes.empty());
     // A window that cannot be made is a failed start-up.
-    EXPECT_EQ(RunApplicationStartup([] { return static_cast<NVRESULT>(0); }, errors,
-                                    [] { NV::ThrowFailedResult("Failed Result : Line 361"); }),
-              kStartupFailureExitStatus);
-    EXPECT_EQ(errors.str(), kStartupNotice);
+    steps.runWindow = [] { NV::ThrowFailedResult("Failed Result : Line 361"); };
+    EXPECT_EQ(RunApplicationStartup([] { return static_cast<NVRESULT>(0); }, steps), kStartupFailureExitStatus);
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"Error: " + kStartupNotice});
 }
 
-TEST_F(ApplicationStartupTest, FailuresShowTheStartupNoticeNotTheErrorText)
+TEST_F(ApplicationStartupTest, FailuresStopTheSplashAndShowOneBox)
 {
     const std::function<NVRESULT()> failures[] = {
         [] { return static_cast<NVRESULT>(0x80004005u); },
@@ -68,10 +84,14 @@ TEST_F(ApplicationStartupTest, FailuresShowTheStartupNoticeNotTheErrorText)
     };
     for (const auto& failure : failures)
     {
-        errors.str("");
-        EXPECT_EQ(RunApplicationStartup(failure, errors), kStartupFailureExitStatus);
-        EXPECT_EQ(errors.str(), kStartupNotice);
+        boxes.clear();
+        splashStops = 0;
+        EXPECT_EQ(RunApplicationStartup(failure, steps), kStartupFailureExitStatus);
+        // No table yet: the English defaults.
+        EXPECT_EQ(boxes, std::vector<std::wstring>{L"Error: " + kStartupNotice});
+        EXPECT_EQ(splashStops, 1);
     }
+
 }
 
 TEST(StartupQuietCodes, OnlyTheFrameworkStatusCodesAreQuiet)

@@ -1,0 +1,65 @@
+// The program's run without a display: whatever the start-up does, the display's video is never
+// started, and a start-up failure is one error box on the message-box service with status 70.
+#include "FirmwareUpdater/ApplicationStartup.h"
+#include "FirmwareUpdater/ProgramRun.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Shell/NativeWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class ProgramRunWithoutDisplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+        {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        folder = fs::temp_directory_path() / ("program-run-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        NV::Platform::SetMessageBoxHandler(
+            [this](const std::wstring& caption, const std::wstring& text, std::uint32_t)
+            {
+                boxes.push_back(caption + L": " + text);
+                return NV::Platform::IDOK;
+            });
+    }
+    void TearDown() override
+    {
+        NV::Platform::SetMessageBoxHandler({});
+        for (const auto& [name, value] : saved)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+        fs::remove_all(folder);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    fs::path folder;
+    std::vector<std::wstring> boxes;
+    std::ostringstream errors;
+};
+
+TEST_F(ProgramRunWithoutDisplayTest, AnUnloadableDescriptorIsOneBoxWithTheDefaultTextsAndNoDisplay)
+{
+    // This test program carries no application descriptor.
+    EXPECT_EQ(RunProgram(NV::StringT<wchar_t, char>(L"-DEBUG_CONSOLE:5"), errors), kStartupFailureExitStatus);
+    EXPECT_EQ(boxes, std::vector<std::wstring>{
+                         L"Error: The application encountered problems during startup and will now close."});
+    EXPECT_EQ(NV::Platform::NativeWindow::GetVideoStartAttempts(), 0u);
+}
+} // namespace
