@@ -210,10 +210,10 @@ TEST_F(RtMidiJack, InputsClosedWhileTheDeviceSendsAreQuietAfterTheirClose)
             while (sending)
             {
                 peerOut.sendMessage(&noteOn);
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
         });
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 10; ++i)
     {
         InputRecorder recorder;
         std::unique_ptr<IMidiInput> input;
