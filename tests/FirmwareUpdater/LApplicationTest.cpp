@@ -5,6 +5,7 @@
 #include "ControlBase/LControlFactory.h"
 #include "FirmwareUpdater/LApplication.h"
 #include "FirmwareUpdater/Panel/UI/MainControl/IUpdaterApplication.h"
+#include "FirmwareUpdater/Panel/UI/MainControl/LMainControl.h"
 #include "Settings/LStringTable.h"
 #include "tests/support/FakeEngine.h"
 #include "tests/support/FakeOSWindow.h"
@@ -94,7 +95,7 @@ TEST_F(UpdaterApplicationTest, SettingsFilesLiveInTheUsersDataAndConfigFolders)
     EXPECT_TRUE(std::filesystem::is_regular_file(root / "data" / below / "AppSettings.ini"));
 }
 
-TEST_F(UpdaterApplicationTest, ExitIsAllowedWithoutAMainControl)
+TEST_F(UpdaterApplicationTest, ExitIsRefusedOnlyWhileTheMainWindowSendsAnUpdate)
 {
     const NV::RCPtr<LApplication> app = Make();
     EXPECT_TRUE(app->CanExit());
@@ -102,6 +103,18 @@ TEST_F(UpdaterApplicationTest, ExitIsAllowedWithoutAMainControl)
     app->AddRootWindow(window.Attach());
     window.rootWindow->SetRootControl(NV::ControlRCPtr(new NV::LControl(nullptr, L"mainControl")));
     EXPECT_TRUE(app->CanExit());
+
+    const auto engine = NV::MakeRC<TestSupport::FakeEngine>();
+    const NV::RCPtr<NV::LMainControl> mainControl(new NV::LMainControl(nullptr, L"mainControl"));
+    mainControl->SetUpdateProcessor(NV::MakeRC<LUpdateProcessor>(NV::RCPtr<LUpdateEngineInterface>(engine)));
+    window.rootWindow->SetRootControl(mainControl);
+    for (std::int32_t state = LUpdateEngineInterface::kNoDeviceDefinition; state <= LUpdateEngineInterface::kUpdating;
+         ++state)
+    {
+        engine->deviceState = state;
+        EXPECT_EQ(app->CanExit(), state != LUpdateEngineInterface::kUpdating) << state;
+    }
+    window.rootWindow->SetRootControl(NV::ControlRCPtr());
     app->RemoveRootWindow(window.rootWindow);
 }
 

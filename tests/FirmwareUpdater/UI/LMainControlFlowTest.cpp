@@ -4,6 +4,9 @@
 
 #include "Notification/LDeviceStateChangeNotificationData.h"
 #include "Notification/LFirmwareUpdateCompletedNotificationData.h"
+#include "Notification/LNotificationCenter.h"
+#include "Notification/LNotificationCenterManager.h"
+#include "Notification/LNotificationReceiver.h"
 #include "Notification/NotificationNames.h"
 #include "Platform/Shell/FileChooser.h"
 
@@ -213,5 +216,54 @@ TEST_F(MainControlFlowTest, AChosenFirmwareFileGoesToTheEngineAndACancelChangesN
     mainControl->SelectFirmwareFile(nullptr, nullptr);
     EXPECT_TRUE(engine->calls.empty());
     NV::Platform::SetFileChooserService(previous);
+}
+TEST_F(MainControlFlowTest, ANotificationPostedDuringTheCompletionPollArrivesAfterTheHandler)
+{
+    Start(Engine::kUpdating);
+    mainControl->SetUpdateLaunched(true);
+    engine->updateResult = Engine::kSucceeded;
+    engine->deviceState = Engine::kNoDevice;
+    const NV::RCPtr<NV::LNotificationCenter> center = NV::GetNotificationDistributor();
+    // The device comes back on the second probe and the engine reports it; the waits' idle passes
+    // drain the queues meanwhile, as the wait cursor's do.
+    bool deliveredDuringThePoll = false;
+    engine->onRecheck = [&]
+    {
+        if (engine->recheckCount == 2)
+        {
+            engine->deviceState = Engine::kNormalFirmware;
+            NV::QueueOnCenter(center, NV::NID_DEVICE_STATE_CHANGE,
+                              NV::MakeRC<NV::LDeviceStateChangeNotificationData>(Engine::kNormalFirmware,
+                                                                                 Engine::kNoDevice));
+        }
+        center->ProcessQueue(false);
+        deliveredDuringThePoll = deliveredDuringThePoll || Called("DeviceStateHandled");
+    };
+    struct Spy : NV::LNotificationReceiver
+    {
+        TestSupport::FakeEngine* engine = nullptr;
+        NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&) override
+        {
+            engine->calls.push_back("DeviceStateHandled");
+            return S_OK;
+        }
+        NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr&, const wchar_t*) override
+        {
+            return S_OK;
+        }
+    };
+    const auto spy = NV::MakeRC<Spy>();
+    spy->engine = engine.Get();
+    center->RegisterForNotification(spy.Get(), NV::NID_DEVICE_STATE_CHANGE);
+    // The completion itself arrives through the application's queue, where the window listens.
+    NV::QueueOnCenter(center, NV::NID_FIRMWARE_UPDATE_COMPLETED,
+                      NV::MakeRC<NV::LFirmwareUpdateCompletedNotificationData>(true));
+    center->ProcessQueue(false);
+    EXPECT_FALSE(deliveredDuringThePoll);
+    EXPECT_EQ(gSleeps, 2);
+    EXPECT_FALSE(mainControl->IsUpdateLaunched());
+    center->ProcessQueue(false);
+    EXPECT_TRUE(Called("DeviceStateHandled"));
+    center->UnregisterForNotification(spy.Get(), NV::NID_DEVICE_STATE_CHANGE);
 }
 } // namespace

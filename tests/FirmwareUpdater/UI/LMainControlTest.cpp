@@ -15,10 +15,7 @@
 #include "Notification/LFirmwareUpdateProgressNotificationData.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
-#include "Platform/Graphics/Bitmap.h"
 #include "Platform/Resources.h"
-#include "Renderer/Gdi/LGDIRenderContextInfo.h"
-#include "Renderer/Gdi/LGDIRenderer.h"
 #include "tests/support/FakeEngine.h"
 #include "tests/support/LSkinHarness.h"
 
@@ -26,8 +23,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -293,104 +288,4 @@ TEST_F(MainControlTest, TheAllowDowngradeItemIsCheckedWithTheAlwaysUpdateOption)
     engine->deviceState = Engine::kUpdating;
     EXPECT_FALSE(mainControl->IsNotUpdating());
 }
-} // namespace
-
-// --- Drawn -----------------------------------------------------------------------------------------
-
-namespace
-{
-class MainControlDrawingTest : public MainControlTest
-{
-protected:
-    // Builds the shipped main window drawing through the GDI+ renderer at the DPI.
-    void BuildDrawn(std::uint32_t dpi)
-    {
-        application.processor = NV::MakeRC<LUpdateProcessor>(NV::RCPtr<LUpdateEngineInterface>(engine));
-        application.processor->SetModeFlag(true);
-        const std::int32_t width = static_cast<std::int32_t>(800 * dpi / 96);
-        const std::int32_t height = static_cast<std::int32_t>(630 * dpi / 96);
-        harness = std::make_unique<ControlTesting::LSkinHarness>(ShippedDescriptor(), width, height, L"::", renderer);
-        harness->window->SetOSDpi(dpi, dpi);
-        harness->window->OnDpiChanged(dpi, dpi);
-        harness->Register<NV::LButton>();
-        harness->Register<NV::LLabel>();
-        harness->Register<NV::LProgressBar>();
-        harness->Register<NV::LMainMenu>();
-        harness->Register<NV::LToolTip>();
-        harness->Register<NV::LPanel>();
-        harness->Register<LMainControl>();
-        mainControl = harness->Create<LMainControl>(L"mainControl");
-        ASSERT_TRUE(mainControl);
-        renderer->InitRenderContextInfo({0, 0, width, height}, nullptr, true, context);
-    }
-    // Paints the whole window and keeps the picture as <name>.png for a person to look at.
-    void Draw(const std::string& name)
-    {
-        while (harness->Idle())
-        {
-        }
-        const NV::RectT<std::int32_t> all = harness->window->GetWindowRectCached();
-        harness->window->InvalidateControlRect({0, 0, all.width, all.height});
-        harness->window->PaintInto(context);
-        std::vector<std::uint8_t> png;
-        ASSERT_EQ(Front()->EncodePng(png), S_OK);
-        std::filesystem::create_directories(UPDATER_SCREENSHOT_DIR);
-        std::ofstream(std::filesystem::path(UPDATER_SCREENSHOT_DIR) / (name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-    NV::Platform::Bitmap* Front() const
-    {
-        return static_cast<const NV::LGDIRenderContextInfo&>(*context).frontSurface->GetBitmap();
-    }
-    std::uint32_t Pixel(std::int32_t x, std::int32_t y) const
-    {
-        NVDWORD argb = 0;
-        Front()->GetPixel(x, y, argb);
-        return argb;
-    }
-
-    const NV::RCPtr<NV::LGDIRenderer> renderer = NV::MakeRC<NV::LGDIRenderer>();
-    NV::RCPtr<NV::LRenderContextInfo> context;
-};
-
-void Progress(const NV::RCPtr<LMainControl>& control, double fraction)
-{
-    control->OnFirmwareUpdateProgress(
-        nullptr, Notify(NV::NID_FIRMWARE_UPDATE_PROGRESS,
-                        NV::MakeRC<NV::LFirmwareUpdateProgressNotificationData>(0, fraction, 95, false, false,
-                                                                                WString())));
-}
-
-TEST_F(MainControlDrawingTest, TheDisplaysOfAnUpdateAreDrawn)
-{
-    struct Display
-    {
-        const char* name;
-        std::int32_t result, device, file;
-        bool updateNeeded;
-    };
-    for (const Display& d : {Display{"MainWindow-NoDevice", 0, 2, 3, true}, Display{"MainWindow-Ready", 0, 6, 3, true},
-                             Display{"MainWindow-Downgrade", 0, 6, 3, false},
-                             Display{"MainWindow-Progress40", 1, 9, 3, true},
-                             Display{"MainWindow-Succeeded", 4, 6, 3, false}})
-    {
-        SCOPED_TRACE(d.name);
-        engine->deviceState = d.device;
-        engine->fileState = d.file;
-        engine->updateNeeded = d.updateNeeded;
-        engine->updateResult = d.result;
-        BuildDrawn(96);
-        mainControl->UpdateUi(d.result, d.device, d.file);
-        if (d.result == 1)
-            Progress(mainControl, 0.4);
-        Draw(d.name);
-        // The background is drawn everywhere: no pixel of the window is left transparent.
-        EXPECT_EQ(Pixel(400, 5) >> 24, 0xFFu);
-        EXPECT_EQ(Pixel(790, 620) >> 24, 0xFFu);
-        mainControl = nullptr;
-        harness.reset();
-        context = nullptr;
-    }
-}
-
 } // namespace

@@ -75,7 +75,8 @@ NVRESULT LMainControl::Initialize()
     const NVRESULT base = LControl::Initialize();
     if (base < 0)
         return base;
-    mOwnHandlers = MakeRC<OwnHandlers>(this);
+    if (!mOwnHandlers)
+        mOwnHandlers = MakeRC<OwnHandlers>(this);
 
     const NotificationDistributorRCPtr center(mNotificationCenter.Get());
     Subscribe(&LMainControl::OnDeviceStateChangeNotification, center, NID_DEVICE_STATE_CHANGE);
@@ -157,6 +158,9 @@ void LMainControl::ProcessRootWindowAquired()
         Platform::SleepMs(kBringToFrontPauseMs);
         window->SetTopMost(false);
     }
+    // A window attached before it was initialised keeps these subscriptions through it.
+    if (!mOwnHandlers)
+        mOwnHandlers = MakeRC<OwnHandlers>(this);
     const NotificationDistributorRCPtr distributor = rootWindow->GetDistributor();
     mOwnHandlers->RegisterForNotification(&LMainControl::SelectFirmwareFile, distributor, NID_MENU_FILE_SELECT);
     mOwnHandlers->RegisterForNotification(&LMainControl::OnExitClick, distributor, NID_MENU_FILE_EXIT_REQ);

@@ -98,6 +98,9 @@ public:
     void SetSleepFunction(SleepFunction sleep);
 
     const RCPtr<LUpdateProcessor>& GetUpdateProcessor() const { return mProcessor; }
+    // The processor is taken from the application by Initialize; a window made otherwise (tests)
+    // is handed one here.
+    void SetUpdateProcessor(const RCPtr<LUpdateProcessor>& processor) { mProcessor = processor; }
     bool IsUpdateLaunched() const { return mUpdateLaunched; }
     void SetUpdateLaunched(bool launched) { mUpdateLaunched = launched; }
     std::int32_t GetHeldIdleRequests() const { return mHeldIdleRequests; }
