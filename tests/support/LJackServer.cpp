@@ -77,7 +77,8 @@ bool LJackServer::StartInSlot(std::uint32_t timeoutMs)
             {"jackd", "-n", mName, "--no-realtime", "-S", "-d", "dummy", "-r", "48000", "-p", "256"},
             mOutputPath))
         return false;
-    for (std::uint32_t waited = 0; waited < timeoutMs; waited += kPollMs)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline)
     {
         // A server of the name that a crashed run left behind would answer too, while this one
         // fails to register: the answer counts only while this process still runs.
@@ -114,7 +115,8 @@ bool LJackServer::Resume(std::uint32_t timeoutMs)
 {
     if (!mProcess.Signal(SIGCONT))
         return false;
-    for (std::uint32_t waited = 0; waited < timeoutMs; waited += kPollMs)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline)
     {
         if (IsAnswering())
             return true;
@@ -125,8 +127,10 @@ bool LJackServer::Resume(std::uint32_t timeoutMs)
 
 bool LJackServer::IsAnswering() const
 {
-    // "jack_wait -c" says "running" once clients can connect.
-    const std::string command = "jack_wait -c -s '" + mName + "' 2>/dev/null";
+    // "jack_wait -c" says "running" once clients can connect. Its own connection attempt can
+    // block for good (on the machine-wide registry lock a stopped server may hold), so each
+    // check has a time limit of its own.
+    const std::string command = "timeout -k 1 5 jack_wait -c -s '" + mName + "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return false;
