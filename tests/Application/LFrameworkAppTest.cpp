@@ -14,6 +14,7 @@
 #include "System/LGlobalHotKeyManager.h"
 #include "tests/Application/ApplicationTesting.h"
 #include "tests/ControlBase/ControlTreeTesting.h"
+#include "tests/support/LSavedVariable.h"
 #include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -76,28 +77,6 @@ public:
     }
     std::vector<bool> passes;
     std::function<void()> onThirdPass;
-};
-
-class SavedVariable
-{
-public:
-    SavedVariable(const char* name, const std::string& value) : mName(name)
-    {
-        if (const char* old = std::getenv(name))
-            mOld = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~SavedVariable()
-    {
-        if (mOld)
-            ::setenv(mName, mOld->c_str(), 1);
-        else
-            ::unsetenv(mName);
-    }
-
-private:
-    const char* mName;
-    std::optional<std::string> mOld;
 };
 
 using FrameworkAppTest = ApplicationFixture;
@@ -239,9 +218,9 @@ TEST_F(FrameworkAppTest, FoldersFollowTheUsersXdgFoldersAndAnUnknownIdIsOutOfRan
     std::filesystem::create_directories(root / "home" / "config");
     std::ofstream(root / "home" / "config" / "user-dirs.dirs") << "# written by a test\n"
                                                                 << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
-    const SavedVariable homeVariable("HOME", home);
-    const SavedVariable data("XDG_DATA_HOME", home + "/data");
-    const SavedVariable config("XDG_CONFIG_HOME", home + "/config");
+    const TestSupport::LSavedVariable homeVariable("HOME", home);
+    const TestSupport::LSavedVariable data("XDG_DATA_HOME", home + "/data");
+    const TestSupport::LSavedVariable config("XDG_CONFIG_HOME", home + "/config");
 
     const WString below = WString(L"/Tervo Instruments/KRT25 Firmware Updater");
     EXPECT_EQ(WString(L"::"), app->GetFolder(1));

@@ -9,6 +9,7 @@
 #include "Settings/LStringTable.h"
 #include "tests/support/FakeEngine.h"
 #include "tests/support/FakeOSWindow.h"
+#include "tests/support/LSavedVariable.h"
 #include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,28 +22,6 @@
 namespace
 {
 using WString = NV::StringT<wchar_t, char>;
-
-class SavedVariable
-{
-public:
-    SavedVariable(const char* name, const std::string& value) : mName(name)
-    {
-        if (const char* old = std::getenv(name))
-            mOld = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~SavedVariable()
-    {
-        if (mOld)
-            ::setenv(mName, mOld->c_str(), 1);
-        else
-            ::unsetenv(mName);
-    }
-
-private:
-    const char* mName;
-    std::optional<std::string> mOld;
-};
 
 class UpdaterApplicationTest : public ::testing::Test
 {
@@ -73,8 +52,8 @@ TEST_F(UpdaterApplicationTest, CursorsAreTheProgramsOwnTheSystemsOrNone)
 TEST_F(UpdaterApplicationTest, SettingsFilesLiveInTheUsersDataAndConfigFolders)
 {
     const TestSupport::LTempFolder root;
-    const SavedVariable data("XDG_DATA_HOME", (root / "data").string());
-    const SavedVariable config("XDG_CONFIG_HOME", (root / "config").string());
+    const TestSupport::LSavedVariable data("XDG_DATA_HOME", (root / "data").string());
+    const TestSupport::LSavedVariable config("XDG_CONFIG_HOME", (root / "config").string());
     const NV::RCPtr<LApplication> app = Make();
 
     EXPECT_EQ(app->GetSettingsHandle(2), 0);

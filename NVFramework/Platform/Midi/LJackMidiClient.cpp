@@ -331,6 +331,23 @@ void LJackMidiClient::OnShutdown(void* arg)
     static_cast<LJackMidiClient*>(arg)->mServerGone = true;
 }
 
+MidiResult LJackMidiClient::OpenDevicePort(const std::string& devicePortName, LMidiInputQueue* receiver,
+                                           std::unique_ptr<Port>& port)
+{
+    if (IsServerGone() || !HasPort(devicePortName))
+        return MMSYSERR_NODRIVER;
+    std::unique_ptr<Port> added = AddPort(receiver);
+    if (!added)
+        return MMSYSERR_NOMEM;
+    if (!Connect(*added, devicePortName))
+    {
+        RemovePort(std::move(added));
+        return MMSYSERR_ALLOCATED;
+    }
+    port = std::move(added);
+    return MMSYSERR_NOERROR;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 LJackMidiOutput::LJackMidiOutput(std::shared_ptr<LJackMidiClient> client, std::string portName,
@@ -349,18 +366,7 @@ LJackMidiOutput::~LJackMidiOutput()
 MidiResult LJackMidiOutput::Open()
 {
     std::lock_guard held(mLock);
-    if (mClient->IsServerGone() || !mClient->HasPort(mPortName))
-        return MMSYSERR_NODRIVER;
-    std::unique_ptr<LJackMidiClient::Port> port = mClient->AddPort(nullptr);
-    if (!port)
-        return MMSYSERR_NOMEM;
-    if (!mClient->Connect(*port, mPortName))
-    {
-        mClient->RemovePort(std::move(port));
-        return MMSYSERR_ALLOCATED;
-    }
-    mPort = std::move(port);
-    return MMSYSERR_NOERROR;
+    return mClient->OpenDevicePort(mPortName, nullptr, mPort);
 }
 
 bool LJackMidiOutput::IsPresent()
@@ -451,18 +457,7 @@ LJackMidiInput::~LJackMidiInput()
 MidiResult LJackMidiInput::Open()
 {
     std::lock_guard held(mLock);
-    if (mClient->IsServerGone() || !mClient->HasPort(mPortName))
-        return MMSYSERR_NODRIVER;
-    std::unique_ptr<LJackMidiClient::Port> port = mClient->AddPort(this);
-    if (!port)
-        return MMSYSERR_NOMEM;
-    if (!mClient->Connect(*port, mPortName))
-    {
-        mClient->RemovePort(std::move(port));
-        return MMSYSERR_ALLOCATED;
-    }
-    mPort = std::move(port);
-    return MMSYSERR_NOERROR;
+    return mClient->OpenDevicePort(mPortName, this, mPort);
 }
 
 bool LJackMidiInput::IsPresent()

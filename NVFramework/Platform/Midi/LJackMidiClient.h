@@ -76,6 +76,12 @@ public:
     bool Connect(Port& port, const std::string& devicePortName);
     // Takes the port off the list, unregisters it and frees it.
     void RemovePort(std::unique_ptr<Port> port);
+    // A device's opening: a port added (for receiver, as AddPort) and connected to the device's
+    // port of that name. MMSYSERR_NODRIVER when the server is gone or lists no such port,
+    // MMSYSERR_NOMEM when it refuses the port, MMSYSERR_ALLOCATED when it refuses the connection
+    // (the port is removed again); port is set only on success.
+    MidiResult OpenDevicePort(const std::string& devicePortName, LMidiInputQueue* receiver,
+                              std::unique_ptr<Port>& port);
 
     // Processing periods the process thread has completed.
     std::uint64_t GetPeriods() const;

@@ -1,6 +1,7 @@
 #include "Platform/Shell/NativeWindow.h"
 
 #include "Platform/Shell/EventTranslation.h"
+#include "Platform/WideText.h"
 
 #include <SDL.h>
 
@@ -50,38 +51,6 @@ SDL_SystemCursor LibraryCursor(PointerShape shape)
     default:
         return SDL_SYSTEM_CURSOR_ARROW;
     }
-}
-
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    for (const wchar_t wc : text)
-    {
-        auto cp = static_cast<std::uint32_t>(wc);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            cp = 0xFFFD;
-        if (cp < 0x80)
-            out += static_cast<char>(cp);
-        else if (cp < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        else if (cp < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        else
-        {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
 }
 
 // Copies presented rectangles to the window's surface and shows them.
@@ -200,7 +169,7 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, co
         static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
         (void)glLoaded;
     }
-    SDL_Window* window = SDL_CreateWindow(ToUtf8(title).c_str(), client.x, client.y, std::max(client.width, 1),
+    SDL_Window* window = SDL_CreateWindow(WideToUtf8(title).c_str(), client.x, client.y, std::max(client.width, 1),
                                           std::max(client.height, 1), flags);
     if (window == nullptr)
         return nullptr;
@@ -231,7 +200,7 @@ void* NativeWindow::GetLibraryWindow() const
 
 void NativeWindow::SetTitle(const std::wstring& title)
 {
-    SDL_SetWindowTitle(mImpl->window, ToUtf8(title).c_str());
+    SDL_SetWindowTitle(mImpl->window, WideToUtf8(title).c_str());
 }
 
 ScreenRect NativeWindow::GetClientRect() const

@@ -1,10 +1,8 @@
 // The system's file chooser over the main window on a real X display: it opens, is seen, and an
 // Escape from the keyboard closes it as a cancel. Skipped without a display.
-#include "tests/Application/Window/WindowHostTesting.h"
-#include "tests/support/DisplaySanitizerSuppressions.h"
+#include "tests/Application/Display/DisplayTesting.h"
 
 #include "Application/LFileDialog.h"
-#include "Controls/LButton.h"
 
 #include <cstdlib>
 #include <string>
@@ -13,21 +11,15 @@ namespace
 {
 using namespace WindowTesting;
 
-class FileChooserOnDisplayTest : public WindowFixture
+class FileChooserOnDisplayTest : public ShippedWindowOnDisplay
 {
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
-            GTEST_SKIP() << "no display";
-        WindowFixture::SetUp();
-        SaveVariable("SDL_VIDEODRIVER");
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ShippedWindowOnDisplay::SetUp();
         // GTK's own chooser: no desktop portal answers on this display.
         SaveVariable("GTK_USE_PORTAL");
         ::setenv("GTK_USE_PORTAL", "0", 1);
-        MakeShippedApplication({{L"Framework.Button", &NV::CreateControl<NV::LButton>}});
     }
 };
 

@@ -2,10 +2,7 @@
 // real X display: its size and frame, a screenshot for a person to look at, its place kept from
 // run to run and brought back onto the screen, a dialog run modally over it, and the pointer and
 // keyboard of the display reaching it. Skipped without a display.
-#include "tests/Application/Window/WindowHostTesting.h"
-#include "tests/support/DisplaySanitizerSuppressions.h"
-
-#include "Controls/LButton.h"
+#include "tests/Application/Display/DisplayTesting.h"
 
 #include <cstdlib>
 #include <string>
@@ -15,20 +12,9 @@ namespace
 using namespace WindowTesting;
 namespace P = NV::Platform;
 
-class MainWindowOnDisplayTest : public WindowFixture
+class MainWindowOnDisplayTest : public ShippedWindowOnDisplay
 {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
-            GTEST_SKIP() << "no display";
-        WindowFixture::SetUp();
-        SaveVariable("SDL_VIDEODRIVER");
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        MakeShippedApplication({{L"Framework.Button", &NV::CreateControl<NV::LButton>}});
-    }
-
     // The pointer and keyboard of the display, driven by xdotool.
     static int XdoTool(const std::string& arguments)
     {

@@ -2,6 +2,7 @@
 #include "Platform/Shell/DisplayMessageBox.h"
 
 #include "Platform/MessageBox.h"
+#include "tests/support/LSavedVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -13,30 +14,10 @@ namespace
 {
 using namespace NV::Platform;
 
-class SavedVariable
-{
-public:
-    explicit SavedVariable(const char* name) : mName(name)
-    {
-        if (const char* value = std::getenv(name))
-            mValue = value;
-        ::unsetenv(name);
-    }
-    ~SavedVariable()
-    {
-        if (mValue)
-            ::setenv(mName, mValue->c_str(), 1);
-    }
-
-private:
-    const char* mName;
-    std::optional<std::string> mValue;
-};
-
 TEST(DisplayMessageBoxTest, WithoutADisplayTheServiceAnswersTheQuietChoiceAtOnce)
 {
-    const SavedVariable display("DISPLAY");
-    const SavedVariable wayland("WAYLAND_DISPLAY");
+    const TestSupport::LSavedVariable display("DISPLAY");
+    const TestSupport::LSavedVariable wayland("WAYLAND_DISPLAY");
     int answer = 42;
     EXPECT_FALSE(PresentDisplayMessageBox(L"caption", L"text", MB_YESNO, answer));
     EXPECT_EQ(42, answer);
