@@ -4,12 +4,19 @@
 //
 //   KRT25Emulator [--name NAME] [--version A.B.C.D] [--updated-version A.B.C.D] [--bootloader]
 //                 [--restart-ms N] [--connect-ms N] [--quiet] [--summary]
+//                 [--fault COMMAND:KIND[:OCCURRENCE[:DELAY_MS]]]...
 //
 // It prints "ready" once its ports exist, one line per received message ("rx <ms> <hex>")
 // unless --quiet, and runs until SIGINT or SIGTERM. The JACK server is the default one
 // (JACK_DEFAULT_SERVER selects another); it waits up to --connect-ms for it to appear. With
 // --summary it prints, on its way out, what an update left in its flash: compared with the
 // sample image, and as a digest (FlashDigest.h) for any other image.
+//
+// --fault scripts one of the device's faults (repeatable): COMMAND is the message type or
+// bootloader command in hex (70, 72, C0 to C8), KIND one of NoReply, LateReply, WrongCrc,
+// WrongCheckValue, WrongPosition, ShortPayload and VanishPorts, OCCURRENCE the arrival it hits
+// (1 by default; 0: every one) and DELAY_MS the delay of LateReply and VanishPorts (0 by default;
+// for VanishPorts: for good).
 #include "tests/support/FlashDigest.h"
 #include "tests/support/JackSanitizerSuppressions.h"
 #include "tests/support/LKrt25Device.h"
@@ -27,6 +34,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -180,12 +188,54 @@ void PrintSummary(const LKrt25Device& device)
     std::fflush(stdout);
 }
 
+// COMMAND:KIND[:OCCURRENCE[:DELAY_MS]]
+bool ParseFault(const std::string& text, Krt25Fault& fault)
+{
+    static const std::map<std::string, Krt25FaultKind> kinds = {
+        {"NoReply", Krt25FaultKind::NoReply},
+        {"LateReply", Krt25FaultKind::LateReply},
+        {"WrongCrc", Krt25FaultKind::WrongCrc},
+        {"WrongCheckValue", Krt25FaultKind::WrongCheckValue},
+        {"WrongPosition", Krt25FaultKind::WrongPosition},
+        {"ShortPayload", Krt25FaultKind::ShortPayload},
+        {"VanishPorts", Krt25FaultKind::VanishPorts}};
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t colon; (colon = text.find(':', start)) != std::string::npos; start = colon + 1)
+        fields.push_back(text.substr(start, colon - start));
+    fields.push_back(text.substr(start));
+    if (fields.size() < 2 || fields.size() > 4)
+        return false;
+    // Whole fields of digits only: a typing error must not script another fault than meant.
+    const auto number = [](const std::string& field, int base, unsigned long limit, unsigned long& value) {
+        if (field.empty() || field.size() > 10)
+            return false;
+        char* end = nullptr;
+        value = std::strtoul(field.c_str(), &end, base);
+        return *end == '\0' && field[0] != '-' && field[0] != '+' && value <= limit;
+    };
+    unsigned long command = 0;
+    unsigned long occurrence = 1;
+    unsigned long delayMs = 0;
+    const auto kind = kinds.find(fields[1]);
+    if (!number(fields[0], 16, 0xFF, command) || kind == kinds.end() ||
+        (fields.size() > 2 && !number(fields[2], 10, 0xFFFFFFFFul, occurrence)) ||
+        (fields.size() > 3 && !number(fields[3], 10, 0xFFFFFFFFul, delayMs)))
+        return false;
+    fault.command = static_cast<std::uint8_t>(command);
+    fault.kind = kind->second;
+    fault.occurrence = static_cast<std::uint32_t>(occurrence);
+    fault.delayMs = static_cast<std::uint32_t>(delayMs);
+    return true;
+}
+
 int Usage()
 {
     std::fprintf(
         stderr,
         "usage: KRT25Emulator [--name NAME] [--version A.B.C.D] [--updated-version A.B.C.D]\n"
-        "                     [--bootloader] [--restart-ms N] [--connect-ms N] [--quiet] [--summary]\n");
+        "                     [--bootloader] [--restart-ms N] [--connect-ms N] [--quiet] [--summary]\n"
+        "                     [--fault COMMAND:KIND[:OCCURRENCE[:DELAY_MS]]]...\n");
     return 2;
 }
 } // namespace
@@ -198,6 +248,7 @@ int main(int argc, char** argv)
     unsigned connectMs = 10000;
     bool quiet = false;
     bool summary = false;
+    std::vector<Krt25Fault> faults;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -220,6 +271,13 @@ int main(int argc, char** argv)
             config.restartMs = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--connect-ms" && hasValue)
             connectMs = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--fault" && hasValue)
+        {
+            Krt25Fault fault;
+            if (!ParseFault(argv[++i], fault))
+                return Usage();
+            faults.push_back(fault);
+        }
         else if (arg == "--quiet")
             quiet = true;
         else if (arg == "--summary")
@@ -247,6 +305,8 @@ int main(int argc, char** argv)
     }
     {
         LKrt25Device device(config, transport);
+        for (const Krt25Fault& fault : faults)
+            device.AddFault(fault);
         transport.Attach(&device);
         std::printf("ready\n");
         std::fflush(stdout);
