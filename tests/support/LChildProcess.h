@@ -36,6 +36,8 @@ public:
     std::string ReadOutput() const;
     // The raw wait status (see WEXITSTATUS); -1 while running or never started.
     int GetExitStatus() const { return mExitStatus; }
+    // The process's id while it runs (for reading its figures from the system); -1 before.
+    pid_t GetPid() const { return mPid; }
 
 private:
     pid_t mPid = -1;

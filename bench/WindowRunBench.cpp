@@ -1,0 +1,328 @@
+// The program's main window as its users meet it, on the X display of DISPLAY (scripts/bench
+// runs it on a virtual one), against the emulated KRT25 over a private JACK server:
+//
+//   1. Start to first frame: from starting the program to the first picture of its main window
+//      on the display (a pixel of the page, black until the window's first frame is presented),
+//      with the emulator answering and with no device at all. The probing is the span from the
+//      first message the device receives to the last one before the frame; the rest is the
+//      whole less the probing. Goal: the rest under 150 ms.
+//   2. Idle cost: the program's CPU time (every thread) over 10 s with the window open and
+//      nothing happening. Goal: under 1 % of one core.
+//   3. Memory: the resident size after start-up. Goal: under 40 MB.
+//
+// Options: --runs <n> (default 3) starts; --idle-s <n> (default 10). Exit status 1 when the
+// program, the emulator or the display cannot be used.
+#include "Platform/Clock.h"
+#include "tests/support/LChildProcess.h"
+#include "tests/support/LJackServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using NV::Platform::MonotonicUs;
+namespace fs = std::filesystem;
+
+constexpr const char* kTitle = "Tervo Instruments";
+constexpr std::uint64_t kFrameLimitUs = 30'000'000;
+constexpr std::uint32_t kEmulatorStartMs = 10000;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+const char* Verdict(bool met)
+{
+    return met ? "met" : "NOT MET";
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The program's top-level window, once it is on the screen.
+Window FindMainWindow(Display* display)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+    {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name)
+        {
+            XWindowAttributes attributes{};
+            if (std::strcmp(name, kTitle) == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Whether the window shows its page: a point below the panel, left of the buttons, is light
+// once the first frame is presented and black before.
+bool ShowsItsPage(Display* display, Window window)
+{
+    XImage* image = XGetImage(display, window, 60, 505, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return (pixel >> 16 & 0xFF) > 0x80 && (pixel >> 8 & 0xFF) > 0x80 && (pixel & 0xFF) > 0x80;
+}
+
+// CPU time of every thread of the process, in nanoseconds.
+std::uint64_t CpuNs(pid_t pid)
+{
+    std::uint64_t total = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+    {
+        std::ifstream stat(task.path() / "schedstat");
+        std::uint64_t running = 0;
+        if (stat >> running)
+            total += running;
+    }
+    return total;
+}
+
+// The resident size in KiB.
+std::uint64_t ResidentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtoull(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+std::size_t CountLines(const fs::path& file, const char* prefix)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::size_t count = 0;
+    while (std::getline(in, line))
+        count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+struct Start
+{
+    double frameMs = 0;                // start to the first frame
+    std::optional<double> firstRxMs;   // the device's first message
+    std::optional<double> lastRxMs;    // its last before the frame
+    double Probing() const { return firstRxMs ? *lastRxMs - *firstRxMs : 0.0; }
+    double Rest() const { return frameMs - Probing(); }
+};
+
+class Bench
+{
+public:
+    Bench(Display* display, std::string updater, std::string emulator)
+        : mDisplay(display), mUpdater(std::move(updater)), mEmulator(std::move(emulator))
+    {
+    }
+
+    // One start of the program; with the emulator it answers, else no device is there. The
+    // program is left running in `program` for the caller's further figures.
+    std::optional<Start> StartOnce(bool withDevice, TestSupport::LChildProcess& program,
+                                   TestSupport::LChildProcess& emulator)
+    {
+        const fs::path emulatorLog = mWork / "emulator.log";
+        fs::remove(emulatorLog);
+        if (withDevice)
+        {
+            // Back at its old version after each update, so the window always offers one.
+            if (!emulator.Start({mEmulator, "--version", "1.2.0.0", "--updated-version", "1.2.0.0",
+                                 "--restart-ms", "1000"},
+                                emulatorLog.string()) ||
+                !emulator.WaitForOutput("ready", kEmulatorStartMs))
+            {
+                std::printf("  the emulator did not start: %s\n", emulator.ReadOutput().c_str());
+                return std::nullopt;
+            }
+        }
+        // A home of the run's own: no placement or settings of an earlier run.
+        fs::remove_all(mWork / "home");
+        fs::create_directories(mWork / "home");
+        setenv("HOME", (mWork / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (mWork / "home" / ".config").c_str(), 1);
+
+        Start start;
+        std::size_t seen = 0;
+        const std::uint64_t t0 = MonotonicUs();
+        if (!program.Start({mUpdater}, (mWork / "updater.log").string()))
+            return std::nullopt;
+        for (;;)
+        {
+            const double now = static_cast<double>(MonotonicUs() - t0) / 1000.0;
+            if (withDevice)
+            {
+                const std::size_t rx = CountLines(emulatorLog, "rx ");
+                if (rx > seen)
+                {
+                    if (!start.firstRxMs)
+                        start.firstRxMs = now;
+                    start.lastRxMs = now;
+                    seen = rx;
+                }
+            }
+            const Window window = FindMainWindow(mDisplay);
+            if (window && ShowsItsPage(mDisplay, window))
+            {
+                start.frameMs = now;
+                return start;
+            }
+            if (!program.IsRunning() || MonotonicUs() - t0 > kFrameLimitUs)
+            {
+                std::printf("  no main window; the program said: %s\n", program.ReadOutput().c_str());
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+
+    bool Run(int runs, int idleSeconds)
+    {
+        mWork = fs::temp_directory_path() / ("WindowRunBench-" + std::to_string(getpid()));
+        fs::create_directories(mWork / "runtime");
+        fs::permissions(mWork / "runtime", fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", (mWork / "runtime").c_str(), 1);
+        TestSupport::LJackServer server;
+        if (!TestSupport::LJackServer::IsInstalled() || !server.Start())
+        {
+            std::printf("  no JACK server could be started\n");
+            return false;
+        }
+        bool ok = true;
+        for (const bool withDevice : {true, false})
+        {
+            std::vector<Start> starts;
+            for (int run = 0; run < runs && ok; ++run)
+            {
+                TestSupport::LChildProcess emulator;
+                TestSupport::LChildProcess program;
+                const std::optional<Start> start = StartOnce(withDevice, program, emulator);
+                ok = start.has_value();
+                if (ok)
+                    starts.push_back(*start);
+                if (ok && withDevice && run == 0)
+                    ok = Idle(program, idleSeconds);
+                program.Stop();
+                emulator.Stop();
+            }
+            if (!ok)
+                break;
+            std::vector<double> whole;
+            std::vector<double> probing;
+            std::vector<double> rest;
+            for (const Start& start : starts)
+            {
+                whole.push_back(start.frameMs);
+                probing.push_back(start.Probing());
+                rest.push_back(start.Rest());
+            }
+            if (withDevice)
+                std::printf("  start to first frame, emulated KRT25 over JACK (median of %zu): %.0f ms, of it "
+                            "probing %.0f ms; the rest %.0f ms (goal under 150 ms: %s)\n",
+                            starts.size(), Median(whole), Median(probing), Median(rest),
+                            Verdict(Median(rest) < 150.0));
+            else
+                std::printf("  start to first frame, no device (median of %zu): %.0f ms (goal for all but the "
+                            "probing under 150 ms: %s)\n",
+                            starts.size(), Median(whole), Verdict(Median(whole) < 150.0));
+        }
+        fs::remove_all(mWork);
+        return ok;
+    }
+
+private:
+    // The program's memory after start-up and its CPU time with nothing happening.
+    bool Idle(TestSupport::LChildProcess& program, int seconds)
+    {
+        // The start-up's own work settles first.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const pid_t pid = program.GetPid();
+        const std::uint64_t rss = ResidentKiB(pid);
+        std::printf("  resident size after start-up: %.1f MB (goal under 40 MB: %s)\n", rss / 1024.0,
+                    Verdict(rss < 40 * 1024));
+        const std::uint64_t cpu0 = CpuNs(pid);
+        const std::uint64_t t0 = MonotonicUs();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        const std::uint64_t cpu1 = CpuNs(pid);
+        const std::uint64_t t1 = MonotonicUs();
+        if (!program.IsRunning())
+        {
+            std::printf("  the program ended while idle: %s\n", program.ReadOutput().c_str());
+            return false;
+        }
+        const double share = 100.0 * static_cast<double>(cpu1 - cpu0) / 1000.0 / static_cast<double>(t1 - t0);
+        std::printf("  idle for %d s with the window open: CPU %.0f ms = %.2f %% of one core (goal under 1 %%: "
+                    "%s)\n",
+                    seconds, static_cast<double>(cpu1 - cpu0) / 1e6, share, Verdict(share < 1.0));
+        return true;
+    }
+
+    Display* mDisplay;
+    std::string mUpdater;
+    std::string mEmulator;
+    fs::path mWork;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = 3;
+    int idleSeconds = 10;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--idle-s") == 0 && i + 1 < argc)
+            idleSeconds = std::max(1, std::atoi(argv[++i]));
+        else
+        {
+            std::fprintf(stderr, "usage: WindowRunBench [--runs <n>] [--idle-s <n>]\n");
+            return 2;
+        }
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+    {
+        std::printf("  no X display (DISPLAY=%s)\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+        return 1;
+    }
+    XSetErrorHandler(&IgnoreXErrors);
+    Bench bench(display, FIRMWARE_UPDATER_PATH, KRT25_EMULATOR_PATH);
+    const bool ok = bench.Run(runs, idleSeconds);
+    XCloseDisplay(display);
+    return ok ? 0 : 1;
+}
