@@ -2,7 +2,6 @@
 // The shipped main window (a stand-in main control with the real buttons) on the real X display
 // the test runs on, through SDL's X11 driver. Tests skip without a display.
 #include "tests/Application/Window/WindowHostTesting.h"
-#include "tests/support/DisplaySanitizerSuppressions.h"
 
 #include "Controls/LButton.h"
 

@@ -3,7 +3,6 @@
 // width. A screenshot goes to the screenshot folder for a person to look at.
 #include "Application/LSplashWindow.h"
 #include "Platform/Shell/Displays.h"
-#include "tests/support/DisplaySanitizerSuppressions.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
