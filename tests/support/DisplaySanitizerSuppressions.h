@@ -1,10 +1,19 @@
 #pragma once
 // Include in exactly one source file of each test program that opens windows on an X display.
 // SDL talks to the session bus there, and libdbus keeps a buffer for the process that the leak
-// checker reports at exit; it is not ours to free.
+// checker reports at exit; GTK, started by the file chooser, keeps its type system, settings and
+// fontconfig's configuration for the process the same way. None of it is ours to free.
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\n"
+           "leak:libfontconfig.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libgio-2.0.so\n"
+           "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n";
 }
 #endif
