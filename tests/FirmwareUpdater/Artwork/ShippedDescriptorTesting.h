@@ -18,6 +18,7 @@
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "tests/ControlBase/SkinTesting.h"
+#include "tests/support/LRecordingRenderer.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>
@@ -27,34 +28,6 @@
 namespace ShippedTesting
 {
 using ControlTesting::LTestRootWindow;
-
-// Makes the renderer the application's for the life of the scope.
-class CRendererScope
-{
-public:
-    explicit CRendererScope(const NV::RCPtr<NV::LRenderer>& renderer)
-    {
-        Current() = renderer;
-        mPrevious = NV::SetApplicationRendererGetter(&Get);
-    }
-    CRendererScope(const CRendererScope&) = delete;
-    CRendererScope& operator=(const CRendererScope&) = delete;
-    ~CRendererScope()
-    {
-        NV::SetApplicationRendererGetter(mPrevious);
-        Current() = nullptr;
-    }
-
-private:
-    static NV::RCPtr<NV::LRenderer>& Current()
-    {
-        static NV::RCPtr<NV::LRenderer> renderer;
-        return renderer;
-    }
-    static NV::ConstRCPtr<NV::LRenderer> Get() { return Current(); }
-
-    NV::ApplicationRendererGetter mPrevious = nullptr;
-};
 
 class ShippedDescriptorFixture : public ::testing::Test
 {
@@ -136,7 +109,7 @@ protected:
     ControlTesting::LFakeApplicationServices services;
     ControlTesting::CApplicationServicesScope servicesScope{services};
     const NV::RCPtr<NV::LGDIRenderer> renderer = NV::MakeRC<NV::LGDIRenderer>();
-    CRendererScope rendererScope{renderer};
+    RendererTesting::CApplicationRendererScope rendererScope{renderer};
     NV::RCPtr<NV::LControlFactory> factory = NV::LControlFactory::Create(L"UpdaterArtworkTests");
     NV::RCPtr<LTestRootWindow> window;
     NV::RCPtr<NV::LRenderContextInfo> context;
