@@ -76,8 +76,15 @@ NVRESULT LApplication::RunApplicationStartup()
         return base;
     if (GetControlFactory())
         GetControlFactory()->RegisterControlClass(NV::LMainControl::kClassName, &NV::CreateControl<NV::LMainControl>);
-    const NVRESULT result = StartUpdateProcessor(mProcessor, String(GetCommandLine().GetBuffer()));
-    return result < 0 ? result : 0;
+    // The processor takes the command line; once it has, an update is always offered inside the
+    // window. Its negative results (the quiet codes of an unattended run among them) pass unchanged.
+    if (!mProcessor)
+        mProcessor = NV::MakeRC<LUpdateProcessor>();
+    const NVRESULT result = mProcessor->Initialize(String(GetCommandLine().GetBuffer()));
+    if (result < 0)
+        return result;
+    mProcessor->SetModeFlag(true);
+    return 0;
 }
 
 bool LApplication::CanExit()

@@ -6,7 +6,6 @@
 #include "Application/LApplicationBase.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateProcessor.h"
 #include "FirmwareUpdater/Panel/UI/MainControl/IUpdaterApplication.h"
-#include "FirmwareUpdater/ProgramRun.h"
 
 #include <cstdint>
 

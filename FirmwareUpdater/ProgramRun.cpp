@@ -63,17 +63,7 @@ void RunMainWindow(LApplication& application, std::unique_ptr<NV::LSplashWindow>
 }
 } // namespace
 
-NVRESULT StartUpdateProcessor(NV::RCPtr<LUpdateProcessor>& processor, const NV::StringT<wchar_t, char>& commandLine)
-{
-    if (!processor)
-        processor = NV::MakeRC<LUpdateProcessor>();
-    const NVRESULT result = processor->Initialize(commandLine);
-    if (result >= 0)
-        processor->SetModeFlag(true);
-    return result;
-}
-
-int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& errors, NV::RCPtr<LUpdateProcessor> processor)
+int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& errors)
 {
     std::unique_ptr<NV::Platform::NamedMutex> instanceLock;
     NV::RCPtr<NV::LControlFactory> factory;
@@ -136,8 +126,6 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
                 stringTable = NV::LControlFactory::GetFrameworkStringTable();
                 refreshSplash();
                 application = NV::MakeRC<LApplication>(factory, stringTable, commandLine);
-                if (processor)
-                    application->SetUpdateProcessor(processor);
                 refreshSplash();
                 const NVRESULT result = application->RunApplicationStartup();
                 refreshSplash();
