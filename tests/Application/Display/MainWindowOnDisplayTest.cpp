@@ -166,12 +166,36 @@ TEST_F(MainWindowOnDisplayTest, AClickOnExitReachesItsSubscriberAndAltF4ClosesTh
 
     // The application lets the exit through: the main window closes and saves its placement.
     app->canExit = true;
-    MainProbe()->SetNotFocusable(false);
-    MainProbe()->SetFocus(true);
     ASSERT_EQ(XdoTool("key alt+F4"), 0);
     Settle();
     EXPECT_EQ(app->exitRequests, 1);
     EXPECT_EQ(app->GetRootWindowCount(), 0);
     EXPECT_EQ(SavedPlacement().size(), 44u);
+}
+
+// No window manager runs here, and nothing is clicked: the window has the keyboard as soon as it
+// shows, a button of it holds the focus, Tab moves the focus on and Alt+F4 asks for the exit.
+TEST_F(MainWindowOnDisplayTest, ShownItTakesTheKeysAtOnceWithoutAClick)
+{
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    Settle();
+    const NV::RCPtr<NV::LRootWindow> root = app->GetMainRootWindow();
+    const NV::ControlRCPtr first = root->GetFocusControl();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetName(), NV::LControl::String(L"buttonExit"));
+
+    // The stand-in main control shows EXIT alone; with a second button Tab has somewhere to go.
+    const NV::ControlRCPtr update = MainProbe()->FindChildByName(L"buttonUpdateFirmware");
+    ASSERT_TRUE(update);
+    update->SetVisible(true);
+    ASSERT_EQ(XdoTool("key Tab"), 0);
+    Settle();
+    EXPECT_EQ(root->GetFocusControl(), update);
+
+    ASSERT_EQ(XdoTool("key alt+F4"), 0);
+    Settle();
+    EXPECT_EQ(app->exitRequests, 1);
+    EXPECT_EQ(app->GetRootWindowCount(), 1) << "the application refused the exit";
 }
 } // namespace
