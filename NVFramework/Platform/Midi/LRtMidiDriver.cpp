@@ -499,73 +499,55 @@ MidiResult LRtMidiDriver::GetOutputName(std::uint32_t index, std::wstring& name)
     return MMSYSERR_NOERROR;
 }
 
-MidiResult LRtMidiDriver::OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
-                                    std::unique_ptr<IMidiInput>& input)
+namespace
 {
-    input.reset();
+// Opens the listed port at `index` as a device of our own JACK client, or through RtMidi on the
+// other back ends.
+template <class JackDevice, class RtDevice, class Device>
+MidiResult OpenPort(const std::shared_ptr<LRtMidiDriver::Impl>& driver, bool isInput, std::uint32_t index,
+                    MidiCallback callback, void* instance, std::unique_ptr<Device>& opened)
+{
+    opened.reset();
     std::string portName;
     {
-        std::lock_guard held(mImpl->lock);
-        const auto ports = mImpl->List(true);
+        std::lock_guard held(driver->lock);
+        const auto ports = driver->List(isInput);
         if (index >= ports.size())
             return MMSYSERR_BADDEVICEID;
         portName = ports[index].portName;
     }
-    if (mImpl->api == Api::Jack)
+    const auto open = [&opened](auto device)
     {
-        if (mImpl->stalled)
-            return MMSYSERR_NODRIVER;
-        std::shared_ptr<LJackMidiClient> client = mImpl->JackClient();
-        if (!client)
-            return MMSYSERR_NODRIVER;
-        auto device = std::make_unique<LJackMidiInput>(
-            std::move(client), portName, [driver = mImpl, portName] { return driver->IsListed(true, portName); },
-            callback, instance);
         const MidiResult result = device->Open();
         if (result == MMSYSERR_NOERROR)
-            input = std::move(device);
+            opened = std::move(device);
         return result;
-    }
-    auto device = std::make_unique<LRtMidiInput>(mImpl, portName, callback, instance);
-    const MidiResult result = device->Open();
-    if (result == MMSYSERR_NOERROR)
-        input = std::move(device);
-    return result;
+    };
+    if (driver->api != LRtMidiDriver::Api::Jack)
+        return open(std::make_unique<RtDevice>(driver, portName, callback, instance));
+
+    // Our own JACK ports rather than RtMidi's: its output frees memory that its process thread
+    // may still read when it is destroyed.
+    if (driver->stalled)
+        return MMSYSERR_NODRIVER;
+    std::shared_ptr<LJackMidiClient> client = driver->JackClient();
+    if (!client)
+        return MMSYSERR_NODRIVER;
+    return open(std::make_unique<JackDevice>(
+        std::move(client), portName, [driver, isInput, portName] { return driver->IsListed(isInput, portName); },
+        callback, instance));
+}
+} // namespace
+
+MidiResult LRtMidiDriver::OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
+                                    std::unique_ptr<IMidiInput>& input)
+{
+    return OpenPort<LJackMidiInput, LRtMidiInput>(mImpl, true, index, callback, instance, input);
 }
 
 MidiResult LRtMidiDriver::OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
                                      std::unique_ptr<IMidiOutput>& output)
 {
-    output.reset();
-    std::string portName;
-    {
-        std::lock_guard held(mImpl->lock);
-        const auto ports = mImpl->List(false);
-        if (index >= ports.size())
-            return MMSYSERR_BADDEVICEID;
-        portName = ports[index].portName;
-    }
-    if (mImpl->api == Api::Jack)
-    {
-        // Our own JACK output rather than RtMidi's, which frees memory its process thread may
-        // still read when it is destroyed.
-        if (mImpl->stalled)
-            return MMSYSERR_NODRIVER;
-        std::shared_ptr<LJackMidiClient> client = mImpl->JackClient();
-        if (!client)
-            return MMSYSERR_NODRIVER;
-        auto device = std::make_unique<LJackMidiOutput>(
-            std::move(client), portName, [driver = mImpl, portName] { return driver->IsListed(false, portName); },
-            callback, instance);
-        const MidiResult result = device->Open();
-        if (result == MMSYSERR_NOERROR)
-            output = std::move(device);
-        return result;
-    }
-    auto device = std::make_unique<LRtMidiOutput>(mImpl, portName, callback, instance);
-    const MidiResult result = device->Open();
-    if (result == MMSYSERR_NOERROR)
-        output = std::move(device);
-    return result;
+    return OpenPort<LJackMidiOutput, LRtMidiOutput>(mImpl, false, index, callback, instance, output);
 }
 } // namespace NV::Platform::Midi
