@@ -4,8 +4,10 @@
 
 #include "Application/LFileDialog.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -35,10 +37,14 @@ TEST_F(FileChooserOnDisplayTest, OpensOverTheMainWindowAndEscapeCancelsIt)
     shot = std::string(WINDOW_SCREENSHOT_DIR) + "/FileChooser.png";
     std::system((std::string("mkdir -p '") + WINDOW_SCREENSHOT_DIR + "'").c_str());
 #endif
+    // It notes that it saw the chooser: a cancel looks the same as a chooser that never came.
+    const std::string seen = ::testing::TempDir() + "FileChooserSeen";
+    std::remove(seen.c_str());
     const std::string keys =
         "( for i in $(seq 1 100); do id=$(xdotool search --onlyvisible --name 'Select Firmware File' 2>/dev/null "
-        "| head -1); [ -n \"$id\" ] && break; sleep 0.1; done; sleep 0.5; import -window root '" +
-        shot + "' 2>/dev/null; xdotool windowfocus --sync \"$id\" key Escape ) >/dev/null 2>&1 &";
+        "| head -1); [ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && : >'" + seen +
+        "'; sleep 0.5; import -window root '" + shot +
+        "' 2>/dev/null; xdotool windowfocus --sync \"$id\" key Escape ) >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(keys.c_str()), 0);
 
     NV::LFileDialog dialog;
@@ -46,5 +52,7 @@ TEST_F(FileChooserOnDisplayTest, OpensOverTheMainWindowAndEscapeCancelsIt)
                               L"Select Firmware File", false),
               E_FAIL);
     EXPECT_TRUE(dialog.GetFileName().IsEmpty());
+    EXPECT_EQ(::access(seen.c_str(), F_OK), 0) << "the chooser never showed";
+    std::remove(seen.c_str());
 }
 } // namespace
