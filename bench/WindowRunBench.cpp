@@ -10,15 +10,23 @@
 //   2. Idle cost: the program's CPU time (every thread) over 10 s with the window open and
 //      nothing happening. Goal: under 1 % of one core.
 //   3. Memory: the resident size after start-up. Goal: under 40 MB.
+//   4. Updates: ten updates in one run of the program, each clicked as a user does (UPDATE
+//      FIRMWARE, and TRY AGAIN before the next, since the emulated device comes back at its old
+//      version after each, its restart included). The resident size at the end of each update
+//      (goal: under 40 MB, and no growth from the second update to the last: the first one
+//      loads what only an update needs), and the user-interface thread's CPU time per second of
+//      transfer (from the device's first bootloader command to its restart).
 //
-// Options: --runs <n> (default 3) starts; --idle-s <n> (default 10). Exit status 1 when the
-// program, the emulator or the display cannot be used.
+// Options: --runs <n> (default 3) starts; --idle-s <n> (default 10); --updates <n> (default 10).
+// Exit status 1 when the program, the emulator or the display cannot be used, or an update
+// cannot be driven to its end.
 #include "Platform/Clock.h"
 #include "tests/support/LChildProcess.h"
 #include "tests/support/LJackServer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -41,6 +49,13 @@ namespace fs = std::filesystem;
 constexpr const char* kTitle = "Tervo Instruments";
 constexpr std::uint64_t kFrameLimitUs = 30'000'000;
 constexpr std::uint32_t kEmulatorStartMs = 10000;
+// What the emulated device logs of an update: the program's request to enter the bootloader, the
+// bootloader's commands (the transfer), its information query, and its restart.
+constexpr const char* kUpdateModeRequest = "rx F0 00 00 17 72";
+constexpr const char* kBootloaderCommand = "rx F0 00 00 17 73";
+constexpr const char* kInfoQuery = "rx F0 00 00 17 70";
+constexpr const char* kPortsAway = "ports away";
+constexpr const char* kPortsBack = "ports back";
 
 double Median(std::vector<double> values)
 {
@@ -135,15 +150,77 @@ std::size_t CountLines(const fs::path& file, const char* prefix)
     return count;
 }
 
+// Polls the condition every step until it holds (true) or the limit has passed (false).
+template <class Condition>
+bool WaitUntil(Condition condition, std::uint32_t limitMs,
+               std::chrono::microseconds step = std::chrono::microseconds(2000))
+{
+    const std::uint64_t end = MonotonicUs() + std::uint64_t{limitMs} * 1000;
+    for (;;)
+    {
+        if (condition())
+            return true;
+        if (MonotonicUs() > end)
+            return false;
+        std::this_thread::sleep_for(step);
+    }
+}
+
+// CPU time of one thread of the process, in nanoseconds (the main thread's id is the process's).
+std::uint64_t ThreadCpuNs(pid_t pid, pid_t tid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/schedstat");
+    std::uint64_t running = 0;
+    stat >> running;
+    return running;
+}
+
+// The main window's wide button (UPDATE FIRMWARE or TRY AGAIN) and EXIT: a button's face is
+// teal where the panel under it is grey.
+bool IsButtonAt(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    const int red = static_cast<int>(pixel >> 16 & 0xFF);
+    const int blue = static_cast<int>(pixel & 0xFF);
+    return blue - red > 60;
+}
+
+bool OffersBothButtons(Display* display, Window window)
+{
+    return IsButtonAt(display, window, 445, 530) && IsButtonAt(display, window, 75, 530);
+}
+
+// A click as a user's, through the display's test extension, on the wide button.
+void ClickWideButton(Display* display, Window window)
+{
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 585, 545, &x, &y, &child);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    // Away again, so the button's hover look does not stay.
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 400, 15, &x, &y, &child);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XFlush(display);
+}
+
 // Whether the process has a JACK client: each client's semaphore is named after the program's
-// MIDI driver and its process id.
+// MIDI driver and its process id ("...NVMidiDriver-<pid>", or with a suffix after another "-").
 bool HasJackClient(pid_t pid)
 {
-    const std::string mark = "NVMidiDriver-" + std::to_string(pid) + "-";
+    const std::string mark = "NVMidiDriver-" + std::to_string(pid);
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/dev/shm", error))
     {
-        if (entry.path().filename().string().find(mark) != std::string::npos)
+        const std::string name = entry.path().filename().string();
+        const std::size_t at = name.find(mark);
+        if (at != std::string::npos && (at + mark.size() == name.size() || name[at + mark.size()] == '-'))
             return true;
     }
     return false;
@@ -233,7 +310,7 @@ public:
         }
     }
 
-    bool Run(int runs, int idleSeconds)
+    bool Run(int runs, int idleSeconds, int updates)
     {
         mWork = fs::temp_directory_path() / ("WindowRunBench-" + std::to_string(getpid()));
         fs::create_directories(mWork / "runtime");
@@ -272,6 +349,8 @@ public:
                                 start->lastRxMs.value_or(-1), start->frameMs);
                 if (ok && withDevice && run == 0)
                     ok = Idle(program, idleSeconds);
+                if (ok && withDevice && run == 0 && updates > 0)
+                    ok = Updates(program, updates);
                 program.Stop();
                 emulator.Stop();
             }
@@ -304,6 +383,110 @@ public:
     }
 
 private:
+    // Ten updates (or as many as asked) in the running program, each to its end: the window
+    // offering TRY AGAIN once the device is back at its old version.
+    bool Updates(TestSupport::LChildProcess& program, int count)
+    {
+        const pid_t pid = program.GetPid();
+        const fs::path log = mWork / "emulator.log";
+        const Window window = FindMainWindow(mDisplay);
+        const auto lines = [&](const char* prefix) { return CountLines(log, prefix); };
+        // Both buttons shown, and the device left alone for a moment: the window waits for a click.
+        const auto settled = [&]
+        {
+            std::size_t before = lines("");
+            for (int held = 0; held < 3; ++held)
+            {
+                if (!OffersBothButtons(mDisplay, window))
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                const std::size_t now = lines("");
+                if (now != before)
+                    return false;
+                before = now;
+            }
+            return true;
+        };
+        const auto fail = [&](const char* what)
+        {
+            std::printf("  update: %s; the program said: %s\n", what, program.ReadOutput().c_str());
+            return false;
+        };
+        std::vector<std::uint64_t> residentKiB;
+        std::vector<std::uint64_t> anonymousKiB;
+        std::vector<double> transferMs;
+        std::vector<double> uiCpuMsPerS;
+        for (int update = 0; update < count; ++update)
+        {
+            if (!WaitUntil(settled, 30000, std::chrono::milliseconds(20)))
+                return fail("the window did not come to offer a click");
+            if (update > 0)
+            {
+                // TRY AGAIN: the program asks after the device again, then offers the update.
+                const std::size_t queries = lines(kInfoQuery);
+                ClickWideButton(mDisplay, window);
+                if (!WaitUntil([&] { return lines(kInfoQuery) > queries; }, 10000))
+                    return fail("TRY AGAIN did not ask after the device");
+                if (!WaitUntil(settled, 30000, std::chrono::milliseconds(20)))
+                    return fail("the window did not offer the update again");
+            }
+            const std::size_t requests = lines(kUpdateModeRequest);
+            const std::size_t commands = lines(kBootloaderCommand);
+            ClickWideButton(mDisplay, window);
+            if (!WaitUntil([&] { return lines(kUpdateModeRequest) > requests; }, 10000))
+                return fail("UPDATE FIRMWARE did not ask the device into its bootloader");
+            // The device restarts into its bootloader first; the restart that counts is the one
+            // after the transfer.
+            if (!WaitUntil([&] { return lines(kBootloaderCommand) > commands; }, 30000))
+                return fail("the transfer did not start");
+            const std::uint64_t t0 = MonotonicUs();
+            const std::uint64_t cpu0 = ThreadCpuNs(pid, pid);
+            const std::size_t away = lines(kPortsAway);
+            const std::size_t back = lines(kPortsBack);
+            if (!WaitUntil([&] { return lines(kPortsAway) > away; }, 60000))
+                return fail("the device did not restart after the transfer");
+            const std::uint64_t cpu1 = ThreadCpuNs(pid, pid);
+            const std::uint64_t t1 = MonotonicUs();
+            if (!WaitUntil([&] { return lines(kPortsBack) > back; }, 30000))
+                return fail("the device did not come back");
+            if (!WaitUntil(settled, 60000, std::chrono::milliseconds(20)))
+                return fail("the window did not show the update's end");
+            if (!program.IsRunning())
+                return fail("the program ended");
+            residentKiB.push_back(ResidentKiB(pid, "VmRSS:") - ResidentKiB(pid, "RssShmem:"));
+            anonymousKiB.push_back(ResidentKiB(pid, "RssAnon:"));
+            transferMs.push_back(static_cast<double>(t1 - t0) / 1000.0);
+            uiCpuMsPerS.push_back(static_cast<double>(cpu1 - cpu0) / 1e6 / (static_cast<double>(t1 - t0) / 1e6));
+            if (std::getenv("WINDOW_RUN_BENCH_DEBUG"))
+                std::printf("    update %d: transfer %.0f ms, user-interface thread %.1f ms of CPU per s; resident "
+                            "%.1f MB without JACK's segment, of it %llu KiB anonymous\n",
+                            update + 1, transferMs.back(), uiCpuMsPerS.back(), residentKiB.back() / 1024.0,
+                            static_cast<unsigned long long>(anonymousKiB.back()));
+        }
+        const std::uint64_t largest = *std::max_element(residentKiB.begin(), residentKiB.end());
+        std::printf("  %d updates in one run (the device restarting after each): resident size at the end of an "
+                    "update without JACK's segment %.1f to %.1f MB (goal under 40 MB: %s)\n",
+                    count, *std::min_element(residentKiB.begin(), residentKiB.end()) / 1024.0, largest / 1024.0,
+                    Verdict(largest < 40 * 1024));
+        if (count >= 3)
+        {
+            // The anonymous memory (the heap, the stacks) is where a leak grows; the mapped
+            // files only grow as code is first used.
+            const long long growth = static_cast<long long>(anonymousKiB.back()) -
+                                     static_cast<long long>(anonymousKiB[1]);
+            const long long growthAll = static_cast<long long>(residentKiB.back()) -
+                                        static_cast<long long>(residentKiB[1]);
+            std::printf("  growth from the end of the second update to the end of the last: anonymous memory %+lld "
+                        "KiB, resident size %+lld KiB (goal no growth of the anonymous memory beyond %d KiB, "
+                        "a page per update: %s)\n",
+                        growth, growthAll, 4 * (count - 2), Verdict(growth <= 4 * (count - 2)));
+        }
+        std::printf("  the user-interface thread during a transfer (median of %d, each transfer %.0f ms): %.1f ms "
+                    "of CPU per second of transfer = %.2f %% of one core\n",
+                    count, Median(transferMs), Median(uiCpuMsPerS), Median(uiCpuMsPerS) / 10.0);
+        return true;
+    }
+
     // The program's memory after start-up and its CPU time with nothing happening.
     bool Idle(TestSupport::LChildProcess& program, int seconds)
     {
@@ -344,15 +527,18 @@ int main(int argc, char** argv)
 {
     int runs = 3;
     int idleSeconds = 10;
+    int updates = 10;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--idle-s") == 0 && i + 1 < argc)
             idleSeconds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--updates") == 0 && i + 1 < argc)
+            updates = std::max(0, std::atoi(argv[++i]));
         else
         {
-            std::fprintf(stderr, "usage: WindowRunBench [--runs <n>] [--idle-s <n>]\n");
+            std::fprintf(stderr, "usage: WindowRunBench [--runs <n>] [--idle-s <n>] [--updates <n>]\n");
             return 2;
         }
     }
@@ -364,7 +550,7 @@ int main(int argc, char** argv)
     }
     XSetErrorHandler(&IgnoreXErrors);
     Bench bench(display, FIRMWARE_UPDATER_PATH, KRT25_EMULATOR_PATH);
-    const bool ok = bench.Run(runs, idleSeconds);
+    const bool ok = bench.Run(runs, idleSeconds, updates);
     XCloseDisplay(display);
     return ok ? 0 : 1;
 }
