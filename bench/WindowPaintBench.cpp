@@ -179,6 +179,7 @@ public:
     {
         NV::RectRegion local;
         mWindow->TakeDirtyRegion(local);
+        mContext->dirtyRegion.Clear();
         mContext->dirtyRegion.CopyFrom(local);
         std::int64_t area = 0;
         for (const NV::RectRegionNode* node = local.GetHead(); node != nullptr; node = node->next)

@@ -648,6 +648,9 @@ void OSWindow::Paint()
     const bool hasUpdate = mUpdateRegion.GetBounds(left, top, right, bottom);
     RectRegion local;
     mRootWindow->TakeDirtyRegion(local);
+    // The context's region is this pass's alone: what earlier passes presented is not shown again,
+    // and a whole-window pass is seen as one.
+    mRenderContext->dirtyRegion.Clear();
     mRenderContext->dirtyRegion.CopyFrom(local);
     if (hasUpdate)
         mRenderContext->dirtyRegion.AddRect(left, top, right, bottom);

@@ -47,14 +47,19 @@ TEST_F(OSWindowTest, TheTreeDrawsWhatTheFrameworkMarkedAndEverythingOnlyWhenTheW
         const char* what;
         std::function<void()> act;
         std::vector<Rect> drawn;
+        // The render context's region after the pass: this pass's rectangles alone.
+        Rect presented;
     };
     const Case cases[] = {
         {"a control's invalidation", [&] { app->GetMainRootWindow()->InvalidateControlRect({10, 20, 30, 40}); },
-         {{10, 20, 30, 40}}},
+         {{10, 20, 30, 40}}, {10, 20, 30, 40}},
         // The display lost a part only: the renderer shows it again from its surface.
-        {"a part the display lost", [&] { main->InvalidateRect({0, 0, 50, 50}); }, {}},
-        {"an exposure", [&] { PushWindowEvent(main, SDL_WINDOWEVENT_EXPOSED); }, {{0, 0, 400, 300}}},
-        {"a redraw", [&] { main->Redraw(); }, {{0, 0, 400, 300}}},
+        {"a part the display lost", [&] { main->InvalidateRect({0, 0, 50, 50}); }, {}, {0, 0, 50, 50}},
+        {"an exposure", [&] { PushWindowEvent(main, SDL_WINDOWEVENT_EXPOSED); }, {{0, 0, 400, 300}},
+         {0, 0, 400, 300}},
+        {"a redraw", [&] { main->Redraw(); }, {{0, 0, 400, 300}}, {0, 0, 400, 300}},
+        {"a control's invalidation after the whole window",
+         [&] { app->GetMainRootWindow()->InvalidateControlRect({5, 6, 7, 8}); }, {{5, 6, 7, 8}}, {5, 6, 7, 8}},
     };
     for (const Case& c : cases)
     {
@@ -69,6 +74,11 @@ TEST_F(OSWindowTest, TheTreeDrawsWhatTheFrameworkMarkedAndEverythingOnlyWhenTheW
         }
         EXPECT_EQ(drawn, c.drawn) << c.what;
         EXPECT_EQ(SurfacePixel(main, 5, 5), 0x2060C0u) << c.what;
+        const NV::RectRegion& presented = main->GetRenderContext()->dirtyRegion;
+        std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+        EXPECT_EQ(presented.GetRectCount(), 1u) << c.what;
+        EXPECT_TRUE(presented.GetBounds(left, top, right, bottom)) << c.what;
+        EXPECT_EQ((Rect{left, top, right - left, bottom - top}), c.presented) << c.what;
     }
 }
 
