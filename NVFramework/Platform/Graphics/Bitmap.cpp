@@ -155,6 +155,18 @@ bool Bitmap::Impl::IsWriteLocked() const
                        [](const BitmapLock* lock) { return MayWrite(lock->mMode); });
 }
 
+void Bitmap::Impl::Settle() const
+{
+    if (!clearPending)
+        return;
+    clearPending = false;
+    cairo_surface_t* owned = surface.get();
+    cairo_surface_flush(owned);
+    std::memset(cairo_image_surface_get_data(owned), 0,
+                static_cast<std::size_t>(cairo_image_surface_get_stride(owned)) * static_cast<std::size_t>(height));
+    cairo_surface_mark_dirty(owned);
+}
+
 bool Bitmap::Impl::Contains(const PixelRect& rect) const
 {
     return InsideBitmap(rect, width, height);
@@ -171,6 +183,7 @@ SurfacePtr Bitmap::Impl::CopyPremultiplied(const PixelRect& rect) const
     int fromStride = 0;
     if (!pixels)
     {
+        Settle();
         cairo_surface_flush(surface.get());
         from = cairo_image_surface_get_data(surface.get());
         fromStride = cairo_image_surface_get_stride(surface.get());
@@ -291,6 +304,10 @@ NVRESULT Bitmap::EncodePng(std::vector<std::uint8_t>& out) const
         copy = mImpl->MakePremultipliedCopy();
         surface = copy.get();
     }
+    else
+    {
+        mImpl->Settle();
+    }
     if (!surface)
         return E_FAIL;
     cairo_surface_flush(surface);
@@ -345,6 +362,20 @@ bool Bitmap::IsWrapped() const
     return mImpl->pixels != nullptr;
 }
 
+NVRESULT Bitmap::Clear()
+{
+    if (!mImpl->locks.empty())
+        return E_FAIL;
+    if (IsWrapped())
+    {
+        for (std::int32_t y = 0; y < mImpl->height; ++y)
+            std::memset(mImpl->StraightRow(y), 0, 4 * static_cast<std::size_t>(mImpl->width));
+        return S_OK;
+    }
+    mImpl->clearPending = true;
+    return S_OK;
+}
+
 NVRESULT Bitmap::GetPixel(std::int32_t x, std::int32_t y, NVDWORD& argb) const
 {
     if (x < 0 || y < 0 || x >= mImpl->width || y >= mImpl->height)
@@ -356,6 +387,7 @@ NVRESULT Bitmap::GetPixel(std::int32_t x, std::int32_t y, NVDWORD& argb) const
         argb = ReadStraight(mImpl->StraightRow(y) + 4 * x);
         return S_OK;
     }
+    mImpl->Settle();
     cairo_surface_t* surface = mImpl->surface.get();
     cairo_surface_flush(surface);
     const unsigned char* row = cairo_image_surface_get_data(surface) +
@@ -396,6 +428,7 @@ NVRESULT Bitmap::LockBits(const PixelRect& rect, LockMode mode, BitmapLock& lock
         {
             return E_OUTOFMEMORY;
         }
+        mImpl->Settle();
         cairo_surface_t* surface = mImpl->surface.get();
         cairo_surface_flush(surface);
         const unsigned char* pixels = cairo_image_surface_get_data(surface);

@@ -91,6 +91,12 @@ public:
     std::int32_t GetHeight() const;
     bool IsWrapped() const;
 
+    // Makes every pixel transparent black, as in a new bitmap of the size, keeping the storage.
+    // An owned bitmap does the work when its pixels are next used, and not at all when that use
+    // is a drawing that covers every pixel with opaque ones (a window's background, say). E_FAIL
+    // while a lock is held.
+    NVRESULT Clear();
+
     // The straight 0xAARRGGBB value of a pixel. E_INVALIDARG outside the bitmap, E_FAIL while a
     // lock may be writing it.
     NVRESULT GetPixel(std::int32_t x, std::int32_t y, NVDWORD& argb) const;

@@ -79,6 +79,9 @@ struct Bitmap::Impl
     std::int32_t height = 0;
     // Owned: the premultiplied ARGB32 surface that holds the pixels.
     SurfacePtr surface;
+    // Owned: every pixel is to be made transparent before the surface is next read or drawn on
+    // (Bitmap::Clear). A drawing that covers every pixel with opaque ones skips that work.
+    mutable bool clearPending = false;
     // Wrapped: the caller's straight pixels.
     std::uint8_t* pixels = nullptr;
     std::int32_t stride = 0;
@@ -87,6 +90,9 @@ struct Bitmap::Impl
     std::vector<Graphics*> graphics;
 
     bool IsWriteLocked() const;
+    // Carries out a pending clear of an owned surface; every reader and drawing of the owned
+    // pixels calls it first.
+    void Settle() const;
     bool Contains(const PixelRect& rect) const;
     std::uint8_t* StraightRow(std::int32_t y) const
     {

@@ -147,6 +147,7 @@ NVRESULT Draw(Graphics::Impl& impl, Paint&& paint)
         return E_FAIL;
     if (impl.shadow)
         target.LoadShadow(impl.shadow.get());
+    target.Settle();
     cairo_t* context = impl.context.get();
     cairo_save(context);
     cairo_set_operator(context, impl.compositing == CompositingMode::SourceCopy ? CAIRO_OPERATOR_SOURCE
@@ -230,6 +231,26 @@ void SetTextOptions(cairo_t* context, TextRenderingHint hint)
 bool HasSize(const RectF& layout)
 {
     return layout.width > 0 && layout.height > 0;
+}
+
+// Whether an image without alpha placed at (left, top) in target pixels covers every pixel of
+// the target within the clip, and the clip the whole target.
+bool CoversOpaquely(const Graphics::Impl& impl, cairo_surface_t* image, double left, double top)
+{
+    if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_RGB24)
+        return false;
+    const double width = impl.targetState->width;
+    const double height = impl.targetState->height;
+    if (left > 0 || top > 0 || left + cairo_image_surface_get_width(image) < width ||
+        top + cairo_image_surface_get_height(image) < height)
+        return false;
+    if (!impl.clipped)
+        return true;
+    // A clip set under a turning transform is no upright rectangle: not taken as covering.
+    const std::array<PointF, 4>& c = impl.clip;
+    const bool upright = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+    return upright && std::min(c[0].x, c[2].x) <= 0 && std::min(c[0].y, c[2].y) <= 0 &&
+           std::max(c[0].x, c[2].x) >= width && std::max(c[0].y, c[2].y) >= height;
 }
 
 void SetBrush(cairo_t* context, const Brush::Impl& brush, InterpolationMode interpolation)
@@ -507,6 +528,7 @@ NVRESULT Graphics::DrawImage(const Bitmap& image, const RectF& destination, cons
         return E_FAIL;
     if (destination.width <= 0 || destination.height <= 0)
         return S_OK;
+    image.mImpl->Settle();
 
     const bool whole =
         source.x == 0 && source.y == 0 && source.width == imageWidth && source.height == imageHeight;
@@ -568,6 +590,13 @@ NVRESULT Graphics::DrawCachedBitmap(const CachedBitmap& cached, std::int32_t x, 
         return E_FAIL;
     const double left = std::nearbyint(static_cast<double>(x) + mImpl->transform.Dx());
     const double top = std::nearbyint(static_cast<double>(y) + mImpl->transform.Dy());
+    if (mImpl->targetState && mImpl->targetState->clearPending &&
+        CoversOpaquely(*mImpl, cached.mImpl->surface.get(), left, top))
+    {
+        // Every pixel of the target is drawn over with an opaque one: clearing it first would
+        // change nothing that shows.
+        mImpl->targetState->clearPending = false;
+    }
     return Draw(*mImpl,
                 [&](cairo_t* context)
                 {

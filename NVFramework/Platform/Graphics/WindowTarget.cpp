@@ -44,6 +44,7 @@ NVRESULT WindowTarget::Present(const Bitmap& image, const PixelRect& rect)
     int dataStride = 0;
     if (!image.IsWrapped())
     {
+        impl.Settle();
         cairo_surface_flush(impl.surface.get());
         data = cairo_image_surface_get_data(impl.surface.get());
         dataStride = cairo_image_surface_get_stride(impl.surface.get());

@@ -20,7 +20,10 @@ public:
     LGDIRendererOffscreenSurface(const SizeT<std::int32_t>& size, WindowHandle window);
     ~LGDIRendererOffscreenSurface() override;
 
-    // Drops the pixels and makes a transparent bitmap of the size (sides below 1 count as 1).
+    // Drops the pixels and makes a transparent bitmap of the size (sides below 1 count as 1),
+    // with a new graphics. A bitmap of that size already there is cleared and kept instead of
+    // made anew: a full repaint then costs no new memory, and its clearing is skipped where the
+    // repaint covers every pixel with opaque ones.
     void Recreate(const SizeT<std::int32_t>& size);
     // The bitmap's size; 0 x 0 without one.
     SizeT<std::int32_t> GetSize() const;

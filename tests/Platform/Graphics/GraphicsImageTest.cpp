@@ -4,12 +4,16 @@
 #include "Platform/Graphics/Brush.h"
 #include "Platform/Graphics/CachedBitmap.h"
 #include "Platform/Graphics/Graphics.h"
+#include "Platform/Graphics/WindowTarget.h"
 
 #include "DrawingFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -26,6 +30,13 @@ using NV::Platform::Unit;
 using NV::Platform::WrapMode;
 
 using Map = std::vector<std::string>;
+
+std::uint32_t ReadStraightAt(const BitmapLock& lock, std::int32_t x, std::int32_t y)
+{
+    std::uint32_t argb = 0;
+    std::memcpy(&argb, lock.GetData().scan0 + y * lock.GetData().stride + 4 * x, 4);
+    return argb;
+}
 
 // A sheet of two 10 x 10 sprites side by side. Every pixel of the left one has no red and a
 // value of its own (green = x, blue = y, alpha 255 or 128); the right one is all red.
@@ -151,6 +162,114 @@ TEST(PlatformGraphicsImages, CachedBitmapFollowsOnlyTheTranslationAndTheClip)
         ASSERT_EQ(graphics->DrawCachedBitmap(*cached, 5, 1), S_OK);
         EXPECT_EQ(Coverage(*target), (Map{"........", "......#.", "...##...", "...##...", "........"}));
     }
+}
+
+// A cleared bitmap is transparent to whatever reads or draws on it next, however late the work is
+// done; only an opaque image over every pixel may take the place of the clearing.
+TEST(PlatformGraphicsImages, AClearedBitmapIsTransparentToEveryReaderAndEveryDrawing)
+{
+    constexpr std::uint32_t kRed = 0xFFFF0000;
+    constexpr std::uint32_t kGreen = 0xFF00FF00;
+    const auto opaque = Owned(4, 3, std::vector<std::uint32_t>(12, 0xFF0000FF));
+    const auto translucent = Owned(4, 3, std::vector<std::uint32_t>(12, 0x800000FF));
+    const auto cachedFrom = [](const Bitmap& image, Bitmap& target)
+    {
+        std::unique_ptr<CachedBitmap> cached;
+        EXPECT_EQ(CachedBitmap::Create(image, *On(target), cached), S_OK);
+        return cached;
+    };
+    struct Case
+    {
+        const char* what;
+        // Acts on the cleared bitmap through its graphics; the map is the bitmap's afterwards.
+        std::function<void(Bitmap&, Graphics&)> act;
+        Map expected;
+    };
+    const Map clear{"....", "....", "...."};
+    const Map whole{"####", "####", "####"};
+    const Case cases[] = {
+        {"only read", [](Bitmap&, Graphics&) {}, clear},
+        {"a rectangle filled",
+         [](Bitmap&, Graphics& g) { EXPECT_EQ(g.FillRectangle(*Solid(kGreen), {1, 1, 2, 1}), S_OK); },
+         {"....", ".##.", "...."}},
+        {"an opaque image over every pixel",
+         [&](Bitmap& b, Graphics& g) { EXPECT_EQ(g.DrawCachedBitmap(*cachedFrom(*opaque, b), 0, 0), S_OK); }, whole},
+        {"an opaque image beside the corner",
+         [&](Bitmap& b, Graphics& g) { EXPECT_EQ(g.DrawCachedBitmap(*cachedFrom(*opaque, b), 1, 0), S_OK); },
+         {".###", ".###", ".###"}},
+        {"an opaque image over every pixel, clipped",
+         [&](Bitmap& b, Graphics& g)
+         {
+             EXPECT_EQ(g.SetClip({0, 0, 2, 3}), S_OK);
+             EXPECT_EQ(g.DrawCachedBitmap(*cachedFrom(*opaque, b), 0, 0), S_OK);
+         },
+         {"##..", "##..", "##.."}},
+        // A square turned by 45 degrees around the middle: its bounds cover the bitmap, its
+        // corners do not.
+        {"an opaque image over every pixel under a turned clip",
+         [&](Bitmap& b, Graphics& g)
+         {
+             const float c = std::sqrt(0.5f);
+             const float side = 2.2f / c;
+             EXPECT_EQ(g.SetTransform(Matrix(c, c, -c, c, 2.0f, 1.5f)), S_OK);
+             EXPECT_EQ(g.SetClip({-side / 2, -side / 2, side, side}), S_OK);
+             EXPECT_EQ(g.ResetTransform(), S_OK);
+             EXPECT_EQ(g.DrawCachedBitmap(*cachedFrom(*opaque, b), 0, 0), S_OK);
+         },
+         {".##.", "####", ".##."}},
+        {"a translucent image over every pixel",
+         [&](Bitmap& b, Graphics& g) { EXPECT_EQ(g.DrawCachedBitmap(*cachedFrom(*translucent, b), 0, 0), S_OK); },
+         {"++++", "++++", "++++"}},
+    };
+    for (const Case& c : cases)
+    {
+        Targets targets(4, 3);
+        for (Bitmap* target : targets.All())
+        {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << KindOf(*target));
+            const auto graphics = On(*target);
+            ASSERT_EQ(graphics->FillRectangle(*Solid(kRed), {0, 0, 4, 3}), S_OK);
+            ASSERT_EQ(target->Clear(), S_OK);
+            c.act(*target, *graphics);
+            EXPECT_EQ(Coverage(*target), c.expected);
+            if (c.expected[1][3] == '#')
+            {
+                EXPECT_EQ(PixelOf(*target, 3, 1), 0xFF0000FFu);
+            }
+            else if (c.expected[1][3] == '+')
+            {
+                EXPECT_EQ(PixelOf(*target, 3, 1), 0x800000FFu) << "blended over transparent, not red";
+            }
+        }
+    }
+
+    // The other readers: a lock, a PNG, an image drawn from it, a cached copy, a window shown it.
+    const auto cleared = Owned(4, 3, std::vector<std::uint32_t>(12, kRed));
+    ASSERT_EQ(cleared->Clear(), S_OK);
+    {
+        BitmapLock lock;
+        ASSERT_EQ(cleared->LockBits({0, 0, 4, 3}, LockMode::Read, lock), S_OK);
+        EXPECT_EQ(ReadStraightAt(lock, 3, 2), 0u);
+        EXPECT_EQ(cleared->Clear(), E_FAIL) << "not while locked";
+    }
+    ASSERT_EQ(cleared->Clear(), S_OK);
+    std::vector<std::uint8_t> png;
+    ASSERT_EQ(cleared->EncodePng(png), S_OK);
+    std::unique_ptr<Bitmap> decoded;
+    ASSERT_EQ(Bitmap::DecodePng(png.data(), png.size(), decoded), S_OK);
+    EXPECT_EQ(Coverage(*decoded), clear);
+
+    const auto green = Owned(4, 3, std::vector<std::uint32_t>(12, kGreen));
+    ASSERT_EQ(cleared->Clear(), S_OK);
+    ASSERT_EQ(On(*green)->DrawImage(*cleared, 0.0f, 0.0f), S_OK);
+    ASSERT_EQ(cleared->Clear(), S_OK);
+    ASSERT_EQ(On(*green)->DrawCachedBitmap(*cachedFrom(*cleared, *green), 0, 0), S_OK);
+    EXPECT_EQ(PixelOf(*green, 2, 1), kGreen);
+
+    ASSERT_EQ(cleared->Clear(), S_OK);
+    NV::Platform::MemoryWindowTarget window(4, 3);
+    ASSERT_EQ(window.Present(*cleared, {0, 0, 4, 3}), S_OK);
+    EXPECT_EQ(window.GetPixel(1, 1) & 0xFFFFFF, 0xFFFFFFu) << "nothing over the window's white";
 }
 
 TEST(PlatformGraphicsImages, BadSourcesAreRefused)
