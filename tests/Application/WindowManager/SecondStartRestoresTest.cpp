@@ -1,0 +1,221 @@
+// A second start of the program while the running instance's main window is minimised, on a
+// display with a window manager (only one minimises and restores windows): the program started a
+// second time hands its command line over and ends with 0; the window is mapped again, on top of
+// the display's other windows and active, and the application's hook has the text. The running
+// instance is this test, with the program's window host, lock and listener; the second start is
+// the program itself. Skipped without a display or a window manager on it.
+#include "Application/LSecondInstanceListener.h"
+#include "Platform/InstanceHandover.h"
+#include "Platform/NamedMutex.h"
+#include "tests/Application/Window/WindowHostTesting.h"
+#include "tests/support/DisplaySanitizerSuppressions.h"
+#include "tests/support/LChildProcess.h"
+#include "tests/support/LTempFolder.h"
+#include "tests/support/Polling.h"
+
+#include <SDL_syswm.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace
+{
+using namespace WindowTesting;
+using TestSupport::LChildProcess;
+
+constexpr const char* kLockName = "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdaterPrevent";
+// Far above what a second start takes; reached only by a hang.
+constexpr std::uint32_t kStartMs = 30000;
+
+class LHandoverApplication : public LWindowTestApplication
+{
+public:
+    using LWindowTestApplication::LWindowTestApplication;
+    NVRESULT OnSecondInstance(const String& commandLine) override
+    {
+        received.push_back(std::wstring(commandLine.GetBuffer()));
+        return S_OK;
+    }
+    std::vector<std::wstring> received;
+};
+
+// What a command prints, or empty when it fails.
+std::string Output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r"))
+    {
+        char buffer[512];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
+        if (::pclose(pipe) != 0)
+            text.clear();
+    }
+    return text;
+}
+
+// The window ids of a root property that lists windows ("... window id # 0x1, 0x2").
+std::vector<unsigned long> RootWindows(const char* property)
+{
+    const std::string text = Output(std::string("xprop -root ") + property);
+    std::vector<unsigned long> ids;
+    const std::size_t start = text.find('#');
+    if (start == std::string::npos)
+        return ids;
+    std::istringstream list(text.substr(start + 1));
+    std::string item;
+    while (std::getline(list, item, ','))
+        ids.push_back(std::strtoul(item.c_str(), nullptr, 16));
+    return ids;
+}
+
+// The top of the window manager's stack and its active window (0 for none).
+unsigned long TopWindow()
+{
+    const std::vector<unsigned long> stacking = RootWindows("_NET_CLIENT_LIST_STACKING");
+    return stacking.empty() ? 0 : stacking.back();
+}
+unsigned long ActiveWindow()
+{
+    const std::vector<unsigned long> active = RootWindows("_NET_ACTIVE_WINDOW");
+    return active.size() == 1 ? active.front() : 0;
+}
+std::string DisplayState()
+{
+    return Output("xprop -root _NET_CLIENT_LIST_STACKING _NET_ACTIVE_WINDOW");
+}
+
+bool ShowsOnDisplay(unsigned long window)
+{
+    return Output("xwininfo -id " + std::to_string(window)).find("Map State: IsViewable") !=
+           std::string::npos;
+}
+
+class SecondStartRestoresTest : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            GTEST_SKIP() << "no display";
+        if (RootWindows("_NET_SUPPORTING_WM_CHECK").empty())
+            GTEST_SKIP() << "no window manager on the display";
+        WindowFixture::SetUp();
+        for (const char* name : {"SDL_VIDEODRIVER", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "HOME"})
+            SaveVariable(name);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        // The lock, its socket and anything the second start might write stay in the test's folder.
+        ::setenv("XDG_RUNTIME_DIR", folder.GetPath().c_str(), 1);
+        ::setenv("XDG_DATA_HOME", folder.GetPath().c_str(), 1);
+        ::setenv("HOME", folder.GetPath().c_str(), 1);
+        MakeApplication(SkinText(100, 100, 400, 300));
+        handover =
+            NV::MakeRC<LHandoverApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
+        app = handover;
+        NV::ApplicationPlatform::BindExitRequest(*app);
+    }
+    void TearDown() override
+    {
+        if (cover != nullptr)
+            SDL_DestroyWindow(cover);
+        WindowFixture::TearDown();
+    }
+
+    // The program started a second time with these arguments, while this run pumps its loop as
+    // the program's does; the second start's exit code.
+    int SecondStart(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> argv{FIRMWARE_UPDATER_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        LChildProcess second;
+        if (!second.Start(argv, (folder / "second.log").string()))
+            return -1;
+        NV::Test::PollUntil(
+            [&]
+            {
+                Pump();
+                return !second.IsRunning();
+            },
+            kStartMs);
+        const bool ended = !second.IsRunning();
+        const int status = second.GetExitStatus();
+        EXPECT_TRUE(ended) << second.ReadOutput();
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Pumps until the condition holds; the display and its window manager answer in their time.
+    bool Settle(const std::function<bool()>& condition)
+    {
+        return NV::Test::PollUntil(
+            [&]
+            {
+                Pump();
+                return condition();
+            });
+    }
+
+    TestSupport::LTempFolder folder;
+    NV::RCPtr<LHandoverApplication> handover;
+    SDL_Window* cover = nullptr;
+};
+
+TEST_F(SecondStartRestoresTest, TheMinimisedWindowComesBackOnTopAndTheHookGetsTheText)
+{
+    NV::Platform::NamedMutex lock(kLockName);
+    ASSERT_EQ(lock.TryLock(), NV::Platform::NamedMutex::Result::Acquired);
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    NV::LSecondInstanceListener listener(NV::Platform::GetHandoverSocketPath(lock.GetPath()));
+    ASSERT_TRUE(listener.Start(*app));
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(Library(main), &info));
+    const unsigned long window = info.info.x11.window;
+    // Another window, above the main window until the main window is raised.
+    cover = SDL_CreateWindow("cover", 120, 120, 300, 200, SDL_WINDOW_SHOWN);
+    ASSERT_NE(cover, nullptr);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(cover, &info));
+    const unsigned long coverWindow = info.info.x11.window;
+
+    const std::string file = (folder / "\xC3\xA4 b.vbin").string();
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::vector<std::wstring> received;
+    };
+    const Case cases[] = {
+        {{"-ABSOLUTE_FIRMWARE_FILE_PATH=" + file},
+         {L"-ABSOLUTE_FIRMWARE_FILE_PATH=\"" + std::wstring(WString(file.c_str()).GetBuffer()) + L"\""}},
+        // Nothing to hand on: the window still comes back.
+        {{}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        handover->received.clear();
+        main->Show(NV::OSWindow::SW_MINIMIZE);
+        ASSERT_TRUE(Settle([&] { return main->IsMinimized() && !ShowsOnDisplay(window); }))
+            << "the window manager did not minimise the window";
+        // The window manager may keep the minimised window on top of its stack; the other window
+        // goes above it and takes the focus.
+        SDL_RaiseWindow(cover);
+        ASSERT_TRUE(Settle([&] { return TopWindow() == coverWindow && ActiveWindow() == coverWindow; }))
+            << DisplayState();
+
+        EXPECT_EQ(SecondStart(c.arguments), 0);
+        EXPECT_TRUE(Settle(
+            [&]
+            {
+                return !main->IsMinimized() && ShowsOnDisplay(window) && TopWindow() == window &&
+                       ActiveWindow() == window;
+            }))
+            << DisplayState();
+        EXPECT_EQ(handover->received, c.received);
+    }
+    listener.Stop();
+}
+} // namespace
