@@ -89,11 +89,25 @@ void LControl::RunCreationSequence(const RCPtr<LControlDescriptor>& descriptor,
     // applied, so that its placement measures against that window.
     if (rootWindow.Get() != mRootWindow.Get())
         mRootWindow = rootWindow;
-    SetStringTable(descriptor);
-    CreateFromDescriptor(descriptor);
-    CreateChildControls(descriptor);
-    Initialize();
-    OnCreated();
+    try
+    {
+        SetStringTable(descriptor);
+        CreateFromDescriptor(descriptor);
+        CreateChildControls(descriptor);
+        Initialize();
+        OnCreated();
+    }
+    catch (...)
+    {
+        // A control that could not be built is never shown. It lets go of its parts and
+        // registrations, whose references back to it would keep it alive, and a top-level one of
+        // the window it was given, which may hold it in its placement queue: otherwise the two
+        // keep each other after every other holder is gone. The error goes on to the caller.
+        ReleaseSelfReferences();
+        if (!mParent)
+            mRootWindow = nullptr;
+        throw;
+    }
     mCreated = true;
 }
 

@@ -40,7 +40,8 @@ protected:
     void TearDown() override
     {
         // The window lets go of its root control and of the controls queued for placement.
-        mWindow->SetRootControl(nullptr);
+        if (mWindow)
+            mWindow->SetRootControl(nullptr);
         mWindow = nullptr;
         EXPECT_EQ(LStepControl::Alive(), 0) << "every control was released";
         SkinFixture::TearDown();
@@ -155,6 +156,19 @@ TEST_F(LControlCreationTest, UnregisteredChildClassStopsTheBuildAndLeavesNothing
     EXPECT_EQ(Steps(L"apply"), (std::vector<std::wstring>{L"apply P rooted", L"apply A", L"apply a1"}));
     // The window still has them queued for placement until its next idle pass.
     mWindow->ProcessPlacementQueue(100);
+    EXPECT_EQ(LStepControl::Alive(), 0);
+}
+
+// A run that ends after a failed build runs no further idle pass: the window that still has the
+// built part queued for placement goes with its last outside holder, and the part with it.
+TEST_F(LControlCreationTest, AFailedBuildGoesWithTheWindowWithoutAnIdlePass)
+{
+    const auto p = Describe(L"Test.Step", L"P");
+    AddChild(AddChild(p, L"Test.Step", L"A"), L"Test.Missing", L"a");
+    EXPECT_THROW(BuildTopLevel(p), std::runtime_error);
+    EXPECT_GT(mWindow->GetPlacementQueueCount(), 0u);
+    EXPECT_EQ(mWindow->GetRefCount(), 1) << "the failed control let go of its window";
+    mWindow = nullptr;
     EXPECT_EQ(LStepControl::Alive(), 0);
 }
 
