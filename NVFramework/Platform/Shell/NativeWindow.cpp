@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace NV::Platform
@@ -14,6 +15,20 @@ namespace
 {
 int gVideoStarts = 0;
 std::uint32_t gVideoStartAttempts = 0;
+
+// An X or Wayland display named in the environment, or a display driver chosen by name (a test's
+// offscreen one). Without either the library would fall back to its offscreen driver by itself:
+// windows nobody sees, and a run waiting for its window to close that never ends.
+bool HasDisplayToShowOn()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return true;
+    }
+    return false;
+}
 
 std::map<PointerShape, SDL_Cursor*>& Cursors()
 {
@@ -110,6 +125,8 @@ bool NativeWindow::StartVideo()
     // Presented pictures go straight to the display's own window surface: the picture is the
     // renderer's already, and a GL texture in between would only load a GL driver for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!HasDisplayToShowOn())
+        return false;
     ++gVideoStartAttempts;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;

@@ -51,7 +51,8 @@ class NativeWindow
 {
 public:
     // Starts the display (counted: each successful StartVideo needs its StopVideo). False when
-    // there is none.
+    // there is none: neither DISPLAY nor WAYLAND_DISPLAY names one and SDL_VIDEODRIVER chooses no
+    // driver (a test's offscreen one).
     static bool StartVideo();
     static void StopVideo();
     static bool IsVideoStarted();

@@ -34,11 +34,15 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
+        // Windows that no display shows: the hand-over is the same on any display.
+        SaveVariable("SDL_VIDEODRIVER");
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         folder = fs::temp_directory_path() / ("second-instance-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         socketPath = (folder / "App.sock").string();
         MakeApplication(SkinText(100, 100, 400, 300));
-        handover = NV::MakeRC<LHandoverApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
+        handover =
+            NV::MakeRC<LHandoverApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
         app = handover;
         NV::ApplicationPlatform::BindExitRequest(*app);
     }
@@ -89,7 +93,8 @@ TEST_F(SecondInstanceTest, RestoresTheMinimisedWindowAndHandsTheTextOn)
     EXPECT_EQ(SecondStart("FirmwareUpdater -ABSOLUTE_FIRMWARE_FILE_PATH=/tmp/\xC3\xA4.vbin"),
               P::HandoverResult::Delivered);
     EXPECT_TRUE(!minimised || !main->IsMinimized());
-    EXPECT_EQ(handover->received, std::vector<std::wstring>{L"FirmwareUpdater -ABSOLUTE_FIRMWARE_FILE_PATH=/tmp/\u00E4.vbin"});
+    EXPECT_EQ(handover->received,
+              std::vector<std::wstring>{L"FirmwareUpdater -ABSOLUTE_FIRMWARE_FILE_PATH=/tmp/\u00E4.vbin"});
 
     // Nothing to hand on: the window still comes back.
     main->Show(NV::OSWindow::SW_MINIMIZE);

@@ -1,0 +1,32 @@
+// The display's video starts only where a display can show windows: one named in the
+// environment, or a driver a test chose by name. Otherwise the library would open windows that
+// nobody sees.
+#include "Platform/Shell/NativeWindow.h"
+#include "tests/support/LSavedVariable.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using NV::Platform::NativeWindow;
+using TestSupport::LSavedVariable;
+
+TEST(NativeWindowVideo, StartsOnlyWithADisplayOrAChosenDriver)
+{
+    const LSavedVariable display("DISPLAY");
+    const LSavedVariable wayland("WAYLAND_DISPLAY");
+    ASSERT_FALSE(NativeWindow::IsVideoStarted());
+    const std::uint32_t attempts = NativeWindow::GetVideoStartAttempts();
+    {
+        const LSavedVariable driver("SDL_VIDEODRIVER");
+        EXPECT_FALSE(NativeWindow::StartVideo());
+        EXPECT_FALSE(NativeWindow::IsVideoStarted());
+        EXPECT_EQ(NativeWindow::GetVideoStartAttempts(), attempts) << "the library was not asked";
+    }
+    const LSavedVariable driver("SDL_VIDEODRIVER", "offscreen");
+    ASSERT_TRUE(NativeWindow::StartVideo());
+    EXPECT_TRUE(NativeWindow::IsVideoStarted());
+    NativeWindow::StopVideo();
+    EXPECT_FALSE(NativeWindow::IsVideoStarted());
+}
+} // namespace
