@@ -1,13 +1,15 @@
-// The program's run over a descriptor whose main control lacks a required child: the main window
-// cannot be built, so start-up fails after the string table is there, and the user sees one error
-// box with the table's texts. The descriptor is the shipped one without its progress bar, made
-// here and embedded as the program embeds its own (this test program carries no other); the
-// framework's table is set to German, so its texts differ from the built-in English ones. The
-// window goes to SDL's offscreen display.
+// The program's run in process over an application descriptor: the shipped one without the main
+// control's progress bar, made here and embedded as the program embeds its own (this test
+// program carries no other). Without a display, unattended runs end with their status and never
+// start the display's video. With SDL's offscreen display, the main window cannot be built, so
+// start-up fails after the string table is there and the user sees one error box with the
+// table's texts; the framework's table is set to German, so its texts differ from the built-in
+// English ones.
 #include "FirmwareUpdater/ApplicationStartup.h"
 #include "FirmwareUpdater/ProgramRun.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Resources.h"
+#include "Platform/Shell/NativeWindow.h"
 #include "Settings/FrameworkStringTable.h"
 #include "tests/support/LSavedVariable.h"
 #include "tests/support/LTempFolder.h"
@@ -39,6 +41,8 @@ struct ShownBox
 // program's "Application.dsc". Its bytes live as long as the program, as the table requires.
 void EmbedDescriptorWithout(const std::string& child)
 {
+    if (NV::Platform::FindResource("NVJSON", "APPLICATION_DSC") != nullptr)
+        return;
     std::ifstream file(SHIPPED_DESCRIPTOR_PATH);
     nlohmann::json descriptor = nlohmann::json::parse(file);
     for (nlohmann::json& control : descriptor.at("controls"))
@@ -57,36 +61,56 @@ void EmbedDescriptorWithout(const std::string& child)
     NV::Platform::RegisterResources(&resource, 1);
 }
 
-TEST(MissingChildStartup, OneErrorBoxWithTheTablesTextsAndStatus70)
+class ProgramRunOverDescriptorTest : public ::testing::Test
 {
-    EmbedDescriptorWithout("progressBar");
-    ASSERT_NE(NV::Platform::FindResource("NVJSON", "APPLICATION_DSC"), nullptr);
+protected:
+    void SetUp() override
+    {
+        EmbedDescriptorWithout("progressBar");
+        ASSERT_NE(NV::Platform::FindResource("NVJSON", "APPLICATION_DSC"), nullptr);
+        NV::Platform::SetMessageBoxHandler(
+            [&](const std::wstring& caption, const std::wstring& text, std::uint32_t style)
+            {
+                shown.push_back({caption, text, style});
+                return NV::Platform::IDOK;
+            });
+    }
+    void TearDown() override { NV::Platform::SetMessageBoxHandler({}); }
 
-    TestSupport::LTempFolder folder("missing-child");
-    const LSavedVariable display("DISPLAY");
-    const LSavedVariable wayland("WAYLAND_DISPLAY");
-    const LSavedVariable video("SDL_VIDEODRIVER", "offscreen");
-    const LSavedVariable runtime("XDG_RUNTIME_DIR", folder.GetPath().string());
-    const LSavedVariable config("XDG_CONFIG_HOME", (folder / "config").string());
-    const LSavedVariable data("XDG_DATA_HOME", (folder / "data").string());
-    // No MIDI server: the run does not reach the device.
-    const LSavedVariable jack("JACK_DEFAULT_SERVER", "nvtest-absent-" + std::to_string(::getpid()));
-    const LSavedVariable jackStart("JACK_NO_START_SERVER", "1");
+    TestSupport::LTempFolder folder{"program-run"};
+    const LSavedVariable display{"DISPLAY"};
+    const LSavedVariable wayland{"WAYLAND_DISPLAY"};
+    const LSavedVariable video{"SDL_VIDEODRIVER", "offscreen"};
+    const LSavedVariable runtime{"XDG_RUNTIME_DIR", folder.GetPath().string()};
+    const LSavedVariable config{"XDG_CONFIG_HOME", (folder / "config").string()};
+    const LSavedVariable data{"XDG_DATA_HOME", (folder / "data").string()};
+    // No MIDI server: the run does not reach a device.
+    const LSavedVariable jack{"JACK_DEFAULT_SERVER", "nvtest-absent-" + std::to_string(::getpid())};
+    const LSavedVariable jackStart{"JACK_NO_START_SERVER", "1"};
+    std::vector<ShownBox> shown;
+    std::ostringstream errors;
+};
 
+TEST_F(ProgramRunOverDescriptorTest, WithoutADisplayUnattendedRunsNeverStartVideo)
+{
+    const LSavedVariable noDriver("SDL_VIDEODRIVER");
+    ASSERT_FALSE(NV::Platform::NativeWindow::IsVideoStarted());
+    const std::uint32_t attempts = NV::Platform::NativeWindow::GetVideoStartAttempts();
+    // No device: the status query answers 1; a one-character debug port changes nothing.
+    for (const wchar_t* commandLine :
+         {L"-RETURN_UPDATE_MODE_STATUS", L"-RETURN_UPDATE_MODE_STATUS -DEBUG_CONSOLE:5"})
+        EXPECT_EQ(RunProgram(NV::StringT<wchar_t, char>(commandLine), errors), 1) << errors.str();
+    EXPECT_EQ(NV::Platform::NativeWindow::GetVideoStartAttempts(), attempts);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ProgramRunOverDescriptorTest, AMissingChildOfTheMainControlIsOneBoxWithTheTablesTextsAndStatus70)
+{
     // The table is shared: whoever holds it may set its language, and every holder sees it.
     const NV::RCPtr<NV::LStringTable> table = NV::GetFrameworkStringTable();
     const std::uint32_t language = table->mLanguage;
     table->mLanguage = 7;
-    std::vector<ShownBox> shown;
-    NV::Platform::SetMessageBoxHandler(
-        [&](const std::wstring& caption, const std::wstring& text, std::uint32_t style)
-        {
-            shown.push_back({caption, text, style});
-            return NV::Platform::IDOK;
-        });
-    std::ostringstream errors;
     const int status = RunProgram(NV::StringT<wchar_t, char>(L""), errors);
-    NV::Platform::SetMessageBoxHandler({});
     table->mLanguage = language;
 
     EXPECT_EQ(status, kStartupFailureExitStatus) << errors.str();
