@@ -155,7 +155,21 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
                     jack_on_shutdown(self->mHandle->client, &LJackMidiClient::OnShutdown, self.get());
                 }
                 if (!answered || jack_activate(self->mHandle->client) != 0)
+                {
                     self.reset(); // closes what was opened
+                }
+                else
+                {
+                    self->mActive = true;
+                    try
+                    {
+                        self->mIdleThread = std::thread(&LJackMidiClient::RunIdleDeactivation, self.get());
+                    }
+                    catch (const std::system_error&)
+                    {
+                        // No idle thread: the client simply stays active.
+                    }
+                }
                 std::unique_lock held(outcome->lock);
                 outcome->done = true;
                 outcome->answered = answered;
@@ -188,6 +202,15 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
 
 LJackMidiClient::~LJackMidiClient()
 {
+    if (mIdleThread.joinable())
+    {
+        {
+            std::lock_guard held(mIdleLock);
+            mIdleStop = true;
+        }
+        mIdleWake.notify_all();
+        mIdleThread.join();
+    }
     if (!mHandle || !mHandle->client)
         return;
     // After jack_deactivate returns the process thread never calls in again.
@@ -203,6 +226,43 @@ std::uint64_t LJackMidiClient::GetClientsOpened()
 bool LJackMidiClient::IsServerGone() const
 {
     return mServerGone.load();
+}
+
+bool LJackMidiClient::IsActive()
+{
+    std::lock_guard held(mServerLock);
+    return mActive;
+}
+
+void LJackMidiClient::RunIdleDeactivation()
+{
+    std::unique_lock held(mIdleLock);
+    while (!mIdleStop)
+    {
+        if (!mIdleDeadline)
+        {
+            mIdleWake.wait(held);
+            continue;
+        }
+        if (std::chrono::steady_clock::now() < *mIdleDeadline)
+        {
+            mIdleWake.wait_until(held, *mIdleDeadline);
+            continue;
+        }
+        mIdleDeadline.reset();
+        held.unlock();
+        {
+            // A port added meanwhile keeps the client active; its removal sets a new deadline.
+            std::lock_guard server(mServerLock);
+            if (mActive && mPortCount == 0 && !IsServerGone())
+            {
+                // Returns once the process thread has left its last period.
+                jack_deactivate(mHandle->client);
+                mActive = false;
+            }
+        }
+        held.lock();
+    }
 }
 
 bool LJackMidiClient::HasPort(const std::string& portName)
@@ -246,8 +306,22 @@ std::unique_ptr<LJackMidiClient::Port> LJackMidiClient::AddPort(LMidiInputQueue*
     // held, since it may be waiting for the process thread.
     {
         std::lock_guard held(mServerLock);
+        if (!mActive)
+        {
+            // Idle until now: the server runs the client's periods again before the port is
+            // connected. A server that cannot is taken as gone, so that the driver opens a new
+            // client for its next device.
+            if (jack_activate(mHandle->client) != 0)
+            {
+                mServerGone = true;
+                return nullptr;
+            }
+            mActive = true;
+        }
         port->port = jack_port_register(mHandle->client, name.c_str(), JACK_DEFAULT_MIDI_TYPE,
                                         output ? JackPortIsOutput : JackPortIsInput, 0);
+        if (port->port)
+            ++mPortCount;
     }
     if (!port->port)
         return nullptr;
@@ -287,11 +361,21 @@ void LJackMidiClient::RemovePort(std::unique_ptr<Port> port)
         std::lock_guard held(mPortsLock);
         std::erase(mPorts, port.get());
     }
+    bool unused = false;
     {
         std::lock_guard held(mServerLock);
         jack_port_unregister(mHandle->client, port->port);
+        unused = --mPortCount == 0;
     }
     port.reset(); // only now is the ring buffer freed
+    if (unused && mIdleThread.joinable())
+    {
+        {
+            std::lock_guard held(mIdleLock);
+            mIdleDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kIdleDeactivationMs);
+        }
+        mIdleWake.notify_all();
+    }
 }
 
 std::uint64_t LJackMidiClient::GetPeriods() const

@@ -26,16 +26,27 @@
 //
 // Inputs: each JACK MIDI event is a message; a System Exclusive message that arrives in pieces
 // (its first event does not end in F7) is joined until the piece that ends it.
+//
+// Idle: an active client is woken by the server every period (about 190 times a second here)
+// whether it has ports or not. Once the client has had no port for kIdleDeactivationMs, a
+// thread of its own deactivates it, and the next port activates it again: a program that waits
+// with its window open and no device port open then costs the server's periods nothing, while
+// the ports opened and closed in quick succession by a run's checks and transfer never wait for
+// a graph change.
 #include "Platform/Midi/JackServerProbe.h"
 #include "Platform/Midi/LMidiInputQueue.h"
 #include "Platform/Midi/LMidiOutputQueue.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace NV::Platform::Midi
@@ -85,6 +96,11 @@ public:
 
     // Processing periods the process thread has completed.
     std::uint64_t GetPeriods() const;
+    // Whether the server runs the client's periods: false once it has had no port for
+    // kIdleDeactivationMs, until the next port.
+    bool IsActive();
+
+    static constexpr std::uint32_t kIdleDeactivationMs = 1000;
 
     // JACK clients the driver layer has opened in this process, for tests that show a client is
     // kept for the next device.
@@ -94,6 +110,9 @@ private:
     LJackMidiClient() = default;
     static int Process(std::uint32_t frames, void* arg);
     static void OnShutdown(void* arg);
+    // The idle thread: deactivates the client once the deadline set by the last port's removal
+    // has passed with no port added.
+    void RunIdleDeactivation();
 
     struct Handle;
     std::unique_ptr<Handle> mHandle;
@@ -108,6 +127,15 @@ private:
     // The ports the process thread serves; held by it while it serves them.
     std::mutex mPortsLock;
     std::vector<Port*> mPorts;
+    // Whether the client is active, and its registered ports. Guarded by mServerLock.
+    bool mActive = false;
+    std::size_t mPortCount = 0;
+    // The idle thread's deadline (none while ports exist or the client is inactive) and its end.
+    std::mutex mIdleLock;
+    std::condition_variable mIdleWake;
+    std::optional<std::chrono::steady_clock::time_point> mIdleDeadline; // guarded by mIdleLock
+    bool mIdleStop = false;                                              // guarded by mIdleLock
+    std::thread mIdleThread;
 };
 
 class LJackMidiOutput : public LMidiOutputQueue

@@ -134,6 +134,52 @@ TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
     peerOut.closePort();
     EXPECT_FALSE(input->IsPresent());
 }
+// A client without ports stops taking the server's periods after a while (an idle program costs
+// the server nothing), and its next port brings them back: a device opened after that carries
+// its first message at once.
+TEST_F(RtMidiJack, AClientWithoutPortsGoesIdleAndItsNextPortCarriesAgain)
+{
+    const auto waitUntil = [](auto condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return condition();
+    };
+    PeerInput received;
+    RtMidiIn peerIn(RtMidi::UNIX_JACK, "Peer In");
+    peerIn.ignoreTypes(false, false, false);
+    peerIn.setCallback(&PeerInput::OnMessage, &received);
+    peerIn.openVirtualPort("KRT25");
+    JackServerState state = JackServerState::NotRunning;
+    const std::shared_ptr<LJackMidiClient> client = LJackMidiClient::Open("Idle Client", 5000, state);
+    ASSERT_TRUE(client);
+    EXPECT_TRUE(client->IsActive());
+    const auto present = [] { return true; };
+    std::uint64_t periods = 0;
+    for (const std::uint8_t note : {0x3C, 0x3E})
+    {
+        {
+            // One message without a second try: the output's port makes the client active again.
+            LJackMidiOutput output(client, "Peer In:KRT25", present, nullptr, nullptr);
+            ASSERT_EQ(output.Open(), MMSYSERR_NOERROR);
+            EXPECT_TRUE(client->IsActive());
+            EXPECT_EQ(output.ShortMessage(0x7F0090u | static_cast<std::uint32_t>(note) << 8), MMSYSERR_NOERROR);
+        }
+        EXPECT_GT(client->GetPeriods(), periods);
+        ASSERT_TRUE(received.WaitFor(note == 0x3C ? 1 : 2));
+        {
+            std::lock_guard held(received.lock);
+            EXPECT_EQ(received.messages.back(), (Bytes{0x90, note, 0x7F}));
+        }
+        // Its last port gone, the client goes idle and takes no more periods.
+        ASSERT_TRUE(waitUntil([&] { return !client->IsActive(); }));
+        periods = client->GetPeriods();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(client->GetPeriods(), periods) << "no periods while idle";
+    }
+}
+
 // Devices opened and closed again and again are ports of one JACK client, which the driver
 // keeps: outputs destroyed right after their one message deliver every message, once and in
 // order, without a second try, and taking an output's port away never meets the process thread
