@@ -245,7 +245,10 @@ void* TakePaintRequest()
     return target;
 }
 
-// Waits for the next message and dispatches it.
+// Waits for the next message and dispatches it. The display's new events are fetched by the
+// wait, and by HasPendingMessage, which the loop asks before it comes here; fetching them costs
+// the display connection a round of reads, about 30 times a second while idle, so it is not
+// done once more before the paint.
 NextMessage WaitAndDispatch()
 {
     NextMessage next;
@@ -266,7 +269,7 @@ NextMessage WaitAndDispatch()
             return next;
         }
         SDL_Event event;
-        if (SDL_PollEvent(&event) == 0)
+        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
         {
             // Nothing else waits: a window's paint comes now.
             if (void* target = TakePaintRequest())
@@ -449,10 +452,14 @@ bool RunLoop(const MessageLoop::IdleRule& idleRule, const std::function<bool()>&
     const QuitSignalScope signals;
     bool idle = true;
     std::int32_t count = 0;
+    // Whether HasPendingMessage has just answered false, with nothing run since: the idle pass
+    // then starts without asking the display again.
+    bool nothingWaits = false;
     for (;;)
     {
-        while (idle && !MessageLoop::HasPendingMessage())
+        while (idle && (nothingWaits || !MessageLoop::HasPendingMessage()))
         {
+            nothingWaits = false;
             if (!idleRule || !idleRule(count++))
                 idle = false;
             if (keepRunning && !keepRunning())
@@ -474,6 +481,7 @@ bool RunLoop(const MessageLoop::IdleRule& idleRule, const std::function<bool()>&
             if (keepRunning && !keepRunning())
                 return true;
         } while (MessageLoop::HasPendingMessage());
+        nothingWaits = true;
     }
 }
 } // namespace
