@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -116,23 +117,42 @@ TEST_F(MessageLoopTest, DueTimersArriveAsTimerMessagesThatStartPeriods)
                                   [&](const LoopMessage& message)
                                   {
                                       ASSERT_EQ(WM_TIMER, message.message);
+                                      if (message.wParam == 6)
+                                      {
+                                          mLog.push_back("no idle pass after the last tick");
+                                          MessageLoop::PostQuitMessage(0);
+                                          return;
+                                      }
                                       EXPECT_EQ(5, message.wParam);
                                       mLog.push_back("timer");
                                       if (++ticks == 3)
-                                      {
                                           MessageLoop::KillTimer(&mTarget, 5);
-                                          MessageLoop::PostQuitMessage(0);
-                                      }
                                   });
     MessageLoop::SetTimer(&mTarget, 5, 2);
+    // Ends the run when the idle pass that should end it never comes.
+    MessageLoop::SetTimer(&mTarget, 6, 10000);
     const auto idleRule = [&](std::int32_t count)
     {
         mLog.push_back("idle" + std::to_string(count));
+        if (ticks == 3)
+            MessageLoop::PostQuitMessage(0);
         return false;
     };
     EXPECT_EQ(0, MessageLoop::Run(idleRule));
-    const std::vector<std::string> expected{"idle0", "timer", "idle0", "timer", "idle0", "timer"};
-    EXPECT_EQ(expected, mLog);
+    // Each tick starts a new period, so its idle pass comes after it. A loop that fell behind
+    // its timer finds the next tick due at once and takes it first (no burst: once), so a pass
+    // may be missing between two ticks; after the last tick, with nothing left due, it is not.
+    ASSERT_EQ(3, std::count(mLog.begin(), mLog.end(), "timer"));
+    EXPECT_EQ("idle0", mLog.front());
+    EXPECT_EQ("idle0", mLog.back());
+    for (std::size_t i = 1; i < mLog.size(); ++i)
+    {
+        if (mLog[i] != "timer")
+        {
+            EXPECT_EQ("idle0", mLog[i]);
+            EXPECT_EQ("timer", mLog[i - 1]);
+        }
+    }
 }
 
 TEST_F(MessageLoopTest, PostsFromOtherThreadsArriveAllAndInEachThreadsOrder)
