@@ -1,6 +1,7 @@
 // A worker thread's report reaches the user-interface thread through the application's queue
 // while the loop waits: the window's timer starts an idle period, whose pass delivers it, so it
-// waits for one tick at most.
+// waits for one idle period at most. Ticks are not counted: a loop that falls behind its timer
+// takes two ticks back to back, and only then does its idle pass run.
 #include "Application/LFrameworkApp.h"
 #include "Notification/LNotificationClient.h"
 #include "tests/Application/ApplicationTesting.h"
@@ -15,31 +16,31 @@ namespace
 using NV::Platform::LoopMessage;
 using NV::Platform::MessageLoop;
 
-// Records how many timer ticks had passed since the worker's post when the report arrived.
+// Records how many idle periods had begun since the worker's post when the report arrived.
 class LReportClient : public NV::LNotificationClient
 {
 public:
     NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&) override
     {
         ++received;
-        ticksWhenReceived = *ticksSincePost;
+        periodsWhenReceived = *periodsSincePost;
         return S_OK;
     }
     int received = 0;
-    int ticksWhenReceived = -1;
-    const int* ticksSincePost = nullptr;
+    int periodsWhenReceived = -1;
+    const int* periodsSincePost = nullptr;
 };
 
 using WorkerPostTest = ApplicationTesting::ApplicationFixture;
 
-TEST_F(WorkerPostTest, AWorkersPostIsHandledWithinOneTimerTick)
+TEST_F(WorkerPostTest, AWorkersPostIsHandledInTheFirstIdlePeriodAfterIt)
 {
     const auto client = NV::MakeRC<LReportClient>();
     client->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()), L"NID_TEST_REPORT");
     int window = 0;
     std::atomic<bool> posted{false};
-    int ticksSincePost = 0;
-    client->ticksSincePost = &ticksSincePost;
+    int periodsSincePost = 0;
+    client->periodsSincePost = &periodsSincePost;
     bool started = false;
     std::thread worker;
     MessageLoop::SetTargetHandler(&window,
@@ -57,20 +58,24 @@ TEST_F(WorkerPostTest, AWorkersPostIsHandledWithinOneTimerTick)
                                               });
                                           return;
                                       }
-                                      if (posted)
-                                          ++ticksSincePost;
                                       if (client->received > 0)
                                           MessageLoop::PostQuitMessage(0);
                                   });
     // The window's timer.
     MessageLoop::SetTimer(&window, 1, 33);
-    MessageLoop::Run(&NV::ApplicationPlatform::IdleRule);
+    MessageLoop::Run(
+        [&](std::int32_t count)
+        {
+            if (count == 0 && posted)
+                ++periodsSincePost;
+            return NV::ApplicationPlatform::IdleRule(count);
+        });
     MessageLoop::KillTimer(&window, 1);
     MessageLoop::RemoveTargetHandler(&window);
     worker.join();
     client->UnregisterFromAll();
 
     EXPECT_EQ(1, client->received);
-    EXPECT_LE(client->ticksWhenReceived, 1);
+    EXPECT_LE(client->periodsWhenReceived, 1);
 }
 } // namespace
