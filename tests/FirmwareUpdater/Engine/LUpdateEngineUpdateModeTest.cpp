@@ -170,19 +170,6 @@ INSTANTIATE_TEST_SUITE_P(Failures, UpdateRunFailureTest,
                                            FailureCase{"EmptyFolderPart", FailureCase::EmptyFolder, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UpdateModeTest, CancelDuringASuccessfulTransferEndsInUpdateMode)
-{
-    auto& device = AddKrt25(true);
-    RunWithPath(Wide(mImagePath));
-    EXPECT_EQ(mEngine->CancelUpdate(), S_OK);
-    mEngine->WaitForUpdateCompletion(30000);
-    EXPECT_EQ(mEngine->GetUpdateResult(false), LUpdateEngineInterface::kAborted);
-    EXPECT_EQ(mEngine->GetDeviceState(), LUpdateEngineInterface::kInUpdateMode);
-    EXPECT_EQ(mRecorder->TakeCompletions(2), (std::vector<bool>{false, false}));
-    // The transfer itself was not stopped.
-    EXPECT_FALSE(device.Device().GetFlash().empty());
-}
-
 // Holds the first captured message on the MIDI service's delivery thread until released, so
 // a run can be stopped at a known point: waiting for the bootloader's answer to its query.
 class DeliveryGate : public NV::LNotificationClient
@@ -205,6 +192,33 @@ public:
 private:
     std::atomic<bool> mHeld{false};
 };
+
+// The cancel comes while the run is held at the bootloader's answer, so it is certain to meet
+// the running update however the threads are scheduled.
+TEST_F(UpdateModeTest, CancelDuringASuccessfulTransferEndsInUpdateMode)
+{
+    auto& device = AddKrt25(true);
+    auto waits = EngineTest::ShortWaits();
+    waits.bootloaderAckMs = 30000; // the run waits out the held answer
+    mEngine->SetWaits(waits);
+    ASSERT_EQ(mEngine->RefreshDevices(), S_OK);
+    ASSERT_EQ(mEngine->SetFirmwareFile(WString(Wide(mImagePath).c_str())), S_OK);
+    const auto gate = NV::MakeRC<DeliveryGate>();
+    gate->RegisterHandler(NV::NotificationDistributorRCPtr(mEngine->GetMidi().Get()),
+                          NV::NID_MIDI_DATA_CAPTURED);
+    mRecorder->Take();
+    ASSERT_EQ(mEngine->StartUpdate(), S_OK);
+    ASSERT_TRUE(gate->mEntered.Wait(10000) == WAIT_OBJECT_0);
+    EXPECT_EQ(mEngine->CancelUpdate(), S_OK);
+    gate->mRelease.Set();
+    mEngine->WaitForUpdateCompletion(30000);
+    gate->UnregisterFromAll();
+    EXPECT_EQ(mEngine->GetUpdateResult(false), LUpdateEngineInterface::kAborted);
+    EXPECT_EQ(mEngine->GetDeviceState(), LUpdateEngineInterface::kInUpdateMode);
+    EXPECT_EQ(mRecorder->TakeCompletions(2), (std::vector<bool>{false, false}));
+    // The transfer itself was not stopped.
+    EXPECT_FALSE(device.Device().GetFlash().empty());
+}
 
 // What the user interface does while a run is active: it reads everything, drains the
 // notifications, and tries to rescan, re-check, start again and change the file. The reads
