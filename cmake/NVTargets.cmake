@@ -30,7 +30,9 @@ endfunction()
 #              [SERIAL <gtest filter>])
 # One test program per test folder; every .cpp in it is a test file. Every test program links
 # the core test support; LIBS names the libraries under test and the support of their layer.
-# Tests labelled "threaded" also run in the ThreadSanitizer flavour. Tests matching SERIAL run
+# Tests labelled "threaded" also run in the ThreadSanitizer flavour, which builds only them: the
+# target ThreadedTests (made by the caller before the first nv_add_tests) builds every program
+# that has them, with what those programs run. Tests matching SERIAL run
 # with no other test beside them: a test that stops a JACK server can stop it while the server
 # holds the lock of the machine-wide JACK registry, and every other JACK client waits on it.
 include(GoogleTest)
@@ -42,6 +44,9 @@ function(nv_add_tests name)
     endif()
     add_executable(${name} ${_src})
     target_link_libraries(${name} PRIVATE ${A_LIBS} NVTestSupportCore GTest::gmock GTest::gtest_main Threads::Threads)
+    if("threaded" IN_LIST A_LABELS)
+        add_dependencies(ThreadedTests ${name})
+    endif()
     if(A_SERIAL)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${A_SERIAL}"
                              PROPERTIES LABELS "${A_LABELS}")
