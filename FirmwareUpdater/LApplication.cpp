@@ -80,7 +80,12 @@ NVRESULT LApplication::RunApplicationStartup()
     // window. Its negative results (the quiet codes of an unattended run among them) pass unchanged.
     if (!mProcessor)
         mProcessor = NV::MakeRC<LUpdateProcessor>();
-    const NVRESULT result = mProcessor->Initialize(String(GetCommandLine().GetBuffer()));
+    const String line(GetCommandLine().GetBuffer());
+    // The processor looks for the device, mostly waiting for its answers; a run that shows the
+    // window connects to the display meanwhile.
+    if (!LUpdateProcessor::MayEndWithoutWindow(line))
+        NV::ApplicationPlatform::StartDisplayAhead();
+    const NVRESULT result = mProcessor->Initialize(line);
     if (result < 0)
         return result;
     mProcessor->SetModeFlag(true);

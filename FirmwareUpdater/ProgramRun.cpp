@@ -7,6 +7,7 @@
 #include "FirmwareUpdater/ApplicationStartup.h"
 #include "FirmwareUpdater/LApplication.h"
 #include "FirmwareUpdater/SecondStart.h"
+#include "Platform/Graphics/FontCatalog.h"
 #include "Platform/InstanceHandover.h"
 #include "Platform/Midi/MidiDiagnostics.h"
 #include "Platform/Midi/MidiDriver.h"
@@ -102,6 +103,9 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
                    << ": " << std::strerror(errno) << "\n";
             return kStartupFailureExitStatus;
         }
+        // A run that shows the window loads the font configuration while it starts up.
+        if (!LUpdateProcessor::MayEndWithoutWindow(commandLine))
+            NV::Platform::PrepareFontCatalogAhead();
         // The bar of the splash moves when it is drawn, between the steps.
         const auto refreshSplash = [&]
         {

@@ -78,9 +78,15 @@ void Stop()
 {
     // Windows left open go with the application, while the loop they are registered with runs.
     OSWindow::DestroyAll();
+    Platform::NativeWindow::DropVideoStartedAhead();
     Platform::MessageLoop::SetClipboardUpdateHandler(nullptr);
     Platform::MessageLoop::SetQuitRequestHandler(nullptr);
     Platform::MessageLoop::Shutdown();
+}
+
+void StartDisplayAhead()
+{
+    Platform::NativeWindow::StartVideoAhead();
 }
 
 String GetCompanyName()

@@ -33,6 +33,10 @@ using String = StringT<wchar_t, char>;
 // Stop ends them.
 void Start();
 void Stop();
+// For a run that will show a window and has other work to do first, which calls nothing of the
+// display: the display starts meanwhile on a thread of its own, and the first window takes it
+// over. Stop ends a start that no window took over.
+void StartDisplayAhead();
 // "CompanyName", "ProductName", "ProductVersion": the build's constants.
 String GetCompanyName();
 String GetProductName();

@@ -163,6 +163,39 @@ TEST_F(UpdateProcessorTest, WindowOpensWhenTheImageIsMissingOrNoSwitchAsksToEnd)
     EXPECT_EQ(mProcessor->GetEngine()->GetDeviceState(), LUpdateEngineInterface::kNormalFirmware);
 }
 
+// A run whose command line may end without a window never starts the display ahead of its
+// window: every line that ends so (with a device that needs the update and one that does not)
+// is one that MayEndWithoutWindow names, and lines that always show the window are not.
+TEST_F(UpdateProcessorTest, LinesThatEndWithoutAWindowAreKnownBeforehand)
+{
+    struct Line
+    {
+        const wchar_t* switches;
+        bool mayEnd;
+    };
+    const Line lines[] = {
+        {L"", false},
+        {L"-ALWAYS_UPDATE", false},
+        {L"-START_UPDATE_AUTOMATICALLY", false},
+        {L"-FIRMWARE_IMAGE_NAME=\"a -SILENT b.vbin\"", false},
+        {L"-SILENT", true},
+        {L"-silent", true},
+        {L"-SILENT_IF_UPDATE_NOT_NEEDED", true},
+        {L"-RETURN_UPDATE_MODE_STATUS", true},
+        {L"-ALWAYS_UPDATE -SILENT_IF_UPDATE_NOT_NEEDED", true},
+    };
+    AddDevice(DeviceAt({1, 2, 1, 6}));
+    for (const Line& line : lines)
+    {
+        SCOPED_TRACE(testing::Message() << "switches: " << std::wstring(line.switches).c_str());
+        EXPECT_EQ(LUpdateProcessor::MayEndWithoutWindow(WString(line.switches)), line.mayEnd);
+        if (Start(line.switches) == kEndWithoutWindow)
+        {
+            EXPECT_TRUE(line.mayEnd);
+        }
+    }
+}
+
 TEST_F(UpdateProcessorTest, ReinitializeKeepsTheFirstCommandLine)
 {
     AddDevice(DeviceAt({1, 2, 0, 0}));

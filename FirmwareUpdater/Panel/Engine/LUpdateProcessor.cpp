@@ -24,6 +24,17 @@ bool LUpdateProcessor::HasCommandSwitch(const wchar_t* switchText) const
     return HasSwitch(mCommandLine, WString(switchText), value);
 }
 
+bool LUpdateProcessor::MayEndWithoutWindow(const WString& line)
+{
+    WString value;
+    for (const wchar_t* switchText : {L"-SILENT", L"-SILENT_IF_UPDATE_NOT_NEEDED", L"-RETURN_UPDATE_MODE_STATUS"})
+    {
+        if (HasSwitch(line, WString(switchText), value))
+            return true;
+    }
+    return false;
+}
+
 NVRESULT LUpdateProcessor::SetModeFlag(bool alwaysUpdate)
 {
     if (alwaysUpdate == mAlwaysUpdate)

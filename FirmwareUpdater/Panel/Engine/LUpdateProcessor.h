@@ -28,6 +28,10 @@ public:
     ~LUpdateProcessor() override;
 
     NVRESULT Initialize(const WString& line);
+    // Whether Initialize may end a start-up with this command line without a window (the
+    // unattended and the status switches); otherwise the run shows the window, or a start-up
+    // error on the display.
+    static bool MayEndWithoutWindow(const WString& line);
     NVRESULT Reinitialize();
     bool GetModeFlag() const { return mAlwaysUpdate; }
     NVRESULT SetModeFlag(bool alwaysUpdate);

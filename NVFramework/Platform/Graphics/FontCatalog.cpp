@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace NV::Platform
 {
@@ -44,10 +47,37 @@ private:
     FcConfig* mConfig;
 };
 
-FcConfig* Config()
+FcConfig* LoadedConfig()
 {
     static const Configuration configuration;
     return configuration.Get();
+}
+
+// The configuration loaded ahead on a thread of its own (PrepareFontCatalogAhead); joined at
+// the first question, or at exit when none came.
+struct AheadLoad
+{
+    std::mutex lock;
+    std::thread thread;
+    void Join()
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        if (thread.joinable())
+            thread.join();
+    }
+    ~AheadLoad() { Join(); }
+};
+
+AheadLoad& Ahead()
+{
+    static AheadLoad ahead;
+    return ahead;
+}
+
+FcConfig* Config()
+{
+    Ahead().Join();
+    return LoadedConfig();
 }
 
 // The first string of an element of every installed font that matches the pattern, each once,
@@ -186,5 +216,20 @@ std::string MatchFamily(const std::string& name)
     if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || family == nullptr)
         return {};
     return reinterpret_cast<const char*>(family);
+}
+void PrepareFontCatalogAhead()
+{
+    AheadLoad& ahead = Ahead();
+    const std::lock_guard<std::mutex> held(ahead.lock);
+    if (ahead.thread.joinable())
+        return;
+    try
+    {
+        ahead.thread = std::thread([] { LoadedConfig(); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread for it: the first question loads the configuration.
+    }
 }
 } // namespace NV::Platform

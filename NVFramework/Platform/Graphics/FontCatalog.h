@@ -28,4 +28,7 @@ bool FindFontFace(const std::string& family, bool bold, bool italic, std::string
 // The family of the installed font that the configuration picks for the name, generic names
 // ("sans-serif") included; empty when it picks none.
 std::string MatchFamily(const std::string& name);
+// Starts loading the configuration (some milliseconds of reading its files) on a thread of its
+// own, so that a start-up can do other work meanwhile; the first question waits for it.
+void PrepareFontCatalogAhead();
 } // namespace NV::Platform

@@ -112,6 +112,53 @@ struct NativeWindow::Impl
     std::unique_ptr<SurfaceTarget> target;
 };
 
+namespace
+{
+void SetVideoHints()
+{
+    // The first click on a window that is not active is a click like any other, as the
+    // framework's windows expect.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Presented pictures go straight to the display's own window surface: the picture is the
+    // renderer's already, and a GL texture in between would only load a GL driver for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// A start of the display begun ahead on a thread of its own (StartVideoAhead), and whether it
+// succeeded; read only after the thread is joined. The thread is the display library's own, so
+// that what the library keeps for each thread goes with it.
+struct VideoAhead
+{
+    SDL_Thread* thread = nullptr;
+    bool started = false;
+};
+
+VideoAhead& Ahead()
+{
+    static VideoAhead ahead;
+    return ahead;
+}
+
+int SDLCALL StartVideoOnThread(void*)
+{
+    Ahead().started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return 0;
+}
+
+// Waits for a start begun ahead: true when it started the display (then it is the caller's).
+bool JoinVideoStartedAhead()
+{
+    VideoAhead& ahead = Ahead();
+    if (ahead.thread == nullptr)
+        return false;
+    SDL_WaitThread(ahead.thread, nullptr);
+    ahead.thread = nullptr;
+    const bool started = ahead.started;
+    ahead.started = false;
+    return started;
+}
+} // namespace
+
 bool NativeWindow::StartVideo()
 {
     if (gVideoStarts > 0)
@@ -119,19 +166,36 @@ bool NativeWindow::StartVideo()
         ++gVideoStarts;
         return true;
     }
-    // The first click on a window that is not active is a click like any other, as the
-    // framework's windows expect.
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Presented pictures go straight to the display's own window surface: the picture is the
-    // renderer's already, and a GL texture in between would only load a GL driver for it.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!HasDisplayToShowOn())
-        return false;
-    ++gVideoStartAttempts;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return false;
+    // A start begun ahead that failed is tried again here, so that its reason is this thread's.
+    if (!JoinVideoStartedAhead())
+    {
+        SetVideoHints();
+        if (!HasDisplayToShowOn())
+            return false;
+        ++gVideoStartAttempts;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+    }
     ++gVideoStarts;
     return true;
+}
+
+void NativeWindow::StartVideoAhead()
+{
+    if (gVideoStarts > 0 || Ahead().thread != nullptr || !HasDisplayToShowOn())
+        return;
+    SetVideoHints();
+    ++gVideoStartAttempts;
+    // Connecting to the display and its input method takes tens of milliseconds, mostly reading
+    // the input method's compose table; nothing else calls the display library until StartVideo
+    // takes the result over. Without a thread for it the display starts with the first window.
+    Ahead().thread = SDL_CreateThread(&StartVideoOnThread, "NVDisplayStart", nullptr);
+}
+
+void NativeWindow::DropVideoStartedAhead()
+{
+    if (JoinVideoStartedAhead())
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void NativeWindow::StopVideo()

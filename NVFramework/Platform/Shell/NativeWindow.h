@@ -6,7 +6,7 @@
 // surface; their GL contexts come from the context layer (GetLibraryWindow).
 //
 // The display starts with the first window (StartVideo), never before, so a run without a window
-// needs no display. Coordinates are screen pixels; rectangles are x, y, width, height.
+// needs no display; a run that knows it will show one may start it ahead (StartVideoAhead). Coordinates are screen pixels; rectangles are x, y, width, height.
 //
 // User-interface thread only. What the display library reports about a window reaches the
 // window's handler in the message loop (MessageLoop::SetWindowEventHandler) as a WindowEvent.
@@ -55,6 +55,12 @@ public:
     // driver (a test's offscreen one).
     static bool StartVideo();
     static void StopVideo();
+    // Begins starting the display on a thread of its own, for a caller that has other work to
+    // do first (and that calls no other function of the display until then): the next
+    // StartVideo waits for it and takes its start over, or starts the display itself when it
+    // failed. DropVideoStartedAhead ends a start begun ahead that no StartVideo took over.
+    static void StartVideoAhead();
+    static void DropVideoStartedAhead();
     static bool IsVideoStarted();
     // How often this process has asked the display library to start its video part, whether or
     // not it could: a run that must never touch a display can show that it did not.

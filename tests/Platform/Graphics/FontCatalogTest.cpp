@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -32,6 +33,20 @@ TEST(FontCatalogTest, ListsAreSortedWithoutDuplicatesAndHoldTheLiberationFonts)
                             { return EndsWith(path, "/LiberationSans-Regular.ttf"); }));
     EXPECT_TRUE(
         std::all_of(files.begin(), files.end(), [](const std::string& path) { return path[0] == '/'; }));
+}
+
+// The configuration loaded ahead while two threads ask at once: both get the answer of a
+// catalogue loaded in the usual way, and a second start ahead changes nothing.
+TEST(FontCatalogTest, AConfigurationLoadedAheadAnswersAsTheUsualOne)
+{
+    NV::Platform::PrepareFontCatalogAhead();
+    std::string first;
+    std::thread asking([&] { first = NV::Platform::MatchFamily("sans-serif"); });
+    NV::Platform::PrepareFontCatalogAhead();
+    const std::string second = NV::Platform::MatchFamily("sans-serif");
+    asking.join();
+    EXPECT_FALSE(second.empty());
+    EXPECT_EQ(first, second);
 }
 
 TEST(FontCatalogTest, WindowsNamesFindTheirMetricCompatibleStandIns)
