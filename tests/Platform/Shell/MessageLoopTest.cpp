@@ -141,16 +141,19 @@ TEST_F(MessageLoopTest, DueTimersArriveAsTimerMessagesThatStartPeriods)
     EXPECT_EQ(0, MessageLoop::Run(idleRule));
     // Each tick starts a new period, so its idle pass comes after it. A loop that fell behind
     // its timer finds the next tick due at once and takes it first (no burst: once), so a pass
-    // may be missing between two ticks; after the last tick, with nothing left due, it is not.
+    // may be missing between two ticks, and before the first when the timer was due by the time
+    // the loop began; after the last tick, with nothing left due, it is not.
     ASSERT_EQ(3, std::count(mLog.begin(), mLog.end(), "timer"));
-    EXPECT_EQ("idle0", mLog.front());
     EXPECT_EQ("idle0", mLog.back());
-    for (std::size_t i = 1; i < mLog.size(); ++i)
+    for (std::size_t i = 0; i < mLog.size(); ++i)
     {
         if (mLog[i] != "timer")
         {
             EXPECT_EQ("idle0", mLog[i]);
-            EXPECT_EQ("timer", mLog[i - 1]);
+            if (i > 0)
+            {
+                EXPECT_EQ("timer", mLog[i - 1]);
+            }
         }
     }
 }
