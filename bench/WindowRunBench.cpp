@@ -127,7 +127,7 @@ std::uint64_t CpuNs(pid_t pid)
     return total;
 }
 
-// A resident size of the process's status in KiB (VmRSS, RssShmem and so on).
+// A resident size of the process's status in KiB (VmRSS, RssAnon and so on).
 std::uint64_t ResidentKiB(pid_t pid, const std::string& field)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -138,6 +138,30 @@ std::uint64_t ResidentKiB(pid_t pid, const std::string& field)
             return std::strtoull(line.c_str() + field.size(), nullptr, 10);
     }
     return 0;
+}
+
+// The resident part of JACK's shared segments that the process maps ("/dev/shm/jack-..."), in
+// KiB: mapped by the server and by each of its clients, so not the program's own. Other shared
+// memory (the display's shared picture of the window) is the program's.
+std::uint64_t JackSegmentKiB(pid_t pid)
+{
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line;
+    bool jack = false;
+    std::uint64_t total = 0;
+    while (std::getline(smaps, line))
+    {
+        const std::size_t dash = line.find('-');
+        if (dash != std::string::npos && dash > 0 &&
+            line.find_first_not_of("0123456789abcdef") == dash)
+        {
+            jack = line.find(" /dev/shm/jack-") != std::string::npos;
+            continue;
+        }
+        if (jack && line.rfind("Rss:", 0) == 0)
+            total += std::strtoull(line.c_str() + 4, nullptr, 10);
+    }
+    return total;
 }
 
 std::size_t CountLines(const fs::path& file, const char* prefix)
@@ -453,7 +477,7 @@ private:
                 return fail("the window did not show the update's end");
             if (!program.IsRunning())
                 return fail("the program ended");
-            residentKiB.push_back(ResidentKiB(pid, "VmRSS:") - ResidentKiB(pid, "RssShmem:"));
+            residentKiB.push_back(ResidentKiB(pid, "VmRSS:") - JackSegmentKiB(pid));
             anonymousKiB.push_back(ResidentKiB(pid, "RssAnon:"));
             transferMs.push_back(static_cast<double>(t1 - t0) / 1000.0);
             uiCpuMsPerS.push_back(static_cast<double>(cpu1 - cpu0) / 1e6 / (static_cast<double>(t1 - t0) / 1e6));
@@ -494,11 +518,13 @@ private:
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const pid_t pid = program.GetPid();
         const std::uint64_t rss = ResidentKiB(pid, "VmRSS:");
-        const std::uint64_t shared = ResidentKiB(pid, "RssShmem:");
+        const std::uint64_t shared = JackSegmentKiB(pid);
         const std::uint64_t own = rss - shared;
-        std::printf("  resident size after start-up: %.1f MB, of it %.1f MB shared memory (JACK's segment, "
-                    "mapped by the server and each of its clients); without it %.1f MB (goal under 40 MB: %s)\n",
-                    rss / 1024.0, shared / 1024.0, own / 1024.0, Verdict(own < 40 * 1024));
+        std::printf("  resident size after start-up: %.1f MB, of it %.1f MB JACK's shared segment (mapped by the "
+                    "server and each of its clients); without it %.1f MB, of it %.1f MB anonymous and %.1f MB "
+                    "mapped files (goal under 40 MB: %s)\n",
+                    rss / 1024.0, shared / 1024.0, own / 1024.0, ResidentKiB(pid, "RssAnon:") / 1024.0,
+                    ResidentKiB(pid, "RssFile:") / 1024.0, Verdict(own < 40 * 1024));
         const std::uint64_t cpu0 = CpuNs(pid);
         const std::uint64_t t0 = MonotonicUs();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
