@@ -5,11 +5,9 @@
 #include "Application/SystemCursors.h"
 #include "ObjectBase/Exception.h"
 #include "Platform/FileSystem.h"
-#include "Platform/Graphics/Bitmap.h"
 #include "Platform/Graphics/FontCatalog.h"
 #include "Platform/KnownFolders.h"
 #include "Platform/MessageBox.h"
-#include "Platform/Resources.h"
 #include "Platform/Shell/Clipboard.h"
 #include "Platform/Shell/Displays.h"
 #include "Platform/Shell/DisplayMessageBox.h"
@@ -24,8 +22,6 @@
 #include <chrono>
 #include <ctime>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #ifndef NV_COMPANY_NAME
 #define NV_COMPANY_NAME "Tervo Instruments"
@@ -91,19 +87,6 @@ void Stop()
 void StartDisplayAhead()
 {
     Platform::NativeWindow::StartVideoAhead();
-    // The program's own images (the skin's and the window's icon) are decoded meanwhile too:
-    // the first window and its controls take them over.
-    std::vector<Platform::Bitmap::EncodedImage> images;
-    for (const char* type : {"GDIPLUS", "ICON"})
-    {
-        for (const Platform::EmbeddedResource* resource : Platform::ListResources(type))
-        {
-            const std::string_view name(resource->name);
-            if (name.size() > 4 && name.substr(name.size() - 4) == "_PNG")
-                images.push_back({resource->data, resource->size});
-        }
-    }
-    Platform::Bitmap::DecodePngAhead(std::move(images));
 }
 
 String GetCompanyName()

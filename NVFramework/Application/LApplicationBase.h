@@ -35,8 +35,7 @@ void Start();
 void Stop();
 // For a run that will show a window and has other work to do first, which calls nothing of the
 // display: the display starts meanwhile on a thread of its own, and the first window takes it
-// over; the program's embedded PNG images are decoded on another, for their first use. Stop ends
-// a start that no window took over.
+// over. Stop ends a start that no window took over.
 void StartDisplayAhead();
 // "CompanyName", "ProductName", "ProductVersion": the build's constants.
 String GetCompanyName();

@@ -55,15 +55,4 @@ const EmbeddedResource* FindResource(std::string_view type, std::string_view nam
             return entry;
     return nullptr;
 }
-
-std::vector<const EmbeddedResource*> ListResources(std::string_view type)
-{
-    Registry& registry = TheRegistry();
-    std::lock_guard guard(registry.lock);
-    std::vector<const EmbeddedResource*> found;
-    for (const EmbeddedResource* entry : registry.entries)
-        if (EqualIgnoringAsciiCase(entry->type, type))
-            found.push_back(entry);
-    return found;
-}
 } // namespace NV::Platform

@@ -5,7 +5,6 @@
 // case of ASCII letters, as resource names and types are traditionally matched.
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 namespace NV::Platform
 {
@@ -24,7 +23,4 @@ bool RegisterResources(const EmbeddedResource* entries, std::size_t count);
 // The resource of that type and name, or null. When several tables hold the same type and
 // name, the one registered first wins.
 const EmbeddedResource* FindResource(std::string_view type, std::string_view name);
-
-// Every resource of that type, in the order of registration.
-std::vector<const EmbeddedResource*> ListResources(std::string_view type);
 } // namespace NV::Platform

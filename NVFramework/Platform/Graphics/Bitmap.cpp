@@ -5,11 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace NV::Platform
 {
@@ -271,94 +267,10 @@ Bitmap::~Bitmap()
         graphics->Detach();
 }
 
-namespace
-{
-// Images decoded ahead (DecodePngAhead): the list is fixed before the thread starts, the thread
-// fills in the bitmaps, and a taker reads them only after joining it.
-struct DecodedAhead
-{
-    struct Entry
-    {
-        Bitmap::EncodedImage image;
-        std::unique_ptr<Bitmap> bitmap;
-        bool taken = false;
-    };
-    std::mutex lock;
-    std::vector<Entry> entries;
-    std::thread thread;
-    ~DecodedAhead()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-};
-
-DecodedAhead& Ahead()
-{
-    static DecodedAhead ahead;
-    return ahead;
-}
-
-// The bitmap decoded ahead from the same bytes, if one was and is not taken yet.
-std::unique_ptr<Bitmap> TakeDecodedAhead(const void* data, std::size_t size)
-{
-    DecodedAhead& ahead = Ahead();
-    const std::lock_guard<std::mutex> held(ahead.lock);
-    for (DecodedAhead::Entry& entry : ahead.entries)
-    {
-        if (entry.taken || entry.image.size != size || std::memcmp(entry.image.data, data, size) != 0)
-            continue;
-        if (ahead.thread.joinable())
-            ahead.thread.join();
-        entry.taken = true;
-        return std::move(entry.bitmap);
-    }
-    return nullptr;
-}
-} // namespace
-
-void Bitmap::DecodePngAhead(std::vector<EncodedImage> images)
-{
-    DecodedAhead& ahead = Ahead();
-    const std::lock_guard<std::mutex> held(ahead.lock);
-    if (!ahead.entries.empty() || ahead.thread.joinable())
-        return;
-    for (const EncodedImage& image : images)
-    {
-        if (image.data != nullptr && image.size != 0)
-            ahead.entries.push_back({image, nullptr, false});
-    }
-    try
-    {
-        ahead.thread = std::thread(
-            [&ahead]
-            {
-                for (DecodedAhead::Entry& entry : ahead.entries)
-                    DecodePngNow(entry.image.data, entry.image.size, entry.bitmap);
-            });
-    }
-    catch (const std::system_error&)
-    {
-        // No thread for it: each image is decoded when it is first needed.
-        ahead.entries.clear();
-    }
-}
-
 NVRESULT Bitmap::DecodePng(const void* data, std::size_t size, std::unique_ptr<Bitmap>& out)
 {
     if (!data || size == 0)
         return E_INVALIDARG;
-    // Taken over from the decoding ahead; one that failed there is decoded (and fails) again.
-    if (std::unique_ptr<Bitmap> decoded = TakeDecodedAhead(data, size))
-    {
-        out = std::move(decoded);
-        return S_OK;
-    }
-    return DecodePngNow(data, size, out);
-}
-
-NVRESULT Bitmap::DecodePngNow(const void* data, std::size_t size, std::unique_ptr<Bitmap>& out)
-{
     PngSource source{static_cast<const unsigned char*>(data), size, 0};
     SurfacePtr surface(cairo_image_surface_create_from_png_stream(ReadPngBytes, &source));
     // Cairo reports damaged data as a lack of memory, so no failure of decoding says more.

@@ -70,17 +70,6 @@ public:
     // bytes; E_FAIL for bytes that are no complete, valid PNG image, or whose pixels cannot be
     // held (the library below does not tell the two apart). out is set only on success.
     static NVRESULT DecodePng(const void* data, std::size_t size, std::unique_ptr<Bitmap>& out);
-    // Starts decoding the images (each its bytes and their size, which must stay as they are
-    // for the program's life, as embedded resources do) on a thread of its own, once per
-    // process: the first DecodePng of the same bytes waits for that thread and takes its
-    // bitmap over, so a start-up can decode the images it will need while it waits for
-    // something else.
-    struct EncodedImage
-    {
-        const void* data;
-        std::size_t size;
-    };
-    static void DecodePngAhead(std::vector<EncodedImage> images);
     // Encodes the bitmap as an 8-bit RGBA PNG image (compressed, no time or text chunks), so the
     // same pixels always give the same bytes. E_FAIL while a lock may be writing the bitmap or
     // when the library below cannot encode it. out is replaced only on success.
@@ -123,7 +112,6 @@ public:
     struct Impl;
 
 private:
-    static NVRESULT DecodePngNow(const void* data, std::size_t size, std::unique_ptr<Bitmap>& out);
     friend class BitmapLock;
     friend class CachedBitmap;
     friend class Graphics;

@@ -41,34 +41,6 @@ std::unique_ptr<Bitmap> Decode(const Bytes& png)
     return bitmap;
 }
 
-// Images decoded ahead on a thread of their own: a decoding of the same bytes (at another
-// address) takes the bitmap over with the pixels a plain decoding gives; a second one decodes
-// anew, damaged bytes still fail, and bytes that were not decoded ahead decode as ever.
-TEST(PlatformBitmap, ImagesDecodedAheadAreTakenOverOnceByTheirFirstDecoding)
-{
-    static const Bytes first = PngBuilder::EncodeArgb(2, 1, {0xFFFF0000, 0x80FF0000});
-    static const Bytes second = PngBuilder::EncodeArgb(1, 2, {0xFF00FF00, 0xFF0000FF});
-    static const Bytes damaged(first.begin(), first.end() - 5);
-    Bitmap::DecodePngAhead(
-        {{first.data(), first.size()}, {second.data(), second.size()}, {damaged.data(), damaged.size()}});
-    // A second list changes nothing: the images are decoded once per process.
-    Bitmap::DecodePngAhead({{second.data(), second.size()}});
-
-    const Bytes copy = second;
-    const std::unique_ptr<Bitmap> taken = Decode(copy);
-    ASSERT_NE(taken, nullptr);
-    EXPECT_EQ(AllPixels(*taken), (std::vector<std::uint32_t>{0xFF00FF00, 0xFF0000FF}));
-    const std::unique_ptr<Bitmap> again = Decode(second);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(AllPixels(*again), AllPixels(*taken));
-    EXPECT_EQ(AllPixels(*Decode(first)), (std::vector<std::uint32_t>{0xFFFF0000, 0x80FF0000}));
-    std::unique_ptr<Bitmap> none;
-    EXPECT_EQ(Bitmap::DecodePng(damaged.data(), damaged.size(), none), E_FAIL);
-    EXPECT_EQ(none, nullptr);
-    const Bytes other = PngBuilder::EncodeArgb(1, 1, {0xFF123456});
-    EXPECT_EQ(AllPixels(*Decode(other)), std::vector<std::uint32_t>{0xFF123456});
-}
-
 TEST(PlatformBitmap, DecodesEveryColourTypeToStraightArgb)
 {
     const Bytes palette{255, 0, 0, 0, 0, 255};
