@@ -16,18 +16,6 @@ using namespace WindowTesting;
 namespace P = NV::Platform;
 namespace fs = std::filesystem;
 
-class LHandoverApplication : public LWindowTestApplication
-{
-public:
-    using LWindowTestApplication::LWindowTestApplication;
-    NVRESULT OnSecondInstance(const String& commandLine) override
-    {
-        received.push_back(std::wstring(commandLine.GetBuffer()));
-        return S_OK;
-    }
-    std::vector<std::wstring> received;
-};
-
 class SecondInstanceTest : public WindowFixture
 {
 protected:

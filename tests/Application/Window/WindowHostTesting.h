@@ -180,6 +180,19 @@ public:
     std::optional<Rect> virtualScreen;
 };
 
+// Records the command lines that second starts hand over.
+class LHandoverApplication : public LWindowTestApplication
+{
+public:
+    using LWindowTestApplication::LWindowTestApplication;
+    NVRESULT OnSecondInstance(const String& commandLine) override
+    {
+        received.push_back(std::wstring(commandLine.GetBuffer()));
+        return S_OK;
+    }
+    std::vector<std::wstring> received;
+};
+
 // A main control of fixed size at (x, y), and one more top-level control "dialog".
 inline std::string SkinText(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                             bool fixed = true)

@@ -31,18 +31,6 @@ constexpr const char* kLockName = "Tervo Instruments_DEVICE_FAMILY_NAME_String_F
 // Far above what a second start takes; reached only by a hang.
 constexpr std::uint32_t kStartMs = 30000;
 
-class LHandoverApplication : public LWindowTestApplication
-{
-public:
-    using LWindowTestApplication::LWindowTestApplication;
-    NVRESULT OnSecondInstance(const String& commandLine) override
-    {
-        received.push_back(std::wstring(commandLine.GetBuffer()));
-        return S_OK;
-    }
-    std::vector<std::wstring> received;
-};
-
 // What a command prints, or empty when it fails.
 std::string Output(const std::string& command)
 {
