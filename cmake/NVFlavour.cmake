@@ -2,8 +2,19 @@
 if(NOT CMAKE_BUILD_TYPE)
     set(CMAKE_BUILD_TYPE RelWithDebInfo)
 endif()
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g")
-set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g")
+# Debug information: "full" for a debugger, "lines" for line tables only, which still give file
+# and line in backtraces and sanitizer reports and make the test programs compile about a third
+# faster (the test command builds every flavour from scratch on a fresh machine).
+set(NV_DEBUG_INFO "full" CACHE STRING "full | lines")
+if(NV_DEBUG_INFO STREQUAL "full")
+    set(_nv_g "-g")
+elseif(NV_DEBUG_INFO STREQUAL "lines")
+    set(_nv_g "-g1")
+else()
+    message(FATAL_ERROR "unknown NV_DEBUG_INFO '${NV_DEBUG_INFO}'")
+endif()
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 ${_nv_g}")
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 ${_nv_g}")
 
 # Our code builds without warnings with both compilers. A warning fails the release build (g++)
 # and the fuzz build (clang), which CI runs; the sanitizer flavours only report warnings, so that
@@ -23,10 +34,10 @@ endif()
 
 if(NV_FLAVOUR STREQUAL "asan")
     set(_nv_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g")
+    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 ${_nv_g}")
 elseif(NV_FLAVOUR STREQUAL "tsan")
     set(_nv_san -fsanitize=thread -fno-omit-frame-pointer)
-    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g")
+    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 ${_nv_g}")
 elseif(NV_FLAVOUR STREQUAL "fuzz")
     set(_nv_san -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 elseif(NOT NV_FLAVOUR STREQUAL "release")
