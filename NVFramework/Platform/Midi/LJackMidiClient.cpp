@@ -434,10 +434,39 @@ MidiResult LJackMidiClient::OpenDevicePort(const std::string& devicePortName, LM
 
 // ---------------------------------------------------------------------------------------------
 
+LJackDeviceEnd::LJackDeviceEnd(std::shared_ptr<LJackMidiClient> client, std::string portName,
+                               std::function<bool()> isPresent)
+    : client(std::move(client)), portName(std::move(portName)), isPresent(std::move(isPresent))
+{
+}
+
+MidiResult LJackDeviceEnd::Open(LMidiInputQueue* receiver)
+{
+    std::lock_guard held(lock);
+    return client->OpenDevicePort(portName, receiver, port);
+}
+
+bool LJackDeviceEnd::IsPresent()
+{
+    {
+        std::lock_guard held(lock);
+        if (!port || client->IsServerGone())
+            return false;
+    }
+    return isPresent();
+}
+
+std::unique_ptr<LJackMidiClient::Port> LJackDeviceEnd::Take()
+{
+    std::lock_guard held(lock);
+    return std::move(port);
+}
+
+// ---------------------------------------------------------------------------------------------
+
 LJackMidiOutput::LJackMidiOutput(std::shared_ptr<LJackMidiClient> client, std::string portName,
                                  std::function<bool()> isPresent, MidiCallback callback, void* instance)
-    : LMidiOutputQueue(callback, instance), mClient(std::move(client)), mPortName(std::move(portName)),
-      mIsPresent(std::move(isPresent))
+    : LMidiOutputQueue(callback, instance), mEnd(std::move(client), std::move(portName), std::move(isPresent))
 {
 }
 
@@ -449,56 +478,49 @@ LJackMidiOutput::~LJackMidiOutput()
 
 MidiResult LJackMidiOutput::Open()
 {
-    std::lock_guard held(mLock);
-    return mClient->OpenDevicePort(mPortName, nullptr, mPort);
+    return mEnd.Open(nullptr);
 }
 
 bool LJackMidiOutput::IsPresent()
 {
-    {
-        std::lock_guard held(mLock);
-        if (!mPort || mClient->IsServerGone())
-            return false;
-    }
-    return mIsPresent();
+    return mEnd.IsPresent();
 }
 
 MidiResult LJackMidiOutput::Transmit(const std::uint8_t* bytes, std::size_t count)
 {
-    std::lock_guard held(mLock);
-    if (!mPort)
+    std::lock_guard held(mEnd.lock);
+    LJackMidiClient::Port* port = mEnd.port.get();
+    if (!port)
         return MMSYSERR_INVALHANDLE;
     const std::size_t needed = sizeof(RecordLength) + count;
     if (count == 0 || needed >= kRingBytes)
         return MMSYSERR_INVALPARAM;
+    LJackMidiClient& client = *mEnd.client;
     const auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
-    while (jack_ringbuffer_write_space(mPort->ring) < needed)
+    while (jack_ringbuffer_write_space(port->ring) < needed)
     {
-        if (mClient->IsServerGone() || std::chrono::steady_clock::now() >= deadline)
+        if (client.IsServerGone() || std::chrono::steady_clock::now() >= deadline)
             return MMSYSERR_ERROR;
         std::this_thread::sleep_for(kPollStep);
     }
-    if (mClient->IsServerGone())
+    if (client.IsServerGone())
         return MMSYSERR_ERROR;
     // One write, so the process thread sees the whole record or none of it.
     std::vector<char> record(needed);
     const auto length = static_cast<RecordLength>(count);
     std::memcpy(record.data(), &length, sizeof length);
     std::memcpy(record.data() + sizeof length, bytes, count);
-    jack_ringbuffer_write(mPort->ring, record.data(), record.size());
-    mPort->written.fetch_add(1, std::memory_order_relaxed);
+    jack_ringbuffer_write(port->ring, record.data(), record.size());
+    port->written.fetch_add(1, std::memory_order_relaxed);
     return MMSYSERR_NOERROR;
 }
 
 void LJackMidiOutput::Close()
 {
-    std::unique_ptr<LJackMidiClient::Port> port;
-    {
-        std::lock_guard held(mLock);
-        port = std::move(mPort);
-    }
+    std::unique_ptr<LJackMidiClient::Port> port = mEnd.Take();
     if (!port)
         return;
+    LJackMidiClient& client = *mEnd.client;
     // What was handed over leaves before the port goes: until every message is out of the ring
     // buffer, then until the period that carried the last one has ended (the device's side
     // reads it within that period) and the next one has cleared the port's buffer, which would
@@ -507,28 +529,28 @@ void LJackMidiOutput::Close()
     if (written > 0)
     {
         const auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
-        while (port->taken.load(std::memory_order_acquire) < written && !mClient->IsServerGone() &&
+        while (port->taken.load(std::memory_order_acquire) < written && !client.IsServerGone() &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(kPollStep);
         if (port->taken.load(std::memory_order_acquire) < written)
-            WriteMidiDiagnostic("JACK output: messages to " + mPortName + " did not leave before the output closed");
+            WriteMidiDiagnostic("JACK output: messages to " + mEnd.portName +
+                                " did not leave before the output closed");
         const std::uint64_t carriedBy = port->carriedBy.load(std::memory_order_relaxed);
         const auto clearedBy = std::chrono::steady_clock::now() + kDrainLimit;
-        while (mClient->GetPeriods() < carriedBy + 1 && !mClient->IsServerGone() &&
+        while (client.GetPeriods() < carriedBy + 1 && !client.IsServerGone() &&
                std::chrono::steady_clock::now() < clearedBy)
             std::this_thread::sleep_for(kPollStep);
     }
     if (const std::uint32_t dropped = port->dropped.load())
         WriteMidiDiagnostic("JACK output: " + std::to_string(dropped) + " message(s) too large for a period were dropped");
-    mClient->RemovePort(std::move(port));
+    client.RemovePort(std::move(port));
 }
 
 // ---------------------------------------------------------------------------------------------
 
 LJackMidiInput::LJackMidiInput(std::shared_ptr<LJackMidiClient> client, std::string portName,
                                std::function<bool()> isPresent, MidiCallback callback, void* instance)
-    : LMidiInputQueue(callback, instance), mClient(std::move(client)), mPortName(std::move(portName)),
-      mIsPresent(std::move(isPresent))
+    : LMidiInputQueue(callback, instance), mEnd(std::move(client), std::move(portName), std::move(isPresent))
 {
 }
 
@@ -540,27 +562,16 @@ LJackMidiInput::~LJackMidiInput()
 
 MidiResult LJackMidiInput::Open()
 {
-    std::lock_guard held(mLock);
-    return mClient->OpenDevicePort(mPortName, this, mPort);
+    return mEnd.Open(this);
 }
 
 bool LJackMidiInput::IsPresent()
 {
-    {
-        std::lock_guard held(mLock);
-        if (!mPort || mClient->IsServerGone())
-            return false;
-    }
-    return mIsPresent();
+    return mEnd.IsPresent();
 }
 
 void LJackMidiInput::Close()
 {
-    std::unique_ptr<LJackMidiClient::Port> port;
-    {
-        std::lock_guard held(mLock);
-        port = std::move(mPort);
-    }
-    mClient->RemovePort(std::move(port));
+    mEnd.client->RemovePort(mEnd.Take());
 }
 } // namespace NV::Platform::Midi

@@ -138,6 +138,31 @@ private:
     std::thread mIdleThread;
 };
 
+// What an input and an output of the client each keep of their device: the client, the full
+// JACK name of the device's port, the driver's check that the device is still listed, and the
+// port once opened. The lock guards the port against a close on another thread; an output holds
+// it while it hands a message over.
+struct LJackDeviceEnd
+{
+    LJackDeviceEnd(std::shared_ptr<LJackMidiClient> client, std::string portName, std::function<bool()> isPresent);
+
+    // Registers the port (for receiver, as LJackMidiClient::AddPort) and connects it to the
+    // device. MMSYSERR_NODRIVER when the server has gone or there is no such port,
+    // MMSYSERR_NOMEM when the port cannot be made, MMSYSERR_ALLOCATED when the connection is
+    // refused.
+    MidiResult Open(LMidiInputQueue* receiver);
+    // False once closed or when the server has gone; otherwise the driver's check.
+    bool IsPresent();
+    // The port, taken away for closing; null when there is none.
+    std::unique_ptr<LJackMidiClient::Port> Take();
+
+    const std::shared_ptr<LJackMidiClient> client;
+    const std::string portName;
+    const std::function<bool()> isPresent;
+    std::mutex lock;
+    std::unique_ptr<LJackMidiClient::Port> port; // guarded by lock
+};
+
 class LJackMidiOutput : public LMidiOutputQueue
 {
 public:
@@ -147,9 +172,7 @@ public:
                     MidiCallback callback, void* instance);
     ~LJackMidiOutput() override;
 
-    // Registers the output's port and connects it to the device. MMSYSERR_NODRIVER when the
-    // server has gone or there is no such port, MMSYSERR_NOMEM when the port cannot be made,
-    // MMSYSERR_ALLOCATED when the connection is refused.
+    // Registers the output's port and connects it to the device (as LJackDeviceEnd::Open).
     MidiResult Open();
 
     bool IsPresent() override;
@@ -161,11 +184,7 @@ private:
     // Lets what is queued go out, then takes the port away and frees its buffers.
     void Close();
 
-    std::shared_ptr<LJackMidiClient> mClient;
-    std::string mPortName;
-    std::function<bool()> mIsPresent;
-    std::mutex mLock;
-    std::unique_ptr<LJackMidiClient::Port> mPort; // guarded by mLock
+    LJackDeviceEnd mEnd;
 };
 
 class LJackMidiInput : public LMidiInputQueue
@@ -184,10 +203,6 @@ public:
 private:
     void Close();
 
-    std::shared_ptr<LJackMidiClient> mClient;
-    std::string mPortName;
-    std::function<bool()> mIsPresent;
-    std::mutex mLock;
-    std::unique_ptr<LJackMidiClient::Port> mPort; // guarded by mLock
+    LJackDeviceEnd mEnd;
 };
 } // namespace NV::Platform::Midi
