@@ -40,12 +40,9 @@ TEST(KRT25EmulatorOverJack, AnswersTheInfoQueryAndComesBackInItsBootloader)
         InputRecorder recorder;
         Buffers buffers;
         std::unique_ptr<IMidiInput> input;
-        EXPECT_EQ(driver.OpenInput(inIndex, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
+        OpenRecordedInput(driver, inIndex, recorder, buffers, input);
         if (!input)
             return {};
-        recorder.SetInput(input.get());
-        buffers.Queue(*input);
-        input->Start();
         std::unique_ptr<IMidiOutput> output;
         EXPECT_EQ(driver.OpenOutput(outIndex, nullptr, nullptr, output), MMSYSERR_NOERROR);
         if (!output)

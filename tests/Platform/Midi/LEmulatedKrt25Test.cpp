@@ -76,10 +76,7 @@ protected:
         }
         consumed = 0;
         buffers = Buffers{};
-        ASSERT_EQ(driver.OpenInput(0, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
-        recorder.SetInput(input.get());
-        buffers.Queue(*input);
-        ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
+        ASSERT_NO_FATAL_FAILURE(OpenRecordedInput(driver, 0, recorder, buffers, input));
         ASSERT_EQ(driver.OpenOutput(0, &OutputRecorder::Callback, &done, output), MMSYSERR_NOERROR);
     }
 

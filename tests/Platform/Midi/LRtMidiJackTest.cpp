@@ -69,10 +69,7 @@ TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
     InputRecorder recorder;
     Buffers buffers;
     std::unique_ptr<IMidiInput> input;
-    ASSERT_EQ(driver.OpenInput(inIndex, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
-    recorder.SetInput(input.get());
-    buffers.Queue(*input);
-    ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
+    ASSERT_NO_FATAL_FAILURE(OpenRecordedInput(driver, inIndex, recorder, buffers, input));
     OutputRecorder done;
     std::unique_ptr<IMidiOutput> output;
     ASSERT_EQ(driver.OpenOutput(outIndex, &OutputRecorder::Callback, &done, output), MMSYSERR_NOERROR);
@@ -278,10 +275,7 @@ TEST_F(RtMidiJack, InputsClosedWhileTheDeviceSendsAreQuietAfterTheirClose)
     InputRecorder recorder;
     Buffers buffers;
     std::unique_ptr<IMidiInput> input;
-    ASSERT_EQ(driver.OpenInput(inIndex, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
-    recorder.SetInput(input.get());
-    buffers.Queue(*input);
-    ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
+    ASSERT_NO_FATAL_FAILURE(OpenRecordedInput(driver, inIndex, recorder, buffers, input));
     const Bytes whole = SysEx(300);
     const Bytes head(whole.begin(), whole.begin() + 100);
     const Bytes tail(whole.begin() + 100, whole.end());

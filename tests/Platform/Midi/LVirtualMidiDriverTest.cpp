@@ -29,10 +29,7 @@ protected:
 
     void OpenStarted()
     {
-        ASSERT_EQ(driver.OpenInput(0, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
-        recorder.SetInput(input.get());
-        buffers.Queue(*input);
-        ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
+        OpenRecordedInput(driver, 0, recorder, buffers, input);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -97,6 +98,17 @@ struct Buffers
         }
     }
 };
+
+// Opens a driver's input as the MIDI service does: its callbacks go to recorder, which requeues
+// the three buffers queued before the input starts.
+inline void OpenRecordedInput(IMidiDriver& driver, std::uint32_t index, InputRecorder& recorder, Buffers& buffers,
+                              std::unique_ptr<IMidiInput>& input)
+{
+    ASSERT_EQ(driver.OpenInput(index, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
+    recorder.SetInput(input.get());
+    buffers.Queue(*input);
+    ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
+}
 
 inline Bytes SysEx(std::size_t length)
 {
