@@ -4,6 +4,7 @@
 #include "FirmwareUpdater/ProgramRun.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Shell/NativeWindow.h"
+#include "tests/support/LSavedVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,11 @@ class ProgramRunWithoutDisplayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
-        {
-            const char* value = std::getenv(name);
-            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
+        display.emplace("DISPLAY");
+        wayland.emplace("WAYLAND_DISPLAY");
         folder = fs::temp_directory_path() / ("program-run-" + std::to_string(::getpid()));
         fs::create_directories(folder);
-        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        runtime.emplace("XDG_RUNTIME_DIR", folder.string());
         NV::Platform::SetMessageBoxHandler(
             [this](const std::wstring& caption, const std::wstring& text, std::uint32_t)
             {
@@ -43,12 +39,16 @@ protected:
     void TearDown() override
     {
         NV::Platform::SetMessageBoxHandler({});
-        for (const auto& [name, value] : saved)
-            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+        runtime.reset();
+        wayland.reset();
+        display.reset();
         fs::remove_all(folder);
     }
 
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    // Removed, and set to the test's folder, for the test.
+    std::optional<TestSupport::LSavedVariable> display;
+    std::optional<TestSupport::LSavedVariable> wayland;
+    std::optional<TestSupport::LSavedVariable> runtime;
     fs::path folder;
     std::vector<std::wstring> boxes;
     std::ostringstream errors;

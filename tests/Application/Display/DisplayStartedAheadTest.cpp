@@ -4,6 +4,7 @@
 #include "Application/LApplicationBase.h"
 #include "Platform/Shell/MessageLoop.h"
 #include "Platform/Shell/NativeWindow.h"
+#include "tests/support/DisplayCheck.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,8 +20,7 @@ class DisplayStartedAheadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
+        if (!TestSupport::HasDisplay())
             GTEST_SKIP() << "no display";
         if (P::NativeWindow::IsVideoStarted() || SDL_WasInit(SDL_INIT_VIDEO) != 0)
             GTEST_SKIP() << "the display was started by an earlier test";

@@ -4,8 +4,7 @@
 #include "tests/Application/Window/WindowHostTesting.h"
 
 #include "Controls/LButton.h"
-
-#include <cstdlib>
+#include "tests/support/DisplayCheck.h"
 
 namespace WindowTesting
 {
@@ -14,12 +13,10 @@ class ShippedWindowOnDisplay : public WindowFixture
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
+        if (!TestSupport::HasDisplay())
             GTEST_SKIP() << "no display";
         WindowFixture::SetUp();
-        SaveVariable("SDL_VIDEODRIVER");
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        SetVariable("SDL_VIDEODRIVER", "x11");
         MakeShippedApplication({{L"Framework.Button", &NV::CreateControl<NV::LButton>}});
     }
 };

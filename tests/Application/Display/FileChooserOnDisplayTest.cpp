@@ -20,8 +20,7 @@ protected:
     {
         ShippedWindowOnDisplay::SetUp();
         // GTK's own chooser: no desktop portal answers on this display.
-        SaveVariable("GTK_USE_PORTAL");
-        ::setenv("GTK_USE_PORTAL", "0", 1);
+        SetVariable("GTK_USE_PORTAL", "0");
     }
 };
 

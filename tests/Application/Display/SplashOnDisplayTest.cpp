@@ -3,6 +3,7 @@
 // width. A screenshot goes to the screenshot folder for a person to look at.
 #include "Application/LSplashWindow.h"
 #include "Platform/Shell/Displays.h"
+#include "tests/support/DisplayCheck.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -40,8 +41,7 @@ void Settle()
 
 TEST(SplashOnDisplay, CentredWithTheBarInPlace)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
+    if (!TestSupport::HasDisplay())
         GTEST_SKIP() << "no display";
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     const bool videoBefore = P::NativeWindow::IsVideoStarted();

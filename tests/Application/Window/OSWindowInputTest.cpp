@@ -14,8 +14,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        SaveVariable("SDL_VIDEODRIVER");
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SetVariable("SDL_VIDEODRIVER", "offscreen");
         MakeApplication(SkinText(0, 0, 400, 300));
         main = OpenMainWindow();
         ASSERT_NE(main, nullptr);

@@ -18,8 +18,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        SaveVariable("SDL_VIDEODRIVER");
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SetVariable("SDL_VIDEODRIVER", "offscreen");
     }
 };
 

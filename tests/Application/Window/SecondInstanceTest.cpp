@@ -23,16 +23,11 @@ protected:
     {
         WindowFixture::SetUp();
         // Windows that no display shows: the hand-over is the same on any display.
-        SaveVariable("SDL_VIDEODRIVER");
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SetVariable("SDL_VIDEODRIVER", "offscreen");
         folder = fs::temp_directory_path() / ("second-instance-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         socketPath = (folder / "App.sock").string();
-        MakeApplication(SkinText(100, 100, 400, 300));
-        handover =
-            NV::MakeRC<LHandoverApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
-        app = handover;
-        NV::ApplicationPlatform::BindExitRequest(*app);
+        handover = MakeApplication<LHandoverApplication>(SkinText(100, 100, 400, 300));
     }
     void TearDown() override
     {

@@ -29,6 +29,7 @@
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "Settings/LStringTable.h"
 #include "System/LKeyParam.h"
+#include "tests/support/LSavedVariable.h"
 #include "tests/support/LTempFolder.h"
 
 #include <SDL.h>
@@ -38,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -243,8 +245,7 @@ class WindowFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SaveVariable("XDG_CONFIG_HOME");
-        ::setenv("XDG_CONFIG_HOME", mConfig.GetPath().c_str(), 1);
+        SetVariable("XDG_CONFIG_HOME", mConfig.GetPath().string());
         mPreviousHandler = NV::Platform::SetMessageBoxHandler(
             [this](const std::wstring&, const std::wstring& text, std::uint32_t)
             {
@@ -269,24 +270,20 @@ protected:
         }
         factory = nullptr;
         NV::Platform::SetMessageBoxHandler(mPreviousHandler);
-        for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it)
-        {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-        }
+        // The variable set last is put back first.
+        while (!mSaved.empty())
+            mSaved.pop_back();
     }
 
-    // Keeps the variable's value to put back after the test.
-    void SaveVariable(const char* name)
+    // Sets the variable for the test; its value before is put back after it.
+    void SetVariable(const char* name, const std::string& value)
     {
-        const char* value = std::getenv(name);
-        mSaved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        mSaved.push_back(std::make_unique<TestSupport::LSavedVariable>(name, value));
     }
 
-    // The application over a factory with the skin text; probes registered.
-    void MakeApplication(const std::string& skin)
+    // The application (of that class) over a factory with the skin text; probes registered.
+    template <class Application = LWindowTestApplication>
+    NV::RCPtr<Application> MakeApplication(const std::string& skin)
     {
         factory = NV::LControlFactory::Create(L"WindowTests");
         const nlohmann::json root = nlohmann::json::parse(skin);
@@ -295,8 +292,10 @@ protected:
         factory->SetApplicationDescriptor(context.ReadApplication());
         factory->SetCurrentSkinIndex(0);
         factory->RegisterControlClass(L"Test.Probe", &NV::CreateControl<LProbeControl>);
-        app = NV::MakeRC<LWindowTestApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
+        const auto made = NV::MakeRC<Application>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
+        app = made;
         NV::ApplicationPlatform::BindExitRequest(*app);
+        return made;
     }
 
     // The shipped application descriptor from the resources. Its control classes are plain
@@ -428,7 +427,7 @@ protected:
 
 private:
     TestSupport::LTempFolder mConfig{"nv-window"};
-    std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
+    std::vector<std::unique_ptr<TestSupport::LSavedVariable>> mSaved;
     NV::Platform::MessageBoxHandler mPreviousHandler;
 };
 } // namespace WindowTesting

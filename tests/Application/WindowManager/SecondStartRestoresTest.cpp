@@ -8,6 +8,7 @@
 #include "Platform/InstanceHandover.h"
 #include "Platform/NamedMutex.h"
 #include "tests/Application/Window/WindowHostTesting.h"
+#include "tests/support/DisplayCheck.h"
 #include "tests/support/DisplaySanitizerSuppressions.h"
 #include "tests/support/LChildProcess.h"
 #include "tests/support/LTempFolder.h"
@@ -88,24 +89,16 @@ class SecondStartRestoresTest : public WindowFixture
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
+        if (!TestSupport::HasDisplay())
             GTEST_SKIP() << "no display";
         if (RootWindows("_NET_SUPPORTING_WM_CHECK").empty())
             GTEST_SKIP() << "no window manager on the display";
         WindowFixture::SetUp();
-        for (const char* name : {"SDL_VIDEODRIVER", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "HOME"})
-            SaveVariable(name);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        SetVariable("SDL_VIDEODRIVER", "x11");
         // The lock, its socket and anything the second start might write stay in the test's folder.
-        ::setenv("XDG_RUNTIME_DIR", folder.GetPath().c_str(), 1);
-        ::setenv("XDG_DATA_HOME", folder.GetPath().c_str(), 1);
-        ::setenv("HOME", folder.GetPath().c_str(), 1);
-        MakeApplication(SkinText(100, 100, 400, 300));
-        handover =
-            NV::MakeRC<LHandoverApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
-        app = handover;
-        NV::ApplicationPlatform::BindExitRequest(*app);
+        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "HOME"})
+            SetVariable(name, folder.GetPath().string());
+        handover = MakeApplication<LHandoverApplication>(SkinText(100, 100, 400, 300));
     }
     void TearDown() override
     {

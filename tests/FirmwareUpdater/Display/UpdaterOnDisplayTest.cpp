@@ -3,6 +3,7 @@
 // while another run holds the lock but has no window yet opens its own window. Skipped without a
 // display.
 #include "Platform/NamedMutex.h"
+#include "tests/support/DisplayCheck.h"
 #include "tests/support/LChildProcess.h"
 #include "tests/support/Polling.h"
 
@@ -33,8 +34,7 @@ class UpdaterOnDisplayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
+        if (!TestSupport::HasDisplay())
             GTEST_SKIP() << "no display";
         folder = fs::temp_directory_path() / ("updater-on-display-" + std::to_string(::getpid()));
         fs::create_directories(folder);
