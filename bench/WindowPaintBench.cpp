@@ -21,17 +21,14 @@
 #include "ControlBase/LAppSkin.h"
 #include "ControlBase/LControl.h"
 #include "ControlBase/LControlFactory.h"
-#include "Controls/LButton.h"
-#include "Controls/LLabel.h"
-#include "Controls/LMainMenu.h"
-#include "Controls/LPanel.h"
 #include "Controls/LProgressBar.h"
-#include "Controls/LToolTip.h"
 #include "Renderer/ApplicationServices.h"
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "Renderer/LFont.h"
+#include "tests/support/LRecordingRenderer.h"
 #include "tests/support/LTestRootWindow.h"
+#include "tests/support/ShippedControls.h"
 
 #include <cairo.h>
 
@@ -66,17 +63,6 @@ std::string Utf8(const NV::StringT<wchar_t, char>& text)
     return text.ToCharString().GetBuffer();
 }
 
-// The application's renderer for the life of the program.
-NV::RCPtr<NV::LRenderer>& CurrentRenderer()
-{
-    static NV::RCPtr<NV::LRenderer> renderer;
-    return renderer;
-}
-NV::ConstRCPtr<NV::LRenderer> GetRenderer()
-{
-    return CurrentRenderer();
-}
-
 // A text of the window as the floor draws it: where, how large, which family.
 struct Text
 {
@@ -93,17 +79,9 @@ public:
     explicit MainWindow(std::uint32_t dpi)
     {
         mServices.controlFactory = mFactory.Get();
-        CurrentRenderer() = mRenderer;
-        NV::SetApplicationRendererGetter(&GetRenderer);
         if (mFactory->LoadApplication(L"::", 0x0409) != S_OK)
             return;
-        mFactory->RegisterControlClass(L"FirmwareUpdater.MainControl", &NV::CreateControl<NV::LControl>);
-        mFactory->RegisterControlClass(NV::LButton::kClassName, &NV::CreateControl<NV::LButton>);
-        mFactory->RegisterControlClass(NV::LProgressBar::kClassName, &NV::CreateControl<NV::LProgressBar>);
-        mFactory->RegisterControlClass(NV::LLabel::kClassName, &NV::CreateControl<NV::LLabel>);
-        mFactory->RegisterControlClass(L"Framework.Panel", &NV::CreateControl<NV::LPanel>);
-        mFactory->RegisterControlClass(L"Framework.MainMenu", &NV::CreateControl<NV::LMainMenu>);
-        mFactory->RegisterControlClass(L"Framework.ToolTip", &NV::CreateControl<NV::LToolTip>);
+        TestSupport::RegisterShippedControls(*mFactory);
 
         width = static_cast<std::int32_t>(800 * dpi / 96);
         height = static_cast<std::int32_t>(630 * dpi / 96);
@@ -134,8 +112,6 @@ public:
         main = nullptr;
         mWindow = nullptr;
         mContext = nullptr;
-        NV::SetApplicationRendererGetter(nullptr);
-        CurrentRenderer() = nullptr;
         mServices.controlFactory = nullptr;
     }
 
@@ -238,6 +214,7 @@ private:
     ControlTesting::LFakeApplicationServices mServices;
     ControlTesting::CApplicationServicesScope mServicesScope{mServices};
     const NV::RCPtr<NV::LGDIRenderer> mRenderer = NV::MakeRC<NV::LGDIRenderer>();
+    RendererTesting::CApplicationRendererScope mRendererScope{mRenderer};
     NV::RCPtr<NV::LControlFactory> mFactory = NV::LControlFactory::Create(L"WindowPaintBench");
     NV::RCPtr<LTestRootWindow> mWindow;
     NV::RCPtr<NV::LRenderContextInfo> mContext;

@@ -7,12 +7,7 @@
 #include "ControlBase/LAppSkin.h"
 #include "ControlBase/LControl.h"
 #include "ControlBase/LControlFactory.h"
-#include "Controls/LButton.h"
-#include "Controls/LLabel.h"
-#include "Controls/LMainMenu.h"
-#include "Controls/LPanel.h"
 #include "Controls/LProgressBar.h"
-#include "Controls/LToolTip.h"
 #include "Platform/Graphics/Bitmap.h"
 #include "Renderer/ApplicationServices.h"
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
@@ -20,6 +15,7 @@
 #include "tests/ControlBase/SkinTesting.h"
 #include "tests/support/LRecordingRenderer.h"
 #include "tests/support/LTestRootWindow.h"
+#include "tests/support/ShippedControls.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +34,7 @@ protected:
         ASSERT_EQ(factory->LoadApplication(L"::", 0x0409), S_OK);
         // The updater's own main control is a plain control here: these tests are about the
         // descriptor and its artwork, not the window's logic.
-        factory->RegisterControlClass(L"FirmwareUpdater.MainControl", &NV::CreateControl<NV::LControl>);
-        factory->RegisterControlClass(NV::LButton::kClassName, &NV::CreateControl<NV::LButton>);
-        factory->RegisterControlClass(NV::LProgressBar::kClassName, &NV::CreateControl<NV::LProgressBar>);
-        factory->RegisterControlClass(NV::LLabel::kClassName, &NV::CreateControl<NV::LLabel>);
-        factory->RegisterControlClass(L"Framework.Panel", &NV::CreateControl<NV::LPanel>);
-        factory->RegisterControlClass(L"Framework.MainMenu", &NV::CreateControl<NV::LMainMenu>);
-        factory->RegisterControlClass(L"Framework.ToolTip", &NV::CreateControl<NV::LToolTip>);
+        TestSupport::RegisterShippedControls(*factory);
     }
     void TearDown() override
     {
