@@ -32,7 +32,7 @@ const char* const kGreyPart =
 const char* const kClientLook = R"({"clientPart": {"name": "Grey", "offsetLeft": 1, "offsetTop": 2,
                                                    "offsetRight": -3, "offsetBottom": -4}})";
 
-std::vector<std::string> Names(const NV::StringArrayT<wchar_t, char>& names)
+std::vector<std::string> ComponentNames(const NV::StringArrayT<wchar_t, char>& names)
 {
     std::vector<std::string> result;
     for (std::uint32_t i = 0; i < names.GetCount(); ++i)
@@ -223,29 +223,29 @@ TEST_F(JsonSharedComponentsTest, NonClientListsReadEveryEntryBeforeLoadingParts)
 TEST_F(JsonSharedComponentsTest, SharedComponentListings)
 {
     JsonSkinStorageBackend storage;
-    EXPECT_TRUE(Names(storage.ListSharedParts()).empty()) << "no Parts folder";
+    EXPECT_TRUE(ComponentNames(storage.ListSharedParts()).empty()) << "no Parts folder";
 
     WritePart("x.y", kGreyPart);
     Write("SharedComponents/Parts/x.VPT", kGreyPart);
     Write("SharedComponents/Parts/.vpt", kGreyPart);
     fs::create_directories(mRoot / "SharedComponents/Parts/folder.vpt");
     fs::create_symlink(mRoot / "SharedComponents/Parts/x.y.vpt", mRoot / "SharedComponents/Parts/link.vpt");
-    EXPECT_EQ(Names(storage.ListSharedParts()), std::vector<std::string>({"x.y"}));
+    EXPECT_EQ(ComponentNames(storage.ListSharedParts()), std::vector<std::string>({"x.y"}));
 
     WriteLook("Button", kClientLook);
     Write("SharedComponents/NonClientLists/Frame.ncl", "{}");
-    EXPECT_EQ(Names(storage.ListSharedLooks()), std::vector<std::string>({"Button"}));
-    EXPECT_EQ(Names(storage.ListSharedNonClientLists()), std::vector<std::string>({"Frame"}));
+    EXPECT_EQ(ComponentNames(storage.ListSharedLooks()), std::vector<std::string>({"Button"}));
+    EXPECT_EQ(ComponentNames(storage.ListSharedNonClientLists()), std::vector<std::string>({"Frame"}));
 }
 
 TEST_F(JsonSharedComponentsTest, ImagesOfBothFoldersAreListedOnceAndFoundInImagesFirst)
 {
     JsonSkinStorageBackend storage;
-    EXPECT_TRUE(Names(storage.GetImageNames()).empty());
+    EXPECT_TRUE(ComponentNames(storage.GetImageNames()).empty());
     for (const char* file : {"Images/a.png", "Images/B.png", "Images/C.PNG", "SharedComponents/Images/a.png",
                              "SharedComponents/Images/shared.png", "SharedComponents/Images/notes.txt"})
         Write(file, "png");
-    EXPECT_EQ(Names(storage.GetImageNames()), std::vector<std::string>({"B.png", "a.png", "shared.png"}));
+    EXPECT_EQ(ComponentNames(storage.GetImageNames()), std::vector<std::string>({"B.png", "a.png", "shared.png"}));
 
     const std::string root = mRoot.string();
     EXPECT_EQ(Utf8(JsonSkinStorageBackend::GetImagePath(L"a.png")), root + "/Images/a.png");
@@ -270,7 +270,7 @@ TEST_F(JsonSharedComponentsTest, RegistriesFindSharedComponentsThroughTheAdapter
     EXPECT_TRUE(LLookDescriptorBase::FindByName(L"Button", true));
     NV::StringArrayT<wchar_t, char> looks;
     LLookDescriptorBase::GetNamedLookNames(looks, false);
-    EXPECT_EQ(Names(looks), std::vector<std::string>({"Button"}));
+    EXPECT_EQ(ComponentNames(looks), std::vector<std::string>({"Button"}));
 
     // An adapter that outlives its storage finds nothing.
     const auto adapter = storage->GetSharedLookStorage();

@@ -53,7 +53,7 @@ void Write(const fs::path& path, const std::string& text)
 }
 
 // Every file under the folder by relative path, with its bytes.
-std::map<std::string, std::string> Files(const fs::path& folder)
+std::map<std::string, std::string> SavedFiles(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
@@ -252,7 +252,7 @@ TEST_F(JsonSkinSaveTest, ASavedModelReadsBackEqualAndSavesAgainByteForByte)
     fs::remove(mFolder / "AppSkins" / "Application.dsc");
 
     ASSERT_EQ(mStorage->SaveApplication(original, L"Application.dsc"), S_OK);
-    const std::map<std::string, std::string> first = Files(mFolder);
+    const std::map<std::string, std::string> first = SavedFiles(mFolder);
     std::vector<std::string> names;
     for (const auto& [name, bytes] : first)
         names.push_back(name);
@@ -282,7 +282,7 @@ TEST_F(JsonSkinSaveTest, ASavedModelReadsBackEqualAndSavesAgainByteForByte)
     ExpectApplicationsEqual(*original, *reread);
 
     EXPECT_EQ(mStorage->SaveApplication(reread, L"Application.dsc"), 1) << "the header was already current";
-    EXPECT_EQ(Files(mFolder), first);
+    EXPECT_EQ(SavedFiles(mFolder), first);
 }
 
 TEST_F(JsonSkinSaveTest, TheFrameworkSkinAloneAndAnEmptyApplication)

@@ -40,13 +40,13 @@ json Layout(int lOrder)
             {"lOrder", lOrder}, {"xPlacement", axis}, {"yPlacement", axis}};
 }
 
-json Child(const std::string& name, const std::string& className, const std::string& skin, int lOrder = 0)
+json ChildJson(const std::string& name, const std::string& className, const std::string& skin, int lOrder = 0)
 {
     return {{"name", name}, {"class", className}, {"skin", skin}, {"layout", Layout(lOrder)}};
 }
 
 // The elements every test document needs: one look, "Normal".
-json Document()
+json MinimalDocument()
 {
     return json::parse(R"({
         "colorizers": [{"name": "Grey", "type": "solid", "color": "#4D4D4DFF"}],
@@ -56,7 +56,7 @@ json Document()
         "controls": [{"class": "Button", "skin": "Plain", "lookList": ["Normal"]}]})");
 }
 
-std::vector<std::string> ChildNames(const RCPtr<LSkinDescriptor::Children>& children)
+std::vector<std::string> JsonChildNames(const RCPtr<LSkinDescriptor::Children>& children)
 {
     std::vector<std::string> names;
     for (std::uint32_t i = 0; i < children->GetCount(); ++i)
@@ -64,7 +64,7 @@ std::vector<std::string> ChildNames(const RCPtr<LSkinDescriptor::Children>& chil
     return names;
 }
 
-std::vector<std::string> ChildNames(const LAppSkin& skin)
+std::vector<std::string> JsonChildNames(const LAppSkin& skin)
 {
     std::vector<std::string> names;
     for (std::uint32_t i = 0; i < skin.GetControls().GetCount(); ++i)
@@ -134,9 +134,9 @@ TEST_F(JsonSkinStorageBackendTest, TheEmbeddedDescriptorLoadsFromTheResources)
     EXPECT_EQ(Utf8(skin->GetName().name), "Default");
     ASSERT_TRUE(skin->GetFont());
     EXPECT_EQ(Utf8(skin->GetFont()->GetFamily()), "Sans");
-    ASSERT_EQ(ChildNames(*skin), std::vector<std::string>{"Main"});
+    ASSERT_EQ(JsonChildNames(*skin), std::vector<std::string>{"Main"});
     const RCPtr<LControlDescriptor>& main = *skin->GetControls().GetAt(0);
-    EXPECT_EQ(ChildNames(main->GetSkin()->GetChildren()), std::vector<std::string>{"OK"});
+    EXPECT_EQ(JsonChildNames(main->GetSkin()->GetChildren()), std::vector<std::string>{"OK"});
     const RCPtr<LControlDescriptor>& ok = *main->GetSkin()->GetChildren()->GetAt(0);
     const RCPtr<LSkinDescriptor::LookList>& looks = ok->GetSkin()->GetLookList();
     ASSERT_EQ(looks->GetCount(), 2u);
@@ -147,7 +147,7 @@ TEST_F(JsonSkinStorageBackendTest, TheEmbeddedDescriptorLoadsFromTheResources)
 
 TEST_F(JsonSkinStorageBackendTest, FailuresLeaveThePreviousOutputs)
 {
-    json document = Document();
+    json document = MinimalDocument();
     document["locales"] = {1031, 9};
     RCPtr<LApplicationDescriptor> application;
     NV::ControlSkinMap controlSkins;
@@ -156,16 +156,16 @@ TEST_F(JsonSkinStorageBackendTest, FailuresLeaveThePreviousOutputs)
     EXPECT_EQ(Utf8(application->GetName()), "Application");
     const RCPtr<LApplicationDescriptor> first = application;
 
-    json noLayout = Document();
+    json noLayout = MinimalDocument();
     noLayout["skins"] = {{{"name", "S"}, {"subControls", {{{"name", "B"}, {"class", "Button"}, {"skin", "Plain"}}}}}};
-    json selfContaining = Document();
+    json selfContaining = MinimalDocument();
     selfContaining["controls"].push_back({{"class", "Panel"}, {"skin", "A"}, {"lookList", json::array()},
-                                          {"subControls", {Child("inner", "Panel", "B")}}});
+                                          {"subControls", {ChildJson("inner", "Panel", "B")}}});
     selfContaining["controls"].push_back({{"class", "Panel"}, {"skin", "B"}, {"lookList", json::array()},
-                                          {"subControls", {Child("again", "Panel", "A")}}});
-    json missingSkin = Document();
-    missingSkin["skins"] = {{{"name", "S"}, {"subControls", {Child("B", "Button", "Fancy")}}}};
-    json lookless = Document();
+                                          {"subControls", {ChildJson("again", "Panel", "A")}}});
+    json missingSkin = MinimalDocument();
+    missingSkin["skins"] = {{{"name", "S"}, {"subControls", {ChildJson("B", "Button", "Fancy")}}}};
+    json lookless = MinimalDocument();
     lookless["controls"] = {{{"class", "Button"}, {"skin", "Plain"}}};
 
     for (const std::string& text : {std::string("{\"name\": \"x\",}"), noLayout.dump(), selfContaining.dump(),
@@ -186,9 +186,9 @@ TEST_F(JsonSkinStorageBackendTest, FailuresLeaveThePreviousOutputs)
 
 TEST_F(JsonSkinStorageBackendTest, TheFolderWinsOverItsAppSkinsFolder)
 {
-    json inFolder = Document();
+    json inFolder = MinimalDocument();
     inFolder["name"] = "Here";
-    json inAppSkins = Document();
+    json inAppSkins = MinimalDocument();
     inAppSkins["name"] = "AppSkins";
     Write("AppSkins/Application.dsc", inAppSkins.dump());
     RCPtr<LApplicationDescriptor> application;
@@ -201,12 +201,12 @@ TEST_F(JsonSkinStorageBackendTest, TheFolderWinsOverItsAppSkinsFolder)
 
 TEST_F(JsonSkinStorageBackendTest, ControlSkinsSortTheirChildrenAndAreReadOnDemandOnce)
 {
-    json document = Document();
-    const json children = {Child("c2", "Button", "Plain", 2), Child("a0", "Button", "Plain", 0),
-                           Child("b1", "Button", "Plain", 1), Child("d0", "Button", "Plain", 0)};
+    json document = MinimalDocument();
+    const json children = {ChildJson("c2", "Button", "Plain", 2), ChildJson("a0", "Button", "Plain", 0),
+                           ChildJson("b1", "Button", "Plain", 1), ChildJson("d0", "Button", "Plain", 0)};
     // "Holder" names "Later" before "controls" reaches it.
     document["controls"].push_back({{"class", "Panel"}, {"skin", "Holder"}, {"lookList", {"Normal"}},
-                                    {"subControls", {Child("inner", "Panel", "Later")}}});
+                                    {"subControls", {ChildJson("inner", "Panel", "Later")}}});
     document["controls"].push_back(
         {{"class", "Panel"}, {"skin", "Later"}, {"lookList", json::array()}, {"subControls", children}});
     document["controls"].push_back({{"class", "Panel"}, {"skin", "Later"}, {"lookList", {"Normal"}}});
@@ -216,23 +216,23 @@ TEST_F(JsonSkinStorageBackendTest, ControlSkinsSortTheirChildrenAndAreReadOnDema
     ASSERT_EQ(Load(document, application, controlSkins), S_OK);
 
     const RCPtr<LSkinDescriptor> later = controlSkins.at({L"Panel", L"Later", {}});
-    EXPECT_EQ(ChildNames(later->GetChildren()), (std::vector<std::string>{"a0", "d0", "b1", "c2"}));
+    EXPECT_EQ(JsonChildNames(later->GetChildren()), (std::vector<std::string>{"a0", "d0", "b1", "c2"}));
     EXPECT_EQ(later->GetLookList()->GetCount(), 0u) << "the first of two equal control skins stays";
     const RCPtr<LSkinDescriptor> holder = controlSkins.at({L"Panel", L"Holder", {}});
     const RCPtr<LControlDescriptor>& inner = *holder->GetChildren()->GetAt(0);
     EXPECT_EQ(inner->GetSkin()->GetChildren().Get(), later->GetChildren().Get())
         << "the on-demand copy is the one the map keeps";
-    EXPECT_EQ(ChildNames(**application->GetSkins().GetAt(0)), (std::vector<std::string>{"c2", "a0", "b1", "d0"}));
+    EXPECT_EQ(JsonChildNames(**application->GetSkins().GetAt(0)), (std::vector<std::string>{"c2", "a0", "b1", "d0"}));
 }
 
 TEST_F(JsonSkinStorageBackendTest, SeparatelyStoredApplicationSkins)
 {
-    json document = Document();
+    json document = MinimalDocument();
     document["skins"] = {{{"name", "Dark"}}, {{"name", "Missing"}}, {{"name", "Empty"}, {"font", json::object()}}};
     // A stored document has elements and control skins of its own.
-    json darkFile = Document();
+    json darkFile = MinimalDocument();
     darkFile["suffixes"] = {"Large", "Blue"};
-    darkFile["subControls"] = {Child("B", "Button", "Plain")};
+    darkFile["subControls"] = {ChildJson("B", "Button", "Plain")};
     Write("AppSkins/Dark.appskin", darkFile.dump());
     Write("SharedComponents/Skins/Framework.Skinning.appskin", R"({"font": {"size": 8}})");
     RCPtr<LApplicationDescriptor> application;
@@ -245,7 +245,7 @@ TEST_F(JsonSkinStorageBackendTest, SeparatelyStoredApplicationSkins)
     EXPECT_EQ(names, (std::vector<std::string>{"Dark--Large_Blue", "Empty", "Framework.Skinning"}))
         << "an unloadable skin is left out; Framework.Skinning is appended";
     const RCPtr<LAppSkin>& dark = *application->GetSkins().GetAt(0);
-    EXPECT_EQ(ChildNames(*dark), std::vector<std::string>{"B"});
+    EXPECT_EQ(JsonChildNames(*dark), std::vector<std::string>{"B"});
     ASSERT_TRUE((*application->GetSkins().GetAt(1))->GetFont());
     EXPECT_EQ((*application->GetSkins().GetAt(1))->GetFont()->GetStyle(), -1);
 
@@ -258,18 +258,18 @@ TEST_F(JsonSkinStorageBackendTest, SeparatelyStoredApplicationSkins)
 
 TEST_F(JsonSkinStorageBackendTest, ExternalControlSkinsComeFromTheirFilesOrFallBack)
 {
-    json document = Document();
-    json good = Child("good", "Button", "Stored");
+    json document = MinimalDocument();
+    json good = ChildJson("good", "Button", "Stored");
     good["storage"] = "external";
-    json bad = Child("bad", "Button", "Plain");
+    json bad = ChildJson("bad", "Button", "Plain");
     bad["storage"] = "external";
-    json self = Child("self", "Button", "Self");
+    json self = ChildJson("self", "Button", "Self");
     self["storage"] = "external";
     document["controls"].push_back({{"class", "Button"}, {"skin", "Self"}, {"lookList", json::array()}});
     document["skins"] = {{{"name", "S"}, {"subControls", {good, good, bad, self}}}};
-    json storedFile = Document();
+    json storedFile = MinimalDocument();
     storedFile["lookList"] = json::array();
-    storedFile["subControls"] = {Child("z", "Button", "Plain", 5), Child("y", "Button", "Plain", 1)};
+    storedFile["subControls"] = {ChildJson("z", "Button", "Plain", 5), ChildJson("y", "Button", "Plain", 1)};
     Write("AppSkins/Button/Stored.skn", storedFile.dump());
     Write("AppSkins/Button/Plain.skn", R"({"lookList": ["NoSuchLook"]})");
     json selfFile = {{"lookList", json::array()}, {"subControls", {self}}};
@@ -281,7 +281,7 @@ TEST_F(JsonSkinStorageBackendTest, ExternalControlSkinsComeFromTheirFilesOrFallB
     const LAppSkin::Controls& children = (*application->GetSkins().GetAt(0))->GetControls();
     const RCPtr<LSkinDescriptor>& stored = (*children.GetAt(0))->GetSkin();
     EXPECT_TRUE(stored->IsExternal());
-    EXPECT_EQ(ChildNames(stored->GetChildren()), (std::vector<std::string>{"z", "y"})) << "not sorted";
+    EXPECT_EQ(JsonChildNames(stored->GetChildren()), (std::vector<std::string>{"z", "y"})) << "not sorted";
     const RCPtr<LControlDescriptor>& z = *stored->GetChildren()->GetAt(0);
     EXPECT_EQ(Utf8(z->GetIdentifier()->GetText()), Utf8(NV::LControlIdentifier::FindOrCreate(L"Button", L"Stored", L"z")->GetText()));
     EXPECT_TRUE((*children.GetAt(1))->GetSkin()->IsExternal()) << "the cached copy keeps the flag";
@@ -294,9 +294,9 @@ TEST_F(JsonSkinStorageBackendTest, ExternalControlSkinsComeFromTheirFilesOrFallB
 
 TEST_F(JsonSkinStorageBackendTest, AControlSkinContainingItselfFails)
 {
-    json document = Document();
+    json document = MinimalDocument();
     document["controls"].push_back({{"class", "Panel"}, {"skin", "Loop"}, {"lookList", json::array()},
-                                    {"subControls", {Child("me", "Panel", "Loop")}}});
+                                    {"subControls", {ChildJson("me", "Panel", "Loop")}}});
     RCPtr<LApplicationDescriptor> application;
     NV::ControlSkinMap controlSkins;
     EXPECT_EQ(Load(document, application, controlSkins), E_FAIL);

@@ -21,9 +21,9 @@ using ControlTesting::LTestRootWindow;
 using Probe = RCPtr<LProbeControl>;
 using WString = StringT<wchar_t, char>;
 
-struct Tree
+struct KeyTree
 {
-    Tree()
+    KeyTree()
     {
         root->Place(0, 0, 200, 100);
         left->Place(0, 0, 100, 100);
@@ -37,7 +37,7 @@ struct Tree
     Probe right = LProbeControl::Make(root, L"right");
 };
 
-std::wstring Text(const WString& s)
+std::wstring KeyText(const WString& s)
 {
     return s.GetBuffer();
 }
@@ -47,7 +47,7 @@ std::wstring Text(const WString& s)
 // window, so it is contained.
 TEST(KeyInputTest, HarnessKeysAreBuiltAsTheWindowHostBuildsThem)
 {
-    Tree tree;
+    KeyTree tree;
     for (const Probe& probe : {tree.root, tree.left, tree.right})
         probe->SetNotFocusable(false);
     tree.right->SetFocus(true);
@@ -78,7 +78,7 @@ TEST(KeyInputTest, HarnessKeysAreBuiltAsTheWindowHostBuildsThem)
         EXPECT_EQ(key->GetKeyCode().sideMask, expected[i].sides) << i;
         EXPECT_EQ(key->GetKeyCode().value, expected[i].value) << i;
         EXPECT_TRUE(key->IsContained()) << i;
-        EXPECT_EQ(Text(key->ToString()), expected[i].text) << i;
+        EXPECT_EQ(KeyText(key->ToString()), expected[i].text) << i;
     }
 
     // Without a focus control a key reaches nobody.
@@ -96,7 +96,7 @@ TEST(KeyInputTest, WindowAndApplicationHotKeys)
     StringEntryMap entries;
     entries[WString(L"GHK.NID_APP_EXIT_REQ")].texts[LStringTable::kEnglish] = WString(L"Alt+VKEY_F4");
     entries[WString(L"LHK.NID_EDIT_COPY_REQ")].texts[LStringTable::kEnglish] = WString(L"Ctrl+VKEY_C");
-    Tree tree;
+    KeyTree tree;
     tree.root->SetStringTable(RCPtr<LStringTable>(new LStringTable(entries)));
     tree.window->SetRootControl(tree.root);
     const RCPtr<LGlobalHotKeyManager> hotKeys = tree.window->GetHotKeyManager();
@@ -124,14 +124,14 @@ TEST(KeyInputTest, WindowAndApplicationHotKeys)
 
 TEST(KeyInputTest, KeyParametersNameTheirControls)
 {
-    Tree tree;
+    KeyTree tree;
     const KeyCode altF4 = KeyCode::Parse(WString(L"Alt+VKEY_F4"));
     const RCPtr<LSiblingKeyParam> sibling = LSiblingKeyParam::Create(altF4, tree.left);
     EXPECT_EQ(sibling->keyCode.keyWord, 0x24730000u);
     EXPECT_EQ(sibling->originator.Get(), tree.left.Get());
     EXPECT_EQ(sibling->result, -1);
     EXPECT_EQ(
-        Text(sibling->ToString()),
+        KeyText(sibling->ToString()),
         L"LRefCountedObject::ToString() not overridden. Returning TypeName: class NV::LSiblingKeyParam");
 
     // The controls that saw a key come back as controls, the last one first to hand.

@@ -20,9 +20,9 @@ using PointerTesting::LPointerControl;
 using Names = std::vector<std::wstring>;
 
 // A window of 200 x 100 with a root control filling it and a panel of 100 x 100 at its left.
-struct Tree
+struct ConditionsTree
 {
-    Tree()
+    ConditionsTree()
     {
         window->SetRootControl(root);
         panel = LPointerControl::Make(root, L"panel", 0, 0, 100, 100);
@@ -39,7 +39,7 @@ struct Tree
 
 TEST(LControlConditionsTest, WordFollowsTheFlagsAndTheAncestors)
 {
-    Tree tree;
+    ConditionsTree tree;
     const Control child = LPointerControl::Make(tree.panel, L"child", 10, 10, 20, 20);
     EXPECT_EQ(child->GetConditionFlags(), LControl::kEnabled | LControl::kVisible);
 
@@ -66,7 +66,7 @@ TEST(LControlConditionsTest, WordFollowsTheFlagsAndTheAncestors)
 
 TEST(LControlConditionsTest, HoverIsReportedThroughTheHotBitUnlessSetHotHoldsIt)
 {
-    Tree tree;
+    ConditionsTree tree;
     tree.panel->UpdateConditions();
     tree.log->Take();
 
@@ -85,7 +85,7 @@ TEST(LControlConditionsTest, HoverIsReportedThroughTheHotBitUnlessSetHotHoldsIt)
 
 TEST(LControlConditionsTest, DisablingAContainerReportsEachEnabledDescendantLastToFirst)
 {
-    Tree tree;
+    ConditionsTree tree;
     const Control a = LPointerControl::Make(tree.panel, L"a", 0, 0, 10, 10);
     const Control b = LPointerControl::Make(tree.panel, L"b", 10, 0, 10, 10);
     const Control c = LPointerControl::Make(tree.panel, L"c", 20, 0, 10, 10);
@@ -110,7 +110,7 @@ TEST(LControlConditionsTest, DisablingAContainerReportsEachEnabledDescendantLast
 
 TEST(LControlConditionsTest, SwitchesMoveTheFocusAndRepaint)
 {
-    Tree tree;
+    ConditionsTree tree;
     tree.root->SetFocusable();
     tree.panel->SetFocusable();
     tree.panel->SetFocus(true);
@@ -130,7 +130,7 @@ TEST(LControlConditionsTest, SwitchesMoveTheFocusAndRepaint)
 
 TEST(LControlConditionsTest, HidingTheControlUnderThePointerHoversTheOneBeneath)
 {
-    Tree tree;
+    ConditionsTree tree;
     const Control top = LPointerControl::Make(tree.panel, L"top", 10, 10, 30, 30);
     tree.window->MoveTo({20, 20});
     ASSERT_EQ(tree.window->GetHoverControl().Get(), top.Get());
@@ -143,7 +143,7 @@ TEST(LControlConditionsTest, HidingTheControlUnderThePointerHoversTheOneBeneath)
 
 TEST(LControlConditionsTest, AHandlerChangingTheControlInsideAnUpdateLeavesTheWordsConsistent)
 {
-    Tree tree;
+    ConditionsTree tree;
     tree.panel->UpdateConditions();
     tree.log->Take();
     // Inside the general notification of the hover, a handler disables the control.
@@ -169,7 +169,7 @@ TEST(LControlConditionsTest, AHandlerChangingTheControlInsideAnUpdateLeavesTheWo
 
 TEST(LControlConditionsTest, SetValueClampsReportsOnceAndReadsTheStoredValueBack)
 {
-    Tree tree;
+    ConditionsTree tree;
     ASSERT_EQ(tree.panel->SetRange(10, 20, 0), S_OK);
     tree.log->Take();
     struct Row
@@ -199,7 +199,7 @@ TEST(LControlConditionsTest, SetValueClampsReportsOnceAndReadsTheStoredValueBack
 
 TEST(LControlConditionsTest, RangesMapBothWays)
 {
-    Tree tree;
+    ConditionsTree tree;
     const Control& c = tree.panel;
     EXPECT_EQ(c->ValueToNormalized(42), 0.0) << "the empty range of a new control";
     EXPECT_EQ(c->NormalizedToValue(0.7), 0.0);

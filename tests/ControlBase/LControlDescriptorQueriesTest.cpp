@@ -41,7 +41,7 @@ RCPtr<LStringTable> Table(std::initializer_list<std::pair<const wchar_t*, const 
 }
 
 // A descriptor with a control skin "Skin1" of its class and a layout of the given order.
-RCPtr<LControlDescriptor> Control(const wchar_t* className, const wchar_t* name,
+RCPtr<LControlDescriptor> MakeControl(const wchar_t* className, const wchar_t* name,
                                   const wchar_t* containerClass, const wchar_t* containerSkin,
                                   std::int32_t order = 0)
 {
@@ -63,14 +63,14 @@ struct Application
     RCPtr<LApplicationDescriptor> descriptor;
 };
 
-Application Build()
+Application BuildApplication()
 {
     Application app;
-    app.main = Control(L"FirmwareUpdater.MainControl", L"mainControl", L"", L"Skin1");
+    app.main = MakeControl(L"FirmwareUpdater.MainControl", L"mainControl", L"", L"Skin1");
     app.main->SetStringTable(Table({{L"TITLE", L"Updater"}}));
-    app.panel = Control(L"Framework.Panel", L"panel", L"FirmwareUpdater.MainControl", L"Skin1");
+    app.panel = MakeControl(L"Framework.Panel", L"panel", L"FirmwareUpdater.MainControl", L"Skin1");
     app.panel->SetStringTable(Table({{L"TOOLTIP", L"Panel"}}));
-    app.label = Control(L"Framework.Label", L"label", L"Framework.Panel", L"Skin1");
+    app.label = MakeControl(L"Framework.Label", L"label", L"Framework.Panel", L"Skin1");
     app.label->SetStringTable(Table({{L"LABEL", L"Hello"}}));
     app.panel->InsertChild(app.label);
     app.main->InsertChild(app.panel);
@@ -79,7 +79,7 @@ Application Build()
     app.skin = LAppSkin::Create(AppSkinName(L"Skin1"), NV::LFontDescriptor::Create(),
                                 Table({{L"APP_NAME", L"KRT25 Updater"}}), controls);
 
-    app.editor = Control(L"Framework.Editor", L"editor", L"", L"Framework.Skinning");
+    app.editor = MakeControl(L"Framework.Editor", L"editor", L"", L"Framework.Skinning");
     app.editor->SetStringTable(Table({{L"EDITOR_ONLY", L"Edit"}}));
     LAppSkin::Controls editorControls;
     editorControls.Append(app.editor);
@@ -109,34 +109,34 @@ std::vector<std::string> Utf8s(const LControlDescriptor::StringArray& array)
     return texts;
 }
 
-NV::ConstRCPtr<LApplicationDescriptor> gApplication;
-NV::ConstRCPtr<LApplicationDescriptor> CurrentApplication()
+NV::ConstRCPtr<LApplicationDescriptor> gQueriedApplication;
+NV::ConstRCPtr<LApplicationDescriptor> QueriedApplication()
 {
-    return gApplication;
+    return gQueriedApplication;
 }
 
 class LControlDescriptorQueriesTest : public SkinTesting::SkinFixture
 {
 protected:
-    void SetUp() override { NV::SetApplicationDescriptorGetter(&CurrentApplication); }
+    void SetUp() override { NV::SetApplicationDescriptorGetter(&QueriedApplication); }
     void TearDown() override
     {
         NV::SetApplicationDescriptorGetter(nullptr);
-        gApplication = nullptr;
+        gQueriedApplication = nullptr;
         SkinFixture::TearDown();
     }
 };
 
 TEST_F(LControlDescriptorQueriesTest, SearchesOverTheDescriptorForest)
 {
-    const Application app = Build();
-    gApplication = app.descriptor;
+    const Application app = BuildApplication();
+    gQueriedApplication = app.descriptor;
 
     EXPECT_EQ(app.main->FindByIdentifier(app.label->GetIdentifier()).Get(), app.label.Get());
     EXPECT_FALSE(app.panel->FindByIdentifier(app.main->GetIdentifier()));
     EXPECT_FALSE(app.main->FindByIdentifier(nullptr));
     // A child that holds its parent's identifier does not hide the parent.
-    const auto twin = Control(L"Framework.Label", L"twin", L"Framework.Label", L"Skin1");
+    const auto twin = MakeControl(L"Framework.Label", L"twin", L"Framework.Label", L"Skin1");
     twin->SetIdentifier(app.label->GetIdentifier());
     app.label->InsertChild(twin);
     EXPECT_EQ(app.main->FindByIdentifier(app.label->GetIdentifier()).Get(), app.label.Get());
@@ -171,8 +171,8 @@ TEST_F(LControlDescriptorQueriesTest, SearchesOverTheDescriptorForest)
 
 TEST_F(LControlDescriptorQueriesTest, ResolveSkinPathFollowsNamesAndKeepsWhatItFound)
 {
-    const Application app = Build();
-    gApplication = app.descriptor;
+    const Application app = BuildApplication();
+    gQueriedApplication = app.descriptor;
     struct Case
     {
         std::initializer_list<const wchar_t*> path;
@@ -203,14 +203,14 @@ TEST_F(LControlDescriptorQueriesTest, ResolveSkinPathFollowsNamesAndKeepsWhatItF
             got.push_back(found.GetAt(i)->Get());
         EXPECT_EQ(got, c.found) << ::testing::PrintToString(Utf8s(Strings(c.path)));
     }
-    gApplication = nullptr;
+    gQueriedApplication = nullptr;
     LControlDescriptor::Descriptors found;
     EXPECT_EQ(LControlDescriptor::ResolveSkinPath(Strings({L"Skin1", L"mainControl"}), found), kFail);
 }
 
 TEST_F(LControlDescriptorQueriesTest, FindStringTablePassesOverTheEditorSkin)
 {
-    const Application app = Build();
+    const Application app = BuildApplication();
     const std::pair<ConstRCPtr<LControlIdentifier>, const LStringTable*> cases[] = {
         {NV::GetRootIdentifier(app.skin), app.skin->GetStringTable().Get()},
         {app.main->GetIdentifier(), app.main->GetStringTable().Get()},
@@ -227,7 +227,7 @@ TEST_F(LControlDescriptorQueriesTest, FindStringTablePassesOverTheEditorSkin)
 
 TEST_F(LControlDescriptorQueriesTest, ClassAndSkinNamesAreSortedOnceAndClassNamesNeverEmpty)
 {
-    const Application app = Build();
+    const Application app = BuildApplication();
     const auto unnamedClass = LControlDescriptor::Create(L"", L"x", L"Framework.Panel", L"Skin1");
     const auto lowerCase = LControlDescriptor::Create(L"framework.aaa", L"y", L"Framework.Panel", L"Skin1");
     const auto sameClass = app.label->Clone(L"second");
@@ -262,9 +262,9 @@ TEST_F(LControlDescriptorQueriesTest, CollectingStringTablesCountsConflictsAndMe
     };
     for (const Case& c : cases)
     {
-        const Application app = Build();
+        const Application app = BuildApplication();
         // A second descriptor of the label's place, later in the walk than the label.
-        const auto twin = Control(L"Framework.Label", L"label", L"Framework.Panel", L"Skin1", 1);
+        const auto twin = MakeControl(L"Framework.Label", L"label", L"Framework.Panel", L"Skin1", 1);
         ASSERT_EQ(twin->GetIdentifier().Get(), app.label->GetIdentifier().Get());
         const auto twinTable = c.equalTables ? Table({{L"LABEL", L"Hello"}}) : Table({{L"LABEL", L"Bye"}});
         twin->SetStringTable(twinTable);
@@ -286,7 +286,7 @@ TEST_F(LControlDescriptorQueriesTest, CollectingStringTablesCountsConflictsAndMe
     }
 
     // A later application skin of the same name takes the earlier one's table however it reads.
-    const Application app = Build();
+    const Application app = BuildApplication();
     const auto again =
         LAppSkin::Create(AppSkinName(L"Skin1"), nullptr, Table({{L"OTHER", L"x"}}), LAppSkin::Controls());
     app.descriptor->GetSkins().Append(again);
@@ -299,7 +299,7 @@ TEST_F(LControlDescriptorQueriesTest, CollectingStringTablesCountsConflictsAndMe
 
 TEST_F(LControlDescriptorQueriesTest, CollectStringIDsIncludesTheEditorSkin)
 {
-    const Application app = Build();
+    const Application app = BuildApplication();
     std::vector<std::string> ids;
     for (const String& id : app.descriptor->CollectStringIDs())
         ids.push_back(Utf8(id));
@@ -309,7 +309,7 @@ TEST_F(LControlDescriptorQueriesTest, CollectStringIDsIncludesTheEditorSkin)
 
 TEST_F(LControlDescriptorQueriesTest, AssignChildStringTablesCopiesByOwnerClassAndName)
 {
-    const Application app = Build();
+    const Application app = BuildApplication();
     const auto panelTable = Table({{L"TOOLTIP", L"From file"}});
     const auto labelTable = Table({{L"LABEL", L"From file"}});
     const LControlDescriptor::OwnedStringTables tables = {
@@ -354,7 +354,7 @@ TEST_F(LControlDescriptorQueriesTest, SetLanguageChoosesFromTheLocalesAndSetsEve
     };
     for (const Case& c : cases)
     {
-        const Application app = Build();
+        const Application app = BuildApplication();
         // A descriptor without control skin still has its table set.
         const auto bare =
             LControlDescriptor::Create(L"Framework.Label", L"bare", L"Framework.Panel", L"Skin1");
@@ -397,7 +397,7 @@ TEST_F(LControlDescriptorQueriesTest, ContentEqualsIgnoresTheCaseOfSkinNamesOnly
         name.suffixes.Append(String(v.suffix));
         LAppSkin::Controls controls;
         if (v.control)
-            controls.Append(Control(L"FirmwareUpdater.MainControl", v.control, L"", L"Skin1"));
+            controls.Append(MakeControl(L"FirmwareUpdater.MainControl", v.control, L"", L"Skin1"));
         LApplicationDescriptor::Skins skins;
         skins.Append(LAppSkin::Create(name, v.font ? NV::LFontDescriptor::Create() : nullptr,
                                       v.table ? Table({{L"TITLE", L"x"}}) : nullptr, controls));
@@ -455,7 +455,7 @@ TEST_F(LControlDescriptorQueriesTest, RenameClassInAllInstances)
     };
     for (const Case& c : cases)
     {
-        const Application app = Build();
+        const Application app = BuildApplication();
         const auto labelIdentifier = app.label->GetIdentifier();
         LControlDescriptor::Descriptors exclusions;
         if (c.excludePanel)
@@ -498,7 +498,7 @@ TEST_F(LControlDescriptorQueriesTest, BranchToNewSkin)
     };
     for (const Case& c : cases)
     {
-        const Application app = Build();
+        const Application app = BuildApplication();
         const ConstRCPtr<NV::LSkinIdentifier> old = app.panel->GetSkin()->GetSkinIdentifier();
         const auto labelIdentifier = app.label->GetIdentifier();
         LControlDescriptor::Descriptors exclusions;

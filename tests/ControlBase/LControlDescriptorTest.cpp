@@ -26,7 +26,7 @@ using NV::RCPtr;
 using SkinTesting::Utf8;
 using String = NV::StringT<wchar_t, char>;
 
-RCPtr<LControlDescriptor> Child(const wchar_t* name, std::int32_t lOrder)
+RCPtr<LControlDescriptor> LabelChild(const wchar_t* name, std::int32_t lOrder)
 {
     auto child = LControlDescriptor::Create(L"Framework.Label", name, L"Framework.Panel", L"Skin1");
     child->SetLayout(NV::MakeRC<NV::LLayoutDescriptor>());
@@ -115,7 +115,7 @@ TEST_F(LControlDescriptorTest, ConstructionAndSetters)
     EXPECT_EQ(label->SetIdentifier(nullptr), E_INVALIDARG);
     const auto loose = LControlDescriptor::Create(L"Framework.Label", L"label", L"", L"");
     EXPECT_EQ(loose->SetName(L"named"), E_FAIL) << "no container to name it in";
-    EXPECT_EQ(loose->InsertChild(Child(L"a", 0)), E_FAIL) << "child operations need a control skin";
+    EXPECT_EQ(loose->InsertChild(LabelChild(L"a", 0)), E_FAIL) << "child operations need a control skin";
     EXPECT_EQ(loose->SetChildOrder(L"a", 0, 0, 0), E_FAIL);
 }
 
@@ -127,12 +127,12 @@ TEST_F(LControlDescriptorTest, ChildrenKeepTheChildOrder)
     const std::tuple<const wchar_t*, std::int32_t, NVRESULT> inserts[] = {
         {L"one", 1, 0}, {L"zero", 0, 0}, {L"b", 0, 0}, {L"B", 0, 0}, {L"a", 0, 1}};
     for (const auto& [name, order, index] : inserts)
-        EXPECT_EQ(panel->InsertChild(Child(name, order)), index) << Utf8(name);
+        EXPECT_EQ(panel->InsertChild(LabelChild(name, order)), index) << Utf8(name);
     EXPECT_EQ(ChildNames(*panel), (std::vector<std::string>{"B", "a", "b", "zero", "one"}))
         << "layout order, then names with upper case first";
     auto free = LControlDescriptor::Create(L"Framework.Label", L"free", L"Framework.Panel", L"Skin1");
     EXPECT_EQ(panel->InsertChild(free), 5) << "a child without layout goes last";
-    EXPECT_EQ(panel->InsertChild(Child(L"last", 9)), 5);
+    EXPECT_EQ(panel->InsertChild(LabelChild(L"last", 9)), 5);
 
     EXPECT_EQ(panel->SetChildOrder(L"zero", -1, 3, 4), S_OK);
     EXPECT_EQ(ChildNames(*panel), (std::vector<std::string>{"zero", "B", "a", "b", "one", "last", "free"}));
@@ -148,7 +148,7 @@ TEST_F(LControlDescriptorTest, ChildrenKeepTheChildOrder)
 TEST_F(LControlDescriptorTest, SetSkinGivesAPrivateCopySharingTheChildren)
 {
     const auto shared = PanelSkin();
-    shared->GetChildren()->Append(Child(L"label", 0));
+    shared->GetChildren()->Append(LabelChild(L"label", 0));
     const auto panel = LControlDescriptor::Create(L"Old.Class", L"panel", L"", L"Skin1");
     EXPECT_EQ(panel->SetSkin(shared), S_OK);
     ASSERT_TRUE(panel->GetSkin());
@@ -189,8 +189,8 @@ TEST_F(LControlDescriptorTest, CloneEqualsItsSourceAndComparesLooksByBase)
     const auto panel = LControlDescriptor::Create(L"Framework.Panel", L"panel", L"", L"Skin1");
     panel->SetSkin(PanelSkin());
     panel->SetLayout(NV::MakeRC<NV::LLayoutDescriptor>());
-    panel->GetSkin()->GetChildren()->Append(Child(L"label", 0));
-    panel->SetCachedCreator(reinterpret_cast<LControlDescriptor::ControlCreator>(&Child));
+    panel->GetSkin()->GetChildren()->Append(LabelChild(L"label", 0));
+    panel->SetCachedCreator(reinterpret_cast<LControlDescriptor::ControlCreator>(&LabelChild));
 
     const auto clone = panel->Clone(L"");
     EXPECT_NE(clone.Get(), panel.Get());
@@ -258,7 +258,7 @@ TEST_F(LControlDescriptorTest, TopLevelDescriptorsFindTheirApplicationSkin)
     gApplication = NV::LApplicationDescriptor::Create(L"Application", skins);
     NV::SetApplicationDescriptorGetter(&CurrentApplication);
     EXPECT_EQ(main->FindOwningAppSkin().Get(), skin.Get());
-    EXPECT_FALSE(Child(L"label", 0)->FindOwningAppSkin()) << "a child has a control skin as container";
+    EXPECT_FALSE(LabelChild(L"label", 0)->FindOwningAppSkin()) << "a child has a control skin as container";
 
     const auto copy = main->Clone(L"second");
     EXPECT_EQ(Utf8(copy->GetIdentifier()->ToString()), "-App-:Skin1:second");

@@ -26,8 +26,8 @@ using LookTesting::Docked;
 using LookTesting::Handle;
 using NV::ControlRCPtr;
 using NV::RCPtr;
-using Rect = NV::RectT<double>;
-using Point = NV::PointT<double>;
+using RectD = NV::RectT<double>;
+using PointD = NV::PointT<double>;
 using Kind = RendererTesting::LRecordingRenderer::Kind;
 
 constexpr std::int32_t kFill = 15; // docked to all four edges
@@ -37,9 +37,9 @@ struct Event
 {
     std::wstring what;
     float alpha = 0.0f;
-    Point origin;
-    Rect clip;
-    Point offset; // label text
+    PointD origin;
+    RectD clip;
+    PointD offset; // label text
 };
 using Log = std::vector<Event>;
 
@@ -73,7 +73,7 @@ public:
         return LLook::DrawNonClient(renderer, region);
     }
     NVRESULT DrawLabelText(const RCPtr<NV::LRenderer>& renderer, const NV::RectRegion& region,
-                           const Point& offset) override
+                           const PointD& offset) override
     {
         Event event = Now(renderer, mName + L" text");
         event.offset = offset;
@@ -91,7 +91,7 @@ class LDrawn : public NV::LControl
 public:
     using LControl::LControl;
 
-    static RCPtr<LDrawn> Make(const ControlRCPtr& parent, const wchar_t* name, Log& log, const Rect& rect)
+    static RCPtr<LDrawn> Make(const ControlRCPtr& parent, const wchar_t* name, Log& log, const RectD& rect)
     {
         RCPtr<LDrawn> control(new LDrawn(parent, name));
         control->mLog = &log;
@@ -113,7 +113,7 @@ public:
         mLooks.push_back(look);
         return look;
     }
-    void Place(const Rect& rect)
+    void Place(const RectD& rect)
     {
         mX = rect.x;
         mY = rect.y;
@@ -131,7 +131,7 @@ public:
         SetLayout(layout);
     }
     // Docked axes keep their place in view, as a docked control's placement would.
-    NVRESULT OnParentScrolled(const Point& before, const Point& after) override
+    NVRESULT OnParentScrolled(const PointD& before, const PointD& after) override
     {
         if (GetLayout()->dockedX)
             mX += after.x - before.x;
@@ -140,7 +140,7 @@ public:
         return S_OK;
     }
     void SetOpacity(float alpha) { mAlpha = alpha; }
-    void SetOrigin(const Point& origin)
+    void SetOrigin(const PointD& origin)
     {
         mContentOriginX = origin.x;
         mContentOriginY = origin.y;
@@ -149,7 +149,7 @@ public:
     // A cached surface of the client size, made as a control that wants one makes it.
     void AttachSurface(const RCPtr<NV::LRenderer>& renderer)
     {
-        const Rect client = GetLookRect(-1);
+        const RectD client = GetLookRect(-1);
         const NV::RectT<std::int32_t> size{0, 0, NV::RoundToInt32(client.width),
                                            NV::RoundToInt32(client.height)};
         ASSERT_EQ(renderer->InitRenderContextInfo(size, nullptr, true, mCachedSurface), S_OK);
@@ -175,7 +175,7 @@ private:
 };
 using Drawn = RCPtr<LDrawn>;
 
-std::vector<std::wstring> Names(const Log& log)
+std::vector<std::wstring> DrawnNames(const Log& log)
 {
     std::vector<std::wstring> names;
     for (const Event& event : log)
@@ -183,7 +183,7 @@ std::vector<std::wstring> Names(const Log& log)
     return names;
 }
 
-std::vector<std::wstring> Names(const NV::ControlArray& controls)
+std::vector<std::wstring> DrawnNames(const NV::ControlArray& controls)
 {
     std::vector<std::wstring> names;
     for (std::uint32_t i = 0; i < controls.GetCount(); ++i)
@@ -234,7 +234,7 @@ TEST_F(LControlDrawingTest, LooksBlendByWeightAndChildrenDrawOncePerWeightedLook
     const Drawn child = LDrawn::Make(parent, L"c", log, {0, 0, 10, 10});
 
     EXPECT_EQ(Draw(parent), S_OK);
-    EXPECT_EQ(Names(log),
+    EXPECT_EQ(DrawnNames(log),
               (std::vector<std::wstring>{L"p look 0 client", L"p look 2 client", L"p look 0 nonclient",
                                          L"p look 2 nonclient", L"p A", L"p look 0 text", L"c A", L"c B",
                                          L"p look 2 text", L"c A", L"c B", L"p B"}));
@@ -243,17 +243,17 @@ TEST_F(LControlDrawingTest, LooksBlendByWeightAndChildrenDrawOncePerWeightedLook
     for (std::size_t i = 0; i < log.size(); ++i)
     {
         EXPECT_FLOAT_EQ(log[i].alpha, alphas[i]) << i;
-        EXPECT_EQ(log[i].offset, (Point{})) << "the text stays put unless it scrolls with the content";
+        EXPECT_EQ(log[i].offset, (PointD{})) << "the text stays put unless it scrolls with the content";
     }
-    EXPECT_EQ(log[0].origin, (Point{10, 20})) << "the origin is the control's corner";
-    EXPECT_EQ(log[6].origin, (Point{7, 16})) << "content (0, 0) sits at the origin less the content origin";
+    EXPECT_EQ(log[0].origin, (PointD{10, 20})) << "the origin is the control's corner";
+    EXPECT_EQ(log[6].origin, (PointD{7, 16})) << "content (0, 0) sits at the origin less the content origin";
     EXPECT_EQ(context->state.alpha, 1.0f) << "the alpha is the state's, popped with it";
 
     log.clear();
     parent->ScrollTextWithContent(true);
     EXPECT_EQ(Draw(parent), S_OK);
     EXPECT_EQ(log[5].what, L"p look 0 text");
-    EXPECT_EQ(log[5].offset, (Point{3, 4}));
+    EXPECT_EQ(log[5].offset, (PointD{3, 4}));
 }
 
 TEST_F(LControlDrawingTest, ControlsWithoutLooksDrawNoTextAndNoChildren)
@@ -261,14 +261,14 @@ TEST_F(LControlDrawingTest, ControlsWithoutLooksDrawNoTextAndNoChildren)
     const Drawn parent = LDrawn::Make(nullptr, L"p", log, {0, 0, 100, 50});
     const Drawn child = LDrawn::Make(parent, L"c", log, {0, 0, 10, 10});
     EXPECT_EQ(Draw(parent), S_OK);
-    EXPECT_EQ(Names(log), (std::vector<std::wstring>{L"p A", L"p B"}));
+    EXPECT_EQ(DrawnNames(log), (std::vector<std::wstring>{L"p A", L"p B"}));
 
     // A weight without a look still draws the children, not the text.
     log.clear();
     parent->AddLook(nullptr);
     parent->SetLookWeight(0, 1.0f, false);
     EXPECT_EQ(Draw(parent), S_OK);
-    EXPECT_EQ(Names(log), (std::vector<std::wstring>{L"p A", L"c A", L"c B", L"p B"}));
+    EXPECT_EQ(DrawnNames(log), (std::vector<std::wstring>{L"p A", L"c A", L"c B", L"p B"}));
 }
 
 TEST_F(LControlDrawingTest, HooksRunOncePerDirtyRectangleInsideTheControl)
@@ -279,11 +279,11 @@ TEST_F(LControlDrawingTest, HooksRunOncePerDirtyRectangleInsideTheControl)
     region.AddRect(150, 0, 160, 5); // misses it
     const Drawn control = LDrawn::Make(nullptr, L"c", log, {10, 10, 50, 50});
     EXPECT_EQ(Draw(control), S_OK);
-    std::vector<Rect> clips;
+    std::vector<RectD> clips;
     for (const Event& event : log)
         if (event.what == L"c A")
             clips.push_back(event.clip);
-    EXPECT_EQ(clips, (std::vector<Rect>{{20, 20, 10, 10}, {0, 0, 5, 5}}));
+    EXPECT_EQ(clips, (std::vector<RectD>{{20, 20, 10, 10}, {0, 0, 5, 5}}));
 
     log.clear();
     region.Clear();
@@ -300,7 +300,7 @@ TEST_F(LControlDrawingTest, WrongPassesAndEmptyControls)
     EXPECT_EQ(Draw(clipped, true), E_INVALIDARG);
     EXPECT_EQ(Draw(free, false), E_INVALIDARG);
     EXPECT_EQ(Draw(free, true), S_OK);
-    EXPECT_EQ(Names(log), (std::vector<std::wstring>{L"free A", L"free B"}));
+    EXPECT_EQ(DrawnNames(log), (std::vector<std::wstring>{L"free A", L"free B"}));
 
     // Width 0: nothing drawn, not even the unclipped child collected.
     log.clear();
@@ -330,7 +330,7 @@ TEST_F(LControlDrawingTest, UnclippedDescendantsReachTheUnclippedPassEvenOutOfSi
     hidden->SetVisible(false);
 
     EXPECT_EQ(Draw(root), S_OK);
-    EXPECT_EQ(Names(unclipped), (std::vector<std::wstring>{L"grandchild", L"second", L"first"}))
+    EXPECT_EQ(DrawnNames(unclipped), (std::vector<std::wstring>{L"grandchild", L"second", L"first"}))
         << "the subtree out of sight first, then the children in drawing order";
     for (const Event& event : log)
     {
@@ -348,7 +348,7 @@ TEST_F(LControlDrawingTest, UnclippedDescendantsReachTheUnclippedPassEvenOutOfSi
     const Drawn deep = LDrawn::Make(inner, L"deep", log, {0, 0, 10, 10});
     deep->Arrange(false, false, false);
     EXPECT_EQ(Draw(inset), S_OK);
-    EXPECT_EQ(Names(unclipped), (std::vector<std::wstring>{L"deep"}));
+    EXPECT_EQ(DrawnNames(unclipped), (std::vector<std::wstring>{L"deep"}));
     EXPECT_EQ(NV::RCPtr<LDrawn>(away)->CollectUnclippedDescendants(unclipped, false, true), 1);
 }
 
@@ -372,10 +372,10 @@ TEST_F(LControlDrawingTest, DockedOnBothAxesIsMovedWithTheContentButNotClippedTo
         order.push_back(event.what);
         if (event.what == L"p A")
             continue;
-        EXPECT_EQ(event.origin, (Point{-15, -15}))
+        EXPECT_EQ(event.origin, (PointD{-15, -15}))
             << "translated by the client corner less the content origin";
         // The client area (10, 10, 80, 80) of the parent, seen from the child's corner at (-15, -15).
-        const Rect expected = event.what == L"both A" ? Rect{15, 15, 100, 100} : Rect{25, 25, 80, 80};
+        const RectD expected = event.what == L"both A" ? RectD{15, 15, 100, 100} : RectD{25, 25, 80, 80};
         EXPECT_EQ(event.clip, expected) << std::string(event.what.begin(), event.what.end());
     }
     EXPECT_EQ(order, (std::vector<std::wstring>{L"p A", L"none A", L"one A", L"both A"}));
@@ -419,11 +419,11 @@ TEST_F(LControlDrawingTest, TheCachedSurfaceFollowsTheClientAreaUntilItOutgrowsI
 
 // --- The GDI+ renderer ---------------------------------------------------------------------------
 
-constexpr std::uint32_t kGrey = 0xFF808080;
+constexpr std::uint32_t kDrawGrey = 0xFF808080;
 constexpr std::uint32_t kBlue = 0xFF0000C0;
 constexpr std::uint32_t kGreen = 0xFF00A000;
 constexpr std::uint32_t kRed = 0xFFC00000;
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kDrawWhite = 0xFFFFFFFF;
 
 class LControlGdiDrawingTest : public SkinTesting::SkinFixture
 {
@@ -455,7 +455,7 @@ protected:
 TEST_F(LControlGdiDrawingTest, AnUnclippedChildShowsOverItsParentsLaterSibling)
 {
     const Drawn root = LDrawn::Make(nullptr, L"root", log, {0, 0, 200, 100});
-    root->AddColourLook(1.0f, kGrey);
+    root->AddColourLook(1.0f, kDrawGrey);
     const Drawn blue = LDrawn::Make(root, L"blue", log, {10, 10, 60, 60});
     blue->AddColourLook(1.0f, kBlue);
     const Drawn green = LDrawn::Make(root, L"green", log, {80, 10, 60, 60});
@@ -473,8 +473,8 @@ TEST_F(LControlGdiDrawingTest, AnUnclippedChildShowsOverItsParentsLaterSibling)
         std::int32_t x, y;
         std::uint32_t colour;
     };
-    for (const Probe& probe : std::vector<Probe>{{5, 5, kGrey},
-                                                 {150, 80, kGrey},
+    for (const Probe& probe : std::vector<Probe>{{5, 5, kDrawGrey},
+                                                 {150, 80, kDrawGrey},
                                                  {15, 15, kBlue},
                                                  {65, 65, kBlue},
                                                  {130, 60, kGreen},
@@ -489,7 +489,7 @@ TEST_F(LControlGdiDrawingTest, AnUnclippedChildShowsOverItsParentsLaterSibling)
 TEST_F(LControlGdiDrawingTest, ACachedSurfaceScrollsByCopyingAndRedrawsOnlyTheExposedStrip)
 {
     const Drawn root = LDrawn::Make(nullptr, L"root", log, {0, 0, 200, 100});
-    root->AddColourLook(1.0f, kGrey);
+    root->AddColourLook(1.0f, kDrawGrey);
     const Drawn scroller = LDrawn::Make(root, L"scroller", log, {20, 10, 100, 50});
     scroller->AddColourLook(1.0f, 0xFF000000);
     // Columns of content 10 wide, each a colour of its own, from content x 0 to 200.
@@ -507,12 +507,12 @@ TEST_F(LControlGdiDrawingTest, ACachedSurfaceScrollsByCopyingAndRedrawsOnlyTheEx
     // Docked on both axes: drawn on the window over the composed surface, not into it.
     const Drawn badge = LDrawn::Make(scroller, L"badge", log, {0, 0, 10, 10});
     badge->Arrange(true, true, true);
-    badge->AddColourLook(1.0f, kWhite);
+    badge->AddColourLook(1.0f, kDrawWhite);
     window->SetRootControl(root);
     scroller->AttachSurface(renderer);
     ASSERT_TRUE(scroller->HasCachedSurface());
 
-    std::vector<Point> badgeOrigins;
+    std::vector<PointD> badgeOrigins;
     const auto drawnColumns = [&]
     {
         std::vector<std::wstring> drawn;
@@ -531,8 +531,8 @@ TEST_F(LControlGdiDrawingTest, ACachedSurfaceScrollsByCopyingAndRedrawsOnlyTheEx
     {
         for (std::int32_t x = 0; x < 100; x += 5)
             EXPECT_EQ(Pixel(20 + x, 30), colour(first + x / 10)) << "window x " << 20 + x;
-        EXPECT_EQ(Pixel(15, 30), kGrey) << "nothing is composed outside the control";
-        EXPECT_EQ(Pixel(125, 30), kGrey);
+        EXPECT_EQ(Pixel(15, 30), kDrawGrey) << "nothing is composed outside the control";
+        EXPECT_EQ(Pixel(125, 30), kDrawGrey);
     };
     window->InvalidateControlRect({0, 0, 200, 100});
     window->PaintInto(context);
@@ -543,8 +543,8 @@ TEST_F(LControlGdiDrawingTest, ACachedSurfaceScrollsByCopyingAndRedrawsOnlyTheEx
     window->PaintInto(context);
     EXPECT_EQ(drawnColumns(), (std::vector<std::wstring>{L"column 10 A"})) << "only the strip exposed";
     probeColumns(1);
-    EXPECT_EQ(badgeOrigins, (std::vector<Point>{{20, 10}})) << "once, on the window, where it stays in view";
-    EXPECT_EQ(Pixel(25, 15), kWhite);
+    EXPECT_EQ(badgeOrigins, (std::vector<PointD>{{20, 10}})) << "once, on the window, where it stays in view";
+    EXPECT_EQ(Pixel(25, 15), kDrawWhite);
     EXPECT_EQ(Pixel(35, 15), colour(2));
 
     // Nothing invalid in the cache: the window is composed from the kept pixels alone.

@@ -37,7 +37,7 @@ RCPtr<NV::LAppSkin> Skin(const wchar_t* name, const RCPtr<NV::LFontDescriptor>& 
     return NV::LAppSkin::Create(NV::AppSkinName(name), font, table, list);
 }
 
-RCPtr<NV::LApplicationDescriptor> Application(std::initializer_list<RCPtr<NV::LAppSkin>> skins)
+RCPtr<NV::LApplicationDescriptor> ApplicationWith(std::initializer_list<RCPtr<NV::LAppSkin>> skins)
 {
     NV::LApplicationDescriptor::Skins list;
     for (const auto& skin : skins)
@@ -124,7 +124,7 @@ TEST_F(LControlFactorySkinsTest, SkinFontSetsWhatTheFontGives)
     EXPECT_EQ(mFactory->GetSkinFont(family, size, style), E_FAIL) << "nothing loaded";
     for (const Case& c : cases)
     {
-        mFactory->SetApplicationDescriptor(Application({Skin(L"Skin1", c.font, nullptr, {})}));
+        mFactory->SetApplicationDescriptor(ApplicationWith({Skin(L"Skin1", c.font, nullptr, {})}));
         mFactory->SetCurrentSkinIndex(0);
         family = L"Keep";
         size = 3.0f;
@@ -141,7 +141,7 @@ TEST_F(LControlFactorySkinsTest, OutsideTheSkinsThereIsNoFontOrTable)
     NV::StringEntryMap entries;
     entries[L"TITLE"].texts[9] = L"Title";
     const auto table = NV::MakeRC<NV::LStringTable>(entries);
-    mFactory->SetApplicationDescriptor(Application({Skin(L"Skin1", Font(L"Arial", 8.25f, 0), table, {})}));
+    mFactory->SetApplicationDescriptor(ApplicationWith({Skin(L"Skin1", Font(L"Arial", 8.25f, 0), table, {})}));
     EXPECT_EQ(mFactory->GetSkinCount(), 1u);
     for (const std::int32_t index : {-1, 1, 5})
     {
@@ -238,7 +238,7 @@ TEST_F(LControlFactorySkinsTest, ApplySkinDescriptorReskinsALiveControl)
     const auto second = Describe(L"Test.Step", L"main");
     AddChild(second, L"Test.Step", L"child");
     mFactory->SetApplicationDescriptor(
-        Application({Skin(L"Skin1", nullptr, nullptr, {first}), Skin(L"Skin2", nullptr, nullptr, {second})}));
+        ApplicationWith({Skin(L"Skin1", nullptr, nullptr, {first}), Skin(L"Skin2", nullptr, nullptr, {second})}));
     mFactory->SetCurrentSkinIndex(0);
 
     EXPECT_EQ(mFactory->ApplySkinDescriptor(ControlRCPtr()), E_FAIL);

@@ -37,7 +37,7 @@ const char* const kStringTables = R"(<Document>
 const char* const kFrameworkStrings = R"(<Document>
   <StringTable ID="Framework|messages"><String ID="OK"><Locale LCID="9">OK</Locale></String></StringTable>
 </Document>)";
-const char* const kSkins = R"(<Document>
+const char* const kStoredSkins = R"(<Document>
   <Application Name="XmlApp"/>
   <Parts><Part Name="Face" Width="4" Height="4" ResizeType="Stretch" ImageFile="Button.png" ImageLocX="0" ImageLocY="0"/></Parts>
   <Skins>
@@ -51,12 +51,12 @@ const char* const kSkins = R"(<Document>
   </Skins>
 </Document>)";
 
-const char* const kGreyPart =
+const char* const kStoredGreyPart =
     R"({"width": 4, "height": 6, "resize": "tile", "colorizer": {"type": "solid", "color": "#4D4D4DFF"}})";
-const char* const kClientLook = R"({"clientPart": {"name": "Grey", "offsetLeft": 0, "offsetTop": 0,
+const char* const kStoredClientLook = R"({"clientPart": {"name": "Grey", "offsetLeft": 0, "offsetTop": 0,
                                                    "offsetRight": 0, "offsetBottom": 0}})";
 
-std::vector<std::string> Names(const NV::StringArrayT<wchar_t, char>& names)
+std::vector<std::string> StoredNames(const NV::StringArrayT<wchar_t, char>& names)
 {
     std::vector<std::string> result;
     for (std::uint32_t i = 0; i < names.GetCount(); ++i)
@@ -64,7 +64,7 @@ std::vector<std::string> Names(const NV::StringArrayT<wchar_t, char>& names)
     return result;
 }
 
-std::string Text(const RCPtr<NV::LStringTable>& table, const wchar_t* id)
+std::string TableText(const RCPtr<NV::LStringTable>& table, const wchar_t* id)
 {
     String text;
     return table && table->GetString(id, text) ? Utf8(text) : "<none>";
@@ -97,7 +97,7 @@ protected:
     {
         Write(mXml / "StringTables.xml", stringTables);
         Write(mXml / "FrameworkStrings.xml", kFrameworkStrings);
-        Write(mXml / "Skins.xml", kSkins);
+        Write(mXml / "Skins.xml", kStoredSkins);
         Write(mXml / "Button.png", "png");
     }
     // A factory made while the skin root is set, or not.
@@ -120,13 +120,13 @@ protected:
 
 TEST_F(LControlFactoryStorageTest, SharedComponentsComeFromTheSkinRoot)
 {
-    Write(mRoot / "SharedComponents/Parts/Grey.vpt", kGreyPart);
-    Write(mRoot / "SharedComponents/Looks/Button.lkd", kClientLook);
+    Write(mRoot / "SharedComponents/Parts/Grey.vpt", kStoredGreyPart);
+    Write(mRoot / "SharedComponents/Looks/Button.lkd", kStoredClientLook);
     MakeFactory(true);
 
-    EXPECT_EQ(Names(mFactory->GetPartNames()), std::vector<std::string>{"Grey"});
-    EXPECT_EQ(Names(mFactory->GetLookNames()), std::vector<std::string>{"Button"});
-    EXPECT_TRUE(Names(mFactory->GetNonClientListNames()).empty());
+    EXPECT_EQ(StoredNames(mFactory->GetPartNames()), std::vector<std::string>{"Grey"});
+    EXPECT_EQ(StoredNames(mFactory->GetLookNames()), std::vector<std::string>{"Button"});
+    EXPECT_TRUE(StoredNames(mFactory->GetNonClientListNames()).empty());
     EXPECT_FALSE(mFactory->FindLook(L"Missing")) << "no file of that name";
     EXPECT_FALSE(mFactory->FindNonClientList(L"Frame"));
 
@@ -144,20 +144,20 @@ TEST_F(LControlFactoryStorageTest, ImagesFollowTheStorageTheDescriptorCameFrom)
     Write(mRoot / "Images/a.png", "png");
     WriteXml();
     MakeFactory(true);
-    EXPECT_TRUE(Names(mFactory->GetImageNames()).empty()) << "nothing loaded";
+    EXPECT_TRUE(StoredNames(mFactory->GetImageNames()).empty()) << "nothing loaded";
     EXPECT_EQ(Utf8(mFactory->GetImagePath(L"a.png")), "");
 
     // No JSON descriptor in the skin root: the XML documents of the folder.
     ASSERT_EQ(LoadXmlFolder(), S_OK);
     ASSERT_EQ(mFactory->GetStorageKind(), LControlFactory::kLoadedFromXml);
-    EXPECT_EQ(Names(mFactory->GetImageNames()), std::vector<std::string>{"Button.png"});
+    EXPECT_EQ(StoredNames(mFactory->GetImageNames()), std::vector<std::string>{"Button.png"});
     EXPECT_EQ(Utf8(mFactory->GetImagePath(L"a.png")), (mRoot / "Images/a.png").string());
 
     // A descriptor saved into the skin root is the JSON one from then on.
     ASSERT_GE(mFactory->SaveApplication(mFactory->GetApplicationDescriptor()), 0);
     ASSERT_EQ(LoadXmlFolder(), S_OK);
     ASSERT_EQ(mFactory->GetStorageKind(), LControlFactory::kLoadedFromJson);
-    EXPECT_EQ(Names(mFactory->GetImageNames()), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(StoredNames(mFactory->GetImageNames()), std::vector<std::string>{"a.png"});
     EXPECT_EQ(Utf8(mFactory->GetImagePath(L"a.png")), (mRoot / "Images/a.png").string());
 }
 
@@ -177,7 +177,7 @@ TEST_F(LControlFactoryStorageTest, OnlyASkinRootIsSavedInto)
     EXPECT_EQ(Utf8(mFactory->GetApplicationDescriptor()->GetName()), "Updater");
     ASSERT_EQ(mFactory->GetSkinCount(), 1u);
     EXPECT_EQ(Utf8(SkinAt(*mFactory, 0).GetName().name), "Default");
-    EXPECT_EQ(Text(mFactory->GetSkinStringTable(), L"TITLE"), "Update");
+    EXPECT_EQ(TableText(mFactory->GetSkinStringTable(), L"TITLE"), "Update");
     EXPECT_TRUE(mFactory->GetSkinDescriptor(L"Main", nullptr));
 }
 
@@ -197,15 +197,15 @@ TEST_F(LControlFactoryStorageTest, TheXmlRouteBuildsSkinsWithTheirTables)
     EXPECT_EQ(Utf8(first.GetName().name), "XmlSkin");
     EXPECT_EQ(first.GetName().suffixes.GetCount(), 0u);
     EXPECT_EQ(Utf8(first.GetFont()->GetFamily()), "Arial");
-    EXPECT_EQ(Text(first.GetStringTable(), L"TITLE"), "Xml title");
+    EXPECT_EQ(TableText(first.GetStringTable(), L"TITLE"), "Xml title");
     EXPECT_NE(first.GetStringTable().Get(), SkinAt(*mFactory, 1).GetStringTable().Get())
         << "each skin has its own copy";
     const RCPtr<NV::LControlDescriptor>& main = mFactory->GetSkinDescriptor(L"main", nullptr);
     ASSERT_TRUE(main);
     EXPECT_EQ(Utf8(main->GetOwnerSkinName()), "XmlSkin") << "bound to its application skin";
-    EXPECT_EQ(Text(main->GetStringTable(), L"LABEL"), "Main") << "keyed by the application name";
+    EXPECT_EQ(TableText(main->GetStringTable(), L"LABEL"), "Main") << "keyed by the application name";
     const RCPtr<NV::LControlDescriptor>& label = *main->GetSkin()->GetChildren()->GetAt(0);
-    EXPECT_EQ(Text(label->GetStringTable(), L"LABEL"), "Label") << "keyed by the named parent's class";
+    EXPECT_EQ(TableText(label->GetStringTable(), L"LABEL"), "Label") << "keyed by the named parent's class";
     // No JSON load yet: the copies carry the factory's language -1.
     for (const auto& table : {first.GetStringTable(), main->GetStringTable(), label->GetStringTable()})
     {
@@ -222,7 +222,7 @@ TEST_F(LControlFactoryStorageTest, WithoutAnApplicationTableTheSkinsHaveNone)
     ASSERT_EQ(LoadXmlFolder(), S_OK);
     EXPECT_FALSE(SkinAt(*mFactory, 0).GetStringTable());
     EXPECT_FALSE(SkinAt(*mFactory, 1).GetStringTable());
-    EXPECT_EQ(Text(mFactory->GetSkinDescriptor(L"main", nullptr)->GetStringTable(), L"LABEL"), "Main");
+    EXPECT_EQ(TableText(mFactory->GetSkinDescriptor(L"main", nullptr)->GetStringTable(), L"LABEL"), "Main");
 }
 
 TEST_F(LControlFactoryStorageTest, FailedXmlLoadsKeepThePreviousDescriptor)

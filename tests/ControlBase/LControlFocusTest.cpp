@@ -76,9 +76,9 @@ public:
 using Node = RCPtr<LFocusProbe>;
 
 // A window whose root control holds the nodes the test adds; the root takes the focus.
-struct Tree
+struct FocusTree
 {
-    Tree() { nodes[L"root"] = root; }
+    FocusTree() { nodes[L"root"] = root; }
 
     Node Add(const wchar_t* parent, const wchar_t* name, std::int32_t tabStop = 0, bool focusable = true)
     {
@@ -121,7 +121,7 @@ private:
 // held it, up from a descendant, and stays where it is when a control cannot take it.
 TEST(LControlFocusTest, SetFocusPicksTheControlThatTakesIt)
 {
-    Tree tree;
+    FocusTree tree;
     tree.Add(L"root", L"panel", 0);
     tree.Add(L"panel", L"a", 2);
     tree.Add(L"panel", L"b", 0);
@@ -168,7 +168,7 @@ TEST(LControlFocusTest, SetFocusPicksTheControlThatTakesIt)
 
 TEST(LControlFocusTest, FocusableDependsOnStateAndAncestors)
 {
-    Tree tree;
+    FocusTree tree;
     tree.Add(L"root", L"group", 0, false);
     tree.Add(L"group", L"inner", 0);
     tree.Add(L"root", L"menu", 1, false);
@@ -219,7 +219,7 @@ TEST(LControlFocusTest, FocusableDependsOnStateAndAncestors)
 // has no child to give it to: the search ends after one round.
 TEST(LControlFocusTest, SearchForAFocusableChildEnds)
 {
-    Tree tree;
+    FocusTree tree;
     tree.Add(L"root", L"panel", 0);
     tree.Add(L"panel", L"hidden", -9, false);
     tree[L"hidden"].GetLayout()->visible = false;
@@ -236,7 +236,7 @@ TEST(LControlFocusTest, SearchForAFocusableChildEnds)
 // next container one level up and climbs when that level ends; at the top the window wraps.
 TEST(LControlFocusTest, TabAndCtrlTabMoveTheFocus)
 {
-    Tree tree;
+    FocusTree tree;
     tree.Add(L"root", L"group", 0);
     tree.Add(L"group", L"x", 0);
     tree.Add(L"x", L"x1", 0);
@@ -303,7 +303,7 @@ TEST(LControlFocusTest, HotKeysAnswerInTheirOrder)
 {
     ControlTesting::LFakeApplicationServices services;
     ControlTesting::CApplicationServicesScope scope(services);
-    Tree tree;
+    FocusTree tree;
     tree.Add(L"root", L"panel", 0);
     tree.Add(L"panel", L"a", 0);
     tree.Add(L"panel", L"b", 1);
@@ -381,7 +381,7 @@ TEST(LControlFocusTest, SetNotFocusableFollowsTheTabStopAndMovesTheFocus)
     } const rows[] = {{-3, false, 3}, {0, true, -1}, {2, true, -2}, {-1, true, -1}, {0, false, 0}};
     for (const Row& row : rows)
     {
-        Tree tree;
+        FocusTree tree;
         tree.Add(L"root", L"first", 1);
         tree.Add(L"root", L"x", row.tabStop, row.tabStop >= 0);
         tree[L"x"].SetNotFocusable(row.notFocusable);
@@ -394,7 +394,7 @@ TEST(LControlFocusTest, SetNotFocusableFollowsTheTabStopAndMovesTheFocus)
             << row.tabStop;
     }
 
-    Tree tree;
+    FocusTree tree;
     tree.Add(L"root", L"panel", 0);
     tree.Add(L"panel", L"only", 0);
     tree.Add(L"panel", L"later", 1, false);
@@ -411,7 +411,7 @@ TEST(LControlFocusTest, SetNotFocusableFollowsTheTabStopAndMovesTheFocus)
 // the one that loses it, and the containers between them whose contains-focus flag changes.
 TEST(LControlFocusTest, EachControlReportsItsFocusChangeOnce)
 {
-    Tree tree;
+    FocusTree tree;
     tree.Add(L"root", L"panel", 0);
     tree.Add(L"panel", L"a", 0);
     tree.Add(L"panel", L"b", 1);
@@ -449,7 +449,7 @@ TEST(LControlFocusTest, EachControlReportsItsFocusChangeOnce)
 
 TEST(LControlFocusTest, AFocusControlThatRefusesToLoseItKeepsIt)
 {
-    Tree tree;
+    FocusTree tree;
     tree.Add(L"root", L"a", 0);
     tree.Add(L"root", L"b", 1);
     tree.Show();

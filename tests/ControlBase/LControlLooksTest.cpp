@@ -34,8 +34,8 @@ using NV::RCPtr;
 using NV::RectT;
 using String = NV::StringT<wchar_t, char>;
 
-constexpr std::uint32_t kGrey = 0xFF2B2A2A;
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kLookGrey = 0xFF2B2A2A;
+constexpr std::uint32_t kLookWhite = 0xFFFFFFFF;
 
 // Records the invalidations and font resets it receives.
 class LLookControl : public NV::LControl
@@ -77,7 +77,7 @@ public:
     int fontResets = 0;
     bool flagsSetDuringReset = false;
 };
-using Control = RCPtr<LLookControl>;
+using LookControlPtr = RCPtr<LLookControl>;
 
 std::vector<RectT<std::int32_t>> Rects(const NV::RectRegion& region)
 {
@@ -134,7 +134,7 @@ TEST_F(LControlLooksTest, WeightChangesAndTheirInvalidations)
     };
     for (const Case& c : cases)
     {
-        const Control control = LLookControl::Make(nullptr, L"c", 3);
+        const LookControlPtr control = LLookControl::Make(nullptr, L"c", 3);
         control->Size(50, 20);
         control->SetWeights(c.before);
         EXPECT_EQ(c.action(*control), c.result) << c.name;
@@ -149,7 +149,7 @@ TEST_F(LControlLooksTest, WeightChangesAndTheirInvalidations)
 
 TEST_F(LControlLooksTest, IndexesOutOfRangeAddressTheCurrentLook)
 {
-    const Control control = LLookControl::Make(nullptr, L"c", 3);
+    const LookControlPtr control = LLookControl::Make(nullptr, L"c", 3);
     control->SetWeights({0, 0.5f, 1});
     for (const std::int32_t index : {-1, 3, 7})
         EXPECT_EQ(control->GetLook(index).Get(), control->GetLook(1).Get()) << index;
@@ -159,14 +159,14 @@ TEST_F(LControlLooksTest, IndexesOutOfRangeAddressTheCurrentLook)
     EXPECT_EQ(control->GetLook(-1).Get(), control->GetLook(0).Get());
     EXPECT_EQ(control->GetFirstWeightedLookIndex(), -1);
 
-    const Control gaps = LLookControl::Make(nullptr, L"gaps");
+    const LookControlPtr gaps = LLookControl::Make(nullptr, L"gaps");
     gaps->AddLook(nullptr);
     const RCPtr<LLook> second = NV::MakeRC<LLook>();
     gaps->AddLook(second);
     EXPECT_EQ(gaps->GetLook(-1).Get(), second.Get()) << "the first look that exists";
     EXPECT_FALSE(gaps->GetLook(0));
 
-    const Control none = LLookControl::Make(nullptr, L"none");
+    const LookControlPtr none = LLookControl::Make(nullptr, L"none");
     EXPECT_FALSE(none->GetLook(-1));
     EXPECT_EQ(none->GetLookColor({0, 0}, 0), 0x00FFFFFFu);
     EXPECT_EQ(none->SetLookRegion(0, NV::RectRegion()), E_INVALIDARG);
@@ -178,7 +178,7 @@ TEST_F(LControlLooksTest, IndexesOutOfRangeAddressTheCurrentLook)
 
 TEST_F(LControlLooksTest, RegionExcludingAnotherLooksRegion)
 {
-    const Control control = LLookControl::Make(nullptr, L"c", 2);
+    const LookControlPtr control = LLookControl::Make(nullptr, L"c", 2);
     control->Size(99.6, 40.2);
     NV::RectRegion channel;
     channel.AddRect(0, 0, 30, 40);
@@ -203,7 +203,7 @@ TEST_F(LControlLooksTest, OverlayImagesInvalidateOnlyForTheFirstWeightedLook)
 {
     const auto bitmap = SkinTesting::MakeBitmap(4, 4, [](std::int32_t, std::int32_t) { return 0xFFFF0000u; });
     {
-        const Control control = LLookControl::Make(nullptr, L"c", 2);
+        const LookControlPtr control = LLookControl::Make(nullptr, L"c", 2);
         control->SetWeights({0, 1});
         EXPECT_EQ(control->ApplyToLook(nullptr, 0, 1, false), 1) << "no overlay to remove";
         EXPECT_TRUE(control->invalidations.empty());
@@ -224,7 +224,7 @@ TEST_F(LControlLooksTest, OverlayImagesInvalidateOnlyForTheFirstWeightedLook)
         EXPECT_EQ(control->invalidations.size(), 2u) << "but 7 is not the first weighted index";
     }
     {
-        const Control control = LLookControl::Make(nullptr, L"c", 2);
+        const LookControlPtr control = LLookControl::Make(nullptr, L"c", 2);
         EXPECT_EQ(control->ApplyToLook(bitmap, 0, -1, false), S_OK);
         EXPECT_TRUE(control->GetLook(0)->GetOverlayPart());
         EXPECT_EQ(control->invalidations.size(), 1u) << "-1 is also the first weighted index of no weights";
@@ -235,13 +235,13 @@ TEST_F(LControlLooksTest, OverlayImagesInvalidateOnlyForTheFirstWeightedLook)
         EXPECT_EQ(control->ApplyToAllLooks(nullptr, 0, false), 1) << "the last look's answer";
         EXPECT_FALSE(control->GetLook(0)->GetOverlayPart());
     }
-    const Control none = LLookControl::Make(nullptr, L"none");
+    const LookControlPtr none = LLookControl::Make(nullptr, L"none");
     EXPECT_EQ(none->ApplyToLook(bitmap, 0, 0, false), E_FAIL);
     EXPECT_EQ(none->SetLookSource(nullptr, 0), E_FAIL);
 
-    const Control control = LLookControl::Make(nullptr, L"c", 1);
+    const LookControlPtr control = LLookControl::Make(nullptr, L"c", 1);
     EXPECT_EQ(control->SetLookSource(nullptr, 0), E_INVALIDARG);
-    const RCPtr<NV::LVisualPart> part = ColourPart(kWhite, 1, 1)->GetVisualPart();
+    const RCPtr<NV::LVisualPart> part = ColourPart(kLookWhite, 1, 1)->GetVisualPart();
     EXPECT_EQ(control->SetLookSource(part, 0), S_OK);
     EXPECT_EQ(control->GetLook(0)->GetTextPart().Get(), part.Get());
     EXPECT_TRUE(control->invalidations.empty());
@@ -254,14 +254,14 @@ RCPtr<LLook> TextLook(const ConstRCPtr<NV::LFontDescriptor>& font = nullptr,
     RCPtr<LLook> look;
     LLook::Create(
         look,
-        Handle(Docked(ColourPart(kGrey, 1, 1), 15), nullptr, Text(placement, ColourPart(kWhite, 1, 1), font)),
+        Handle(Docked(ColourPart(kLookGrey, 1, 1), 15), nullptr, Text(placement, ColourPart(kLookWhite, 1, 1), font)),
         false);
     return look;
 }
 
 TEST_F(LControlLooksTest, EffectiveTextSettingsComeFromTheLastWeightedLookWithText)
 {
-    const Control control = LLookControl::Make(nullptr, L"c");
+    const LookControlPtr control = LLookControl::Make(nullptr, L"c");
     EXPECT_FALSE(control->GetEffectiveTextDescriptor()) << "no looks";
     ASSERT_EQ(control->SetFont(L"LooksTestFace", 10, 0, false), S_OK);
     control->SetOverflow(2, 1);
@@ -301,12 +301,12 @@ TEST_F(LControlLooksTest, LabelIsTruncatedWhenItsFirstLineIsWiderThanTheBox)
     const auto renderer = NV::MakeRC<RendererTesting::LRecordingRenderer>();
     RendererTesting::CApplicationRendererScope scope{renderer};
 
-    const Control plain = LLookControl::Make(nullptr, L"plain", 1);
+    const LookControlPtr plain = LLookControl::Make(nullptr, L"plain", 1);
     plain->SelectLook(0);
     plain->SetText(L"some text");
     EXPECT_FALSE(plain->IsLabelTextTruncated()) << "a look without text";
 
-    const Control control = LLookControl::Make(nullptr, L"c");
+    const LookControlPtr control = LLookControl::Make(nullptr, L"c");
     control->AddLook(TextLook(nullptr, Placement(0, 1, 0, 1, 0, 0, 10, 10)));
     control->SelectLook(0);
     control->SetFont(L"LooksTestFace", 10, 0, false);
@@ -322,13 +322,13 @@ TEST_F(LControlLooksTest, FontsFromTheParentAndFromTheWindowsDpi)
 {
     const auto window = LTestRootWindow::Create();
     window->SetOSDpi(144, 144);
-    const Control root = LLookControl::Make(nullptr, L"root", 1);
+    const LookControlPtr root = LLookControl::Make(nullptr, L"root", 1);
     window->SetRootControl(root);
     ASSERT_EQ(root->SetFont(L"LooksTestFace", 8, 0, false), S_OK);
     EXPECT_FLOAT_EQ(root->FontRef()->GetSize(), 12.0f) << "8 points at 1.5";
     EXPECT_EQ(root->fontResets, 1);
 
-    const Control inherits = LLookControl::Make(root, L"inherits");
+    const LookControlPtr inherits = LLookControl::Make(root, L"inherits");
     inherits->SetInheritsFont(true);
     EXPECT_EQ(inherits->SetFont(String(), 0, -1, false), S_OK);
     EXPECT_EQ(inherits->FontRef().Get(), root->FontRef().Get());
@@ -336,19 +336,19 @@ TEST_F(LControlLooksTest, FontsFromTheParentAndFromTheWindowsDpi)
                 inherits->IsFontStyleInherited());
     EXPECT_FALSE(inherits->flagsSetDuringReset) << "the flags read false while the font resets";
 
-    const Control relative = LLookControl::Make(root, L"relative");
+    const LookControlPtr relative = LLookControl::Make(root, L"relative");
     relative->SetInheritsFont(true);
     EXPECT_EQ(relative->SetFont(L"OtherFace", 1.5f, -1, true), S_OK);
     EXPECT_FLOAT_EQ(relative->FontRef()->GetSize(), 18.0f) << "not scaled again";
     EXPECT_FLOAT_EQ(relative->GetFontSizeFactor(), 1.5f);
     EXPECT_EQ(relative->FontRef()->GetStyle(), 0);
 
-    const Control absolute = LLookControl::Make(root, L"absolute");
+    const LookControlPtr absolute = LLookControl::Make(root, L"absolute");
     absolute->SetInheritsFont(true);
     EXPECT_EQ(absolute->SetFont(L"OtherFace", 10, 1, false), S_OK);
     EXPECT_FLOAT_EQ(absolute->FontRef()->GetSize(), 15.0f);
 
-    const Control grandchild = LLookControl::Make(relative, L"grandchild");
+    const LookControlPtr grandchild = LLookControl::Make(relative, L"grandchild");
     grandchild->SetInheritsFont(true);
     grandchild->SetFont(String(), 0, -1, false);
 
@@ -372,10 +372,10 @@ TEST_F(LControlLooksTest, EqualFontsStillReachEveryLookAndScaleChangesRescaleThe
     const auto renderer = NV::MakeRC<RendererTesting::LRecordingRenderer>();
     RendererTesting::CApplicationRendererScope scope{renderer};
 
-    const Control root = LLookControl::Make(nullptr, L"root");
+    const LookControlPtr root = LLookControl::Make(nullptr, L"root");
     root->AddLook(TextLook());
     ASSERT_EQ(root->SetFont(L"LooksTestFace", 12, 0, false), S_OK);
-    const Control child = LLookControl::Make(root, L"child");
+    const LookControlPtr child = LLookControl::Make(root, L"child");
     child->SetInheritsFont(true);
     child->SetFont(String(), 0, -1, false);
 

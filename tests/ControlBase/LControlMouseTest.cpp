@@ -32,9 +32,9 @@ constexpr std::int32_t kMiddle = 2;
 constexpr std::int32_t kRight = 4;
 
 // A window of 200 x 100 with a root control filling it and a button of 40 x 20 at (10, 10).
-struct Tree
+struct MouseTree
 {
-    Tree()
+    MouseTree()
     {
         window->SetRootControl(root);
         button = LPointerControl::Make(root, L"button", 10, 10, 40, 20);
@@ -59,7 +59,7 @@ TEST(LControlMouseTest, PressAndReleaseOverTheControlClickWithTheirButton)
     for (const Row& row : {Row{kLeft, L"button:NID_LEFT_CLICK"}, Row{kMiddle, L"button:NID_MIDDLE_CLICK"},
                            Row{kRight, L"button:NID_RIGHT_CLICK"}})
     {
-        Tree tree;
+        MouseTree tree;
         tree.window->Press(row.button, {20, 20});
         EXPECT_TRUE(tree.button->HasCapture());
         EXPECT_EQ(tree.window->GetCaptureControl().Get(), tree.button.Get());
@@ -71,7 +71,7 @@ TEST(LControlMouseTest, PressAndReleaseOverTheControlClickWithTheirButton)
         EXPECT_FALSE(tree.window->GetCaptureControl());
         EXPECT_FALSE(tree.button->GetLastLeftPress()) << "kept only while the capture lasts";
     }
-    Tree tree;
+    MouseTree tree;
     tree.window->Click(kLeft, {20, 20});
     EXPECT_EQ(tree.button->hooks, (std::vector<std::wstring>{L"left clicked"}));
 }
@@ -80,7 +80,7 @@ TEST(LControlMouseTest, AOnePixelMoveAtThresholdOneStartsADragFromThePressPoint)
 {
     for (const std::int32_t mode : {0, 2})
     {
-        Tree tree;
+        MouseTree tree;
         tree.button->dragModeOnPress = mode;
         tree.window->MoveTo({20, 20});
         tree.log->Watch(tree.button, {NV::NID_MOUSE_MOVE});
@@ -108,7 +108,7 @@ TEST(LControlMouseTest, AOnePixelMoveAtThresholdOneStartsADragFromThePressPoint)
 
 TEST(LControlMouseTest, ThresholdZeroDragsAtTheCapture)
 {
-    Tree tree;
+    MouseTree tree;
     ASSERT_EQ(tree.button->SetDragThreshold(-1), E_INVALIDARG);
     ASSERT_EQ(tree.button->SetDragThreshold(0), S_OK);
     tree.button->dragModeOnPress = 1;
@@ -130,7 +130,7 @@ TEST(LControlMouseTest, ThresholdZeroDragsAtTheCapture)
 
 TEST(LControlMouseTest, ReleaseOutsideIsNoClickAndTheCaptureLastsWhileAButtonIsHeld)
 {
-    Tree tree;
+    MouseTree tree;
     tree.window->Press(kLeft, {20, 20});
     tree.window->MoveTo({150, 80});
     EXPECT_FALSE(tree.button->IsMouseOver()) << "the pointer left the captured control";
@@ -153,7 +153,7 @@ TEST(LControlMouseTest, ReleaseOutsideIsNoClickAndTheCaptureLastsWhileAButtonIsH
 
 TEST(LControlMouseTest, APressWhoseButtonIsAlreadyUpTakesNoCapture)
 {
-    Tree tree;
+    MouseTree tree;
     tree.window->LatePress(kLeft, {20, 20});
     EXPECT_EQ(tree.log->Take(), (Names{L"button:NID_MOUSE_DOWN"}));
     EXPECT_FALSE(tree.button->HasCapture());
@@ -163,7 +163,7 @@ TEST(LControlMouseTest, APressWhoseButtonIsAlreadyUpTakesNoCapture)
 
 TEST(LControlMouseTest, BadParametersAndUnreachableControlsChangeNothing)
 {
-    Tree tree;
+    MouseTree tree;
     const auto press = NV::LMouseButtonParam::Create(kLeft, {5, 5}, 0, false, kLeft);
     EXPECT_EQ(tree.button->OnMouseDown(nullptr), E_INVALIDARG);
     EXPECT_EQ(tree.button->OnMouseDown(NV::LMouseButtonParam::Create(3, {5, 5}, 0, false, 3)), E_INVALIDARG);
@@ -183,7 +183,7 @@ TEST(LControlMouseTest, BadParametersAndUnreachableControlsChangeNothing)
 
 TEST(LControlMouseTest, ALeftPressReportsTheCaptureAndThePressAfterItsFocusChange)
 {
-    Tree tree;
+    MouseTree tree;
     tree.root->SetFocusable();
     tree.button->SetFocusable();
     tree.log->Watch(tree.button, LNotificationLog::ConditionAndValueNames());
@@ -202,7 +202,7 @@ TEST(LControlMouseTest, ALeftPressReportsTheCaptureAndThePressAfterItsFocusChang
 
 TEST(LControlMouseTest, APressOnAControlThatTakesNoFocusGivesItToTheFocusableParent)
 {
-    Tree tree;
+    MouseTree tree;
     const Control panel = LPointerControl::Make(tree.root, L"panel", 100, 0, 100, 100);
     const Control inner = LPointerControl::Make(panel, L"inner", 10, 10, 20, 20);
     tree.root->SetFocusable();
@@ -214,7 +214,7 @@ TEST(LControlMouseTest, APressOnAControlThatTakesNoFocusGivesItToTheFocusablePar
 
 TEST(LControlMouseTest, TheCursorFollowsThePointerAndStaysWithTheCapture)
 {
-    Tree tree;
+    MouseTree tree;
     const NV::CursorHandle hand = tree.services.CursorFor(L"hand");
     const NV::CursorHandle arrow = tree.services.CursorFor(L"UI_CURSOR_ARROW");
     tree.button->SetCursor(hand);
@@ -243,7 +243,7 @@ TEST(LControlMouseTest, TheCursorFollowsThePointerAndStaysWithTheCapture)
 
 TEST(LControlMouseTest, AWheelStepClimbsTheTreeAndAnUnclippedControlPassesItBeneath)
 {
-    Tree tree;
+    MouseTree tree;
     const Control inner = LPointerControl::Make(tree.button, L"inner", 0, 0, 10, 10);
     const auto step = NV::LMouseWheelParam::Create({15, 15}, 0, 1);
     EXPECT_EQ(inner->OnMouseWheel(step), 1);
@@ -269,7 +269,7 @@ TEST(LControlMouseTest, AWheelStepClimbsTheTreeAndAnUnclippedControlPassesItBene
 
 TEST(LControlMouseTest, TheAcceptingControlIsSoughtUpTheTreeAndBeneathUnclippedOnes)
 {
-    Tree tree;
+    MouseTree tree;
     const Control target = LPointerControl::Make(tree.root, L"target", 100, 0, 100, 100);
     const Control dragged = LPointerControl::Make(tree.button, L"dragged", 0, 0, 10, 10);
     const Control popup = LPointerControl::Make(tree.button, L"popup", 30, 0, 100, 40);
@@ -286,7 +286,7 @@ TEST(LControlMouseTest, TheAcceptingControlIsSoughtUpTheTreeAndBeneathUnclippedO
 
 TEST(LControlMouseTest, DroppedFilesGoToTheParents)
 {
-    Tree tree;
+    MouseTree tree;
     const NV::StringArrayT<wchar_t, char> files;
     EXPECT_FALSE(tree.button->CanAcceptDrop(files));
     tree.root->acceptsFiles = true;

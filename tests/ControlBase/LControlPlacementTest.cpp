@@ -91,9 +91,9 @@ Arrange At(double x, double y, double width, double height)
 
 // A window of 200 by 100 whose root control fills it; the dirty region and the placement queue are
 // empty when a test starts.
-struct Tree
+struct PlacementTree
 {
-    Tree()
+    PlacementTree()
     {
         window->SetRootControl(root);
         root->CalculatePlacement();
@@ -113,7 +113,7 @@ struct Tree
 
 TEST(LControlPlacementTest, SetBoundsAnswersAndRePlacesChildrenOnlyForARealSizeChange)
 {
-    Tree tree;
+    PlacementTree tree;
     const Placed box = LPlaced::Make(tree.root, L"box", At(10, 10, 1, 1));
     const Placed inner = LPlaced::Make(box, L"inner", FillClient);
     box->CalculatePlacement();
@@ -146,7 +146,7 @@ TEST(LControlPlacementTest, SetBoundsAnswersAndRePlacesChildrenOnlyForARealSizeC
 
 TEST(LControlPlacementTest, LaterSiblingsFollowPastUnchangedOnes)
 {
-    Tree tree;
+    PlacementTree tree;
     const Placed a = LPlaced::Make(tree.root, L"a", At(0, 0, 20, 10));
     const Placed b = LPlaced::Make(tree.root, L"b", At(0, 50, 30, 10));
     const Placed c = LPlaced::Make(tree.root, L"c",
@@ -176,7 +176,7 @@ TEST(LControlPlacementTest, LaterSiblingsFollowPastUnchangedOnes)
 
 TEST(LControlPlacementTest, FixedLimitsGrowAndShrinkAroundTheAnchor)
 {
-    Tree tree;
+    PlacementTree tree;
     struct Case
     {
         const char* why;
@@ -228,7 +228,7 @@ TEST(LControlPlacementTest, FixedLimitsGrowAndShrinkAroundTheAnchor)
 
 TEST(LControlPlacementTest, ChildrenMinimumFollowsTheChildrenWhereTheyAreShown)
 {
-    Tree tree;
+    PlacementTree tree;
     const Placed panel = LPlaced::Make(tree.root, L"panel",
                                        [](LLayoutDescriptor& l)
                                        {
@@ -258,7 +258,7 @@ TEST(LControlPlacementTest, LabelThatExpandsGrowsItsControlByTheMeasuredText)
     RCPtr<RendererTesting::LRecordingRenderer> renderer = NV::MakeRC<RendererTesting::LRecordingRenderer>();
     RendererTesting::CApplicationRendererScope scope{renderer};
     {
-        Tree tree;
+        PlacementTree tree;
         const Placed label = LPlaced::Make(tree.root, L"label",
                                            [](LLayoutDescriptor& l)
                                            {
@@ -293,7 +293,7 @@ TEST(LControlPlacementTest, LabelThatExpandsGrowsItsControlByTheMeasuredText)
 
 TEST(LControlPlacementTest, DesignUnitsFollowTheWindowsScale)
 {
-    Tree tree;
+    PlacementTree tree;
     tree.window->SetOSDpi(144, 144);
     const Placed control = LPlaced::Make(tree.root, L"scaled", At(10, 0, 20, 10));
     EXPECT_EQ(control->GetEffectiveScale(), 1.5f);
@@ -416,7 +416,7 @@ TEST(LControlPlacementTest, TopLevelControlMeasuresAgainstScreenClientAndPointer
 
 TEST(LControlPlacementTest, InvalidationClimbsToTheWindow)
 {
-    Tree tree;
+    PlacementTree tree;
     const Placed child = LPlaced::Make(tree.root, L"child", At(20, 30, 40, 20));
     const Placed parent = LPlaced::Make(tree.root, L"parent", At(50, 0, 50, 50));
     const Placed outside = LPlaced::Make(parent, L"outside", At(60, 10, 10, 10));
@@ -444,7 +444,7 @@ TEST(LControlPlacementTest, InvalidationClimbsToTheWindow)
 
 TEST(LControlPlacementTest, ScrollingRoundsTheOriginNotifiesOnceAndKeepsDockedChildrenInView)
 {
-    Tree tree;
+    PlacementTree tree;
     const Placed content = LPlaced::Make(tree.root, L"content", At(0, 0, 100, 100));
     const Placed docked = LPlaced::Make(content, L"docked",
                                         [](LLayoutDescriptor& l)

@@ -24,7 +24,7 @@ using NV::LControl;
 using NV::RCPtr;
 using Probe = RCPtr<LProbeControl>;
 
-std::vector<std::wstring> Names(const LControl& parent, std::int32_t order)
+std::vector<std::wstring> OrderedNames(const LControl& parent, std::int32_t order)
 {
     std::vector<std::wstring> names;
     for (std::uint32_t i = 0; i < parent.GetChildren().Count(); ++i)
@@ -68,7 +68,7 @@ TEST(LControlTest, AddingANameTakenBySiblingChangesNothing)
     const Probe other = LProbeControl::Make(nullptr, L"Child");
     EXPECT_EQ(S_OK, other->SetParent(parent));
     EXPECT_EQ(1, other->SetParent(parent));
-    EXPECT_EQ((std::vector<std::wstring>{L"child", L"Child"}), Names(*parent, LControl::kInsertionOrder));
+    EXPECT_EQ((std::vector<std::wstring>{L"child", L"Child"}), OrderedNames(*parent, LControl::kInsertionOrder));
 }
 
 TEST(LControlTest, DrawingAndTabOrders)
@@ -97,9 +97,9 @@ TEST(LControlTest, DrawingAndTabOrders)
         children.back()->Arrange(row.clip, row.dockedX, row.dockedY, row.z, row.tab);
     }
     EXPECT_EQ((std::vector<std::wstring>{L"f", L"a", L"e", L"d", L"c", L"b"}),
-              Names(*parent, LControl::kDrawingOrder));
+              OrderedNames(*parent, LControl::kDrawingOrder));
     EXPECT_EQ((std::vector<std::wstring>{L"c", L"a", L"d", L"f", L"e", L"b"}),
-              Names(*parent, LControl::kTabOrder));
+              OrderedNames(*parent, LControl::kTabOrder));
     EXPECT_EQ(1, parent->GetChildren().IndexOf(children[0].Get(), LControl::kDrawingOrder));
     EXPECT_EQ(0, parent->GetChildren().IndexOf(children[2].Get(), LControl::kTabOrder));
     EXPECT_EQ(-1, parent->GetChildren().IndexOf(parent.Get(), LControl::kTabOrder));
@@ -107,7 +107,7 @@ TEST(LControlTest, DrawingAndTabOrders)
     // A change of a child's layout re-sorts on the next query.
     children[5]->Arrange(true, false, false, 9, 0);
     EXPECT_EQ((std::vector<std::wstring>{L"a", L"e", L"f", L"d", L"c", L"b"}),
-              Names(*parent, LControl::kDrawingOrder));
+              OrderedNames(*parent, LControl::kDrawingOrder));
 }
 
 TEST(LControlTest, GetAtRaisesForABadIndexOrOrder)
@@ -197,7 +197,7 @@ TEST(LControlTest, QueuedRemovalsHoldOneIdleRequestUntilTheNextIdlePass)
     EXPECT_EQ(1, window->GetRegistrationCount());
 
     window->Idle();
-    EXPECT_EQ((std::vector<std::wstring>{L"c"}), Names(*root, LControl::kInsertionOrder));
+    EXPECT_EQ((std::vector<std::wstring>{L"c"}), OrderedNames(*root, LControl::kInsertionOrder));
     EXPECT_FALSE(a->GetParent());
     EXPECT_FALSE(b->GetParent());
     EXPECT_EQ(0, root->GetIdleRequestCount());

@@ -2,6 +2,7 @@
 // SetParam and RemoveParam (new, replaced, refused), the type names, equality walked entry by
 // entry, and the process-wide name list (sorted, unique, never shrinking).
 #include "ControlBase/LCreateParamTable.h"
+#include "SkinTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,10 @@ using NV::RCPtr;
 using String = NV::StringT<wchar_t, char>;
 using ParamMap = LCreateParamTable::ParamMap;
 
-std::string Utf8(const String& text)
-{
-    return text.ToCharString().GetBuffer();
-}
+using SkinTesting::Utf8;
+using SkinTesting::Wide;
 
-String Wide(const std::string& text)
-{
-    String wide;
-    String::AssignUtf8(wide, text.c_str(), -1);
-    return wide;
-}
-
-std::vector<std::string> Names()
+std::vector<std::string> ParamNames()
 {
     std::vector<std::string> names;
     const auto& list = LCreateParamTable::GetParamNames();
@@ -122,7 +114,7 @@ TEST(LCreateParamTableTest, RefusedRequestsChangeNothing)
 {
     auto table = LCreateParamTable::Create();
     ASSERT_EQ(table->SetParam(L"KEEP", L"1", LCreateParamTable::kInteger), 0);
-    const auto before = Names();
+    const auto before = ParamNames();
 
     EXPECT_EQ(table->SetParam(L"", L"v", LCreateParamTable::kString), E_INVALIDARG);
     for (const wchar_t* identifier : {L"", L"keep", L"MISSING"})
@@ -135,7 +127,7 @@ TEST(LCreateParamTableTest, RefusedRequestsChangeNothing)
     }
     EXPECT_EQ(table->GetCount(), 1u);
     EXPECT_EQ(TypeOf(*table, "KEEP"), "Integer");
-    EXPECT_EQ(Names(), before);
+    EXPECT_EQ(ParamNames(), before);
 }
 
 TEST(LCreateParamTableTest, TypeNamesConvertBothWays)
@@ -217,10 +209,10 @@ TEST(LCreateParamTableTest, CreateCopiesTheMapInOrdinalOrder)
 
 TEST(LCreateParamTableTest, NameListGrowsSortedAndUnique)
 {
-    const std::size_t before = Names().size();
+    const std::size_t before = ParamNames().size();
     LCreateParamTable::Create();
     LCreateParamTable::Create(ParamMap{{String(), {L"x", L"String"}}});
-    EXPECT_EQ(Names().size(), before) << "an empty map and an empty identifier add no name";
+    EXPECT_EQ(ParamNames().size(), before) << "an empty map and an empty identifier add no name";
 
     ParamMap map{{L"NameList.Created", {L"1", L"Integer"}}};
     auto table = LCreateParamTable::Create(map);
@@ -240,7 +232,7 @@ TEST(LCreateParamTableTest, NameListGrowsSortedAndUnique)
         else
             LCreateParamTable::Create(ParamMap{{Wide(id), {L"v", L"String"}}});
     }
-    const auto names = Names();
+    const auto names = ParamNames();
     for (std::size_t i = 1; i < names.size(); ++i)
         EXPECT_TRUE(Wide(names[i - 1]) < Wide(names[i])) << names[i - 1] << " / " << names[i];
     for (const auto& id : added)
@@ -253,6 +245,6 @@ TEST(LCreateParamTableTest, NameListGrowsSortedAndUnique)
     ASSERT_EQ(table->RemoveParam(L"NameList.Created", value, code), S_OK);
     EXPECT_TRUE(HasName("NameList.Created"));
     EXPECT_EQ(table->SetParam(L"NameList.Created", L"2", LCreateParamTable::kInteger), 0);
-    EXPECT_EQ(Names().size(), count);
+    EXPECT_EQ(ParamNames().size(), count);
 }
 } // namespace

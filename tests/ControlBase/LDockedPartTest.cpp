@@ -22,17 +22,17 @@ using NV::LVisualPartDescriptor;
 using NV::RCPtr;
 using SkinTesting::Colour;
 using SkinTesting::Utf8;
-using Registry = NV::DescriptorRegistry<LDockedPart>;
+using DockedRegistry = NV::DescriptorRegistry<LDockedPart>;
 using Offset = std::optional<std::int32_t>;
 
-RCPtr<LVisualPartDescriptor> ColourPart(std::uint32_t argb, std::int32_t width, std::int32_t height)
+RCPtr<LVisualPartDescriptor> ColourPartDescriptor(std::uint32_t argb, std::int32_t width, std::int32_t height)
 {
     return LVisualPartDescriptor::FindOrCreateEx(
         LColorizer::FindOrCreateUnnamed(LColorizer::kSolid, Colour(argb), {}, 0, 0, 0, 0), {width, height}, 1,
         1.0f, {});
 }
 
-LDockPlacement Placement(std::int32_t mask, std::int32_t left, std::int32_t top, std::int32_t right,
+LDockPlacement DockPlacement(std::int32_t mask, std::int32_t left, std::int32_t top, std::int32_t right,
                          std::int32_t bottom, Offset width = {}, Offset height = {})
 {
     LDockPlacement placement{mask, left, top, right, bottom};
@@ -48,7 +48,7 @@ class LDockedPartTest : public SkinTesting::SkinFixture
 protected:
     void TearDown() override
     {
-        EXPECT_EQ(Registry::GetCount(), 0u) << "every docked part was released";
+        EXPECT_EQ(DockedRegistry::GetCount(), 0u) << "every docked part was released";
         SkinFixture::TearDown();
     }
 };
@@ -76,14 +76,14 @@ TEST_F(LDockedPartTest, PlacementFromDescriptorMembers)
 
 TEST_F(LDockedPartTest, ContentTextIsPlacementAndPartName)
 {
-    const auto grey = ColourPart(0xFF4D4D4D, 64, 37);
-    const auto edge = LDockedPart::Create(grey, Placement(11, 0, 0, 0, 0, 1));
+    const auto grey = ColourPartDescriptor(0xFF4D4D4D, 64, 37);
+    const auto edge = LDockedPart::Create(grey, DockPlacement(11, 0, 0, 0, 0, 1));
     EXPECT_EQ(Utf8(edge->ToString()), "11:0:0:0:0:W1:*:0:0:0:0:64:37:1:*0:0xff4d4d4d:1::0:0:0:0");
     EXPECT_TRUE(edge->GetName().IsEmpty()) << "docked parts have no names";
 
     const auto knob = LVisualPartDescriptor::FindOrCreateWithColorizer(
         L"Knob", LColorizer::FindOrCreateUnnamed(0, Colour(0xFF000000), {}, 0, 0, 0, 0), {4, 4}, 0, 1.0f, {});
-    EXPECT_EQ(Utf8(LDockedPart::Create(knob, Placement(2, 0, -1, 0, 0, {}, 9))->ToString()),
+    EXPECT_EQ(Utf8(LDockedPart::Create(knob, DockPlacement(2, 0, -1, 0, 0, {}, 9))->ToString()),
               "2:0:-1:0:0:H9:Knob");
 }
 
@@ -98,17 +98,17 @@ TEST_F(LDockedPartTest, OnePlacementOfOnePartIsOneObject)
     ASSERT_TRUE(grey);
     ASSERT_TRUE(named);
     ASSERT_NE(named, grey);
-    const LDockPlacement base = Placement(11, 0, 0, 0, 0, 1);
+    const LDockPlacement base = DockPlacement(11, 0, 0, 0, 0, 1);
     const auto docked = LDockedPart::Create(grey, base);
 
     // description, part, placement, same docked part
     const std::tuple<const char*, RCPtr<LVisualPartDescriptor>, LDockPlacement, bool> cases[] = {
         {"the same again", grey, base, true},
-        {"a width value that is not given", grey, Placement(15, 0, 0, 0, 0), false},
-        {"width 2", grey, Placement(11, 0, 0, 0, 0, 2), false},
-        {"a height as well", grey, Placement(11, 0, 0, 0, 0, 1, 1), false},
-        {"another offset", grey, Placement(11, 1, 0, 0, 0, 1), false},
-        {"another mask", grey, Placement(9, 0, 0, 0, 0, 1), false},
+        {"a width value that is not given", grey, DockPlacement(15, 0, 0, 0, 0), false},
+        {"width 2", grey, DockPlacement(11, 0, 0, 0, 0, 2), false},
+        {"a height as well", grey, DockPlacement(11, 0, 0, 0, 0, 1, 1), false},
+        {"another offset", grey, DockPlacement(11, 1, 0, 0, 0, 1), false},
+        {"another mask", grey, DockPlacement(9, 0, 0, 0, 0, 1), false},
         {"an equal part under a name of its own", named, base, false},
     };
     for (const auto& [what, part, placement, same] : cases)
@@ -119,9 +119,9 @@ TEST_F(LDockedPartTest, OnePlacementOfOnePartIsOneObject)
         EXPECT_FALSE(again->IsLess(docked) && docked->IsLess(again)) << what;
     }
     // A size field that is not given takes no part.
-    LDockPlacement stray = Placement(15, 0, 0, 0, 0);
+    LDockPlacement stray = DockPlacement(15, 0, 0, 0, 0);
     stray.width = 99;
-    EXPECT_EQ(LDockedPart::Create(grey, stray), LDockedPart::Create(grey, Placement(15, 0, 0, 0, 0)));
+    EXPECT_EQ(LDockedPart::Create(grey, stray), LDockedPart::Create(grey, DockPlacement(15, 0, 0, 0, 0)));
 }
 
 // The registry is sorted and searched in order, so the docked-part order must be strict even
@@ -137,8 +137,8 @@ TEST_F(LDockedPartTest, RandomRequestsKeepTheRegistrySortedAndShared)
     const auto black = LColorizer::FindOrCreateUnnamed(0, Colour(0xFF000000), {}, 0, 0, 0, 0);
     const RCPtr<LVisualPartDescriptor> parts[] = {
         nullptr,
-        ColourPart(0xFF4D4D4D, 2, 2),
-        ColourPart(0x804D4D4D, 2, 2),
+        ColourPartDescriptor(0xFF4D4D4D, 2, 2),
+        ColourPartDescriptor(0x804D4D4D, 2, 2),
         LVisualPartDescriptor::FindOrCreateWithColorizer(L"Knob", black, {3, 3}, 0, 1.0f, {}),
         LVisualPartDescriptor::FindOrCreateWithColorizer(L"KNOB", black, {3, 3}, 0, 1.0f, {}),
         LVisualPartDescriptor::FindOrCreateWithColorizer(L"knob", black, {3, 3}, 0, 1.0f, {}),
@@ -151,17 +151,17 @@ TEST_F(LDockedPartTest, RandomRequestsKeepTheRegistrySortedAndShared)
     {
         const Offset sizes[] = {{}, 1, 2};
         const auto placement =
-            Placement(pick(3) * 5, pick(2), 0, -pick(2), 0, sizes[pick(3)], sizes[pick(3)]);
+            DockPlacement(pick(3) * 5, pick(2), 0, -pick(2), 0, sizes[pick(3)], sizes[pick(3)]);
         held.push_back(LDockedPart::Create(parts[pick(6)], placement));
         if (pick(3) == 0)
             held.erase(held.begin() + pick(static_cast<int>(held.size())));
 
-        const std::uint32_t n = Registry::GetCount();
+        const std::uint32_t n = DockedRegistry::GetCount();
         for (std::uint32_t i = 0; i < n; ++i)
             for (std::uint32_t j = i; j < n; ++j)
             {
-                const auto left = Registry::GetAt(i);
-                const auto right = Registry::GetAt(j);
+                const auto left = DockedRegistry::GetAt(i);
+                const auto right = DockedRegistry::GetAt(j);
                 ASSERT_FALSE(right->IsLess(left)) << "step " << step << " at " << i << ", " << j;
                 ASSERT_FALSE(i != j && left->ContentEquals(right)) << "duplicate at step " << step;
             }
@@ -173,12 +173,12 @@ TEST_F(LDockedPartTest, RandomRequestsKeepTheRegistrySortedAndShared)
 
 TEST_F(LDockedPartTest, DockedPartKeepsItsPartRegisteredAndLeavesWithItsLastHolder)
 {
-    auto docked = LDockedPart::Create(ColourPart(0xFF102030, 4, 4), Placement(15, 0, 0, 0, 0));
+    auto docked = LDockedPart::Create(ColourPartDescriptor(0xFF102030, 4, 4), DockPlacement(15, 0, 0, 0, 0));
     EXPECT_EQ(NV::DescriptorRegistry<LVisualPartDescriptor>::GetCount(), 1u);
-    EXPECT_EQ(Registry::GetCount(), 1u);
+    EXPECT_EQ(DockedRegistry::GetCount(), 1u);
     const auto copy = docked;
     docked = nullptr;
-    EXPECT_EQ(Registry::GetCount(), 1u) << "another holder remains";
+    EXPECT_EQ(DockedRegistry::GetCount(), 1u) << "another holder remains";
     EXPECT_EQ(LDockedPart::Create(copy->GetPart(), copy->GetPlacement()), copy);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "ControlBase/LFontDescriptor.h"
 #include "ControlBase/IRootWindowDpi.h"
 #include "Renderer/ApplicationServices.h"
+#include "SkinTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,7 @@ using NV::LFontDescriptor;
 using NV::RCPtr;
 using String = NV::StringT<wchar_t, char>;
 
-std::string Utf8(const String& text)
-{
-    return text.ToCharString().GetBuffer();
-}
+using SkinTesting::Utf8;
 
 // The seven fields, each defaulting to "not set".
 struct Fields
@@ -155,10 +153,10 @@ TEST(LFontDescriptorTest, CopyIsAnEqualNewObject)
 }
 
 // A root window of fixed DPI that counts how often it was asked.
-class FakeRootWindow : public NV::IRootWindowDpi
+class FakeDpiWindow : public NV::IRootWindowDpi
 {
 public:
-    FakeRootWindow(std::uint32_t horizontal, std::uint32_t vertical)
+    FakeDpiWindow(std::uint32_t horizontal, std::uint32_t vertical)
         : mHorizontal(horizontal), mVertical(vertical)
     {
     }
@@ -229,7 +227,7 @@ TEST_F(ResolveFontTest, SizeFamilyAndStyle)
         const auto descriptor = Make(c.fields);
         SCOPED_TRACE(Utf8(descriptor->ToString()) + " at " + std::to_string(c.dpiX) + "x" +
                      std::to_string(c.dpiY));
-        FakeRootWindow window(c.dpiX, c.dpiY);
+        FakeDpiWindow window(c.dpiX, c.dpiY);
         const auto font = LFontDescriptor::ResolveFont(descriptor, c.dpiX ? &window : nullptr);
         ASSERT_FALSE(font.IsNull());
         EXPECT_EQ(Utf8(font->GetName()), c.family);
@@ -242,7 +240,7 @@ TEST_F(ResolveFontTest, SizeFamilyAndStyle)
 
 TEST_F(ResolveFontTest, WithoutDescriptorTheSystemFontAtNinePoints)
 {
-    FakeRootWindow window(120, 120);
+    FakeDpiWindow window(120, 120);
     const auto font = LFontDescriptor::ResolveFont(nullptr, &window);
     EXPECT_EQ(Utf8(font->GetName()), "ResolveTestSans");
     EXPECT_FLOAT_EQ(font->GetSize(), 11.25f);

@@ -15,7 +15,7 @@ using NV::PlacementReference;
 using NV::PositionPlacement;
 using NV::ReferenceKind;
 using NV::SizeLimit;
-using Text = NV::StringT<wchar_t, char>;
+using String = NV::StringT<wchar_t, char>;
 
 void ExpectReference(const PlacementReference& r, ReferenceKind kind, double absOffset)
 {
@@ -210,7 +210,7 @@ TEST(LLayoutDescriptorTest, PositionsCompareTheirNameOnlyForKindTwo)
     EXPECT_TRUE(named == renamed);
     renamed.referenceName = L"b";
     EXPECT_FALSE(named == renamed);
-    renamed.referenceName = Text(L"a");
+    renamed.referenceName = String(L"a");
     EXPECT_TRUE(named == renamed) << "equal text in another buffer";
 }
 

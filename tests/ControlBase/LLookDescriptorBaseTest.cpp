@@ -21,7 +21,7 @@ using NV::LLookDescriptorBase;
 using NV::RCPtr;
 using SkinTesting::Utf8;
 using String = NV::StringT<wchar_t, char>;
-using Registry = NV::DescriptorRegistry<LLookDescriptorBase>;
+using LookRegistry = NV::DescriptorRegistry<LLookDescriptorBase>;
 
 constexpr const char* kCentredBase64 = "AAAAAAAAAAAAAIA/AAAAAAAAAD+amRk+AAAAAJqZWT8AAAAAAAAAPw==";
 constexpr const char* kClientText = "15:0:0:0:0:*:0:0:0:0:140:31:0:*0:0xff2b2a2a:1::0:0:0:0";
@@ -31,7 +31,7 @@ class LLookDescriptorBaseTest : public SkinTesting::SkinFixture
 protected:
     void TearDown() override
     {
-        Registry::SetSharedStorage(nullptr);
+        LookRegistry::SetSharedStorage(nullptr);
         grey = nullptr;
         client = nullptr;
         other = nullptr;
@@ -72,13 +72,13 @@ TEST_F(LLookDescriptorBaseTest, RegistrySharesContentAndBindsEachNameToOneConten
     const auto first = LLookDescriptorBase::FindOrCreate(client, border, label);
     const auto again = LLookDescriptorBase::FindOrCreate(client, border, Text(CentredLabel(), labelPart));
     EXPECT_EQ(first.Get(), again.Get());
-    EXPECT_EQ(Registry::GetCount(), 1u);
+    EXPECT_EQ(LookRegistry::GetCount(), 1u);
 
     // Naming adopts the unnamed look in place: its earlier holders see the name.
     const auto named = LLookDescriptorBase::FindOrCreateWithName(L"ButtonUp", client, border, label);
     EXPECT_EQ(named.Get(), first.Get());
     EXPECT_EQ(Utf8(first->GetName()), "ButtonUp");
-    EXPECT_EQ(Registry::GetCount(), 1u);
+    EXPECT_EQ(LookRegistry::GetCount(), 1u);
 
     // The same name with the same content answers it; with other content it is refused.
     EXPECT_EQ(LLookDescriptorBase::FindOrCreateWithName(L"ButtonUp", client, border, label).Get(),
@@ -99,12 +99,12 @@ TEST_F(LLookDescriptorBaseTest, RegistrySharesContentAndBindsEachNameToOneConten
     EXPECT_FALSE(LLookDescriptorBase::FindOrCreateWithName(L"*x", client, nullptr, nullptr));
     EXPECT_FALSE(LLookDescriptorBase::FindOrCreateWithName(L"NoClient", nullptr, border, label));
     EXPECT_FALSE(LLookDescriptorBase::FindOrCreate(nullptr, border, label));
-    EXPECT_EQ(Registry::GetCount(), 2u);
+    EXPECT_EQ(LookRegistry::GetCount(), 2u);
 
     // Looks of equal content sit side by side, ordered by name.
-    ASSERT_EQ(Registry::GetCount(), 2u);
-    EXPECT_EQ(Utf8(Registry::GetAt(0)->GetName()), "ButtonDown");
-    EXPECT_EQ(Utf8(Registry::GetAt(1)->GetName()), "ButtonUp");
+    ASSERT_EQ(LookRegistry::GetCount(), 2u);
+    EXPECT_EQ(Utf8(LookRegistry::GetAt(0)->GetName()), "ButtonDown");
+    EXPECT_EQ(Utf8(LookRegistry::GetAt(1)->GetName()), "ButtonUp");
 
     EXPECT_EQ(LLookDescriptorBase::FindByName(L"ButtonUp", false).Get(), first.Get());
     EXPECT_FALSE(LLookDescriptorBase::FindByName(L"buttonup", false)) << "names are exact";
@@ -132,7 +132,7 @@ TEST_F(LLookDescriptorBaseTest, RenameAndNameLists)
     };
     auto storage = NV::MakeRC<LStorage>();
     storage->stored = NV::MakeRC<LLookDescriptorBase>(L"Stored", client, nullptr, nullptr);
-    Registry::SetSharedStorage(storage);
+    LookRegistry::SetSharedStorage(storage);
 
     EXPECT_EQ(LLookDescriptorBase::FindByName(L"Stored", true).Get(), storage->stored.Get());
     EXPECT_FALSE(LLookDescriptorBase::FindByName(L"Stored", false));

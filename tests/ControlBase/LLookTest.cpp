@@ -30,7 +30,7 @@ using NV::RCPtr;
 using NV::RectT;
 using RendererTesting::LRecordingRenderer;
 using Kind = LRecordingRenderer::Kind;
-using Rect = RectT<std::int32_t>;
+using IntRect = RectT<std::int32_t>;
 
 constexpr std::uint32_t kGrey = 0xFF2B2A2A;
 constexpr std::uint32_t kBlack = 0xFF000000;
@@ -89,7 +89,7 @@ TEST_F(LLookTest, LayoutPlacesDockedPartsClientAndTextBox)
         float scale;
         std::int32_t mask, left, top, right, bottom;
         std::optional<std::int32_t> ownWidth, ownHeight;
-        Rect part; // the docked part's rectangle
+        IntRect part; // the docked part's rectangle
     };
     // Every part descriptor is 20 by 4.
     const Case cases[] = {
@@ -153,7 +153,7 @@ TEST_F(LLookTest, LayoutPlacesDockedPartsClientAndTextBox)
         std::int32_t width, height;
         float scale;
         std::int32_t left, top, right, bottom;
-        Rect client;
+        IntRect client;
     };
     const ClientCase clients[] = {
         {"insets at scale 2", 40, 20, 2, 3, 3, -3, -3, {6, 6, 28, 8}},
@@ -198,7 +198,7 @@ TEST_F(LLookTest, SettersAnswerAndKeepWhatDidNotChange)
     EXPECT_EQ(look->SetSize({100, 40}), S_FALSE) << "the current size";
     EXPECT_EQ(look->SetScale(1.0f), S_FALSE) << "the current scale";
     EXPECT_EQ(look->SetScale(2.0f), S_OK);
-    EXPECT_EQ(look->GetClientRect(), (Rect{2, 2, 96, 36})) << "a new scale lays the look out again";
+    EXPECT_EQ(look->GetClientRect(), (IntRect{2, 2, 96, 36})) << "a new scale lays the look out again";
 
     const ConstRCPtr<NV::LFont> font = NV::LFont::GetFont(L"Look Test Sans", 9.0f, 0);
     EXPECT_EQ(look->SetText(L"OK"), S_FALSE) << "1: the text changed";
@@ -236,7 +236,7 @@ TEST_F(LLookTest, InitRebindsAndLaysALaidOutLookOutAgain)
                List(L"Edge", {Docked(ColourPart(kBlack, 5, 5), 2), Docked(ColourPart(kBlack, 3, 3), 8)}),
                Text(Placement(0, 1, 0, 1, 1.0f, 0.25f), ColourPart(kWhite, 1, 1)));
     EXPECT_EQ(look->Init(framed, true), S_OK);
-    EXPECT_EQ(look->GetClientRect(), (Rect{2, 2, 36, 16}));
+    EXPECT_EQ(look->GetClientRect(), (IntRect{2, 2, 36, 16}));
     ASSERT_EQ(look->GetNonClientRects().GetCount(), 2u);
     EXPECT_TRUE(look->GetNonClientParts().GetAt(0)->Get() && look->GetNonClientParts().GetAt(1)->Get());
     ASSERT_TRUE(look->GetFontText());
@@ -249,7 +249,7 @@ TEST_F(LLookTest, InitRebindsAndLaysALaidOutLookOutAgain)
     look->Init(Handle(Docked(grey, 15)), false);
     EXPECT_EQ(look->GetNonClientRects().GetCount(), 0u);
     EXPECT_FALSE(look->GetFontText());
-    EXPECT_EQ(look->GetClientRect(), (Rect{0, 0, 40, 20}));
+    EXPECT_EQ(look->GetClientRect(), (IntRect{0, 0, 40, 20}));
 }
 
 TEST_F(LLookTest, DrawingClipsEachLayerToTheDirtyPartOfItsTarget)
@@ -284,9 +284,9 @@ TEST_F(LLookTest, DrawingClipsEachLayerToTheDirtyPartOfItsTarget)
 
     const auto fills = renderer->Of(Kind::FillRect);
     ASSERT_EQ(fills.size(), 2u);
-    EXPECT_EQ(fills[0].rect, (Rect{0, 0, 100, 1}));
+    EXPECT_EQ(fills[0].rect, (IntRect{0, 0, 100, 1}));
     EXPECT_EQ(fills[0].colour, kBlack);
-    EXPECT_EQ(fills[1].rect, (Rect{0, 0, 98, 38}));
+    EXPECT_EQ(fills[1].rect, (IntRect{0, 0, 98, 38}));
     EXPECT_EQ(fills[1].colour, kGrey);
 
     // Box 100 by 28 at (0, 6); "OK" is 12 wide and one 12-pixel line, centred both ways.
@@ -311,7 +311,7 @@ TEST_F(LLookTest, DrawingClipsEachLayerToTheDirtyPartOfItsTarget)
     EXPECT_EQ(cornerClips[0].clip, (RectT<double>{0, 0, 21, 1}));
     EXPECT_EQ(cornerClips[1].clip, (RectT<double>{0, 0, 20, 10}));
     EXPECT_EQ(cornerClips[2].clip, (RectT<double>{0, 6, 21, 5}));
-    EXPECT_EQ(renderer->Of(Kind::FillRect)[1].rect, (Rect{0, 0, 98, 38})) << "parts draw whole, clipped";
+    EXPECT_EQ(renderer->Of(Kind::FillRect)[1].rect, (IntRect{0, 0, 98, 38})) << "parts draw whole, clipped";
     EXPECT_EQ(renderer->Of(Kind::DrawString)[0].position, (NV::PointT<std::int32_t>{4, 9}));
 }
 
@@ -363,7 +363,7 @@ TEST_F(LLookTest, OverlayAndRegionAndLooksWithoutText)
     FinishPass();
     EXPECT_TRUE(renderer->Of(Kind::FillRect).empty()) << "the overlay replaces the client";
     ASSERT_EQ(renderer->Of(Kind::DrawBitmap).size(), 1u);
-    EXPECT_EQ(renderer->Of(Kind::DrawBitmap)[0].rect, (Rect{0, 0, 20, 10}));
+    EXPECT_EQ(renderer->Of(Kind::DrawBitmap)[0].rect, (IntRect{0, 0, 20, 10}));
     EXPECT_EQ(renderer->Of(Kind::PushClip)[0].clip, (RectT<double>{0, 0, 5, 5})) << "limited to the region";
     EXPECT_TRUE(renderer->Of(Kind::DrawString).empty());
 

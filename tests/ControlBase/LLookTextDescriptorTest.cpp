@@ -23,7 +23,7 @@ using NV::LLookTextPlacement;
 using NV::RCPtr;
 using SkinTesting::Utf8;
 
-constexpr const char* kCentredBase64 = "AAAAAAAAAAAAAIA/AAAAAAAAAD+amRk+AAAAAJqZWT8AAAAAAAAAPw==";
+constexpr const char* kCentredTextBase64 = "AAAAAAAAAAAAAIA/AAAAAAAAAD+amRk+AAAAAJqZWT8AAAAAAAAAPw==";
 
 class LLookTextDescriptorTest : public SkinTesting::SkinFixture
 {
@@ -53,12 +53,12 @@ TEST_F(LLookTextDescriptorTest, PlacementBlockIsTenLittleEndianWordsWithIntegerO
 TEST_F(LLookTextDescriptorTest, TextFormHasAFontFieldOnlyForAFontOfItsOwn)
 {
     const auto label = ColourPart(0xFFFFFFFF, 1, 1, L"LabelText");
-    EXPECT_EQ(Utf8(Text(CentredLabel(), label)->ToString()), std::string(kCentredBase64) + ":LabelText");
+    EXPECT_EQ(Utf8(Text(CentredLabel(), label)->ToString()), std::string(kCentredTextBase64) + ":LabelText");
 
     const RCPtr<LFontDescriptor> bold = LFontDescriptor::Create();
     bold->SetStyle(1);
     const auto withFont = Text(CentredLabel(), label, bold);
-    EXPECT_EQ(Utf8(withFont->ToString()), std::string(kCentredBase64) + ":LabelText::1:0:0::-1:-1");
+    EXPECT_EQ(Utf8(withFont->ToString()), std::string(kCentredTextBase64) + ":LabelText::1:0:0::-1:-1");
     EXPECT_NE(withFont->GetFont().Get(), bold.Get()) << "the descriptor keeps a private copy";
     bold->SetStyle(2);
     EXPECT_EQ(withFont->GetFont()->GetStyle(), 1) << "changing the caller's font changes nothing";

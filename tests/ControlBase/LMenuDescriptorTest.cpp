@@ -83,7 +83,7 @@ std::string Describe(const LMenuDescriptor& menu)
     return text;
 }
 
-RCPtr<LMenuDescriptor> Build(const std::vector<std::pair<const wchar_t*, const wchar_t*>>& rows)
+RCPtr<LMenuDescriptor> BuildMenu(const std::vector<std::pair<const wchar_t*, const wchar_t*>>& rows)
 {
     NV::Array<NV::Pair<String, String>> entries;
     for (const auto& [key, text] : rows)
@@ -331,20 +331,20 @@ TEST(LMenuDescriptorTest, MenusFromEntries)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const RCPtr<LMenuDescriptor> menu = Build(c.entries);
+        const RCPtr<LMenuDescriptor> menu = BuildMenu(c.entries);
         ASSERT_FALSE(menu.IsNull());
         EXPECT_TRUE(menu->GetParentMenu().IsNull());
         EXPECT_EQ(Describe(*menu), c.expected);
     }
 
-    const RCPtr<LMenuDescriptor> menu = Build({{L"0.S", L"S|more"}, {L"S.0.A", L"a"}});
+    const RCPtr<LMenuDescriptor> menu = BuildMenu({{L"0.S", L"S|more"}, {L"S.0.A", L"a"}});
     EXPECT_EQ(Narrow(menu->GetItem(0)->GetExtraText()), "more");
 }
 
 TEST(LMenuDescriptorTest, BuiltMenusAreFreedByTheirLastRelease)
 {
     RCPtr<LMenuDescriptor> menu =
-        Build({{L"0.A", L"Open"}, {L"1.File", L"File"}, {L"File.0.Sub", L"Sub"}, {L"Sub.0.B", L"deep"}});
+        BuildMenu({{L"0.A", L"Open"}, {L"1.File", L"File"}, {L"File.0.Sub", L"Sub"}, {L"Sub.0.B", L"deep"}});
     const RCPtr<LMenuItemDescriptor> deep = menu->GetItem(1)->GetItem(0)->GetItem(0);
     menu = nullptr;
     EXPECT_TRUE(deep->GetParentMenu().IsNull());

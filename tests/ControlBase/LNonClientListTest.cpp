@@ -25,7 +25,7 @@ using NV::LVisualPartDescriptor;
 using NV::RCPtr;
 using SkinTesting::Colour;
 using SkinTesting::Utf8;
-using Registry = NV::DescriptorRegistry<LNonClientList>;
+using NonClientRegistry = NV::DescriptorRegistry<LNonClientList>;
 using DockedParts = LNonClientList::DockedParts;
 
 DockedParts Parts(std::initializer_list<ConstRCPtr<LDockedPart>> parts)
@@ -44,7 +44,7 @@ std::vector<const LDockedPart*> Held(const LNonClientList& list)
     return held;
 }
 
-LDockPlacement Placement(std::int32_t mask, std::int32_t width, std::int32_t height)
+LDockPlacement SizedPlacement(std::int32_t mask, std::int32_t width, std::int32_t height)
 {
     LDockPlacement placement{mask};
     placement.hasWidth = width > 0;
@@ -59,10 +59,10 @@ struct Border
 {
     RCPtr<LVisualPartDescriptor> grey = LVisualPartDescriptor::FindOrCreateEx(
         LColorizer::FindOrCreateUnnamed(0, Colour(0xFF4D4D4D), {}, 0, 0, 0, 0), {64, 37}, 1, 1.0f, {});
-    RCPtr<LDockedPart> left = LDockedPart::Create(grey, Placement(11, 1, 0));
-    RCPtr<LDockedPart> top = LDockedPart::Create(grey, Placement(7, 0, 1));
-    RCPtr<LDockedPart> right = LDockedPart::Create(grey, Placement(14, 1, 0));
-    RCPtr<LDockedPart> bottom = LDockedPart::Create(grey, Placement(13, 0, 1));
+    RCPtr<LDockedPart> left = LDockedPart::Create(grey, SizedPlacement(11, 1, 0));
+    RCPtr<LDockedPart> top = LDockedPart::Create(grey, SizedPlacement(7, 0, 1));
+    RCPtr<LDockedPart> right = LDockedPart::Create(grey, SizedPlacement(14, 1, 0));
+    RCPtr<LDockedPart> bottom = LDockedPart::Create(grey, SizedPlacement(13, 0, 1));
 };
 
 class LNonClientListTest : public SkinTesting::SkinFixture
@@ -70,7 +70,7 @@ class LNonClientListTest : public SkinTesting::SkinFixture
 protected:
     void TearDown() override
     {
-        EXPECT_EQ(Registry::GetCount(), 0u) << "every non-client list was released";
+        EXPECT_EQ(NonClientRegistry::GetCount(), 0u) << "every non-client list was released";
         EXPECT_EQ(NV::DescriptorRegistry<LDockedPart>::GetCount(), 0u) << "every docked part was released";
         SkinFixture::TearDown();
     }
@@ -124,7 +124,7 @@ TEST_F(LNonClientListTest, NamedRequests)
     const auto border = LNonClientList::FindOrCreate(L"Border", Parts({b.left, b.right}));
     ASSERT_TRUE(border);
     EXPECT_EQ(Utf8(border->GetName()), "Border");
-    const std::uint32_t registered = Registry::GetCount();
+    const std::uint32_t registered = NonClientRegistry::GetCount();
 
     // description, answer, expected (empty for a refusal)
     const std::tuple<const char*, RCPtr<LNonClientList>, RCPtr<LNonClientList>> cases[] = {
@@ -140,7 +140,7 @@ TEST_F(LNonClientListTest, NamedRequests)
     };
     for (const auto& [what, answer, expected] : cases)
         EXPECT_EQ(answer, expected) << what;
-    EXPECT_EQ(Registry::GetCount(), registered) << "nothing registered by these requests";
+    EXPECT_EQ(NonClientRegistry::GetCount(), registered) << "nothing registered by these requests";
     EXPECT_TRUE(LNonClientList::EmptyNonClientList()->GetName().IsEmpty());
     EXPECT_EQ(LNonClientList::EmptyNonClientList()->GetDockedParts().GetCount(), 0u);
 
@@ -199,7 +199,7 @@ TEST_F(LNonClientListTest, RandomRequestsKeepTheRegistrySortedAndShared)
     const auto white = LVisualPartDescriptor::FindOrCreateEx(
         LColorizer::FindOrCreateUnnamed(0, Colour(0xFFFFFFFF), {}, 0, 0, 0, 0), {8, 8}, 0, 1.0f, {});
     const RCPtr<LDockedPart> pool[] = {b.left, b.top, b.right, b.bottom,
-                                       LDockedPart::Create(white, Placement(0, 0, 0))};
+                                       LDockedPart::Create(white, SizedPlacement(0, 0, 0))};
     const wchar_t* names[] = {L"", L"", L"", L"Frame", L"FRAME", L"Shadow"};
 
     std::vector<RCPtr<LNonClientList>> held;
@@ -220,11 +220,11 @@ TEST_F(LNonClientListTest, RandomRequestsKeepTheRegistrySortedAndShared)
         if (pick(3) == 0 && !held.empty())
             held.erase(held.begin() + pick(static_cast<int>(held.size())));
 
-        const std::uint32_t n = Registry::GetCount();
+        const std::uint32_t n = NonClientRegistry::GetCount();
         for (std::uint32_t i = 0; i + 1 < n; ++i)
         {
-            const auto left = Registry::GetAt(i);
-            const auto right = Registry::GetAt(i + 1);
+            const auto left = NonClientRegistry::GetAt(i);
+            const auto right = NonClientRegistry::GetAt(i + 1);
             ASSERT_FALSE(right->IsLess(left)) << "step " << step << " at " << i;
             ASSERT_FALSE(left->IsSameAs(right) && left->GetName() == right->GetName()) << "step " << step;
         }

@@ -19,12 +19,12 @@ using NV::ControlRCPtr;
 using NV::RCPtr;
 using NV::RectT;
 using Probe = RCPtr<LProbeControl>;
-using Rect = RectT<std::int32_t>;
+using IntRect = RectT<std::int32_t>;
 
 // A window of 200 x 100 holding a root control that fills it, with two children side by side.
-struct Tree
+struct RootTree
 {
-    Tree()
+    RootTree()
     {
         root->Place(0, 0, 200, 100);
         left->Place(0, 0, 100, 100);
@@ -52,8 +52,8 @@ TEST(LRootWindowBaseTest, InvalidationIsClippedToTheClientArea)
     const auto window = LTestRootWindow::Create(20, 20);
     struct Row
     {
-        Rect in;
-        std::vector<Rect> out;
+        IntRect in;
+        std::vector<IntRect> out;
     };
     const Row rows[] = {
         {{-10, -10, 30, 30}, {{0, 0, 20, 20}}},
@@ -96,7 +96,7 @@ TEST(LRootWindowBaseTest, PlacementQueueCollapsesARepeatedLastEntry)
 
 TEST(LRootWindowBaseTest, DpiIs96UnlessTheWindowHasOne)
 {
-    Tree tree;
+    RootTree tree;
     std::uint32_t x = 0;
     std::uint32_t y = 0;
     tree.window->GetDpi(x, y);
@@ -120,7 +120,7 @@ TEST(LRootWindowBaseTest, DpiIs96UnlessTheWindowHasOne)
 
 TEST(LRootWindowBaseTest, EachIdlePassTicksTheSubscribedControlsOnce)
 {
-    Tree tree;
+    RootTree tree;
     struct LTicking : LProbeControl
     {
         using LProbeControl::LProbeControl;
@@ -150,7 +150,7 @@ TEST(LRootWindowBaseTest, EachIdlePassTicksTheSubscribedControlsOnce)
 
 TEST(LRootWindowBaseTest, ReleasesReachOnlyTheCaptureControl)
 {
-    Tree tree;
+    RootTree tree;
     // The left control does not capture: its release reaches no control.
     tree.window->Click(1, {10, 10});
     EXPECT_EQ(1u, tree.left->downs.size());
@@ -180,7 +180,7 @@ TEST(LRootWindowBaseTest, ReleasesReachOnlyTheCaptureControl)
 
 TEST(LRootWindowBaseTest, DoubleClickFlagsFollowPressAndRelease)
 {
-    Tree tree;
+    RootTree tree;
     tree.left->captureOnPress = true;
     tree.window->Press(1, {10, 10});
     tree.window->Release(1, {10, 10});
@@ -205,7 +205,7 @@ TEST(LRootWindowBaseTest, DoubleClickFlagsFollowPressAndRelease)
 
 TEST(LRootWindowBaseTest, HoverSwitchesTheToolTip)
 {
-    Tree tree;
+    RootTree tree;
     tree.left->SetToolTip(L"Left tip");
     const Probe inner = LProbeControl::Make(tree.right, L"inner");
     inner->Place(0, 0, 50, 50);
@@ -228,7 +228,7 @@ TEST(LRootWindowBaseTest, HoverSwitchesTheToolTip)
 
 TEST(LRootWindowBaseTest, WheelStepsNotTakenGoToTheFocusControl)
 {
-    Tree tree;
+    RootTree tree;
     tree.MakeFocusable();
     tree.right->SetFocus(true);
     tree.window->Wheel({10, 10}, 1);
@@ -249,7 +249,7 @@ TEST(LRootWindowBaseTest, WheelStepsNotTakenGoToTheFocusControl)
 
 TEST(LRootWindowBaseTest, UnclippedControlsPaintLastByZOrderThenCollectionOrder)
 {
-    Tree tree;
+    RootTree tree;
     // Four unclipped children: z-orders 2, 0, 0, 1, collected in drawing order (equal z-orders in
     // insertion order), then painted by z-order, keeping collection order among equal ones.
     const wchar_t* names[] = {L"u1", L"u2", L"u3", L"u4"};
@@ -278,7 +278,7 @@ TEST(LRootWindowBaseTest, UnclippedControlsPaintLastByZOrderThenCollectionOrder)
 
 TEST(LRootWindowBaseTest, APaintDuringADrawInvalidatesInsteadOfDrawing)
 {
-    Tree tree;
+    RootTree tree;
     NV::RCPtr<NV::LRenderContextInfo> context = tree.window->recorder->StartPass({0, 0, 200, 100});
     tree.window->recorder->PushState();
     NV::RectRegion region;
@@ -292,12 +292,12 @@ TEST(LRootWindowBaseTest, APaintDuringADrawInvalidatesInsteadOfDrawing)
 
     // A size change makes the next paint redraw the whole client area.
     tree.window->SetClientSize(300, 50);
-    EXPECT_EQ((std::vector<Rect>{{0, 0, 300, 50}}), tree.window->TakeDirty());
+    EXPECT_EQ((std::vector<IntRect>{{0, 0, 300, 50}}), tree.window->TakeDirty());
 }
 
 TEST(LRootWindowBaseTest, CaptureFocusAndCursor)
 {
-    Tree tree;
+    RootTree tree;
     EXPECT_EQ(E_INVALIDARG, tree.window->SetCaptureControl(ControlRCPtr()));
     tree.left->BeginMouseCapture(0, 0, 0);
     tree.right->BeginMouseCapture(0, 0, 0);
@@ -359,7 +359,7 @@ constexpr std::uint32_t kTab = 0x20090000;
 
 TEST(LRootWindowBaseTest, KeysGoStraightToTheFocusControl)
 {
-    Tree tree;
+    RootTree tree;
     tree.right->SetToolTip(L"tip");
     tree.window->MoveTo({150, 10});
     tree.MakeFocusable();
@@ -381,7 +381,7 @@ TEST(LRootWindowBaseTest, KeysGoStraightToTheFocusControl)
 
 TEST(LRootWindowBaseTest, TabWrapsInsideTheOnlyWindowOrMovesToTheNext)
 {
-    Tree tree;
+    RootTree tree;
     tree.root->focusRequests.clear();
     EXPECT_EQ(E_INVALIDARG, tree.window->HandleTabNavigation(nullptr));
     tree.window->HandleTabNavigation(Key(kTab));

@@ -20,7 +20,7 @@ using NV::LSkinDescriptor;
 using NV::RCPtr;
 using SkinTesting::Utf8;
 
-RCPtr<LControlDescriptor> Child(const wchar_t* name, std::int32_t lOrder, std::int32_t tabStop,
+RCPtr<LControlDescriptor> OrderedChild(const wchar_t* name, std::int32_t lOrder, std::int32_t tabStop,
                                 std::int32_t zOrder)
 {
     auto child = LControlDescriptor::Create(L"Framework.Label", name, L"Framework.Panel", L"Skin1");
@@ -55,7 +55,7 @@ TEST_F(LSkinDescriptorTest, CreateAndCloneShareChildrenAndLookBases)
     *looks->GetAt(0) = up;
     *looks->GetAt(2) = Handle(Docked(ColourPart(0xFF000000, 1, 1), 15));
     skin->SetLookList(looks);
-    skin->GetChildren()->Append(Child(L"a", 0, 0, 0));
+    skin->GetChildren()->Append(OrderedChild(L"a", 0, 0, 0));
 
     const auto clone = skin->Clone(L"", false);
     EXPECT_NE(clone.Get(), skin.Get());
@@ -116,9 +116,9 @@ TEST_F(LSkinDescriptorTest, ChildQueriesAndReplacement)
     EXPECT_EQ((std::vector<std::int32_t>{lOrder, tabStop, zOrder}), (std::vector<std::int32_t>{0, 0, 0}));
 
     NV::RCPtrArray<LControlDescriptor> children;
-    children.Append(Child(L"same", 3, -1, 1));
-    children.Append(Child(L"other", -2, -5, 7));
-    children.Append(Child(L"same", 1, -1, -4));
+    children.Append(OrderedChild(L"same", 3, -1, 1));
+    children.Append(OrderedChild(L"other", -2, -5, 7));
+    children.Append(OrderedChild(L"same", 1, -1, -4));
     const auto array = skin->GetChildren();
     EXPECT_EQ(skin->SetChildren(children), S_OK);
     EXPECT_EQ(skin->GetChildren().Get(), array.Get()) << "the array object stays";

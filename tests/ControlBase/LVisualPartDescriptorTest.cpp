@@ -25,7 +25,7 @@ using NV::SizeT;
 using SkinTesting::Colour;
 using SkinTesting::Utf8;
 using String = NV::StringT<wchar_t, char>;
-using Registry = NV::DescriptorRegistry<LVisualPartDescriptor>;
+using PartRegistry = NV::DescriptorRegistry<LVisualPartDescriptor>;
 
 RCPtr<LColorizer> Solid(std::uint32_t argb)
 {
@@ -132,7 +132,7 @@ TEST_F(LVisualPartDescriptorTest, Refusals)
     };
     for (std::size_t i = 0; i < std::size(refused); ++i)
         EXPECT_FALSE(refused[i]) << "request " << i;
-    EXPECT_EQ(Registry::GetCount(), 1u);
+    EXPECT_EQ(PartRegistry::GetCount(), 1u);
 }
 
 TEST_F(LVisualPartDescriptorTest, NamedRequestAdoptsTheUnnamedPartItsHoldersSee)
@@ -240,11 +240,11 @@ TEST_F(LVisualPartDescriptorTest, RandomRequestsKeepTheRegistrySortedAndShared)
         if (!held.empty() && pick(4) == 0)
             held.erase(held.begin() + pick(static_cast<int>(held.size())));
 
-        const std::uint32_t n = Registry::GetCount();
+        const std::uint32_t n = PartRegistry::GetCount();
         for (std::uint32_t i = 0; i + 1 < n; ++i)
         {
-            const auto left = Registry::GetAt(i);
-            const auto right = Registry::GetAt(i + 1);
+            const auto left = PartRegistry::GetAt(i);
+            const auto right = PartRegistry::GetAt(i + 1);
             ASSERT_FALSE(right->IsLess(left)) << "step " << step << " at " << i;
             ASSERT_FALSE(left->IsLess(left));
         }
@@ -287,9 +287,9 @@ TEST_F(LVisualPartDescriptorTest, PartOutlivesTheLastOtherHolderOfItsDescriptor)
     RCPtr<NV::LVisualPart> part =
         LVisualPartDescriptor::FindOrCreateEx(Solid(0xFF102030), {4, 4}, 0, 1.0f, {})->GetVisualPart();
     ASSERT_TRUE(part);
-    EXPECT_EQ(Registry::GetCount(), 1u) << "the part keeps its descriptor registered";
+    EXPECT_EQ(PartRegistry::GetCount(), 1u) << "the part keeps its descriptor registered";
     EXPECT_EQ(part->GetColorAtPoint(3, 3), 0xFF102030u);
     part = nullptr;
-    EXPECT_EQ(Registry::GetCount(), 0u);
+    EXPECT_EQ(PartRegistry::GetCount(), 0u);
 }
 } // namespace

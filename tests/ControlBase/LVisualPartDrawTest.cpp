@@ -4,6 +4,7 @@
 // transparent colour draws nothing; a colour part without a colorizer raises. (These tests live
 // with the renderer's because they need a concrete renderer, which the skin model does not link.)
 #include "ControlBase/LVisualPart.h"
+#include "SkinTesting.h"
 #include "Utilities/Graphics/LBitmap.h"
 #include "tests/Renderer/ProbeRenderer.h"
 
@@ -20,7 +21,7 @@ using NV::LVisualPart;
 using NV::RCPtr;
 
 // Records the fills and bitmaps it is asked to draw.
-class LRecordingRenderer : public RendererTesting::LProbeRenderer
+class LPartRecorder : public RendererTesting::LProbeRenderer
 {
 public:
     struct Fill
@@ -52,13 +53,9 @@ public:
     std::vector<Blit> blits;
 };
 
-NV::LColor Colour(std::uint32_t argb)
-{
-    NV::LColor colour;
-    return colour.FromDWORD(argb);
-}
+using SkinTesting::Colour;
 
-RCPtr<LVisualPart> ColourPart(const RCPtr<LColorizer>& colorizer, std::int32_t resize, float alpha = 1.0f)
+RCPtr<LVisualPart> DrawnColourPart(const RCPtr<LColorizer>& colorizer, std::int32_t resize, float alpha = 1.0f)
 {
     return NV::MakeRC<LVisualPart>(L"c", nullptr, resize, colorizer, NV::SizeT<std::int32_t>{10, 10}, alpha,
                                    nullptr);
@@ -72,16 +69,16 @@ TEST(LVisualPartDrawTest, ColourPartFillsByResizeMode)
         {0, {0, 0, 25, 25}}, {1, {0, 0, 25, 25}}, {2, {7, 7, 10, 10}}, {3, {0, 0, 25, 25}}};
     for (const auto& [resize, rect] : cases)
     {
-        auto renderer = NV::MakeRC<LRecordingRenderer>();
-        EXPECT_EQ(ColourPart(grey, resize)->Draw(renderer, {24.5f, 25.4f}), S_OK);
+        auto renderer = NV::MakeRC<LPartRecorder>();
+        EXPECT_EQ(DrawnColourPart(grey, resize)->Draw(renderer, {24.5f, 25.4f}), S_OK);
         ASSERT_EQ(renderer->fills.size(), 1u) << resize;
         EXPECT_EQ(renderer->fills[0].rect, rect) << resize;
         EXPECT_EQ(renderer->fills[0].colour, 0xFF2B2A2Au);
         EXPECT_TRUE(renderer->fills[0].blend);
     }
-    auto renderer = NV::MakeRC<LRecordingRenderer>();
-    ColourPart(grey, 0, 0.5f)->Draw(renderer, {4, 4});
-    ColourPart(grey, 0, 0.0f)->Draw(renderer, {4, 4});
+    auto renderer = NV::MakeRC<LPartRecorder>();
+    DrawnColourPart(grey, 0, 0.5f)->Draw(renderer, {4, 4});
+    DrawnColourPart(grey, 0, 0.0f)->Draw(renderer, {4, 4});
     ASSERT_EQ(renderer->fills.size(), 1u) << "a colour with no alpha left draws nothing";
     EXPECT_EQ(renderer->fills[0].colour, 0x802B2A2Au);
 }
@@ -91,7 +88,7 @@ TEST(LVisualPartDrawTest, BitmapPartHandsItsBitmapAndModeToTheRenderer)
     const auto bitmap = NV::LBitmap::CreateFilledBitmap({3, 3}, Colour(0xFF00FF00));
     const auto part =
         NV::MakeRC<LVisualPart>(L"b", bitmap, 1, nullptr, NV::SizeT<std::int32_t>{}, 1.0f, nullptr);
-    auto renderer = NV::MakeRC<LRecordingRenderer>();
+    auto renderer = NV::MakeRC<LPartRecorder>();
     part->Draw(renderer, {9.5f, -2.5f});
     ASSERT_EQ(renderer->blits.size(), 1u);
     EXPECT_EQ(renderer->blits[0].bitmap, bitmap.Get());
@@ -102,10 +99,10 @@ TEST(LVisualPartDrawTest, BitmapPartHandsItsBitmapAndModeToTheRenderer)
 
 TEST(LVisualPartDrawTest, ColourPartWithoutColourRaises)
 {
-    auto renderer = NV::MakeRC<LRecordingRenderer>();
+    auto renderer = NV::MakeRC<LPartRecorder>();
     try
     {
-        ColourPart(nullptr, 0)->Draw(renderer, {4, 4});
+        DrawnColourPart(nullptr, 0)->Draw(renderer, {4, 4});
         ADD_FAILURE() << "nothing raised";
     }
     catch (const std::runtime_error& e)

@@ -22,7 +22,7 @@ using NV::SkinRefCollector;
 using SkinTesting::Utf8;
 
 template <class Map>
-std::vector<std::string> Names(const Map& map)
+std::vector<std::string> CollectedNames(const Map& map)
 {
     std::vector<std::string> names;
     for (const auto& entry : map)
@@ -40,7 +40,7 @@ std::vector<std::string> ControlNames(const SkinRefCollector& collector)
 
 // Two panels of one shared control skin "Box", each holding a button; a stored "Vault" whose
 // only child, "Hidden", is referenced nowhere else.
-nlohmann::json Document()
+nlohmann::json SharedSkinDocument()
 {
     nlohmann::json document = JsonWriteTesting::Document();
     document["looks"].push_back(
@@ -69,20 +69,20 @@ class SkinRefCollectorTest : public SkinTesting::SkinFixture
 
 TEST_F(SkinRefCollectorTest, SharedControlsAndElementsAreCollectedOnceInNameOrder)
 {
-    Model model(Document());
+    Model model(SharedSkinDocument());
     JsonSkinWriteContext context(L"::", 1, nullptr);
     for (std::uint32_t i = 0; i < 2; ++i)
         context.CollectControl(model.Control(i));
     SkinRefCollector& collector = context.GetCollector();
     EXPECT_EQ(ControlNames(collector), (std::vector<std::string>{"Button/Plain", "Panel/Box"}));
-    EXPECT_EQ(Names(collector.GetLooks()), (std::vector<std::string>{"Normal", "Other", "Plain"}))
+    EXPECT_EQ(CollectedNames(collector.GetLooks()), (std::vector<std::string>{"Normal", "Other", "Plain"}))
         << "the empty slot of Button/Plain adds nothing";
 
     collector.CollectAll();
-    EXPECT_EQ(Names(collector.GetParts()), (std::vector<std::string>{"Edge", "Fill", "Ink", "Sheet"}))
+    EXPECT_EQ(CollectedNames(collector.GetParts()), (std::vector<std::string>{"Edge", "Fill", "Ink", "Sheet"}))
         << "Fill, used by two looks, once; Edge from the non-client list; Ink from the text";
-    EXPECT_EQ(Names(collector.GetNonClientLists()), std::vector<std::string>{"Frame"});
-    EXPECT_EQ(Names(collector.GetColorizers()), (std::vector<std::string>{"Ink", "Linear", "Solid"}))
+    EXPECT_EQ(CollectedNames(collector.GetNonClientLists()), std::vector<std::string>{"Frame"});
+    EXPECT_EQ(CollectedNames(collector.GetColorizers()), (std::vector<std::string>{"Ink", "Linear", "Solid"}))
         << "Solid, used by two parts, once; the colorizers of text and list parts too";
 
     // Clear keeps the controls; collecting again gives the same elements.
@@ -94,13 +94,13 @@ TEST_F(SkinRefCollectorTest, SharedControlsAndElementsAreCollectedOnceInNameOrde
     collector.AddLooks(*looks);
     collector.AddLooks(*(*model.Control(0)->GetSkin()->GetChildren()->GetAt(0))->GetSkin()->GetLookList());
     collector.CollectAll();
-    EXPECT_EQ(Names(collector.GetParts()), (std::vector<std::string>{"Edge", "Fill", "Ink", "Sheet"}));
-    EXPECT_EQ(Names(collector.GetColorizers()), (std::vector<std::string>{"Ink", "Linear", "Solid"}));
+    EXPECT_EQ(CollectedNames(collector.GetParts()), (std::vector<std::string>{"Edge", "Fill", "Ink", "Sheet"}));
+    EXPECT_EQ(CollectedNames(collector.GetColorizers()), (std::vector<std::string>{"Ink", "Linear", "Solid"}));
 }
 
 TEST_F(SkinRefCollectorTest, ACycleInTheControlTreeEnds)
 {
-    Model model(Document());
+    Model model(SharedSkinDocument());
     // Box holds a panel of Box again: its shared child array now contains its own kind.
     const RCPtr<NV::LSkinDescriptor::Children> children = model.Control(0)->GetSkin()->GetChildren();
     children->Append(model.Control(1));
@@ -113,7 +113,7 @@ TEST_F(SkinRefCollectorTest, ACycleInTheControlTreeEnds)
 
 TEST_F(SkinRefCollectorTest, SeparatelyStoredSubtreesNeedTheSwitch)
 {
-    Model model(Document());
+    Model model(SharedSkinDocument());
     const RCPtr<NV::LControlDescriptor>& vault = model.Control(2);
     vault->GetSkin()->SetExternal(true);
 
@@ -128,7 +128,7 @@ TEST_F(SkinRefCollectorTest, SeparatelyStoredSubtreesNeedTheSwitch)
 
 TEST_F(SkinRefCollectorTest, TheOverriddenTextPartIsCollectedSoTheDocumentReadsBack)
 {
-    Model model(Document());
+    Model model(SharedSkinDocument());
     const RCPtr<NV::LControlDescriptor>& button = *model.Control(0)->GetSkin()->GetChildren()->GetAt(0);
     // The handle of the button's first look draws its text with "Spare", which nothing else uses.
     const RCPtr<NV::LLookDescriptor>& normal = *button->GetSkin()->GetLookList()->GetAt(0);
@@ -139,7 +139,7 @@ TEST_F(SkinRefCollectorTest, TheOverriddenTextPartIsCollectedSoTheDocumentReadsB
     JsonSkinWriteContext context(L"::", 1, nullptr);
     context.CollectControl(button);
     context.GetCollector().CollectAll();
-    EXPECT_EQ(Names(context.GetCollector().GetParts()),
+    EXPECT_EQ(CollectedNames(context.GetCollector().GetParts()),
               (std::vector<std::string>{"Edge", "Fill", "Ink", "Sheet", "Spare"}));
 
     Json written = Json::object();

@@ -29,7 +29,7 @@ using SkinTesting::Wide;
 using String = NV::StringT<wchar_t, char>;
 namespace fs = std::filesystem;
 
-std::string Text(const NV::LStringTable& table, const wchar_t* id, std::uint32_t language)
+std::string LanguageText(const NV::LStringTable& table, const wchar_t* id, std::uint32_t language)
 {
     NV::NamedStringMap entry;
     if (!table.GetEntry(id, entry) || entry.texts.count(language) == 0)
@@ -37,7 +37,7 @@ std::string Text(const NV::LStringTable& table, const wchar_t* id, std::uint32_t
     return Utf8(entry.texts.at(language));
 }
 
-std::vector<std::string> ChildNames(const LControlDescriptor& control)
+std::vector<std::string> XmlChildNames(const LControlDescriptor& control)
 {
     std::vector<std::string> names;
     const auto& children = *control.GetSkin()->GetChildren();
@@ -46,7 +46,7 @@ std::vector<std::string> ChildNames(const LControlDescriptor& control)
     return names;
 }
 
-RCPtr<LControlDescriptor> Child(const LControlDescriptor& control, const char* name)
+RCPtr<LControlDescriptor> FindChild(const LControlDescriptor& control, const char* name)
 {
     const auto& children = *control.GetSkin()->GetChildren();
     for (std::uint32_t i = 0; i < children.GetCount(); ++i)
@@ -205,10 +205,10 @@ TEST_F(XmlSkinStorageBackendTest, StringTablesOfBothSourcesMerge)
     EXPECT_EQ(Utf8(storage.GetApplicationName()), "Framework") << "the root element is skipped";
     ASSERT_EQ(storage.GetStringTables().size(), 2u);
     const NV::LStringTable& main = *storage.GetStringTables().at({L"Main", L"label"});
-    EXPECT_EQ(Text(main, L"TITLE", 1033), "Fish & chips!?");
-    EXPECT_EQ(Text(main, L"TITLE", 7), "Titel") << "a String without ID continues the previous one";
-    EXPECT_EQ(Text(main, L"EMPTY", 9), "");
-    EXPECT_EQ(Text(*storage.GetStringTables().at({L"", L""}), L"LONE", 12), "x");
+    EXPECT_EQ(LanguageText(main, L"TITLE", 1033), "Fish & chips!?");
+    EXPECT_EQ(LanguageText(main, L"TITLE", 7), "Titel") << "a String without ID continues the previous one";
+    EXPECT_EQ(LanguageText(main, L"EMPTY", 9), "");
+    EXPECT_EQ(LanguageText(*storage.GetStringTables().at({L"", L""}), L"LONE", 12), "x");
 
     // A missing first source ends the load before the second.
     XmlSkinStorageBackend second(L"Factory");
@@ -264,11 +264,11 @@ TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
         EXPECT_EQ(Utf8(skin.GetSkin()->GetSkinName()), "Skin1");
         EXPECT_EQ(Utf8(skin.GetFont()->GetFamily()), "Arial");
         EXPECT_FLOAT_EQ(skin.GetFont()->GetSize(), 8.25f);
-        EXPECT_EQ(ChildNames(skin), std::vector<std::string>({"main", "spacer", "first"})) << "document order";
+        EXPECT_EQ(XmlChildNames(skin), std::vector<std::string>({"main", "spacer", "first"})) << "document order";
 
-        const RCPtr<LControlDescriptor> main = Child(skin, "main");
+        const RCPtr<LControlDescriptor> main = FindChild(skin, "main");
         ASSERT_TRUE(main);
-        EXPECT_EQ(ChildNames(*main), std::vector<std::string>({"a", "C", "b"}));
+        EXPECT_EQ(XmlChildNames(*main), std::vector<std::string>({"a", "C", "b"}));
         EXPECT_EQ(Utf8(main->GetClassName()), "Framework.Panel");
         EXPECT_EQ(Utf8(main->GetSkin()->GetSkinName()), "Plain");
         const NV::LLayoutDescriptor& layout = *main->GetLayout();
@@ -283,7 +283,7 @@ TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
         EXPECT_FALSE(layout.xMinSize.useReference);
         EXPECT_TRUE(layout.yMaxSize.useReference);
         EXPECT_EQ(main->GetFont()->GetXOverflow(), NV::LFontDescriptor::kWrap);
-        EXPECT_EQ(main->GetFont()->GetYOverflow(), Child(skin, "first")->GetFont()->GetYOverflow())
+        EXPECT_EQ(main->GetFont()->GetYOverflow(), FindChild(skin, "first")->GetFont()->GetYOverflow())
             << "no vertical wrap: as the descriptor was made";
         EXPECT_FLOAT_EQ(main->GetFont()->GetSize(), 10.0f);
 
@@ -301,7 +301,7 @@ TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
         EXPECT_EQ(Utf8(params.at(L"title").value), "a & b");
 
         // A sub-control without class takes no tab stop or visibility.
-        const NV::LLayoutDescriptor& spacer = *Child(skin, "spacer")->GetLayout();
+        const NV::LLayoutDescriptor& spacer = *FindChild(skin, "spacer")->GetLayout();
         EXPECT_EQ(spacer.tabStop, NV::LLayoutDescriptor().tabStop);
         EXPECT_TRUE(spacer.visible);
         EXPECT_EQ(spacer.lOrder, 4660);

@@ -19,7 +19,7 @@ namespace Json = ControlTesting::Json;
 using String = NV::StringT<wchar_t, char>;
 
 // Four looks, each with a text box over its whole client area.
-const std::string kElements = R"(
+const std::string kLabelElements = R"(
     "colorizers": [{"name": "Grey", "type": "solid", "color": "#808080FF"},
                    {"name": "Ink", "type": "solid", "color": "#000000FF"}],
     "parts": [{"name": "Face", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Grey"},
@@ -39,7 +39,7 @@ std::string Label(const char* name, const std::string& strings, std::int32_t tab
 
 LSkinHarness& Harness(std::unique_ptr<LSkinHarness>& holder, const std::string& labels)
 {
-    holder = std::make_unique<LSkinHarness>("{" + kElements + R"(, "skins": [{"name": "S", "subControls": [)" +
+    holder = std::make_unique<LSkinHarness>("{" + kLabelElements + R"(, "skins": [{"name": "S", "subControls": [)" +
                                             labels + "]}]}");
     holder->Register<LLabel>();
     return *holder;

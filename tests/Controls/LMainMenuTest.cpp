@@ -37,9 +37,9 @@ public:
     bool editTarget = false;
 };
 
-struct Bar
+struct MenuBar
 {
-    Bar()
+    MenuBar()
     {
         window->SetRootControl(ControlRCPtr(owner));
         owner->SetLayout(NV::MakeRC<NV::LLayoutDescriptor>());
@@ -62,7 +62,7 @@ struct Bar
 
 TEST(LMainMenuTest, AHiddenBarAnswersStateQueriesThroughItsUpdater)
 {
-    Bar b;
+    MenuBar b;
     EXPECT_TRUE(b.bar->IsNotFocusable());
     const auto menu = NV::MakeRC<NV::LMenuDescriptor>();
     NV::MenuItemState state;
@@ -85,7 +85,7 @@ TEST(LMainMenuTest, AHiddenBarAnswersStateQueriesThroughItsUpdater)
 
 TEST(LMainMenuTest, FocusComingInMakesThePreviousFocusTheEditTarget)
 {
-    Bar b;
+    MenuBar b;
     RCPtr<LWindowControl> text(new LWindowControl(b.owner, L"text"));
     text->SetLayout(NV::MakeRC<NV::LLayoutDescriptor>());
     text->CalculatePlacement();

@@ -39,10 +39,10 @@ RCPtr<T> Child(const ControlRCPtr& parent, const wchar_t* name, double x, double
     return control;
 }
 
-struct Bar
+struct ProgressBar
 {
     // Without the time label when asked; the percent label of another class when asked.
-    explicit Bar(bool withTimeLabel = true, bool plainPercentLabel = false)
+    explicit ProgressBar(bool withTimeLabel = true, bool plainPercentLabel = false)
     {
         window->SetRootControl(root);
         root->SetLayout(Fixed(0, 0, 400, 100));
@@ -81,7 +81,7 @@ struct Bar
 
 TEST(LProgressBarTest, TimeTextsSpellHoursMinutesAndSeconds)
 {
-    Bar b;
+    ProgressBar b;
     EXPECT_FALSE(b.time->IsVisible(false)) << "hidden until the first time is given";
     const struct
     {
@@ -108,7 +108,7 @@ TEST(LProgressBarTest, TimeTextsSpellHoursMinutesAndSeconds)
 
 TEST(LProgressBarTest, OverlayWidthAndPercentFollowTheValue)
 {
-    Bar b;
+    ProgressBar b;
     EXPECT_FALSE(b.overlay->IsVisible(false)) << "value 0";
     EXPECT_EQ(b.PercentText(), L"0");
     const struct
@@ -134,7 +134,7 @@ TEST(LProgressBarTest, OverlayWidthAndPercentFollowTheValue)
 
 TEST(LProgressBarTest, EstimateIsTheAverageRateShownOnlyPastTheReferencePoint)
 {
-    Bar b;
+    ProgressBar b;
     b.At(0, 0.2);
     b.bar->EnableTimeEstimate(true);
     b.At(500, 0.1);
@@ -172,7 +172,7 @@ TEST(LProgressBarTest, EstimateIsTheAverageRateShownOnlyPastTheReferencePoint)
 
 TEST(LProgressBarTest, AnEstimateBeyond32BitsIsHeldAtTheLargestCount)
 {
-    Bar b;
+    ProgressBar b;
     b.bar->EnableTimeEstimate(true);
     b.At(1000000, 1e-9);
     EXPECT_EQ(b.TimeText(), L"596523 Hours 14 Minutes 7 Seconds Remaining");
@@ -180,7 +180,7 @@ TEST(LProgressBarTest, AnEstimateBeyond32BitsIsHeldAtTheLargestCount)
 
 TEST(LProgressBarTest, MissingChildrenOrOnesOfAnotherClassAreLeftOut)
 {
-    Bar b(false, true);
+    ProgressBar b(false, true);
     b.bar->SetTimeRemaining(61);
     b.bar->EnableTimeEstimate(true);
     b.At(1000, 0.5);

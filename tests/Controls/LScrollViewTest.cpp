@@ -30,7 +30,7 @@ using NV::ReferenceKind;
 
 constexpr double kThickness = 16.0;
 
-RCPtr<NV::LLayoutDescriptor> Fixed(double x, double y, double width, double height)
+RCPtr<NV::LLayoutDescriptor> FixedLayout(double x, double y, double width, double height)
 {
     auto layout = NV::MakeRC<NV::LLayoutDescriptor>();
     layout->xPosition = {ReferenceKind::Client, L"", 0.0f, x};
@@ -79,11 +79,11 @@ struct View
     View(double width, double height, bool withCorner = true)
     {
         window->SetRootControl(root);
-        root->SetLayout(Fixed(0, 0, 600, 600));
+        root->SetLayout(FixedLayout(0, 0, 600, 600));
         root->SetCreated(true);
         root->CalculatePlacement();
         view = RCPtr<LCountingView>(new LCountingView(root, L"view"));
-        view->SetLayout(Fixed(0, 0, width, height));
+        view->SetLayout(FixedLayout(0, 0, width, height));
         view->CalculatePlacement();
         if (withCorner)
         {
@@ -149,7 +149,7 @@ struct View
 
     ControlRCPtr Content(const wchar_t* name, double x, double y, double width, double height)
     {
-        ControlRCPtr control = Make<NV::LControl>(name, Fixed(x, y, width, height));
+        ControlRCPtr control = Make<NV::LControl>(name, FixedLayout(x, y, width, height));
         control->SetCreated(true);
         return control;
     }
@@ -382,7 +382,7 @@ TEST(LScrollViewTest, AutoExtentFollowsTheChildren)
 {
     View v(300, 200);
     auto descriptor = CreationTesting::Describe(L"Framework.ScrollView", L"view");
-    descriptor->SetLayout(Fixed(0, 0, 300, 200));
+    descriptor->SetLayout(FixedLayout(0, 0, 300, 200));
     CreationTesting::SetParams(descriptor, {{L"AUTO_CLIENT_EXTENT_Y", L" TRUE \t\r\n"}});
     v.view->CreateFromDescriptor(descriptor);
     const ControlRCPtr low = v.Content(L"low", 10, 300, 50, 40);

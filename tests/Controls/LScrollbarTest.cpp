@@ -26,7 +26,7 @@ using NV::LScrollbar;
 using NV::RCPtr;
 using NV::ReferenceKind;
 
-RCPtr<NV::LLayoutDescriptor> Fixed(double x, double y, double width, double height)
+RCPtr<NV::LLayoutDescriptor> FixedLayoutAt(double x, double y, double width, double height)
 {
     auto layout = NV::MakeRC<NV::LLayoutDescriptor>();
     layout->xPosition = {ReferenceKind::Client, L"", 0.0f, x};
@@ -63,23 +63,23 @@ template <class T = NV::LControl>
 ControlRCPtr Part(const ControlRCPtr& parent, const wchar_t* name, double x, double y, double w, double h)
 {
     ControlRCPtr control(new T(parent, name));
-    control->SetLayout(Fixed(x, y, w, h));
+    control->SetLayout(FixedLayoutAt(x, y, w, h));
     control->SetCreated(true);
     control->CalculatePlacement();
     return control;
 }
 
-struct Bar
+struct Scrollbar
 {
     // Vertical unless told otherwise; a horizontal bar is 240 by 16 with the same parts.
-    explicit Bar(bool vertical = true)
+    explicit Scrollbar(bool vertical = true)
     {
         window->SetRootControl(root);
-        root->SetLayout(Fixed(0, 0, 300, 300));
+        root->SetLayout(FixedLayoutAt(0, 0, 300, 300));
         root->SetCreated(true);
         root->CalculatePlacement();
         bar = RCPtr<LScrollbar>(new LLooked<LScrollbar>(root, L"bar"));
-        bar->SetLayout(vertical ? Fixed(10, 10, 16, 240) : Fixed(10, 10, 240, 16));
+        bar->SetLayout(vertical ? FixedLayoutAt(10, 10, 16, 240) : FixedLayoutAt(10, 10, 240, 16));
         bar->CalculatePlacement();
         using Button = LLooked<NV::LButton>;
         if (vertical)
@@ -147,7 +147,7 @@ TEST(LScrollbarTest, ThumbLengthFollowsTheFractionDownToTheThumbsCrossSize)
 {
     for (const bool vertical : {true, false})
     {
-        Bar b(vertical);
+        Scrollbar b(vertical);
         EXPECT_EQ(b.bar->IsVertical(), vertical) << "inc below dec: vertical; to its right: horizontal";
         EXPECT_EQ(b.bar->GetTrackEnd(), 200.0);
         EXPECT_EQ(b.ThumbLength(), 20.0) << "200 x 0.1";
@@ -162,7 +162,7 @@ TEST(LScrollbarTest, ThumbLengthFollowsTheFractionDownToTheThumbsCrossSize)
 
 TEST(LScrollbarTest, ThumbSitsAtTheTrackStartTheRoundedMiddleAndTheEnd)
 {
-    Bar b;
+    Scrollbar b;
     b.bar->mThumbFraction = 0.105; // 21 pixels: 179 pixels of travel, an odd middle
     b.bar->UpdateThumbSize();
     const struct
@@ -181,7 +181,7 @@ TEST(LScrollbarTest, ThumbSitsAtTheTrackStartTheRoundedMiddleAndTheEnd)
 
 TEST(LScrollbarTest, RangeChangeKeepsTheUserValueWhereItCan)
 {
-    Bar b;
+    Scrollbar b;
     b.bar->SetValue(0.8); // 80 of 0..100
     EXPECT_EQ(b.bar->SetRange(0, 200, 0), S_OK);
     EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.4);
@@ -223,7 +223,7 @@ TEST(LScrollbarTest, KeysActOnTheirAxisOnlyAndExactlyAsWords)
     };
     for (const bool vertical : {true, false})
     {
-        Bar b(vertical);
+        Scrollbar b(vertical);
         for (const Row& row : rows)
         {
             b.bar->SetValue(0.5);
@@ -247,7 +247,7 @@ TEST(LScrollbarTest, KeysActOnTheirAxisOnlyAndExactlyAsWords)
 
 TEST(LScrollbarTest, KeysOfAFocusedSiblingReachTheBarThroughTheParent)
 {
-    Bar b;
+    Scrollbar b;
     b.root->SetNotFocusable(false);
     ControlRCPtr field = Part(b.root, L"field", 100, 10, 50, 20);
     field->SetNotFocusable(false);
@@ -269,7 +269,7 @@ TEST(LScrollbarTest, KeysOfAFocusedSiblingReachTheBarThroughTheParent)
 TEST(LScrollbarTest, AHeldStepButtonRepeatsAndTheThumbKeepsItsPressedLook)
 {
     using NV::LMouseButtonParam;
-    Bar b;
+    Scrollbar b;
     EXPECT_TRUE(NV::DynamicCast<NV::LButton>(b.thumb)->mKeepPressedLook);
     // "inc" spans 230 to 250 in the window: a step at the press, after 0.3 s, then every 0.1 s.
     b.window->Press(LMouseButtonParam::kLeft, {18, 240});
@@ -293,7 +293,7 @@ TEST(LScrollbarTest, AHeldStepButtonRepeatsAndTheThumbKeepsItsPressedLook)
 
 TEST(LScrollbarTest, StepButtonsStepByName)
 {
-    Bar b;
+    Scrollbar b;
     b.bar->SetValue(0.5);
     b.bar->OnNotification(b.inc, NV::LNotification::Create(NV::NID_BUTTON_AUTOREPEAT));
     b.bar->OnNotification(b.inc, NV::LNotification::Create(NV::NID_BUTTON_AUTOREPEAT));
@@ -306,7 +306,7 @@ TEST(LScrollbarTest, StepButtonsStepByName)
 
 TEST(LScrollbarTest, ChannelPressPagesTowardThePressAndHitsAreInclusive)
 {
-    Bar b;
+    Scrollbar b;
     b.bar->SetValue(0.5); // thumb 20 long at 90
     EXPECT_EQ(b.bar->HitTestChannel({5, 0}), 1);
     EXPECT_EQ(b.bar->HitTestChannel({5, 90}), 1);
@@ -331,7 +331,7 @@ TEST(LScrollbarTest, ChannelPressPagesTowardThePressAndHitsAreInclusive)
 
 TEST(LScrollbarTest, HeldPressPagesAfterTheDelayThenEachIntervalUntilTheThumbReachesThePointer)
 {
-    Bar b;
+    Scrollbar b;
     // A press 150 pixels down the track (the channel starts at 30 in the window); the thumb
     // (20 long, 180 of travel) moves 36 pixels a page.
     b.window->Press(NV::LMouseButtonParam::kLeft, {15, 180});
@@ -364,7 +364,7 @@ TEST(LScrollbarTest, HeldPressPagesAfterTheDelayThenEachIntervalUntilTheThumbRea
 TEST(LScrollbarTest, PagingPausesWhileThePointerIsOffThePagingSide)
 {
     using NV::LMouseButtonParam;
-    Bar b;
+    Scrollbar b;
     // The channel held below the thumb, 190 pixels down its track.
     b.window->Press(LMouseButtonParam::kLeft, {15, 220});
     EXPECT_DOUBLE_EQ(b.bar->GetValue(), 0.2);
@@ -387,7 +387,7 @@ TEST(LScrollbarTest, PagingPausesWhileThePointerIsOffThePagingSide)
 TEST(LScrollbarTest, TheMouseDragsTheThumb)
 {
     using NV::LMouseButtonParam;
-    Bar b;
+    Scrollbar b;
     // The thumb (20 long) spans 30 to 50 in the window; grab it 5 pixels in and drag.
     b.window->Press(LMouseButtonParam::kLeft, {18, 35});
     b.window->MoveTo({18, 36});
@@ -405,7 +405,7 @@ TEST(LScrollbarTest, ThumbDragFollowsThePointerAndHoldsOutsideValuesUntilTheDrop
 {
     for (const bool apply : {true, false})
     {
-        Bar b;
+        Scrollbar b;
         b.bar->mApplyPendingOnDrop = apply;
         // Grab the thumb (at 0, 20 long) 5 pixels into it.
         b.Conditions(b.thumb, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0, 0x80, 8, 5);
@@ -433,7 +433,7 @@ TEST(LScrollbarTest, DragOnATrackNoLongerThanTheThumbGivesTheStart)
 {
     for (const double fraction : {1.0, 1.5})
     {
-        Bar b;
+        Scrollbar b;
         b.bar->SetValue(0.5); // thumb at 90
         b.Conditions(b.thumb, NV::NID_LEFT_DRAG_CONDITION_CHANGE, 0, 0x80, 8, 95);
         // The owner makes the thumb as long as the track, or longer, during the drag.

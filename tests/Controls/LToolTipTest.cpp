@@ -19,7 +19,7 @@ using NV::LToolTip;
 using NV::RCPtr;
 namespace Json = ControlTesting::Json;
 
-const std::string kElements = R"(
+const std::string kToolTipElements = R"(
     "colorizers": [{"name": "Pale", "type": "solid", "color": "#FFFFE0FF"}],
     "parts": [{"name": "Pale", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Pale"}],
     "looks": [{"name": "Tip", "clientPart": {"name": "Pale", "offsetLeft": 0, "offsetTop": 0,
@@ -44,7 +44,7 @@ struct TipFixture
             controls += R"(, {"name": "toolTip", "class": "Framework.ToolTip", "skin": "Plain", "layout": )" +
                         Json::Layout(0, 0, 60, 16, 9999) + "}";
         harness = std::make_unique<LSkinHarness>(
-            "{" + kElements + R"(, "skins": [{"name": "S", "subControls": [)" + controls + "]}]}", 300, 200);
+            "{" + kToolTipElements + R"(, "skins": [{"name": "S", "subControls": [)" + controls + "]}]}", 300, 200);
         harness->Register<LToolTip>();
         harness->factory->RegisterControlClass(L"Test.Plain", &NV::CreateControl<NV::LControl>);
         harness->services.milliseconds = startMs;

@@ -16,7 +16,7 @@ namespace
 using TestSupport::LSavedVariable;
 
 // Far above what a start takes; reached only by a hang.
-constexpr std::uint32_t kRunLimitMs = 60000;
+constexpr std::uint32_t kWindowRunLimitMs = 60000;
 
 TEST(WindowRunWithoutDisplay, EndsWithOneErrorBoxOnStandardErrorAndStatus70)
 {
@@ -32,7 +32,7 @@ TEST(WindowRunWithoutDisplay, EndsWithOneErrorBoxOnStandardErrorAndStatus70)
 
     TestSupport::LChildProcess program;
     ASSERT_TRUE(program.Start({FIRMWARE_UPDATER_PATH, "-SILENT"}, (folder / "output.log").string()));
-    ASSERT_TRUE(program.WaitForExit(kRunLimitMs)) << "the run waits on a window nobody sees";
+    ASSERT_TRUE(program.WaitForExit(kWindowRunLimitMs)) << "the run waits on a window nobody sees";
     ASSERT_TRUE(WIFEXITED(program.GetExitStatus()));
     EXPECT_EQ(WEXITSTATUS(program.GetExitStatus()), 70);
     const std::string output = program.ReadOutput();

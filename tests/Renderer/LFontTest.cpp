@@ -155,7 +155,7 @@ void FakeFamilies(NV::SystemFonts::StringArray& families)
     families.Append(String(L"Montserrat Regular"));
     families.Append(String(L"Fake Sans"));
 }
-String FakeStandIn(const String& family)
+String StandInForArial(const String& family)
 {
     return family.IsEqual(L"Arial") ? String(L"Fake Sans") : String();
 }
@@ -163,7 +163,7 @@ String FakeStandIn(const String& family)
 TEST(LFontInstalledTest, InstalledFamiliesIgnoreCaseAndKnowTheAliases)
 {
     const NV::SystemFonts::Source previous =
-        NV::SystemFonts::SetSource({&FakeFamilies, nullptr, &FakeStandIn});
+        NV::SystemFonts::SetSource({&FakeFamilies, nullptr, &StandInForArial});
     LFont::ResetInstalledFamilies();
     const struct
     {

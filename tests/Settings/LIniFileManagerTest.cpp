@@ -24,7 +24,7 @@ const std::string kHeader =
     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\r\n"
     "<plist version=\"1.0\">\r\n";
 
-std::wstring Text(const WString& s)
+std::wstring IniText(const WString& s)
 {
     return s.GetBuffer();
 }
@@ -73,7 +73,7 @@ protected:
     {
         WString value(L"junk");
         EXPECT_EQ(mManager->GetString(handle, key, defaultValue, value), 0);
-        return Text(value);
+        return IniText(value);
     }
     std::int32_t ArrayCount(std::int32_t handle, const wchar_t* key)
     {
@@ -83,7 +83,7 @@ protected:
     std::wstring ArrayString(std::int32_t handle, const wchar_t* key, std::int32_t index)
     {
         WString value(L"junk");
-        return mManager->GetArrayString(handle, key, index, value) == 0 ? Text(value) : L"<fail>";
+        return mManager->GetArrayString(handle, key, index, value) == 0 ? IniText(value) : L"<fail>";
     }
 
     TestSupport::LTempFolder mTemp{"settings-test"};
@@ -173,13 +173,13 @@ TEST_F(LIniFileManagerTest, GettersConvertEachStoredKind)
 
     WString key(L"junk");
     EXPECT_EQ(mManager->GetChildKey(h, L"dict", 1, key), 0);
-    EXPECT_EQ(Text(key), L"y");
+    EXPECT_EQ(IniText(key), L"y");
     EXPECT_EQ(mManager->GetChildKey(h, L"list", 0, key), 0);
-    EXPECT_EQ(Text(key), L""); // array elements have no key
+    EXPECT_EQ(IniText(key), L""); // array elements have no key
     for (std::int32_t index : {-1, 2})
     {
         EXPECT_EQ(mManager->GetChildKey(h, L"dict", index, key), -1);
-        EXPECT_EQ(Text(key), L"");
+        EXPECT_EQ(IniText(key), L"");
     }
     EXPECT_EQ(mManager->GetChildKey(h, L"int", 0, key), -1);
 
@@ -306,13 +306,13 @@ TEST_F(LIniFileManagerTest, HandlesAndBadHandles)
         EXPECT_EQ(value, 42);
         EXPECT_EQ(mManager->SetInt(bad, L"x", 1), -3);
         EXPECT_EQ(mManager->GetString(bad, L"x", L"dflt", text), -3);
-        EXPECT_EQ(Text(text), L"dflt");
+        EXPECT_EQ(IniText(text), L"dflt");
         EXPECT_EQ(mManager->SetString(bad, L"x", L"v"), -3);
         value = 5;
         EXPECT_EQ(mManager->GetChildCount(bad, L"", value), -3);
         EXPECT_EQ(value, 0);
         EXPECT_EQ(mManager->GetChildKey(bad, L"", 0, text), -3);
-        EXPECT_EQ(Text(text), L"");
+        EXPECT_EQ(IniText(text), L"");
         value = 5;
         EXPECT_EQ(mManager->GetArrayCount(bad, L"x", value), -3);
         EXPECT_EQ(value, 0);

@@ -10,7 +10,7 @@ namespace
 using namespace NV;
 using WString = StringT<wchar_t, char>;
 
-std::wstring Text(const WString& s)
+std::wstring TableText(const WString& s)
 {
     return s.GetBuffer();
 }
@@ -28,7 +28,7 @@ std::vector<std::wstring> Ids(const IArray<Pair<WString, WString>>& pairs)
 {
     std::vector<std::wstring> ids;
     for (std::uint32_t i = 0; i < pairs.GetCount(); ++i)
-        ids.push_back(Text(pairs.GetAt(i)->first));
+        ids.push_back(TableText(pairs.GetAt(i)->first));
     return ids;
 }
 
@@ -83,7 +83,7 @@ TEST(LStringTable, ChoosesTextByLanguageThenSecondLanguageThenEnglish)
         table.mSecondLanguage = c.second;
         WString text(L"untouched");
         EXPECT_TRUE(table.GetString(L"ID", text));
-        EXPECT_EQ(Text(text), c.expected) << "language " << c.language << ", second " << c.second;
+        EXPECT_EQ(TableText(text), c.expected) << "language " << c.language << ", second " << c.second;
     }
 }
 
@@ -97,17 +97,17 @@ TEST(LStringTable, NewTableDefaultsAndUnknownIdsLeaveOutputsAlone)
     WString text(L"before");
     EXPECT_FALSE(table.GetString(L"B", text));
     EXPECT_FALSE(table.GetText(L"B", text));
-    EXPECT_EQ(Text(text), L"before");
+    EXPECT_EQ(TableText(text), L"before");
     NamedStringMap entry = Entry({{10, L"x"}});
     EXPECT_FALSE(table.GetEntry(L"B", entry));
     EXPECT_EQ(entry.texts.size(), 1u);
 
     EXPECT_TRUE(table.GetText(L"A", text));
-    EXPECT_EQ(Text(text), L"help for a");
+    EXPECT_EQ(TableText(text), L"help for a");
     EXPECT_TRUE(table.GetEntry(L"A", entry));
-    EXPECT_EQ(Text(entry.helpText), L"help for a");
+    EXPECT_EQ(TableText(entry.helpText), L"help for a");
     ASSERT_EQ(entry.texts.size(), 1u); // the former texts are dropped
-    EXPECT_EQ(Text(entry.texts.at(9)), L"a");
+    EXPECT_EQ(TableText(entry.texts.at(9)), L"a");
 }
 
 TEST(LStringTable, SetEntryAddsOrReplacesAndRegistersNewIds)
@@ -128,14 +128,14 @@ TEST(LStringTable, SetEntryAddsOrReplacesAndRegistersNewIds)
     NamedStringMap entry;
     ASSERT_TRUE(table.GetEntry(L"SETENTRY_TEST_B", entry));
     EXPECT_EQ(entry.texts.size(), 1u);
-    EXPECT_EQ(Text(entry.helpText), L"new help");
+    EXPECT_EQ(TableText(entry.helpText), L"new help");
     EXPECT_EQ(RegisteredAt(L"SETENTRY_TEST_B"), b);
 
     // Removing keeps the id registered.
     EXPECT_EQ(table.RemoveEntry(L"SETENTRY_TEST_UNKNOWN", entry), E_INVALIDARG);
     EXPECT_EQ(table.RemoveEntry(L"", entry), E_INVALIDARG);
     EXPECT_EQ(table.RemoveEntry(L"SETENTRY_TEST_A", entry), 0);
-    EXPECT_EQ(Text(entry.texts.at(9)), L"a");
+    EXPECT_EQ(TableText(entry.texts.at(9)), L"a");
     WString text;
     EXPECT_FALSE(table.GetString(L"SETENTRY_TEST_A", text));
     EXPECT_EQ(RegisteredAt(L"SETENTRY_TEST_A"), a);
@@ -167,8 +167,8 @@ TEST(LStringTable, ListingsAreInOrdinalOrderWithChosenTexts)
     pairs.Append({WString(L"stale"), WString()});
     EXPECT_EQ(table.GetAllEntries(pairs), 0);
     EXPECT_EQ(Ids(pairs), (std::vector<std::wstring>{L"A", L"B", L"a"}));
-    EXPECT_EQ(Text(pairs.GetAt(2)->second), L"a7");
-    EXPECT_EQ(Text(pairs.GetAt(0)->second), L"upper a");
+    EXPECT_EQ(TableText(pairs.GetAt(2)->second), L"a7");
+    EXPECT_EQ(TableText(pairs.GetAt(0)->second), L"upper a");
 }
 
 TEST(LStringTable, FindKeysWithPrefixMatchesExactLeadingUnits)
@@ -181,7 +181,7 @@ TEST(LStringTable, FindKeysWithPrefixMatchesExactLeadingUnits)
     Array<Pair<WString, WString>> pairs;
     EXPECT_EQ(table.FindKeysWithPrefix(WString(L"LABEL.LOOK."), pairs), 0);
     EXPECT_EQ(Ids(pairs), (std::vector<std::wstring>{L"LABEL.LOOK.", L"LABEL.LOOK.BLUE", L"LABEL.LOOK.RED"}));
-    EXPECT_EQ(Text(pairs.GetAt(1)->second), L"LABEL.LOOK.BLUE");
+    EXPECT_EQ(TableText(pairs.GetAt(1)->second), L"LABEL.LOOK.BLUE");
 
     EXPECT_EQ(table.FindKeysWithPrefix(WString(), pairs), 0);
     EXPECT_EQ(pairs.GetCount(), entries.size());

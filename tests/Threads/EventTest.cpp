@@ -17,7 +17,7 @@ namespace
 using namespace NV;
 using NV::Test::PollUntil;
 
-constexpr NVDWORD kLongWaitMs = 10000;
+constexpr NVDWORD kEventWaitMs = 10000;
 
 struct Flavour
 {
@@ -51,7 +51,7 @@ TEST_P(EventFlavours, SignalIsConsumedOnlyByAutoReset)
     EXPECT_EQ(event->IsSignalled(), GetParam().stays);
 
     event->Set();
-    EXPECT_EQ(event->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    EXPECT_EQ(event->Wait(kEventWaitMs), WAIT_OBJECT_0);
     EXPECT_EQ(event->Wait(0) == WAIT_OBJECT_0, GetParam().stays);
 
     event->Set();
@@ -72,7 +72,7 @@ TEST_P(EventFlavours, SetReleasesOneWaiterOrAll)
         waiters.emplace_back(
             [&]
             {
-                if (event->Wait(kLongWaitMs) == WAIT_OBJECT_0)
+                if (event->Wait(kEventWaitMs) == WAIT_OBJECT_0)
                     ++released;
             });
     ASSERT_TRUE(PollUntil([&] { return event->HasWaiters(); }));
@@ -140,7 +140,7 @@ TEST(Event, AutoResetSignalsRacingShortWaitsAreTakenExactlyOnce)
     for (int i = 0; i < kSignals; ++i)
     {
         event.Set();
-        if (taken.Wait(kLongWaitMs) != WAIT_OBJECT_0)
+        if (taken.Wait(kEventWaitMs) != WAIT_OBJECT_0)
             break;
         ++acknowledged;
     }

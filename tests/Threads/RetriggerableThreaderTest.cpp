@@ -16,11 +16,11 @@ namespace
 {
 using namespace NV;
 
-constexpr NVDWORD kLongWaitMs = 10000;
+constexpr NVDWORD kThreaderWaitMs = 10000;
 using Light = LWrapper<TrafficLight, LRefCountedObject>;
 
 // A job that records its runs and, when given a gate, waits for it before it ends.
-struct Job : public LThreadWorker
+struct ThreaderJob : public LThreadWorker
 {
     std::atomic<int> runs{0};
     std::atomic<int> lastParameter{-1};
@@ -35,7 +35,7 @@ struct Job : public LThreadWorker
             lastParameter = holder->Get();
         started->Set();
         if (gate)
-            gate->Wait(kLongWaitMs);
+            gate->Wait(kThreaderWaitMs);
         if (during)
             during();
         return S_OK;
@@ -69,26 +69,26 @@ TEST(RetriggerableThreader, RefusesATriggerWhileBusyAndAcceptsOneOnceTheCompleti
     std::atomic<int> starts{0};
     {
         HookCounter threader(&starts);
-        auto first = MakeRC<Job>();
+        auto first = MakeRC<ThreaderJob>();
         first->gate = MakeRC<Light>();
-        auto second = MakeRC<Job>();
+        auto second = MakeRC<ThreaderJob>();
         auto completion = MakeRC<LEvent>();
         completion->Set(); // a stale signal: Trigger must reset it
 
         EXPECT_EQ(threader.Trigger(first, Param(1), nullptr, 0), E_FAIL);
         ASSERT_EQ(threader.Trigger(first, Param(1), completion, 0), S_OK);
-        ASSERT_EQ(first->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+        ASSERT_EQ(first->started->Wait(kThreaderWaitMs), WAIT_OBJECT_0);
         EXPECT_FALSE(completion->IsSignalled());
         EXPECT_EQ(threader.Trigger(second, Param(2), completion, 0), E_FAIL);
 
         first->gate->Set();
-        ASSERT_EQ(completion->Wait(kLongWaitMs), WAIT_OBJECT_0);
+        ASSERT_EQ(completion->Wait(kThreaderWaitMs), WAIT_OBJECT_0);
         EXPECT_EQ(first->runs, 1);
         EXPECT_EQ(first->lastParameter, 1); // the refused trigger did not touch the running job
         EXPECT_EQ(second->runs, 0);
 
         ASSERT_EQ(threader.Trigger(second, Param(2), completion, 0), S_OK);
-        ASSERT_EQ(completion->Wait(kLongWaitMs), WAIT_OBJECT_0);
+        ASSERT_EQ(completion->Wait(kThreaderWaitMs), WAIT_OBJECT_0);
         EXPECT_EQ(second->runs, 1);
         EXPECT_EQ(second->lastParameter, 2);
         // The threader let go of the finished job.
@@ -102,14 +102,14 @@ TEST(RetriggerableThreader, RefusesATriggerWhileBusyAndAcceptsOneOnceTheCompleti
 TEST(RetriggerableThreader, RetriggersFromTheCompletionWithoutRefusals)
 {
     RetriggerableThreader threader;
-    auto job = MakeRC<Job>();
+    auto job = MakeRC<ThreaderJob>();
     auto completion = MakeRC<LEvent>();
     int refused = 0;
     for (int i = 0; i < 2000; ++i)
     {
         if (threader.Trigger(job, nullptr, completion, 0) != S_OK)
             ++refused;
-        else if (completion->Wait(kLongWaitMs) != WAIT_OBJECT_0)
+        else if (completion->Wait(kThreaderWaitMs) != WAIT_OBJECT_0)
             break;
     }
     EXPECT_EQ(refused, 0);
@@ -119,7 +119,7 @@ TEST(RetriggerableThreader, RetriggersFromTheCompletionWithoutRefusals)
 TEST(RetriggerableThreader, StuckJobIsAbandonedAndMayStillEndSafely)
 {
     std::atomic<int> starts{0};
-    auto job = MakeRC<Job>();
+    auto job = MakeRC<ThreaderJob>();
     job->gate = MakeRC<Light>();
     auto completion = MakeRC<LEvent>();
     const auto abandonedBefore = Platform::KernelThread::GetAbandonedCount();
@@ -127,12 +127,12 @@ TEST(RetriggerableThreader, StuckJobIsAbandonedAndMayStillEndSafely)
         HookCounter threader(&starts);
         threader.SetStopTimeout(5);
         ASSERT_EQ(threader.Trigger(job, Param(7), completion, 0), S_OK);
-        ASSERT_EQ(job->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+        ASSERT_EQ(job->started->Wait(kThreaderWaitMs), WAIT_OBJECT_0);
     }
     EXPECT_EQ(Platform::KernelThread::GetAbandonedCount(), abandonedBefore + 1);
     job->gate->Set();
     // The loop finishes the job on its own state, after its threader is gone.
-    EXPECT_EQ(completion->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    EXPECT_EQ(completion->Wait(kThreaderWaitMs), WAIT_OBJECT_0);
     EXPECT_TRUE(NV::Test::PollUntil([&] { return job->GetRefCount() == 1; }));
     EXPECT_EQ(starts, 1);
 }
@@ -141,8 +141,8 @@ TEST(RetriggerableThreader, JobMayDestroyItsOwnThreader)
 {
     auto threader =
         std::make_shared<std::unique_ptr<RetriggerableThreader>>(std::make_unique<RetriggerableThreader>());
-    (*threader)->SetStopTimeout(kLongWaitMs);
-    auto job = MakeRC<Job>();
+    (*threader)->SetStopTimeout(kThreaderWaitMs);
+    auto job = MakeRC<ThreaderJob>();
     job->during = [threader]
     {
         threader->reset();
@@ -150,7 +150,7 @@ TEST(RetriggerableThreader, JobMayDestroyItsOwnThreader)
     auto completion = MakeRC<LEvent>();
     const auto abandonedBefore = Platform::KernelThread::GetAbandonedCount();
     ASSERT_EQ((*threader)->Trigger(job, nullptr, completion, 0), S_OK);
-    ASSERT_EQ(completion->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    ASSERT_EQ(completion->Wait(kThreaderWaitMs), WAIT_OBJECT_0);
     EXPECT_EQ(Platform::KernelThread::GetAbandonedCount(), abandonedBefore);
     job->during = nullptr;
 }
@@ -159,7 +159,7 @@ TEST(RetriggerableThreader, ThreaderWithoutAThreadRefusesJobs)
 {
     Platform::ScopedThreadCreationFailure refuse;
     RetriggerableThreader threader;
-    auto job = MakeRC<Job>();
+    auto job = MakeRC<ThreaderJob>();
     EXPECT_EQ(threader.Trigger(job, nullptr, MakeRC<LEvent>(), 0), E_FAIL);
     EXPECT_EQ(threader.Trigger(job, nullptr, MakeRC<LEvent>(), 0), E_FAIL);
     EXPECT_EQ(job->runs, 0);
@@ -168,7 +168,7 @@ TEST(RetriggerableThreader, ThreaderWithoutAThreadRefusesJobs)
 TEST(RetriggerableThreader, JobThatThrowsIsReportedAndReleasesItsWaiter)
 {
     RetriggerableThreader threader;
-    auto job = MakeRC<Job>();
+    auto job = MakeRC<ThreaderJob>();
     auto completion = MakeRC<LEvent>();
     // Reports go to the debugger output, which reaches standard error only when shown.
     NV::Platform::ShowDebuggerOutput(true);
@@ -178,14 +178,14 @@ TEST(RetriggerableThreader, JobThatThrowsIsReportedAndReleasesItsWaiter)
         ThrowIfFailed(static_cast<NVRESULT>(0x8000A001), "Job::Run", "tests/Threads", 1);
     };
     ASSERT_EQ(threader.Trigger(job, nullptr, completion, 0), S_OK);
-    const bool firstEnded = completion->Wait(kLongWaitMs) == WAIT_OBJECT_0;
+    const bool firstEnded = completion->Wait(kThreaderWaitMs) == WAIT_OBJECT_0;
     // Not a standard exception at all: caught the same way.
     job->during = []
     {
         throw 3;
     };
     const bool secondTaken = threader.Trigger(job, nullptr, completion, 0) == S_OK;
-    const bool secondEnded = secondTaken && completion->Wait(kLongWaitMs) == WAIT_OBJECT_0;
+    const bool secondEnded = secondTaken && completion->Wait(kThreaderWaitMs) == WAIT_OBJECT_0;
     const std::string report = testing::internal::GetCapturedStderr();
     NV::Platform::ShowDebuggerOutput(false);
     ASSERT_TRUE(firstEnded);
@@ -200,7 +200,7 @@ TEST(RetriggerableThreader, JobThatThrowsIsReportedAndReleasesItsWaiter)
     // The thread goes on taking jobs.
     job->during = nullptr;
     ASSERT_EQ(threader.Trigger(job, nullptr, completion, 0), S_OK);
-    ASSERT_EQ(completion->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    ASSERT_EQ(completion->Wait(kThreaderWaitMs), WAIT_OBJECT_0);
     EXPECT_EQ(job->runs, 3);
 }
 } // namespace

@@ -24,7 +24,7 @@ using Pool = TThreadPool<RetriggerableThreader>;
 using Light = LWrapper<TrafficLight, LRefCountedObject>;
 using WString = StringT<wchar_t, char>;
 
-constexpr NVDWORD kLongWaitMs = 10000;
+constexpr NVDWORD kPoolWaitMs = 10000;
 
 // Where jobs write the order they ran in.
 struct RunLog
@@ -41,15 +41,15 @@ struct RunLog
     }
 };
 
-struct Job : public LThreadWorker
+struct PoolJob : public LThreadWorker
 {
-    Job(RunLog* log, std::string name) : log(log), name(std::move(name)) {}
+    PoolJob(RunLog* log, std::string name) : log(log), name(std::move(name)) {}
 
     NVRESULT Run(const RCPtr<LRefCountedObject>&) override
     {
         started->Set();
         if (gate)
-            gate->Wait(kLongWaitMs);
+            gate->Wait(kPoolWaitMs);
         if (log)
             log->Add(name);
         if (throws)
@@ -65,9 +65,9 @@ struct Job : public LThreadWorker
     bool throws = false;
 };
 
-RCPtr<Job> Blocker()
+RCPtr<PoolJob> Blocker()
 {
-    auto job = MakeRC<Job>(nullptr, "blocker");
+    auto job = MakeRC<PoolJob>(nullptr, "blocker");
     job->gate = MakeRC<Light>();
     return job;
 }
@@ -90,13 +90,13 @@ TEST(TThreadPool, QueuedJobsRunByPriorityThenArrival)
     auto pool = MakeRC<Pool>(1, 2);
     auto blocker = Blocker();
     pool->QueueWorker(blocker, nullptr, 0);
-    ASSERT_EQ(blocker->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    ASSERT_EQ(blocker->started->Wait(kPoolWaitMs), WAIT_OBJECT_0);
 
-    pool->QueueWorker(MakeRC<Job>(&log, "1"), nullptr, 1);
-    pool->QueueWorker(MakeRC<Job>(&log, "2a"), nullptr, 2);
-    pool->QueueWorker(MakeRC<Job>(&log, "2b"), nullptr, 2);
-    pool->QueueWorker(MakeRC<Job>(&log, "0"), nullptr, 0);
-    pool->QueueWorker(MakeRC<Job>(&log, "3"), nullptr, 3);
+    pool->QueueWorker(MakeRC<PoolJob>(&log, "1"), nullptr, 1);
+    pool->QueueWorker(MakeRC<PoolJob>(&log, "2a"), nullptr, 2);
+    pool->QueueWorker(MakeRC<PoolJob>(&log, "2b"), nullptr, 2);
+    pool->QueueWorker(MakeRC<PoolJob>(&log, "0"), nullptr, 0);
+    pool->QueueWorker(MakeRC<PoolJob>(&log, "3"), nullptr, 3);
     blocker->gate->Set();
     ASSERT_TRUE(PollUntil([&] { return log.runs == 5; }));
     EXPECT_EQ(log.order, (std::vector<std::string>{"3", "2a", "2b", "1", "0"}));
@@ -113,7 +113,7 @@ TEST(TThreadPool, SingleWorkerKeepsArrivalOrder)
     for (int i = 0; i < kJobs; ++i)
     {
         expected.push_back(std::to_string(i));
-        pool->QueueWorker(MakeRC<Job>(&log, expected.back()), nullptr, 0);
+        pool->QueueWorker(MakeRC<PoolJob>(&log, expected.back()), nullptr, 0);
     }
     ASSERT_TRUE(PollUntil([&] { return log.runs == kJobs; }));
     EXPECT_EQ(log.order, expected);
@@ -134,14 +134,14 @@ TEST(TThreadPool, QueuedJobRecordsAreReused)
             ended = pool->ended;
             auto blocker = Blocker();
             pool->QueueWorker(blocker, nullptr, 0);
-            ASSERT_EQ(blocker->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+            ASSERT_EQ(blocker->started->Wait(kPoolWaitMs), WAIT_OBJECT_0);
             for (int i = 0; i < 3; ++i)
-                pool->QueueWorker(MakeRC<Job>(&log, "r"), nullptr, 0);
+                pool->QueueWorker(MakeRC<PoolJob>(&log, "r"), nullptr, 0);
             blocker->gate->Set();
             ASSERT_TRUE(PollUntil([&] { return log.runs == 3; }));
         }
         // Once the pool is gone nothing touches the records, so they can be looked at.
-        ASSERT_EQ(ended->Wait(kLongWaitMs), WAIT_OBJECT_0);
+        ASSERT_EQ(ended->Wait(kPoolWaitMs), WAIT_OBJECT_0);
         EXPECT_GE(records.GetBlocks().GetCount(), 3u);
         EXPECT_EQ(records.GetFreeList().GetCount(), records.GetBlocks().GetCount());
         if (round == 0)
@@ -156,13 +156,13 @@ TEST(TThreadPool, IdleWorkerTakesAJobAtOnceWhileAnotherIsBusy)
     auto pool = MakeRC<Pool>(2, 2);
     auto blocker = Blocker();
     EXPECT_EQ(pool->TryRunOnIdleWorker(blocker, nullptr, 0), 0);
-    ASSERT_EQ(blocker->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    ASSERT_EQ(blocker->started->Wait(kPoolWaitMs), WAIT_OBJECT_0);
 
     auto second = Blocker();
     EXPECT_EQ(pool->TryRunOnIdleWorker(second, nullptr, 0), 1);
-    ASSERT_EQ(second->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    ASSERT_EQ(second->started->Wait(kPoolWaitMs), WAIT_OBJECT_0);
     // Both busy: nobody takes a third job directly.
-    EXPECT_EQ(pool->TryRunOnIdleWorker(MakeRC<Job>(&log, "x"), nullptr, 0), -1);
+    EXPECT_EQ(pool->TryRunOnIdleWorker(MakeRC<PoolJob>(&log, "x"), nullptr, 0), -1);
     // While a job runs, its worker carries the job's name.
     EXPECT_EQ(pool->GetWorkerName(0), WString(L"blocker"));
 
@@ -183,7 +183,7 @@ TEST(TThreadPool, PoolWithoutWorkersDropsEveryJob)
 {
     RunLog log;
     auto pool = MakeRC<Pool>(0, 2);
-    auto job = MakeRC<Job>(&log, "dropped");
+    auto job = MakeRC<PoolJob>(&log, "dropped");
     EXPECT_EQ(pool->TryRunOnIdleWorker(job, nullptr, 0), -1);
     pool->QueueWorker(job, nullptr, 0);
     EXPECT_EQ(job->GetRefCount(), 1); // not kept anywhere
@@ -205,19 +205,19 @@ TEST(TThreadPool, PoolReleasedWhileJobsAreQueuedEndsOnItsQueueThread)
 {
     RunLog log;
     auto blocker = Blocker();
-    auto queued = MakeRC<Job>(&log, "queued");
+    auto queued = MakeRC<PoolJob>(&log, "queued");
     RCPtr<Light> poolEnded;
     {
         auto pool = MakeRC<WatchedPool>();
         poolEnded = pool->ended;
         pool->QueueWorker(blocker, nullptr, 0);
-        ASSERT_EQ(blocker->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
+        ASSERT_EQ(blocker->started->Wait(kPoolWaitMs), WAIT_OBJECT_0);
         pool->QueueWorker(queued, nullptr, 1);
     }
     EXPECT_FALSE(poolEnded->IsSignalled());
     blocker->gate->Set();
     // Well within the production stop time-out, which a wait for itself would sit out.
-    EXPECT_EQ(poolEnded->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    EXPECT_EQ(poolEnded->Wait(kPoolWaitMs), WAIT_OBJECT_0);
     EXPECT_TRUE(PollUntil([&] { return queued->GetRefCount() == 1 && blocker->GetRefCount() == 1; }));
     EXPECT_LE(log.runs, 1);
 }
@@ -239,11 +239,11 @@ TEST(TThreadPool, JobMayReleaseTheLastReferenceToItsPool)
     auto job = MakeRC<Releaser>();
     {
         auto pool = MakeRC<Pool>(2, 2);
-        pool->SetStopTimeout(kLongWaitMs);
+        pool->SetStopTimeout(kPoolWaitMs);
         job->pool = pool;
         pool->QueueWorker(job, nullptr, 0);
     }
-    EXPECT_EQ(job->done->Wait(kLongWaitMs), WAIT_OBJECT_0);
+    EXPECT_EQ(job->done->Wait(kPoolWaitMs), WAIT_OBJECT_0);
     EXPECT_TRUE(PollUntil([&] { return job->GetRefCount() == 1; }));
 }
 
@@ -303,15 +303,15 @@ TEST(TThreadPool, JobThatThrowsLeavesThePoolWorking)
     auto pool = MakeRC<Pool>(1, 2);
     auto blocker = Blocker();
     pool->QueueWorker(blocker, nullptr, 0);
-    ASSERT_EQ(blocker->started->Wait(kLongWaitMs), WAIT_OBJECT_0);
-    auto failing = MakeRC<Job>(&log, "failing");
+    ASSERT_EQ(blocker->started->Wait(kPoolWaitMs), WAIT_OBJECT_0);
+    auto failing = MakeRC<PoolJob>(&log, "failing");
     failing->throws = true;
     // Reports go to the debugger output, which reaches standard error only when shown.
     NV::Platform::ShowDebuggerOutput(true);
     testing::internal::CaptureStderr();
-    pool->QueueWorker(MakeRC<Job>(&log, "before"), nullptr, 0);
+    pool->QueueWorker(MakeRC<PoolJob>(&log, "before"), nullptr, 0);
     pool->QueueWorker(failing, nullptr, 0);
-    pool->QueueWorker(MakeRC<Job>(&log, "after"), nullptr, 0);
+    pool->QueueWorker(MakeRC<PoolJob>(&log, "after"), nullptr, 0);
     blocker->gate->Set();
     // One worker: "after" starts once the failing job has been reported and has ended.
     const bool allRan = PollUntil([&] { return log.runs == 3; });

@@ -35,7 +35,7 @@ bool Valid(const Bytes& bytes)
            VellImageLayout::SectionCrcsMatch(image.Span());
 }
 
-SectionSpec Section(std::uint32_t address, std::size_t size, unsigned char fill)
+SectionSpec FilledSection(std::uint32_t address, std::size_t size, unsigned char fill)
 {
     return SectionSpec{address, Bytes(size, fill)};
 }
@@ -43,9 +43,9 @@ SectionSpec Section(std::uint32_t address, std::size_t size, unsigned char fill)
 std::vector<RegionSpec> ThreeRegions()
 {
     std::vector<RegionSpec> regions(3);
-    regions[0].sections = {Section(0x1000, 300, 0x11), Section(0x2000, 5, 0x22)};
-    regions[1].sections = {Section(0x3000, 17, 0x33)};
-    regions[2].sections = {Section(0x4000, 1, 0x44), Section(0x5000, 64, 0x55)};
+    regions[0].sections = {FilledSection(0x1000, 300, 0x11), FilledSection(0x2000, 5, 0x22)};
+    regions[1].sections = {FilledSection(0x3000, 17, 0x33)};
+    regions[2].sections = {FilledSection(0x4000, 1, 0x44), FilledSection(0x5000, 64, 0x55)};
     return regions;
 }
 
@@ -56,14 +56,14 @@ TEST(VellImageLayout, ValidImages)
     EXPECT_TRUE(Valid(BuildImage(ThreeRegions()).bytes));
 
     auto withEmptySection = ThreeRegions();
-    withEmptySection[1].sections.push_back(Section(0x3800, 0, 0));
+    withEmptySection[1].sections.push_back(FilledSection(0x3800, 0, 0));
     EXPECT_TRUE(Valid(BuildImage(withEmptySection).bytes));
 }
 
 TEST(VellImageLayout, ZeroLengthSectionNeedsCrcZero)
 {
     std::vector<RegionSpec> regions(1);
-    regions[0].sections = {Section(0x1000, 0, 0)};
+    regions[0].sections = {FilledSection(0x1000, 0, 0)};
     BuiltImage image = BuildImage(regions);
     ASSERT_EQ(image.Get32(image.DescriptorField(0, 0, kSectionCrcField)), 0u);
     EXPECT_TRUE(Valid(image.bytes));
@@ -147,7 +147,7 @@ TEST(VellImageLayout, RegionLengthMustHoldHeaderAndDescriptors)
     // A region whose length leaves room for its header and descriptors but no byte more is
     // fine; one byte less is not, even when the chain of lengths stays consistent.
     std::vector<RegionSpec> regions(2);
-    regions[0].sections = {Section(0x1000, 0, 0), Section(0x2000, 0, 0)};
+    regions[0].sections = {FilledSection(0x1000, 0, 0), FilledSection(0x2000, 0, 0)};
     BuiltImage image = BuildImage(regions);
     ASSERT_EQ(image.Get32(image.RegionField(0, kLengthField)), kHeaderSize + 2 * kDescriptorSize);
     EXPECT_TRUE(Valid(image.bytes));

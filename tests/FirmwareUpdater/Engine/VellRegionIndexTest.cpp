@@ -26,7 +26,7 @@ NV::Array<unsigned char> ImageArray(const Bytes& bytes)
     return image;
 }
 
-SectionSpec Section(std::uint32_t address, std::size_t size, unsigned char fill)
+SectionSpec IndexSection(std::uint32_t address, std::size_t size, unsigned char fill)
 {
     return SectionSpec{address, Bytes(size, fill)};
 }
@@ -36,12 +36,12 @@ std::vector<RegionSpec> Regions()
     std::vector<RegionSpec> regions(3);
     regions[0].key = 0x11;
     regions[0].index = 0;
-    regions[0].sections = {Section(0x1000, 300, 0x11), Section(0x2000, 0, 0), Section(0x3000, 5, 0x22)};
+    regions[0].sections = {IndexSection(0x1000, 300, 0x11), IndexSection(0x2000, 0, 0), IndexSection(0x3000, 5, 0x22)};
     regions[1].key = 0x11;
     regions[1].index = 1;
     regions[2].key = 0x22;
     regions[2].index = 0;
-    regions[2].sections = {Section(0x4000, 1, 0x44)};
+    regions[2].sections = {IndexSection(0x4000, 1, 0x44)};
     return regions;
 }
 

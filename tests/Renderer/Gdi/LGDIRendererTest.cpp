@@ -479,13 +479,13 @@ TEST(LGDIRendererTest, SurfacesAreAtLeastOnePixelAndOnlyAWholeViewportRectangleC
 }
 
 // Hands out the memory window target as every window's device context, as the window host does.
-struct TargetProvider : NV::IDeviceContextProvider
+struct RendererTargetProvider : NV::IDeviceContextProvider
 {
-    explicit TargetProvider(NV::Platform::MemoryWindowTarget& target) : target(target)
+    explicit RendererTargetProvider(NV::Platform::MemoryWindowTarget& target) : target(target)
     {
         LRenderContextInfo::SetDeviceContextProvider(this);
     }
-    ~TargetProvider() override { LRenderContextInfo::SetDeviceContextProvider(nullptr); }
+    ~RendererTargetProvider() override { LRenderContextInfo::SetDeviceContextProvider(nullptr); }
     NV::DeviceContextHandle AcquireDeviceContext(NV::WindowHandle) override
     {
         return reinterpret_cast<NV::DeviceContextHandle>(static_cast<NV::Platform::WindowTarget*>(&target));
@@ -498,7 +498,7 @@ struct TargetProvider : NV::IDeviceContextProvider
 TEST(LGDIRendererTest, AWindowPassShowsOnlyItsDirtyRectanglesAndAnOffscreenPassNothing)
 {
     NV::Platform::MemoryWindowTarget target(16, 16);
-    TargetProvider provider(target);
+    RendererTargetProvider provider(target);
     static int window;
     LGDIRenderer renderer;
     for (const bool offscreen : {false, true})

@@ -15,7 +15,7 @@ float Byte(unsigned value)
 {
     return static_cast<float>(value) * LColor::kByteToChannel;
 }
-std::string Utf8(const NV::StringT<wchar_t, char>& text)
+std::string TextUtf8(const NV::StringT<wchar_t, char>& text)
 {
     return text.ToCharString().GetBuffer();
 }
@@ -97,6 +97,6 @@ TEST(LColor, ToTextTruncatesWithoutClamping)
         {{-0.01f, 0.0f, 0.0f, 1.0f}, "0xfffffffffe0000"}, // -2.55 truncates to -2
     };
     for (const auto& [color, text] : cases)
-        EXPECT_EQ(Utf8(color.ToText()), text);
+        EXPECT_EQ(TextUtf8(color.ToText()), text);
 }
 } // namespace

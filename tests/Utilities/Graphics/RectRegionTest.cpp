@@ -15,7 +15,7 @@ namespace
 {
 using NV::RectRegion;
 using Rect = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>; // left, top, right, bottom
-using Pixels = std::set<std::pair<int, int>>;
+using PixelSet = std::set<std::pair<int, int>>;
 
 std::vector<Rect> RectsOf(const RectRegion& region)
 {
@@ -31,7 +31,7 @@ std::multiset<Rect> SetOf(const RectRegion& region)
     return {rects.begin(), rects.end()};
 }
 
-void Cover(Pixels& pixels, const Rect& r)
+void Cover(PixelSet& pixels, const Rect& r)
 {
     const auto [l, t, right, b] = r;
     for (int y = t; y < b; ++y)
@@ -40,7 +40,7 @@ void Cover(Pixels& pixels, const Rect& r)
 }
 
 // The pixels a region covers; false when two of its rectangles share one.
-bool PixelsOf(const RectRegion& region, Pixels& pixels)
+bool PixelsOf(const RectRegion& region, PixelSet& pixels)
 {
     std::size_t expected = 0;
     for (const Rect& r : RectsOf(region))
@@ -82,14 +82,14 @@ TEST(RectRegion, AddingKeepsRectanglesDisjointAndCoversTheUnion)
     for (int trial = 0; trial < 200; ++trial)
     {
         RectRegion many;
-        Pixels expected;
+        PixelSet expected;
         for (int i = 0; i < 8; ++i)
         {
             const Rect rect = RandomRect(random);
             Add(many, rect);
             Cover(expected, rect);
         }
-        Pixels covered;
+        PixelSet covered;
         ASSERT_TRUE(PixelsOf(many, covered)) << "overlapping rectangles";
         ASSERT_EQ(covered, expected);
     }
@@ -116,12 +116,12 @@ TEST(RectRegion, SplitKeepsTheOutsideAndMovesTheInside)
             Add(a, RandomRect(random));
             Add(b, RandomRect(random));
         }
-        Pixels pa, pb;
+        PixelSet pa, pb;
         ASSERT_TRUE(PixelsOf(a, pa));
         ASSERT_TRUE(PixelsOf(b, pb));
         RectRegion in;
         a.SplitByRegion(b, &in);
-        Pixels out, moved;
+        PixelSet out, moved;
         ASSERT_TRUE(PixelsOf(a, out));
         ASSERT_TRUE(PixelsOf(in, moved));
         for (const auto& p : pa)
@@ -134,7 +134,7 @@ TEST(RectRegion, SplitKeepsTheOutsideAndMovesTheInside)
         RectRegion c;
         c.CopyFrom(in);
         c.Intersect(b);
-        Pixels again;
+        PixelSet again;
         ASSERT_TRUE(PixelsOf(c, again));
         ASSERT_EQ(again, moved);
     }
@@ -182,10 +182,10 @@ TEST(RectRegion, NormalizeMakesMergedBands)
         RectRegion region;
         for (int i = 0; i < 8; ++i)
             Add(region, RandomRect(random));
-        Pixels before;
+        PixelSet before;
         ASSERT_TRUE(PixelsOf(region, before));
         region.Normalize();
-        Pixels after;
+        PixelSet after;
         ASSERT_TRUE(PixelsOf(region, after));
         ASSERT_EQ(after, before);
         // Nothing left to merge: no two rectangles of one band touch side by side, and none

@@ -15,7 +15,7 @@ using ExactBytes = BufferT<1, 0>;
 using Words = BufferT<4, 0>;
 using PoolList = BufferT<64, 6400>;
 
-std::vector<std::uint8_t> Bytes(const IBuffer& buffer)
+std::vector<std::uint8_t> BufferBytes(const IBuffer& buffer)
 {
     const auto* data = static_cast<const std::uint8_t*>(buffer.GetData());
     return std::vector<std::uint8_t>(data, data + buffer.GetSize());
@@ -53,7 +53,7 @@ TEST(BufferT, ConstructorKeepsARequestedCapacityOnlyWithinTheKeepLimit)
         TextBuffer buffer(c.size, c.capacity, true);
         EXPECT_EQ(buffer.GetSize(), c.size);
         EXPECT_EQ(buffer.GetCapacity(), c.expected) << c.size << "/" << c.capacity;
-        EXPECT_EQ(Bytes(buffer), std::vector<std::uint8_t>(c.size, 0));
+        EXPECT_EQ(BufferBytes(buffer), std::vector<std::uint8_t>(c.size, 0));
     }
 }
 
@@ -81,7 +81,7 @@ TEST(BufferT, SetSizeKeepsTheContents)
     Put(buffer, {1, 2, 3, 4, 5});
     buffer.SetSize(100);
     buffer.SetSize(3);
-    EXPECT_EQ(Bytes(buffer), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(BufferBytes(buffer), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 TEST(BufferT, SetSizeExactKeepsTheBlockOnlyWhenTheRoundedSizeIsUnchanged)
@@ -92,7 +92,7 @@ TEST(BufferT, SetSizeExactKeepsTheBlockOnlyWhenTheRoundedSizeIsUnchanged)
     EXPECT_EQ(buffer.SetSizeExact(6), 6u);
     EXPECT_EQ(buffer.GetCapacity(), 8u);
     EXPECT_EQ(buffer.GetData(), block);
-    EXPECT_EQ(Bytes(buffer), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(BufferBytes(buffer), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
 
     EXPECT_EQ(buffer.SetSizeExact(9), 9u);
     EXPECT_EQ(buffer.GetCapacity(), 12u);
@@ -128,7 +128,7 @@ TEST(BufferT, FillWritesOnlyInsideTheSize)
         ExactBytes buffer;
         Put(buffer, {1, 2, 3, 4});
         EXPECT_EQ(buffer.Fill(9, c.offset, c.length), c.result) << c.offset << "," << c.length;
-        EXPECT_EQ(Bytes(buffer), c.after) << c.offset << "," << c.length;
+        EXPECT_EQ(BufferBytes(buffer), c.after) << c.offset << "," << c.length;
     }
 
     ExactBytes empty;
@@ -157,7 +157,7 @@ TEST(BufferT, Fill16WritesWholeUnitsAtAnyOffset)
         ExactBytes buffer;
         Put(buffer, {1, 2, 3, 4});
         EXPECT_EQ(buffer.Fill16(value, c.offset, c.count), c.result) << c.offset << "," << c.count;
-        EXPECT_EQ(Bytes(buffer), c.after) << c.offset << "," << c.count;
+        EXPECT_EQ(BufferBytes(buffer), c.after) << c.offset << "," << c.count;
     }
 }
 
@@ -166,13 +166,13 @@ TEST(BufferT, CopyHoldsTheSameBytesInAnExactBlock)
     TextBuffer source(0, 100);
     Put(source, {1, 2, 3});
     TextBuffer copy(source);
-    EXPECT_EQ(Bytes(copy), Bytes(source));
+    EXPECT_EQ(BufferBytes(copy), BufferBytes(source));
     EXPECT_EQ(copy.GetCapacity(), 3u);
     EXPECT_NE(copy.GetData(), source.GetData());
 
     TextBuffer assigned(50);
     assigned = source;
-    EXPECT_EQ(Bytes(assigned), Bytes(source));
+    EXPECT_EQ(BufferBytes(assigned), BufferBytes(source));
     assigned = TextBuffer();
     EXPECT_EQ(assigned.GetData(), nullptr);
 }
@@ -201,7 +201,7 @@ TEST(LBufferT, CreateGivesTheFirstReference)
     EXPECT_EQ(buffer->GetRefCount(), 1);
     EXPECT_TRUE(buffer->IsShareable());
     EXPECT_EQ(buffer->GetCapacity(), 100u);
-    EXPECT_EQ(Bytes(*buffer), std::vector<std::uint8_t>(10, 0));
+    EXPECT_EQ(BufferBytes(*buffer), std::vector<std::uint8_t>(10, 0));
 }
 
 TEST(LBufferT, CloneCopiesFromTheOffsetAndZeroFillsTheRest)
@@ -221,9 +221,9 @@ TEST(LBufferT, CloneCopiesFromTheOffsetAndZeroFillsTheRest)
         ConstRCPtr<LIBuffer> clone = source->Clone(c.newSize, c.offset);
         EXPECT_EQ(clone->GetRefCount(), 1);
         EXPECT_EQ(clone->GetCapacity(), c.newSize);
-        EXPECT_EQ(Bytes(*clone), c.expected) << c.newSize << "," << c.offset;
+        EXPECT_EQ(BufferBytes(*clone), c.expected) << c.newSize << "," << c.offset;
     }
-    EXPECT_EQ(Bytes(*source), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(BufferBytes(*source), (std::vector<std::uint8_t>{1, 2, 3, 4}));
 }
 
 TEST(LBufferT, AnUnshareableBufferIsCopiedForItsSecondHolder)
@@ -237,7 +237,7 @@ TEST(LBufferT, AnUnshareableBufferIsCopiedForItsSecondHolder)
     ASSERT_NE(second.Get(), first.Get());
     EXPECT_EQ(first->GetRefCount(), 1);
     EXPECT_EQ(second->GetRefCount(), 1);
-    EXPECT_EQ(Bytes(*second), (std::vector<std::uint8_t>{7, 7, 7}));
+    EXPECT_EQ(BufferBytes(*second), (std::vector<std::uint8_t>{7, 7, 7}));
     EXPECT_EQ(second->GetCapacity(), 3u);
     EXPECT_TRUE(second->IsShareable());
 }

@@ -10,7 +10,7 @@ namespace
 {
 using namespace NV;
 
-std::wstring W(const wchar_t* format, ...)
+std::wstring Formatted(const wchar_t* format, ...)
 {
     std::vector<wchar_t> out(256);
     va_list args;
@@ -32,27 +32,27 @@ std::string N(const char* format, ...)
 
 TEST(FormatEngine, TextConversionsFollowTheFormatWidth)
 {
-    EXPECT_EQ(W(L"%s=%d", L"a", 5), L"a=5");
+    EXPECT_EQ(Formatted(L"%s=%d", L"a", 5), L"a=5");
     EXPECT_EQ(N("%s=%d", "a", 5), "a=5");
     // The capital letters take the other width; h and l name it outright.
-    EXPECT_EQ(W(L"%S|%hs|%ls|%ws", "n", "h", L"l", L"w"), L"n|h|l|w");
+    EXPECT_EQ(Formatted(L"%S|%hs|%ls|%ws", "n", "h", L"l", L"w"), L"n|h|l|w");
     EXPECT_EQ(N("%S|%hs|%ls|%ws", L"n", "h", L"l", L"w"), "n|h|l|w");
-    EXPECT_EQ(W(L"%c%C%lc%hc", L'a', 'b', L'c', 'd'), L"abcd");
+    EXPECT_EQ(Formatted(L"%c%C%lc%hc", L'a', 'b', L'c', 'd'), L"abcd");
     EXPECT_EQ(N("%c%C%lc%hc", 'a', L'b', L'c', 'd'), "abcd");
     // 8-bit text is UTF-8 in both directions.
-    EXPECT_EQ(W(L"%S", "\xC3\xA9\xF0\x9F\x98\x80"), L"\u00E9\U0001F600");
+    EXPECT_EQ(Formatted(L"%S", "\xC3\xA9\xF0\x9F\x98\x80"), L"\u00E9\U0001F600");
     EXPECT_EQ(N("%S", L"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(N("%C", static_cast<wchar_t>(0x20AC)), "\xE2\x82\xAC");
-    EXPECT_EQ(W(L"%S", "a\xFF"
+    EXPECT_EQ(Formatted(L"%S", "a\xFF"
                        "b"),
               L"a\uFFFDb");
-    EXPECT_EQ(W(L"%s|%S", static_cast<const wchar_t*>(nullptr), static_cast<const char*>(nullptr)),
+    EXPECT_EQ(Formatted(L"%s|%S", static_cast<const wchar_t*>(nullptr), static_cast<const char*>(nullptr)),
               L"(null)|(null)");
 }
 
 TEST(FormatEngine, TextWidthAndPrecision)
 {
-    EXPECT_EQ(W(L"[%5s][%-5s][%.2s][%5.1s]", L"ab", L"ab", L"abc", L"xyz"), L"[   ab][ab   ][ab][    x]");
+    EXPECT_EQ(Formatted(L"[%5s][%-5s][%.2s][%5.1s]", L"ab", L"ab", L"abc", L"xyz"), L"[   ab][ab   ][ab][    x]");
     EXPECT_EQ(N("[%*s][%-*s][%.*s]", 4, "a", 3, "b", 1, "cd"), "[   a][b  ][c]");
     // A negative width from an argument justifies left.
     EXPECT_EQ(N("[%*s]", -3, "a"), "[a  ]");
@@ -61,7 +61,7 @@ TEST(FormatEngine, TextWidthAndPrecision)
     EXPECT_EQ(N("%.2s", unterminated), "xy");
     // Cross-width precision counts output units and never splits a character.
     EXPECT_EQ(N("%.3S", L"\u00E9\u00E9"), "\xC3\xA9");
-    EXPECT_EQ(W(L"%.1S", "\xC3\xA9z"), L"\u00E9");
+    EXPECT_EQ(Formatted(L"%.1S", "\xC3\xA9z"), L"\u00E9");
 }
 
 TEST(FormatEngine, IntegerSizesKeepTheirWindowsMeaning)
@@ -138,7 +138,7 @@ TEST(FormatEngine, FloatingPoint)
         EXPECT_EQ(N(c.format, c.value), c.text) << c.format << " " << c.value;
     // L reads a double, as the callers' widest floating type is the double.
     EXPECT_EQ(N("%.*Lf", 2, 2.5), "2.50");
-    EXPECT_EQ(W(L"%Lf", 2.5), L"2.500000");
+    EXPECT_EQ(Formatted(L"%Lf", 2.5), L"2.500000");
     EXPECT_EQ(N("%.200f", 1.0).size(), 202u);
 }
 
@@ -151,7 +151,7 @@ TEST(FormatEngine, OtherConversions)
     EXPECT_EQ(written, 0);
     // Not a conversion, and a format cut inside one: the text stands.
     EXPECT_EQ(N("%y|%5"), "%y|%5");
-    EXPECT_EQ(W(nullptr), L"");
+    EXPECT_EQ(Formatted(nullptr), L"");
 }
 
 TEST(FormatEngine, OutputIsCutAtTheCapacity)

@@ -12,26 +12,26 @@
 
 namespace
 {
-struct Item
+struct ListItem
 {
     int key = 0;
     std::string payload;
 };
 
-int KeyOf(const Item& item)
+int KeyOf(const ListItem& item)
 {
     return item.key;
 }
 
 // Keys 0 to 63 fall into four buckets, so every bucket holds many pairs.
-using CrowdedList = NV::HashedList<Item, int, &KeyOf, 8, &NV::GetBits<8, 4, int>>;
+using CrowdedList = NV::HashedList<ListItem, int, &KeyOf, 8, &NV::GetBits<8, 4, int>>;
 
 // A hash that ignores the bucket range altogether.
 std::uint32_t WideHash(const int& key)
 {
     return static_cast<std::uint32_t>(key) * 2654435761u;
 }
-using WideHashList = NV::HashedList<Item, int, &KeyOf, 4, &WideHash>;
+using WideHashList = NV::HashedList<ListItem, int, &KeyOf, 4, &WideHash>;
 
 TEST(HashedListTest, AnswersAsAMapDoesOverRandomOperations)
 {
@@ -40,7 +40,7 @@ TEST(HashedListTest, AnswersAsAMapDoesOverRandomOperations)
     std::mt19937 random(7);
     std::uniform_int_distribution<int> keyOf(0, 63);
     std::uniform_int_distribution<int> operation(0, 8);
-    const Item none{-1, "none"};
+    const ListItem none{-1, "none"};
 
     for (int step = 0; step < 5000; ++step)
     {
@@ -50,7 +50,7 @@ TEST(HashedListTest, AnswersAsAMapDoesOverRandomOperations)
         {
             const std::string payload = "v" + std::to_string(step);
             const bool added = model.insert_or_assign(key, payload).second;
-            ASSERT_EQ(list.Add(Item{key, payload}), added) << "step " << step;
+            ASSERT_EQ(list.Add(ListItem{key, payload}), added) << "step " << step;
         }
         else
         {
@@ -66,7 +66,7 @@ TEST(HashedListTest, AnswersAsAMapDoesOverRandomOperations)
     for (int key = -1; key <= 64; ++key)
     {
         const auto found = model.find(key);
-        const Item& item = list.Find(key, none);
+        const ListItem& item = list.Find(key, none);
         if (found == model.end())
             EXPECT_EQ(&item, &none) << key;
         else
@@ -77,13 +77,13 @@ TEST(HashedListTest, AnswersAsAMapDoesOverRandomOperations)
 TEST(HashedListTest, AddOfAPresentKeyReplacesTheValueInPlace)
 {
     CrowdedList list;
-    const Item none;
-    ASSERT_TRUE(list.Add(Item{0x30, "first"}));
-    ASSERT_TRUE(list.Add(Item{0x1030, "same bucket"}));
+    const ListItem none;
+    ASSERT_TRUE(list.Add(ListItem{0x30, "first"}));
+    ASSERT_TRUE(list.Add(ListItem{0x1030, "same bucket"}));
     const std::uint32_t bucket = CrowdedList::BucketNumber(0x30);
     ASSERT_EQ(CrowdedList::BucketNumber(0x1030), bucket);
 
-    EXPECT_FALSE(list.Add(Item{0x30, "second"}));
+    EXPECT_FALSE(list.Add(ListItem{0x30, "second"}));
     EXPECT_EQ(list.GetCount(), 2u);
     EXPECT_EQ(list.GetBucketCount(bucket), 2u);
     EXPECT_EQ(list.Find(0x30, none).payload, "second");
@@ -93,9 +93,9 @@ TEST(HashedListTest, AddOfAPresentKeyReplacesTheValueInPlace)
 TEST(HashedListTest, RemovingOnePairOfABucketKeepsTheOthersFindable)
 {
     CrowdedList list;
-    const Item none{-1, ""};
+    const ListItem none{-1, ""};
     for (int key : {0x10, 0x1010, 0x2010, 0x3010})
-        list.Add(Item{key, std::to_string(key)});
+        list.Add(ListItem{key, std::to_string(key)});
 
     EXPECT_TRUE(list.Remove(0x1010));
     EXPECT_FALSE(list.Remove(0x1010));
@@ -108,11 +108,11 @@ TEST(HashedListTest, RemovingOnePairOfABucketKeepsTheOthersFindable)
 TEST(HashedListTest, AHashWiderThanTheBucketRangeStaysInsideIt)
 {
     WideHashList list;
-    const Item none{-1, ""};
+    const ListItem none{-1, ""};
     for (int key = 0; key < 200; ++key)
     {
         ASSERT_LT(WideHashList::BucketNumber(key), WideHashList::kBucketCount);
-        ASSERT_TRUE(list.Add(Item{key, ""}));
+        ASSERT_TRUE(list.Add(ListItem{key, ""}));
     }
     for (int key = 0; key < 200; ++key)
         EXPECT_EQ(list.Find(key, none).key, key);

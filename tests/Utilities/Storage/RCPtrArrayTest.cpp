@@ -30,7 +30,7 @@ struct LTestItem : public virtual LRefCountedObject
 namespace
 {
 using namespace NV;
-using Item = LTestItem;
+using ArrayItem = LTestItem;
 
 // Element ids, 0 for a null slot.
 template <class A>
@@ -48,13 +48,13 @@ std::vector<int> Ids(A& array)
 struct Fixture : public testing::Test
 {
     std::vector<int> destroyed;
-    RCPtr<Item> a{new Item(1, &destroyed)};
-    RCPtr<Item> b{new Item(2, &destroyed)};
-    RCPtr<Item> x{new Item(3, &destroyed)};
+    RCPtr<ArrayItem> a{new ArrayItem(1, &destroyed)};
+    RCPtr<ArrayItem> b{new ArrayItem(2, &destroyed)};
+    RCPtr<ArrayItem> x{new ArrayItem(3, &destroyed)};
 
-    RCPtrArray<Item> Two()
+    RCPtrArray<ArrayItem> Two()
     {
-        RCPtrArray<Item> array;
+        RCPtrArray<ArrayItem> array;
         EXPECT_EQ(array.Append(a), 0);
         EXPECT_EQ(array.Append(b), 1);
         return array;
@@ -63,9 +63,9 @@ struct Fixture : public testing::Test
 
 TEST_F(Fixture, RemoveItemHandsTheReferenceToTheCaller)
 {
-    RCPtrArray<Item> array = Two();
+    RCPtrArray<ArrayItem> array = Two();
     EXPECT_EQ(a->GetRefCount(), 2);
-    RCPtr<Item> out(new Item(9, &destroyed));
+    RCPtr<ArrayItem> out(new ArrayItem(9, &destroyed));
     EXPECT_EQ(array.RemoveItem(0, out), 1);
     EXPECT_EQ(destroyed, (std::vector<int>{9}));
     EXPECT_EQ(out.Get(), a.Get());
@@ -88,24 +88,24 @@ TEST_F(Fixture, RemoveItemPastTheEndRaisesNamingTheInstance)
     } cases[] = {
         {[&]
          {
-             ConstRCPtrArray<Item> array;
+             ConstRCPtrArray<ArrayItem> array;
              array.Append(a);
-             ConstRCPtr<Item> out;
+             ConstRCPtr<ArrayItem> out;
              array.RemoveItem(1, out);
          },
          "Out of Range : NV::ConstRCPtrArray<class NV::LTestItem,1,0>::RemoveItem : "
          "NVFramework/Utilities/Storage/ConstRCPtrArray : Line 217"},
         {[&]
          {
-             RCPtrArray<Item, 256, 256> array;
-             RCPtr<Item> out;
+             RCPtrArray<ArrayItem, 256, 256> array;
+             RCPtr<ArrayItem> out;
              array.RemoveItem(0, out);
          },
          "Out of Range : NV::RCPtrArray<class NV::LTestItem,256,256>::RemoveItem : "
          "NVFramework/Utilities/Storage/RCPtrArray : Line 175"},
         {[&]
          {
-             RCPtrArray<Item, 16, 16> array;
+             RCPtrArray<ArrayItem, 16, 16> array;
              array.Append(a);
              array.RemoveItems(0, 2);
          },
@@ -130,7 +130,7 @@ TEST_F(Fixture, RemoveItemPastTheEndRaisesNamingTheInstance)
 
 TEST_F(Fixture, ARangeRunningPastTheEndRemovesUpToTheEndThenRaises)
 {
-    RCPtrArray<Item> array = Two();
+    RCPtrArray<ArrayItem> array = Two();
     array.InsertAt(0, x);
     EXPECT_THROW(array.RemoveItems(1, 5), std::out_of_range);
     EXPECT_EQ(Ids(array), (std::vector<int>{3}));
@@ -144,7 +144,7 @@ TEST_F(Fixture, ARangeRunningPastTheEndRemovesUpToTheEndThenRaises)
 
 TEST_F(Fixture, InsertingAndGrowingMakesCountedOrNullSlots)
 {
-    RCPtrArray<Item> array = Two();
+    RCPtrArray<ArrayItem> array = Two();
     EXPECT_EQ(array.InsertAt(1, x), 1);
     EXPECT_EQ(x->GetRefCount(), 2);
     EXPECT_EQ(Ids(array), (std::vector<int>{1, 3, 2}));
@@ -168,7 +168,7 @@ TEST_F(Fixture, InsertingAndGrowingMakesCountedOrNullSlots)
 
 TEST_F(Fixture, SwapExchangesPointersWithoutCopying)
 {
-    RCPtrArray<Item> array = Two();
+    RCPtrArray<ArrayItem> array = Two();
     a->SetUnshareable(false);
     EXPECT_EQ(array.Swap(0, 1), S_OK);
     EXPECT_EQ(Ids(array), (std::vector<int>{2, 1}));
@@ -179,8 +179,8 @@ TEST_F(Fixture, SwapExchangesPointersWithoutCopying)
 
 TEST_F(Fixture, RemoveLastClearsTheCallersPointerFirst)
 {
-    RCPtrArray<Item> array;
-    RCPtr<Item> out = x;
+    RCPtrArray<ArrayItem> array;
+    RCPtr<ArrayItem> out = x;
     EXPECT_EQ(array.RemoveLast(out), E_FAIL);
     EXPECT_TRUE(out.IsNull());
     EXPECT_EQ(x->GetRefCount(), 1);
@@ -193,15 +193,15 @@ TEST_F(Fixture, RemoveLastClearsTheCallersPointerFirst)
 
 TEST_F(Fixture, AnUnshareableObjectThatOthersShareIsStoredAsACopy)
 {
-    RCPtrArray<Item> array;
-    RCPtr<Item> second = a;
-    RCPtr<Item> third = a;
+    RCPtrArray<ArrayItem> array;
+    RCPtr<ArrayItem> second = a;
+    RCPtr<ArrayItem> third = a;
     second = nullptr;
     third = nullptr;
     a->SetUnshareable(true);
-    RCPtr<Item> other(new Item(5));
+    RCPtr<ArrayItem> other(new ArrayItem(5));
     other->SetUnshareable(true);
-    RCPtr<Item> sharer = a; // gets its own copy, a stays held once
+    RCPtr<ArrayItem> sharer = a; // gets its own copy, a stays held once
     EXPECT_EQ(sharer->mId, -1);
 
     EXPECT_EQ(array.Append(a), 0);
@@ -212,7 +212,7 @@ TEST_F(Fixture, AnUnshareableObjectThatOthersShareIsStoredAsACopy)
 TEST_F(Fixture, DestructionReleasesFromTheFirstSlot)
 {
     {
-        ConstRCPtrArray<Item> array;
+        ConstRCPtrArray<ArrayItem> array;
         array.Append(x);
         array.Append(a);
         array.Append(b);
@@ -225,10 +225,10 @@ TEST_F(Fixture, DestructionReleasesFromTheFirstSlot)
 
 TEST_F(Fixture, BothViewsShareOneStorage)
 {
-    RCPtrArray<Item> array = Two();
-    ConstRCPtrArray<Item>& readOnly = array;
-    IArray<ConstRCPtr<Item>>& constView = array;
-    IArray<RCPtr<Item>>& writable = array;
+    RCPtrArray<ArrayItem> array = Two();
+    ConstRCPtrArray<ArrayItem>& readOnly = array;
+    IArray<ConstRCPtr<ArrayItem>>& constView = array;
+    IArray<RCPtr<ArrayItem>>& writable = array;
     EXPECT_EQ(constView.GetCount(), 2u);
     EXPECT_EQ(static_cast<const void*>(constView.GetData()), static_cast<const void*>(writable.GetData()));
     EXPECT_EQ(constView.Append(x), 2);
@@ -237,13 +237,13 @@ TEST_F(Fixture, BothViewsShareOneStorage)
     EXPECT_EQ(readOnly.GetCount(), 1u);
 
     // Appending copies gain references; appending to itself doubles the list.
-    RCPtrArray<Item> copy;
+    RCPtrArray<ArrayItem> copy;
     EXPECT_EQ(copy.AppendAll(array), 1);
     EXPECT_EQ(copy.AppendAll(copy), 2);
     EXPECT_EQ(a->GetRefCount(), 4);
     EXPECT_EQ(Ids(copy), (std::vector<int>{1, 1}));
 
-    ConstIterator<RCPtr<Item>> it, end;
+    ConstIterator<RCPtr<ArrayItem>> it, end;
     writable.GetBeginIterator(it);
     writable.GetEndIterator(end);
     int visited = 0;
@@ -255,13 +255,13 @@ TEST_F(Fixture, BothViewsShareOneStorage)
 TEST_F(Fixture, CapacityFollowsTheSlotGranule)
 {
     const std::uint32_t slot = sizeof(void*);
-    RCPtrArray<Item> exact(3);
+    RCPtrArray<ArrayItem> exact(3);
     EXPECT_EQ(Ids(exact), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(exact.GetCapacity(), 3 * slot);
     exact.SetCount(1);
     EXPECT_EQ(exact.GetCapacity(), slot);
 
-    RCPtrArray<Item, 256, 256> queue(0, 100);
+    RCPtrArray<ArrayItem, 256, 256> queue(0, 100);
     EXPECT_EQ(queue.GetCapacity(), 100 * slot);
     for (int i = 0; i < 300; ++i)
         queue.Append(a);
@@ -280,12 +280,12 @@ StringT<wchar_t, char> RowText(const Pair<int, int>& row)
 
 TEST_F(Fixture, ACountedArrayIsSharedByPointersAndShowsItsText)
 {
-    RCPtr<LRCPtrArray<Item>> list = MakeRC<LRCPtrArray<Item>>(2);
+    RCPtr<LRCPtrArray<ArrayItem>> list = MakeRC<LRCPtrArray<ArrayItem>>(2);
     EXPECT_EQ(Ids(*list), (std::vector<int>{0, 0}));
     EXPECT_TRUE(list->ToString().IsEmpty());
     list->SetName(L"choices");
     list->Append(a);
-    RCPtr<LRCPtrArray<Item>> other = list;
+    RCPtr<LRCPtrArray<ArrayItem>> other = list;
     EXPECT_EQ(list->GetRefCount(), 2);
     EXPECT_TRUE(other->ToString() == L"choices");
     list = nullptr;

@@ -12,25 +12,25 @@ using namespace NV;
 using WString = StringT<wchar_t, char>;
 using CString = StringT<char, wchar_t>;
 
-std::wstring Text(const WString& s)
+std::wstring StdText(const WString& s)
 {
     return std::wstring(s.GetBuffer(), static_cast<std::size_t>(s.GetLength()));
 }
-std::string Text(const CString& s)
+std::string StdText(const CString& s)
 {
     return std::string(s.GetBuffer(), static_cast<std::size_t>(s.GetLength()));
 }
 
 TEST(StringFormat, BothWidthsTakeTextOfBothWidths)
 {
-    EXPECT_EQ(Text(WString::Format(L"%s=%d", L"a", 5)), L"a=5");
-    EXPECT_EQ(Text(CString::Format("%s=%d", "a", 5)), "a=5");
-    EXPECT_EQ(Text(WString::Format(L"%s/%S", L"\u00E9", "\xC3\xA9")), L"\u00E9/\u00E9");
-    EXPECT_EQ(Text(CString::Format("%s/%S", "\xC3\xA9", L"\u00E9")), "\xC3\xA9/\xC3\xA9");
-    EXPECT_EQ(Text(WString::Format(L"%ld|%08lX", std::int32_t{-3}, std::uint32_t{0xBEEF})), L"-3|0000BEEF");
+    EXPECT_EQ(StdText(WString::Format(L"%s=%d", L"a", 5)), L"a=5");
+    EXPECT_EQ(StdText(CString::Format("%s=%d", "a", 5)), "a=5");
+    EXPECT_EQ(StdText(WString::Format(L"%s/%S", L"\u00E9", "\xC3\xA9")), L"\u00E9/\u00E9");
+    EXPECT_EQ(StdText(CString::Format("%s/%S", "\xC3\xA9", L"\u00E9")), "\xC3\xA9/\xC3\xA9");
+    EXPECT_EQ(StdText(WString::Format(L"%ld|%08lX", std::int32_t{-3}, std::uint32_t{0xBEEF})), L"-3|0000BEEF");
 
     WString s;
-    EXPECT_EQ(Text(s.AssignFormat(L"%S %d%%", "done", 100)), L"done 100%");
+    EXPECT_EQ(StdText(s.AssignFormat(L"%S %d%%", "done", 100)), L"done 100%");
 }
 
 TEST(StringFormat, EmptyOutputSharesTheEmptyBuffer)
@@ -49,7 +49,7 @@ TEST(StringFormat, LongTextsAreKeptUpToTheBufferAndCutBeyondIt)
     const std::string longer(20000, 'y');
     const CString cut = CString::Format("<%s>", longer.c_str());
     EXPECT_EQ(cut.GetLength(), 16383);
-    EXPECT_EQ(Text(cut), "<" + std::string(16382, 'y'));
+    EXPECT_EQ(StdText(cut), "<" + std::string(16382, 'y'));
     EXPECT_EQ(WString::Format(L"%20000d", 1).GetLength(), 16383);
 
     WString own;
@@ -64,7 +64,7 @@ TEST(StringFormat, AssignFormatIntoALockedString)
     s.AssignFormat(L"%d-%d", 1, 2);
     EXPECT_TRUE(s.IsLocked());
     EXPECT_EQ(s.GetBuffer(), p);
-    EXPECT_EQ(Text(s), L"1-2");
+    EXPECT_EQ(StdText(s), L"1-2");
 }
 
 TEST(StringFormat, NumberTexts)
@@ -79,7 +79,7 @@ TEST(StringFormat, NumberTexts)
         {42, 0, L"42"},  {-42, 1, L"-42"}, {-2147483647 - 1, -1, L"-2147483648"},
     };
     for (const auto& c : ints)
-        EXPECT_EQ(Text(WString(c.value, c.width)), c.text) << c.value << "," << c.width;
+        EXPECT_EQ(StdText(WString(c.value, c.width)), c.text) << c.value << "," << c.width;
 
     struct DoubleCase
     {
@@ -93,7 +93,7 @@ TEST(StringFormat, NumberTexts)
         {1e6, 0, L"1000000"},
     };
     for (const auto& c : doubles)
-        EXPECT_EQ(Text(WString(c.value, c.precision)), c.text) << c.value << "," << c.precision;
+        EXPECT_EQ(StdText(WString(c.value, c.precision)), c.text) << c.value << "," << c.precision;
 }
 
 TEST(StringFormat, EncodeBytes)
@@ -118,13 +118,13 @@ TEST(StringFormat, EncodeBytes)
     for (const auto& c : cases)
     {
         EXPECT_EQ(
-            Text(CString::FromBytes(c.encoding, c.data.data(), static_cast<std::int32_t>(c.data.size()))),
+            StdText(CString::FromBytes(c.encoding, c.data.data(), static_cast<std::int32_t>(c.data.size()))),
             c.text)
             << c.encoding << " " << c.data;
     }
     CString s("previous");
-    EXPECT_EQ(Text(s.EncodeBytes(kEncodeHex, bytes, 0)), "");
-    EXPECT_EQ(Text(s.EncodeBytes(7, bytes, 3)), "");
+    EXPECT_EQ(StdText(s.EncodeBytes(kEncodeHex, bytes, 0)), "");
+    EXPECT_EQ(StdText(s.EncodeBytes(7, bytes, 3)), "");
 }
 
 // Formatting of one width goes through one shared buffer; results from several threads at once
@@ -143,10 +143,10 @@ TEST(StringFormat, ConcurrentCallersGetTheirOwnTexts)
                 {
                     const std::wstring expected =
                         L"thread " + std::to_wstring(t) + L" round " + std::to_wstring(i);
-                    if (Text(WString::Format(L"thread %d round %d", t, i)) != expected)
+                    if (StdText(WString::Format(L"thread %d round %d", t, i)) != expected)
                         ++failures[t];
                     const std::string narrow = "t" + std::to_string(t) + "." + std::to_string(i);
-                    if (Text(CString::Format("t%d.%d", t, i)) != narrow)
+                    if (StdText(CString::Format("t%d.%d", t, i)) != narrow)
                         ++failures[t];
                 }
             });

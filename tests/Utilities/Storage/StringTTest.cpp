@@ -22,7 +22,7 @@ std::string Text(const CString& s)
 {
     return std::string(s.GetBuffer(), static_cast<std::size_t>(s.GetLength()));
 }
-std::uint32_t Bytes(const WString& s)
+std::uint32_t ByteCount(const WString& s)
 {
     return s.GetStorage()->GetSize();
 }
@@ -55,7 +55,7 @@ TEST(StringT, LockAndUnlock)
     wchar_t* p = s.Lock(10);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(s.IsLocked());
-    EXPECT_EQ(Bytes(s), 10 * sizeof(wchar_t));
+    EXPECT_EQ(ByteCount(s), 10 * sizeof(wchar_t));
     EXPECT_EQ(s.GetLength(), 3);
     EXPECT_EQ(s.Lock(), nullptr); // already locked
     std::wcscpy(p, L"hello");
@@ -63,7 +63,7 @@ TEST(StringT, LockAndUnlock)
     EXPECT_EQ(s.Unlock(), 0);
     EXPECT_EQ(s.Unlock(), 1);
     EXPECT_TRUE(s.GetStorage()->IsShareable());
-    EXPECT_EQ(Bytes(s), 6 * sizeof(wchar_t));
+    EXPECT_EQ(ByteCount(s), 6 * sizeof(wchar_t));
     EXPECT_EQ(Text(s), L"hello");
 
     // A lock shorter than the text cuts it; a lock the caller fills completely still ends
@@ -128,7 +128,7 @@ TEST(StringT, CopyOfALockedStringHasItsOwnShareableBuffer)
     const WString copy(locked);
     EXPECT_NE(BufferOf(copy), BufferOf(locked));
     EXPECT_TRUE(copy.GetStorage()->IsShareable());
-    EXPECT_EQ(Bytes(copy), 4 * sizeof(wchar_t));
+    EXPECT_EQ(ByteCount(copy), 4 * sizeof(wchar_t));
     WString assigned;
     assigned = locked;
     EXPECT_FALSE(assigned.IsLocked());
@@ -140,7 +140,7 @@ TEST(StringT, CopyOfALockedStringHasItsOwnShareableBuffer)
 TEST(StringT, EveryEmptyResultSharesTheEmptyBuffer)
 {
     const void* empty = BufferOf(WString::EmptyString());
-    EXPECT_EQ(Bytes(WString::EmptyString()), sizeof(wchar_t));
+    EXPECT_EQ(ByteCount(WString::EmptyString()), sizeof(wchar_t));
     WString assignedEmpty(L"x");
     assignedEmpty.Assign(L"abc", 0);
     const WString results[] = {WString(),
@@ -159,7 +159,7 @@ TEST(StringT, EveryEmptyResultSharesTheEmptyBuffer)
     }
     EXPECT_EQ(CString().GetStorage().Get(), CString::EmptyString().GetStorage().Get());
     EXPECT_EQ(CString::EmptyString().GetStorage()->GetSize(), 1u);
-    EXPECT_EQ(Bytes(WString(L'x')), 2 * sizeof(wchar_t));
+    EXPECT_EQ(ByteCount(WString(L'x')), 2 * sizeof(wchar_t));
 }
 
 TEST(StringT, Append)
@@ -168,7 +168,7 @@ TEST(StringT, Append)
     s.Append(WString(L"de"));
     EXPECT_EQ(Text(s), L"abcde");
     EXPECT_TRUE(s.GetStorage()->IsShareable());
-    EXPECT_EQ(Bytes(s), 6 * sizeof(wchar_t));
+    EXPECT_EQ(ByteCount(s), 6 * sizeof(wchar_t));
     const void* before = BufferOf(s);
     s.Append(WString());
     EXPECT_EQ(BufferOf(s), before);
@@ -186,7 +186,7 @@ TEST(StringT, Append)
     locked.Lock(20);
     locked.Append(WString(L"cd"));
     EXPECT_TRUE(locked.IsLocked());
-    EXPECT_EQ(Bytes(locked), 5 * sizeof(wchar_t));
+    EXPECT_EQ(ByteCount(locked), 5 * sizeof(wchar_t));
     EXPECT_EQ(Text(locked), L"abcd");
     locked.Append(locked);
     EXPECT_EQ(Text(locked), L"abcdabcd");
@@ -437,7 +437,7 @@ TEST(StringT, Utf8ToWide)
         WString s(L"old");
         EXPECT_EQ(WString::AssignUtf8(s, c.bytes.c_str(), c.n), c.result) << c.name;
         EXPECT_EQ(Text(s), c.text) << c.name;
-        EXPECT_EQ(Bytes(s), (c.text.size() + 1) * sizeof(wchar_t)) << c.name;
+        EXPECT_EQ(ByteCount(s), (c.text.size() + 1) * sizeof(wchar_t)) << c.name;
     }
     EXPECT_EQ(Text(WString("na\xC3\xAFve")), L"na\u00EFve");
 
