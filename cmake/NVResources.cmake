@@ -89,5 +89,7 @@ function(nv_embed_resources target)
         COMMENT "Embedding the resources of ${A_FOLDER} in ${target}"
         VERBATIM)
     target_sources(${target} PRIVATE "${_out}")
+    # Data only, with the same file-local names in every table: each compiles on its own.
+    set_source_files_properties("${_out}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     target_link_libraries(${target} PRIVATE NVPlatform)
 endfunction()

@@ -1,3 +1,23 @@
+# Unity builds: a program's sources are compiled in batches, each batch one translation unit, so
+# that the headers every test file includes (GoogleTest, JSON, the framework's) are parsed and
+# their inline code generated once per batch instead of once per file. The test command turns it
+# on; a plain configure compiles file by file, and both must build. Sources compiled together
+# share their file-local names: each file's helpers, constants and macros must not clash with
+# another file's of the same program.
+option(NV_UNITY_BUILD "Compile the test programs in batches of sources (unity build)" OFF)
+set(NV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per translation unit of a unity build (0: all of a program)")
+function(nv_unity_build)
+    if(NV_UNITY_BUILD)
+        set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NV_UNITY_BATCH_SIZE})
+        # g++ warns of a class whose base is file-local when it is defined in an included file,
+        # as a header's would be; a batch includes every test file, and a test fixture in an
+        # anonymous namespace is meant to be local to its batch.
+        foreach(_target IN LISTS ARGN)
+            target_compile_options(${_target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+        endforeach()
+    endif()
+endfunction()
+
 # nv_add_library(<name> DIRS <folders under the project root>... [FILES <files under the project root>...]
 #                [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 # Every .cpp directly in the folders is compiled, and each of the FILES. Headers are included from the framework
@@ -43,6 +63,7 @@ function(nv_add_tests name)
         return()
     endif()
     add_executable(${name} ${_src})
+    nv_unity_build(${name})
     target_link_libraries(${name} PRIVATE ${A_LIBS} NVTestSupportCore GTest::gmock GTest::gtest_main Threads::Threads)
     if("threaded" IN_LIST A_LABELS)
         add_dependencies(ThreadedTests ${name})
