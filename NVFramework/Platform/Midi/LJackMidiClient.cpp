@@ -31,6 +31,9 @@ std::atomic<std::uint64_t> gClientsOpened{0};
 struct LJackMidiClient::Handle
 {
     jack_client_t* client = nullptr;
+    // Registered ports that no device uses, disconnected. Guarded by mServerLock.
+    std::vector<jack_port_t*> freeOutputs;
+    std::vector<jack_port_t*> freeInputs;
 };
 
 // One port of the client. The process thread reads it while it is on the client's list.
@@ -290,8 +293,6 @@ std::unique_ptr<LJackMidiClient::Port> LJackMidiClient::AddPort(LMidiInputQueue*
     auto port = std::make_unique<Port>();
     port->receiver = receiver;
     const bool output = receiver == nullptr;
-    const std::string name =
-        std::string(output ? "out-" : "in-") + std::to_string(mNextPortNumber.fetch_add(1));
     if (output)
     {
         port->ring = jack_ringbuffer_create(kRingBytes);
@@ -302,8 +303,8 @@ std::unique_ptr<LJackMidiClient::Port> LJackMidiClient::AddPort(LMidiInputQueue*
     {
         port->pending.reserve(1024);
     }
-    // Registered before it is listed: the server is never asked anything while the list is
-    // held, since it may be waiting for the process thread.
+    // Taken or registered before it is listed: the server is never asked anything while the list
+    // is held, since it may be waiting for the process thread.
     {
         std::lock_guard held(mServerLock);
         if (!mActive)
@@ -318,8 +319,19 @@ std::unique_ptr<LJackMidiClient::Port> LJackMidiClient::AddPort(LMidiInputQueue*
             }
             mActive = true;
         }
-        port->port = jack_port_register(mHandle->client, name.c_str(), JACK_DEFAULT_MIDI_TYPE,
-                                        output ? JackPortIsOutput : JackPortIsInput, 0);
+        std::vector<jack_port_t*>& spare = output ? mHandle->freeOutputs : mHandle->freeInputs;
+        if (!spare.empty())
+        {
+            port->port = spare.back();
+            spare.pop_back();
+        }
+        else
+        {
+            const std::string name =
+                std::string(output ? "out-" : "in-") + std::to_string(mNextPortNumber.fetch_add(1));
+            port->port = jack_port_register(mHandle->client, name.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                            output ? JackPortIsOutput : JackPortIsInput, 0);
+        }
         if (port->port)
             ++mPortCount;
     }
@@ -364,10 +376,14 @@ void LJackMidiClient::RemovePort(std::unique_ptr<Port> port)
     bool unused = false;
     {
         std::lock_guard held(mServerLock);
-        jack_port_unregister(mHandle->client, port->port);
+        // A port whose connections the server would not drop is not handed to another device.
+        if (jack_port_disconnect(mHandle->client, port->port) == 0)
+            (port->receiver ? mHandle->freeInputs : mHandle->freeOutputs).push_back(port->port);
+        else
+            jack_port_unregister(mHandle->client, port->port);
         unused = --mPortCount == 0;
     }
-    port.reset(); // only now is the ring buffer freed
+    port.reset(); // only now are the ring buffer and the input's pieces freed
     if (unused && mIdleThread.joinable())
     {
         {

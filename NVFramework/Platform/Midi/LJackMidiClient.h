@@ -1,17 +1,27 @@
 #pragma once
 // The driver's own connection to a JACK server, written directly on the JACK client library:
 // one client, kept open while the driver lives, on which every input and output device the
-// driver opens is a MIDI port of its own, registered when the device is opened and
-// unregistered when it is closed. Opening, activating and closing a JACK client costs the
+// driver opens is a MIDI port of its own, connected to the device when the device is opened and
+// disconnected when it is closed. Opening, activating and closing a JACK client costs the
 // server a graph change each, several milliseconds apiece, while a port costs well under one;
 // a run of the program opens and closes its ports many times (presence checks, queries, the
 // transfer).
 //
-// One process thread serves every port: it takes the client's list of ports under a lock that
-// the opening and closing threads hold only to add or remove an entry. A port leaves the list
-// before it is unregistered and its buffers are freed, so once it is off the list the process
-// thread never touches it again, and the callback of an input never runs after its port has
-// gone.
+// A closed device's port stays registered, disconnected, and the next device of the same
+// direction takes it over; a new port is registered only when none is free. Ports are never
+// unregistered while the client lives: the server hands a freed port's number to the next port
+// registered, and the graph it is still running holds the old port's connections until its next
+// period. A device's input that got the number of an output closed just before (the checks of a
+// run open an input and an output by turns) made the JACK library's buffer lookup, in the
+// process thread of this client or of the device's, loop on the stale connection: the periods
+// stopped for the server's time-out of five seconds and the run's query never left, or the
+// process thread overran its stack.
+//
+// One process thread serves every port in use: it takes the client's list of ports under a lock
+// that the opening and closing threads hold only to add or remove an entry. A port leaves the
+// list before it is disconnected and its buffers are freed, so once it is off the list the
+// process thread never touches it again, and the callback of an input never runs after its
+// device has closed.
 //
 // Outputs: messages pass from the sending thread to the process thread through a lock-free
 // ring buffer and leave in a processing period. The server makes a new connection part of its
@@ -19,7 +29,7 @@
 // comes before the input's connection is in use), so the outputs hold their messages back
 // until two whole periods after the client's latest connection. Transmit waits, within a limit,
 // while the ring buffer is full; it never drops a message. On close, what was handed over
-// leaves first, then the port is taken off the list and unregistered, and only then is its ring
+// leaves first, then the port is taken off the list and disconnected, and only then is its ring
 // buffer freed. (RtMidi's own JACK output frees its ring buffer before it closes its client, so
 // its process thread could read freed memory, and it may drop a message sent just before the
 // output is closed.)
@@ -28,11 +38,11 @@
 // (its first event does not end in F7) is joined until the piece that ends it.
 //
 // Idle: an active client is woken by the server every period (about 190 times a second here)
-// whether it has ports or not. Once the client has had no port for kIdleDeactivationMs, a
-// thread of its own deactivates it, and the next port activates it again: a program that waits
-// with its window open and no device port open then costs the server's periods nothing, while
-// the ports opened and closed in quick succession by a run's checks and transfer never wait for
-// a graph change.
+// whether it has ports in use or not. Once the client has had no port in use for
+// kIdleDeactivationMs, a thread of its own deactivates it, and the next port activates it again:
+// a program that waits with its window open and no device open then costs the server's periods
+// nothing, while the ports opened and closed in quick succession by a run's checks and transfer
+// never wait for a graph change.
 #include "Platform/Midi/JackServerProbe.h"
 #include "Platform/Midi/LMidiInputQueue.h"
 #include "Platform/Midi/LMidiOutputQueue.h"
@@ -79,13 +89,15 @@ public:
     // (devices to read from) when inputs is set, else the ports that receive.
     std::vector<std::string> ListPorts(bool inputs);
 
-    // Registers a port and puts it on the list the process thread serves: an output (receiver
-    // null) or an input whose messages go to receiver. Null when the server refuses the port.
+    // Takes a free port of the direction, or registers one, and puts it on the list the process
+    // thread serves: an output (receiver null) or an input whose messages go to receiver. Null
+    // when the server refuses the port.
     std::unique_ptr<Port> AddPort(LMidiInputQueue* receiver);
     // Connects a port to the device's port of that name (its input for an output, its output
     // for an input). False when the server refuses the connection.
     bool Connect(Port& port, const std::string& devicePortName);
-    // Takes the port off the list, unregisters it and frees it.
+    // Takes the port off the list, disconnects it and keeps it for the next port of its
+    // direction; frees what the device used.
     void RemovePort(std::unique_ptr<Port> port);
     // A device's opening: a port added (for receiver, as AddPort) and connected to the device's
     // port of that name. MMSYSERR_NODRIVER when the server is gone or lists no such port,
@@ -96,7 +108,7 @@ public:
 
     // Processing periods the process thread has completed.
     std::uint64_t GetPeriods() const;
-    // Whether the server runs the client's periods: false once it has had no port for
+    // Whether the server runs the client's periods: false once it has had no port in use for
     // kIdleDeactivationMs, until the next port.
     bool IsActive();
 
@@ -127,7 +139,7 @@ private:
     // The ports the process thread serves; held by it while it serves them.
     std::mutex mPortsLock;
     std::vector<Port*> mPorts;
-    // Whether the client is active, and its registered ports. Guarded by mServerLock.
+    // Whether the client is active, and its ports in use. Guarded by mServerLock.
     bool mActive = false;
     std::size_t mPortCount = 0;
     // The idle thread's deadline (none while ports exist or the client is inactive) and its end.
