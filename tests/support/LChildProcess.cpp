@@ -24,7 +24,7 @@ LChildProcess::~LChildProcess()
     Stop();
 }
 
-bool LChildProcess::Start(const std::vector<std::string>& argv, const std::string& outputPath)
+bool LChildProcess::Start(const std::vector<std::string>& argv, const std::string& outputPath, int keptDescriptor)
 {
     if (mPid > 0 || argv.empty())
         return false;
@@ -52,6 +52,8 @@ bool LChildProcess::Start(const std::vector<std::string>& argv, const std::strin
         const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (in < 0 || out < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
             dup2(out, STDERR_FILENO) < 0)
+            _exit(127);
+        if (keptDescriptor >= 0 && fcntl(keptDescriptor, F_SETFD, 0) < 0)
             _exit(127);
         execvp(args[0], args.data());
         _exit(127);

@@ -18,7 +18,10 @@ public:
     LChildProcess& operator=(const LChildProcess&) = delete;
 
     // Starts argv[0] (looked up in PATH) with standard output and error appended to outputPath.
-    bool Start(const std::vector<std::string>& argv, const std::string& outputPath);
+    // keptDescriptor, when given, stays open in the program (every other descriptor of the test
+    // is closed on exec): a lock held through it then lasts as long as the program, whatever
+    // becomes of the test process.
+    bool Start(const std::vector<std::string>& argv, const std::string& outputPath, int keptDescriptor = -1);
     // Ends the process; true when it had to be killed or ended by the signal, false when it
     // was not running.
     bool Stop(std::uint32_t timeoutMs = 3000);

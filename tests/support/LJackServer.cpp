@@ -73,9 +73,12 @@ bool LJackServer::StartInSlot(std::uint32_t timeoutMs)
     std::filesystem::remove(mOutputPath);
     setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
     setenv("JACK_NO_START_SERVER", "1", 1);
+    // The server holds the slot's lock too: a test killed at its time-out lets go of its own
+    // descriptor at once, while its server still ends (on the test's death) and still holds the
+    // name; the next server of the name would refuse to start until then.
     if (!mProcess.Start(
             {"jackd", "-n", mName, "--no-realtime", "-S", "-d", "dummy", "-r", "48000", "-p", "256"},
-            mOutputPath))
+            mOutputPath, mSlotLock))
         return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline)
@@ -105,7 +108,8 @@ void LJackServer::Stop()
 
 void LJackServer::ReleaseSlot()
 {
-    // Only once the server has ended: the next holder starts a server of the same name.
+    // Only once the server has ended (it held the lock as well): the next holder starts a server
+    // of the same name.
     if (mSlotLock >= 0)
         close(mSlotLock);
     mSlotLock = -1;

@@ -9,7 +9,8 @@
 // server that died without ending cleanly only when a server of the same name registers again:
 // with names of their own, a few killed test runs would fill it for good. With slots, the next
 // server of a killed one's slot takes its entry back, and more test servers than slots wait for
-// a free slot instead of failing.
+// a free slot instead of failing. A slot's lock is held by its server as well as by the test, so
+// it stays taken until the server has ended, also when the test process dies first.
 #include "LChildProcess.h"
 
 #include <csignal>
@@ -37,6 +38,8 @@ public:
     bool Pause() { return mProcess.Suspend(); }
     bool Resume(std::uint32_t timeoutMs = kJackStartMs);
     const std::string& GetName() const { return mName; }
+    // The server's process id while it runs, -1 otherwise.
+    pid_t GetPid() const { return mProcess.GetPid(); }
     // The server's own output, for a failure message.
     std::string ReadOutput() const { return mProcess.ReadOutput(); }
 
