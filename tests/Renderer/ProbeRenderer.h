@@ -3,7 +3,7 @@
 // clip into a "device" the way the real back-ends do (the origin by accumulating the deltas it
 // is given, the clip by placing the rectangle under the origin in force when it is set), so
 // that tests can see whether the base keeps such a device in step with the render state.
-#include "Renderer/LRenderer.h"
+#include "tests/support/LNullRenderer.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,80 +20,15 @@ public:
     NV::SizeT<std::int32_t> GetMaxSurfaceSize() const override { return {64, 64}; }
 };
 
-class LProbeRenderer : public NV::LRenderer
+class LProbeRenderer : public LNullRenderer
 {
 public:
-    NVRESULT GetFontMetrics(const NV::ConstRCPtr<NV::LFont>&, std::int32_t&, std::int32_t&,
-                            std::int32_t&) const override
-    {
-        return S_OK;
-    }
-    NV::RectT<float> MeasureString(const NV::StringT<wchar_t, char>&,
-                                   const NV::ConstRCPtr<NV::LFont>&) const override
-    {
-        return {};
-    }
     std::int32_t GetRendererType() const override { return 99; }
     NVRESULT InitRenderContextInfo(const NV::RectT<std::int32_t>& viewport, NV::WindowHandle window,
                                    bool offscreen, NV::RCPtr<NV::LRenderContextInfo>& context) override
     {
         context = NV::MakeRC<LProbeContext>(viewport, window, offscreen);
         return S_OK;
-    }
-    NVRESULT DrawString(const NV::StringT<wchar_t, char>&, const NV::ConstRCPtr<NV::LFont>&,
-                        const NV::PointT<std::int32_t>&, const NV::LColor&) override
-    {
-        return S_OK;
-    }
-    NVRESULT DrawRect(const NV::RectT<std::int32_t>&, const NV::LColor&, float) override { return S_OK; }
-    NVRESULT FillRect(const NV::RectT<std::int32_t>&, const NV::LColor&, bool) override { return S_OK; }
-    NVRESULT FillAndFrameRect(const NV::RectT<std::int32_t>&, const NV::LColor&, const NV::LColor&,
-                              float) override
-    {
-        return S_OK;
-    }
-    NVRESULT DrawColorRectList(const NV::ColorRectListT<float>&, const NV::PointT<double>&, bool) override
-    {
-        return S_OK;
-    }
-    NVRESULT DrawLine(const NV::PointT<float>&, const NV::PointT<float>&, const NV::LColor&, float) override
-    {
-        return S_OK;
-    }
-    NVRESULT DrawLineSegments(const NV::PolylineT<float>&, const NV::LColor&, const NV::PointT<float>&,
-                              const NV::PointT<float>&, bool) override
-    {
-        return S_OK;
-    }
-    NVRESULT DrawPolyline(const NV::PolylineT<float>&, const NV::LColor&, const NV::PointT<float>&,
-                          const NV::PointT<float>&, bool) override
-    {
-        return S_OK;
-    }
-    NVRESULT DrawPolygon(const NV::PolylineT<float>&, const NV::LColor&, const NV::PointT<float>&,
-                         const NV::PointT<float>&, bool) override
-    {
-        return S_OK;
-    }
-    NVRESULT FillPolygon(const NV::PolylineT<float>&, const NV::LColor&, const NV::PointT<float>&,
-                         const NV::PointT<float>&, bool) override
-    {
-        return S_OK;
-    }
-    NVRESULT DrawBitmap(const NV::ConstRCPtr<NV::LBitmap>&, const NV::RectT<std::int32_t>&,
-                        std::int32_t) override
-    {
-        return S_OK;
-    }
-    NVRESULT DrawRenderContextPart(const NV::ConstRCPtr<NV::LRenderContextInfo>&,
-                                   const NV::PointT<std::int32_t>&, const NV::RectT<std::int32_t>&) override
-    {
-        return E_NOTIMPL;
-    }
-    NVRESULT ScrollRenderContext(const NV::RCPtr<NV::LRenderContextInfo>&,
-                                 const NV::PointT<std::int32_t>&) override
-    {
-        return E_NOTIMPL;
     }
 
     NVRESULT Translate(const NV::PointT<double>& delta) override

@@ -9,6 +9,7 @@
 // these constants keep alike for every test of a process.
 #include "Renderer/ApplicationServices.h"
 #include "Renderer/LRenderer.h"
+#include "tests/support/LNullRenderer.h"
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ public:
     NV::SizeT<std::int32_t> GetMaxSurfaceSize() const override { return {4096, 4096}; }
 };
 
-class LRecordingRenderer : public NV::LRenderer
+class LRecordingRenderer : public LNullRenderer
 {
 public:
     static constexpr float kAdvance = 6.0f;
@@ -123,34 +124,6 @@ public:
             DrawRect(rect, frame, width);
         return S_OK;
     }
-    NVRESULT DrawColorRectList(const NV::ColorRectListT<float>&, const NV::PointT<double>&, bool) override
-    {
-        return S_OK;
-    }
-    NVRESULT DrawLine(const NV::PointT<float>&, const NV::PointT<float>&, const NV::LColor&, float) override
-    {
-        return S_OK;
-    }
-    NVRESULT DrawLineSegments(const NV::PolylineT<float>&, const NV::LColor&, const NV::PointT<float>&,
-                              const NV::PointT<float>&, bool) override
-    {
-        return S_OK;
-    }
-    NVRESULT DrawPolyline(const NV::PolylineT<float>&, const NV::LColor&, const NV::PointT<float>&,
-                          const NV::PointT<float>&, bool) override
-    {
-        return S_OK;
-    }
-    NVRESULT DrawPolygon(const NV::PolylineT<float>&, const NV::LColor&, const NV::PointT<float>&,
-                         const NV::PointT<float>&, bool) override
-    {
-        return S_OK;
-    }
-    NVRESULT FillPolygon(const NV::PolylineT<float>&, const NV::LColor&, const NV::PointT<float>&,
-                         const NV::PointT<float>&, bool) override
-    {
-        return S_OK;
-    }
     NVRESULT DrawBitmap(const NV::ConstRCPtr<NV::LBitmap>& bitmap, const NV::RectT<std::int32_t>& rect,
                         std::int32_t resize) override
     {
@@ -161,17 +134,6 @@ public:
         calls.push_back(call);
         return S_OK;
     }
-    NVRESULT DrawRenderContextPart(const NV::ConstRCPtr<NV::LRenderContextInfo>&,
-                                   const NV::PointT<std::int32_t>&, const NV::RectT<std::int32_t>&) override
-    {
-        return E_NOTIMPL;
-    }
-    NVRESULT ScrollRenderContext(const NV::RCPtr<NV::LRenderContextInfo>&,
-                                 const NV::PointT<std::int32_t>&) override
-    {
-        return E_NOTIMPL;
-    }
-
     NVRESULT PushClip(const NV::RectT<double>& frame, const NV::RectT<double>& clip,
                       const NV::ConstRCPtr<NV::LStencil>& stencil, bool relative) override
     {
