@@ -6,6 +6,7 @@
 #include "Platform/Graphics/WindowTarget.h"
 #include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
+#include "tests/support/RendererTestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ using NV::MakeRC;
 using NV::PointT;
 using NV::RCPtr;
 using NV::RectT;
+using NV::Testing::MakeSceneBitmap;
 
 constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kGreen = 0xFF00FF00;
@@ -66,27 +68,6 @@ std::uint32_t PixelOf(const RCPtr<LRenderContextInfo>& context, std::int32_t x, 
     NVDWORD argb = 0xDEADBEEF;
     EXPECT_EQ(S_OK, gdi.frontSurface->GetBitmap()->GetPixel(x, y, argb)) << x << ", " << y;
     return argb;
-}
-
-// A bitmap whose pixel (x, y) is colour (x, y).
-RCPtr<LBitmap> MakeBitmap(std::int32_t width, std::int32_t height,
-                          const std::function<std::uint32_t(std::int32_t, std::int32_t)>& colour)
-{
-    RCPtr<LBitmap> bitmap = LBitmap::CreateFilledBitmap({width, height}, LColor{});
-    auto& pixels = const_cast<NV::LBitmapData&>(*bitmap->GetPixelData());
-    for (std::int32_t y = 0; y < height; ++y)
-    {
-        for (std::int32_t x = 0; x < width; ++x)
-        {
-            std::uint8_t* p = pixels.GetPixel(x, y);
-            const std::uint32_t argb = colour(x, y);
-            p[0] = static_cast<std::uint8_t>(argb);
-            p[1] = static_cast<std::uint8_t>(argb >> 8);
-            p[2] = static_cast<std::uint8_t>(argb >> 16);
-            p[3] = static_cast<std::uint8_t>(argb >> 24);
-        }
-    }
-    return bitmap;
 }
 
 // Every pixel of a 10 x 10 source different from the others.
@@ -172,7 +153,7 @@ TEST(LGDIRendererTest, OriginAndClipFollowTheStateAcrossNestedPasses)
 TEST(LGDIRendererTest, TilingRepeatsTheSourceExactlyByCopiesAndByBrush)
 {
     LGDIRenderer renderer;
-    const auto source = MakeBitmap(10, 10, Pattern);
+    const auto source = MakeSceneBitmap(10, 10, Pattern);
     for (const std::int32_t side : {25, 30})
     {
         const auto context = MakeContext(renderer, 40, 40);
@@ -237,9 +218,9 @@ TEST(LGDIRendererTest, ResizeTypesPlaceTheImage)
     {
         LGDIRenderer renderer;
         const auto context = MakeContext(renderer, 100, 100);
-        const auto source =
-            MakeBitmap(c.sourceWidth, c.sourceHeight,
-                       [&](std::int32_t x, std::int32_t) { return x < c.sourceWidth / 2 ? kRed : kBlue; });
+        const auto source = MakeSceneBitmap(c.sourceWidth, c.sourceHeight,
+                                            [&](std::int32_t x, std::int32_t)
+                                            { return x < c.sourceWidth / 2 ? kRed : kBlue; });
         Pass(renderer, context, [&] { renderer.DrawBitmap(source, c.destination, c.type); });
         for (const auto& [at, expected] : c.probes)
             EXPECT_EQ(expected, PixelOf(context, at.x, at.y)) << c.name << " at " << at.x << ", " << at.y;
@@ -250,7 +231,7 @@ TEST(LGDIRendererTest, BitmapErrorsAndTheResizeTypeInTheCacheKey)
 {
     LGDIRenderer renderer;
     const auto context = MakeContext(renderer, 20, 20);
-    const auto source = MakeBitmap(10, 5, [](std::int32_t, std::int32_t) { return kGreen; });
+    const auto source = MakeSceneBitmap(10, 5, [](std::int32_t, std::int32_t) { return kGreen; });
 
     EXPECT_EQ(
         "Runtime Error : NV::LGDIRenderer::DrawBitmap : NVFramework/Renderer/Gdi/GDIRenderer : Line 567",
@@ -292,7 +273,7 @@ TEST(LGDIRendererTest, RenderFinishPurgesTheBitmapCacheOnlyAfterMoreThanFiveMinu
     };
     const Case cases[] = {{300000, false}, {300001, true}, {0x80000000u, false}};
     FakeClock clock;
-    const auto source = MakeBitmap(2, 2, [](std::int32_t, std::int32_t) { return kRed; });
+    const auto source = MakeSceneBitmap(2, 2, [](std::int32_t, std::int32_t) { return kRed; });
     for (const Case& c : cases)
     {
         FakeClock::now = 0xFFFFFF00u; // the clock wraps in between

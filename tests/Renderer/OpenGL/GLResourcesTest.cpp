@@ -7,6 +7,7 @@
 
 #include "../../support/GLTestContext.h"
 #include "../../support/MesaSanitizerSuppressions.h"
+#include "../../support/RendererTestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -19,27 +20,7 @@ namespace
 {
 using namespace NV;
 using NV::Testing::GLTestContext;
-
-// A bitmap whose pixel (x, y) is colour (x, y), as 0xAARRGGBB.
-RCPtr<LBitmap> MakeBitmap(std::int32_t width, std::int32_t height,
-                          const std::function<std::uint32_t(std::int32_t, std::int32_t)>& colour)
-{
-    RCPtr<LBitmap> bitmap = LBitmap::CreateFilledBitmap({width, height}, LColor{});
-    auto& pixels = const_cast<LBitmapData&>(*bitmap->GetPixelData());
-    for (std::int32_t y = 0; y < height; ++y)
-    {
-        for (std::int32_t x = 0; x < width; ++x)
-        {
-            std::uint8_t* p = pixels.GetPixel(x, y);
-            const std::uint32_t argb = colour(x, y);
-            p[0] = static_cast<std::uint8_t>(argb);
-            p[1] = static_cast<std::uint8_t>(argb >> 8);
-            p[2] = static_cast<std::uint8_t>(argb >> 16);
-            p[3] = static_cast<std::uint8_t>(argb >> 24);
-        }
-    }
-    return bitmap;
-}
+using NV::Testing::MakeSceneBitmap;
 
 TEST(GLResourcesTest, NextPowerOfTwoIsCappedAndZeroBelowOne)
 {
@@ -113,14 +94,14 @@ TEST(GLResourcesTest, ATexturedQuadShowsTheBitmapsColoursInTheirCorners)
     GLTestContext gl;
     ASSERT_TRUE(gl.IsReady());
     // Quadrants of a 6 x 4 bitmap (not a power of two): red, green / blue, white.
-    RCPtr<LBitmap> bitmap = MakeBitmap(6, 4,
-                                       [](std::int32_t x, std::int32_t y)
-                                       {
-                                           const bool right = x >= 3;
-                                           const bool bottom = y >= 2;
-                                           return !bottom ? (right ? 0xFF00FF00u : 0xFFFF0000u)
-                                                          : (right ? 0xFFFFFFFFu : 0xFF0000FFu);
-                                       });
+    RCPtr<LBitmap> bitmap = MakeSceneBitmap(6, 4,
+                                            [](std::int32_t x, std::int32_t y)
+                                            {
+                                                const bool right = x >= 3;
+                                                const bool bottom = y >= 2;
+                                                return !bottom ? (right ? 0xFF00FF00u : 0xFFFF0000u)
+                                                               : (right ? 0xFFFFFFFFu : 0xFF0000FFu);
+                                            });
     RCPtr<LGLTexture> texture = MakeRC<LGLTexture>();
     ASSERT_EQ(S_OK, texture->LoadBitmap(bitmap));
     EXPECT_EQ(bitmap, texture->GetBitmap());
