@@ -9,8 +9,8 @@
 // these constants keep alike for every test of a process.
 #include "Renderer/ApplicationServices.h"
 #include "Renderer/LRenderer.h"
-#include "tests/support/LNullRenderer.h"
 #include "Utilities/Storage/StringT.h"
+#include "tests/support/LNullRenderer.h"
 
 #include <cstdint>
 #include <string>

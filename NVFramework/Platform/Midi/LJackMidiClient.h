@@ -156,7 +156,8 @@ private:
 // it while it hands a message over.
 struct LJackDeviceEnd
 {
-    LJackDeviceEnd(std::shared_ptr<LJackMidiClient> client, std::string portName, std::function<bool()> isPresent);
+    LJackDeviceEnd(std::shared_ptr<LJackMidiClient> client, std::string portName,
+                   std::function<bool()> isPresent);
 
     // Registers the port (for receiver, as LJackMidiClient::AddPort) and connects it to the
     // device. MMSYSERR_NODRIVER when the server has gone or there is no such port,

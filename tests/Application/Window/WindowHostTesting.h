@@ -292,7 +292,8 @@ protected:
         factory->SetApplicationDescriptor(context.ReadApplication());
         factory->SetCurrentSkinIndex(0);
         factory->RegisterControlClass(L"Test.Probe", &NV::CreateControl<LProbeControl>);
-        const auto made = NV::MakeRC<Application>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
+        const auto made =
+            NV::MakeRC<Application>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
         app = made;
         NV::ApplicationPlatform::BindExitRequest(*app);
         return made;

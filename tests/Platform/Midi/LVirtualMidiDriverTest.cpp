@@ -27,10 +27,7 @@ protected:
     Buffers buffers;
     std::unique_ptr<IMidiInput> input;
 
-    void OpenStarted()
-    {
-        OpenRecordedInput(driver, 0, recorder, buffers, input);
-    }
+    void OpenStarted() { OpenRecordedInput(driver, 0, recorder, buffers, input); }
 };
 
 TEST_F(VirtualDriver, ListsPresentDevicesOfEachKindInRegistrationOrder)

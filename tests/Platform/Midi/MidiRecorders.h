@@ -101,8 +101,8 @@ struct Buffers
 
 // Opens a driver's input as the MIDI service does: its callbacks go to recorder, which requeues
 // the three buffers queued before the input starts.
-inline void OpenRecordedInput(IMidiDriver& driver, std::uint32_t index, InputRecorder& recorder, Buffers& buffers,
-                              std::unique_ptr<IMidiInput>& input)
+inline void OpenRecordedInput(IMidiDriver& driver, std::uint32_t index, InputRecorder& recorder,
+                              Buffers& buffers, std::unique_ptr<IMidiInput>& input)
 {
     ASSERT_EQ(driver.OpenInput(index, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
     recorder.SetInput(input.get());
