@@ -5,6 +5,7 @@
 
 #include "Renderer/LD3D9Renderer.h"
 #include "Renderer/LRenderer.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +28,7 @@ using NV::RCPtr;
 using NV::RectT;
 using NV::RenderState;
 using RendererTesting::LProbeRenderer;
-
-template <class E, class F>
-std::string MessageOf(F&& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const E& error)
-    {
-        return error.what();
-    }
-    return "(nothing raised)";
-}
+using TestSupport::MessageOf;
 
 const std::string kNullContext = "Runtime Error : Render context is NULL : NV::LRenderer::RenderStart : "
                                  "NVFramework/Renderer/Renderer : Line 232";

@@ -7,6 +7,7 @@
 #include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
 #include "tests/support/RendererTestScene.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -29,30 +30,12 @@ using NV::PointT;
 using NV::RCPtr;
 using NV::RectT;
 using NV::Testing::MakeSceneBitmap;
+using NV::Testing::SceneColour;
+using TestSupport::MessageOf;
 
 constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kGreen = 0xFF00FF00;
 constexpr std::uint32_t kBlue = 0xFF0000FF;
-
-LColor Colour(std::uint32_t argb)
-{
-    LColor colour;
-    return colour.FromDWORD(argb);
-}
-
-template <class E, class F>
-std::string MessageOf(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const E& e)
-    {
-        return e.what();
-    }
-    return "nothing raised";
-}
 
 RCPtr<LRenderContextInfo> MakeContext(LGDIRenderer& renderer, std::int32_t width, std::int32_t height,
                                       NV::WindowHandle window = nullptr, bool offscreen = true)
@@ -110,12 +93,12 @@ TEST(LGDIRendererTest, FillWithoutBlendIgnoresOriginAndClipAndReplacesAlpha)
     Pass(renderer, context,
          [&]
          {
-             renderer.FillRect({0, 0, 20, 20}, Colour(kRed), true);
+             renderer.FillRect({0, 0, 20, 20}, SceneColour(kRed), true);
              renderer.PushClip({5, 5, 4, 4}, {0, 0, 100, 100}, nullptr, true);
-             renderer.FillRect({0, 0, 3, 3}, Colour(0x800000FF), false);
-             renderer.FillRect({10, 10, 20, 20}, Colour(0x00FF0000), false);
+             renderer.FillRect({0, 0, 3, 3}, SceneColour(0x800000FF), false);
+             renderer.FillRect({10, 10, 20, 20}, SceneColour(0x00FF0000), false);
              // The same rectangle blended lands in the frame, and only inside the clip.
-             renderer.FillRect({-2, -2, 3, 3}, Colour(kGreen), true);
+             renderer.FillRect({-2, -2, 3, 3}, SceneColour(kGreen), true);
              renderer.PopState();
          });
     EXPECT_EQ(0x800000FFu, PixelOf(context, 0, 0)) << "surface pixels, not the frame's";
@@ -137,10 +120,10 @@ TEST(LGDIRendererTest, OriginAndClipFollowTheStateAcrossNestedPasses)
          [&]
          {
              renderer.PushClip({6, 6, 8, 8}, {6, 6, 4, 4}, nullptr, true);
-             Pass(renderer, inner, [&] { renderer.FillRect({0, 0, 4, 4}, Colour(kBlue), true); });
-             renderer.FillRect({-10, -10, 40, 40}, Colour(kGreen), true);
+             Pass(renderer, inner, [&] { renderer.FillRect({0, 0, 4, 4}, SceneColour(kBlue), true); });
+             renderer.FillRect({-10, -10, 40, 40}, SceneColour(kGreen), true);
              renderer.PopState();
-             renderer.FillRect({0, 0, 1, 1}, Colour(kRed), true);
+             renderer.FillRect({0, 0, 1, 1}, SceneColour(kRed), true);
          });
     EXPECT_EQ(kBlue, PixelOf(inner, 0, 0)) << "the inner context draws at its own corner";
     EXPECT_EQ(kGreen, PixelOf(outer, 6, 6));
@@ -291,7 +274,7 @@ TEST(LGDIRendererTest, SegmentsTakeThePointsInPairsAndDropAnOddLastOne)
     LGDIRenderer renderer;
     const auto context = MakeContext(renderer, 12, 12);
     const NV::PolylineT<float> points({{1, 2}, {8, 2}, {8, 9}}, 1);
-    Pass(renderer, context, [&] { renderer.DrawLineSegments(points, Colour(kRed), {0, 0}, {1, 1}, true); });
+    Pass(renderer, context, [&] { renderer.DrawLineSegments(points, SceneColour(kRed), {0, 0}, {1, 1}, true); });
     EXPECT_EQ(kRed, PixelOf(context, 4, 2));
     EXPECT_EQ(0u, PixelOf(context, 8, 5)) << "no line to the odd last point";
 }
@@ -315,7 +298,7 @@ TEST(LGDIRendererTest, PathsComeFromTheCacheAndScaleOnlyBeyondTheTolerance)
         const auto context = MakeContext(renderer, 12, 6);
         Pass(renderer, context,
              [&] {
-                 renderer.FillPolygon(rectangle, Colour(kBlue), {-19990, 0}, {c.scale, 1}, true);
+                 renderer.FillPolygon(rectangle, SceneColour(kBlue), {-19990, 0}, {c.scale, 1}, true);
              });
         EXPECT_EQ(kBlue, PixelOf(context, 9, 1)) << c.scale;
         EXPECT_EQ(c.columnTen ? kBlue : 0u, PixelOf(context, 10, 1)) << c.scale;
@@ -333,9 +316,9 @@ TEST(LGDIRendererTest, AChangedPolylineIsBuiltAgainAndKeepFalseDropsThePath)
     const auto context = MakeContext(renderer, 10, 10);
     NV::PolylineT<float> line({{0, 1}, {9, 1}}, 1);
     ASSERT_EQ(S_OK, renderer.RenderStart(context));
-    renderer.DrawPolyline(line, Colour(kRed), {0, 0}, {1, 1}, true);
+    renderer.DrawPolyline(line, SceneColour(kRed), {0, 0}, {1, 1}, true);
     line.SetPoints({{0, 6}, {9, 6}});
-    renderer.DrawPolyline(line, Colour(kBlue), {0, 0}, {1, 1}, false);
+    renderer.DrawPolyline(line, SceneColour(kBlue), {0, 0}, {1, 1}, false);
     ASSERT_EQ(S_OK, renderer.RenderFinish(context));
     EXPECT_EQ(kRed, PixelOf(context, 4, 1));
     EXPECT_EQ(kBlue, PixelOf(context, 4, 6));
@@ -357,7 +340,7 @@ TEST(LGDIRendererTest, ColourRectanglesAreScaledMovedAndDrawnFromTheLast)
     EXPECT_EQ(kBlue, PixelOf(context, 10, 9));
     EXPECT_EQ(0u, PixelOf(context, 11, 10));
     EXPECT_EQ(0u, PixelOf(context, 4, 1));
-    Pass(renderer, context, [&] { renderer.FillRect({0, 0, 1, 1}, Colour(kGreen), true); });
+    Pass(renderer, context, [&] { renderer.FillRect({0, 0, 1, 1}, SceneColour(kGreen), true); });
     EXPECT_EQ(kGreen, PixelOf(context, 0, 0)) << "the offset was taken back";
 }
 
@@ -379,7 +362,7 @@ TEST(LGDIRendererTest, TextIsMeasuredWithTrailingSpacesAndDrawnBelowItsPoint)
 
     const auto context = MakeContext(renderer, 60, 40);
     const PointT<std::int32_t> at{10, 12};
-    Pass(renderer, context, [&] { renderer.DrawString(L"Hello", font, at, Colour(0xFF000000)); });
+    Pass(renderer, context, [&] { renderer.DrawString(L"Hello", font, at, SceneColour(0xFF000000)); });
     std::int32_t inked = 0;
     for (std::int32_t y = 0; y < 40; ++y)
     {
@@ -408,7 +391,7 @@ TEST(LGDIRendererTest, FontCacheEntriesAndMetrics)
     EXPECT_EQ(3, bottom);
     renderer.MeasureString(L"x", arial);
     const auto context = MakeContext(renderer, 4, 4);
-    Pass(renderer, context, [&] { renderer.DrawString(L"x", arial, {0, 0}, Colour(kRed)); });
+    Pass(renderer, context, [&] { renderer.DrawString(L"x", arial, {0, 0}, SceneColour(kRed)); });
     EXPECT_EQ(1.0f, renderer.GetFontScale());
     EXPECT_EQ(2u, renderer.GetFontCache().GetCount()) << "pixel for metrics, point for measuring and drawing";
 
@@ -451,7 +434,7 @@ TEST(LGDIRendererTest, SurfacesAreAtLeastOnePixelAndOnlyAWholeViewportRectangleC
     for (const Case& c : cases)
     {
         const auto context = MakeContext(renderer, 10, 10);
-        Pass(renderer, context, [&] { renderer.FillRect({0, 0, 10, 10}, Colour(kRed), true); });
+        Pass(renderer, context, [&] { renderer.FillRect({0, 0, 10, 10}, SceneColour(kRed), true); });
         for (const auto& r : c.dirty)
             context->dirtyRegion.AddRect(r.x, r.y, r.x + r.width, r.y + r.height);
         Pass(renderer, context, [] {});
@@ -488,7 +471,7 @@ TEST(LGDIRendererTest, AWindowPassShowsOnlyItsDirtyRectanglesAndAnOffscreenPassN
         const auto context =
             MakeContext(renderer, 16, 16, reinterpret_cast<NV::WindowHandle>(&window), offscreen);
         context->dirtyRegion.AddRect(2, 2, 4, 5);
-        Pass(renderer, context, [&] { renderer.FillRect({0, 0, 16, 16}, Colour(kBlue), true); });
+        Pass(renderer, context, [&] { renderer.FillRect({0, 0, 16, 16}, SceneColour(kBlue), true); });
         if (offscreen)
         {
             EXPECT_TRUE(target.GetLog().empty());
@@ -512,8 +495,8 @@ TEST(LGDIRendererTest, ScrollingMovesAnOffscreenImageAndCopiesTakeItsParts)
     Pass(renderer, cached,
          [&]
          {
-             renderer.FillRect({0, 0, 8, 20}, Colour(kRed), true);
-             renderer.FillRect({0, 0, 8, 1}, Colour(kGreen), true);
+             renderer.FillRect({0, 0, 8, 20}, SceneColour(kRed), true);
+             renderer.FillRect({0, 0, 8, 1}, SceneColour(kGreen), true);
          });
     EXPECT_EQ(S_OK, renderer.ScrollRenderContext(cached, {0, 10}));
     for (std::int32_t y = 0; y < 10; ++y)

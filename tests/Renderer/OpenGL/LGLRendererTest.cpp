@@ -15,6 +15,7 @@
 #include "Renderer/SystemFonts.h"
 
 #include "../../support/RendererTestScene.h"
+#include "../../support/ExceptionText.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -33,24 +34,11 @@ namespace W = NV::Platform::Wgl;
 using NV::Testing::MakeSceneBitmap;
 using NV::Testing::RendererTestScene;
 using NV::Testing::SceneColour;
+using TestSupport::MessageOf;
 
 constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kGreen = 0xFF00FF00;
 constexpr std::uint32_t kBlue = 0xFF0000FF;
-
-template <class E, class F>
-std::string MessageOf(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const E& e)
-    {
-        return e.what();
-    }
-    return "nothing raised";
-}
 
 // Records message boxes instead of showing them.
 struct BoxRecorder

@@ -3,6 +3,7 @@
 // and a fixture that checks every bitmap and colorizer was let go.
 #include "Utilities/Graphics/LBitmap.h"
 #include "Utilities/Graphics/LColorizer.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 namespace BitmapTesting
 {
 using String = NV::StringT<wchar_t, char>;
+using TestSupport::MessageOf;
 
 inline std::uint32_t Word(const std::uint8_t* bgra)
 {
@@ -40,21 +42,6 @@ inline NV::LColor Colour(std::uint32_t argb)
 inline std::string Utf8(const String& text)
 {
     return text.ToCharString().GetBuffer();
-}
-
-// The text of the exception of type E that f raises, or a note that it raised none.
-template <class E, class F>
-std::string MessageOf(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const E& e)
-    {
-        return e.what();
-    }
-    return "nothing raised";
 }
 
 inline std::string BitmapError(const char* kind, const char* function, int line)
