@@ -6,8 +6,8 @@
 #include "Platform/Graphics/WindowTarget.h"
 #include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
-#include "tests/support/RendererTestScene.h"
 #include "tests/support/ExceptionText.h"
+#include "tests/support/RendererTestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -274,7 +274,10 @@ TEST(LGDIRendererTest, SegmentsTakeThePointsInPairsAndDropAnOddLastOne)
     LGDIRenderer renderer;
     const auto context = MakeContext(renderer, 12, 12);
     const NV::PolylineT<float> points({{1, 2}, {8, 2}, {8, 9}}, 1);
-    Pass(renderer, context, [&] { renderer.DrawLineSegments(points, SceneColour(kRed), {0, 0}, {1, 1}, true); });
+    Pass(renderer, context,
+         [&] {
+             renderer.DrawLineSegments(points, SceneColour(kRed), {0, 0}, {1, 1}, true);
+         });
     EXPECT_EQ(kRed, PixelOf(context, 4, 2));
     EXPECT_EQ(0u, PixelOf(context, 8, 5)) << "no line to the odd last point";
 }

@@ -14,8 +14,8 @@
 #include "Renderer/OpenGL/LGLGlyphRenderer.h"
 #include "Renderer/SystemFonts.h"
 
-#include "../../support/RendererTestScene.h"
 #include "../../support/ExceptionText.h"
+#include "../../support/RendererTestScene.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
