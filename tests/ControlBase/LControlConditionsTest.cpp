@@ -59,7 +59,7 @@ TEST(LControlConditionsTest, WordFollowsTheFlagsAndTheAncestors)
     EXPECT_EQ(child->GetConditionsParam()->newConditions, child->GetConditionFlags())
         << "the children followed the panel";
     tree.panel->SetVisible(true);
-    child->SetLayout(PointerTesting::Fixed(10, 10, 0, 20));
+    child->SetLayout(PointerTesting::FixedLayout(10, 10, 0, 20));
     child->CalculatePlacement();
     EXPECT_EQ(child->GetConditionFlags() & LControl::kVisible, 0u);
 }

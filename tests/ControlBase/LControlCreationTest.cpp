@@ -319,7 +319,7 @@ TEST_F(LControlCreationTest, BuiltTreeStartsFromItsConditionsAndReportsClicks)
     const auto opaque = LookTesting::Handle(LookTesting::Docked(LookTesting::ColourPart(0xFF203040, 1, 1), 15));
     const auto p = Describe(L"Test.Step", L"P");
     const auto button = AddChild(p, L"Test.Step", L"button");
-    button->SetLayout(PointerTesting::Fixed(10, 10, 40, 20));
+    button->SetLayout(PointerTesting::FixedLayout(10, 10, 40, 20));
     auto looks = NV::LSkinDescriptor::LookList::Create();
     looks->Append(opaque);
     p->GetSkin()->SetLookList(looks);

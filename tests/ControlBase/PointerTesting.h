@@ -17,6 +17,7 @@
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationReceiver.h"
 #include "Notification/NotificationNames.h"
+#include "tests/support/FixedLayout.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,18 +27,8 @@
 
 namespace PointerTesting
 {
+using ControlTesting::FixedLayout;
 using NV::RCPtr;
-
-// A layout at (x, y) of its parent's client area with a fixed size.
-inline RCPtr<NV::LLayoutDescriptor> Fixed(double x, double y, double width, double height)
-{
-    auto layout = NV::MakeRC<NV::LLayoutDescriptor>();
-    layout->xPosition = {NV::ReferenceKind::Client, L"", 0.0f, x};
-    layout->yPosition = {NV::ReferenceKind::Client, L"", 0.0f, y};
-    layout->xSize = {NV::ReferenceKind::Self, L"", 0.0f, width};
-    layout->ySize = {NV::ReferenceKind::Self, L"", 0.0f, height};
-    return layout;
-}
 
 enum class Paint
 {
@@ -56,7 +47,7 @@ public:
                                        double y, double width, double height, Paint paint = Paint::Opaque)
     {
         RCPtr<LPointerControl> control(new LPointerControl(parent, name));
-        control->SetLayout(Fixed(x, y, width, height));
+        control->SetLayout(FixedLayout(x, y, width, height));
         RCPtr<NV::LLook> look;
         using namespace LookTesting;
         if (paint == Paint::Opaque)

@@ -6,6 +6,7 @@
 #include "ControlBase/LLayoutDescriptor.h"
 #include "Controls/LLabel.h"
 #include "Controls/LPanel.h"
+#include "tests/support/FixedLayout.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +15,17 @@
 
 namespace
 {
+using ControlTesting::FixedLayout;
 using ControlTesting::LTestRootWindow;
 using NV::ControlRCPtr;
 using NV::LProgressBar;
 using NV::RCPtr;
-using NV::ReferenceKind;
-
-RCPtr<NV::LLayoutDescriptor> Fixed(double x, double y, double width, double height)
-{
-    auto layout = NV::MakeRC<NV::LLayoutDescriptor>();
-    layout->xPosition = {ReferenceKind::Client, L"", 0.0f, x};
-    layout->yPosition = {ReferenceKind::Client, L"", 0.0f, y};
-    layout->xSize = {ReferenceKind::Self, L"", 0.0f, width};
-    layout->ySize = {ReferenceKind::Self, L"", 0.0f, height};
-    return layout;
-}
 
 template <class T>
 RCPtr<T> Child(const ControlRCPtr& parent, const wchar_t* name, double x, double y, double w, double h)
 {
     RCPtr<T> control(new T(parent, name));
-    control->SetLayout(Fixed(x, y, w, h));
+    control->SetLayout(FixedLayout(x, y, w, h));
     control->CalculatePlacement();
     return control;
 }
@@ -45,7 +36,7 @@ struct ProgressBar
     explicit ProgressBar(bool withTimeLabel = true, bool plainPercentLabel = false)
     {
         window->SetRootControl(root);
-        root->SetLayout(Fixed(0, 0, 400, 100));
+        root->SetLayout(FixedLayout(0, 0, 400, 100));
         root->SetCreated(true);
         root->CalculatePlacement();
         bar = Child<LProgressBar>(root, L"progress", 10, 10, 200, 20);

@@ -7,10 +7,11 @@
 #include "ControlBase/LControlDescriptor.h"
 #include "ControlBase/LLayoutDescriptor.h"
 #include "ControlBase/LLook.h"
+#include "Controls/LPanel.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
-#include "Controls/LPanel.h"
 #include "tests/ControlBase/CreationTesting.h"
+#include "tests/support/FixedLayout.h"
 #include "tests/support/LSkinHarness.h"
 #include "tests/support/LTestRootWindow.h"
 
@@ -20,6 +21,7 @@
 
 namespace
 {
+using ControlTesting::FixedLayout;
 using ControlTesting::LTestRootWindow;
 using NV::ControlRCPtr;
 using NV::LScrollbar;
@@ -29,16 +31,6 @@ using NV::RCPtr;
 using NV::ReferenceKind;
 
 constexpr double kThickness = 16.0;
-
-RCPtr<NV::LLayoutDescriptor> FixedLayout(double x, double y, double width, double height)
-{
-    auto layout = NV::MakeRC<NV::LLayoutDescriptor>();
-    layout->xPosition = {ReferenceKind::Client, L"", 0.0f, x};
-    layout->yPosition = {ReferenceKind::Client, L"", 0.0f, y};
-    layout->xSize = {ReferenceKind::Self, L"", 0.0f, width};
-    layout->ySize = {ReferenceKind::Self, L"", 0.0f, height};
-    return layout;
-}
 
 // Counts the value notifications that reach the view's dispatch.
 class LCountingView : public LScrollView

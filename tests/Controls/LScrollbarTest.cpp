@@ -12,6 +12,7 @@
 #include "ControlBase/LSiblingKeyParam.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
+#include "tests/support/FixedLayout.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>
@@ -20,21 +21,11 @@
 
 namespace
 {
+using ControlTesting::FixedLayout;
 using ControlTesting::LTestRootWindow;
 using NV::ControlRCPtr;
 using NV::LScrollbar;
 using NV::RCPtr;
-using NV::ReferenceKind;
-
-RCPtr<NV::LLayoutDescriptor> FixedLayoutAt(double x, double y, double width, double height)
-{
-    auto layout = NV::MakeRC<NV::LLayoutDescriptor>();
-    layout->xPosition = {ReferenceKind::Client, L"", 0.0f, x};
-    layout->yPosition = {ReferenceKind::Client, L"", 0.0f, y};
-    layout->xSize = {ReferenceKind::Self, L"", 0.0f, width};
-    layout->ySize = {ReferenceKind::Self, L"", 0.0f, height};
-    return layout;
-}
 
 // A control with one opaque look of full weight, so that the pointer finds it and its children.
 template <class Base>
@@ -63,7 +54,7 @@ template <class T = NV::LControl>
 ControlRCPtr Part(const ControlRCPtr& parent, const wchar_t* name, double x, double y, double w, double h)
 {
     ControlRCPtr control(new T(parent, name));
-    control->SetLayout(FixedLayoutAt(x, y, w, h));
+    control->SetLayout(FixedLayout(x, y, w, h));
     control->SetCreated(true);
     control->CalculatePlacement();
     return control;
@@ -75,11 +66,11 @@ struct Scrollbar
     explicit Scrollbar(bool vertical = true)
     {
         window->SetRootControl(root);
-        root->SetLayout(FixedLayoutAt(0, 0, 300, 300));
+        root->SetLayout(FixedLayout(0, 0, 300, 300));
         root->SetCreated(true);
         root->CalculatePlacement();
         bar = RCPtr<LScrollbar>(new LLooked<LScrollbar>(root, L"bar"));
-        bar->SetLayout(vertical ? FixedLayoutAt(10, 10, 16, 240) : FixedLayoutAt(10, 10, 240, 16));
+        bar->SetLayout(vertical ? FixedLayout(10, 10, 16, 240) : FixedLayout(10, 10, 240, 16));
         bar->CalculatePlacement();
         using Button = LLooked<NV::LButton>;
         if (vertical)
