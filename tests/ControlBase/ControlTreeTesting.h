@@ -6,6 +6,7 @@
 #include "ControlBase/LControl.h"
 #include "ControlBase/LLayoutDescriptor.h"
 #include "System/LKeyParam.h"
+#include "tests/support/ChildHitTest.h"
 
 #include <cstdint>
 #include <string>
@@ -126,20 +127,7 @@ public:
     NV::ControlRCPtr FindControlAt(const NV::PointT<std::int32_t>& point, bool accept,
                                    NV::PointT<std::int32_t>& found, std::int32_t& zOrder) override
     {
-        found = {};
-        if (point.x < 0 || point.y < 0 || point.x >= mWidth || point.y >= mHeight)
-            return NV::ControlRCPtr();
-        for (std::uint32_t i = GetChildren().Count(); i-- > 0;)
-        {
-            const NV::ControlRCPtr child = GetChildren().GetAt(i, kDrawingOrder);
-            const NV::RectT<double> rect = child->GetRect();
-            const NV::PointT<std::int32_t> local{point.x - static_cast<std::int32_t>(rect.x),
-                                                 point.y - static_cast<std::int32_t>(rect.y)};
-            if (NV::ControlRCPtr hit = child->FindControlAt(local, accept, found, zOrder))
-                return hit;
-        }
-        found = point;
-        return NV::ControlRCPtr(this);
+        return ControlTesting::FindDeepestAt(*this, mWidth, mHeight, point, accept, found, zOrder);
     }
     // Records the pass, and hands its unclipped children to the root window for the later pass.
     NVRESULT Draw(const NV::RCPtr<NV::LRenderer>&, const NV::RectRegion&, NV::ControlArray& unclipped,

@@ -29,6 +29,7 @@
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "Settings/LStringTable.h"
 #include "System/LKeyParam.h"
+#include "tests/support/ChildHitTest.h"
 #include "tests/support/LSavedVariable.h"
 #include "tests/support/LTempFolder.h"
 
@@ -88,21 +89,8 @@ public:
     NV::ControlRCPtr FindControlAt(const NV::PointT<std::int32_t>& point, bool accept, NV::PointT<std::int32_t>& found,
                                    std::int32_t& zOrder) override
     {
-        found = {};
         const NV::RectT<double> own = GetRect();
-        if (point.x < 0 || point.y < 0 || point.x >= own.width || point.y >= own.height)
-            return NV::ControlRCPtr();
-        for (std::uint32_t i = GetChildren().Count(); i-- > 0;)
-        {
-            const NV::ControlRCPtr child = GetChildren().GetAt(i, kDrawingOrder);
-            const NV::RectT<double> rect = child->GetRect();
-            const NV::PointT<std::int32_t> local{point.x - static_cast<std::int32_t>(rect.x),
-                                                 point.y - static_cast<std::int32_t>(rect.y)};
-            if (NV::ControlRCPtr hit = child->FindControlAt(local, accept, found, zOrder))
-                return hit;
-        }
-        found = point;
-        return NV::ControlRCPtr(this);
+        return ControlTesting::FindDeepestAt(*this, own.width, own.height, point, accept, found, zOrder);
     }
     // Recorded, then handled as any control handles keys (the hot keys among them).
     NVRESULT OnKey(const NV::RCPtr<NV::LKeyParam>& key) override
