@@ -259,12 +259,8 @@ MidiResult LMidiInputQueue::AddBuffer(MidiHeader& header)
     std::lock_guard held(mState->lock);
     if (mState->closed)
         return MMSYSERR_INVALHANDLE;
-    if (!(header.flags & MHDR_PREPARED))
-        return MIDIERR_UNPREPARED;
-    if (header.flags & MHDR_INQUEUE)
-        return MIDIERR_STILLPLAYING;
-    if (!header.data || header.bufferLength == 0)
-        return MMSYSERR_INVALPARAM;
+    if (const MidiResult refused = CheckHeaderToQueue(header); refused != MMSYSERR_NOERROR)
+        return refused;
     header.bytesRecorded = 0;
     header.flags = (header.flags & ~MHDR_DONE) | MHDR_INQUEUE;
     mState->buffers.push_back(&header);

@@ -145,12 +145,8 @@ MidiResult LMidiOutputQueue::LongMessage(MidiHeader& header)
     std::lock_guard held(mLock);
     if (mClosed)
         return MMSYSERR_INVALHANDLE;
-    if (!(header.flags & MHDR_PREPARED))
-        return MIDIERR_UNPREPARED;
-    if (header.flags & MHDR_INQUEUE)
-        return MIDIERR_STILLPLAYING;
-    if (!header.data || header.bufferLength == 0)
-        return MMSYSERR_INVALPARAM;
+    if (const MidiResult refused = CheckHeaderToQueue(header); refused != MMSYSERR_NOERROR)
+        return refused;
     header.flags = (header.flags & ~MHDR_DONE) | MHDR_INQUEUE;
     mJobs.push_back(
         Job{std::vector<std::uint8_t>(header.data, header.data + header.bufferLength), &header, nullptr, 0});

@@ -62,4 +62,15 @@ std::uint32_t ShortMessageLength(std::uint8_t status)
         return 2;
     return 1;
 }
+
+MidiResult CheckHeaderToQueue(const MidiHeader& header)
+{
+    if (!(header.flags & MHDR_PREPARED))
+        return MIDIERR_UNPREPARED;
+    if (header.flags & MHDR_INQUEUE)
+        return MIDIERR_STILLPLAYING;
+    if (!header.data || header.bufferLength == 0)
+        return MMSYSERR_INVALPARAM;
+    return MMSYSERR_NOERROR;
+}
 } // namespace NV::Platform::Midi

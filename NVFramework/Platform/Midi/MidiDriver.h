@@ -161,4 +161,9 @@ std::string GetMidiSystemUnavailableReason();
 
 // Number of bytes of a short message by its first byte, as the send path counts them.
 std::uint32_t ShortMessageLength(std::uint8_t status);
+
+// Whether a device may take the header into its queue (a buffer to fill, or a message to send):
+// MIDIERR_UNPREPARED unless it was prepared, MIDIERR_STILLPLAYING while it is queued already,
+// MMSYSERR_INVALPARAM without data; otherwise MMSYSERR_NOERROR.
+MidiResult CheckHeaderToQueue(const MidiHeader& header);
 } // namespace NV::Platform::Midi
