@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace NV::Platform
@@ -139,9 +140,31 @@ VideoAhead& Ahead()
     return ahead;
 }
 
+// Starts the display library: false when it could not reach the display. A display named in
+// the environment that refuses the connection (an X server resetting itself after its last
+// client left refuses whoever comes during the reset) makes the library fall back to a driver
+// that shows nothing, and report success: unless a driver was chosen by name, that counts as a
+// failed start, never as windows nobody sees.
+bool StartDisplayLibrary()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && *chosen != '\0')
+        return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("the display could not be reached");
+        return false;
+    }
+    return true;
+}
+
 int SDLCALL StartVideoOnThread(void*)
 {
-    Ahead().started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    Ahead().started = StartDisplayLibrary();
     return 0;
 }
 
@@ -173,7 +196,7 @@ bool NativeWindow::StartVideo()
         if (!HasDisplayToShowOn())
             return false;
         ++gVideoStartAttempts;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        if (!StartDisplayLibrary())
             return false;
     }
     ++gVideoStarts;

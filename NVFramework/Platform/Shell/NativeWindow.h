@@ -52,7 +52,7 @@ class NativeWindow
 public:
     // Starts the display (counted: each successful StartVideo needs its StopVideo). False when
     // there is none: neither DISPLAY nor WAYLAND_DISPLAY names one and SDL_VIDEODRIVER chooses no
-    // driver (a test's offscreen one).
+    // driver (a test's offscreen one); false too when the display named cannot be reached.
     static bool StartVideo();
     static void StopVideo();
     // Begins starting the display on a thread of its own, for a caller that has other work to

@@ -29,4 +29,21 @@ TEST(NativeWindowVideo, StartsOnlyWithADisplayOrAChosenDriver)
     NativeWindow::StopVideo();
     EXPECT_FALSE(NativeWindow::IsVideoStarted());
 }
+
+// A display named in the environment that does not take the connection (no server there, or an X
+// server resetting itself after its last client left) fails the start, begun ahead or not: the
+// library would otherwise fall back by itself to a driver that shows nothing, and a program would
+// wait for ever behind a window nobody sees.
+TEST(NativeWindowVideo, ADisplayThatCannotBeReachedFailsTheStart)
+{
+    const LSavedVariable display("DISPLAY", ":31999");
+    const LSavedVariable wayland("WAYLAND_DISPLAY");
+    const LSavedVariable driver("SDL_VIDEODRIVER");
+    ASSERT_FALSE(NativeWindow::IsVideoStarted());
+    EXPECT_FALSE(NativeWindow::StartVideo());
+    EXPECT_FALSE(NativeWindow::IsVideoStarted());
+    NativeWindow::StartVideoAhead();
+    EXPECT_FALSE(NativeWindow::StartVideo());
+    EXPECT_FALSE(NativeWindow::IsVideoStarted());
+}
 } // namespace
