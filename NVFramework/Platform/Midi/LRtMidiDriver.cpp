@@ -422,8 +422,10 @@ LRtMidiDriver::LRtMidiDriver(Api api, std::uint32_t openTimeoutMs) : mImpl(std::
         api = access("/dev/snd/seq", R_OK | W_OK) == 0 ? Api::Alsa : Api::Jack;
     mImpl->api = api;
     mImpl->openTimeoutMs = openTimeoutMs;
-    // Listing must never start a JACK server as a side effect.
-    setenv("JACK_NO_START_SERVER", "1", 0);
+    // Listing must never start a JACK server as a side effect: the one JACK client of the driver
+    // is opened without starting one (RtMidi opens none over JACK). The environment is left as
+    // it is: the driver is made while other threads run (the display starting ahead reads it),
+    // and changing the environment beside them is a race.
     RouteJackLibraryOutput();
 }
 
