@@ -5,10 +5,12 @@
 //   GLSceneWindow [seconds]
 #define SDL_MAIN_HANDLED
 #include "Platform/GL/Wgl.h"
+#include "Platform/Shell/NativeWindow.h"
 #include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
 #include "Renderer/OpenGL/LGLRenderer.h"
 
+#include "../LRecordingRenderer.h"
 #include "../RendererTestScene.h"
 
 #include <SDL.h>
@@ -18,8 +20,6 @@
 
 namespace
 {
-NV::ConstRCPtr<NV::LRenderer> sApplicationRenderer;
-
 void DrawFrame(NV::LRenderer& renderer, const NV::RCPtr<NV::LRenderContextInfo>& context,
                const NV::Testing::RendererTestScene& scene, const NV::ConstRCPtr<NV::LFont>& font)
 {
@@ -41,15 +41,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
-    // The window is made under the attributes of the context layer's double-buffered format.
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    NV::Platform::NativeWindow::UseGLWindowFormat();
     SDL_Window* sdl =
         SDL_CreateWindow("OpenGL renderer", 20, 20, 200, 180, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!sdl)
@@ -63,8 +55,7 @@ int main(int argc, char** argv)
         NV::LGLRenderer::Install();
         const NV::RCPtr<NV::LRenderer> renderer =
             NV::LRenderer::Create(NV::LRenderer::kOpenGL, NV::LGLRenderer::ToWindowHandle(window));
-        sApplicationRenderer = renderer;
-        NV::SetApplicationRendererGetter([] { return sApplicationRenderer; });
+        const RendererTesting::CApplicationRendererScope rendererScope{renderer};
         NV::RCPtr<NV::LRenderContextInfo> context;
         renderer->InitRenderContextInfo({0, 0, 200, 180}, NV::LGLRenderer::ToWindowHandle(window), false,
                                         context);
@@ -89,8 +80,6 @@ int main(int argc, char** argv)
                     DrawFrame(*renderer, context, scene, font);
             }
         }
-        NV::SetApplicationRendererGetter(nullptr);
-        sApplicationRenderer = nullptr;
     }
     NV::Platform::Wgl::DestroyWindow(window);
     SDL_DestroyWindow(sdl);
