@@ -101,13 +101,7 @@ ControlRCPtr LControlFactory::CreateSkinControl(const String& name, const RCPtr<
     // The skin's own descriptor: the loaded skin keeps the control visible from now on.
     if (descriptor->GetLayout())
         descriptor->GetLayout()->visible = true;
-    const CreateFunction creator = ResolveCreator(descriptor);
-    if (creator == nullptr)
-        return ControlRCPtr();
-    const ControlRCPtr control = creator(ControlRCPtr(), descriptor, rootWindow);
-    if (control)
-        control->SetRootWindow(rootWindow);
-    return control;
+    return CreateControlFromDescriptor(descriptor, rootWindow);
 }
 
 // --- The application descriptor and the current skin -----------------------------------------
