@@ -107,18 +107,23 @@ std::vector<JsonDockedPartRecord> JsonReadDockedPartList(const json& array)
     return parts;
 }
 
-JsonDockedPartRecord JsonReadDockedPart(const json& record)
+LDockPlacement JsonReadDockPlacement(const json& record)
 {
     namespace Keys = DescriptorKeys::DockedPart;
-    JsonDockedPartRecord docked;
-    docked.name = JsonGetWString(record.at(Keys::kName));
     const auto left = JsonGetOptionalInt(record, Keys::kOffsetLeft);
     const auto top = JsonGetOptionalInt(record, Keys::kOffsetTop);
     const auto right = JsonGetOptionalInt(record, Keys::kOffsetRight);
     const auto bottom = JsonGetOptionalInt(record, Keys::kOffsetBottom);
     const auto width = JsonGetOptionalInt(record, Keys::kWidth);
     const auto height = JsonGetOptionalInt(record, Keys::kHeight);
-    docked.placement = LDockPlacement::FromMembers(left, top, right, bottom, width, height);
+    return LDockPlacement::FromMembers(left, top, right, bottom, width, height);
+}
+
+JsonDockedPartRecord JsonReadDockedPart(const json& record)
+{
+    JsonDockedPartRecord docked;
+    docked.name = JsonGetWString(record.at(DescriptorKeys::DockedPart::kName));
+    docked.placement = JsonReadDockPlacement(record);
     return docked;
 }
 

@@ -88,6 +88,8 @@ JsonSharedNonClientListRecord JsonReadSharedNonClientList(const nlohmann::json& 
 // own type error.
 std::vector<JsonDockedPartRecord> JsonReadDockedPartList(const nlohmann::json& array);
 JsonDockedPartRecord JsonReadDockedPart(const nlohmann::json& record);
+// A docked part's placement: its four offsets and its size, each optional.
+LDockPlacement JsonReadDockPlacement(const nlohmann::json& record);
 JsonSharedLookRecord JsonReadSharedLook(const nlohmann::json& record);
 JsonClientPartRecord JsonReadClientPart(const nlohmann::json& record);
 // The look's "text" member read as a look text record; empty when the member is absent.

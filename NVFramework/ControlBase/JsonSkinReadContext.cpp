@@ -263,16 +263,9 @@ LNonClientList::DockedParts JsonSkinReadContext::ReadDockedParts(const json& arr
 
 RCPtr<LDockedPart> JsonSkinReadContext::ReadDockedPart(const json& record)
 {
-    namespace Keys = DescriptorKeys::DockedPart;
     const RCPtr<LVisualPartDescriptor> part =
-        FindPart(JsonGetWString(record.at(Keys::kName)), "part not found");
-    const auto left = JsonGetOptionalInt(record, Keys::kOffsetLeft);
-    const auto top = JsonGetOptionalInt(record, Keys::kOffsetTop);
-    const auto right = JsonGetOptionalInt(record, Keys::kOffsetRight);
-    const auto bottom = JsonGetOptionalInt(record, Keys::kOffsetBottom);
-    const auto width = JsonGetOptionalInt(record, Keys::kWidth);
-    const auto height = JsonGetOptionalInt(record, Keys::kHeight);
-    return LDockedPart::Create(part, LDockPlacement::FromMembers(left, top, right, bottom, width, height));
+        FindPart(JsonGetWString(record.at(DescriptorKeys::DockedPart::kName)), "part not found");
+    return LDockedPart::Create(part, JsonReadDockPlacement(record));
 }
 
 std::pair<String, RCPtr<LLookDescriptor>> JsonSkinReadContext::ReadLook(const json& record)
