@@ -209,34 +209,11 @@ NVRESULT JsonSkinStorageBackend::SaveControlDescriptor(const ConstRCPtr<LSkinDes
 
 void JsonSkinStorageBackend::WriteFile(const String& path, const void* data, std::size_t length)
 {
-    const std::string target = File::ToSystemPath(path);
-    std::string temporary;
-    const int fd = Platform::CreateUniqueFile(target + ".tmp.", temporary);
-    if (fd < 0)
+    Platform::ReplacementFile file(File::ToSystemPath(path), ".tmp.");
+    const int fd = file.GetDescriptor();
+    if (fd < 0 || Platform::WriteFileDescriptor(fd, data, length) != static_cast<std::int64_t>(length) ||
+        !Platform::SetFileDescriptorMode(fd, Platform::NewFileMode()) || !file.Commit())
         throw std::runtime_error("failed to write file");
-    // Closes the descriptor and removes the temporary file unless it took the target's place.
-    struct Pending
-    {
-        int fd;
-        const std::string& temporary;
-        bool open = true;
-        bool done = false;
-        ~Pending()
-        {
-            if (open)
-                Platform::CloseFileDescriptor(fd);
-            if (!done)
-                Platform::RemoveFile(temporary);
-        }
-    } pending{fd, temporary};
-
-    if (Platform::WriteFileDescriptor(fd, data, length) != static_cast<std::int64_t>(length) ||
-        !Platform::SetFileDescriptorMode(fd, Platform::NewFileMode()) || !Platform::SyncFileDescriptor(fd))
-        throw std::runtime_error("failed to write file");
-    pending.open = false;
-    if (!Platform::CloseFileDescriptor(fd) || !Platform::RenameFile(temporary, target))
-        throw std::runtime_error("failed to write file");
-    pending.done = true;
 }
 
 NVRESULT

@@ -274,6 +274,38 @@ int CreateUniqueFile(const std::string& prefix, std::string& created)
     return fd;
 }
 
+ReplacementFile::ReplacementFile(const std::string& target, const std::string& suffix) : mTarget(target)
+{
+    mFd = CreateUniqueFile(target + suffix, mTemporary);
+    mOpen = mFd >= 0;
+}
+
+ReplacementFile::~ReplacementFile()
+{
+    if (mOpen)
+        CloseFileDescriptor(mFd);
+    if (mFd >= 0 && !mDone)
+        RemoveFile(mTemporary);
+}
+
+bool ReplacementFile::Commit()
+{
+    if (!mOpen)
+        return false;
+    errno = 0;
+    if (!SyncFileDescriptor(mFd))
+        return false;
+    mOpen = false;
+    errno = 0;
+    if (!CloseFileDescriptor(mFd))
+        return false;
+    errno = 0;
+    if (!RenameFile(mTemporary, mTarget))
+        return false;
+    mDone = true;
+    return true;
+}
+
 bool GetFileMode(const std::string& path, std::uint32_t& mode)
 {
     struct stat st

@@ -76,6 +76,35 @@ std::string ResolveSymbolicLinks(const std::string& path);
 // exclusively: an existing entry of that name, a link included, is never opened. Returns the
 // close-on-exec read-write descriptor and sets created, or -1.
 int CreateUniqueFile(const std::string& prefix, std::string& created);
+
+// A file that takes the place of a target in one step once it is written: a new file made
+// beside the target as CreateUniqueFile makes one (prefix: the target's path and the suffix),
+// whose descriptor the caller writes. Commit flushes it to the storage device, closes it and
+// renames it over the target. Until that has gone through, the destructor closes the descriptor
+// and removes the file, also when the writer raises: a failed save leaves the target as it was
+// and nothing beside it.
+class ReplacementFile
+{
+public:
+    ReplacementFile(const std::string& target, const std::string& suffix);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // The descriptor to write, or -1 when the file could not be made.
+    int GetDescriptor() const { return mFd; }
+    // False at the first step that fails (errno cleared before each step, then as the system
+    // set it); nothing is done without a descriptor.
+    bool Commit();
+
+private:
+    std::string mTarget;
+    std::string mTemporary;
+    int mFd = -1;
+    bool mOpen = false;
+    bool mDone = false;
+};
+
 // The permission bits of the file at path (following links); false when it cannot be read.
 bool GetFileMode(const std::string& path, std::uint32_t& mode);
 bool SetFileDescriptorMode(int fd, std::uint32_t mode);

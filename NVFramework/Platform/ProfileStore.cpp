@@ -198,18 +198,10 @@ bool WriteProfileBinary(const std::string& company, const std::string& section, 
         for (const auto& [valueName, hex] : sectionValues)
             text += valueName + "=" + hex + "\n";
     }
-    std::string temporary;
-    const int fd = CreateUniqueFile(path + ".", temporary);
-    if (fd < 0)
-        return false;
-    const bool written = WriteFileDescriptor(fd, text.data(), text.size()) == static_cast<std::int64_t>(text.size()) &&
-                         SyncFileDescriptor(fd);
-    const bool closed = CloseFileDescriptor(fd);
-    if (!written || !closed || !RenameFile(temporary, path))
-    {
-        RemoveFile(temporary);
-        return false;
-    }
-    return true;
+    ReplacementFile file(path, ".");
+    const int fd = file.GetDescriptor();
+    return fd >= 0 &&
+           WriteFileDescriptor(fd, text.data(), text.size()) == static_cast<std::int64_t>(text.size()) &&
+           file.Commit();
 }
 } // namespace NV::Platform

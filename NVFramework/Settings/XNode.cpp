@@ -806,29 +806,11 @@ int XNode::SaveFile(const char* path, std::uint16_t options) const
     }
     // The text goes to a new file of a unique name beside the target, created exclusively, so
     // that two saves never share it and nothing planted under a guessable name is followed.
-    std::string temporary;
     errno = 0;
-    const int fd = NV::Platform::CreateUniqueFile(target + ".tmp.", temporary);
+    NV::Platform::ReplacementFile file(target, ".tmp.");
+    const int fd = file.GetDescriptor();
     if (fd < 0)
         return ErrorNumber();
-
-    // Closes the descriptor and removes the temporary file unless the save went through,
-    // also when the writer raises.
-    struct Pending
-    {
-        int fd;
-        const std::string& temporary;
-        bool open = true;
-        bool done = false;
-        ~Pending()
-        {
-            if (open)
-                NV::Platform::CloseFileDescriptor(fd);
-            if (!done)
-                NV::Platform::RemoveFile(temporary);
-        }
-    } pending{fd, temporary};
-
     errno = 0;
     if (!NV::Platform::SetFileDescriptorMode(fd, mode))
         return ErrorNumber();
@@ -836,17 +818,8 @@ int XNode::SaveFile(const char* path, std::uint16_t options) const
     int result = Write(output, static_cast<std::uint16_t>(options | kWriteHeader));
     if (result != 0)
         return result;
-    errno = 0;
-    if (!NV::Platform::SyncFileDescriptor(fd))
+    if (!file.Commit())
         return ErrorNumber();
-    pending.open = false;
-    errno = 0;
-    if (!NV::Platform::CloseFileDescriptor(fd))
-        return ErrorNumber();
-    errno = 0;
-    if (!NV::Platform::RenameFile(temporary, target))
-        return ErrorNumber();
-    pending.done = true;
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -49,6 +50,57 @@ TEST(OpenFileDescriptor, RefusesPipesAndFoldersWithoutWaiting)
     EXPECT_FALSE(IsRegularFile(folder));
     EXPECT_TRUE(IsRegularFile(ExecutableFolder() + "/PlatformTests"));
     std::filesystem::remove_all(folder);
+}
+
+// A replacement takes the target's place only when committed; one abandoned (a failed or raising
+// writer) leaves the target as it was, and neither leaves anything beside it.
+TEST(ReplacementFile, TakesTheTargetsPlaceOnlyWhenCommitted)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("replacement-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string target = (folder / "settings").string();
+    const auto write = [](const std::string& path, const std::string& text)
+    {
+        const int fd = OpenFileDescriptor(path, {true, true, false});
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(WriteFileDescriptor(fd, text.data(), text.size()), static_cast<std::int64_t>(text.size()));
+        ASSERT_TRUE(CloseFileDescriptor(fd));
+    };
+    const auto read = [&]
+    {
+        std::string text(64, '\0');
+        const int fd = OpenFileDescriptor(target, {});
+        const std::int64_t n = ReadFileDescriptor(fd, text.data(), text.size());
+        CloseFileDescriptor(fd);
+        text.resize(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+        return text;
+    };
+    const auto entries = [&]
+    {
+        return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    };
+    write(target, "old");
+    {
+        ReplacementFile abandoned(target, ".tmp.");
+        ASSERT_GE(abandoned.GetDescriptor(), 0);
+        ASSERT_EQ(WriteFileDescriptor(abandoned.GetDescriptor(), "half", 4), 4);
+        EXPECT_EQ(entries(), 2);
+    }
+    EXPECT_EQ(read(), "old");
+    EXPECT_EQ(entries(), 1);
+    {
+        ReplacementFile replacement(target, ".tmp.");
+        ASSERT_EQ(WriteFileDescriptor(replacement.GetDescriptor(), "new", 3), 3);
+        EXPECT_TRUE(replacement.Commit());
+    }
+    EXPECT_EQ(read(), "new");
+    EXPECT_EQ(entries(), 1);
+    // No folder to make it in: no descriptor, and nothing to commit.
+    ReplacementFile nowhere((folder / "missing" / "settings").string(), ".tmp.");
+    EXPECT_LT(nowhere.GetDescriptor(), 0);
+    EXPECT_FALSE(nowhere.Commit());
+    fs::remove_all(folder);
 }
 
 TEST(ResolveIPv4, GivesDottedAddressesAndEmptyForNothing)
