@@ -3,7 +3,9 @@
 // SDL talks to the session bus there, and libdbus keeps a buffer for the process that the leak
 // checker reports at exit; GTK, started by the file chooser, keeps its type system, settings and
 // fontconfig's configuration for the process the same way. None of it is ours to free.
-#if defined(__SANITIZE_ADDRESS__)
+#include "tests/support/SanitizerBuild.h"
+
+#if defined(NV_TEST_ADDRESS_SANITIZER)
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libdbus-1.so\n"

@@ -3,13 +3,15 @@
 // libjack's lock-free ring buffers look like races to ThreadSanitizer (the library is not
 // instrumented), and RtMidi keeps the ring buffers of a JACK output whose server was not
 // running; neither is ours to mend.
-#if defined(__SANITIZE_THREAD__)
+#include "tests/support/SanitizerBuild.h"
+
+#if defined(NV_TEST_THREAD_SANITIZER)
 extern "C" const char* __tsan_default_suppressions()
 {
     return "race:libjack.so\nrace:librtmidi.so\n";
 }
 #endif
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(NV_TEST_ADDRESS_SANITIZER)
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:jack_ringbuffer_create\n";

@@ -2,7 +2,9 @@
 // Include in exactly one source file of each test program that makes GL contexts. Mesa keeps
 // allocations of its driver (the loaded llvmpipe, its shader cache and the EGL display, which
 // lives for the process) that the leak checker reports at exit; none is ours to free.
-#if defined(__SANITIZE_ADDRESS__)
+#include "tests/support/SanitizerBuild.h"
+
+#if defined(NV_TEST_ADDRESS_SANITIZER)
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libEGL_mesa.so\nleak:libgallium\nleak:swrast_dri.so\nleak:libLLVM\nleak:libglapi.so\n"
