@@ -11,7 +11,8 @@ namespace NV
 namespace
 {
 constexpr std::uint32_t kLeftPressedBit = 0x10;
-constexpr const char* kSource = "NVFramework/Controls/DropDownControl";
+// Not kSource: inside the control's members that name finds LControl's own.
+constexpr const char* kDropDownSource = "NVFramework/Controls/DropDownControl";
 } // namespace
 
 LDropDownControl::LDropDownControl(const ControlRCPtr& parent, const String& name) : LControl(parent, name) {}
@@ -47,7 +48,7 @@ NVRESULT LDropDownControl::Initialize()
     mOwnHandlers = MakeRC<OwnHandlers>(this);
     const NVRESULT registered = mOwnHandlers->RegisterForNotification(
         &LDropDownControl::OnMouseDown, NotificationDistributorRCPtr(this), NID_MOUSE_DOWN, 0);
-    ThrowIfFailed(registered, "NV::LDropDownControl::Initialize", kSource, __LINE__);
+    ThrowIfFailed(registered, "NV::LDropDownControl::Initialize", kDropDownSource, __LINE__);
     return result;
 }
 
