@@ -232,7 +232,8 @@ TEST_F(JsonSkinStorageBackendTest, SeparatelyStoredApplicationSkins)
     // A stored document has elements and control skins of its own.
     json darkFile = MinimalDocument();
     darkFile["suffixes"] = {"Large", "Blue"};
-    darkFile["subControls"] = {ChildJson("B", "Button", "Plain")};
+    // A braced list of one JSON value is that value under clang, an array of it under g++.
+    darkFile["subControls"] = json::array({ChildJson("B", "Button", "Plain")});
     Write("AppSkins/Dark.appskin", darkFile.dump());
     Write("SharedComponents/Skins/Framework.Skinning.appskin", R"({"font": {"size": 8}})");
     RCPtr<LApplicationDescriptor> application;

@@ -19,7 +19,7 @@
 
 namespace ControlTesting
 {
-class FakeOSWindow : public NV::IWindowOSServices
+class FakeOSWindow final : public NV::IWindowOSServices
 {
 public:
     explicit FakeOSWindow(std::int32_t width = 200, std::int32_t height = 100) : clientSize{width, height}

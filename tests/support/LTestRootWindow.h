@@ -212,6 +212,8 @@ public:
     std::vector<std::int32_t> endedWith;
 
     // --- Input ---------------------------------------------------------------------------------
+    // Release(button, point) lets a button go; the reference count's Release() stays reachable.
+    using NV::LRootWindowBase::Release;
     void MoveTo(const NV::PointT<std::int32_t>& point)
     {
         mPointer = point;

@@ -182,7 +182,8 @@ TEST(Variant, AssignmentCopiesOwnedBlocksAndSharesBorrowedOnes)
     EXPECT_EQ(std::memcmp(copy.GetBytes(length), kBlock, 8), 0);
     EXPECT_EQ(std::memcmp(assigned.GetBytes(length), kBlock, 8), 0);
 
-    assigned = assigned;
+    Variant& same = assigned;
+    assigned = same;
     EXPECT_EQ(std::memcmp(assigned.GetBytes(length), kBlock, 8), 0);
 
     Variant borrowed;
