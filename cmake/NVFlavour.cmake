@@ -32,12 +32,19 @@ if(NV_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
 endif()
 
+# In the sanitizer flavours the libraries and programs under test build at -O1 with full
+# instrumentation. The tests, their support libraries and helper programs (everything
+# tests/CMakeLists.txt builds, which adds NV_TEST_COMPILE_OPTIONS) are instrumented as fully but
+# not optimised: they are most of the compiling, and the code under test is checked the same.
+set(NV_TEST_COMPILE_OPTIONS "")
 if(NV_FLAVOUR STREQUAL "asan")
     set(_nv_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 ${_nv_g}")
+    set(NV_TEST_COMPILE_OPTIONS -O0)
 elseif(NV_FLAVOUR STREQUAL "tsan")
     set(_nv_san -fsanitize=thread -fno-omit-frame-pointer)
     set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 ${_nv_g}")
+    set(NV_TEST_COMPILE_OPTIONS -O0)
 elseif(NV_FLAVOUR STREQUAL "fuzz")
     set(_nv_san -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 elseif(NOT NV_FLAVOUR STREQUAL "release")
