@@ -144,18 +144,6 @@ const Format* FindFormat(BackEnd backEnd, std::int32_t index)
     return backEnd == BackEnd::Egl ? &kEglFormats[index - 1] : &kSdlFormats[index - 1];
 }
 
-void SetSdlAttributes(const Format& format)
-{
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffered ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-}
-
 // The device context's window, or null with the error set.
 GLWindow* WindowOf(HDC dc)
 {
@@ -338,7 +326,7 @@ BOOL SetPixelFormat(HDC dc, std::int32_t format, const PIXELFORMATDESCRIPTOR*)
     {
         // SDL reads the attributes when it makes a context; the host's windows are made with
         // SDL_WINDOW_OPENGL under the same attributes.
-        SetSdlAttributes(*chosen);
+        UseSdlWindowFormat(chosen->doubleBuffered);
     }
     window->format = format;
     return 1;
@@ -584,5 +572,17 @@ std::wstring FormatErrorMessage(std::uint32_t code)
     default:
         return {};
     }
+}
+void UseSdlWindowFormat(bool doubleBuffered)
+{
+    // 8 bits a channel, no depth or stencil.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, doubleBuffered ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 } // namespace NV::Platform::Wgl

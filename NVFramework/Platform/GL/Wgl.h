@@ -86,6 +86,10 @@ inline constexpr std::uint32_t ERROR_BACK_END = 0x20000001;
 // DestroyWindow frees what the layer made; a window must outlive its device contexts.
 HWND CreatePbufferWindow(std::int32_t width, std::int32_t height);
 HWND AttachSdlWindow(void* sdlWindow);
+// Sets the display library's attributes, which it reads when it makes an OpenGL window or
+// context, to the layer's format, double-buffered or not: a host makes its OpenGL windows under
+// the double-buffered one.
+void UseSdlWindowFormat(bool doubleBuffered);
 HWND CreateProbeWindow(HWND like);
 BOOL DestroyWindow(HWND window);
 

@@ -1,5 +1,6 @@
 #include "Platform/Shell/NativeWindow.h"
 
+#include "Platform/GL/Wgl.h"
 #include "Platform/Shell/EventTranslation.h"
 #include "Platform/WideText.h"
 
@@ -241,19 +242,6 @@ std::uint32_t NativeWindow::GetVideoStartAttempts()
     return gVideoStartAttempts;
 }
 
-void NativeWindow::UseGLWindowFormat()
-{
-    // The context layer's format: 8 bits a channel, double-buffered, no depth or stencil.
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-}
-
 std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, const ScreenRect& client,
                                                    const NativeWindowOptions& options)
 {
@@ -271,7 +259,7 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, co
         flags |= SDL_WINDOW_SKIP_TASKBAR;
     if (options.opengl)
     {
-        UseGLWindowFormat();
+        Wgl::UseSdlWindowFormat(true);
         flags |= SDL_WINDOW_OPENGL;
         // The GL library stays loaded for the run once a GL window needed it, rather than being
         // unloaded with the last GL window and loaded again with the next.

@@ -70,9 +70,6 @@ public:
     // (the reason in GetLastErrorText). Sides below 1 count as 1.
     static std::unique_ptr<NativeWindow> Create(const std::wstring& title, const ScreenRect& client,
                                                 const NativeWindowOptions& options);
-    // Asks the display library to make the next OpenGL window in the context layer's format, as
-    // Create does for an opengl window: for a caller that makes such a window itself.
-    static void UseGLWindowFormat();
     ~NativeWindow();
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;

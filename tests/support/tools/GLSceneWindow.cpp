@@ -5,7 +5,6 @@
 //   GLSceneWindow [seconds]
 #define SDL_MAIN_HANDLED
 #include "Platform/GL/Wgl.h"
-#include "Platform/Shell/NativeWindow.h"
 #include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
 #include "Renderer/OpenGL/LGLRenderer.h"
@@ -41,7 +40,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
-    NV::Platform::NativeWindow::UseGLWindowFormat();
+    NV::Platform::Wgl::UseSdlWindowFormat(true);
     SDL_Window* sdl =
         SDL_CreateWindow("OpenGL renderer", 20, 20, 200, 180, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!sdl)
