@@ -17,11 +17,22 @@ namespace
 using namespace MidiTest;
 using TestSupport::LJackServer;
 
+// The peer's input: a virtual JACK port "Peer In:KRT25", open from construction on, that keeps
+// every message it receives.
 struct PeerInput
 {
+    PeerInput()
+    {
+        port.ignoreTypes(false, false, false);
+        port.setCallback(&PeerInput::OnMessage, this);
+        port.openVirtualPort("KRT25");
+    }
+
     std::mutex lock;
     std::condition_variable changed;
     std::vector<Bytes> messages;
+    // Last, so that the port closes before what its callback uses goes.
+    RtMidiIn port{RtMidi::UNIX_JACK, "Peer In"};
 
     static void OnMessage(double, std::vector<unsigned char>* message, void* user)
     {
@@ -55,10 +66,6 @@ TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
     RtMidiOut peerOut(RtMidi::UNIX_JACK, "Peer Out");
     peerOut.openVirtualPort("KRT25");
     PeerInput received;
-    RtMidiIn peerIn(RtMidi::UNIX_JACK, "Peer In");
-    peerIn.ignoreTypes(false, false, false);
-    peerIn.setCallback(&PeerInput::OnMessage, &received);
-    peerIn.openVirtualPort("KRT25");
 
     LRtMidiDriver driver(LRtMidiDriver::Api::Jack);
     const int inIndex = FindDevice(driver, true, L"KRT25");
@@ -144,10 +151,6 @@ TEST_F(RtMidiJack, AClientWithoutPortsGoesIdleAndItsNextPortCarriesAgain)
         return condition();
     };
     PeerInput received;
-    RtMidiIn peerIn(RtMidi::UNIX_JACK, "Peer In");
-    peerIn.ignoreTypes(false, false, false);
-    peerIn.setCallback(&PeerInput::OnMessage, &received);
-    peerIn.openVirtualPort("KRT25");
     JackServerState state = JackServerState::NotRunning;
     const std::shared_ptr<LJackMidiClient> client = LJackMidiClient::Open("Idle Client", 5000, state);
     ASSERT_TRUE(client);
@@ -184,10 +187,6 @@ TEST_F(RtMidiJack, AClientWithoutPortsGoesIdleAndItsNextPortCarriesAgain)
 TEST_F(RtMidiJack, DevicesOpenedAgainAndAgainShareOneClientAndLoseNoMessage)
 {
     PeerInput received;
-    RtMidiIn peerIn(RtMidi::UNIX_JACK, "Peer In");
-    peerIn.ignoreTypes(false, false, false);
-    peerIn.setCallback(&PeerInput::OnMessage, &received);
-    peerIn.openVirtualPort("KRT25");
     RtMidiOut peerOut(RtMidi::UNIX_JACK, "Peer Out");
     peerOut.openVirtualPort("KRT25");
 
