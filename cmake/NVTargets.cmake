@@ -5,6 +5,8 @@
 # share their file-local names: each file's helpers, constants and macros must not clash with
 # another file's of the same program.
 option(NV_UNITY_BUILD "Compile the test programs in batches of sources (unity build)" OFF)
+# Eight files a batch: on the test programs it halves the compiling of four and costs no more
+# than sixteen, whose largest batches take twice as long and end a two-core build late.
 set(NV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per translation unit of a unity build (0: all of a program)")
 function(nv_unity_build)
     if(NV_UNITY_BUILD)
