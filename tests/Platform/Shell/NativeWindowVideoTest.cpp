@@ -2,6 +2,8 @@
 // environment, or a driver a test chose by name. Otherwise the library would open windows that
 // nobody sees.
 #include "Platform/Shell/NativeWindow.h"
+// The display library's start talks to the session bus, whose library keeps a buffer.
+#include "tests/support/DisplaySanitizerSuppressions.h"
 #include "tests/support/LSavedVariable.h"
 
 #include <gtest/gtest.h>
