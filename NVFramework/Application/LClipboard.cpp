@@ -16,7 +16,7 @@ namespace
 namespace Clip = Platform::Clipboard;
 
 constexpr const char* kInitializeFunction = "NV::LClipboard::Initialize";
-constexpr const char* kSource = "NVFramework/System/ClipBoard";
+constexpr const char* kClipboardSource = "NVFramework/System/ClipBoard";
 
 // The focused control's edit target in the active root window; empty without one.
 ControlRCPtr FocusedEditTarget()
@@ -52,13 +52,13 @@ NVRESULT LClipboard::Initialize()
     {
         // Each registration has a line of its own in the failure text.
         ThrowIfFailed(RegisterEditHandler(&LClipboard::OnEditCutRequest, distributor, L"NID_EDIT_CUT_REQ"),
-                      kInitializeFunction, kSource, 41);
+                      kInitializeFunction, kClipboardSource, 41);
         ThrowIfFailed(RegisterEditHandler(&LClipboard::OnEditCopyRequest, distributor, L"NID_EDIT_COPY_REQ"),
-                      kInitializeFunction, kSource, 42);
+                      kInitializeFunction, kClipboardSource, 42);
         ThrowIfFailed(RegisterEditHandler(&LClipboard::OnEditPasteRequest, distributor, L"NID_EDIT_PASTE_REQ"),
-                      kInitializeFunction, kSource, 43);
+                      kInitializeFunction, kClipboardSource, 43);
         ThrowIfFailed(RegisterEditHandler(&LClipboard::OnEditDeleteRequest, distributor, L"NID_EDIT_DELETE_REQ"),
-                      kInitializeFunction, kSource, 44);
+                      kInitializeFunction, kClipboardSource, 44);
     }
     catch (const std::exception&)
     {

@@ -34,7 +34,7 @@ namespace
 using CreateFunction = LControlFactory::CreateFunction;
 
 constexpr const char* kFunction = "NV::LFrameworkApp::RunApplicationStartup";
-constexpr const char* kSource = "NVFramework/Application/FrameworkApp";
+constexpr const char* kFrameworkAppSource = "NVFramework/Application/FrameworkApp";
 
 // A class name as a template argument.
 template <std::size_t N>
@@ -51,7 +51,7 @@ ControlRCPtr Unavailable(const ControlRCPtr&, const RCPtr<LControlDescriptor>&, 
 {
     const std::string name = Name.text;
     ThrowRuntimeError(ErrorText(kRuntimeError, "The control class " + name + " is not available",
-                                "NV::CreateControl<class " + name + ">", kSource, __LINE__));
+                                "NV::CreateControl<class " + name + ">", kFrameworkAppSource, __LINE__));
 }
 
 // The creator of each class the start-up registers.
@@ -114,7 +114,7 @@ constexpr CreateFunction kRenameSkinDlg = &Unavailable<"NV::LRenameSkinDlg">;
 
 void Register(LControlFactory& factory, const wchar_t* name, CreateFunction creator, int line)
 {
-    ThrowIfFailed(factory.RegisterControlClass(LControlFactory::String(name), creator), kFunction, kSource, line);
+    ThrowIfFailed(factory.RegisterControlClass(LControlFactory::String(name), creator), kFunction, kFrameworkAppSource, line);
 }
 } // namespace
 
@@ -124,7 +124,7 @@ NVRESULT LFrameworkApp::RunApplicationStartup()
     {
         LNotification::SetPoolingEnabled(true);
         if (!mFactory)
-            ThrowRuntimeError(ErrorText(kNullPointer, "", kFunction, kSource, __LINE__));
+            ThrowRuntimeError(ErrorText(kNullPointer, "", kFunction, kFrameworkAppSource, __LINE__));
         LControlFactory& factory = *mFactory;
 
         // The framework's own classes are listed, by their identifiers, right after their

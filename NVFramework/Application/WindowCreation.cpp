@@ -20,7 +20,7 @@ using String = StringT<wchar_t, char>;
 
 namespace
 {
-constexpr const char* kSource = "NVFramework/Application/ApplicationBaseWin";
+constexpr const char* kWindowCreationSource = "NVFramework/Application/ApplicationBaseWin";
 
 std::string ToUtf8(const String& text)
 {
@@ -163,7 +163,7 @@ NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const S
     if (!descriptor)
     {
         ThrowRuntimeError(ErrorText(kNullPointer, "Invalid Control Name",
-                                    "NV::LApplicationBase<class LApplication>::CreateMainWindow", kSource, 1421));
+                                    "NV::LApplicationBase<class LApplication>::CreateMainWindow", kWindowCreationSource, 1421));
     }
     const RCPtr<LLayoutDescriptor> layout = descriptor->GetLayout() ? descriptor->GetLayout()
                                                                     : MakeRC<LLayoutDescriptor>();
@@ -197,7 +197,7 @@ RCPtr<LRootWindow> CreateRootWindow(LFrameworkApp& app, const RCPtr<LControlDesc
     if (!descriptor)
     {
         ThrowRuntimeError(ErrorText(kNullPointer, "Control descriptor is null",
-                                    "NV::LApplicationBase<class LApplication>::CreateRootWindow", kSource, 990));
+                                    "NV::LApplicationBase<class LApplication>::CreateRootWindow", kWindowCreationSource, 990));
     }
     const RCPtr<LLayoutDescriptor>& layout = descriptor->GetLayout();
     const bool resizable = topLevel && LControlFactory::IsResizableLayout(layout);
@@ -260,7 +260,7 @@ std::int32_t CreateRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control
     if (topLevel && !descriptor)
     {
         ThrowRuntimeError(ErrorText(kNullPointer, "Control descriptor is null",
-                                    "NV::LApplicationBase<class LApplication>::CreateRootWindow", kSource, 1130));
+                                    "NV::LApplicationBase<class LApplication>::CreateRootWindow", kWindowCreationSource, 1130));
     }
     const bool resizable = topLevel && descriptor && descriptor->GetLayout() &&
                            !IsFixedSizeLayout(*descriptor->GetLayout());

@@ -21,7 +21,7 @@ namespace
 using json = nlohmann::json;
 using String = StringT<wchar_t, char>;
 
-const String kResourceFolder = L"::";
+const String kBackendResourceFolder = L"::";
 const String kResourceType = L"NVJSON";
 const String kPartExtension = L".vpt";
 const String kNonClientListExtension = L".ncl";
@@ -32,8 +32,8 @@ const String kImageExtension = L".png";
 // files; empty when there is none.
 String LocateDocument(const String& folder, const String& fileName, bool withSharedSkins)
 {
-    if (folder == kResourceFolder)
-        return kResourceFolder + fileName;
+    if (folder == kBackendResourceFolder)
+        return kBackendResourceFolder + fileName;
     std::vector<String> candidates{JoinSkinPath(folder, fileName),
                                    JoinSkinPath(JoinSkinPath(folder, L"AppSkins"), fileName)};
     if (withSharedSkins)

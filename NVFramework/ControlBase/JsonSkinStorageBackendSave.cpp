@@ -21,13 +21,13 @@ using Json = JsonSkinWriteContext::Json;
 using String = StringT<wchar_t, char>;
 using NarrowString = StringT<char, wchar_t>;
 
-const String kResourceFolder = L"::";
+const String kSaveResourceFolder = L"::";
 
 // The program's resources are read-only; a folder of that name would only be a stray "::" in
 // the working folder.
 void RequireWritableFolder(const String& folder)
 {
-    if (folder == kResourceFolder)
+    if (folder == kSaveResourceFolder)
         throw std::runtime_error("the program's resources cannot be written");
 }
 

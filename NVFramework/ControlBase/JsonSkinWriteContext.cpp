@@ -20,14 +20,14 @@ using Json = JsonSkinWriteContext::Json;
 using String = StringT<wchar_t, char>;
 
 // The UTF-8 form of a text, by the one rule the readers reverse.
-std::string Text(const String& text)
+std::string Utf8Text(const String& text)
 {
     return JsonFromString(text).get<std::string>();
 }
 
 // The keyword of an enumerated value; a value without one cannot be written.
 template <std::size_t N>
-const std::string& Keyword(const std::string (&keywords)[N], std::int32_t value, const char* what)
+const std::string& KeywordOf(const std::string (&keywords)[N], std::int32_t value, const char* what)
 {
     if (value < 0 || static_cast<std::size_t>(value) >= N)
         throw std::runtime_error(std::string("no keyword for the ") + what + " " + std::to_string(value));
@@ -63,7 +63,7 @@ Json JsonEmplaceStringArray(const StringArrayT<wchar_t, char>& strings)
 {
     Json array = Json::array();
     for (std::uint32_t i = 0; i < strings.GetCount(); ++i)
-        array.push_back(Text(*strings.GetAt(i)));
+        array.push_back(Utf8Text(*strings.GetAt(i)));
     return array;
 }
 
@@ -126,7 +126,7 @@ Json JsonSkinWriteContext::WriteApplication(const ConstRCPtr<LApplicationDescrip
 
     Json document = Json::object();
     document[Keys::kVersion] = kDocumentVersion;
-    document[Keys::kName] = Text(application->GetName());
+    document[Keys::kName] = Utf8Text(application->GetName());
     Json locales = Json::array();
     const Array<std::uint32_t>& languages = application->GetLocales();
     for (std::uint32_t i = 0; i < languages.GetCount(); ++i)
@@ -239,9 +239,9 @@ Json JsonSkinWriteContext::WriteColorizer(const LColorizer& colorizer)
 {
     namespace Keys = DescriptorKeys::Colorizer;
     Json record = Json::object();
-    record[Keys::kName] = Text(colorizer.GetName());
+    record[Keys::kName] = Utf8Text(colorizer.GetName());
     record[Keys::kColor] = ColourText(colorizer.GetColour());
-    record[Keys::kType] = Keyword(DescriptorValues::kColorizerTypes, colorizer.GetType(), "colorizer type");
+    record[Keys::kType] = KeywordOf(DescriptorValues::kColorizerTypes, colorizer.GetType(), "colorizer type");
     if (colorizer.GetType() == LColorizer::kLinearGradient ||
         colorizer.GetType() == LColorizer::kRadialGradient)
     {
@@ -258,26 +258,26 @@ Json JsonSkinWriteContext::WritePart(const LVisualPartDescriptor& part)
 {
     namespace Keys = DescriptorKeys::VisualPart;
     Json record = Json::object();
-    record[Keys::kName] = Text(part.GetName());
+    record[Keys::kName] = Utf8Text(part.GetName());
     record[Keys::kWidth] = part.GetWidth();
     record[Keys::kHeight] = part.GetHeight();
-    record[Keys::kResize] = Keyword(DescriptorValues::kPartResizeModes, part.GetResize(), "resize mode");
+    record[Keys::kResize] = KeywordOf(DescriptorValues::kPartResizeModes, part.GetResize(), "resize mode");
     if (const ConstRCPtr<LColorizer>& colorizer = part.GetColorizer())
     {
-        record[Keys::kColorizer] = Text(colorizer->GetName());
+        record[Keys::kColorizer] = Utf8Text(colorizer->GetName());
         record[Keys::kColorizerAlphaMod] = static_cast<double>(part.GetAlphaModifier());
     }
     const LImageLocation& image = part.GetImage();
     if (!image.file.IsEmpty())
     {
-        record[Keys::kImageFile] = Text(ImageFileName(image.file));
+        record[Keys::kImageFile] = Utf8Text(ImageFileName(image.file));
         record[Keys::kImageLocX] = image.x;
         record[Keys::kImageLocY] = image.y;
     }
     const LImageLocation& mask = part.GetMask();
     if (!mask.file.IsEmpty())
     {
-        record[Keys::kMaskFile] = Text(ImageFileName(mask.file));
+        record[Keys::kMaskFile] = Utf8Text(ImageFileName(mask.file));
         record[Keys::kMaskLocX] = mask.x;
         record[Keys::kMaskLocY] = mask.y;
     }
@@ -288,7 +288,7 @@ Json JsonSkinWriteContext::WriteNonClientList(const LNonClientList& list)
 {
     namespace Keys = DescriptorKeys::NonClientList;
     Json record = Json::object();
-    record[Keys::kName] = Text(list.GetName());
+    record[Keys::kName] = Utf8Text(list.GetName());
     record[Keys::kParts] = WriteDockedParts(list.GetDockedParts());
     return record;
 }
@@ -307,7 +307,7 @@ Json JsonSkinWriteContext::WriteDockedPart(const LDockedPart& dockedPart)
     namespace Keys = DescriptorKeys::DockedPart;
     const LDockPlacement& placement = dockedPart.GetPlacement();
     Json record = Json::object();
-    record[Keys::kName] = Text(PartName(dockedPart.GetPart()));
+    record[Keys::kName] = Utf8Text(PartName(dockedPart.GetPart()));
     if (placement.mask & LDockPlacement::kLeft)
         record[Keys::kOffsetLeft] = placement.left;
     if (placement.mask & LDockPlacement::kTop)
@@ -328,12 +328,12 @@ Json JsonSkinWriteContext::WriteLook(const LLookDescriptor& look)
     namespace Keys = DescriptorKeys::Look;
     const LLookDescriptorBase& base = *look.GetBase();
     Json record = Json::object();
-    record[Keys::kName] = Text(base.GetName());
+    record[Keys::kName] = Utf8Text(base.GetName());
 
     Json client = Json::object();
     const ConstRCPtr<LDockedPart>& clientPart = base.GetClientPart();
     const LDockPlacement placement = clientPart ? clientPart->GetPlacement() : LDockPlacement();
-    client[Keys::kClientPartName] = Text(clientPart ? PartName(clientPart->GetPart()) : String());
+    client[Keys::kClientPartName] = Utf8Text(clientPart ? PartName(clientPart->GetPart()) : String());
     client[Keys::kOffsetLeft] = placement.left;
     client[Keys::kOffsetTop] = placement.top;
     client[Keys::kOffsetRight] = placement.right;
@@ -341,7 +341,7 @@ Json JsonSkinWriteContext::WriteLook(const LLookDescriptor& look)
     record[Keys::kClientPart] = std::move(client);
 
     if (const ConstRCPtr<LNonClientList>& list = base.GetNonClientList())
-        record[Keys::kNonClientList] = Text(list->GetName());
+        record[Keys::kNonClientList] = Utf8Text(list->GetName());
     // An override that says "no text" leaves nothing to write: the "no text" marker has no part,
     // and a record naming none could not be read back.
     if (base.GetText())
@@ -370,7 +370,7 @@ Json JsonSkinWriteContext::WriteLookText(const LLookTextDescriptor& text)
     record[Keys::kYRelOffset] =
         pair(static_cast<double>(placement.yRelOffset[0]), static_cast<double>(placement.yRelOffset[1]));
     record[Keys::kYAbsOffset] = pair(placement.yAbsOffset[0], placement.yAbsOffset[1]);
-    record[Keys::kPart] = Text(PartName(text.GetPart()));
+    record[Keys::kPart] = Utf8Text(PartName(text.GetPart()));
     return record;
 }
 
@@ -383,7 +383,7 @@ Json JsonSkinWriteContext::WriteLookList(const ConstRCPtr<LSkinDescriptor::LookL
     {
         const RCPtr<LLookDescriptor>& look = *looks->GetAt(i);
         if (look && look->GetBase())
-            array.push_back(Text(look->GetBase()->GetName()));
+            array.push_back(Utf8Text(look->GetBase()->GetName()));
         else
             array.push_back(nullptr);
     }
@@ -395,8 +395,8 @@ Json JsonSkinWriteContext::WriteControl(const LControlDescriptor& control)
     namespace Keys = DescriptorKeys::Control;
     const LSkinDescriptor& skin = *control.GetSkin();
     Json record = Json::object();
-    record[Keys::kClass] = Text(control.GetClassName());
-    record[Keys::kSkin] = Text(skin.GetSkinName());
+    record[Keys::kClass] = Utf8Text(control.GetClassName());
+    record[Keys::kSkin] = Utf8Text(skin.GetSkinName());
     record[Keys::kLookList] = WriteLookList(skin.GetLookList());
     const RCPtr<LSkinDescriptor::Children>& children = skin.GetChildren();
     if (children && children->GetCount() > 0)
@@ -435,9 +435,9 @@ Json JsonSkinWriteContext::WriteChildRecord(const LControlDescriptor& child)
     if (!skin)
         throw std::runtime_error("control descriptor has no control skin");
     Json record = Json::object();
-    record[Keys::kName] = Text(child.GetName());
-    record[Keys::kClass] = Text(child.GetClassName());
-    record[Keys::kSkin] = Text(skin->GetSkinName());
+    record[Keys::kName] = Utf8Text(child.GetName());
+    record[Keys::kClass] = Utf8Text(child.GetClassName());
+    record[Keys::kSkin] = Utf8Text(skin->GetSkinName());
     JsonEmplaceStorage(record, skin->IsExternal());
     if (const RCPtr<LCreateParamTable>& params = child.GetCreateParams(); params && params->GetCount() > 0)
         EmplaceIfNotEmpty(record, Keys::kCreateParams, WriteCreateParams(*params));
@@ -491,7 +491,7 @@ Json JsonSkinWriteContext::WritePlacementPosition(const PositionPlacement& posit
     else if (position.kind == ReferenceKind::Client)
         record[Keys::kReference] = kReferences[1];
     else
-        record[Keys::kReference] = Text(position.referenceName);
+        record[Keys::kReference] = Utf8Text(position.referenceName);
     record[Keys::kRelOffset] = static_cast<double>(position.relOffset);
     record[Keys::kAbsOffset] = static_cast<double>(position.absOffset);
     return record;
@@ -514,13 +514,13 @@ Json JsonSkinWriteContext::WritePlacementSize(const PlacementReference& size)
         record[Keys::kReference] = kReferences[2];
         break;
     case ReferenceKind::SiblingWidth:
-        record[Keys::kReference] = Text(String(L"~WID~") + size.referenceName);
+        record[Keys::kReference] = Utf8Text(String(L"~WID~") + size.referenceName);
         break;
     case ReferenceKind::SiblingHeight:
-        record[Keys::kReference] = Text(String(L"~HGT~") + size.referenceName);
+        record[Keys::kReference] = Utf8Text(String(L"~HGT~") + size.referenceName);
         break;
     default:
-        record[Keys::kReference] = Text(size.referenceName);
+        record[Keys::kReference] = Utf8Text(size.referenceName);
         break;
     }
     record[Keys::kRelOffset] = static_cast<double>(size.relOffset);
@@ -537,7 +537,7 @@ Json JsonSkinWriteContext::WritePlacementLimit(const SizeLimit& limit)
     else if (limit.referenceName == DescriptorValues::kChildrenReferenceName)
         record[Keys::kReference] = DescriptorValues::kChildrenReference;
     else
-        record[Keys::kReference] = Text(limit.referenceName);
+        record[Keys::kReference] = Utf8Text(limit.referenceName);
     record[Keys::kRelOffset] = static_cast<double>(limit.relOffset);
     record[Keys::kAbsOffset] = static_cast<double>(limit.absOffset);
     return record;
@@ -554,17 +554,17 @@ Json JsonSkinWriteContext::WriteFont(const ConstRCPtr<LFontDescriptor>& font, bo
     if (font->GetSizeIsRelative())
         record[Keys::kSizeIsRelative] = true;
     if (!font->GetFamily().IsEmpty())
-        record[Keys::kFamily] = Text(font->GetFamily());
+        record[Keys::kFamily] = Utf8Text(font->GetFamily());
     if (font->GetSize() != 0.0f)
         record[Keys::kSize] = static_cast<double>(font->GetSize());
     if (font->GetStyle() != LFontDescriptor::kNotSet)
         record[Keys::kStyle] = font->GetStyle();
     if (font->GetXOverflow() != LFontDescriptor::kNotSet)
         record[Keys::kXOverflow] =
-            Keyword(DescriptorValues::kTextOverflows, font->GetXOverflow(), "text overflow");
+            KeywordOf(DescriptorValues::kTextOverflows, font->GetXOverflow(), "text overflow");
     if (font->GetYOverflow() != LFontDescriptor::kNotSet)
         record[Keys::kYOverflow] =
-            Keyword(DescriptorValues::kTextOverflows, font->GetYOverflow(), "text overflow");
+            KeywordOf(DescriptorValues::kTextOverflows, font->GetYOverflow(), "text overflow");
     return record;
 }
 
@@ -575,7 +575,7 @@ Json JsonSkinWriteContext::WriteSkinFont(const ConstRCPtr<LFontDescriptor>& font
     if (!font)
         return record;
     if (!font->GetFamily().IsEmpty())
-        record[Keys::kFamily] = Text(font->GetFamily());
+        record[Keys::kFamily] = Utf8Text(font->GetFamily());
     if (font->GetSize() != 0.0f)
         record[Keys::kSize] = static_cast<double>(font->GetSize());
     if (font->GetStyle() != LFontDescriptor::kNotSet)
@@ -596,11 +596,11 @@ Json JsonSkinWriteContext::WriteCreateParams(const LCreateParamTable& params)
         // A parameter of an unknown type would be written with a keyword the reader refuses.
         if (FAILED(LCreateParamTable::TypeFromString(param.type, type)) || type < 0 ||
             type >= static_cast<std::int32_t>(std::size(kTypes)))
-            throw std::runtime_error("unexpected create param type: " + Text(param.type));
+            throw std::runtime_error("unexpected create param type: " + Utf8Text(param.type));
         Json record = Json::object();
-        record[Keys::kId] = Text(id);
+        record[Keys::kId] = Utf8Text(id);
         record[Keys::kType] = *kTypes[type];
-        record[Keys::kValue] = Text(param.value);
+        record[Keys::kValue] = Utf8Text(param.value);
         array.push_back(std::move(record));
     }
     return array;
@@ -619,14 +619,14 @@ Json JsonSkinWriteContext::WriteStringTable(const LStringTable& table)
         if (!table.GetEntry(id.GetBuffer(), entry))
             continue;
         Json record = Json::object();
-        record[Keys::kId] = Text(id);
-        record[Keys::kHelp] = Text(entry.helpText);
+        record[Keys::kId] = Utf8Text(id);
+        record[Keys::kHelp] = Utf8Text(entry.helpText);
         Json strings = Json::array();
         for (const auto& [language, text] : entry.texts)
         {
             Json localised = Json::object();
             localised[Keys::kLcid] = language;
-            localised[Keys::kText] = Text(text);
+            localised[Keys::kText] = Utf8Text(text);
             strings.push_back(std::move(localised));
         }
         record[Keys::kStrings] = std::move(strings);
@@ -642,7 +642,7 @@ Json JsonSkinWriteContext::WriteAppSkin(const ConstRCPtr<LAppSkin>& skin)
         throw std::runtime_error("application skin is nullptr");
     Json children = WriteSubControls(skin->GetControls());
     Json record = Json::object();
-    record[Keys::kName] = Text(skin->GetName().name);
+    record[Keys::kName] = Utf8Text(skin->GetName().name);
     EmplaceIfNotEmpty(record, Keys::kSuffixes, JsonEmplaceStringArray(skin->GetName().suffixes));
     EmplaceIfNotEmpty(record, Keys::kFont, WriteSkinFont(skin->GetFont()));
     if (const RCPtr<LStringTable>& table = skin->GetStringTable())

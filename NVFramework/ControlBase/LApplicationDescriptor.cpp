@@ -16,7 +16,7 @@ bool IsEditorSkin(const LAppSkin& skin)
     return skin.GetName().name == String(LApplicationDescriptor::kEditorSkinName);
 }
 
-bool EqualIgnoringCase(const String& a, const String& b)
+bool TextsEqualIgnoringCase(const String& a, const String& b)
 {
     return a.Compare(b, false) == 0;
 }
@@ -203,10 +203,10 @@ bool LApplicationDescriptor::ContentEquals(const ConstRCPtr<LApplicationDescript
         }
         const AppSkinName& a = mine->GetName();
         const AppSkinName& b = theirs->GetName();
-        if (!EqualIgnoringCase(a.name, b.name) || a.suffixes.GetCount() != b.suffixes.GetCount())
+        if (!TextsEqualIgnoringCase(a.name, b.name) || a.suffixes.GetCount() != b.suffixes.GetCount())
             return false;
         for (std::uint32_t i = 0; i < a.suffixes.GetCount(); ++i)
-            if (!EqualIgnoringCase(*a.suffixes.GetAt(i), *b.suffixes.GetAt(i)))
+            if (!TextsEqualIgnoringCase(*a.suffixes.GetAt(i), *b.suffixes.GetAt(i)))
                 return false;
         const LFontDescriptor* font = mine->GetFont().Get();
         if (font ? !font->Equals(theirs->GetFont()) : static_cast<bool>(theirs->GetFont()))

@@ -30,7 +30,7 @@ void InsertSortedOnce(LControlDescriptor::StringArray& names, const String& text
     names.InsertAt(low, text);
 }
 
-bool IsExcluded(const LControlDescriptor::Descriptors& exclusions, const LControlDescriptor* descriptor)
+bool IsExcludedFrom(const LControlDescriptor::Descriptors& exclusions, const LControlDescriptor* descriptor)
 {
     for (std::uint32_t i = 0; i < exclusions.GetCount(); ++i)
         if (exclusions.GetAt(i)->Get() == descriptor)
@@ -241,7 +241,7 @@ std::uint32_t LControlDescriptor::RenameClassInAllInstances(const String& oldCla
     for (std::uint32_t i = 0; i < registered; ++i)
     {
         const RCPtr<LControlDescriptor> descriptor = GetRegisteredAt(i);
-        if (!descriptor || IsExcluded(exclusions, descriptor.Get()))
+        if (!descriptor || IsExcludedFrom(exclusions, descriptor.Get()))
             continue;
         if (descriptor->mClassName == oldClassName)
         {
@@ -272,7 +272,7 @@ std::uint32_t LControlDescriptor::BranchToNewSkin(const ConstRCPtr<LSkinIdentifi
     for (std::uint32_t i = 0; i < registered; ++i)
     {
         const RCPtr<LControlDescriptor> descriptor = GetRegisteredAt(i);
-        if (!descriptor || IsExcluded(exclusions, descriptor.Get()))
+        if (!descriptor || IsExcludedFrom(exclusions, descriptor.Get()))
             continue;
         LSkinDescriptor* skin = descriptor->mSkin.Get();
         if (skin && skin->GetSkinIdentifier().Get() == oldSkin.Get())

@@ -4,7 +4,7 @@ namespace NV
 {
 namespace
 {
-using Registry = TextRegistry<LControlIdentifier>;
+using IdentifierRegistry = TextRegistry<LControlIdentifier>;
 using String = StringT<wchar_t, char>;
 } // namespace
 
@@ -22,22 +22,22 @@ ConstRCPtr<LControlIdentifier> LControlIdentifier::FindOrCreate(const String& co
 {
     if (name.IsEmpty())
         return RCPtr<LControlIdentifier>::Null;
-    return Registry::FindOrCreate(MakeRC<LControlIdentifier>(
+    return IdentifierRegistry::FindOrCreate(MakeRC<LControlIdentifier>(
         name, LSkinIdentifier::FindOrCreate(containerClassName, containerSkinName)));
 }
 
 NVRESULT LControlIdentifier::ReleaseSelfReferences()
 {
-    return Registry::Unregister(*this);
+    return IdentifierRegistry::Unregister(*this);
 }
 
 std::uint32_t LControlIdentifier::GetRegisteredCount()
 {
-    return Registry::GetCount();
+    return IdentifierRegistry::GetCount();
 }
 
 RCPtr<LControlIdentifier> LControlIdentifier::GetRegisteredAt(std::uint32_t index)
 {
-    return Registry::GetAt(index);
+    return IdentifierRegistry::GetAt(index);
 }
 } // namespace NV

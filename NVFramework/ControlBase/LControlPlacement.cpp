@@ -18,9 +18,9 @@ namespace NV
 namespace
 {
 // A rectangle whose width or height is at most this is empty.
-constexpr double kEmptyExtent = 2.220446049250313e-16; // 2^-52
+constexpr double kNoExtent = 2.220446049250313e-16; // 2^-52
 // A size moves only by at least this much; less is the noise of repeated arithmetic.
-constexpr double kSizeChangeThreshold = 2.220446049250313e-15;
+constexpr double kSizeChangeTolerance = 2.220446049250313e-15;
 // The text box is measured in floats.
 constexpr double kTextBoxLimit = 8388608.0; // 2^23
 
@@ -48,7 +48,7 @@ bool IsDockedOnSomeAxis(const LControl& control)
     return IsDocked(control, 0) || IsDocked(control, 1);
 }
 
-RectT<double> Intersection(const RectT<double>& a, const RectT<double>& b)
+RectT<double> Overlap(const RectT<double>& a, const RectT<double>& b)
 {
     const double left = std::max(a.x, b.x);
     const double top = std::max(a.y, b.y);
@@ -57,9 +57,9 @@ RectT<double> Intersection(const RectT<double>& a, const RectT<double>& b)
     return {left, top, right - left, bottom - top};
 }
 
-bool IsEmpty(const RectT<double>& rect)
+bool HasNoArea(const RectT<double>& rect)
 {
-    return !(rect.width > kEmptyExtent) || !(rect.height > kEmptyExtent);
+    return !(rect.width > kNoExtent) || !(rect.height > kNoExtent);
 }
 
 // The snapshot of the children, so that what a child does while it is told something cannot
@@ -315,7 +315,7 @@ double LControl::GetChildrenExtent(std::int32_t first, std::int32_t last, std::i
         const double farEdge = (x ? rect.x : rect.y) + shift + (x ? rect.width : rect.height);
         extent = std::max(extent, farEdge);
     }
-    if (extent > kEmptyExtent)
+    if (extent > kNoExtent)
     {
         if (const LLook* look = FindLook(-1))
         {
@@ -334,8 +334,8 @@ NVRESULT LControl::SetBounds(const PointT<double>& position, const SizeT<double>
         return 1;
     const ControlRCPtr hold(this);
     UpdateClientArea();
-    const bool sizeChanged = std::fabs(size.width - mWidth) >= kSizeChangeThreshold ||
-                             std::fabs(size.height - mHeight) >= kSizeChangeThreshold;
+    const bool sizeChanged = std::fabs(size.width - mWidth) >= kSizeChangeTolerance ||
+                             std::fabs(size.height - mHeight) >= kSizeChangeTolerance;
 
     Invalidate({0.0, 0.0, mWidth, mHeight}, IsClipped());
     if (mUnclippedDescendants > 0)
@@ -747,8 +747,8 @@ void LControl::InvalidateLocal(const RectT<double>& windowRect, bool clip, const
             const RectT<std::int32_t> window = mRootWindow->GetWindowRectCached();
             bounds = {-mX, -mY, static_cast<double>(window.width), static_cast<double>(window.height)};
         }
-        local = Intersection(local, bounds);
-        if (IsEmpty(local))
+        local = Overlap(local, bounds);
+        if (HasNoArea(local))
             return;
         cut = true;
     }
@@ -768,8 +768,8 @@ void LControl::InvalidateLocal(const RectT<double>& windowRect, bool clip, const
     if (cut)
     {
         // The cut rectangle is in this control's coordinates; the window's are offset by its place.
-        window = Intersection(window, {local.x + mX, local.y + mY, local.width, local.height});
-        if (IsEmpty(window))
+        window = Overlap(window, {local.x + mX, local.y + mY, local.width, local.height});
+        if (HasNoArea(window))
             return;
     }
     mRootWindow->InvalidateControlRect(ToInt32Rect(window));
@@ -816,7 +816,7 @@ void LControl::InvalidateContentRect(const RectT<double>& rect, bool alsoWindow)
     const RectT<double> client = GetLookRect(-1);
     RectT<double> local{rect.x - mContentOriginX + client.x, rect.y - mContentOriginY + client.y, rect.width,
                         rect.height};
-    local = Intersection(local, client);
+    local = Overlap(local, client);
     local = {local.x - 1.0, local.y - 1.0, local.width + 2.0, local.height + 2.0};
     const PointT<double> origin = GetOriginInRoot();
     InvalidateLocal({local.x + origin.x, local.y + origin.y, local.width, local.height}, true, local);

@@ -4,7 +4,7 @@ namespace NV
 {
 namespace
 {
-using Registry = DescriptorRegistry<LDockedPart>;
+using DockedPartRegistry = DescriptorRegistry<LDockedPart>;
 using String = StringT<wchar_t, char>;
 } // namespace
 
@@ -85,16 +85,16 @@ RCPtr<LDockedPart> LDockedPart::Create(const ConstRCPtr<LVisualPartDescriptor>& 
     // candidate. Elements that order neither way are passed over rather than ending the scan:
     // two part descriptors of equal content can be separate objects, and stopping at one of them
     // would register a second docked part for a placement that already has one.
-    const std::uint32_t n = Registry::GetCount();
+    const std::uint32_t n = DockedPartRegistry::GetCount();
     for (std::uint32_t i = 0; i < n; ++i)
     {
-        RCPtr<LDockedPart> element = Registry::GetAt(i);
+        RCPtr<LDockedPart> element = DockedPartRegistry::GetAt(i);
         if (element->ContentEquals(candidate))
             return element;
         if (candidate->IsLess(element))
             break;
     }
-    Registry::Insert(candidate, Registry::FindInsertPosition(candidate));
+    DockedPartRegistry::Insert(candidate, DockedPartRegistry::FindInsertPosition(candidate));
     return candidate;
 }
 
@@ -140,6 +140,6 @@ const StringT<wchar_t, char>& LDockedPart::GetName() const
 
 NVRESULT LDockedPart::Unregister()
 {
-    return Registry::Unregister(*this);
+    return DockedPartRegistry::Unregister(*this);
 }
 } // namespace NV

@@ -24,13 +24,13 @@ bool SizeLimit::operator==(const SizeLimit& other) const
 namespace
 {
 // The records of whole layouts compare every field, names exactly, whatever the kind.
-bool ReferencesEqual(const PlacementReference& a, const PlacementReference& b)
+bool PlacementReferencesEqual(const PlacementReference& a, const PlacementReference& b)
 {
     return a.kind == b.kind && a.referenceName == b.referenceName && a.relOffset == b.relOffset &&
            a.absOffset == b.absOffset;
 }
 
-bool LimitsEqual(const SizeLimit& a, const SizeLimit& b)
+bool SizeLimitsEqual(const SizeLimit& a, const SizeLimit& b)
 {
     return a.useReference == b.useReference && a.referenceName == b.referenceName &&
            a.relOffset == b.relOffset && a.absOffset == b.absOffset;
@@ -95,10 +95,10 @@ bool LLayoutDescriptor::operator==(const LLayoutDescriptor& other) const
     return a.lOrder == b.lOrder && a.tabStop == b.tabStop && a.zOrder == b.zOrder && a.clip == b.clip &&
            a.visible == b.visible && a.enabled == b.enabled && a.dpiScaled == b.dpiScaled &&
            a.dockedX == b.dockedX && a.dockedY == b.dockedY && a.xAnchor == b.xAnchor &&
-           ReferencesEqual(a.xPosition, b.xPosition) && a.yAnchor == b.yAnchor &&
-           ReferencesEqual(a.yPosition, b.yPosition) && ReferencesEqual(a.xSize, b.xSize) &&
-           ReferencesEqual(a.ySize, b.ySize) && LimitsEqual(a.xMinSize, b.xMinSize) &&
-           LimitsEqual(a.yMinSize, b.yMinSize) && LimitsEqual(a.xMaxSize, b.xMaxSize) &&
-           LimitsEqual(a.yMaxSize, b.yMaxSize);
+           PlacementReferencesEqual(a.xPosition, b.xPosition) && a.yAnchor == b.yAnchor &&
+           PlacementReferencesEqual(a.yPosition, b.yPosition) && PlacementReferencesEqual(a.xSize, b.xSize) &&
+           PlacementReferencesEqual(a.ySize, b.ySize) && SizeLimitsEqual(a.xMinSize, b.xMinSize) &&
+           SizeLimitsEqual(a.yMinSize, b.yMinSize) && SizeLimitsEqual(a.xMaxSize, b.xMaxSize) &&
+           SizeLimitsEqual(a.yMaxSize, b.yMaxSize);
 }
 } // namespace NV

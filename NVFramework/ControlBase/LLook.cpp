@@ -15,7 +15,7 @@ namespace
 constexpr const char* kSource = "NVFramework/ControlBase/Look";
 constexpr double kCoordinateLimit = 4503599627370496.0; // 2^52
 constexpr double kPartSizeLimit = 8388608.0;            // 2^23
-constexpr double kEmptyExtent = 2.220446049250313e-16;  // 2^-52
+constexpr double kLookEmptyExtent = 2.220446049250313e-16;  // 2^-52
 
 [[noreturn]] void RaiseDomainError(const char* detail, int line)
 {
@@ -67,7 +67,7 @@ void ForEachDirtyPart(const RCPtr<LRenderer>& renderer, const RectRegion& dirty,
         const double bottom =
             std::min(dy + (static_cast<double>(node->bottom) - node->top), target.y + target.height);
         const RectT<double> part{left, top, right - left, bottom - top};
-        if (!(part.width > kEmptyExtent && part.height > kEmptyExtent))
+        if (!(part.width > kLookEmptyExtent && part.height > kLookEmptyExtent))
             continue;
         if (!(clip.x + clip.width > part.x && clip.y + clip.height > part.y && part.x + part.width > clip.x &&
               part.y + part.height > clip.y))

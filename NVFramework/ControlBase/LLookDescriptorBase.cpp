@@ -4,7 +4,7 @@ namespace NV
 {
 namespace
 {
-using Registry = DescriptorRegistry<LLookDescriptorBase>;
+using LookRegistry = DescriptorRegistry<LLookDescriptorBase>;
 using String = StringT<wchar_t, char>;
 
 // -1 when a orders first, 0 when equal, 1 otherwise; an empty element orders first. Less and
@@ -57,7 +57,7 @@ RCPtr<LLookDescriptorBase> LLookDescriptorBase::FindOrCreate(const ConstRCPtr<LD
 {
     if (!clientPart)
         return RCPtr<LLookDescriptorBase>::Null;
-    return Registry::FindOrCreateUnnamed(
+    return LookRegistry::FindOrCreateUnnamed(
         MakeRC<LLookDescriptorBase>(String(), clientPart, nonClientList, text));
 }
 
@@ -66,24 +66,24 @@ LLookDescriptorBase::FindOrCreateWithName(const String& name, const ConstRCPtr<L
                                           const ConstRCPtr<LNonClientList>& nonClientList,
                                           const ConstRCPtr<LLookTextDescriptor>& text)
 {
-    if (!clientPart || !Registry::IsGivenName(name))
+    if (!clientPart || !LookRegistry::IsGivenName(name))
         return RCPtr<LLookDescriptorBase>::Null;
-    return Registry::FindOrCreateNamed(MakeRC<LLookDescriptorBase>(name, clientPart, nonClientList, text));
+    return LookRegistry::FindOrCreateNamed(MakeRC<LLookDescriptorBase>(name, clientPart, nonClientList, text));
 }
 
 RCPtr<LLookDescriptorBase> LLookDescriptorBase::FindByName(const String& name, bool searchStorage)
 {
-    return Registry::FindByName(name, searchStorage);
+    return LookRegistry::FindByName(name, searchStorage);
 }
 
 std::int32_t LLookDescriptorBase::GetNamedLookNames(Names& names, bool includeUnnamed)
 {
-    return Registry::GetNames(names, includeUnnamed);
+    return LookRegistry::GetNames(names, includeUnnamed);
 }
 
 NVRESULT LLookDescriptorBase::Rename(const String& oldName, const String& newName)
 {
-    return Registry::Rename(oldName, newName);
+    return LookRegistry::Rename(oldName, newName);
 }
 
 String LLookDescriptorBase::ToString() const
@@ -131,6 +131,6 @@ bool LLookDescriptorBase::IsNotAfter(const ConstRCPtr<LLookDescriptorBase>& othe
 
 NVRESULT LLookDescriptorBase::Unregister()
 {
-    return Registry::Unregister(*this);
+    return LookRegistry::Unregister(*this);
 }
 } // namespace NV

@@ -17,7 +17,7 @@ namespace
 using String = StringT<wchar_t, char>;
 using Entries = IArray<Pair<String, String>>;
 
-constexpr const char* kSource = "NVFramework/ControlBase/LMenuDescriptor";
+constexpr const char* kMenuSource = "NVFramework/ControlBase/LMenuDescriptor";
 
 std::wstring_view View(const String& text)
 {
@@ -252,7 +252,7 @@ const RCPtr<LMenuItemDescriptor>& LMenuDescriptor::GetItem(std::uint32_t index) 
 {
     if (index >= mItems.GetCount())
         ThrowOutOfRange(
-            ErrorText(kOutOfRange, "", "NV::LMenuDescriptor::GetItem", kSource, __LINE__).c_str());
+            ErrorText(kOutOfRange, "", "NV::LMenuDescriptor::GetItem", kMenuSource, __LINE__).c_str());
     return *mItems.GetAt(index);
 }
 

@@ -7,7 +7,7 @@ namespace NV
 {
 namespace
 {
-using Registry = DescriptorRegistry<LNonClientList>;
+using NonClientRegistry = DescriptorRegistry<LNonClientList>;
 using String = StringT<wchar_t, char>;
 } // namespace
 
@@ -42,7 +42,7 @@ const RCPtr<LNonClientList>& LNonClientList::EmptyNonClientList()
 
 RCPtr<LNonClientList> LNonClientList::FindOrCreate(const String& name, const DockedParts& dockedParts)
 {
-    if (!name.IsEmpty() && Registry::IsContentName(name))
+    if (!name.IsEmpty() && NonClientRegistry::IsContentName(name))
         return RCPtr<LNonClientList>::Null;
     RCPtr<LNonClientList> candidate = MakeRC<LNonClientList>(name, dockedParts);
     // An empty name is the process-wide "no list", which is never registered.
@@ -51,27 +51,27 @@ RCPtr<LNonClientList> LNonClientList::FindOrCreate(const String& name, const Doc
         const RCPtr<LNonClientList>& empty = EmptyNonClientList();
         return empty->ContentEquals(candidate) ? empty : RCPtr<LNonClientList>::Null;
     }
-    return Registry::FindOrCreateNamed(candidate);
+    return NonClientRegistry::FindOrCreateNamed(candidate);
 }
 
 RCPtr<LNonClientList> LNonClientList::FindOrCreateUnnamed(const DockedParts& dockedParts)
 {
-    return Registry::FindOrCreateUnnamed(MakeRC<LNonClientList>(String(), dockedParts));
+    return NonClientRegistry::FindOrCreateUnnamed(MakeRC<LNonClientList>(String(), dockedParts));
 }
 
 RCPtr<LNonClientList> LNonClientList::FindByName(const String& name, bool askStorage)
 {
-    return Registry::FindByName(name, askStorage);
+    return NonClientRegistry::FindByName(name, askStorage);
 }
 
 std::int32_t LNonClientList::GetNamedNames(Names& names, bool includeUnnamed)
 {
-    return Registry::GetNames(names, includeUnnamed);
+    return NonClientRegistry::GetNames(names, includeUnnamed);
 }
 
 NVRESULT LNonClientList::Rename(const String& oldName, const String& newName)
 {
-    return Registry::Rename(oldName, newName);
+    return NonClientRegistry::Rename(oldName, newName);
 }
 
 bool LNonClientList::ContentEquals(const ConstRCPtr<LNonClientList>& other) const
@@ -123,6 +123,6 @@ StringT<wchar_t, char> LNonClientList::ToString() const
 
 NVRESULT LNonClientList::Unregister()
 {
-    return Registry::Unregister(*this);
+    return NonClientRegistry::Unregister(*this);
 }
 } // namespace NV

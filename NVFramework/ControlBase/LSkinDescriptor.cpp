@@ -9,7 +9,7 @@ namespace NV
 {
 namespace
 {
-using Registry = CreationRegistry<LSkinDescriptor>;
+using SkinRegistry = CreationRegistry<LSkinDescriptor>;
 using String = StringT<wchar_t, char>;
 } // namespace
 
@@ -18,7 +18,7 @@ LSkinDescriptor::LSkinDescriptor(const String& skinName, const String& className
     : mSkinIdentifier(LSkinIdentifier::FindOrCreate(className, skinName)),
       mControlIdentifier(controlIdentifier), mChildren(Children::Create())
 {
-    Registry::AppendFromConstructor(this);
+    SkinRegistry::AppendFromConstructor(this);
 }
 
 LSkinDescriptor::~LSkinDescriptor() = default;
@@ -129,9 +129,9 @@ NVRESULT LSkinDescriptor::SetControlIdentifier(const ConstRCPtr<LControlIdentifi
 
 RCPtr<LSkinDescriptor> LSkinDescriptor::FindBySkinIdentifier(const ConstRCPtr<LSkinIdentifier>& identifier)
 {
-    for (std::uint32_t i = 0; i < Registry::GetCount(); ++i)
+    for (std::uint32_t i = 0; i < SkinRegistry::GetCount(); ++i)
     {
-        RCPtr<LSkinDescriptor> skin = Registry::GetAt(i);
+        RCPtr<LSkinDescriptor> skin = SkinRegistry::GetAt(i);
         if (skin && identifier && skin->mSkinIdentifier == identifier)
             return skin;
     }
@@ -140,16 +140,16 @@ RCPtr<LSkinDescriptor> LSkinDescriptor::FindBySkinIdentifier(const ConstRCPtr<LS
 
 NVRESULT LSkinDescriptor::ReleaseSelfReferences()
 {
-    return Registry::Unregister(*this);
+    return SkinRegistry::Unregister(*this);
 }
 
 std::uint32_t LSkinDescriptor::GetRegisteredCount()
 {
-    return Registry::GetCount();
+    return SkinRegistry::GetCount();
 }
 
 RCPtr<LSkinDescriptor> LSkinDescriptor::GetRegisteredAt(std::uint32_t index)
 {
-    return Registry::GetAt(index);
+    return SkinRegistry::GetAt(index);
 }
 } // namespace NV

@@ -4,7 +4,7 @@ namespace NV
 {
 namespace
 {
-using Registry = TextRegistry<LSkinIdentifier>;
+using SkinIdentifierRegistry = TextRegistry<LSkinIdentifier>;
 using String = StringT<wchar_t, char>;
 } // namespace
 
@@ -18,7 +18,7 @@ LSkinIdentifier::LSkinIdentifier(const String& ownerName, const String& skinName
 
 RCPtr<LSkinIdentifier> LSkinIdentifier::FindOrCreate(const String& ownerName, const String& skinName)
 {
-    return Registry::FindOrCreate(MakeRC<LSkinIdentifier>(ownerName, skinName));
+    return SkinIdentifierRegistry::FindOrCreate(MakeRC<LSkinIdentifier>(ownerName, skinName));
 }
 
 bool LSkinIdentifier::Equals(const ConstRCPtr<LSkinIdentifier>& other) const
@@ -33,16 +33,16 @@ bool LSkinIdentifier::IsNotAfter(const ConstRCPtr<LSkinIdentifier>& a, const Con
 
 NVRESULT LSkinIdentifier::ReleaseSelfReferences()
 {
-    return Registry::Unregister(*this);
+    return SkinIdentifierRegistry::Unregister(*this);
 }
 
 std::uint32_t LSkinIdentifier::GetRegisteredCount()
 {
-    return Registry::GetCount();
+    return SkinIdentifierRegistry::GetCount();
 }
 
 RCPtr<LSkinIdentifier> LSkinIdentifier::GetRegisteredAt(std::uint32_t index)
 {
-    return Registry::GetAt(index);
+    return SkinIdentifierRegistry::GetAt(index);
 }
 } // namespace NV

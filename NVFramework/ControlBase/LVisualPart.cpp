@@ -11,7 +11,7 @@ namespace NV
 {
 namespace
 {
-constexpr const char* kSource = "NVFramework/ControlBase/VisualPart";
+constexpr const char* kVisualPartSource = "NVFramework/ControlBase/VisualPart";
 // Sizes closer than this are the part's own size: the lookup reads the pixel directly.
 constexpr float kSizeTolerance = 1.1920929e-6f;
 constexpr float kSizeLimit = 8388608.0f; // 2^23
@@ -19,7 +19,7 @@ constexpr float kFloorTolerance = 1.0f / 8388608.0f;
 
 [[noreturn]] void Fail(const char* function, int line)
 {
-    ThrowRuntimeError(ErrorText(kRuntimeError, "", function, kSource, line));
+    ThrowRuntimeError(ErrorText(kRuntimeError, "", function, kVisualPartSource, line));
 }
 
 // Floor that forgives a value lying less than its own magnitude times 2^-23 below an integer,

@@ -10,7 +10,7 @@ namespace NV
 {
 namespace
 {
-using Registry = DescriptorRegistry<LVisualPartDescriptor>;
+using PartRegistry = DescriptorRegistry<LVisualPartDescriptor>;
 using String = StringT<wchar_t, char>;
 
 // Alpha modifiers closer than this are one value: ten single-precision epsilons absorb what the
@@ -97,9 +97,9 @@ LVisualPartDescriptor::FindOrCreateWithImage(const String& name, const LImageLoc
                                              std::int32_t resize, const ConstRCPtr<LColorizer>& colorizer,
                                              float alphaModifier, const LImageLocation& mask)
 {
-    if (image.IsEmpty() || !Registry::IsGivenName(name))
+    if (image.IsEmpty() || !PartRegistry::IsGivenName(name))
         return RCPtr<LVisualPartDescriptor>::Null;
-    return Registry::FindOrCreateNamed(MakeRC<LVisualPartDescriptor>(
+    return PartRegistry::FindOrCreateNamed(MakeRC<LVisualPartDescriptor>(
         name, image, resize, colorizer, SizeT<std::int32_t>{}, alphaModifier, mask));
 }
 
@@ -108,9 +108,9 @@ LVisualPartDescriptor::FindOrCreateWithColorizer(const String& name, const Const
                                                  const SizeT<std::int32_t>& size, std::int32_t resize,
                                                  float alphaModifier, const LImageLocation& mask)
 {
-    if (!colorizer || !Registry::IsGivenName(name))
+    if (!colorizer || !PartRegistry::IsGivenName(name))
         return RCPtr<LVisualPartDescriptor>::Null;
-    return Registry::FindOrCreateNamed(
+    return PartRegistry::FindOrCreateNamed(
         MakeRC<LVisualPartDescriptor>(name, LImageLocation{}, resize, colorizer, size, alphaModifier, mask));
 }
 
@@ -122,7 +122,7 @@ RCPtr<LVisualPartDescriptor> LVisualPartDescriptor::FindOrCreate(const LImageLoc
 {
     if (image.IsEmpty())
         return RCPtr<LVisualPartDescriptor>::Null;
-    return Registry::FindOrCreateUnnamed(MakeRC<LVisualPartDescriptor>(
+    return PartRegistry::FindOrCreateUnnamed(MakeRC<LVisualPartDescriptor>(
         String(), image, resize, colorizer, SizeT<std::int32_t>{}, alphaModifier, mask));
 }
 
@@ -133,7 +133,7 @@ RCPtr<LVisualPartDescriptor> LVisualPartDescriptor::FindOrCreateEx(const ConstRC
 {
     if (!colorizer)
         return RCPtr<LVisualPartDescriptor>::Null;
-    return Registry::FindOrCreateUnnamed(MakeRC<LVisualPartDescriptor>(String(), LImageLocation{}, resize,
+    return PartRegistry::FindOrCreateUnnamed(MakeRC<LVisualPartDescriptor>(String(), LImageLocation{}, resize,
                                                                        colorizer, size, alphaModifier, mask));
 }
 
@@ -153,7 +153,7 @@ RCPtr<LVisualPartDescriptor> LVisualPartDescriptor::FindOrCreateFromBitmap(const
             SizeT<std::int32_t>{bitmap->GetWidth(), bitmap->GetHeight()}, alphaModifier, mask);
         candidate->mFromBitmap = true;
         candidate->mBitmap = bitmap;
-        return Registry::FindOrCreateUnnamed(candidate);
+        return PartRegistry::FindOrCreateUnnamed(candidate);
     }
     const LImageLocation image{rootName, bitmap->GetX(), bitmap->GetY(), bitmap->GetWidth(),
                                bitmap->GetHeight()};
@@ -165,17 +165,17 @@ RCPtr<LVisualPartDescriptor> LVisualPartDescriptor::FindOrCreateFromBitmap(const
 
 RCPtr<LVisualPartDescriptor> LVisualPartDescriptor::FindByName(const String& name, bool askStorage)
 {
-    return Registry::FindByName(name, askStorage);
+    return PartRegistry::FindByName(name, askStorage);
 }
 
 std::int32_t LVisualPartDescriptor::GetNamedPartNames(Names& names, bool includeUnnamed)
 {
-    return Registry::GetNames(names, includeUnnamed);
+    return PartRegistry::GetNames(names, includeUnnamed);
 }
 
 NVRESULT LVisualPartDescriptor::Rename(const String& oldName, const String& newName)
 {
-    return Registry::Rename(oldName, newName);
+    return PartRegistry::Rename(oldName, newName);
 }
 
 RCPtr<LVisualPart> LVisualPartDescriptor::GetVisualPart() const
@@ -273,6 +273,6 @@ StringT<wchar_t, char> LVisualPartDescriptor::ToString() const
 
 NVRESULT LVisualPartDescriptor::Unregister()
 {
-    return Registry::Unregister(*this);
+    return PartRegistry::Unregister(*this);
 }
 } // namespace NV

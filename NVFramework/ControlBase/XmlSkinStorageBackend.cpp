@@ -26,9 +26,9 @@ namespace
 using String = StringT<wchar_t, char>;
 
 const String kResourcePrefix = L"::";
-const String kResourceType = L"NVXML";
+const String kXmlResourceType = L"NVXML";
 
-bool IsBlank(wchar_t c)
+bool IsBlankChar(wchar_t c)
 {
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
 }
@@ -106,7 +106,7 @@ NVRESULT XmlSkinStorageBackend::LoadStringTable(const String& source)
     try
     {
         std::vector<std::uint8_t> bytes;
-        const NVRESULT read = ReadFileOrResource(source, kResourceType, bytes);
+        const NVRESULT read = ReadFileOrResource(source, kXmlResourceType, bytes);
         if (FAILED(read))
             return read;
         mStringTableMode = true;
@@ -127,7 +127,7 @@ NVRESULT XmlSkinStorageBackend::LoadSkins(const String& source)
     {
         mImageNames.clear();
         std::vector<std::uint8_t> bytes;
-        const NVRESULT read = ReadFileOrResource(source, kResourceType, bytes);
+        const NVRESULT read = ReadFileOrResource(source, kXmlResourceType, bytes);
         if (FAILED(read))
             return read;
         mStringTableMode = false;
@@ -271,7 +271,7 @@ std::int32_t XmlSkinStorageBackend::TextToInt(const String& text)
 double XmlSkinStorageBackend::TextToDouble(const String& text)
 {
     const wchar_t* c = text.GetBuffer();
-    while (IsBlank(*c))
+    while (IsBlankChar(*c))
         ++c;
     const bool negative = *c == L'-';
     if (*c == L'-' || *c == L'+')

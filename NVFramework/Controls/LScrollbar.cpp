@@ -20,16 +20,16 @@ namespace
 // Condition bits of the parts.
 constexpr std::uint32_t kMouseOverBit = 0x4;
 constexpr std::uint32_t kCaptureBit = 0x8;
-constexpr std::uint32_t kLeftPressedBit = 0x10;
+constexpr std::uint32_t kScrollLeftPressedBit = 0x10;
 constexpr std::uint32_t kLeftDragBit = 0x80;
 constexpr std::uint32_t kHotBit = 0x1000;
 
-bool JustSet(const LConditionsParam& param, std::uint32_t bit)
+bool ConditionJustSet(const LConditionsParam& param, std::uint32_t bit)
 {
     return (param.newConditions & bit) != 0 && (param.oldConditions & bit) == 0;
 }
 
-bool JustCleared(const LConditionsParam& param, std::uint32_t bit)
+bool ConditionJustCleared(const LConditionsParam& param, std::uint32_t bit)
 {
     return (param.newConditions & bit) == 0 && (param.oldConditions & bit) != 0;
 }
@@ -294,7 +294,7 @@ NVRESULT LScrollbar::OnChannelPress(const NotificationDistributorRCPtr&, const C
     const auto* param = n ? dynamic_cast<const LConditionsParam*>(n->GetPayload().Get()) : nullptr;
     if (param == nullptr || !mChannel)
         return 1;
-    if (JustSet(*param, kLeftPressedBit))
+    if (ConditionJustSet(*param, kScrollLeftPressedBit))
     {
         const RectT<double> channel = mChannel->GetRect();
         const PointT<double> local{Round(param->pressX) - channel.x, Round(param->pressY) - channel.y};
@@ -308,7 +308,7 @@ NVRESULT LScrollbar::OnChannelPress(const NotificationDistributorRCPtr&, const C
             RequestIdle();
         }
     }
-    else if (JustCleared(*param, kCaptureBit) && mPageSide != 0)
+    else if (ConditionJustCleared(*param, kCaptureBit) && mPageSide != 0)
     {
         mPageSide = 0;
         ClearPageHighlight();
@@ -323,7 +323,7 @@ NVRESULT LScrollbar::OnChannelHover(const NotificationDistributorRCPtr&, const C
 {
     const auto* param = n ? dynamic_cast<const LConditionsParam*>(n->GetPayload().Get()) : nullptr;
     // Time spent outside the channel does not count towards the next page.
-    if (param != nullptr && JustSet(*param, kHotBit))
+    if (param != nullptr && ConditionJustSet(*param, kHotBit))
         mLastPageTime = GetApplicationTime();
     if (mPageSide != 0)
         UpdatePageHighlight();
@@ -350,7 +350,7 @@ NVRESULT LScrollbar::OnThumbDragChange(const NotificationDistributorRCPtr&, cons
     const auto* param = n ? dynamic_cast<const LConditionsParam*>(n->GetPayload().Get()) : nullptr;
     if (param == nullptr || !mThumb)
         return 1;
-    if (JustSet(*param, kLeftDragBit))
+    if (ConditionJustSet(*param, kLeftDragBit))
     {
         mDragging = true;
         const RectT<double> thumb = mThumb->GetRect();
@@ -358,7 +358,7 @@ NVRESULT LScrollbar::OnThumbDragChange(const NotificationDistributorRCPtr&, cons
         mGrabOffsetY = static_cast<std::int32_t>(Round(param->pressY - thumb.y));
         mPendingValue = -1.0;
     }
-    else if (JustCleared(*param, kLeftDragBit))
+    else if (ConditionJustCleared(*param, kLeftDragBit))
     {
         mDragging = false;
         if (mApplyPendingOnDrop && mPendingValue >= 0.0 && mPendingValue <= 1.0)

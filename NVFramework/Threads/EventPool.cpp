@@ -6,7 +6,7 @@ namespace NV
 {
 namespace
 {
-constexpr const char* kSource = "NVFramework/Threads/EventPool";
+constexpr const char* kEventPoolSource = "NVFramework/Threads/EventPool";
 }
 
 EventPool::EventPool(std::int32_t count) : mState(std::make_unique<State>())
@@ -15,7 +15,7 @@ EventPool::EventPool(std::int32_t count) : mState(std::make_unique<State>())
         ThrowBadAlloc("bad allocation");
     if (static_cast<std::uint32_t>(count) > Platform::kMaximumWaitObjects)
         ThrowOutOfRange(
-            ErrorText(kOutOfRange, "more than 64 events", "NV::EventPool::EventPool", kSource, __LINE__)
+            ErrorText(kOutOfRange, "more than 64 events", "NV::EventPool::EventPool", kEventPoolSource, __LINE__)
                 .c_str());
     mState->handles.resize(static_cast<std::size_t>(count));
     mState->events.SetCount(static_cast<std::uint32_t>(count));

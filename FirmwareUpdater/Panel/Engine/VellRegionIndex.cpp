@@ -82,7 +82,7 @@ NVRESULT VellRegionIndex::FindRegion(std::uint32_t key, std::uint32_t index,
         const unsigned char* h = region.header;
         std::memcpy(header.magic, h, sizeof header.magic);
         std::memcpy(header.opaque, h + kOpaqueOffset, sizeof header.opaque);
-        header.key = ReadLE32(h + kKeyOffset);
+        header.key = ReadLE32(h + VellImageLayout::kKeyOffset);
         header.index = ReadLE32(h + kIndexOffset);
         std::memcpy(header.fields, h + kFieldsOffset, sizeof header.fields);
         header.opaqueWord = ReadLE32(h + kOpaqueWordOffset);

@@ -13,7 +13,7 @@ namespace NV
 {
 namespace
 {
-constexpr const char* kSource = "NVFramework/Renderer/OpenGL/GLRenderer";
+constexpr const char* kDrawingSource = "NVFramework/Renderer/OpenGL/GLRenderer";
 
 static_assert(sizeof(PointT<float>) == 2 * sizeof(float) && std::is_standard_layout_v<PointT<float>>,
               "points go to GL as packed pairs of floats");
@@ -276,7 +276,7 @@ NVRESULT LGLRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectT<
                                  std::int32_t resizeType)
 {
     if (!bitmap)
-        ThrowIfFailed(E_INVALIDARG, "NV::LGLRenderer::DrawBitmap", kSource, 1104);
+        ThrowIfFailed(E_INVALIDARG, "NV::LGLRenderer::DrawBitmap", kDrawingSource, 1104);
     if (!GetCurrentContext())
         return E_FAIL;
 
@@ -347,7 +347,7 @@ NVRESULT LGLRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectT<
         break;
     default:
         ThrowLogicError(ErrorText(kLogicError, "Invalid ResizeType passed to DrawBitmap!",
-                                  "NV::LGLRenderer::DrawBitmap", kSource, 1154));
+                                  "NV::LGLRenderer::DrawBitmap", kDrawingSource, 1154));
     }
     return S_OK;
 }

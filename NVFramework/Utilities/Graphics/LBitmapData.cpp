@@ -7,7 +7,7 @@ namespace NV
 {
 namespace
 {
-constexpr const char* kSource = "NVFramework/Utilities/Graphics/Bitmap";
+constexpr const char* kBitmapDataSource = "NVFramework/Utilities/Graphics/Bitmap";
 }
 
 LBitmapData::LBitmapData(const ConstRCPtr<LBitmap>& bitmap, std::uint32_t lockMode,
@@ -15,7 +15,7 @@ LBitmapData::LBitmapData(const ConstRCPtr<LBitmap>& bitmap, std::uint32_t lockMo
     : mBitmap(bitmap), mBuffer(buffer)
 {
     if (bitmap && buffer)
-        ThrowDomainError(ErrorText(kDomainError, "", "NV::LBitmapData::LBitmapData", kSource, 673).c_str());
+        ThrowDomainError(ErrorText(kDomainError, "", "NV::LBitmapData::LBitmapData", kBitmapDataSource, 673).c_str());
     if (!bitmap)
         return;
     if (Platform::Bitmap* image = bitmap->GetRootImage())

@@ -22,7 +22,7 @@ bool Overlaps(const Node& n, std::int32_t left, std::int32_t top, std::int32_t r
     return SpansOverlap(n.left, n.right, left, right) && SpansOverlap(n.top, n.bottom, top, bottom);
 }
 
-std::int32_t AddSaturated(std::int32_t value, std::int32_t delta)
+std::int32_t SaturatedAdd(std::int32_t value, std::int32_t delta)
 {
     const std::int64_t sum = static_cast<std::int64_t>(value) + delta;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
@@ -143,8 +143,8 @@ void RectRegion::AddRectD(const RectT<double>& rect)
 {
     const std::int32_t left = TruncToInt32(rect.x + 0.5);
     const std::int32_t top = TruncToInt32(rect.y + 0.5);
-    AddRect(left, top, AddSaturated(TruncToInt32(rect.width + 0.5), left),
-            AddSaturated(TruncToInt32(rect.height + 0.5), top));
+    AddRect(left, top, SaturatedAdd(TruncToInt32(rect.width + 0.5), left),
+            SaturatedAdd(TruncToInt32(rect.height + 0.5), top));
 }
 
 void RectRegion::Clear()
@@ -192,10 +192,10 @@ void RectRegion::Offset(std::int32_t dx, std::int32_t dy)
         return;
     for (RectRegionNode* n = mHead; n; n = n->next)
     {
-        n->left = AddSaturated(n->left, dx);
-        n->right = AddSaturated(n->right, dx);
-        n->top = AddSaturated(n->top, dy);
-        n->bottom = AddSaturated(n->bottom, dy);
+        n->left = SaturatedAdd(n->left, dx);
+        n->right = SaturatedAdd(n->right, dx);
+        n->top = SaturatedAdd(n->top, dy);
+        n->bottom = SaturatedAdd(n->bottom, dy);
     }
 }
 

@@ -25,7 +25,7 @@ namespace
 // Strings keep their text in byte buffers with a granule of 1 and up to 128 spare bytes.
 using TextBuffer = LBufferT<1, 128>;
 
-constexpr const char* kSource = "NVFramework/Utilities/Storage/StringT";
+constexpr const char* kStringSource = "NVFramework/Utilities/Storage/StringT";
 
 template <class C>
 const char* LockFunctionName()
@@ -243,7 +243,7 @@ C* StringT<C, O>::Lock(std::int32_t n)
     {
         ConstRCPtr<LIBuffer> clone = mBuffer->Clone(units * sizeof(C), 0);
         if (!clone)
-            ThrowRuntimeError(ErrorText(kRuntimeError, "", LockFunctionName<C>(), kSource, 831));
+            ThrowRuntimeError(ErrorText(kRuntimeError, "", LockFunctionName<C>(), kStringSource, 831));
         mBuffer = std::move(clone);
     }
     LIBuffer* buffer = Writable();
@@ -287,7 +287,7 @@ template <class C, class O>
 void StringT<C, O>::SetCharAt(std::int32_t index, C unit) requires(!kIsWideUnit<C>)
 {
     if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(GetLength()))
-        ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::StringT<char,wchar_t>::SetCharAt", kSource, 872));
+        ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::StringT<char,wchar_t>::SetCharAt", kStringSource, 872));
     if (GetBuffer()[index] == unit)
         return;
     if (IsLocked())
