@@ -1,10 +1,10 @@
-# Unity builds: a program's sources are compiled in batches, each batch one translation unit, so
-# that the headers every test file includes (GoogleTest, JSON, the framework's) are parsed and
-# their inline code generated once per batch instead of once per file. The test command turns it
-# on; a plain configure compiles file by file, and both must build. Sources compiled together
-# share their file-local names: each file's helpers, constants and macros must not clash with
-# another file's of the same program.
-option(NV_UNITY_BUILD "Compile the test programs in batches of sources (unity build)" OFF)
+# Unity builds: a library's or test program's sources are compiled in batches, each batch one
+# translation unit, so that the headers every file includes (GoogleTest, JSON, the framework's)
+# are parsed and their inline code generated once per batch instead of once per file. The test
+# command turns it on; a plain configure compiles file by file, and both must build. Sources
+# compiled together share their file-local names: each file's helpers, constants, aliases and
+# macros must not clash with another file's of the same library or program.
+option(NV_UNITY_BUILD "Compile the libraries and test programs in batches of sources (unity build)" OFF)
 # Eight files a batch: on the test programs it halves the compiling of four and costs no more
 # than sixteen, whose largest batches take twice as long and end a two-core build late.
 set(NV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per translation unit of a unity build (0: all of a program)")
@@ -12,8 +12,8 @@ function(nv_unity_build)
     if(NV_UNITY_BUILD)
         set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NV_UNITY_BATCH_SIZE})
         # g++ warns of a class whose base is file-local when it is defined in an included file,
-        # as a header's would be; a batch includes every test file, and a test fixture in an
-        # anonymous namespace is meant to be local to its batch.
+        # as a header's would be; a batch includes every file, and a class in an anonymous
+        # namespace (a test fixture) is meant to be local to its batch.
         foreach(_target IN LISTS ARGN)
             target_compile_options(${_target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         endforeach()
@@ -39,6 +39,7 @@ function(nv_add_library name)
     endforeach()
     if(_src)
         add_library(${name} STATIC ${_src})
+        nv_unity_build(${name})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/NVFramework ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
     else()
