@@ -13,40 +13,37 @@
 
 namespace NV::Platform
 {
-int OpenFileDescriptor(const std::string& path, FileOpenMode mode)
+FileDescriptor OpenFileDescriptor(const std::string& path, FileOpenMode mode)
 {
     // Non-blocking for the open only: opening a pipe without a writer would wait for one.
     int flags = O_CLOEXEC | O_NONBLOCK | (mode.write ? O_RDWR : O_RDONLY);
     if (mode.create)
         flags |= O_CREAT | (mode.exclusive ? O_EXCL : 0);
-    int fd;
+    int opened;
     do
-        fd = ::open(path.c_str(), flags, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return -1;
+        opened = ::open(path.c_str(), flags, 0666);
+    while (opened < 0 && errno == EINTR);
+    FileDescriptor fd(opened);
+    if (!fd)
+        return fd;
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
     {
         const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
+        fd.Reset();
         errno = error;
-        return -1;
+        return fd;
     }
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1)
+    const int status = ::fcntl(fd.Get(), F_GETFL);
+    if (status == -1 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) == -1)
     {
-        ::close(fd);
-        return -1;
+        const int error = errno;
+        fd.Reset();
+        errno = error;
     }
     return fd;
-}
-
-bool CloseFileDescriptor(int fd)
-{
-    return ::close(fd) == 0;
 }
 
 std::int64_t SeekFileDescriptor(int fd, std::int64_t offset, int origin)
@@ -262,42 +259,40 @@ std::string ResolveSymbolicLinks(const std::string& path)
     return current;
 }
 
-int CreateUniqueFile(const std::string& prefix, std::string& created)
+FileDescriptor CreateUniqueFile(const std::string& prefix, std::string& created)
 {
     std::string name = prefix + "XXXXXX";
     int fd;
     do
         fd = ::mkostemp(name.data(), O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
-    if (fd >= 0)
-        created = name;
-    return fd;
+    FileDescriptor owned(fd);
+    if (owned)
+        created.swap(name); // cannot fail: the name of the file made is never lost
+    return owned;
 }
 
-ReplacementFile::ReplacementFile(const std::string& target, const std::string& suffix) : mTarget(target)
+ReplacementFile::ReplacementFile(const std::string& target, const std::string& suffix)
+    : mTarget(target), mFd(CreateUniqueFile(target + suffix, mTemporary))
 {
-    mFd = CreateUniqueFile(target + suffix, mTemporary);
-    mOpen = mFd >= 0;
 }
 
 ReplacementFile::~ReplacementFile()
 {
-    if (mOpen)
-        CloseFileDescriptor(mFd);
-    if (mFd >= 0 && !mDone)
-        RemoveFile(mTemporary);
+    mFd.Reset();
+    if (!mTemporary.empty() && !mDone)
+        ::unlink(mTemporary.c_str());
 }
 
 bool ReplacementFile::Commit()
 {
-    if (!mOpen)
+    if (!mFd)
         return false;
     errno = 0;
-    if (!SyncFileDescriptor(mFd))
+    if (!SyncFileDescriptor(mFd.Get()))
         return false;
-    mOpen = false;
     errno = 0;
-    if (!CloseFileDescriptor(mFd))
+    if (!mFd.Close())
         return false;
     errno = 0;
     if (!RenameFile(mTemporary, mTarget))
@@ -342,27 +337,23 @@ bool CanReadAndWrite(const std::string& path)
     return ::access(path.c_str(), R_OK | W_OK) == 0;
 }
 
-int LockFolder(const std::string& folder, std::uint32_t timeoutMs)
+FileDescriptor LockFolder(const std::string& folder, std::uint32_t timeoutMs)
 {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
+        return fd;
     for (std::uint32_t waited = 0;; waited += 10)
     {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
             return fd;
         if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= timeoutMs)
             break;
         ::usleep(10000);
     }
-    ::close(fd);
-    return -1;
-}
-
-void UnlockFolder(int fd)
-{
-    if (fd >= 0)
-        ::close(fd);
+    const int error = errno;
+    fd.Reset();
+    errno = error;
+    return fd;
 }
 
 std::string ExecutableFolder()

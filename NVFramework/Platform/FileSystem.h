@@ -2,6 +2,10 @@
 // File descriptors, file and folder status, folder creation, folder listing and the program's
 // own folder. Paths are UTF-8 byte strings; the framework's wide paths are converted before
 // they arrive here. Failures are reported by return values; errno is left as the system set it.
+// The calls that open, create or lock hand out a FileDescriptor, which closes itself; the calls
+// that use one take its number.
+#include "Platform/FileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,30 +21,28 @@ struct FileOpenMode
     bool exclusive = false; // with create: fail when the file exists
 };
 
-// A binary, close-on-exec descriptor, or -1. A created file gets read and write permission
+// A binary, close-on-exec descriptor, or none. A created file gets read and write permission
 // (less the process's mask). Only regular files open: the framework's files are never folders,
 // and a pipe or device named where a file belongs would block the open or the reads for ever.
 // The open itself never waits (errno EISDIR for a folder, EINVAL for anything else).
-int OpenFileDescriptor(const std::string& path, FileOpenMode mode);
-// Closes the descriptor; false when the system reports a failure.
-bool CloseFileDescriptor(int fd);
+[[nodiscard]] FileDescriptor OpenFileDescriptor(const std::string& path, FileOpenMode mode);
 // origin: 0 start, 1 current position, 2 end. The new position, or -1.
-std::int64_t SeekFileDescriptor(int fd, std::int64_t offset, int origin);
+[[nodiscard]] std::int64_t SeekFileDescriptor(int fd, std::int64_t offset, int origin);
 // Up to size bytes; 0 at the end of the file; -1 on failure.
-std::int64_t ReadFileDescriptor(int fd, void* buffer, std::size_t size);
+[[nodiscard]] std::int64_t ReadFileDescriptor(int fd, void* buffer, std::size_t size);
 // Writes all bytes (resuming after partial writes); the count, or -1 on failure.
-std::int64_t WriteFileDescriptor(int fd, const void* data, std::size_t size);
+[[nodiscard]] std::int64_t WriteFileDescriptor(int fd, const void* data, std::size_t size);
 // The size of the open file, or -1.
-std::int64_t FileDescriptorSize(int fd);
-bool TruncateFileDescriptor(int fd, std::int64_t size);
+[[nodiscard]] std::int64_t FileDescriptorSize(int fd);
+[[nodiscard]] bool TruncateFileDescriptor(int fd, std::int64_t size);
 
-bool RemoveFile(const std::string& path);
+[[nodiscard]] bool RemoveFile(const std::string& path);
 // Flushes the file's data to the storage device, so that a later rename never exposes a file
 // whose contents were lost in a crash. False on failure.
-bool SyncFileDescriptor(int fd);
+[[nodiscard]] bool SyncFileDescriptor(int fd);
 // Moves the file at from to the path to, replacing a file that is there in one step: a reader
 // sees the old file or the new one, never a mix. Both paths must be on one file system.
-bool RenameFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool RenameFile(const std::string& from, const std::string& to);
 
 enum class PathKind
 {
@@ -49,13 +51,13 @@ enum class PathKind
     Other, // a regular file or anything else that is not a folder
 };
 // The kind of the entry at path, following symbolic links.
-PathKind GetPathKind(const std::string& path);
+[[nodiscard]] PathKind GetPathKind(const std::string& path);
 // True when path names a regular file, following symbolic links.
-bool IsRegularFile(const std::string& path);
+[[nodiscard]] bool IsRegularFile(const std::string& path);
 // Creates one folder level; false when it cannot be created (or exists already).
-bool MakeDirectory(const std::string& path);
+[[nodiscard]] bool MakeDirectory(const std::string& path);
 // True when the entry at path exists and can be reached.
-bool IsPathAccessible(const std::string& path);
+[[nodiscard]] bool IsPathAccessible(const std::string& path);
 
 enum class ListResult
 {
@@ -65,17 +67,17 @@ enum class ListResult
 // Appends the name of every entry of the folder that is not a folder and whose name matches
 // the wildcard pattern ('*' any run, '?' one character), ignoring case as the framework's
 // patterns expect; "*.*" matches every name. Names are appended in byte order.
-ListResult ListFolderFiles(const std::string& folder, const std::string& pattern,
+[[nodiscard]] ListResult ListFolderFiles(const std::string& folder, const std::string& pattern,
                            std::vector<std::string>& names);
 
 // The path that a symbolic link at path leads to, following link after link (relative ones
 // from the link's folder), up to a bound; the path itself when it is no link. The target need
 // not exist.
-std::string ResolveSymbolicLinks(const std::string& path);
+[[nodiscard]] std::string ResolveSymbolicLinks(const std::string& path);
 // Creates a new file with a unique name that starts with prefix (prefix + six characters),
 // exclusively: an existing entry of that name, a link included, is never opened. Returns the
-// close-on-exec read-write descriptor and sets created, or -1.
-int CreateUniqueFile(const std::string& prefix, std::string& created);
+// close-on-exec read-write descriptor and sets created, or none.
+[[nodiscard]] FileDescriptor CreateUniqueFile(const std::string& prefix, std::string& created);
 
 // A file that takes the place of a target in one step once it is written: a new file made
 // beside the target as CreateUniqueFile makes one (prefix: the target's path and the suffix),
@@ -92,31 +94,31 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // The descriptor to write, or -1 when the file could not be made.
-    int GetDescriptor() const { return mFd; }
+    int GetDescriptor() const { return mFd.Get(); }
     // False at the first step that fails (errno cleared before each step, then as the system
     // set it); nothing is done without a descriptor.
-    bool Commit();
+    [[nodiscard]] bool Commit();
 
 private:
     std::string mTarget;
     std::string mTemporary;
-    int mFd = -1;
-    bool mOpen = false;
+    FileDescriptor mFd;
     bool mDone = false;
 };
 
 // The permission bits of the file at path (following links); false when it cannot be read.
-bool GetFileMode(const std::string& path, std::uint32_t& mode);
-bool SetFileDescriptorMode(int fd, std::uint32_t mode);
+[[nodiscard]] bool GetFileMode(const std::string& path, std::uint32_t& mode);
+[[nodiscard]] bool SetFileDescriptorMode(int fd, std::uint32_t mode);
 // The permission bits a new file gets from the process's mask: 0666 less the mask.
-std::uint32_t NewFileMode();
+[[nodiscard]] std::uint32_t NewFileMode();
 // Whether this process may both read and write the file at path.
-bool CanReadAndWrite(const std::string& path);
-// An advisory lock on a folder, shared by every process that takes it, waiting at most
-// timeoutMs. The descriptor to hand to UnlockFolder, or -1.
-int LockFolder(const std::string& folder, std::uint32_t timeoutMs);
-void UnlockFolder(int fd);
+[[nodiscard]] bool CanReadAndWrite(const std::string& path);
+// An exclusive advisory lock on a folder, the same for every process that takes it (and for
+// every descriptor of this one), waiting at most timeoutMs (0: one try). The lock is held while
+// the descriptor returned stays open: closing it, or its going, unlocks the folder. None when
+// the folder cannot be opened or the wait ran out (errno EWOULDBLOCK).
+[[nodiscard]] FileDescriptor LockFolder(const std::string& folder, std::uint32_t timeoutMs);
 
 // The folder of the running executable, without a trailing separator; empty when unknown.
-std::string ExecutableFolder();
+[[nodiscard]] std::string ExecutableFolder();
 } // namespace NV::Platform

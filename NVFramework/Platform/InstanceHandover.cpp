@@ -1,5 +1,7 @@
 #include "Platform/InstanceHandover.h"
 
+#include "Platform/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -16,25 +18,6 @@ namespace NV::Platform
 {
 namespace
 {
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1) : mFd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { Reset(); }
-    int Get() const { return mFd; }
-    void Reset(int fd = -1)
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-        mFd = fd;
-    }
-
-private:
-    int mFd;
-};
-
 bool MakeAddress(const std::string& path, sockaddr_un& address)
 {
     address = {};

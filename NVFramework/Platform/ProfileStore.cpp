@@ -31,19 +31,18 @@ std::string CompanyFolder(const std::string& company)
 
 std::string ReadWholeFile(const std::string& path)
 {
-    const int fd = OpenFileDescriptor(path, FileOpenMode{});
-    if (fd < 0)
+    const FileDescriptor fd = OpenFileDescriptor(path, FileOpenMode{});
+    if (!fd)
         return std::string();
     std::string text;
     char buffer[4096];
     for (;;)
     {
-        const std::int64_t got = ReadFileDescriptor(fd, buffer, sizeof buffer);
+        const std::int64_t got = ReadFileDescriptor(fd.Get(), buffer, sizeof buffer);
         if (got <= 0 || text.size() + static_cast<std::size_t>(got) > kMaximumFileSize)
             break;
         text.append(buffer, static_cast<std::size_t>(got));
     }
-    CloseFileDescriptor(fd);
     return text;
 }
 
@@ -162,9 +161,10 @@ bool WriteProfileBinary(const std::string& company, const std::string& section, 
     if (GetPathKind(folder) != PathKind::Directory)
     {
         const std::string base = UserConfigFolder();
+        // A folder that cannot be made fails the write below.
         if (GetPathKind(base) != PathKind::Directory)
-            MakeDirectory(base);
-        MakeDirectory(folder);
+            static_cast<void>(MakeDirectory(base));
+        static_cast<void>(MakeDirectory(folder));
     }
     const std::string path = folder + "/Profile.ini";
     Sections sections = Parse(ReadWholeFile(path));

@@ -36,30 +36,24 @@ std::string LocalHostName()
     return name;
 }
 
-UdpSocket::~UdpSocket()
-{
-    if (mFd >= 0)
-        ::close(mFd);
-}
-
 bool UdpSocket::Open()
 {
-    if (mFd < 0)
-        mFd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    return mFd >= 0;
+    if (!mFd)
+        mFd.Reset(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    return mFd.IsValid();
 }
 
 bool UdpSocket::SendTo(const std::string& dottedAddress, std::uint16_t port, const void* data,
                        std::size_t size)
 {
-    if (mFd < 0)
+    if (!mFd)
         return false;
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
     if (::inet_pton(AF_INET, dottedAddress.c_str(), &to.sin_addr) != 1)
         return false;
-    const ssize_t n = ::sendto(mFd, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    const ssize_t n = ::sendto(mFd.Get(), data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     return n == static_cast<ssize_t>(size);
 }
 } // namespace NV::Platform

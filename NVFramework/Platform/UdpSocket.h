@@ -1,6 +1,8 @@
 #pragma once
 // IPv4 name resolution and a datagram socket for sending, as the debug log listener on the
 // network needs them.
+#include "Platform/FileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,27 +11,26 @@ namespace NV::Platform
 {
 // The first IPv4 address of the host name, in dotted form ("192.168.1.20"); empty when the
 // name cannot be resolved.
-std::string ResolveIPv4(const std::string& hostName);
+[[nodiscard]] std::string ResolveIPv4(const std::string& hostName);
 // This machine's host name; empty when the system cannot tell.
-std::string LocalHostName();
+[[nodiscard]] std::string LocalHostName();
 
 // A UDP (IPv4 datagram) socket that sends to dotted addresses. Closed by its destructor.
 class UdpSocket
 {
 public:
     UdpSocket() = default;
-    ~UdpSocket();
     UdpSocket(const UdpSocket&) = delete;
     UdpSocket& operator=(const UdpSocket&) = delete;
 
     // Creates the socket; false when the system refuses. True at once when already open.
-    bool Open();
-    bool IsOpen() const { return mFd >= 0; }
+    [[nodiscard]] bool Open();
+    bool IsOpen() const { return mFd.IsValid(); }
     // Sends the bytes as one datagram; false when the address is not a dotted IPv4 address or
     // the system refuses the send.
-    bool SendTo(const std::string& dottedAddress, std::uint16_t port, const void* data, std::size_t size);
+    [[nodiscard]] bool SendTo(const std::string& dottedAddress, std::uint16_t port, const void* data, std::size_t size);
 
 private:
-    int mFd = -1;
+    FileDescriptor mFd;
 };
 } // namespace NV::Platform

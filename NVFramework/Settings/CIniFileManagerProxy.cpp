@@ -135,17 +135,20 @@ struct CIniFileManagerProxy::MemberData
     static std::int32_t Write(IniFileInfo& file)
     {
         int error = 0;
+        // The tree held here while the file as it is on disk takes its place.
+        std::unique_ptr<XNode> held;
         try
         {
             const std::string target = Platform::ResolveSymbolicLinks(file.path);
             const auto slash = target.find_last_of('/');
             const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-            const int lock = Platform::LockFolder(folder, kSaveLockWaitMs);
-            if (lock < 0)
+            // Unlocked when this goes, however the save ends: a lock left behind would keep
+            // every later save in the folder, of any process, waiting and failing.
+            const Platform::FileDescriptor lock = Platform::LockFolder(folder, kSaveLockWaitMs);
+            if (!lock)
                 error = errno != 0 ? errno : EBUSY;
             else
             {
-                std::unique_ptr<XNode> held;
                 if (std::unique_ptr<XNode> current = XNode::LoadFile(file.path.c_str()))
                 {
                     held = std::exchange(file.root, std::move(current));
@@ -153,9 +156,6 @@ struct CIniFileManagerProxy::MemberData
                         change(file);
                 }
                 error = file.root->SaveFile(file.path.c_str());
-                Platform::UnlockFolder(lock);
-                if (error != 0 && held)
-                    file.root = std::move(held);
             }
         }
         catch (...)
@@ -163,6 +163,9 @@ struct CIniFileManagerProxy::MemberData
             // A write that raises is a failed write; the file on disk is left as it was.
             error = EIO;
         }
+        // A failed save keeps the values as they were read and set here.
+        if (error != 0 && held)
+            file.root = std::move(held);
         if (error == 0)
         {
             file.changes.clear();

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -162,7 +165,7 @@ void XNode::SetMark(std::uint32_t mark, bool on)
     mFlags = on ? (mFlags | mark) : (mFlags & ~mark);
 }
 
-void XNode::DropValue()
+void XNode::DropValue() noexcept
 {
     mBool = false;
     mInt = 0;
@@ -171,39 +174,69 @@ void XNode::DropValue()
     mText.shrink_to_fit();
     std::vector<XNode*> children;
     children.swap(mChildren);
-    Release(this, std::move(children));
+    Release(this, children.data(), children.size());
 }
 
-void XNode::LetGo(XNode* node)
+void XNode::LetGo(XNode* node) noexcept
 {
-    Release(this, {node});
+    Release(this, &node, 1);
 }
 
-void XNode::Release(XNode* container, std::vector<XNode*> children)
+namespace
 {
-    // A loop over pending (container, child) pairs rather than a recursion through the
-    // destructors, so that a tree of any depth is freed without running out of stack: a child
-    // that no container holds any more hands its own children to the loop and is deleted bare.
-    // The container of a pair is only compared, never read, so it may be gone by then.
-    std::vector<std::pair<const XNode*, XNode*>> pending;
-    pending.reserve(children.size());
-    for (XNode* child : children)
-        pending.emplace_back(container, child);
-    while (!pending.empty())
+// Takes holder out of the node's list of containers once.
+void RemoveHolder(std::vector<XNode*>& parents, const XNode* holder) noexcept
+{
+    const auto at = std::find(parents.begin(), parents.end(), holder);
+    if (at != parents.end())
+        parents.erase(at);
+}
+} // namespace
+
+void XNode::Release(const XNode* container, XNode* const* children, std::size_t count) noexcept
+{
+    // A walk down and up the tree rather than a recursion through the destructors, so that a
+    // tree of any depth is freed without running out of stack, and without a list of its own
+    // (which could fail to grow when memory runs out): the walk descends only into a child that
+    // its container alone holds, so the way back up is that child's one entry in its parent
+    // list. A child held elsewhere too is only let go of. The container of a child is only
+    // compared, never read, so it may be gone by then.
+    for (std::size_t i = count; i-- > 0;)
     {
-        const auto [holder, node] = pending.back();
-        pending.pop_back();
-        if (node == nullptr)
+        XNode* top = children[i];
+        if (top == nullptr)
             continue;
-        const auto at = std::find(node->mParents.begin(), node->mParents.end(), holder);
-        if (at != node->mParents.end())
-            node->mParents.erase(at);
-        if (!node->mParents.empty())
+        RemoveHolder(top->mParents, container);
+        if (!top->mParents.empty())
             continue;
-        for (XNode* grandchild : node->mChildren)
-            pending.emplace_back(node, grandchild);
-        node->mChildren.clear();
-        delete node;
+        XNode* node = top;
+        for (;;)
+        {
+            if (!node->mChildren.empty())
+            {
+                XNode* child = node->mChildren.back();
+                if (child != nullptr && child->mParents.size() == 1 && child->mParents.front() == node)
+                {
+                    node = child;
+                    continue;
+                }
+                if (child != nullptr)
+                    RemoveHolder(child->mParents, node);
+                node->mChildren.pop_back();
+                continue;
+            }
+            // Every child is gone: the node goes, and the walk returns to its container.
+            if (node == top)
+            {
+                delete node;
+                break;
+            }
+            XNode* parent = node->mParents.front();
+            node->mParents.clear();
+            parent->mChildren.pop_back();
+            delete node;
+            node = parent;
+        }
     }
 }
 
@@ -329,8 +362,18 @@ void XNode::AddChild(XNode* node)
     // the writer would not end.
     if (!IsContainer() || node == nullptr || IsSelfOrAbove(node))
         return;
-    mChildren.push_back(node);
+    // Both lists or neither: a node listed as a child that does not name its container would
+    // be left behind, or freed while still listed.
     node->mParents.push_back(this);
+    try
+    {
+        mChildren.push_back(node);
+    }
+    catch (...)
+    {
+        node->mParents.pop_back();
+        throw;
+    }
     if (!(node->mFlags & kVolatile))
         SetDirty(true);
 }
@@ -361,8 +404,8 @@ void XNode::SetAt(std::uint32_t index, XNode* node)
         LetGo(old);
     if (node == nullptr)
         return;
-    mChildren[index] = node;
     node->mParents.push_back(this);
+    mChildren[index] = node;
     if (!(node->mFlags & kVolatile))
         SetDirty(true);
 }
@@ -852,6 +895,9 @@ struct ReadState
     std::string text;
     // Set when the reader itself refuses the document.
     const char* refusal = nullptr;
+    // What a handler raised (no memory for a node or a text): an exception must not cross the
+    // parser's C frames, so the handler stops the parse and LoadBuffer raises it again after.
+    std::exception_ptr raised;
 
     // Gives the text gathered so far to the node of the current level.
     void FlushText()
@@ -884,9 +930,25 @@ struct ReadState
     }
 };
 
-void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char** attributes)
+// Runs a handler's work; what it raises stops the parse and is kept for LoadBuffer.
+template <class Work>
+void Guarded(ReadState& state, Work&& work) noexcept
 {
-    auto& state = *static_cast<ReadState*>(userData);
+    if (state.raised)
+        return;
+    try
+    {
+        work();
+    }
+    catch (...)
+    {
+        state.raised = std::current_exception();
+        XML_StopParser(state.parser, XML_FALSE);
+    }
+}
+
+void StartElement(ReadState& state, const XML_Char* name, const XML_Char** attributes)
+{
     state.FlushText();
     ReadLevel* level = &state.levels[static_cast<std::size_t>(state.depth)];
     if (level->node == nullptr)
@@ -933,9 +995,14 @@ void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char
     }
 }
 
-void XMLCALL OnEndElement(void* userData, const XML_Char* name)
+void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char** attributes)
 {
     auto& state = *static_cast<ReadState*>(userData);
+    Guarded(state, [&] { StartElement(state, name, attributes); });
+}
+
+void EndElement(ReadState& state, const XML_Char* name)
+{
     state.FlushText();
     if ((NameIs(name, "plist") || NameIs(name, "dict") || NameIs(name, "array")) && state.depth > 0)
         --state.depth;
@@ -946,12 +1013,22 @@ void XMLCALL OnEndElement(void* userData, const XML_Char* name)
         level.node = nullptr;
 }
 
+void XMLCALL OnEndElement(void* userData, const XML_Char* name)
+{
+    auto& state = *static_cast<ReadState*>(userData);
+    Guarded(state, [&] { EndElement(state, name); });
+}
+
 void XMLCALL OnCharacterData(void* userData, const XML_Char* text, int length)
 {
     auto& state = *static_cast<ReadState*>(userData);
-    const ReadLevel& level = state.levels[static_cast<std::size_t>(state.depth)];
-    if (level.node && level.takesText && length > 0)
-        state.text.append(text, static_cast<std::size_t>(length));
+    Guarded(state,
+            [&]
+            {
+                const ReadLevel& level = state.levels[static_cast<std::size_t>(state.depth)];
+                if (level.node && level.takesText && length > 0)
+                    state.text.append(text, static_cast<std::size_t>(length));
+            });
 }
 } // namespace
 
@@ -962,7 +1039,10 @@ std::unique_ptr<XNode> XNode::LoadBuffer(const char* text, std::size_t length, c
     if (text == nullptr)
         text = "";
     ReadState state;
-    state.parser = XML_ParserCreate(nullptr);
+    // Freed however the load ends.
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
+        XML_ParserCreate(nullptr), &XML_ParserFree);
+    state.parser = parser.get();
     if (state.parser == nullptr)
         return nullptr;
     XML_SetUserData(state.parser, &state);
@@ -980,6 +1060,8 @@ std::unique_ptr<XNode> XNode::LoadBuffer(const char* text, std::size_t length, c
         done += piece;
     } while (status == XML_STATUS_OK && done < length);
 
+    if (state.raised)
+        std::rethrow_exception(state.raised);
     if (status != XML_STATUS_OK || !state.root)
     {
         const char* message = state.refusal ? state.refusal : XML_ErrorString(XML_GetErrorCode(state.parser));
@@ -995,10 +1077,8 @@ std::unique_ptr<XNode> XNode::LoadBuffer(const char* text, std::size_t length, c
             errorNode->AppendText(tail.c_str());
         }
         std::fprintf(stderr, "%s:%lu: %s\n", path ? path : "XML Load Error", line, message);
-        XML_ParserFree(state.parser);
         return nullptr;
     }
-    XML_ParserFree(state.parser);
     state.root->SetDirty(false);
     return std::move(state.root);
 }
@@ -1007,12 +1087,12 @@ std::unique_ptr<XNode> XNode::LoadFile(const char* path, XNode* errorNode)
 {
     if (path == nullptr)
         return nullptr;
-    const int fd = NV::Platform::OpenFileDescriptor(path, {});
-    if (fd < 0)
+    const NV::Platform::FileDescriptor fd = NV::Platform::OpenFileDescriptor(path, {});
+    if (!fd)
         return nullptr;
     std::string bytes;
     bool complete = false;
-    const std::int64_t size = NV::Platform::FileDescriptorSize(fd);
+    const std::int64_t size = NV::Platform::FileDescriptorSize(fd.Get());
     if (size >= 0)
     {
         bytes.resize(static_cast<std::size_t>(size));
@@ -1022,7 +1102,7 @@ std::unique_ptr<XNode> XNode::LoadFile(const char* path, XNode* errorNode)
             if (done == bytes.size())
                 bytes.resize(bytes.size() + 4096); // the file grew while being read
             const std::int64_t n =
-                NV::Platform::ReadFileDescriptor(fd, bytes.data() + done, bytes.size() - done);
+                NV::Platform::ReadFileDescriptor(fd.Get(), bytes.data() + done, bytes.size() - done);
             if (n < 0)
                 break;
             if (n == 0)
@@ -1034,7 +1114,6 @@ std::unique_ptr<XNode> XNode::LoadFile(const char* path, XNode* errorNode)
         }
         bytes.resize(done);
     }
-    NV::Platform::CloseFileDescriptor(fd);
     if (!complete)
         return nullptr;
     // An empty file is parsed as an empty document, which fails with the parser's message.

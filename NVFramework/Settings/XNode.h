@@ -167,6 +167,8 @@ public:
     // Parses length bytes of text (0: up to the terminating zero). The new root, or null when
     // the text is not a property list this reader accepts; the failure is then reported on the
     // standard error stream (under path, when given) and, when errorNode is given, in its text.
+    // Running out of memory while parsing stops the parse and raises std::bad_alloc from here,
+    // once the parser is freed; nothing is left behind.
     static std::unique_ptr<XNode> LoadBuffer(const char* text, std::size_t length = 0,
                                              const char* path = nullptr, XNode* errorNode = nullptr);
     // Reads the whole file and parses it; null without a message when it cannot be read.
@@ -178,12 +180,13 @@ public:
     static void AppendEscaped(std::string& out, std::string_view text);
 
 private:
-    void DropValue();
+    void DropValue() noexcept;
     // Takes this container out of the node's parent list; destroys the node when no container
     // holds it any more.
-    void LetGo(XNode* node);
+    void LetGo(XNode* node) noexcept;
     // Lets container go of each child, deleting every node that no container holds any more.
-    static void Release(XNode* container, std::vector<XNode*> children);
+    // Needs no memory, so that a tree is freed whole also when none is left.
+    static void Release(const XNode* container, XNode* const* children, std::size_t count) noexcept;
     // The writer's steps: a node's lead and opening (a whole element unless it is a container
     // with children to write; true then) and a container's closing line.
     bool WriteOpening(Output& output, std::string& piece, int depth, bool underArray) const;

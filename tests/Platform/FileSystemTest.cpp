@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <stdexcept>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -38,9 +39,9 @@ TEST(OpenFileDescriptor, RefusesPipesAndFoldersWithoutWaiting)
     if (child == 0)
     {
         ::alarm(10);
-        const bool pipeRefused = OpenFileDescriptor(pipe, {}) < 0 && errno == EINVAL &&
-                                 OpenFileDescriptor(pipe, {.write = true, .create = true}) < 0;
-        const bool folderRefused = OpenFileDescriptor(folder, {}) < 0 && errno == EISDIR;
+        const bool pipeRefused = !OpenFileDescriptor(pipe, {}) && errno == EINVAL &&
+                                 !OpenFileDescriptor(pipe, {.write = true, .create = true});
+        const bool folderRefused = !OpenFileDescriptor(folder, {}) && errno == EISDIR;
         ::_exit(pipeRefused && folderRefused ? 0 : 1);
     }
     int status = 0;
@@ -62,17 +63,16 @@ TEST(ReplacementFile, TakesTheTargetsPlaceOnlyWhenCommitted)
     const std::string target = (folder / "settings").string();
     const auto write = [](const std::string& path, const std::string& text)
     {
-        const int fd = OpenFileDescriptor(path, {true, true, false});
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(WriteFileDescriptor(fd, text.data(), text.size()), static_cast<std::int64_t>(text.size()));
-        ASSERT_TRUE(CloseFileDescriptor(fd));
+        FileDescriptor fd = OpenFileDescriptor(path, {true, true, false});
+        ASSERT_TRUE(fd);
+        ASSERT_EQ(WriteFileDescriptor(fd.Get(), text.data(), text.size()), static_cast<std::int64_t>(text.size()));
+        ASSERT_TRUE(fd.Close());
+        EXPECT_EQ(fd.Get(), -1);
     };
     const auto read = [&]
     {
         std::string text(64, '\0');
-        const int fd = OpenFileDescriptor(target, {});
-        const std::int64_t n = ReadFileDescriptor(fd, text.data(), text.size());
-        CloseFileDescriptor(fd);
+        const std::int64_t n = ReadFileDescriptor(OpenFileDescriptor(target, {}).Get(), text.data(), text.size());
         text.resize(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
         return text;
     };
@@ -100,6 +100,50 @@ TEST(ReplacementFile, TakesTheTargetsPlaceOnlyWhenCommitted)
     ReplacementFile nowhere((folder / "missing" / "settings").string(), ".tmp.");
     EXPECT_LT(nowhere.GetDescriptor(), 0);
     EXPECT_FALSE(nowhere.Commit());
+    fs::remove_all(folder);
+}
+
+// A folder's lock is held exactly as long as its descriptor is open, in this process as in
+// another: one that a raising caller leaves behind goes with it, and the next lock comes at once.
+TEST(LockFolder, HeldWhileItsDescriptorLivesAndFreeOnceItGoes)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("lock-folder-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "inner");
+    const auto lockedElsewhere = [&]
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(LockFolder(folder.string(), 0) ? 0 : 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+    };
+
+    FileDescriptor moved;
+    try
+    {
+        FileDescriptor lock = LockFolder(folder.string(), 0);
+        ASSERT_TRUE(lock);
+        EXPECT_FALSE(LockFolder(folder.string(), 0));
+        EXPECT_EQ(errno, EWOULDBLOCK);
+        EXPECT_TRUE(lockedElsewhere());
+        moved = std::move(lock);
+        EXPECT_FALSE(lock);
+        EXPECT_FALSE(LockFolder(folder.string(), 0)); // the move keeps it held
+        FileDescriptor raised = LockFolder((folder / "inner").string(), 0);
+        ASSERT_TRUE(raised);
+        throw std::runtime_error("a save that fails while it holds the lock");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    EXPECT_TRUE(LockFolder((folder / "inner").string(), 0)); // the exception took that one along
+    EXPECT_FALSE(LockFolder(folder.string(), 0));
+    moved.Reset();
+    EXPECT_TRUE(LockFolder(folder.string(), 0));
+    EXPECT_FALSE(lockedElsewhere());
+    EXPECT_FALSE(LockFolder((folder / "missing").string(), 0));
     fs::remove_all(folder);
 }
 

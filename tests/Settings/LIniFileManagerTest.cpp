@@ -1,4 +1,6 @@
+#include "Platform/FileSystem.h"
 #include "Settings/LIniFileManager.h"
+#include "tests/Settings/FailingAllocation.h"
 #include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -485,6 +487,58 @@ TEST_F(LIniFileManagerTest, TooDeepKeysFailTheSaveAndLoseNothing)
     h = Open("deep.ini");
     EXPECT_EQ(GetInt(h, L"kept"), 7);
 }
+// A save that raises while it holds the folder's lock (memory running out at any step from
+// reading the file again to writing it) fails, and leaves the folder unlocked, no descriptor
+// open, the file as it was and the values as they were set; the next save goes through at once.
+TEST_F(LIniFileManagerTest, ASaveThatRaisesLeavesTheFolderUnlockedAndTheNextSaveGoesThrough)
+{
+    if (!TestSupport::FailingAllocation::IsAvailable())
+        GTEST_SKIP() << "this flavour's runtime owns the allocator";
+    const auto openDescriptors = []
+    { return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()); };
+    std::int32_t h = Open("held.ini");
+    EXPECT_EQ(mManager->SetString(h, L"a.text", L"on disk"), 0);
+    EXPECT_EQ(mManager->SaveFile(h), 0);
+    const std::string onDisk = Read("held.ini");
+    EXPECT_EQ(mManager->SetInt(h, L"a.number", 2), 0);
+    EXPECT_EQ(mManager->SetArrayString(h, L"list", 1, L"second"), 0);
+    const auto descriptors = openDescriptors();
+
+    std::size_t failures = 0;
+    for (std::size_t nth = 1;; ++nth)
+    {
+        testing::internal::CaptureStderr();
+        std::int32_t result = 0;
+        bool failed = false;
+        {
+            TestSupport::FailingAllocation failing(nth);
+            result = mManager->SaveFile(h);
+            failed = failing.Failed();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (!failed)
+        {
+            EXPECT_EQ(result, 0);
+            break;
+        }
+        ++failures;
+        ASSERT_EQ(result, -1) << nth;
+        EXPECT_NE(said.find("the settings were not saved"), std::string::npos) << nth;
+        EXPECT_TRUE(Platform::LockFolder(mFolder.string(), 0)) << "left locked after failure " << nth;
+        EXPECT_EQ(openDescriptors(), descriptors) << nth;
+        EXPECT_EQ(Read("held.ini"), onDisk) << nth;
+        EXPECT_EQ(GetString(h, L"a.text"), L"on disk") << nth;
+        EXPECT_EQ(GetInt(h, L"a.number"), 2) << nth;
+        EXPECT_EQ(ArrayString(h, L"list", 1), L"second") << nth;
+    }
+    EXPECT_GT(failures, 10u);
+    mManager->CloseFile(h, false);
+    h = Open("held.ini");
+    EXPECT_EQ(GetString(h, L"a.text"), L"on disk");
+    EXPECT_EQ(GetInt(h, L"a.number"), 2);
+    EXPECT_EQ(ArrayString(h, L"list", 1), L"second");
+}
+
 // Two processes that keep saving values of their own into one file: every save leaves a whole
 // file, and in the end it holds the values of both.
 TEST_F(LIniFileManagerTest, ConcurrentSavesFromTwoProcessesLoseNoValue)

@@ -1,6 +1,9 @@
 #include "Settings/XNode.h"
+#include "tests/Settings/FailingAllocation.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
 
 #include <memory>
 #include <string>
@@ -499,6 +502,41 @@ TEST(XNode, StrayElementsNeverLeakOrCrash)
         root->Write(out, XNode::kWriteHeader);
         EXPECT_TRUE(Parse(out.text)) << out.text;
     }
+}
+
+// The reader's handlers run inside the XML parser's C code, which an exception must not cross.
+// Memory running out in any of them (a node, a key, a text) stops the parse and raises
+// std::bad_alloc from LoadBuffer, leaving nothing behind; with memory the same text reads whole.
+TEST(XNode, NoMemoryInAnyReaderStepRaisesFromTheLoadAndLeavesNothing)
+{
+    if (!TestSupport::FailingAllocation::IsAvailable())
+        GTEST_SKIP() << "this flavour's runtime owns the allocator";
+    const std::string document = "<plist><dict><key>name</key><string>a long text that needs memory of its own</string>"
+                                 "<key>list</key><array><integer>1</integer><true/><dict><key>k</key>"
+                                 "<data>AAEC</data></dict></array></dict></plist>";
+    const std::string whole = Written(*Parse(document.c_str()));
+    std::size_t raised = 0;
+    for (std::size_t nth = 1;; ++nth)
+    {
+        std::unique_ptr<XNode> root;
+        bool failed = false;
+        try
+        {
+            TestSupport::FailingAllocation failing(nth);
+            root = XNode::LoadBuffer(document.data(), document.size());
+            failed = failing.Failed();
+        }
+        catch (const std::bad_alloc&)
+        {
+            ++raised;
+            continue;
+        }
+        ASSERT_FALSE(failed) << "a failed allocation went unnoticed at " << nth;
+        ASSERT_TRUE(root);
+        EXPECT_EQ(Written(*root), whole);
+        break;
+    }
+    EXPECT_GT(raised, 10u);
 }
 
 TEST(XNode, LoadFileOfMissingOrEmptyFileGivesNull)

@@ -203,14 +203,16 @@ void DebugDatagramSender::Send(const char* host, std::int32_t port, const char* 
         if (mAddress.empty())
             mAddress = kLoopbackAddress;
         mPort = static_cast<std::uint16_t>(port);
+        // Datagrams may be lost on their way anyway: one the system refuses is dropped as well,
+        // and the program goes on without its debug log.
         if (mSocket.Open())
         {
             for (const std::string& banner : {std::string(kBanner), mAddress, std::string(kBannerEnd)})
-                mSocket.SendTo(mAddress, mPort, banner.data(), banner.size());
+                static_cast<void>(mSocket.SendTo(mAddress, mPort, banner.data(), banner.size()));
         }
     }
     if (text && *text)
-        mSocket.SendTo(mAddress, mPort, text, std::char_traits<char>::length(text));
+        static_cast<void>(mSocket.SendTo(mAddress, mPort, text, std::char_traits<char>::length(text)));
 }
 
 void SendDebugDatagram(const char* host, std::int32_t port, const char* text)

@@ -123,10 +123,12 @@ NVRESULT File::Open(const String& folderOrPath, const String& name, unsigned fla
     mode.write = (flags & kWrite) != 0;
     mode.create = (flags & kCreate) != 0;
     mode.exclusive = (flags & kExclusive) != 0;
-    const int fd = Platform::OpenFileDescriptor(Utf8(mPath), mode);
-    if (fd < 0)
+    Platform::FileDescriptor fd = Platform::OpenFileDescriptor(Utf8(mPath), mode);
+    if (!fd)
         return E_FAIL;
-    mDescriptor = MakeRC<LHolder<int>>(fd);
+    auto shared = MakeRC<LWrapper<Platform::FileDescriptor>>();
+    shared->Reset(fd.Release());
+    mDescriptor = shared;
     return S_OK;
 }
 
@@ -134,9 +136,9 @@ NVRESULT File::Close()
 {
     if (!IsOpen() || mDescriptor->GetRefCount() != 1)
         return S_OK;
-    Platform::CloseFileDescriptor(mDescriptor->Get());
+    mDescriptor->Reset();
     if (mFlags & kDeleteOnClose)
-        Platform::RemoveFile(Utf8(mPath));
+        static_cast<void>(Platform::RemoveFile(Utf8(mPath))); // Close reports nothing
     mDescriptor = nullptr;
     return S_OK;
 }
@@ -231,12 +233,13 @@ NVRESULT File::CreateDirectoryPath(const String& path)
     case Platform::PathKind::Missing:
         break;
     }
-    // Every level in turn; existing parents simply fail. Only '/' separates levels here: the
-    // system takes '\' as part of a name, so a level cut at '\' would be a stray folder.
+    // Every level in turn; existing parents simply fail, and the test at the end tells whether
+    // the whole path was made. Only '/' separates levels here: the system takes '\' as part of
+    // a name, so a level cut at '\' would be a stray folder.
     for (std::size_t i = 1; i < bytes.size(); ++i)
         if (bytes[i] == '/')
-            Platform::MakeDirectory(bytes.substr(0, i));
-    Platform::MakeDirectory(bytes);
+            static_cast<void>(Platform::MakeDirectory(bytes.substr(0, i)));
+    static_cast<void>(Platform::MakeDirectory(bytes));
     return Platform::IsPathAccessible(bytes) ? S_OK : E_FAIL;
 }
 

@@ -8,6 +8,7 @@
 //
 // Paths join with '/'; every operation that splits a path accepts '/' and '\' alike.
 #include "ObjectBase/LHolder.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/NVResult.h"
 #include "Utilities/Storage/StringArrayT.h"
 
@@ -103,7 +104,7 @@ private:
     [[noreturn]] void Raise(const char* detail, const char* function, int line) const;
     int Descriptor() const { return mDescriptor.IsNull() ? -1 : mDescriptor->Get(); }
 
-    RCPtr<LHolder<int>> mDescriptor;
+    RCPtr<LWrapper<Platform::FileDescriptor>> mDescriptor;
     String mFileName;
     String mPath;
     unsigned mFlags = kRead;
