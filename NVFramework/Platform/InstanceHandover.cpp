@@ -1,5 +1,6 @@
 #include "Platform/InstanceHandover.h"
 
+#include "Platform/DebugOutput.h"
 #include "Platform/FileDescriptor.h"
 
 #include <cerrno>
@@ -198,19 +199,38 @@ bool InstanceHandoverListener::Start(Receiver receiver)
                 }
                 if (entries[1].revents != 0)
                     return;
-                FileDescriptor peer(::accept4(shared->listening.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-                if (peer.Get() < 0 || !PeerIsThisUser(peer.Get()))
-                    continue;
-                const auto deadline = std::chrono::steady_clock::now() + timeout;
-                std::uint32_t length = 0;
-                if (!ReadExactly(peer.Get(), &length, sizeof(length), deadline) || length > kMaxHandoverBytes)
-                    continue;
-                std::string text(length, '\0');
-                if (!ReadExactly(peer.Get(), text.data(), length, deadline))
-                    continue;
-                if (shared->receiver)
-                    shared->receiver(text);
-                WriteExactly(peer.Get(), &kAnswer, 1, std::chrono::steady_clock::now() + timeout);
+                // An exception leaving the thread would end the process: what the receiver (or
+                // the memory for a message) raises is reported, and the listener goes on.
+                try
+                {
+                    FileDescriptor peer(::accept4(shared->listening.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+                    if (peer.Get() < 0 || !PeerIsThisUser(peer.Get()))
+                        continue;
+                    const auto deadline = std::chrono::steady_clock::now() + timeout;
+                    std::uint32_t length = 0;
+                    if (!ReadExactly(peer.Get(), &length, sizeof(length), deadline) || length > kMaxHandoverBytes)
+                        continue;
+                    std::string text(length, '\0');
+                    if (!ReadExactly(peer.Get(), text.data(), length, deadline))
+                        continue;
+                    if (shared->receiver)
+                    {
+                        // The message was taken either way: the second start gets its answer.
+                        try
+                        {
+                            shared->receiver(text);
+                        }
+                        catch (...)
+                        {
+                            WriteCaughtException("the receiver of a second start's command line");
+                        }
+                    }
+                    WriteExactly(peer.Get(), &kAnswer, 1, std::chrono::steady_clock::now() + timeout);
+                }
+                catch (...)
+                {
+                    WriteCaughtException("the second-start listener");
+                }
             }
         });
     mState = std::move(state);

@@ -58,7 +58,11 @@ void ResizeArray(XNode& node, std::uint32_t count)
         node.Resize(count);
     for (std::uint32_t i = 0; i < node.CountChildren(); ++i)
         if (node.GetChildAt(i) == nullptr)
-            node.SetAt(i, std::make_unique<XNode>(XNode::kString).release());
+        {
+            auto element = std::make_unique<XNode>(XNode::kString);
+            node.SetAt(i, element.get());
+            static_cast<void>(element.release()); // the array holds it now
+        }
     while (node.CountChildren() < count)
         node.NewChild(XNode::kString);
 }

@@ -522,7 +522,8 @@ XNode* XNode::Find(const char* path, int options)
                 if (makeVolatile && *end == '\0')
                     node->mFlags |= kVolatile;
                 found = node.get();
-                current->AddChild(node.release());
+                current->AddChild(node.get());
+                static_cast<void>(node.release()); // held by the container now, or freed with it
             }
             parent = current;
             current = found;
@@ -561,7 +562,8 @@ XNode* XNode::Find(const char* path, int options)
                 if (makeVolatile)
                     node->mFlags |= kVolatile;
                 element = node.get();
-                current->AddChild(node.release());
+                current->AddChild(node.get());
+                static_cast<void>(node.release()); // held by the container now, or freed with it
             }
         }
         if (*p == '.')

@@ -1,4 +1,5 @@
 #include "Platform/InstanceHandover.h"
+#include "Platform/DebugOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -98,6 +100,31 @@ TEST_F(InstanceHandoverTest, CommandLinesReachTheListenerAndAreAnswered)
     const std::string largest(kMaxHandoverBytes, 'x');
     EXPECT_EQ(HandOverToRunningInstance(mPath, largest), HandoverResult::Delivered);
     EXPECT_EQ(Received(), (std::vector<std::string>{umlaut, "", largest}));
+}
+
+// A receiver that raises ends neither the listener's thread nor the process: the second start
+// still gets its answer, and the next one is heard.
+TEST_F(InstanceHandoverTest, AReceiverThatRaisesIsReportedAndTheListenerGoesOn)
+{
+    InstanceHandoverListener listener(mPath);
+    ASSERT_TRUE(listener.Start(
+        [this](const std::string& text)
+        {
+            if (text == "raise")
+                throw std::runtime_error("the window is gone");
+            std::lock_guard lock(mMutex);
+            mReceived.push_back(text);
+        }));
+    ShowDebuggerOutput(true);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(HandOverToRunningInstance(mPath, "raise"), HandoverResult::Delivered);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ShowDebuggerOutput(false);
+    EXPECT_NE(said.find("Exception caught in the receiver of a second start's command line: the window is gone"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(HandOverToRunningInstance(mPath, "next"), HandoverResult::Delivered);
+    EXPECT_EQ(Received(), std::vector<std::string>{"next"});
 }
 
 TEST_F(InstanceHandoverTest, OversizedAndTruncatedMessagesAreDroppedUnanswered)

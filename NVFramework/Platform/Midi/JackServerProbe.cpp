@@ -1,5 +1,6 @@
 #include "Platform/Midi/JackServerProbe.h"
 
+#include "Platform/DebugOutput.h"
 #include "Platform/Midi/MidiDiagnostics.h"
 
 #include <jack/jack.h>
@@ -10,10 +11,19 @@ namespace NV::Platform::Midi
 {
 namespace
 {
-void ForwardJackMessage(const char* message)
+// Called by the JACK library on any of its threads: nothing may escape into its frames, so a
+// sink that raises (or a message without memory to copy it) loses that message only.
+void ForwardJackMessage(const char* message) noexcept
 {
-    if (message)
-        WriteMidiDiagnostic(message);
+    try
+    {
+        if (message)
+            WriteMidiDiagnostic(message);
+    }
+    catch (...)
+    {
+        WriteCaughtException("the JACK library's message callback");
+    }
 }
 } // namespace
 

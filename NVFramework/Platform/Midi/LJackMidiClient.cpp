@@ -1,5 +1,6 @@
 #include "Platform/Midi/LJackMidiClient.h"
 
+#include "Platform/DebugOutput.h"
 #include "Platform/Midi/MidiDiagnostics.h"
 
 #include <jack/jack.h>
@@ -146,32 +147,44 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
         std::thread(
             [outcome, clientName]
             {
-                std::shared_ptr<LJackMidiClient> self(new LJackMidiClient());
-                self->mHandle = std::make_unique<Handle>();
-                jack_status_t status{};
-                self->mHandle->client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
-                const bool answered = self->mHandle->client != nullptr;
-                if (answered)
+                std::shared_ptr<LJackMidiClient> self;
+                bool answered = false;
+                // An exception leaving the thread would end the process: one raised while the
+                // client is made (no memory) is reported, and the caller gets no client.
+                try
                 {
-                    gClientsOpened.fetch_add(1, std::memory_order_relaxed);
-                    jack_set_process_callback(self->mHandle->client, &LJackMidiClient::Process, self.get());
-                    jack_on_shutdown(self->mHandle->client, &LJackMidiClient::OnShutdown, self.get());
-                }
-                if (!answered || jack_activate(self->mHandle->client) != 0)
-                {
-                    self.reset(); // closes what was opened
-                }
-                else
-                {
-                    self->mActive = true;
-                    try
+                    self.reset(new LJackMidiClient());
+                    self->mHandle = std::make_unique<Handle>();
+                    jack_status_t status{};
+                    self->mHandle->client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+                    answered = self->mHandle->client != nullptr;
+                    if (answered)
                     {
-                        self->mIdleThread = std::thread(&LJackMidiClient::RunIdleDeactivation, self.get());
+                        gClientsOpened.fetch_add(1, std::memory_order_relaxed);
+                        jack_set_process_callback(self->mHandle->client, &LJackMidiClient::Process, self.get());
+                        jack_on_shutdown(self->mHandle->client, &LJackMidiClient::OnShutdown, self.get());
                     }
-                    catch (const std::system_error&)
+                    if (!answered || jack_activate(self->mHandle->client) != 0)
                     {
-                        // No idle thread: the client simply stays active.
+                        self.reset(); // closes what was opened
                     }
+                    else
+                    {
+                        self->mActive = true;
+                        try
+                        {
+                            self->mIdleThread = std::thread(&LJackMidiClient::RunIdleDeactivation, self.get());
+                        }
+                        catch (const std::system_error&)
+                        {
+                            // No idle thread: the client simply stays active.
+                        }
+                    }
+                }
+                catch (...)
+                {
+                    WriteCaughtException("the thread that opens the JACK client");
+                    self.reset();
                 }
                 std::unique_lock held(outcome->lock);
                 outcome->done = true;

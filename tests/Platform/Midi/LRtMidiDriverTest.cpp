@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -72,6 +73,18 @@ TEST(RtMidiDriver, WithoutJackServerThereAreNoDevicesAndTheLibrariesStayQuiet)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     SetMidiDiagnosticsSink(nullptr);
     EXPECT_FALSE(gDiagnostics.empty()); // the JACK library's complaints, for the developer
+    EXPECT_EQ(driver.GetUnavailableReason(), "no MIDI system is running (no ALSA sequencer, no JACK server)");
+}
+
+// The JACK library calls its message callback inside its own frames, on the thread that opens
+// the client: a sink that raises loses its messages, and nothing else changes.
+TEST(RtMidiDriver, ASinkThatRaisesLosesOnlyTheLibrariesMessages)
+{
+    setenv("JACK_DEFAULT_SERVER", "nv-no-such-server", 1);
+    SetMidiDiagnosticsSink([](std::string_view) { throw std::runtime_error("no room for the message"); });
+    LRtMidiDriver driver(Api::Jack);
+    EXPECT_EQ(driver.GetInputCount(), 0u);
+    SetMidiDiagnosticsSink(nullptr);
     EXPECT_EQ(driver.GetUnavailableReason(), "no MIDI system is running (no ALSA sequencer, no JACK server)");
 }
 
