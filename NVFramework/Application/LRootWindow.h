@@ -16,8 +16,8 @@
 // empties the window. Without the native window (after that, or before it attaches) requests
 // that need it do nothing or fail.
 //
-// The key queue of the window's design is left out: keys go at once to the focus control
-// (DeliverKey), and nothing would ever fill it.
+// The window keeps no queue of keys: keys go at once to the focus control (DeliverKey), and
+// nothing would ever fill one.
 #include "Application/IWindowOSServices.h"
 #include "ControlBase/LRootWindowBase.h"
 #include "Notification/LNotificationQueue.h"

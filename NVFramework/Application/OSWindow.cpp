@@ -328,7 +328,8 @@ void OSWindow::DestroyOSWindow()
     if (IsMainRootWindow() && !mProfileSection.empty())
     {
         Redraw();
-        P::WriteProfileBinary(mProfileCompany, mProfileSection, kPlacementName, ReadPlacement());
+        // A place that cannot be saved is not restored at the next start; nothing else depends on it.
+        static_cast<void>(P::WriteProfileBinary(mProfileCompany, mProfileSection, kPlacementName, ReadPlacement()));
     }
     DestroyNative();
 }

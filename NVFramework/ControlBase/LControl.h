@@ -14,8 +14,8 @@
 // children, then the subscriptions), so a tree whose only outside reference is released is
 // dismantled completely.
 //
-// The virtual operations keep the order of the design's slots; the numbers in the comments are
-// those slots. Many bodies here are the base's plain answers: the placement, drawing, looks,
+// The numbers in the comments of the virtual operations are their positions in the order in
+// which they are declared. Many bodies here are the base's plain answers: the placement, drawing, looks,
 // input, focus, drag and value code fills them in its own sources.
 //
 // Index of this header: fields of other parts' state blocks are grouped by subject after the

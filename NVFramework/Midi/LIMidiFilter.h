@@ -13,6 +13,6 @@ class LIMidiFilter : public virtual LRefCountedObject
 public:
     // True lets the message (count bytes at data) through to the filter's receiver. Called on
     // the service's delivery thread with the service's filter lock held.
-    virtual bool Accept(const signed char* data, std::int32_t count) = 0;
+    [[nodiscard]] virtual bool Accept(const signed char* data, std::int32_t count) = 0;
 };
 } // namespace NV

@@ -38,7 +38,7 @@ public:
     LMidiCommBase();
     ~LMidiCommBase() override;
 
-    NVRESULT QueryDouble(double& value) override;
+    [[nodiscard]] NVRESULT QueryDouble(double& value) override;
     void SetCaptureCenter(CenterRCPtr& previous, const CenterRCPtr& center) override;
     void GetCaptureCenter(CenterRCPtr& center) override;
     void SetConnectionCenter(CenterRCPtr& previous, const CenterRCPtr& center) override;
@@ -49,16 +49,16 @@ public:
     // Called by a capture port on the driver's callback thread: queues the message for delivery.
     void QueueCapturedData(const RCPtr<LMidiCaptureNotificationData>& data);
     // Delivers one captured message (the parameters); runs on the pool's worker. Returns 0.
-    NVRESULT Run(const RCPtr<LRefCountedObject>& parameters) override;
+    [[nodiscard]] NVRESULT Run(const RCPtr<LRefCountedObject>& parameters) override;
 
     // Shortens the waits of the pool's destruction (tests).
     void SetStopTimeout(NVDWORD milliseconds);
 
 private:
     // The index of the receiver's filter entry, or -1; call with the filter lock held.
-    std::int32_t FindFilter(const LNotificationReceiver* receiver) const;
+    [[nodiscard]] std::int32_t FindFilter(const LNotificationReceiver* receiver) const;
     // Whether the receiver registered at index of the pool is to hear the message.
-    bool Passes(LNotificationDistributor::LNotificationClientPool& pool, std::int32_t index,
+    [[nodiscard]] bool Passes(LNotificationDistributor::LNotificationClientPool& pool, std::int32_t index,
                 const LMidiCaptureNotificationData* data);
     void Deliver(const RCPtr<LMidiCaptureNotificationData>& data);
 

@@ -32,33 +32,33 @@ public:
 
     // Re-tests one open port: 1 when its connection changed (the notifications are posted), 0
     // when unchanged, E_INVALIDARG when the port is not of the kind.
-    virtual NVRESULT CheckInputPortConnection(const PortRCPtr& port) = 0;
-    virtual NVRESULT CheckOutputPortConnection(const PortRCPtr& port) = 0;
+    [[nodiscard]] virtual NVRESULT CheckInputPortConnection(const PortRCPtr& port) = 0;
+    [[nodiscard]] virtual NVRESULT CheckOutputPortConnection(const PortRCPtr& port) = 0;
     // Re-tests every open port: 0, or E_FAIL when any single check failed.
-    virtual NVRESULT CheckAllPortConnections() = 0;
+    [[nodiscard]] virtual NVRESULT CheckAllPortConnections() = 0;
 
     // The device names, equal names numbered " (1)", " (2)" ...; the parallel array is resized
     // to one zero per name. 0, or E_FAIL when a device could not be queried (the names found
     // before it are still given).
-    virtual NVRESULT GetInputPortNames(StringArrayT<wchar_t, char>& names, IArray<std::int32_t>& parallel);
-    virtual NVRESULT GetOutputPortNames(StringArrayT<wchar_t, char>& names, IArray<std::int32_t>& parallel);
+    [[nodiscard]] virtual NVRESULT GetInputPortNames(StringArrayT<wchar_t, char>& names, IArray<std::int32_t>& parallel);
+    [[nodiscard]] virtual NVRESULT GetOutputPortNames(StringArrayT<wchar_t, char>& names, IArray<std::int32_t>& parallel);
 
     // Not supported: stores 0.0 and returns E_NOTIMPL.
-    virtual NVRESULT QueryDouble(double& value) = 0;
+    [[nodiscard]] virtual NVRESULT QueryDouble(double& value) = 0;
 
     // Opens (or shares) the port of the device the name chooses: 0 for one unambiguous device;
     // 1 when several matched and allowSeveral took the best; E_FAIL when none matched or the
     // device did not open; E_INVALIDARG when several matched without allowSeveral. The port is
     // empty on every failure.
-    virtual NVRESULT OpenInputPort(const StringT<wchar_t, char>& name, PortRCPtr& port,
+    [[nodiscard]] virtual NVRESULT OpenInputPort(const StringT<wchar_t, char>& name, PortRCPtr& port,
                                    bool allowSeveral) = 0;
-    virtual NVRESULT OpenOutputPort(const StringT<wchar_t, char>& name, PortRCPtr& port,
+    [[nodiscard]] virtual NVRESULT OpenOutputPort(const StringT<wchar_t, char>& name, PortRCPtr& port,
                                     bool allowSeveral) = 0;
 
     // Sends a message on an output port: its length (a short message's length follows from its
     // status byte), or a failure code. The buffer is an LIBuffer; the array gives its bytes.
-    virtual NVRESULT SendBuffer(const PortRCPtr& port, const PortRCPtr& buffer) = 0;
-    virtual NVRESULT Send(const PortRCPtr& port, const IArray<signed char>& bytes) = 0;
+    [[nodiscard]] virtual NVRESULT SendBuffer(const PortRCPtr& port, const PortRCPtr& buffer) = 0;
+    [[nodiscard]] virtual NVRESULT Send(const PortRCPtr& port, const IArray<signed char>& bytes) = 0;
 
     // The optional centers: captured messages are also queued on the capture center, and
     // connection changes on the connection center. The setters give back the previous center.

@@ -27,7 +27,7 @@ public:
     };
 
     // A checker asking owner, passing allowSeveral to every open.
-    static RCPtr<LMidiDeviceStatusChecker> Create(const RCPtr<LMidiCommInterface>& owner, bool allowSeveral);
+    [[nodiscard]] static RCPtr<LMidiDeviceStatusChecker> Create(const RCPtr<LMidiCommInterface>& owner, bool allowSeveral);
 
     void SetWatchedInputs(const StringT<wchar_t, char>& name);
     void SetWatchedOutputs(const StringT<wchar_t, char>& name);
@@ -37,14 +37,14 @@ public:
 
     // Whether the service opens the device now. The port is released at once, so a device that
     // nobody else holds open is closed again.
-    bool IsInputPresent(const StringT<wchar_t, char>& name);
-    bool IsOutputPresent(const StringT<wchar_t, char>& name);
+    [[nodiscard]] bool IsInputPresent(const StringT<wchar_t, char>& name);
+    [[nodiscard]] bool IsOutputPresent(const StringT<wchar_t, char>& name);
 
     // Re-asks for every watched device, inputs first, posting each change: true when all are
     // present. An absent input ends the check before the outputs are asked.
-    bool CheckDevices();
-    bool UpdateInputDevices();
-    bool UpdateOutputDevices();
+    [[nodiscard]] bool CheckDevices();
+    [[nodiscard]] bool UpdateInputDevices();
+    [[nodiscard]] bool UpdateOutputDevices();
 
     // The watched devices (tests).
     const Array<DeviceInfo>& GetInputs() const { return mInputs; }
@@ -58,7 +58,7 @@ private:
 
     using Presence = bool (LMidiDeviceStatusChecker::*)(const StringT<wchar_t, char>&);
     void AddWatched(Array<DeviceInfo>& list, const IArray<StringT<wchar_t, char>>& names, Presence present);
-    bool Update(Array<DeviceInfo>& list, Presence present, const wchar_t* notificationName);
+    [[nodiscard]] bool Update(Array<DeviceInfo>& list, Presence present, const wchar_t* notificationName);
 
     RCPtr<LMidiCommInterface> mOwner;
     Array<DeviceInfo> mInputs;

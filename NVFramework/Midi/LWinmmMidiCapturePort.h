@@ -37,33 +37,33 @@ public:
 
     // A closed port for the device listed under fullName (which may end in " (k)"); empty when
     // the name or the owner is empty.
-    static RCPtr<LWinmmMidiCapturePort> Create(const StringT<wchar_t, char>& fullName,
+    [[nodiscard]] static RCPtr<LWinmmMidiCapturePort> Create(const StringT<wchar_t, char>& fullName,
                                                const RCPtr<LWinmmMidiComm>& owner);
     // The input device names, equal names numbered: 0, or E_FAIL when a device could not be
     // queried (the names before it are kept).
-    static NVRESULT GetDeviceNames(StringArrayT<wchar_t, char>& names);
+    [[nodiscard]] static NVRESULT GetDeviceNames(StringArrayT<wchar_t, char>& names);
 
     ~LWinmmMidiCapturePort() override;
 
     // Closes, then opens the device the requested name chooses with its three buffers queued
     // and input stopped: 0, the driver's failure code, 1 (success without a device), or
     // MMSYSERR_NODRIVER when no device of that name and ordinal exists.
-    MidiResult Open();
+    [[nodiscard]] MidiResult Open();
     // Stops input, takes the buffers back and closes the device; nothing when closed.
     void Close();
     // Starts input on the open device (the service does this after opening).
-    MidiResult Start();
+    [[nodiscard]] MidiResult Start();
 
-    Platform::Midi::IMidiInput* GetHandle() const { return mHandle.get(); }
+    [[nodiscard]] Platform::Midi::IMidiInput* GetHandle() const { return mHandle.get(); }
     // The name of the device opened; empty before the first match.
     const StringT<wchar_t, char>& GetName() const { return mDeviceName; }
     // The name the port was created for, as the service listed it.
     const StringT<wchar_t, char>& GetRequestedName() const { return mRequestedName; }
     // False when closed or when the open device has gone away.
-    bool IsDeviceAvailable() const;
+    [[nodiscard]] bool IsDeviceAvailable() const;
 
     // The last release other than the service's list entry takes the port out of the list.
-    NVRESULT ReleaseSelfReferences() override;
+    [[nodiscard]] NVRESULT ReleaseSelfReferences() override;
 
     // The driver's callback; instance is the port.
     static void MidiInProc(void* instance, const Platform::Midi::MidiEvent& event);

@@ -261,7 +261,7 @@ NVRESULT LWinmmMidiComm::OpenPort(RCPtrArray<Port, 1, 0>& list, const StringT<wc
 
     // A failed listing still leaves the devices found before the failure to choose from.
     StringArrayT<wchar_t, char> names;
-    Port::GetDeviceNames(names);
+    static_cast<void>(Port::GetDeviceNames(names));
     std::int32_t index = -1;
     const std::int32_t candidates = FindPortByName(names, name, index);
     if (candidates == 0)
@@ -394,7 +394,7 @@ NVRESULT LWinmmMidiComm::CheckPortConnection(const PortRCPtr& portBase, const wc
             // its device answers, and reopens it when the device came back meanwhile. Another
             // port means another device (one whose name contains this one's): not connected.
             PortRCPtr again;
-            OpenPortByName(*port, port->GetRequestedName(), again);
+            static_cast<void>(OpenPortByName(*port, port->GetRequestedName(), again));
             connected = again == port || (port->Open() == MMSYSERR_NOERROR && StartPort(*port));
         }
         else
@@ -451,7 +451,7 @@ NVRESULT LWinmmMidiComm::SendToPort(const PortRCPtr& portBase, const void* bytes
         return E_INVALIDARG;
     const NVDWORD timeout = mSendTimeoutMs.load();
     // The previous long message of the port first; if it is still not out, send anyway.
-    port->WaitDone(timeout);
+    static_cast<void>(port->WaitDone(timeout));
 
     const auto* data = static_cast<const std::uint8_t*>(bytes);
     const std::shared_ptr<IMidiOutput> handle = port->GetHandle();

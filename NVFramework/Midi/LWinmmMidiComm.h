@@ -28,41 +28,41 @@ class LWinmmMidiComm : public LMidiCommBase
 {
 public:
     // The shared instance, built on first use.
-    static RCPtr<LMidiCommInterface> Create();
+    [[nodiscard]] static RCPtr<LMidiCommInterface> Create();
 
     ~LWinmmMidiComm() override;
 
     // "LWinmmMidiComm".
-    StringT<wchar_t, char> ToString() const override;
+    [[nodiscard]] StringT<wchar_t, char> ToString() const override;
     // Drops the process-wide pointer's reference, then gives the base answer.
-    NVRESULT ReleaseSelfReferences() override;
+    [[nodiscard]] NVRESULT ReleaseSelfReferences() override;
 
-    NVRESULT CheckInputPortConnection(const PortRCPtr& port) override;
-    NVRESULT CheckOutputPortConnection(const PortRCPtr& port) override;
-    NVRESULT CheckAllPortConnections() override;
-    NVRESULT OpenInputPort(const StringT<wchar_t, char>& name, PortRCPtr& port, bool allowSeveral) override;
-    NVRESULT OpenOutputPort(const StringT<wchar_t, char>& name, PortRCPtr& port, bool allowSeveral) override;
-    NVRESULT SendBuffer(const PortRCPtr& port, const PortRCPtr& buffer) override;
-    NVRESULT Send(const PortRCPtr& port, const IArray<signed char>& bytes) override;
+    [[nodiscard]] NVRESULT CheckInputPortConnection(const PortRCPtr& port) override;
+    [[nodiscard]] NVRESULT CheckOutputPortConnection(const PortRCPtr& port) override;
+    [[nodiscard]] NVRESULT CheckAllPortConnections() override;
+    [[nodiscard]] NVRESULT OpenInputPort(const StringT<wchar_t, char>& name, PortRCPtr& port, bool allowSeveral) override;
+    [[nodiscard]] NVRESULT OpenOutputPort(const StringT<wchar_t, char>& name, PortRCPtr& port, bool allowSeveral) override;
+    [[nodiscard]] NVRESULT SendBuffer(const PortRCPtr& port, const PortRCPtr& buffer) override;
+    [[nodiscard]] NVRESULT Send(const PortRCPtr& port, const IArray<signed char>& bytes) override;
 
     // Sends length bytes on a render port: the message's length, E_INVALIDARG for another kind
     // of port or no bytes, E_FAIL when the driver refused or a long message did not leave in
     // time.
-    NVRESULT SendToPort(const PortRCPtr& port, const void* bytes, std::uint32_t length);
+    [[nodiscard]] NVRESULT SendToPort(const PortRCPtr& port, const void* bytes, std::uint32_t length);
 
     // Called by a port at its last outside release: takes it out of its list. S_OK, or E_FAIL
     // when the list does not hold it or someone has taken a new reference to it meanwhile.
-    NVRESULT RemoveInputPort(LWinmmMidiCapturePort* port);
-    NVRESULT RemoveOutputPort(LWinmmMidiRenderPort* port);
+    [[nodiscard]] NVRESULT RemoveInputPort(LWinmmMidiCapturePort* port);
+    [[nodiscard]] NVRESULT RemoveOutputPort(LWinmmMidiRenderPort* port);
 
     // The names of the devices of one kind, equal names numbered (NumberDuplicateNames); they
     // replace names. 0, or E_FAIL when a device could not be queried: the walk stops there and
     // the names found before it are given.
-    static NVRESULT GetDeviceNames(bool input, StringArrayT<wchar_t, char>& names);
+    [[nodiscard]] static NVRESULT GetDeviceNames(bool input, StringArrayT<wchar_t, char>& names);
     // The candidates for wanted among names (case ignored): an exact match wins at once with
     // result 1; otherwise the number of names containing wanted, index the shortest (the first
     // of equal length). 0 and index -1 when none.
-    static std::int32_t FindPortByName(const StringArrayT<wchar_t, char>& names,
+    [[nodiscard]] static std::int32_t FindPortByName(const StringArrayT<wchar_t, char>& names,
                                        const StringT<wchar_t, char>& wanted, std::int32_t& index);
     // "Name (k)" gives "Name" and k - 1 (one or two digits); any other name gives itself and 0.
     static void SplitOrdinalSuffix(const StringT<wchar_t, char>& name, StringT<wchar_t, char>& base,
@@ -72,30 +72,30 @@ public:
     static void NumberDuplicateNames(StringArrayT<wchar_t, char>& names);
     // The device that a port created for requestedName opens: the ordinal-th device (of the
     // kind) whose name ends with the requested base name, case ignored. False when none.
-    static bool ChooseDevice(bool input, const StringT<wchar_t, char>& requestedName, std::uint32_t& index,
+    [[nodiscard]] static bool ChooseDevice(bool input, const StringT<wchar_t, char>& requestedName, std::uint32_t& index,
                              StringT<wchar_t, char>& deviceName);
 
     // The wait of a send for a long message (kMidiSendDoneTimeoutMs); tests shorten it.
     void SetSendTimeout(NVDWORD milliseconds) { mSendTimeoutMs = milliseconds; }
     // The open ports in the lists (tests).
-    std::uint32_t GetInputPortCount();
-    std::uint32_t GetOutputPortCount();
+    [[nodiscard]] std::uint32_t GetInputPortCount();
+    [[nodiscard]] std::uint32_t GetOutputPortCount();
 
 private:
     LWinmmMidiComm() = default;
 
     template <class Port>
-    NVRESULT OpenPort(RCPtrArray<Port, 1, 0>& list, const StringT<wchar_t, char>& name, PortRCPtr& port,
+    [[nodiscard]] NVRESULT OpenPort(RCPtrArray<Port, 1, 0>& list, const StringT<wchar_t, char>& name, PortRCPtr& port,
                       bool allowSeveral);
     template <class Port>
-    NVRESULT RemovePort(RCPtrArray<Port, 1, 0>& list, Port* port);
+    [[nodiscard]] NVRESULT RemovePort(RCPtrArray<Port, 1, 0>& list, Port* port);
     template <class Port>
-    NVRESULT CheckPortConnection(const PortRCPtr& port, const wchar_t* notificationName);
+    [[nodiscard]] NVRESULT CheckPortConnection(const PortRCPtr& port, const wchar_t* notificationName);
     // Starts input on a capture port; a render port needs nothing.
-    static bool StartPort(LWinmmMidiCapturePort& port);
-    static bool StartPort(LWinmmMidiRenderPort& port);
-    NVRESULT OpenPortByName(LWinmmMidiCapturePort&, const StringT<wchar_t, char>& name, PortRCPtr& port);
-    NVRESULT OpenPortByName(LWinmmMidiRenderPort&, const StringT<wchar_t, char>& name, PortRCPtr& port);
+    [[nodiscard]] static bool StartPort(LWinmmMidiCapturePort& port);
+    [[nodiscard]] static bool StartPort(LWinmmMidiRenderPort& port);
+    [[nodiscard]] NVRESULT OpenPortByName(LWinmmMidiCapturePort&, const StringT<wchar_t, char>& name, PortRCPtr& port);
+    [[nodiscard]] NVRESULT OpenPortByName(LWinmmMidiRenderPort&, const StringT<wchar_t, char>& name, PortRCPtr& port);
 
     RCPtrArray<LWinmmMidiCapturePort, 1, 0> mInputPorts;
     RCPtrArray<LWinmmMidiRenderPort, 1, 0> mOutputPorts;

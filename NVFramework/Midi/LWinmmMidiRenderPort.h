@@ -26,30 +26,30 @@ public:
 
     // A closed port for the device listed under fullName, its done light set; empty when the
     // name or the owner is empty.
-    static RCPtr<LWinmmMidiRenderPort> Create(const StringT<wchar_t, char>& fullName,
+    [[nodiscard]] static RCPtr<LWinmmMidiRenderPort> Create(const StringT<wchar_t, char>& fullName,
                                               const RCPtr<LWinmmMidiComm>& owner);
     // The output device names, equal names numbered: 0, or E_FAIL as for inputs.
-    static NVRESULT GetDeviceNames(StringArrayT<wchar_t, char>& names);
+    [[nodiscard]] static NVRESULT GetDeviceNames(StringArrayT<wchar_t, char>& names);
 
     ~LWinmmMidiRenderPort() override;
 
     // Closes the device if open, then opens the one the requested name chooses: 0, the driver's
     // failure code, or MMSYSERR_NODRIVER when no device of that name and ordinal exists.
-    MidiResult Open();
+    [[nodiscard]] MidiResult Open();
 
     // The open device, or empty. A sender keeps its own reference for the length of a send, so
     // a concurrent reopen cannot close the device under it.
-    std::shared_ptr<Platform::Midi::IMidiOutput> GetHandle() const;
+    [[nodiscard]] std::shared_ptr<Platform::Midi::IMidiOutput> GetHandle() const;
     const StringT<wchar_t, char>& GetName() const { return mDeviceName; }
     const StringT<wchar_t, char>& GetRequestedName() const { return mRequestedName; }
-    bool IsDeviceAvailable() const;
+    [[nodiscard]] bool IsDeviceAvailable() const;
 
     void SetDone() { mDone.Set(); }
     void ResetDone() { mDone.Reset(); }
     // The wait result (WAIT_OBJECT_0 or WAIT_TIMEOUT).
-    NVDWORD WaitDone(NVDWORD milliseconds) { return mDone.Wait(milliseconds); }
+    [[nodiscard]] NVDWORD WaitDone(NVDWORD milliseconds) { return mDone.Wait(milliseconds); }
 
-    NVRESULT ReleaseSelfReferences() override;
+    [[nodiscard]] NVRESULT ReleaseSelfReferences() override;
 
     // The driver's callback; instance is the port.
     static void MidiOutProc(void* instance, const Platform::Midi::MidiEvent& event);

@@ -13,7 +13,7 @@ public:
     CriticalSection& operator=(const CriticalSection&) = delete;
 
     void Enter() { mMutex.lock(); }
-    bool TryEnter() { return mMutex.try_lock(); }
+    [[nodiscard]] bool TryEnter() { return mMutex.try_lock(); }
     void Leave() { mMutex.unlock(); }
 
 private:

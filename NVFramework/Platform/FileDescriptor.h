@@ -26,8 +26,8 @@ public:
     ~FileDescriptor() { Reset(); }
 
     // The descriptor's number, or -1.
-    int Get() const noexcept { return mFd; }
-    bool IsValid() const noexcept { return mFd >= 0; }
+    [[nodiscard]] int Get() const noexcept { return mFd; }
+    [[nodiscard]] bool IsValid() const noexcept { return mFd >= 0; }
     explicit operator bool() const noexcept { return IsValid(); }
 
     // Gives the descriptor up without closing it; -1 is held afterwards.

@@ -94,7 +94,7 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // The descriptor to write, or -1 when the file could not be made.
-    int GetDescriptor() const { return mFd.Get(); }
+    [[nodiscard]] int GetDescriptor() const { return mFd.Get(); }
     // False at the first step that fails (errno cleared before each step, then as the system
     // set it); nothing is done without a descriptor.
     [[nodiscard]] bool Commit();

@@ -26,7 +26,7 @@ inline constexpr std::chrono::milliseconds kHandoverReceiveTimeout{2000};
 inline constexpr std::chrono::milliseconds kHandoverAnswerTimeout{30000};
 
 // The socket that belongs to a lock file: the same name with ".sock" in place of ".lock".
-std::string GetHandoverSocketPath(const std::string& lockPath);
+[[nodiscard]] std::string GetHandoverSocketPath(const std::string& lockPath);
 
 enum class HandoverResult
 {
@@ -36,7 +36,7 @@ enum class HandoverResult
 };
 
 // Sends the command line (nothing of it when empty) and waits for the answer.
-HandoverResult HandOverToRunningInstance(const std::string& socketPath, std::string_view commandLine,
+[[nodiscard]] HandoverResult HandOverToRunningInstance(const std::string& socketPath, std::string_view commandLine,
                                          std::chrono::milliseconds answerTimeout = kHandoverAnswerTimeout);
 
 class InstanceHandoverListener
@@ -55,10 +55,10 @@ public:
 
     // Binds the socket (a stale one of an ended run is replaced: only the lock holder listens)
     // and starts the thread. False, with errno, when the socket cannot be made.
-    bool Start(Receiver receiver);
+    [[nodiscard]] bool Start(Receiver receiver);
     // Ends the thread and removes the socket. Not from the receiver.
     void Stop();
-    bool IsListening() const;
+    [[nodiscard]] bool IsListening() const;
 
 private:
     struct State;

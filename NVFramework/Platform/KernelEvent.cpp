@@ -85,7 +85,7 @@ NVDWORD KernelEvent::Wait(NVDWORD milliseconds)
         mChanged.wait(lock, isSignalled);
     else if (!mChanged.wait_until(lock, DeadlineAfter(milliseconds), isSignalled))
         return WAIT_TIMEOUT;
-    TakeLocked();
+    static_cast<void>(TakeLocked()); // signalled, as the wait's condition says
     return WAIT_OBJECT_0;
 }
 

@@ -32,19 +32,19 @@ public:
 
     void Set();
     void Reset();
-    NVDWORD Wait(NVDWORD milliseconds);
+    [[nodiscard]] NVDWORD Wait(NVDWORD milliseconds);
 
-    bool IsManualReset() const { return mManualReset; }
+    [[nodiscard]] bool IsManualReset() const { return mManualReset; }
 
     // WAIT_OBJECT_0 + i for the signalled event of lowest index i; WAIT_TIMEOUT; WAIT_FAILED
     // for no events, more than kMaximumWaitObjects or a null entry.
-    static NVDWORD WaitForAny(KernelEvent* const* events, std::uint32_t count, NVDWORD milliseconds);
+    [[nodiscard]] static NVDWORD WaitForAny(KernelEvent* const* events, std::uint32_t count, NVDWORD milliseconds);
 
 private:
     struct MultiWait;
 
     // Takes the signal if there is one (auto-reset consumes it). Call with mMutex held.
-    bool TakeLocked();
+    [[nodiscard]] bool TakeLocked();
 
     const bool mManualReset;
     bool mSignalled;

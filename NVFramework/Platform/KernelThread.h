@@ -18,7 +18,7 @@ class KernelThread
 public:
     // A new suspended thread that will run body once resumed, or null when the system refuses
     // to create one.
-    static std::unique_ptr<KernelThread> CreateSuspended(std::function<void()> body);
+    [[nodiscard]] static std::unique_ptr<KernelThread> CreateSuspended(std::function<void()> body);
 
     KernelThread(const KernelThread&) = delete;
     KernelThread& operator=(const KernelThread&) = delete;
@@ -29,15 +29,15 @@ public:
     // Opens the start gate; later calls do nothing.
     void Resume();
     // A process-unique number, never 0.
-    std::uint32_t GetId() const { return mId; }
-    bool IsCurrentThread() const;
+    [[nodiscard]] std::uint32_t GetId() const { return mId; }
+    [[nodiscard]] bool IsCurrentThread() const;
     // Waits until the body has returned. Does nothing on the thread itself or after Abandon.
     void Join();
     // Gives the thread up: detaches it and reports it on stderr with the given reason.
     void Abandon(const char* reason);
 
     // The number of threads abandoned so far in this process.
-    static std::uint32_t GetAbandonedCount();
+    [[nodiscard]] static std::uint32_t GetAbandonedCount();
 
     struct Impl;
     // Use CreateSuspended.

@@ -6,10 +6,10 @@
 namespace NV::Platform
 {
 // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share; empty without either.
-std::string UserDataFolder();
+[[nodiscard]] std::string UserDataFolder();
 // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config; empty without either.
-std::string UserConfigFolder();
+[[nodiscard]] std::string UserConfigFolder();
 // The documents folder named by XDG_DOCUMENTS_DIR in the config folder's user-dirs.dirs (its
 // "$HOME" expanded), else $HOME/Documents when that exists, else $HOME; empty without a home.
-std::string DocumentsFolder();
+[[nodiscard]] std::string DocumentsFolder();
 } // namespace NV::Platform

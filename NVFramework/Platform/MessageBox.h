@@ -43,5 +43,5 @@ using MessageBoxPresenter = bool (*)(const std::wstring& caption, const std::wst
 MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
 // The answer that changes nothing for the buttons of the style: OK for an information box,
 // Cancel where a question offers it, else No.
-int QuietMessageBoxAnswer(std::uint32_t style);
+[[nodiscard]] int QuietMessageBoxAnswer(std::uint32_t style);
 } // namespace NV::Platform

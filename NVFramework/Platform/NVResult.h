@@ -25,17 +25,17 @@ inline constexpr NVRESULT NV_STATUS_A010 = static_cast<NVRESULT>(0x8000A010u);
 // The command-line processor's quiet end: the program stops without a window.
 inline constexpr NVRESULT NV_STATUS_QUIET_EXIT = static_cast<NVRESULT>(0x8000A020u);
 
-inline constexpr bool SUCCEEDED(NVRESULT r)
+[[nodiscard]] inline constexpr bool SUCCEEDED(NVRESULT r)
 {
     return r >= 0;
 }
-inline constexpr bool FAILED(NVRESULT r)
+[[nodiscard]] inline constexpr bool FAILED(NVRESULT r)
 {
     return r < 0;
 }
 
 // True for the six status codes above.
-inline constexpr bool IsFrameworkStatusCode(NVRESULT r)
+[[nodiscard]] inline constexpr bool IsFrameworkStatusCode(NVRESULT r)
 {
     return r == NV_STATUS_A000 || r == NV_STATUS_A001 || r == NV_STATUS_A002 || r == NV_STATUS_A003 ||
            r == NV_STATUS_A010 || r == NV_STATUS_QUIET_EXIT;

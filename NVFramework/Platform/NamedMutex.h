@@ -29,9 +29,9 @@ public:
     ~NamedMutex();
 
     // Takes the lock without waiting. Acquired again when this object holds it already.
-    Result TryLock();
+    [[nodiscard]] Result TryLock();
     void Unlock();
-    bool IsLocked() const { return mDescriptor >= 0; }
+    [[nodiscard]] bool IsLocked() const { return mDescriptor >= 0; }
     // The lock file.
     const std::string& GetPath() const { return mPath; }
 

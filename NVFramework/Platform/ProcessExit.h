@@ -48,7 +48,7 @@ public:
     static void BeginWork();
     static void EndWork();
     // True when no framework thread is working (the caller's own work aside) within the time.
-    static bool WaitUntilIdle(std::uint32_t milliseconds);
+    [[nodiscard]] static bool WaitUntilIdle(std::uint32_t milliseconds);
 
     // Runs the exit sequence now (it runs by itself at exit).
     static void Run();

@@ -15,11 +15,11 @@
 namespace NV::Platform
 {
 // The profile file's path for the company; empty without a config folder.
-std::string ProfileFilePath(const std::string& company);
+[[nodiscard]] std::string ProfileFilePath(const std::string& company);
 // False (bytes untouched) when the value is not there.
-bool ReadProfileBinary(const std::string& company, const std::string& section, const std::string& name,
+[[nodiscard]] bool ReadProfileBinary(const std::string& company, const std::string& section, const std::string& name,
                        std::vector<std::uint8_t>& bytes);
 // Creates the folder when needed; false when the file could not be written (the old one stays).
-bool WriteProfileBinary(const std::string& company, const std::string& section, const std::string& name,
+[[nodiscard]] bool WriteProfileBinary(const std::string& company, const std::string& section, const std::string& name,
                         const std::vector<std::uint8_t>& bytes);
 } // namespace NV::Platform

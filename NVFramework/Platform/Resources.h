@@ -22,5 +22,5 @@ bool RegisterResources(const EmbeddedResource* entries, std::size_t count);
 
 // The resource of that type and name, or null. When several tables hold the same type and
 // name, the one registered first wins.
-const EmbeddedResource* FindResource(std::string_view type, std::string_view name);
+[[nodiscard]] const EmbeddedResource* FindResource(std::string_view type, std::string_view name);
 } // namespace NV::Platform

@@ -6,5 +6,5 @@
 namespace NV::Platform
 {
 // The qualified name of the type, as the source spells it (namespaces, template arguments).
-std::string TypeName(const std::type_info& type);
+[[nodiscard]] std::string TypeName(const std::type_info& type);
 } // namespace NV::Platform

@@ -10,7 +10,7 @@ namespace NV::Platform
 inline constexpr std::uint32_t kDefaultUserLanguage = 0x0409;
 
 // The identifier of a locale name such as "de_DE.UTF-8", "pt_BR" or "zh_TW@radical".
-std::uint32_t LanguageIdFromLocaleName(std::string_view locale);
+[[nodiscard]] std::uint32_t LanguageIdFromLocaleName(std::string_view locale);
 // The language from the environment, as above.
-std::uint32_t GetUserInterfaceLanguage();
+[[nodiscard]] std::uint32_t GetUserInterfaceLanguage();
 } // namespace NV::Platform

@@ -7,6 +7,6 @@
 
 namespace NV::Platform
 {
-std::string WideToUtf8(std::wstring_view text);
-std::wstring Utf8ToWide(std::string_view utf8);
+[[nodiscard]] std::string WideToUtf8(std::wstring_view text);
+[[nodiscard]] std::wstring Utf8ToWide(std::string_view utf8);
 } // namespace NV::Platform

@@ -1,8 +1,8 @@
 #pragma once
 // What the skin model and the fonts need of the application shell, through getters the shell
 // installs when it starts. Without them (programs and tests without a shell) there is no
-// renderer, and the system font is the icon-title font of the Windows design, "Segoe UI" at
-// 9 points, regular, which the fonts map to an installed stand-in.
+// renderer, and the system font is the one Windows gives icon titles, "Segoe UI" at 9 points,
+// regular, which the fonts map to an installed stand-in.
 //
 // The application's renderer is that of its first root window: it answers the fonts' line
 // metrics. The system font is the one every control font is resolved from.

@@ -1,7 +1,7 @@
 #pragma once
 // SystemFonts: the fonts' view of what is installed on the system, in the framework's wide
 // strings: the installed families (the font chooser's list), the font files (what the
-// installed-font registry scans; the fonts folder of the Windows design) and the installed
+// installed-font registry scans, where Windows would list its fonts folder) and the installed
 // family that stands for a requested one (Windows names such as "Arial" map to metric-compatible
 // families installed here). The answers come from the platform's font configuration; tests put
 // a fixed set of fonts in its place with SetSource.

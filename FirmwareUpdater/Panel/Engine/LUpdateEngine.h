@@ -81,8 +81,8 @@ public:
     NVRESULT CreatePerformer(NV::RCPtr<LVellMidiFirmwareUpdatePerformer>& performer, std::uint32_t key,
                              std::uint32_t secondWord) const;
 
-    // Raw senders, kept for tools; the program itself never calls them. Each pauses the message
-    // delay after every message or chunk and stops between messages once a cancel is requested.
+    // Raw senders that the program itself never calls. Each pauses the message delay after
+    // every message or chunk and stops between messages once a cancel is requested.
     void SetMessageDelay(std::uint16_t milliseconds) { mMessageDelay = milliseconds; }
     virtual NVRESULT SendWrappedSysEx(const NV::IArray<unsigned char>& payload, const PortRCPtr& port);
     virtual NVRESULT SendIdentityRequest(const PortRCPtr& port);

@@ -296,8 +296,15 @@ NVRESULT LVellMidiFirmwareUpdatePerformer::PerformUpdate(const NV::IArray<unsign
         mMidi = NV::LWinmmMidiComm::Create();
     if (!mMidi)
         return E_OUTOFMEMORY;
-    mMidi->OpenInputPort(inputPortName, mInputPort, false);
-    mMidi->OpenOutputPort(outputPortName, mOutputPort, false);
+    // Without both ports no reply could come: the run ends here rather than after the wait
+    // for the first one.
+    if (FAILED(mMidi->OpenInputPort(inputPortName, mInputPort, false)) ||
+        FAILED(mMidi->OpenOutputPort(outputPortName, mOutputPort, false)))
+    {
+        mInputPort = nullptr;
+        mOutputPort = nullptr;
+        return E_FAIL;
+    }
     if (mHandler)
         mHandler->RegisterForNotification(&LVellMidiFirmwareUpdatePerformer::OnMidiDataCaptured,
                                           NV::NotificationDistributorRCPtr(mMidi.Get()),

@@ -71,7 +71,7 @@ public:
     // answer, so a stalled server (a stopped process, say) would hang the caller for ever. A
     // client that comes after the limit is closed on that thread. state says how it went; the
     // client is null unless the server answered, and null too when it answered but refused it.
-    static std::shared_ptr<LJackMidiClient> Open(const std::string& clientName, std::uint32_t timeoutMs,
+    [[nodiscard]] static std::shared_ptr<LJackMidiClient> Open(const std::string& clientName, std::uint32_t timeoutMs,
                                                  JackServerState& state);
     // Deactivates the client (its process thread never runs again) and closes it. Every port
     // has gone before: each holds the client.
@@ -81,21 +81,21 @@ public:
 
     // Set when the server shut the client down: nothing passes any more, and the driver opens a
     // new client for its next device.
-    bool IsServerGone() const;
+    [[nodiscard]] bool IsServerGone() const;
 
     // Whether the server lists a port of that full name ("client:port").
-    bool HasPort(const std::string& portName);
+    [[nodiscard]] bool HasPort(const std::string& portName);
     // The full names of the MIDI ports that a device may be opened on: the ports that send
     // (devices to read from) when inputs is set, else the ports that receive.
-    std::vector<std::string> ListPorts(bool inputs);
+    [[nodiscard]] std::vector<std::string> ListPorts(bool inputs);
 
     // Takes a free port of the direction, or registers one, and puts it on the list the process
     // thread serves: an output (receiver null) or an input whose messages go to receiver. Null
     // when the server refuses the port.
-    std::unique_ptr<Port> AddPort(LMidiInputQueue* receiver);
+    [[nodiscard]] std::unique_ptr<Port> AddPort(LMidiInputQueue* receiver);
     // Connects a port to the device's port of that name (its input for an output, its output
     // for an input). False when the server refuses the connection.
-    bool Connect(Port& port, const std::string& devicePortName);
+    [[nodiscard]] bool Connect(Port& port, const std::string& devicePortName);
     // Takes the port off the list, disconnects it and keeps it for the next port of its
     // direction; frees what the device used.
     void RemovePort(std::unique_ptr<Port> port);
@@ -103,24 +103,24 @@ public:
     // port of that name. MMSYSERR_NODRIVER when the server is gone or lists no such port,
     // MMSYSERR_NOMEM when it refuses the port, MMSYSERR_ALLOCATED when it refuses the connection
     // (the port is removed again); port is set only on success.
-    MidiResult OpenDevicePort(const std::string& devicePortName, LMidiInputQueue* receiver,
+    [[nodiscard]] MidiResult OpenDevicePort(const std::string& devicePortName, LMidiInputQueue* receiver,
                               std::unique_ptr<Port>& port);
 
     // Processing periods the process thread has completed.
-    std::uint64_t GetPeriods() const;
+    [[nodiscard]] std::uint64_t GetPeriods() const;
     // Whether the server runs the client's periods: false once it has had no port in use for
     // kIdleDeactivationMs, until the next port.
-    bool IsActive();
+    [[nodiscard]] bool IsActive();
 
     static constexpr std::uint32_t kIdleDeactivationMs = 1000;
 
     // JACK clients the driver layer has opened in this process, for tests that show a client is
     // kept for the next device.
-    static std::uint64_t GetClientsOpened();
+    [[nodiscard]] static std::uint64_t GetClientsOpened();
 
 private:
     LJackMidiClient() = default;
-    static int Process(std::uint32_t frames, void* arg);
+    [[nodiscard]] static int Process(std::uint32_t frames, void* arg);
     static void OnShutdown(void* arg);
     // The idle thread: deactivates the client once the deadline set by the last port's removal
     // has passed with no port added.
@@ -163,11 +163,11 @@ struct LJackDeviceEnd
     // device. MMSYSERR_NODRIVER when the server has gone or there is no such port,
     // MMSYSERR_NOMEM when the port cannot be made, MMSYSERR_ALLOCATED when the connection is
     // refused.
-    MidiResult Open(LMidiInputQueue* receiver);
+    [[nodiscard]] MidiResult Open(LMidiInputQueue* receiver);
     // False once closed or when the server has gone; otherwise the driver's check.
-    bool IsPresent();
+    [[nodiscard]] bool IsPresent();
     // The port, taken away for closing; null when there is none.
-    std::unique_ptr<LJackMidiClient::Port> Take();
+    [[nodiscard]] std::unique_ptr<LJackMidiClient::Port> Take();
 
     const std::shared_ptr<LJackMidiClient> client;
     const std::string portName;
@@ -186,12 +186,12 @@ public:
     ~LJackMidiOutput() override;
 
     // Registers the output's port and connects it to the device (as LJackDeviceEnd::Open).
-    MidiResult Open();
+    [[nodiscard]] MidiResult Open();
 
-    bool IsPresent() override;
+    [[nodiscard]] bool IsPresent() override;
 
 protected:
-    MidiResult Transmit(const std::uint8_t* bytes, std::size_t count) override;
+    [[nodiscard]] MidiResult Transmit(const std::uint8_t* bytes, std::size_t count) override;
 
 private:
     // Lets what is queued go out, then takes the port away and frees its buffers.
@@ -209,9 +209,9 @@ public:
     ~LJackMidiInput() override;
 
     // As LJackMidiOutput::Open.
-    MidiResult Open();
+    [[nodiscard]] MidiResult Open();
 
-    bool IsPresent() override;
+    [[nodiscard]] bool IsPresent() override;
 
 private:
     void Close();

@@ -23,12 +23,12 @@ public:
     LMidiInputQueue(MidiCallback callback, void* instance, std::uint32_t bufferWaitMs = kSysExBufferWaitMs);
     ~LMidiInputQueue() override;
 
-    MidiResult Start() override;
-    MidiResult Stop() override;
-    MidiResult Reset() override;
-    MidiResult PrepareHeader(MidiHeader& header) override;
-    MidiResult UnprepareHeader(MidiHeader& header) override;
-    MidiResult AddBuffer(MidiHeader& header) override;
+    [[nodiscard]] MidiResult Start() override;
+    [[nodiscard]] MidiResult Stop() override;
+    [[nodiscard]] MidiResult Reset() override;
+    [[nodiscard]] MidiResult PrepareHeader(MidiHeader& header) override;
+    [[nodiscard]] MidiResult UnprepareHeader(MidiHeader& header) override;
+    [[nodiscard]] MidiResult AddBuffer(MidiHeader& header) override;
 
     // One complete message from the device; dropped unless input is started.
     void Receive(const std::uint8_t* bytes, std::size_t count);

@@ -21,16 +21,16 @@ public:
     LMidiOutputQueue(MidiCallback callback, void* instance);
     ~LMidiOutputQueue() override;
 
-    MidiResult ShortMessage(std::uint32_t message) override;
-    MidiResult PrepareHeader(MidiHeader& header) override;
-    MidiResult UnprepareHeader(MidiHeader& header) override;
-    MidiResult LongMessage(MidiHeader& header) override;
+    [[nodiscard]] MidiResult ShortMessage(std::uint32_t message) override;
+    [[nodiscard]] MidiResult PrepareHeader(MidiHeader& header) override;
+    [[nodiscard]] MidiResult UnprepareHeader(MidiHeader& header) override;
+    [[nodiscard]] MidiResult LongMessage(MidiHeader& header) override;
 
 protected:
     // Sends one message to the device; runs on the driver thread.
-    virtual MidiResult Transmit(const std::uint8_t* bytes, std::size_t count) = 0;
+    [[nodiscard]] virtual MidiResult Transmit(const std::uint8_t* bytes, std::size_t count) = 0;
     // Whether a long message may be queued now (a device that has gone refuses it).
-    virtual bool AcceptsMessages() { return true; }
+    [[nodiscard]] virtual bool AcceptsMessages() { return true; }
     // Sends what is queued, reports MOM_CLOSE and ends the driver thread. A back end calls it
     // first thing in its destructor, while Transmit still works; idempotent.
     void Shutdown();
@@ -51,7 +51,7 @@ private:
 
     void Run();
     // Transmit, with an exception of the back end turned into MMSYSERR_ERROR.
-    MidiResult TransmitSafely(const std::vector<std::uint8_t>& bytes) noexcept;
+    [[nodiscard]] MidiResult TransmitSafely(const std::vector<std::uint8_t>& bytes) noexcept;
 
     MidiCallback mCallback;
     void* mInstance;

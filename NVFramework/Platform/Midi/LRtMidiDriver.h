@@ -33,7 +33,7 @@ namespace NV::Platform::Midi
 inline constexpr const char* kRtMidiClientPrefix = "NVMidiDriver";
 
 // This process's client name: the prefix, '-' and the process id.
-std::string RtMidiClientName();
+[[nodiscard]] std::string RtMidiClientName();
 
 class LRtMidiDriver : public IMidiDriver
 {
@@ -50,20 +50,20 @@ public:
     ~LRtMidiDriver() override;
 
     // The API in use (never Automatic).
-    Api GetApi() const;
+    [[nodiscard]] Api GetApi() const;
 
-    std::uint32_t GetInputCount() override;
-    MidiResult GetInputName(std::uint32_t index, std::wstring& name) override;
-    std::uint32_t GetOutputCount() override;
-    MidiResult GetOutputName(std::uint32_t index, std::wstring& name) override;
-    MidiResult OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
+    [[nodiscard]] std::uint32_t GetInputCount() override;
+    [[nodiscard]] MidiResult GetInputName(std::uint32_t index, std::wstring& name) override;
+    [[nodiscard]] std::uint32_t GetOutputCount() override;
+    [[nodiscard]] MidiResult GetOutputName(std::uint32_t index, std::wstring& name) override;
+    [[nodiscard]] MidiResult OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
                          std::unique_ptr<IMidiInput>& input) override;
-    MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
+    [[nodiscard]] MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
                           std::unique_ptr<IMidiOutput>& output) override;
-    std::string GetUnavailableReason() override;
+    [[nodiscard]] std::string GetUnavailableReason() override;
 
     // The readable device name of a port as RtMidi names it.
-    static std::wstring ReadableName(const std::string& portName, Api api);
+    [[nodiscard]] static std::wstring ReadableName(const std::string& portName, Api api);
 
     struct Impl;
 

@@ -30,11 +30,11 @@ public:
     LVirtualMidiDevice& operator=(const LVirtualMidiDevice&) = delete;
 
     const std::wstring& GetName() const { return mName; }
-    bool IsInput() const { return mIsInput; }
+    [[nodiscard]] bool IsInput() const { return mIsInput; }
 
     // A device that is not present is not listed; going away ends every open handle of it.
     void SetPresent(bool present);
-    bool IsPresent() const;
+    [[nodiscard]] bool IsPresent() const;
     // A code other than MMSYSERR_NOERROR makes every open of the device fail with it.
     void SetOpenResult(MidiResult result);
 
@@ -52,8 +52,8 @@ private:
     friend class LVirtualMidiInput;
     friend class LVirtualMidiOutput;
 
-    bool IsCurrent(std::uint64_t generation) const;
-    MidiResult Deliver(std::uint64_t generation, const std::vector<std::uint8_t>& message);
+    [[nodiscard]] bool IsCurrent(std::uint64_t generation) const;
+    [[nodiscard]] MidiResult Deliver(std::uint64_t generation, const std::vector<std::uint8_t>& message);
     void Attach(LVirtualMidiInput* input);
     void Detach(LVirtualMidiInput* input);
 
@@ -78,19 +78,19 @@ public:
     // Unregisters a device; its open handles stop working.
     void RemoveDevice(const std::shared_ptr<LVirtualMidiDevice>& device);
 
-    std::uint32_t GetInputCount() override;
-    MidiResult GetInputName(std::uint32_t index, std::wstring& name) override;
-    std::uint32_t GetOutputCount() override;
-    MidiResult GetOutputName(std::uint32_t index, std::wstring& name) override;
-    MidiResult OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
+    [[nodiscard]] std::uint32_t GetInputCount() override;
+    [[nodiscard]] MidiResult GetInputName(std::uint32_t index, std::wstring& name) override;
+    [[nodiscard]] std::uint32_t GetOutputCount() override;
+    [[nodiscard]] MidiResult GetOutputName(std::uint32_t index, std::wstring& name) override;
+    [[nodiscard]] MidiResult OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
                          std::unique_ptr<IMidiInput>& input) override;
-    MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
+    [[nodiscard]] MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
                           std::unique_ptr<IMidiOutput>& output) override;
 
 private:
-    std::vector<std::shared_ptr<LVirtualMidiDevice>> Listed(bool inputs);
+    [[nodiscard]] std::vector<std::shared_ptr<LVirtualMidiDevice>> Listed(bool inputs);
     template <class Handle, class Interface>
-    MidiResult OpenListed(bool input, std::uint32_t index, MidiCallback callback, void* instance,
+    [[nodiscard]] MidiResult OpenListed(bool input, std::uint32_t index, MidiCallback callback, void* instance,
                           std::unique_ptr<Interface>& opened);
 
     std::mutex mLock;

@@ -2,8 +2,9 @@
 // The MIDI driver layer: the few operations that the MIDI service needs from the system's MIDI
 // support. It lists the input and output devices, opens one by index with a callback and an
 // instance value, queues System Exclusive buffers on an input, and sends short and long
-// messages on an output. Results are the multimedia system's codes and callbacks carry its
-// message numbers, so the service above reads the same values the design describes.
+// messages on an output. Results are the codes of Windows' multimedia MIDI functions and
+// callbacks carry their message numbers, so the service above reads the values it was written
+// for.
 //
 // Two back ends implement it: the real one (RtMidi over the ALSA sequencer or JACK) and a
 // virtual in-process driver whose devices are objects that tests register. The process uses
@@ -90,20 +91,20 @@ public:
     // no bytes), MIM_CLOSE follows, and no callback runs after the destructor returns.
     virtual ~IMidiInput() = default;
 
-    virtual MidiResult Start() = 0;
+    [[nodiscard]] virtual MidiResult Start() = 0;
     // Messages that arrive while stopped are dropped; queued buffers stay queued.
-    virtual MidiResult Stop() = 0;
+    [[nodiscard]] virtual MidiResult Stop() = 0;
     // Stops input and hands every queued buffer back through the callback before returning.
-    virtual MidiResult Reset() = 0;
+    [[nodiscard]] virtual MidiResult Reset() = 0;
 
-    virtual MidiResult PrepareHeader(MidiHeader& header) = 0;
+    [[nodiscard]] virtual MidiResult PrepareHeader(MidiHeader& header) = 0;
     // MIDIERR_STILLPLAYING while the buffer is queued.
-    virtual MidiResult UnprepareHeader(MidiHeader& header) = 0;
+    [[nodiscard]] virtual MidiResult UnprepareHeader(MidiHeader& header) = 0;
     // Queues a prepared buffer for System Exclusive input.
-    virtual MidiResult AddBuffer(MidiHeader& header) = 0;
+    [[nodiscard]] virtual MidiResult AddBuffer(MidiHeader& header) = 0;
 
     // False once the device has gone away since it was opened.
-    virtual bool IsPresent() = 0;
+    [[nodiscard]] virtual bool IsPresent() = 0;
 };
 
 // An open output device.
@@ -115,15 +116,15 @@ public:
 
     // Sends a short message (first byte lowest; its length follows from the status byte) and
     // returns when it has gone out.
-    virtual MidiResult ShortMessage(std::uint32_t message) = 0;
+    [[nodiscard]] virtual MidiResult ShortMessage(std::uint32_t message) = 0;
 
-    virtual MidiResult PrepareHeader(MidiHeader& header) = 0;
-    virtual MidiResult UnprepareHeader(MidiHeader& header) = 0;
+    [[nodiscard]] virtual MidiResult PrepareHeader(MidiHeader& header) = 0;
+    [[nodiscard]] virtual MidiResult UnprepareHeader(MidiHeader& header) = 0;
     // Queues the bufferLength bytes of a prepared header as one long message and returns at
     // once; MOM_DONE reports that it has gone out.
-    virtual MidiResult LongMessage(MidiHeader& header) = 0;
+    [[nodiscard]] virtual MidiResult LongMessage(MidiHeader& header) = 0;
 
-    virtual bool IsPresent() = 0;
+    [[nodiscard]] virtual bool IsPresent() = 0;
 };
 
 // A MIDI driver: the devices of one back end. Device indexes are positions in the current
@@ -133,37 +134,37 @@ class IMidiDriver
 public:
     virtual ~IMidiDriver() = default;
 
-    virtual std::uint32_t GetInputCount() = 0;
+    [[nodiscard]] virtual std::uint32_t GetInputCount() = 0;
     // MMSYSERR_BADDEVICEID when index is not below the count.
-    virtual MidiResult GetInputName(std::uint32_t index, std::wstring& name) = 0;
-    virtual std::uint32_t GetOutputCount() = 0;
-    virtual MidiResult GetOutputName(std::uint32_t index, std::wstring& name) = 0;
+    [[nodiscard]] virtual MidiResult GetInputName(std::uint32_t index, std::wstring& name) = 0;
+    [[nodiscard]] virtual std::uint32_t GetOutputCount() = 0;
+    [[nodiscard]] virtual MidiResult GetOutputName(std::uint32_t index, std::wstring& name) = 0;
 
     // On success input holds the open device; on failure it is empty.
-    virtual MidiResult OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
+    [[nodiscard]] virtual MidiResult OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
                                  std::unique_ptr<IMidiInput>& input) = 0;
-    virtual MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
+    [[nodiscard]] virtual MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
                                   std::unique_ptr<IMidiOutput>& output) = 0;
 
     // Empty while the MIDI system works (or was not asked yet); otherwise one plain sentence
     // saying what is missing, for the program to show its user.
-    virtual std::string GetUnavailableReason() { return {}; }
+    [[nodiscard]] virtual std::string GetUnavailableReason() { return {}; }
 };
 
 // The driver the process uses: the one set with SetMidiDriver, else the real back end
 // (created on first use).
-std::shared_ptr<IMidiDriver> GetMidiDriver();
+[[nodiscard]] std::shared_ptr<IMidiDriver> GetMidiDriver();
 // Selects the driver for the whole process; an empty pointer goes back to the real back end.
 // Devices already open stay with the driver that opened them.
 void SetMidiDriver(std::shared_ptr<IMidiDriver> driver);
 // The GetUnavailableReason of the driver in use; empty when no driver was created yet.
-std::string GetMidiSystemUnavailableReason();
+[[nodiscard]] std::string GetMidiSystemUnavailableReason();
 
 // Number of bytes of a short message by its first byte, as the send path counts them.
-std::uint32_t ShortMessageLength(std::uint8_t status);
+[[nodiscard]] std::uint32_t ShortMessageLength(std::uint8_t status);
 
 // Whether a device may take the header into its queue (a buffer to fill, or a message to send):
 // MIDIERR_UNPREPARED unless it was prepared, MIDIERR_STILLPLAYING while it is queued already,
 // MMSYSERR_INVALPARAM without data; otherwise MMSYSERR_NOERROR.
-MidiResult CheckHeaderToQueue(const MidiHeader& header);
+[[nodiscard]] MidiResult CheckHeaderToQueue(const MidiHeader& header);
 } // namespace NV::Platform::Midi

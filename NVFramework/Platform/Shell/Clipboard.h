@@ -25,25 +25,25 @@ inline constexpr std::uint32_t CF_UNICODETEXT = 13;
 inline constexpr std::uint32_t CF_PRIVATEFIRST = 0x200;
 
 // Changes with every change of the content; never 0.
-std::uint32_t GetSequenceNumber();
-bool IsFormatAvailable(std::uint32_t format);
+[[nodiscard]] std::uint32_t GetSequenceNumber();
+[[nodiscard]] bool IsFormatAvailable(std::uint32_t format);
 
 // False when SDL's video subsystem is not running or the clipboard is open already.
-bool Open();
+[[nodiscard]] bool Open();
 void Close();
-bool IsOpen();
+[[nodiscard]] bool IsOpen();
 // Open only. Drops the content (when this process owned it, the lost-content handler is called
 // first, from inside this call) and makes this process the owner of an empty clipboard.
-bool Empty();
+[[nodiscard]] bool Empty();
 // Open and emptied by this process only. Puts the UTF-8 text as the clipboard's text (both text
 // formats).
-bool SetText(const std::string& utf8);
+[[nodiscard]] bool SetText(const std::string& utf8);
 // Open and emptied by this process only. Marks the content as this process's own (the private
 // format, without data).
-bool SetPrivateMark();
+[[nodiscard]] bool SetPrivateMark();
 // Open only. The text's UTF-8 bytes; false when the clipboard holds no text or it cannot be
 // fetched.
-bool GetText(std::string& utf8);
+[[nodiscard]] bool GetText(std::string& utf8);
 
 // SDL reported a change of the system clipboard by another program. When this process owned
 // the content it owns it no more: the lost-content handler is called.

@@ -36,7 +36,7 @@ struct FileChooserResult
 
 using FileChooserService = std::function<FileChooserResult(const FileChooserRequest& request)>;
 
-FileChooserResult RunFileChooser(const FileChooserRequest& request);
+[[nodiscard]] FileChooserResult RunFileChooser(const FileChooserRequest& request);
 // Replaces the service; an empty one restores the system's. Answers the previous one (empty for
 // the system's). User-interface thread only.
 FileChooserService SetFileChooserService(FileChooserService service);
@@ -44,6 +44,6 @@ FileChooserService SetFileChooserService(FileChooserService service);
 // Opens a file or an address with the desktop's handler (xdg-open), the text handed over as one
 // argument and never through a shell. True when the handler started and reported success.
 using ShellOpenLauncher = std::function<bool(const std::wstring& target)>;
-bool OpenWithDesktop(const std::wstring& target);
+[[nodiscard]] bool OpenWithDesktop(const std::wstring& target);
 ShellOpenLauncher SetShellOpenLauncher(ShellOpenLauncher launcher);
 } // namespace NV::Platform

@@ -380,14 +380,15 @@ protected:
     std::vector<std::uint8_t> SavedPlacement() const
     {
         std::vector<std::uint8_t> record;
-        NV::Platform::ReadProfileBinary("Tervo Instruments", "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdater",
-                                        "WP", record);
+        // Empty when there is none.
+        static_cast<void>(NV::Platform::ReadProfileBinary(
+            "Tervo Instruments", "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdater", "WP", record));
         return record;
     }
     void SavePlacement(const std::vector<std::uint8_t>& record) const
     {
-        NV::Platform::WriteProfileBinary("Tervo Instruments", "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdater",
-                                         "WP", record);
+        EXPECT_TRUE(NV::Platform::WriteProfileBinary(
+            "Tervo Instruments", "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdater", "WP", record));
     }
     // A placement record: show command and normal rectangle (left, top, right, bottom).
     static std::vector<std::uint8_t> PlacementRecord(std::int32_t show, std::int32_t left, std::int32_t top,

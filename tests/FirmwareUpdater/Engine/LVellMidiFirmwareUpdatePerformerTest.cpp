@@ -356,6 +356,33 @@ TEST_F(PerformerTest, InvalidImageSendsNothing)
     EXPECT_TRUE(device.GetLog().empty());
 }
 
+// A port that does not open ends the run at once, before any traffic: the run never waits the
+// reply time for an answer that cannot come (the waits here are the program's own).
+TEST_F(PerformerTest, APortThatDoesNotOpenEndsTheRunBeforeAnyTraffic)
+{
+    for (const bool inputFails : {true, false})
+    {
+        SetUp();
+        Krt25Config config;
+        config.identityWord1 = kKey;
+        config.identityWord2 = kSecondWord;
+        config.startInBootloader = true;
+        auto& emulated = AddDevice(config);
+        (inputFails ? emulated.ProgramInput() : emulated.ProgramOutput())
+            ->SetOpenResult(NV::Platform::Midi::MMSYSERR_ALLOCATED);
+        const TestSupport::BuiltImage built = TestSupport::BuildImage(kTwoRegions);
+        NV::Array<unsigned char> image;
+        for (unsigned char b : built.bytes)
+            image.Append(b);
+        auto performer = NV::MakeRC<LVellMidiFirmwareUpdatePerformer>(kKey, kSecondWord, UpdateEngineWaits());
+        performer->CreateNotificationHandler();
+        EXPECT_EQ(performer->PerformUpdate(image, L"KRT25", L"KRT25"), E_FAIL) << inputFails;
+        EXPECT_EQ(performer->GetPhase(), LVellMidiFirmwareUpdatePerformer::kPhaseIdle) << inputFails;
+        EXPECT_TRUE(emulated.Device().GetLog().empty()) << inputFails;
+        TearDown();
+    }
+}
+
 // A reply that straggles in at the top of a region belongs to the exchange that gave up on it:
 // the region is still sent, and the run does not end early as if it had succeeded.
 TEST_F(PerformerTest, LateReplyAtTheTopOfARegionIsDropped)

@@ -407,7 +407,7 @@ TEST_F(EmulatedKrt25, PortsPresentButFailingToOpenAndASecondDevice)
     LEmulatedKrt25 twin(driver, second);
     ASSERT_EQ(driver.GetInputCount(), 2u);
     std::wstring name;
-    driver.GetInputName(1, name);
+    EXPECT_EQ(driver.GetInputName(1, name), MMSYSERR_NOERROR);
     EXPECT_EQ(name, L"KRT25");
     InputRecorder twinRecorder;
     Buffers twinBuffers;

@@ -96,7 +96,7 @@ TEST(RtMidiDriver, StalledJackServerGivesNoDevicesAndIsNotAskedAgain)
     ASSERT_TRUE(server.Start()) << server.ReadOutput();
     {
         LRtMidiDriver answering(Api::Jack); // a loaded machine may take longer than 200 ms to answer
-        answering.GetInputCount();
+        static_cast<void>(answering.GetInputCount()); // asks the server
         EXPECT_EQ(answering.GetUnavailableReason(), "");
     }
     // A stopped server never answers, however long the limit: a short one keeps the test quick.

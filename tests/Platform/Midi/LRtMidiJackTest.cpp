@@ -84,7 +84,7 @@ TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
     for (std::uint32_t i = 0; i < driver.GetOutputCount(); ++i)
     {
         std::wstring name;
-        driver.GetOutputName(i, name);
+        EXPECT_EQ(driver.GetOutputName(i, name), MMSYSERR_NOERROR);
         EXPECT_NE(name, L"in");
     }
 
