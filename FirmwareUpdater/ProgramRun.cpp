@@ -23,6 +23,15 @@
 
 namespace
 {
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace ProgramRunLine
+{
+constexpr int kCreateMainWindow = 361;
+constexpr int kCreateRootControl = 362;
+constexpr int kLoadApplication = 169;
+} // namespace ProgramRunLine
+
 // The MIDI libraries' own messages are the developer's: they go where the debug switches send
 // the framework's debug stream.
 void WriteToDebugStream(std::string_view message)
@@ -41,10 +50,12 @@ void RunMainWindow(LApplication& application, std::unique_ptr<NV::LSplashWindow>
 {
     NV::LGDIRenderer::Install();
     NV::ThrowIfFailed(application.CreateMainWindow(application.GetRendererType()),
-                      "NV::MFCFrameworkApp<class LApplication>::Run", "NVFramework/Application/MFCFrameworkApp.h", 361);
+                      "NV::MFCFrameworkApp<class LApplication>::Run",
+                      "NVFramework/Application/MFCFrameworkApp.h", ProgramRunLine::kCreateMainWindow);
     const NV::RCPtr<NV::LRootWindow> mainWindow = application.GetRootWindow(0);
     NV::ThrowIfFailed(mainWindow ? mainWindow->CreateRootControl(application.GetMainControlName()) : E_FAIL,
-                      "NV::MFCFrameworkApp<class LApplication>::Run", "NVFramework/Application/MFCFrameworkApp.h", 362);
+                      "NV::MFCFrameworkApp<class LApplication>::Run",
+                      "NVFramework/Application/MFCFrameworkApp.h", ProgramRunLine::kCreateRootControl);
     if (NV::IWindowOSServices* const window = mainWindow->GetOSServices())
     {
         window->Show(NV::OSWindow::SW_SHOW);
@@ -126,7 +137,8 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
                 refreshSplash();
                 NV::ThrowIfFailed(factory->LoadApplication(L"::", language),
                                   "NV::MFCFrameworkApp<class LApplication>::InitApplication",
-                                  "NVFramework/Application/MFCFrameworkApp.h", 169);
+                                  "NVFramework/Application/MFCFrameworkApp.h",
+                                  ProgramRunLine::kLoadApplication);
                 stringTable = NV::LControlFactory::GetFrameworkStringTable();
                 refreshSplash();
                 application = NV::MakeRC<LApplication>(factory, stringTable, commandLine);

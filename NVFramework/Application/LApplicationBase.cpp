@@ -37,6 +37,13 @@ namespace NV::ApplicationPlatform
 {
 namespace
 {
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace ApplicationBaseLine
+{
+constexpr int kGetFolder = 582;
+} // namespace ApplicationBaseLine
+
 std::int32_t gLanguageId = 0;
 
 String FromSystemPath(const std::string& path)
@@ -129,9 +136,10 @@ String GetFolder(std::int32_t folderId, const String& company, const String& pro
     case 4:
         return FromSystemPath(Platform::DocumentsFolder());
     default:
-        ThrowOutOfRange(ErrorText(kOutOfRange, "Unknown Path ID.", "NV::MFCFrameworkApp<class LApplication>::GetFolder",
-                                  "NVFramework/Application/ApplicationBaseWin", 582)
-                            .c_str());
+        ThrowOutOfRange(
+            ErrorText(kOutOfRange, "Unknown Path ID.", "NV::MFCFrameworkApp<class LApplication>::GetFolder",
+                      "NVFramework/Application/ApplicationBaseWin", ApplicationBaseLine::kGetFolder)
+                .c_str());
     }
 }
 

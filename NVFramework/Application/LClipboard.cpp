@@ -17,6 +17,15 @@ namespace Clip = Platform::Clipboard;
 
 constexpr const char* kInitializeFunction = "NV::LClipboard::Initialize";
 constexpr const char* kClipboardSource = "NVFramework/System/ClipBoard";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace ClipboardLine
+{
+constexpr int kRegisterCut = 41;
+constexpr int kRegisterCopy = 42;
+constexpr int kRegisterPaste = 43;
+constexpr int kRegisterDelete = 44;
+} // namespace ClipboardLine
 
 // The focused control's edit target in the active root window; empty without one.
 ControlRCPtr FocusedEditTarget()
@@ -52,13 +61,15 @@ NVRESULT LClipboard::Initialize()
     {
         // Each registration has a line of its own in the failure text.
         ThrowIfFailed(RegisterEditHandler(&LClipboard::OnEditCutRequest, distributor, L"NID_EDIT_CUT_REQ"),
-                      kInitializeFunction, kClipboardSource, 41);
+                      kInitializeFunction, kClipboardSource, ClipboardLine::kRegisterCut);
         ThrowIfFailed(RegisterEditHandler(&LClipboard::OnEditCopyRequest, distributor, L"NID_EDIT_COPY_REQ"),
-                      kInitializeFunction, kClipboardSource, 42);
-        ThrowIfFailed(RegisterEditHandler(&LClipboard::OnEditPasteRequest, distributor, L"NID_EDIT_PASTE_REQ"),
-                      kInitializeFunction, kClipboardSource, 43);
-        ThrowIfFailed(RegisterEditHandler(&LClipboard::OnEditDeleteRequest, distributor, L"NID_EDIT_DELETE_REQ"),
-                      kInitializeFunction, kClipboardSource, 44);
+                      kInitializeFunction, kClipboardSource, ClipboardLine::kRegisterCopy);
+        ThrowIfFailed(
+            RegisterEditHandler(&LClipboard::OnEditPasteRequest, distributor, L"NID_EDIT_PASTE_REQ"),
+            kInitializeFunction, kClipboardSource, ClipboardLine::kRegisterPaste);
+        ThrowIfFailed(
+            RegisterEditHandler(&LClipboard::OnEditDeleteRequest, distributor, L"NID_EDIT_DELETE_REQ"),
+            kInitializeFunction, kClipboardSource, ClipboardLine::kRegisterDelete);
     }
     catch (const std::exception&)
     {

@@ -21,6 +21,14 @@ using String = StringT<wchar_t, char>;
 namespace
 {
 constexpr const char* kWindowCreationSource = "NVFramework/Application/ApplicationBaseWin";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace WindowCreationLine
+{
+constexpr int kCreateMainWindow = 1421;
+constexpr int kRootWindowOfDescriptor = 990;
+constexpr int kRootWindowOfControl = 1130;
+} // namespace WindowCreationLine
 
 std::string ToUtf8(const String& text)
 {
@@ -163,7 +171,8 @@ NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const S
     if (!descriptor)
     {
         ThrowRuntimeError(ErrorText(kNullPointer, "Invalid Control Name",
-                                    "NV::LApplicationBase<class LApplication>::CreateMainWindow", kWindowCreationSource, 1421));
+                                    "NV::LApplicationBase<class LApplication>::CreateMainWindow",
+                                    kWindowCreationSource, WindowCreationLine::kCreateMainWindow));
     }
     const RCPtr<LLayoutDescriptor> layout = descriptor->GetLayout() ? descriptor->GetLayout()
                                                                     : MakeRC<LLayoutDescriptor>();
@@ -197,7 +206,8 @@ RCPtr<LRootWindow> CreateRootWindow(LFrameworkApp& app, const RCPtr<LControlDesc
     if (!descriptor)
     {
         ThrowRuntimeError(ErrorText(kNullPointer, "Control descriptor is null",
-                                    "NV::LApplicationBase<class LApplication>::CreateRootWindow", kWindowCreationSource, 990));
+                                    "NV::LApplicationBase<class LApplication>::CreateRootWindow",
+                                    kWindowCreationSource, WindowCreationLine::kRootWindowOfDescriptor));
     }
     const RCPtr<LLayoutDescriptor>& layout = descriptor->GetLayout();
     const bool resizable = topLevel && LControlFactory::IsResizableLayout(layout);
@@ -260,7 +270,8 @@ std::int32_t CreateRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control
     if (topLevel && !descriptor)
     {
         ThrowRuntimeError(ErrorText(kNullPointer, "Control descriptor is null",
-                                    "NV::LApplicationBase<class LApplication>::CreateRootWindow", kWindowCreationSource, 1130));
+                                    "NV::LApplicationBase<class LApplication>::CreateRootWindow",
+                                    kWindowCreationSource, WindowCreationLine::kRootWindowOfControl));
     }
     const bool resizable = topLevel && descriptor && descriptor->GetLayout() &&
                            !IsFixedSizeLayout(*descriptor->GetLayout());

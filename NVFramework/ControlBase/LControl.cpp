@@ -29,6 +29,17 @@ namespace
 {
 using String = LControl::String;
 
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace ControlLine
+{
+constexpr int kGetAtRange = 3444;
+constexpr int kGetAtOrder = 3464;
+constexpr int kConstGetAtRange = 3472;
+constexpr int kConstGetAtOrder = 3492;
+constexpr int kPerformEdit = 608;
+} // namespace ControlLine
+
 constexpr const wchar_t* kIdleNotification = L"NID_IDLE";
 
 bool SameName(const String& a, const String& b)
@@ -179,12 +190,12 @@ void LControl::ChildControlList::Resort() const
 
 ControlRCPtr LControl::ChildControlList::GetAt(std::uint32_t index, std::int32_t order)
 {
-    return GetAtRaising(index, order, 3444, 3464);
+    return GetAtRaising(index, order, ControlLine::kGetAtRange, ControlLine::kGetAtOrder);
 }
 
 ControlRCPtr LControl::ChildControlList::GetAt(std::uint32_t index, std::int32_t order) const
 {
-    return GetAtRaising(index, order, 3472, 3492);
+    return GetAtRaising(index, order, ControlLine::kConstGetAtRange, ControlLine::kConstGetAtOrder);
 }
 
 ControlRCPtr LControl::ChildControlList::GetAtRaising(std::uint32_t index, std::int32_t order,
@@ -678,7 +689,7 @@ bool LControl::GetEditCapabilities(std::int32_t)
 NVRESULT LControl::PerformEdit(std::int32_t)
 {
     ThrowLogicError(ErrorText(kLogicError, "LControl::PerformEdit must be overridden",
-                              "NV::LControl::PerformEdit", kSource, 608));
+                              "NV::LControl::PerformEdit", kSource, ControlLine::kPerformEdit));
 }
 
 // --- Small queries ----------------------------------------------------------------------------

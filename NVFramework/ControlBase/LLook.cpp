@@ -13,6 +13,13 @@ namespace NV
 namespace
 {
 constexpr const char* kSource = "NVFramework/ControlBase/Look";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace LookLine
+{
+constexpr int kTextBitmapFill = 297;
+constexpr int kTextGradientFill = 306;
+} // namespace LookLine
 constexpr double kCoordinateLimit = 4503599627370496.0; // 2^52
 constexpr double kPartSizeLimit = 8388608.0;            // 2^23
 constexpr double kLookEmptyExtent = 2.220446049250313e-16;  // 2^-52
@@ -400,12 +407,14 @@ NVRESULT LLook::DrawLabelText(const RCPtr<LRenderer>& renderer, const RectRegion
             if (!mTextPart)
                 return;
             if (mTextPart->GetBitmap())
-                RaiseDomainError("Bitmap fill for text foreground part not yet implemented.", 297);
+                RaiseDomainError("Bitmap fill for text foreground part not yet implemented.",
+                                 LookLine::kTextBitmapFill);
             const ConstRCPtr<LColorizer>& colorizer = mTextPart->GetColorizer();
             if (!colorizer)
                 return;
             if (colorizer->GetType() != LColorizer::kSolid)
-                RaiseDomainError("Gradient fill for text foreground part not yet implemented.", 306);
+                RaiseDomainError("Gradient fill for text foreground part not yet implemented.",
+                                 LookLine::kTextGradientFill);
             // Line positions are relative to the text box from here on.
             CAutoClip inner(renderer, ClipRequest{1, textBox, textBox, nullptr, true, {}});
             const std::uint32_t count = mFontText->Layout();

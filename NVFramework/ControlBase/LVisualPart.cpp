@@ -12,6 +12,16 @@ namespace NV
 namespace
 {
 constexpr const char* kVisualPartSource = "NVFramework/ControlBase/VisualPart";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace VisualPartLine
+{
+constexpr int kDraw = 307;
+constexpr int kColourWithoutColorizer = 123;
+constexpr int kColourOfLinearGradient = 108;
+constexpr int kColourOfOtherGradient = 113;
+constexpr int kColourOfUnknownFill = 254;
+} // namespace VisualPartLine
 // Sizes closer than this are the part's own size: the lookup reads the pixel directly.
 constexpr float kSizeTolerance = 1.1920929e-6f;
 constexpr float kSizeLimit = 8388608.0f; // 2^23
@@ -90,7 +100,7 @@ NVRESULT LVisualPart::Draw(const RCPtr<LRenderer>& renderer, const SizeT<float>&
         return S_OK;
     }
     if (!mColorizer)
-        Fail("NV::LVisualPart::Draw", 307);
+        Fail("NV::LVisualPart::Draw", VisualPartLine::kDraw);
     const LColor colour = ModulatedColour(*mColorizer, mAlphaModifier);
     if (!(colour.mAlpha > 0))
         return S_OK;
@@ -110,11 +120,11 @@ std::uint32_t LVisualPart::GetColorAtPoint(std::int32_t x, std::int32_t y) const
     if (mBitmap)
         return mBitmap->GetPixel(x, y).ToDWORD();
     if (!mColorizer)
-        Fail("NV::LVisualPart::GetColorAtPoint", 123);
+        Fail("NV::LVisualPart::GetColorAtPoint", VisualPartLine::kColourWithoutColorizer);
     if (mColorizer->GetType() == LColorizer::kLinearGradient)
-        Fail("NV::LVisualPart::GetColorAtPoint", 108);
+        Fail("NV::LVisualPart::GetColorAtPoint", VisualPartLine::kColourOfLinearGradient);
     if (mColorizer->GetType() != LColorizer::kSolid)
-        Fail("NV::LVisualPart::GetColorAtPoint", 113);
+        Fail("NV::LVisualPart::GetColorAtPoint", VisualPartLine::kColourOfOtherGradient);
     return ModulatedColour(*mColorizer, mAlphaModifier).ToDWORD();
 }
 
@@ -176,7 +186,7 @@ std::uint32_t LVisualPart::GetColorAtPointInRect(const PointT<float>& point, con
         return AreaColour(s * px - offsetX, s * py - offsetY, s, s);
     }
     default:
-        Fail("NV::LVisualPart::GetColorAtPoint", 254);
+        Fail("NV::LVisualPart::GetColorAtPoint", VisualPartLine::kColourOfUnknownFill);
     }
 }
 

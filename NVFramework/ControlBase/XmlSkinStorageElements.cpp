@@ -10,6 +10,12 @@ namespace NV
 {
 namespace
 {
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace XmlSkinElementsLine
+{
+constexpr int kSubControl = 654;
+} // namespace XmlSkinElementsLine
 using String = StringT<wchar_t, char>;
 using Attributes = XmlSkinStorageBackend::Attributes;
 
@@ -368,9 +374,9 @@ void XmlSkinStorageBackend::StartSubControl(const Attributes& attributes)
     String className;
     String name;
     if (!GetString(attributes, L"Class", className) || !GetString(attributes, L"Name", name))
-        ThrowRuntimeError(ErrorText(kRuntimeError, "Bad Subcontrol Element",
-                                    "NV::XmlSkinStorageBackend::XMLStartElement",
-                                    "NVFramework/ControlBase/XMLSkinStorageBackend", 654));
+        ThrowRuntimeError(
+            ErrorText(kRuntimeError, "Bad Subcontrol Element", "NV::XmlSkinStorageBackend::XMLStartElement",
+                      "NVFramework/ControlBase/XMLSkinStorageBackend", XmlSkinElementsLine::kSubControl));
 
     // Outside a skin, or under a sub-control without its own skin, there is nothing to hold the
     // control: it and its children are left out, and its end tag returns to the parent.

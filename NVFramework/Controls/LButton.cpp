@@ -18,6 +18,13 @@ namespace NV
 {
 namespace
 {
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace ButtonLine
+{
+constexpr int kInitialize = 50;
+} // namespace ButtonLine
+
 const wchar_t* const kLookNames[] = {
     L"BUTTON_OFF",         L"BUTTON_OFF_HOVER",         L"BUTTON_OFF_PRESSED",         L"BUTTON_OFF_FOCUSED",
     L"BUTTON_OFF_FOCUSED_HOVER", L"BUTTON_OFF_FOCUSED_PRESSED", L"BUTTON_OFF_DISABLED",
@@ -77,7 +84,8 @@ NVRESULT LButton::Initialize()
         mOwnHandlers = MakeRC<OwnHandlers>(this);
         const wchar_t* const id = InternString(NID_SIMULATE_CLICK);
         if (id == nullptr)
-            ThrowIfFailed(E_FAIL, "NV::LButton::Initialize", "NVFramework/Controls/Button", 50);
+            ThrowIfFailed(E_FAIL, "NV::LButton::Initialize", "NVFramework/Controls/Button",
+                          ButtonLine::kInitialize);
         mOwnHandlers->Add(nullptr, id, &LButton::OnSimulateClick);
     }
     catch (const std::runtime_error&)

@@ -12,6 +12,13 @@
 
 namespace NV
 {
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace PanelLine
+{
+constexpr int kInitialize = 37;
+} // namespace PanelLine
+
 LPanel::LPanel(const ControlRCPtr& parent, const String& name) : LScrollView(parent, name) {}
 
 NVRESULT LPanel::OnNotification(const NotificationDistributorRCPtr& sender,
@@ -42,7 +49,7 @@ NVRESULT LPanel::Initialize()
         mPanelHandlers = MakeRC<OwnHandlers>(this);
         const NotificationDistributorRCPtr parent(static_cast<LNotificationDistributor*>(GetParent().Get()));
         if (mPanelHandlers->RegisterForNotification(&LPanel::OnSiblingKey, parent, NID_SIBLING_KEY) < 0)
-            ThrowIfFailed(E_FAIL, "NV::LPanel::Initialize", kSource, 37);
+            ThrowIfFailed(E_FAIL, "NV::LPanel::Initialize", kSource, PanelLine::kInitialize);
     }
     catch (const std::runtime_error&)
     {

@@ -110,19 +110,19 @@ public:
         : mHandler(handler), mDistributor(distributor), mID(InternString(name))
     {
         if (!mHandler->Find(mDistributor.Get(), mID, mMember))
-            Raise(E_FAIL, "CAutoNotificationDisabler", 245);
+            Raise(E_FAIL, "CAutoNotificationDisabler", kDisableLine);
         const NVRESULT flagsResult = mDistributor->GetClientFlags(
             RCPtr<LNotificationReceiver>(static_cast<LNotificationClient*>(mHandler->GetOwner())), mID,
             mFlags);
         if (flagsResult < 0)
-            Raise(flagsResult, "CAutoNotificationDisabler", 245);
+            Raise(flagsResult, "CAutoNotificationDisabler", kDisableLine);
 
         const NVRESULT unregistered = mHandler->GetOwner()->UnregisterHandler(mDistributor, mID);
         const bool erased = mHandler->Erase(mDistributor.Get(), mID);
         if (unregistered < 0)
-            Raise(unregistered, "CAutoNotificationDisabler", 246);
+            Raise(unregistered, "CAutoNotificationDisabler", kUnregisterLine);
         if (!erased)
-            Raise(E_FAIL, "CAutoNotificationDisabler", 246);
+            Raise(E_FAIL, "CAutoNotificationDisabler", kUnregisterLine);
     }
 
     // Restores the member and the flags; a failure raises unless an exception is already on its
@@ -131,13 +131,19 @@ public:
     {
         const NVRESULT result = mHandler->RegisterForNotification(mMember, mDistributor, mID, mFlags);
         if (result < 0 && std::uncaught_exceptions() == mUncaught)
-            Raise(result, "~CAutoNotificationDisabler", 251);
+            Raise(result, "~CAutoNotificationDisabler", kRestoreLine);
     }
 
     CAutoNotificationDisabler(const CAutoNotificationDisabler&) = delete;
     CAutoNotificationDisabler& operator=(const CAutoNotificationDisabler&) = delete;
 
 private:
+    // The line numbers that the error texts name: part of each text as callers and logs know
+    // it, not lines of this file.
+    static constexpr int kDisableLine = 245;
+    static constexpr int kUnregisterLine = 246;
+    static constexpr int kRestoreLine = 251;
+
     [[noreturn]] static void Raise(NVRESULT code, const char* operation, int line)
     {
         const std::string function =

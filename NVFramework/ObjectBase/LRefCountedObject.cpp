@@ -12,6 +12,14 @@ namespace NV
 namespace
 {
 constexpr const char* kSource = "NVFramework/ObjectBase/RefCountedObject";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace RefCountedLine
+{
+constexpr int kUndo = 170;
+constexpr int kCreateCopy = 288;
+constexpr int kSetUnshareable = 31;
+} // namespace RefCountedLine
 }
 
 StringT<wchar_t, char> LRefCountedObject::ToString() const
@@ -24,7 +32,7 @@ StringT<wchar_t, char> LRefCountedObject::ToString() const
 void LRefCountedObject::Undo()
 {
     ThrowLogicError(ErrorText(kLogicError, "Undo() not implemented for RefCountedObject",
-                              "NV::LRefCountedObject::Undo", kSource, 170));
+                              "NV::LRefCountedObject::Undo", kSource, RefCountedLine::kUndo));
 }
 
 std::int32_t LRefCountedObject::AddRef()
@@ -65,13 +73,14 @@ NVRESULT LRefCountedObject::ReleaseSelfReferences()
 RCPtr<LRefCountedObject> LRefCountedObject::CreateCopy() const
 {
     ThrowLogicError(ErrorText(kLogicError, "CreateCopy() not implemented for RefCountedObject",
-                              "NV::LRefCountedObject::CreateCopy", kSource, 288));
+                              "NV::LRefCountedObject::CreateCopy", kSource, RefCountedLine::kCreateCopy));
 }
 
 void LRefCountedObject::SetUnshareable(bool unshareable)
 {
     if (unshareable && mRefCount.load() > 1)
-        ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::LRefCountedObject::SetUnshareable", kSource, 31));
+        ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::LRefCountedObject::SetUnshareable", kSource,
+                                    RefCountedLine::kSetUnshareable));
     mShareable = !unshareable;
 }
 } // namespace NV

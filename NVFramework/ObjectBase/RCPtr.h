@@ -122,9 +122,10 @@ protected:
         if (!mObject)
         {
             const std::string name = "class " + Platform::TypeName(typeid(T));
+            constexpr int kLine = 445; // the line number that the error text names
             ThrowLogicError(ErrorText(kLogicError, name,
                                       "NV::ConstRCPtr<" + name + "," + name + " *>::Unshare",
-                                      "NVFramework/ObjectBase/RefCountedObject", 445));
+                                      "NVFramework/ObjectBase/RefCountedObject", kLine));
         }
     }
 

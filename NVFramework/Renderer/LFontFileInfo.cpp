@@ -15,6 +15,13 @@ namespace NV
 {
 namespace
 {
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace FontFileInfoLine
+{
+constexpr int kGetFileID = 469;
+} // namespace FontFileInfoLine
+
 using String = LFontFileInfo::String;
 
 // Reads whole records at absolute offsets of a font file. Every read is checked against the
@@ -328,7 +335,8 @@ std::int32_t LFontFileInfo::GetFileID(const ConstRCPtr<LFont>& font)
     if (entry.IsNull())
     {
         ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::LFontFileInfo::GetFileID",
-                                    "NVFramework/Renderer/FontRenderer/FontFileInfo", 469));
+                                    "NVFramework/Renderer/FontRenderer/FontFileInfo",
+                                    FontFileInfoLine::kGetFileID));
     }
     const std::int32_t style = font->GetStyle() & (LFont::kBold | LFont::kItalic);
     const auto& order = kSlotOrder[static_cast<std::size_t>(style)];

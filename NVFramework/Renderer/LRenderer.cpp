@@ -13,6 +13,16 @@ namespace
 {
 // The error texts name the renderer's source as the rest of the framework knows it.
 constexpr const char* kSource = "NVFramework/Renderer/Renderer";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace RendererLine
+{
+constexpr int kCreate = 129;
+constexpr int kRenderStartNull = 232;
+constexpr int kRenderStartReentered = 238;
+constexpr int kRenderFinish = 251;
+constexpr int kAutoClip = 405;
+} // namespace RendererLine
 
 // The makers of the back-ends that live in libraries of their own, by renderer type.
 std::array<LRenderer::CreateFunction, 2> sCreateFunctions{};
@@ -31,7 +41,8 @@ RCPtr<LRenderer> LRenderer::Create(std::int32_t type, WindowHandle window)
     case kDirect3D9:
         return MakeRC<LD3D9Renderer>();
     default:
-        ThrowDomainError(ErrorText(kDomainError, "", "NV::LRenderer::Create", kSource, 129).c_str());
+        ThrowDomainError(
+            ErrorText(kDomainError, "", "NV::LRenderer::Create", kSource, RendererLine::kCreate).c_str());
     }
 }
 
@@ -84,13 +95,14 @@ NVRESULT LRenderer::SetStencil(const ConstRCPtr<LStencil>& stencil)
 NVRESULT LRenderer::RenderStart(const RCPtr<LRenderContextInfo>& context)
 {
     if (!context)
-        ThrowRuntimeError(
-            ErrorText(kRuntimeError, "Render context is NULL", "NV::LRenderer::RenderStart", kSource, 232));
+        ThrowRuntimeError(ErrorText(kRuntimeError, "Render context is NULL", "NV::LRenderer::RenderStart",
+                                    kSource, RendererLine::kRenderStartNull));
     for (std::uint32_t i = 0; i < mActiveContexts.GetCount(); ++i)
     {
         if (mActiveContexts.GetAt(i)->Get() == context.Get())
             ThrowRuntimeError(ErrorText(kRuntimeError, "Render context reentered.",
-                                        "NV::LRenderer::RenderStart", kSource, 238));
+                                        "NV::LRenderer::RenderStart", kSource,
+                                        RendererLine::kRenderStartReentered));
     }
     mActiveContexts.Append(context);
     return S_OK;
@@ -102,7 +114,7 @@ NVRESULT LRenderer::RenderFinish(const RCPtr<LRenderContextInfo>& context)
     const RCPtr<LRenderContextInfo>& current = GetCurrentContext();
     if (!current || current.Get() != context.Get())
         ThrowRuntimeError(ErrorText(kRuntimeError, "RenderFinish context does not match RenderStart context",
-                                    "NV::LRenderer::RenderFinish", kSource, 251));
+                                    "NV::LRenderer::RenderFinish", kSource, RendererLine::kRenderFinish));
     RCPtr<LRenderContextInfo> finished;
     mActiveContexts.RemoveLast(finished);
     return S_OK;
@@ -271,8 +283,8 @@ CAutoClip::CAutoClip(const RCPtr<LRenderer>& renderer, const ClipRequest& reques
             mRenderer->PushTranslation(request.translation);
         break;
     default:
-        ThrowRuntimeError(
-            ErrorText(kRuntimeError, "Unknown PushClip flavor", "NV::CAutoClip::CAutoClip", kSource, 405));
+        ThrowRuntimeError(ErrorText(kRuntimeError, "Unknown PushClip flavor", "NV::CAutoClip::CAutoClip",
+                                    kSource, RendererLine::kAutoClip));
     }
 }
 

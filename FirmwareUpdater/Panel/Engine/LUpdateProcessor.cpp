@@ -9,6 +9,13 @@
 
 namespace
 {
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace UpdateProcessorLine
+{
+constexpr int kInitialize = 53;
+} // namespace UpdateProcessorLine
+
 using DeviceState = LUpdateEngineInterface::DeviceState;
 }
 
@@ -90,9 +97,9 @@ NVRESULT LUpdateProcessor::Initialize(const WString& line)
 
     const NVRESULT r = mEngine->Initialize(line);
     if (r < 0)
-        NV::ThrowFailedResult(NV::ErrorText(NV::kFailedResult, NV::FormatResult(r),
-                                            "LUpdateProcessor::Initialize",
-                                            "FirmwareUpdater/Panel/Engine/UpdateProcessor", 53));
+        NV::ThrowFailedResult(
+            NV::ErrorText(NV::kFailedResult, NV::FormatResult(r), "LUpdateProcessor::Initialize",
+                          "FirmwareUpdater/Panel/Engine/UpdateProcessor", UpdateProcessorLine::kInitialize));
     mEngine->GetUpdateResult(true);
 
     const bool reportStatus = HasCommandSwitch(L"-RETURN_UPDATE_MODE_STATUS");

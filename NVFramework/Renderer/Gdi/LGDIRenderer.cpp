@@ -18,6 +18,13 @@ namespace
 {
 // The error texts name the renderer's source as the rest of the framework knows it.
 constexpr const char* kSource = "NVFramework/Renderer/Gdi/GDIRenderer";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace GdiRendererLine
+{
+constexpr int kDrawBitmapSource = 558;
+constexpr int kDrawBitmap = 567;
+} // namespace GdiRendererLine
 
 constexpr double kCoordinateLimit = 4503599627370496.0; // 2^52
 // The layer rasterises in fixed point: clip edges beyond this many pixels from the surface's
@@ -153,7 +160,8 @@ std::unique_ptr<Platform::Bitmap> Prepare(const LBitmap& bitmap, std::int32_t wi
         break;
     default:
         ThrowInvalidArgument(ErrorText(kInvalidArgument, "Invalid ResizeType passed to DrawBitmap.",
-                                       "NV::LGDIRenderer::DrawBitmap", kSource, 558)
+                                       "NV::LGDIRenderer::DrawBitmap", kSource,
+                                       GdiRendererLine::kDrawBitmapSource)
                                  .c_str());
     }
     return target;
@@ -546,7 +554,8 @@ NVRESULT LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectT
 {
     Platform::Graphics* graphics = CurrentGraphics();
     if (!mCurrentContext)
-        ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::LGDIRenderer::DrawBitmap", kSource, 567));
+        ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::LGDIRenderer::DrawBitmap", kSource,
+                                    GdiRendererLine::kDrawBitmap));
     if (!graphics || !bitmap || destination.width <= 0 || destination.height <= 0)
         return S_OK;
 

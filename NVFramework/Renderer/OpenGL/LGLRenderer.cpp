@@ -25,6 +25,17 @@ namespace
 {
 // The error texts name the renderer's source as the rest of the framework knows it.
 constexpr const char* kSource = "NVFramework/Renderer/OpenGL/GLRenderer";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace GLRendererLine
+{
+constexpr int kChooseFormat = 146;
+constexpr int kProbeWindow = 152;
+constexpr int kProbeFormat = 163;
+constexpr int kProbeContext = 173;
+constexpr int kWindowFormat = 249;
+constexpr int kContextFormat = 336;
+} // namespace GLRendererLine
 
 // The attributes and values of the extended pixel-format choice.
 constexpr std::int32_t WGL_DRAW_TO_WINDOW_ARB = 0x2001;
@@ -218,17 +229,17 @@ void LGLRenderer::ChooseFirstFormat(const W::PIXELFORMATDESCRIPTOR& request)
     mWindowDC = wgl.GetDC(window);
     mPixelFormat = wgl.ChoosePixelFormat(mWindowDC, &request);
     if (mPixelFormat == 0)
-        Fail(L"GL_ERROR_MESSAGE_CHOOSE_PIXEL_FORMAT", kFunction, 146);
+        Fail(L"GL_ERROR_MESSAGE_CHOOSE_PIXEL_FORMAT", kFunction, GLRendererLine::kChooseFormat);
 
     mProbeWindow = wgl.CreateProbeWindow(window);
     if (!mProbeWindow)
-        Fail(nullptr, kFunction, 152);
+        Fail(nullptr, kFunction, GLRendererLine::kProbeWindow);
     mProbeDC = wgl.GetDC(mProbeWindow);
     if (!wgl.SetPixelFormat(mProbeDC, mPixelFormat, &request))
-        Fail(L"GL_ERROR_MESSAGE_SET_PIXEL_FORMAT", kFunction, 163);
+        Fail(L"GL_ERROR_MESSAGE_SET_PIXEL_FORMAT", kFunction, GLRendererLine::kProbeFormat);
     mGLContext = wgl.wglCreateContext(mProbeDC);
     if (!mGLContext)
-        Fail(L"GL_ERROR_MESSAGE_CREATE_CONTEXT", kFunction, 173);
+        Fail(L"GL_ERROR_MESSAGE_CREATE_CONTEXT", kFunction, GLRendererLine::kProbeContext);
     wgl.DescribePixelFormat(mProbeDC, mPixelFormat, sizeof mDescriptor, &mDescriptor);
     mDoubleBuffered = (mDescriptor.dwFlags & W::PFD_DOUBLEBUFFER) != 0;
     // A swap copies the back buffer unless the desktop composes the window, which gives no such
@@ -269,7 +280,8 @@ void LGLRenderer::TryExtendedChoice()
     if ((described.dwFlags & W::PFD_GENERIC_FORMAT) != 0)
         return;
     if (!wgl.SetPixelFormat(mWindowDC, format, &described))
-        Fail(L"GL_ERROR_MESSAGE_SET_PIXEL_FORMAT", "NV::LGLRenderer::LGLRenderer", 249);
+        Fail(L"GL_ERROR_MESSAGE_SET_PIXEL_FORMAT", "NV::LGLRenderer::LGLRenderer",
+             GLRendererLine::kWindowFormat);
     const W::HGLRC context = wgl.wglCreateContext(mWindowDC);
     if (!context)
         return;
@@ -397,7 +409,8 @@ NVRESULT LGLRenderer::InitRenderContextInfo(const RectT<std::int32_t>& viewport,
     LWglApi& wgl = LWglApi::Get();
     const W::PIXELFORMATDESCRIPTOR blank = BlankDescriptor();
     if (!made->GetGLDeviceContext() || !wgl.SetPixelFormat(made->GetGLDeviceContext(), mPixelFormat, &blank))
-        Fail(L"GL_ERROR_MESSAGE_SET_PIXEL_FORMAT", "NV::LGLRenderer::InitRenderContextInfo", 336);
+        Fail(L"GL_ERROR_MESSAGE_SET_PIXEL_FORMAT", "NV::LGLRenderer::InitRenderContextInfo",
+             GLRendererLine::kContextFormat);
 
     if (MakeCurrent(*made))
     {

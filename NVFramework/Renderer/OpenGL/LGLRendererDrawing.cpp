@@ -14,6 +14,13 @@ namespace NV
 namespace
 {
 constexpr const char* kDrawingSource = "NVFramework/Renderer/OpenGL/GLRenderer";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace GLDrawingLine
+{
+constexpr int kDrawBitmapArgument = 1104;
+constexpr int kDrawBitmap = 1154;
+} // namespace GLDrawingLine
 
 static_assert(sizeof(PointT<float>) == 2 * sizeof(float) && std::is_standard_layout_v<PointT<float>>,
               "points go to GL as packed pairs of floats");
@@ -276,7 +283,8 @@ NVRESULT LGLRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectT<
                                  std::int32_t resizeType)
 {
     if (!bitmap)
-        ThrowIfFailed(E_INVALIDARG, "NV::LGLRenderer::DrawBitmap", kDrawingSource, 1104);
+        ThrowIfFailed(E_INVALIDARG, "NV::LGLRenderer::DrawBitmap", kDrawingSource,
+                      GLDrawingLine::kDrawBitmapArgument);
     if (!GetCurrentContext())
         return E_FAIL;
 
@@ -347,7 +355,7 @@ NVRESULT LGLRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectT<
         break;
     default:
         ThrowLogicError(ErrorText(kLogicError, "Invalid ResizeType passed to DrawBitmap!",
-                                  "NV::LGLRenderer::DrawBitmap", kDrawingSource, 1154));
+                                  "NV::LGLRenderer::DrawBitmap", kDrawingSource, GLDrawingLine::kDrawBitmap));
     }
     return S_OK;
 }

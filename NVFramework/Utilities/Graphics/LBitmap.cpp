@@ -14,6 +14,18 @@ namespace NV
 namespace
 {
 constexpr const char* kSource = "NVFramework/Utilities/Graphics/Bitmap";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace BitmapLine
+{
+constexpr int kGetWriteable = 409;
+constexpr int kCreateFilled = 489;
+constexpr int kCreateGradientFilled = 533;
+constexpr int kCreateColorized = 456;
+constexpr int kApplyColorizerBoth = 628;
+constexpr int kApplyColorizerNone = 557;
+constexpr int kApplyColorizerLock = 582;
+} // namespace BitmapLine
 constexpr wchar_t kResourcePrefix[] = L"::";
 constexpr wchar_t kResourceType[] = L"GDIPLUS";
 
@@ -243,7 +255,7 @@ RCPtr<LBitmap> LBitmap::GetWriteable() const
     Platform::Bitmap* image = GetRootImage();
     Platform::BitmapLock lock;
     if (!image || FAILED(image->LockBits({mX, mY, mWidth, mHeight}, Platform::LockMode::Read, lock)))
-        RaiseRuntime("NV::LBitmap::GetWriteable", 409);
+        RaiseRuntime("NV::LBitmap::GetWriteable", BitmapLine::kGetWriteable);
     const Platform::BitmapData& locked = lock.GetData();
     RCPtr<LBitmapData> pixels;
     auto copy = MakeOwned(locked.width, locked.height, pixels);
@@ -256,7 +268,7 @@ RCPtr<LBitmap> LBitmap::GetWriteable() const
 RCPtr<LBitmap> LBitmap::CreateFilledBitmap(const SizeT<std::int32_t>& size, const LColor& colour)
 {
     if (size.width <= 0 || size.height <= 0)
-        RaiseRuntime("NV::LBitmap::CreateFilledBitmap", 489);
+        RaiseRuntime("NV::LBitmap::CreateFilledBitmap", BitmapLine::kCreateFilled);
     RCPtr<LBitmapData> pixels;
     auto bitmap = MakeOwned(size.width, size.height, pixels);
     const NVDWORD argb = colour.ToDWORD();
@@ -274,7 +286,7 @@ RCPtr<LBitmap> LBitmap::CreateGradientFilledBitmap(const SizeT<std::int32_t>& si
                                                    const PointT<std::int32_t>& end, bool radial)
 {
     if (radial)
-        RaiseDomain("NV::LBitmap::CreateGradientFilledBitmap", 533);
+        RaiseDomain("NV::LBitmap::CreateGradientFilledBitmap", BitmapLine::kCreateGradientFilled);
     const auto solid = LColorizer::FindOrCreateUnnamed(LColorizer::kSolid, colour, colour, 0, 0, 0, 0);
     auto bitmap = ApplyColorizer(solid, 1.0f, size, ConstRCPtr<LBitmap>(), ConstRCPtr<LBitmap>());
     std::unique_ptr<Platform::Graphics> graphics;
@@ -298,7 +310,7 @@ RCPtr<LBitmap> LBitmap::CreateColorizedBitmap(const ConstRCPtr<LColorizer>& colo
                                               const SizeT<std::int32_t>& size)
 {
     if (size.width <= 0 || size.height <= 0 || !colorizer)
-        RaiseRuntime("NV::LBitmap::CreateColorizedBitmap", 456);
+        RaiseRuntime("NV::LBitmap::CreateColorizedBitmap", BitmapLine::kCreateColorized);
     const LColor colour = WithAlphaTimes(colorizer->GetColour(), strength);
     RCPtr<LBitmap> bitmap;
     if (IsSolid(*colorizer))
@@ -326,12 +338,12 @@ RCPtr<LBitmap> LBitmap::ApplyColorizer(const ConstRCPtr<LColorizer>& colorizer, 
                                        const ConstRCPtr<LBitmap>& mask)
 {
     if (image && mask)
-        RaiseDomain("NV::LBitmap::ApplyColorizer", 628);
+        RaiseDomain("NV::LBitmap::ApplyColorizer", BitmapLine::kApplyColorizerBoth);
     if (!image && !mask)
         return CreateColorizedBitmap(colorizer, strength, size);
     auto copy = (image ? image : mask)->GetWriteable();
     if (!colorizer)
-        RaiseRuntime("NV::LBitmap::ApplyColorizer", 557);
+        RaiseRuntime("NV::LBitmap::ApplyColorizer", BitmapLine::kApplyColorizerNone);
     copy->mColorizer = colorizer;
     if (IsSolid(*colorizer))
     {
@@ -341,7 +353,7 @@ RCPtr<LBitmap> LBitmap::ApplyColorizer(const ConstRCPtr<LColorizer>& colorizer, 
         Platform::BitmapLock lock;
         if (!copy->mImage || FAILED(copy->mImage->LockBits({0, 0, copy->mWidth, copy->mHeight},
                                                            Platform::LockMode::ReadWrite, lock)))
-            RaiseRuntime("NV::LBitmap::ApplyColorizer", 582);
+            RaiseRuntime("NV::LBitmap::ApplyColorizer", BitmapLine::kApplyColorizerLock);
         const Platform::BitmapData& data = lock.GetData();
         for (std::int32_t y = 0; y < data.height; ++y)
         {

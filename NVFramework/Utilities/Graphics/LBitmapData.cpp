@@ -8,6 +8,12 @@ namespace NV
 namespace
 {
 constexpr const char* kBitmapDataSource = "NVFramework/Utilities/Graphics/Bitmap";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace BitmapDataLine
+{
+constexpr int kConstruct = 673;
+} // namespace BitmapDataLine
 }
 
 LBitmapData::LBitmapData(const ConstRCPtr<LBitmap>& bitmap, std::uint32_t lockMode,
@@ -15,7 +21,9 @@ LBitmapData::LBitmapData(const ConstRCPtr<LBitmap>& bitmap, std::uint32_t lockMo
     : mBitmap(bitmap), mBuffer(buffer)
 {
     if (bitmap && buffer)
-        ThrowDomainError(ErrorText(kDomainError, "", "NV::LBitmapData::LBitmapData", kBitmapDataSource, 673).c_str());
+        ThrowDomainError(ErrorText(kDomainError, "", "NV::LBitmapData::LBitmapData", kBitmapDataSource,
+                                   BitmapDataLine::kConstruct)
+                             .c_str());
     if (!bitmap)
         return;
     if (Platform::Bitmap* image = bitmap->GetRootImage())

@@ -78,7 +78,8 @@ public:
     // index at or past the end and leaves the array unchanged.
     NVRESULT RemoveItem(std::uint32_t index, Element& item)
     {
-        return TakeSlot(index, item, "ConstRCPtrArray", "NVFramework/Utilities/Storage/ConstRCPtrArray", 217);
+        constexpr int kLine = 217; // the line number that the error text names
+        return TakeSlot(index, item, "ConstRCPtrArray", "NVFramework/Utilities/Storage/ConstRCPtrArray", kLine);
     }
 
     // Moves the last element into item; E_FAIL when empty, with item cleared.

@@ -16,6 +16,20 @@ namespace
 using String = File::String;
 
 constexpr const char* kSourcePath = "NVFramework/Utilities/Storage/NVFile";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace FileLine
+{
+constexpr int kOpenPath = 337;
+constexpr int kReadSeek = 491;
+constexpr int kRead = 519;
+constexpr int kWriteReadOnly = 598;
+constexpr int kWriteSeek = 607;
+constexpr int kWrite = 646;
+constexpr int kGetLength = 145;
+constexpr int kTruncReadOnly = 175;
+constexpr int kTrunc = 300;
+} // namespace FileLine
 constexpr wchar_t kSeparator[] = L"/";
 constexpr wchar_t kResourcePrefix[] = L"::";
 
@@ -114,7 +128,7 @@ NVRESULT File::Open(const String& folderOrPath, const String& name, unsigned fla
     else
     {
         if (folderOrPath.IsEmpty())
-            Raise("invalid pathname", "NV::File::Open", 337);
+            Raise("invalid pathname", "NV::File::Open", FileLine::kOpenPath);
         mPath = folderOrPath;
     }
     mFlags = flags;
@@ -146,25 +160,25 @@ NVRESULT File::Close()
 NVLONG File::Read(void* buffer, NVDWORD size, NVLONG offset)
 {
     if (offset != -1 && Platform::SeekFileDescriptor(Descriptor(), offset, 0) != offset)
-        Raise("lseek", "NV::File::Read", 491);
+        Raise("lseek", "NV::File::Read", FileLine::kReadSeek);
     // The count must fit the result.
     const std::size_t wanted = std::min<std::size_t>(size, std::numeric_limits<NVLONG>::max());
     const std::int64_t n = Platform::ReadFileDescriptor(Descriptor(), buffer, wanted);
     if (n < 0)
-        Raise("read", "NV::File::Read", 519);
+        Raise("read", "NV::File::Read", FileLine::kRead);
     return static_cast<NVLONG>(n);
 }
 
 NVLONG File::Write(const void* data, NVDWORD length, NVLONG offset)
 {
     if (!(mFlags & kWrite))
-        Raise("file is read only", "NV::File::Write", 598);
+        Raise("file is read only", "NV::File::Write", FileLine::kWriteReadOnly);
     if (offset != -1 && Platform::SeekFileDescriptor(Descriptor(), offset, 0) != offset)
-        Raise("lseek", "NV::File::Write", 607);
+        Raise("lseek", "NV::File::Write", FileLine::kWriteSeek);
     const std::size_t wanted = std::min<std::size_t>(length, std::numeric_limits<NVLONG>::max());
     const std::int64_t n = Platform::WriteFileDescriptor(Descriptor(), data, wanted);
     if (n < 0)
-        Raise("write", "NV::File::Write", 646);
+        Raise("write", "NV::File::Write", FileLine::kWrite);
     return static_cast<NVLONG>(n);
 }
 
@@ -183,16 +197,16 @@ NVLONG File::GetLength() const
     const std::int64_t size = Platform::FileDescriptorSize(Descriptor());
     // A size beyond the 32-bit result fails as the 32-bit status query does.
     if (size < 0 || size > std::numeric_limits<NVLONG>::max())
-        Raise("fstat", "NV::File::GetLength", 145);
+        Raise("fstat", "NV::File::GetLength", FileLine::kGetLength);
     return static_cast<NVLONG>(size);
 }
 
 NVRESULT File::Trunc(NVLONG size)
 {
     if (!(mFlags & kWrite))
-        Raise("file is read only", "NV::File::Trunc", 175);
+        Raise("file is read only", "NV::File::Trunc", FileLine::kTruncReadOnly);
     if (!Platform::TruncateFileDescriptor(Descriptor(), size))
-        Raise("ftruncate", "NV::File::Trunc", 300);
+        Raise("ftruncate", "NV::File::Trunc", FileLine::kTrunc);
     return S_OK;
 }
 

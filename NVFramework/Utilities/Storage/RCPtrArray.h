@@ -95,7 +95,8 @@ public:
     NVRESULT RemoveAt(std::uint32_t index, Element& item) override { return RemoveItem(index, item); }
     NVRESULT RemoveItem(std::uint32_t index, Element& item)
     {
-        return this->TakeSlot(index, item, "RCPtrArray", "NVFramework/Utilities/Storage/RCPtrArray", 175);
+        constexpr int kLine = 175; // the line number that the error text names
+        return this->TakeSlot(index, item, "RCPtrArray", "NVFramework/Utilities/Storage/RCPtrArray", kLine);
     }
     NVRESULT RemoveLast(Element& item) override { return this->TakeLast(item); }
 

@@ -55,8 +55,9 @@ public:
             const std::string function = "NV::RCPtrQueue<class " + Platform::TypeName(typeid(T)) + "," +
                                          std::to_string(N) + ",class " + Platform::TypeName(typeid(L)) +
                                          ">::Dequeue";
+            constexpr int kLine = 113; // the line number that the error text names
             ThrowRuntimeError(
-                ErrorText(kRuntimeError, "", function, "NVFramework/Utilities/Storage/RCPtrQueue", 113));
+                ErrorText(kRuntimeError, "", function, "NVFramework/Utilities/Storage/RCPtrQueue", kLine));
         }
         RCPtr<T> item;
         RCPtr<T>& slot = *mSlots.GetAt(mTail);

@@ -26,6 +26,13 @@ namespace
 using TextBuffer = LBufferT<1, 128>;
 
 constexpr const char* kStringSource = "NVFramework/Utilities/Storage/StringT";
+// The line numbers that this file's error texts name. They are part of each text as callers
+// and logs know it, not lines of this file, so each is given a name once here.
+namespace StringLine
+{
+constexpr int kLock = 831;
+constexpr int kSetCharAt = 872;
+} // namespace StringLine
 
 template <class C>
 const char* LockFunctionName()
@@ -243,7 +250,8 @@ C* StringT<C, O>::Lock(std::int32_t n)
     {
         ConstRCPtr<LIBuffer> clone = mBuffer->Clone(units * sizeof(C), 0);
         if (!clone)
-            ThrowRuntimeError(ErrorText(kRuntimeError, "", LockFunctionName<C>(), kStringSource, 831));
+            ThrowRuntimeError(
+                ErrorText(kRuntimeError, "", LockFunctionName<C>(), kStringSource, StringLine::kLock));
         mBuffer = std::move(clone);
     }
     LIBuffer* buffer = Writable();
@@ -287,7 +295,8 @@ template <class C, class O>
 void StringT<C, O>::SetCharAt(std::int32_t index, C unit) requires(!kIsWideUnit<C>)
 {
     if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(GetLength()))
-        ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::StringT<char,wchar_t>::SetCharAt", kStringSource, 872));
+        ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::StringT<char,wchar_t>::SetCharAt", kStringSource,
+                                    StringLine::kSetCharAt));
     if (GetBuffer()[index] == unit)
         return;
     if (IsLocked())
