@@ -1,8 +1,9 @@
 // The memory of one update: the engine's whole update road in process (device found in its
 // bootloader, image file chosen, update started and awaited) against the emulated KRT25 on the
 // virtual driver, the update with the production waits. It shows that the image is read once
-// and never copied: the bytes read from files while the update runs, and the peak of the heap
-// above what was in use when it started, each against the image's size.
+// and never copied: the bytes read from files from the file's choice to the update's end (more
+// than the image and a few kilobytes fails), and the peak of the heap above what was in use
+// before, each against the image's size.
 //
 //   UpdateMemoryBench
 //
@@ -339,18 +340,23 @@ bool RunUpdate(const std::filesystem::path& folder, Figures& figures)
         const std::string text = path.string();
         if (engine->Initialize(L"") != S_OK || engine->SetDeviceDefinitions(definitions) < 0 ||
             engine->RefreshDevices() != S_OK ||
-            engine->GetDeviceState() != LUpdateEngineInterface::kInUpdateMode ||
-            engine->SetFirmwareFile(
-                LUpdateEngineInterface::WString(std::wstring(text.begin(), text.end()).c_str())) != S_OK)
+            engine->GetDeviceState() != LUpdateEngineInterface::kInUpdateMode)
         {
-            std::printf("the engine did not find the device in its bootloader, or not the image file\n");
+            std::printf("the engine did not find the device in its bootloader\n");
             return false;
         }
         DrainApplicationCenter();
 
+        // From the choice of the file on: every read of it counts.
         const std::int64_t readBefore = BytesRead();
         const std::int64_t baseline = gInUse.load();
         gPeak.store(baseline);
+        if (engine->SetFirmwareFile(LUpdateEngineInterface::WString(std::wstring(text.begin(), text.end()).c_str())) !=
+            S_OK)
+        {
+            std::printf("the engine did not take the image file\n");
+            return false;
+        }
         bool started = engine->StartUpdate() >= 0;
         while (started && engine->WaitForUpdateCompletion(20) != S_OK)
             DrainApplicationCenter();
@@ -371,6 +377,9 @@ bool RunUpdate(const std::filesystem::path& folder, Figures& figures)
 // ---------------------------------------------------------------------------------------------
 // main
 
+// What may be read besides the image: the counters' own file, read twice.
+constexpr std::int64_t kReadMarginBytes = 4096;
+
 int main()
 {
     const std::filesystem::path folder =
@@ -386,7 +395,8 @@ int main()
     std::printf("update in process (engine, virtual driver, emulated KRT25 in its bootloader): %s; "
                 "flash equals the image: %s\n",
                 figures.succeeded ? "succeeded" : "FAILED", figures.flashEqual ? "yes" : "no");
-    std::printf("  image %lld bytes; read from files during the update %lld bytes (%.3f images)\n",
+    std::printf("  image %lld bytes; read from files from the file's choice to the update's end %lld bytes "
+                "(%.3f images)\n",
                 static_cast<long long>(figures.imageBytes), static_cast<long long>(figures.readBytes),
                 static_cast<double>(figures.readBytes) / image);
     std::printf("  peak heap above the baseline during the update %lld bytes (%.3f images; the image "
@@ -394,8 +404,13 @@ int main()
                 static_cast<long long>(figures.peakHeapBytes),
                 static_cast<double>(figures.peakHeapBytes) / image,
                 static_cast<long long>(figures.peakHeapBytes - figures.imageBytes));
-    const bool good = figures.succeeded && figures.flashEqual;
-    if (!good)
+    const bool updated = figures.succeeded && figures.flashEqual;
+    if (!updated)
         std::printf("FAILED: the update did not complete or left a flash that differs from the image\n");
-    return good ? 0 : 1;
+    // The image once, and the reading of this process's own I/O counters.
+    const bool readOnce = figures.readBytes <= figures.imageBytes + kReadMarginBytes;
+    if (!readOnce)
+        std::printf("FAILED: more than the image (plus %lld bytes) was read\n",
+                    static_cast<long long>(kReadMarginBytes));
+    return updated && readOnce ? 0 : 1;
 }

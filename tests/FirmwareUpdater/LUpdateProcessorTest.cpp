@@ -294,6 +294,36 @@ TEST_F(UpdateProcessorTest, ImagesThatWouldLeaveARegionUnwrittenAreRefusedBefore
     }
 }
 
+// An image that does not validate (a wrong magic, a section byte its CRC does not cover), with
+// the device in its normal firmware: the file state stays as for any existing file, and the
+// unattended run ends as a failed update without asking the device into its bootloader, where
+// it would wait for an image that never comes.
+TEST_F(UpdateProcessorTest, AnInvalidImageNeverSendsTheDeviceIntoItsBootloader)
+{
+    using E = LUpdateEngineInterface;
+    for (const auto fault : {TestSupport::ImageFault::WrongMagic, TestSupport::ImageFault::ChangedSectionByte})
+    {
+        mDevices.clear();
+        auto& device = AddDevice(DeviceAt({1, 2, 0, 0}));
+        TestSupport::BuiltImage image = TestSupport::BuildImage(TestSupport::SampleRegions());
+        TestSupport::ApplyFault(image, fault, 1);
+        ASSERT_TRUE(TestSupport::WriteImageFile(mImagePath, image.bytes));
+
+        EXPECT_EQ(Start(L"-SILENT"), kEndWithoutWindow);
+        const NV::RCPtr<E> engine = mProcessor->GetEngine();
+        EXPECT_EQ(engine->GetFirmwareFileState(), E::kFileValid);
+        EXPECT_EQ(engine->GetDeviceState(), E::kCannotUpdate);
+        EXPECT_EQ(engine->GetUpdateResult(false), E::kFailed);
+        std::uint32_t reason = 99;
+        EXPECT_EQ(engine->GetCannotUpdateReason(reason), S_OK);
+        EXPECT_EQ(reason, E::kNoReason);
+        const auto commands = EngineTest::Commands(device.Device().GetLog());
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), BootloaderProtocol::kEnterUpdateMode), 0);
+        EXPECT_EQ(device.Device().GetMode(), TestSupport::LKrt25Device::Mode::Normal);
+        EXPECT_EQ(GetProcessExitStatus(), 0);
+    }
+}
+
 struct PathCase
 {
     const wchar_t* line;

@@ -146,6 +146,8 @@ void LUpdateEngine::SetDeviceState(std::int32_t state, bool quiet)
 void LUpdateEngine::GetUpdateRunInputs(UpdateRunInputs& inputs) const
 {
     LUpdateEngineInterface::GetUpdateRunInputs(inputs);
+    if (mImageBytesPath == inputs.imagePath)
+        inputs.image = mImageBytes;
     if (inputs.selectedIndex < 0 ||
         static_cast<std::uint32_t>(inputs.selectedIndex) >= mFoundDevices.GetCount())
     {

@@ -17,6 +17,8 @@
 #include "Threads/Event.h"
 #include "Threads/Mutex.h"
 
+#include <memory>
+
 class LVellMidiFirmwareUpdatePerformer;
 
 class LUpdateEngine : public LUpdateEngineInterface, public NV::LNotificationClient
@@ -61,7 +63,8 @@ public:
     void GetUpdateRunInputs(UpdateRunInputs& inputs) const override;
     // These four also check the image against the selected device (see IsImageRefusedForDevice):
     // a refused image sets file state 2, and neither the update-mode request nor the update
-    // starts with it, so nothing is sent.
+    // starts with it, so nothing is sent. StartScan refuses an image that does not validate
+    // as well, before the request: device state 5 and a failed result, the file state unchanged.
     NVRESULT SelectDevice(std::uint32_t index) override;
     NVRESULT SetFirmwareFile(const WString& path) override;
     NVRESULT StartScan() override;
@@ -108,11 +111,21 @@ public:
     static bool ReadImageFile(const WString& path, NV::Array<unsigned char>& image);
 
 protected:
+    // The bytes of the current image file, read at their first use and kept until the file is
+    // set again, so that a run reads its image once: the checks before the update-mode request
+    // and the update, and the transfer itself, all work on the same bytes, and what was checked
+    // is what is sent. Empty when the file cannot be read (tried again at the next use).
+    // User-interface thread only; a run holds its own reference.
+    std::shared_ptr<const NV::Array<unsigned char>> GetImageBytes();
+    // True when the image file reads and validates (structure and every section's CRC-32).
+    bool IsImageValid();
+    // Reads one image file for GetImageBytes (ReadImageFile).
+    virtual bool LoadImageFile(const WString& path, NV::Array<unsigned char>& image);
     // True when the image validates but its regions for the selected device's key do not hold
     // the positions 0 to n-1 or give it no byte to write: such an image would update the device
     // partly and report success. An image that does not validate is left to the run, which
     // refuses it; without a selected device or a known key nothing can be told.
-    bool IsImageRefusedForDevice() const;
+    bool IsImageRefusedForDevice();
     // Sets file state 2 for a refused image, and back to 3 when the image it refused now fits.
     void CheckImageForDevice();
     NVRESULT ProbeDevice(DeviceDefinitionEx& record);
@@ -150,4 +163,7 @@ protected:
     UpdateEngineWaits mWaits;
     // File state 2 was set because the image does not fit the selected device.
     bool mImageRefused = false;
+    // What GetImageBytes read, and the path it read it from.
+    std::shared_ptr<const NV::Array<unsigned char>> mImageBytes;
+    WString mImageBytesPath;
 };

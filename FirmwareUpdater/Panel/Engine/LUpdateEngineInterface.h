@@ -13,7 +13,8 @@
 // The contract with that thread while a run is active (from StartUpdate until the run has
 // stored its result):
 // - the run works on a copy of its inputs, taken by StartUpdate (the selected device, its
-//   update-mode ports and identity words, the image path), never on the fields behind them;
+//   update-mode ports and identity words, the image path and bytes), never on the fields behind
+//   them;
 // - the device state is read and replaced in one step, under a lock that also keeps the state
 //   notifications in the order of the changes: each names the state the one before it set;
 // - what would change the run's ground is refused with E_FAIL and changes nothing: firmware-file
@@ -33,6 +34,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 class LUpdateEngineInterface : public NV::LThreadWorker
 {
@@ -106,6 +108,9 @@ public:
         WString inPort;
         WString outPort;
         WString imagePath;
+        // The image's bytes as the engine read and checked them; shared, never copied. Empty
+        // when the file could not be read, which fails the run.
+        std::shared_ptr<const NV::Array<unsigned char>> image;
         std::uint32_t identityWord1 = 0;
         std::uint32_t identityWord2 = 0;
     };

@@ -1,6 +1,7 @@
 // The update-mode request and the update run of the engine: the request asks a device that runs
-// its normal firmware to restart into its bootloader; the run (on the worker) reads the image,
-// makes sure the bootloader answers the engine's query, then hands the transfer to a performer.
+// its normal firmware to restart into its bootloader; the run (on the worker) takes the image
+// bytes the engine read, makes sure the bootloader answers the engine's query, then hands the
+// transfer to a performer.
 #include "FirmwareUpdater/Panel/Engine/BootloaderSysEx.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
 #include "FirmwareUpdater/Panel/Engine/LVellMidiFirmwareUpdatePerformer.h"
@@ -70,17 +71,42 @@ bool LUpdateEngine::ReadImageFile(const WString& path, NV::Array<unsigned char>&
     }
 }
 
-bool LUpdateEngine::IsImageRefusedForDevice() const
+bool LUpdateEngine::LoadImageFile(const WString& path, NV::Array<unsigned char>& image)
+{
+    return ReadImageFile(path, image);
+}
+
+std::shared_ptr<const NV::Array<unsigned char>> LUpdateEngine::GetImageBytes()
+{
+    if (mImageBytes && mImageBytesPath == mFirmwareFilePath)
+        return mImageBytes;
+    mImageBytes.reset();
+    auto image = std::make_shared<NV::Array<unsigned char>>();
+    if (!LoadImageFile(mFirmwareFilePath, *image))
+        return nullptr;
+    mImageBytes = std::move(image);
+    mImageBytesPath = mFirmwareFilePath;
+    return mImageBytes;
+}
+
+bool LUpdateEngine::IsImageValid()
+{
+    const std::shared_ptr<const NV::Array<unsigned char>> image = GetImageBytes();
+    VellRegionIndex index;
+    return image && index.ValidateImage(*image);
+}
+
+bool LUpdateEngine::IsImageRefusedForDevice()
 {
     std::uint32_t key = 0;
     if (mFirmwareFileState < kVersionUnknown || GetDeviceIdWord1(key) < 0 ||
         key == LVellMidiFirmwareUpdatePerformer::kUnknownKey)
         return false;
-    NV::Array<unsigned char> image;
-    if (!ReadImageFile(mFirmwareFilePath, image))
+    const std::shared_ptr<const NV::Array<unsigned char>> image = GetImageBytes();
+    if (!image)
         return false;
     VellRegionIndex index;
-    return index.ValidateImage(image) && !index.CoversDevice(key);
+    return index.ValidateImage(*image) && !index.CoversDevice(key);
 }
 
 void LUpdateEngine::CheckImageForDevice()
@@ -111,6 +137,8 @@ NVRESULT LUpdateEngine::SetFirmwareFile(const WString& path)
     if (IsUpdateRunning())
         return E_FAIL;
     mImageRefused = false;
+    // A file set again is read again: it may have been replaced.
+    mImageBytes.reset();
     const NVRESULT r = LUpdateEngineInterface::SetFirmwareFile(path);
     if (r >= 0)
         CheckImageForDevice();
@@ -125,6 +153,21 @@ NVRESULT LUpdateEngine::StartScan()
     CheckImageForDevice();
     if (mImageRefused)
         return E_FAIL;
+    // The request restarts the device into its bootloader, where it stays until an image comes:
+    // an image that cannot be sent must not send it there. The run's failure is shown as a
+    // failed transfer's; the device keeps running its firmware.
+    const std::int32_t state = GetDeviceState();
+    if ((state == kNormalFirmware || state == kUpdateModeRequested) && !IsImageValid())
+    {
+        if (static_cast<std::uint32_t>(mSelectedIndex) < mFoundDevices.GetCount())
+        {
+            NV::MutexLocker lock(mReasonLock);
+            mFoundDevices.GetAt(static_cast<std::uint32_t>(mSelectedIndex))->cannotUpdateReason = kNoReason;
+        }
+        SetDeviceState(kCannotUpdate, false);
+        mUpdateResult.store(kFailed);
+        return E_FAIL;
+    }
     return LUpdateEngineInterface::StartScan();
 }
 
@@ -135,6 +178,8 @@ NVRESULT LUpdateEngine::StartUpdate()
     CheckImageForDevice();
     if (mImageRefused)
         return E_FAIL;
+    // Read here, on this thread, for the run to take along (GetUpdateRunInputs).
+    GetImageBytes();
     return LUpdateEngineInterface::StartUpdate();
 }
 
@@ -194,9 +239,9 @@ NVRESULT LUpdateEngine::RunUpdate(const UpdateRunInputs& inputs)
     if (!input || !output)
         return fail(E_FAIL);
 
-    NV::Array<unsigned char> image;
-    if (!ReadImageFile(inputs.imagePath, image))
+    if (!inputs.image)
         return fail(E_FAIL);
+    const NV::Array<unsigned char>& image = *inputs.image;
 
     NV::Array<signed char> query;
     BuildBootloaderQuery(query, inputs.identityWord1, inputs.identityWord2);

@@ -27,6 +27,20 @@ namespace BP = BootloaderProtocol;
 
 namespace
 {
+// Counts the reads of image files.
+class CountingEngine : public LUpdateEngine
+{
+public:
+    std::atomic<int> mImageReads{0};
+
+protected:
+    bool LoadImageFile(const WString& path, NV::Array<unsigned char>& image) override
+    {
+        ++mImageReads;
+        return LUpdateEngine::LoadImageFile(path, image);
+    }
+};
+
 class UpdateModeTest : public EngineTest::EmulatedDeviceTest
 {
 protected:
@@ -36,7 +50,7 @@ protected:
         mImagePath = (mFolder / "UpdateImage.vbin").string();
         ASSERT_TRUE(TestSupport::WriteImageFile(mImagePath,
                                                 TestSupport::BuildImage(TestSupport::SampleRegions()).bytes));
-        mEngine = NV::MakeRC<LUpdateEngine>();
+        mEngine = NV::MakeRC<CountingEngine>();
         mEngine->SetWaits(EngineTest::ShortWaits());
         ASSERT_EQ(mEngine->Initialize(L""), S_OK);
         LUpdateEngineInterface::DeviceDefinition definition;
@@ -51,7 +65,7 @@ protected:
     void TearDown() override
     {
         mRecorder = NV::RCPtr<AppCenterRecorder>();
-        mEngine = NV::RCPtr<LUpdateEngine>();
+        mEngine = NV::RCPtr<CountingEngine>();
         EmulatedDeviceTest::TearDown();
     }
 
@@ -79,7 +93,7 @@ protected:
     TestSupport::LTempFolder mTemp{"update-mode-test"};
     const std::filesystem::path mFolder = mTemp.GetPath();
     std::string mImagePath;
-    NV::RCPtr<LUpdateEngine> mEngine;
+    NV::RCPtr<CountingEngine> mEngine;
     NV::RCPtr<AppCenterRecorder> mRecorder;
 };
 
@@ -121,6 +135,37 @@ TEST_F(UpdateModeTest, SuccessfulRunWritesTheImage)
     EXPECT_EQ(mEngine->GetDeviceState(), LUpdateEngineInterface::kUpdating);
     EXPECT_EQ(mRecorder->TakeCompletions(1), std::vector<bool>{true});
     EXPECT_FALSE(device.Device().GetFlash().empty());
+}
+
+// A whole update from the normal firmware, as the window and the unattended run drive it: the
+// image is read once, and the bytes its checks saw are the bytes the device receives, even
+// when the file changes on the disk between the request and the transfer.
+TEST_F(UpdateModeTest, AnUpdateReadsItsImageOnce)
+{
+    using E = LUpdateEngineInterface;
+    auto& device = AddKrt25(false);
+    ASSERT_EQ(mEngine->SetFirmwareFile(WString(Wide(mImagePath).c_str())), S_OK);
+    ASSERT_EQ(mEngine->RefreshDevices(), S_OK);
+    ASSERT_EQ(mEngine->GetDeviceState(), E::kNormalFirmware);
+    ASSERT_GE(mEngine->StartScan(), 0);
+    // Overwritten in place: a second read would send other bytes.
+    TestSupport::BuiltImage other = TestSupport::BuildImage(TestSupport::SampleRegions());
+    TestSupport::ApplyFault(other, TestSupport::ImageFault::ChangedSectionByte, 0);
+    ASSERT_TRUE(TestSupport::WriteImageFile(mImagePath, other.bytes));
+    ASSERT_TRUE(NV::Test::PollUntil(
+        [&] { return mEngine->RecheckSelectedDevice() >= 0 && mEngine->GetDeviceState() == E::kInUpdateMode; }));
+    ASSERT_EQ(mEngine->StartUpdate(), S_OK);
+    EXPECT_EQ(mEngine->WaitForUpdateCompletion(30000), S_OK);
+    EXPECT_EQ(mEngine->GetUpdateResult(false), E::kSucceeded);
+    EXPECT_EQ(device.Device().GetFlash(), TestSupport::FlashOf(TestSupport::SampleRegions()));
+    EXPECT_EQ(mEngine->mImageReads.load(), 1);
+
+    // Setting the file again reads it again.
+    ASSERT_EQ(mEngine->SetFirmwareFile(WString(Wide(mImagePath).c_str())), S_OK);
+    ASSERT_TRUE(NV::Test::PollUntil(
+        [&] { return mEngine->RecheckSelectedDevice() >= 0 && mEngine->GetDeviceState() == E::kNormalFirmware; }));
+    mEngine->StartScan();
+    EXPECT_EQ(mEngine->mImageReads.load(), 2);
 }
 
 struct FailureCase
