@@ -14,14 +14,17 @@
 #include "Platform/Shell/MessageLoop.h"
 #include "Platform/Shell/NativeWindow.h"
 #include "Notification/LNotificationCenterManager.h"
+#include "Notification/NotificationGlobals.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
 #include "Utilities/Storage/File.h"
 #include "Utilities/Storage/UtfConversion.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #ifndef NV_COMPANY_NAME
 #define NV_COMPANY_NAME "Tervo Instruments"
@@ -66,6 +69,18 @@ String CompanyProductFolder(const std::string& base, const String& company, cons
     return folder;
 }
 
+// The thread that started the loop, which drains the notification queues in its idle passes.
+std::atomic<std::thread::id> gLoopThread;
+
+// A notification queued by another thread wakes the loop with a message for no one: the message
+// starts an idle period, whose pass delivers it. The loop's own posts need no wake-up: its idle
+// pass goes on while the queues hold notifications.
+void WakeLoopForNotification()
+{
+    if (std::this_thread::get_id() != gLoopThread.load())
+        Platform::MessageLoop::PostMessage(nullptr, Platform::WM_NULL);
+}
+
 struct CursorEntry
 {
     const FrameworkName* name;
@@ -76,6 +91,8 @@ struct CursorEntry
 void Start()
 {
     Platform::MessageLoop::Initialize();
+    gLoopThread.store(std::this_thread::get_id());
+    NotificationGlobals::sQueueWakeUp.store(&WakeLoopForNotification);
     Platform::EnableDisplayMessageBoxes();
     // SDL's news that another program took the clipboard over.
     Platform::MessageLoop::SetClipboardUpdateHandler(&Platform::Clipboard::NoteSystemUpdate);

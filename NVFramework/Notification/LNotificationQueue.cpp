@@ -55,7 +55,12 @@ NVRESULT LNotificationQueue::Enqueue(const NotificationDistributorRCPtr& target,
             target->FindClientPool(notification->GetID()))
         pool->SetAwaitedNotification(notification);
     RCPtr<LNotification> writable(const_cast<LNotification*>(notification.Get()));
-    return static_cast<NVRESULT>(mRing.Enqueue(writable));
+    const std::uint32_t pending = mRing.Enqueue(writable);
+    // One wake-up for the first of several: the drain takes every notification pending then.
+    if (pending == 1)
+        if (const NotificationGlobals::QueueWakeUp wakeUp = NotificationGlobals::sQueueWakeUp.load())
+            wakeUp();
+    return static_cast<NVRESULT>(pending);
 }
 
 NVRESULT LNotificationQueue::PostNotification(const ConstNotificationRCPtr& notification)

@@ -38,6 +38,11 @@ public:
 
     // The pooling switch, constant-initialised, so that it can be read at any time.
     static inline std::atomic<bool> sPoolingEnabled{false};
+    // Called after a notification went into an empty queue, from the thread that queued it, so
+    // that the thread that drains the queues wakes for it instead of at its next timer tick.
+    // The application sets it; none until then.
+    using QueueWakeUp = void (*)();
+    static inline std::atomic<QueueWakeUp> sQueueWakeUp{nullptr};
 
 private:
     NotificationGlobals();

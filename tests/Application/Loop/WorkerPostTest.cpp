@@ -1,7 +1,8 @@
 // A worker thread's report reaches the user-interface thread through the application's queue
-// while the loop waits: the window's timer starts an idle period, whose pass delivers it, so it
-// waits for one idle period at most. Ticks are not counted: a loop that falls behind its timer
-// takes two ticks back to back, and only then does its idle pass run.
+// while the loop waits: the post itself wakes the loop, and so does the window's timer, each
+// starting an idle period whose pass delivers it, so it waits for one idle period at most.
+// Ticks are not counted: a loop that falls behind its timer takes two ticks back to back, and
+// only then does its idle pass run.
 #include "Application/LFrameworkApp.h"
 #include "Notification/LNotificationClient.h"
 #include "tests/Application/ApplicationTesting.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -77,5 +79,53 @@ TEST_F(WorkerPostTest, AWorkersPostIsHandledInTheFirstIdlePeriodAfterIt)
 
     EXPECT_EQ(1, client->received);
     EXPECT_LE(client->periodsWhenReceived, 1);
+}
+// Without any timer the loop would sleep until its next message: the worker's post is that
+// message. The report ends the loop; a guard ends it too, much later, should the post not wake it.
+TEST_F(WorkerPostTest, AWorkersPostWakesALoopThatHasNoTimer)
+{
+    const auto client = NV::MakeRC<LReportClient>();
+    client->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()), L"NID_TEST_REPORT");
+    int periods = 0;
+    client->periodsSincePost = &periods;
+    int guard = 0;
+    bool timedOut = false;
+    MessageLoop::SetTargetHandler(&guard,
+                                  [&](const LoopMessage&)
+                                  {
+                                      timedOut = true;
+                                      MessageLoop::PostQuitMessage(0);
+                                  });
+    std::thread worker;
+    std::atomic<bool> stop{false};
+    MessageLoop::Run(
+        [&](std::int32_t count)
+        {
+            const bool more = NV::ApplicationPlatform::IdleRule(count);
+            if (client->received > 0)
+            {
+                MessageLoop::PostQuitMessage(0);
+                return false;
+            }
+            // The first idle period is over: the loop is about to sleep.
+            if (!more && !worker.joinable())
+                worker = std::thread(
+                    [&]
+                    {
+                        NV::QueueOnCenter(NV::GetNotificationDistributor(), L"NID_TEST_REPORT");
+                        for (int waited = 0; waited < 30000 && !stop; waited += 10)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        if (!stop)
+                            MessageLoop::PostMessage(&guard, 0x8000);
+                    });
+            return more;
+        });
+    stop = true;
+    worker.join();
+    MessageLoop::RemoveTargetHandler(&guard);
+    client->UnregisterFromAll();
+
+    EXPECT_FALSE(timedOut) << "the post did not wake the loop";
+    EXPECT_EQ(1, client->received);
 }
 } // namespace
