@@ -342,7 +342,7 @@ void LKrt25Device::Reply(const MidiBytes& message, std::optional<Krt25Fault> fau
     // Faults that change a reply's content were applied when it was built; these change its
     // delivery.
     if (!fault || (fault->kind != Krt25FaultKind::NoReply && fault->kind != Krt25FaultKind::LateReply &&
-                   fault->kind != Krt25FaultKind::VanishPorts))
+                   fault->kind != Krt25FaultKind::VanishPorts && fault->kind != Krt25FaultKind::HeldReply))
     {
         if (!message.empty())
             mTransport.Transmit(message);
@@ -352,6 +352,17 @@ void LKrt25Device::Reply(const MidiBytes& message, std::optional<Krt25Fault> fau
     {
     case Krt25FaultKind::NoReply:
         return;
+    case Krt25FaultKind::HeldReply:
+    {
+        if (message.empty())
+            return;
+        {
+            std::lock_guard held(mLock);
+            mHeldReplies.push_back(message);
+        }
+        mTransport.ReplyHeld();
+        return;
+    }
     case Krt25FaultKind::LateReply:
     {
         std::uint64_t epoch = 0;
@@ -400,6 +411,19 @@ void LKrt25Device::Reply(const MidiBytes& message, std::optional<Krt25Fault> fau
     default:
         return;
     }
+}
+
+void LKrt25Device::ReleaseHeldReplies()
+{
+    std::vector<MidiBytes> replies;
+    {
+        std::lock_guard held(mLock);
+        replies.swap(mHeldReplies);
+        if (mMode == Mode::Away)
+            return;
+    }
+    for (const MidiBytes& reply : replies)
+        mTransport.Transmit(reply);
 }
 
 // The ports stay away for the configured restart time, or for `awayMs` when given (0: for good).

@@ -54,8 +54,9 @@ enum class Krt25FaultKind
     WrongCheckValue, // a finish-region reply carries a wrong check value
     WrongPosition,   // a select-region reply names another position
     ShortPayload,    // the reply's payload ends after its status byte
-    VanishPorts      // the ports go away instead of answering: for delayMs, or for good when 0;
+    VanishPorts,     // the ports go away instead of answering: for delayMs, or for good when 0;
                      // on C1 the device takes the update, but its restart lasts delayMs (or for ever)
+    HeldReply        // the reply waits until ReleaseHeldReplies (a test decides when it comes)
 };
 
 struct Krt25Fault
@@ -90,6 +91,8 @@ public:
         virtual ~ITransport() = default;
         virtual void Transmit(const MidiBytes& message) = 0;
         virtual void SetPortsPresent(bool present) = 0;
+        // A reply is held (a HeldReply fault).
+        virtual void ReplyHeld() {}
     };
 
     LKrt25Device(const Krt25Config& config, ITransport& transport);
@@ -101,6 +104,8 @@ public:
     void Receive(const MidiBytes& message);
 
     void AddFault(const Krt25Fault& fault);
+    // Sends the replies held so far (unless the device is away meanwhile, which drops them).
+    void ReleaseHeldReplies();
     // Removes every scripted fault: from now on the device behaves.
     void ClearFaults();
 
@@ -146,6 +151,7 @@ private:
     Mode mMode;
     Krt25Version mRunningVersion;
     std::vector<Krt25Fault> mFaults;
+    std::vector<MidiBytes> mHeldReplies; // guarded by mLock
     std::map<std::uint8_t, std::uint32_t> mOccurrences;
     std::vector<Krt25LogEntry> mLog;
     LSparseBytes mFlash;

@@ -3,7 +3,7 @@
 // ("KRT25" unless --name says otherwise), speaking the device's protocol (LKrt25Device).
 //
 //   KRT25Emulator [--name NAME] [--version A.B.C.D] [--updated-version A.B.C.D] [--bootloader]
-//                 [--restart-ms N] [--connect-ms N] [--quiet] [--summary]
+//                 [--restart-ms N] [--hold-restarts] [--connect-ms N] [--quiet] [--summary]
 //                 [--fault COMMAND:KIND[:OCCURRENCE[:DELAY_MS]]]...
 //
 // It prints "ready" once its ports exist, one line per received message ("rx <ms> <hex>")
@@ -12,11 +12,17 @@
 // --summary it prints, on its way out, what an update left in its flash: compared with the
 // sample image, and as a digest (FlashDigest.h) for any other image.
 //
+// --hold-restarts keeps the device away after each restart (the restart time passed) until it
+// is released by a SIGUSR1, one signal a restart; it prints "restart held" when a restart starts
+// to wait. Whoever drives the program can then check what shows while the device is away at any
+// speed of the machine, and release it afterwards.
+//
 // --fault scripts one of the device's faults (repeatable): COMMAND is the message type or
 // bootloader command in hex (70, 72, C0 to C8), KIND one of NoReply, LateReply, WrongCrc,
-// WrongCheckValue, WrongPosition, ShortPayload and VanishPorts, OCCURRENCE the arrival it hits
-// (1 by default; 0: every one) and DELAY_MS the delay of LateReply and VanishPorts (0 by default;
-// for VanishPorts: for good).
+// WrongCheckValue, WrongPosition, ShortPayload, VanishPorts and HeldReply, OCCURRENCE the
+// arrival it hits (1 by default; 0: every one) and DELAY_MS the delay of LateReply and
+// VanishPorts (0 by default; for VanishPorts: for good). A HeldReply prints "reply held" and
+// waits for a SIGUSR2, which sends every reply held so far.
 #include "tests/support/FlashDigest.h"
 #include "tests/support/JackSanitizerSuppressions.h"
 #include "tests/support/LKrt25Device.h"
@@ -25,6 +31,7 @@
 #include <RtMidi.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -114,12 +121,50 @@ public:
             Close();
             std::printf("ports away\n");
         }
-        else if (Open())
+        else if (WaitForRelease() && Open())
             std::printf("ports back\n");
         std::fflush(stdout);
     }
 
+    void ReplyHeld() override
+    {
+        std::printf("reply held\n");
+        std::fflush(stdout);
+    }
+
+    // With holding on, each restart's return waits for one release (a release given before the
+    // restart counts), so that whoever drives the program decides when the device is back.
+    void HoldRestarts() { mHolding = true; }
+    void Release()
+    {
+        std::lock_guard held(mHoldLock);
+        ++mReleases;
+        mHoldChanged.notify_all();
+    }
+    // Ends every hold, for good: the device is going away.
+    void StopHolding()
+    {
+        std::lock_guard held(mHoldLock);
+        mStopping = true;
+        mHoldChanged.notify_all();
+    }
+
 private:
+    // False when holding ended for good.
+    bool WaitForRelease()
+    {
+        if (!mHolding)
+            return true;
+        std::printf("restart held\n");
+        std::fflush(stdout);
+        std::unique_lock held(mHoldLock);
+        mHoldChanged.wait(held, [&] { return mReleases > 0 || mStopping; });
+        if (mStopping)
+            return false;
+        --mReleases;
+        return true;
+    }
+
     static void OnMessage(double, std::vector<unsigned char>* message, void* user)
     {
         auto* self = static_cast<JackTransport*>(user);
@@ -147,6 +192,11 @@ private:
     std::mutex mLock;
     std::unique_ptr<RtMidiIn> mIn;
     std::unique_ptr<RtMidiOut> mOut;
+    std::atomic<bool> mHolding{false};
+    std::mutex mHoldLock;
+    std::condition_variable mHoldChanged;
+    unsigned mReleases = 0; // guarded by mHoldLock
+    bool mStopping = false; // guarded by mHoldLock
 };
 
 bool ParseVersion(const char* text, Krt25Version& version)
@@ -198,7 +248,8 @@ bool ParseFault(const std::string& text, Krt25Fault& fault)
         {"WrongCheckValue", Krt25FaultKind::WrongCheckValue},
         {"WrongPosition", Krt25FaultKind::WrongPosition},
         {"ShortPayload", Krt25FaultKind::ShortPayload},
-        {"VanishPorts", Krt25FaultKind::VanishPorts}};
+        {"VanishPorts", Krt25FaultKind::VanishPorts},
+        {"HeldReply", Krt25FaultKind::HeldReply}};
     std::vector<std::string> fields;
     std::size_t start = 0;
     for (std::size_t colon; (colon = text.find(':', start)) != std::string::npos; start = colon + 1)
@@ -234,7 +285,8 @@ int Usage()
     std::fprintf(
         stderr,
         "usage: KRT25Emulator [--name NAME] [--version A.B.C.D] [--updated-version A.B.C.D]\n"
-        "                     [--bootloader] [--restart-ms N] [--connect-ms N] [--quiet] [--summary]\n"
+        "                     [--bootloader] [--restart-ms N] [--hold-restarts] [--connect-ms N]\n"
+        "                     [--quiet] [--summary]\n"
         "                     [--fault COMMAND:KIND[:OCCURRENCE[:DELAY_MS]]]...\n");
     return 2;
 }
@@ -248,6 +300,7 @@ int main(int argc, char** argv)
     unsigned connectMs = 10000;
     bool quiet = false;
     bool summary = false;
+    bool holdRestarts = false;
     std::vector<Krt25Fault> faults;
     for (int i = 1; i < argc; ++i)
     {
@@ -278,6 +331,8 @@ int main(int argc, char** argv)
                 return Usage();
             faults.push_back(fault);
         }
+        else if (arg == "--hold-restarts")
+            holdRestarts = true;
         else if (arg == "--quiet")
             quiet = true;
         else if (arg == "--summary")
@@ -286,15 +341,20 @@ int main(int argc, char** argv)
             return Usage();
     }
 
-    // Block the stop signals in every thread; the main thread waits for them below.
+    // Block the stop signals and the release in every thread; the main thread waits for them
+    // below.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGUSR1);
+    sigaddset(&stopSignals, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     setenv("JACK_NO_START_SERVER", "1", 0);
 
     JackTransport transport(name, quiet);
+    if (holdRestarts)
+        transport.HoldRestarts();
     bool open = false;
     for (unsigned waited = 0; !(open = transport.Open()) && waited < connectMs; waited += 100)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -311,7 +371,14 @@ int main(int argc, char** argv)
         std::printf("ready\n");
         std::fflush(stdout);
         int signal = 0;
-        sigwait(&stopSignals, &signal);
+        while (sigwait(&stopSignals, &signal) == 0 && (signal == SIGUSR1 || signal == SIGUSR2))
+        {
+            if (signal == SIGUSR1)
+                transport.Release();
+            else
+                device.ReleaseHeldReplies();
+        }
+        transport.StopHolding();
         transport.Close();
         transport.Attach(nullptr);
         if (summary)
