@@ -334,9 +334,26 @@ std::vector<double> OpenPortsAndMeasure(NV::LMidiCommInterface& service, LInfoRe
     return {};
 }
 
-// Whether the emulator program's account of its flash says it holds exactly the image.
+// The emulator program's count of messages that came closer than the mandated pause after an
+// unacknowledged chunk ("pacing errors N" in its summary); -1 when it gave none.
+long EmulatorPacingErrors(const std::string& emulatorOutput)
+{
+    const std::size_t at = emulatorOutput.find("pacing errors ");
+    long count = -1;
+    if (at == std::string::npos || std::sscanf(emulatorOutput.c_str() + at, "pacing errors %ld", &count) != 1)
+        return -1;
+    return count;
+}
+
+// Whether the emulator program's account of its flash says it holds exactly the image, every
+// pause held where it saw the messages.
 bool EmulatorFlashEquals(const std::string& emulatorOutput, const Image& image)
 {
+    if (const long pacing = EmulatorPacingErrors(emulatorOutput); pacing != 0)
+    {
+        std::printf("  the emulator counted %ld pacing error(s)\n", pacing);
+        return false;
+    }
     std::size_t cells = 0;
     std::uint32_t digest = 0;
     return ReadFlashDigest(emulatorOutput, cells, digest) && cells == image.flash.size() &&

@@ -2,8 +2,9 @@
 // program: "-SILENT", then "-RETURN_UPDATE_MODE_STATUS" to learn where the device stands. For
 // each fault the run must end in a clear outcome (the update result, the device state, the
 // completion notifications, the exit status), must never send the final C1 after a failure,
-// and must report success exactly when the emulated flash holds the image. Then the fault is
-// taken away and the device must take an update again.
+// and must report success exactly when the emulated flash holds the image, and no message may
+// reach the device sooner than the pause after an unacknowledged chunk. Then the fault is taken
+// away and the device must take an update again.
 #include "Engine/EmulatedDeviceFixture.h"
 #include "Engine/EngineTestSupport.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
@@ -35,6 +36,7 @@ constexpr NVRESULT kWindow = S_OK;      // start-up goes on to the main window
 constexpr std::uint32_t kAwayMs = 1500; // ports away long enough to outlast every shortened wait
 constexpr std::uint32_t kLateMs = 400;  // beyond the reply wait, inside the late-reply window
 constexpr std::uint32_t kSettleMs = 10000;
+constexpr std::uint32_t kChunkPauseMs = 2; // shorter than the protocol's, held all the same
 
 enum class Outcome
 {
@@ -119,6 +121,7 @@ protected:
         config.updatedVersion = {1, 2, 1, 6};
         config.startInBootloader = bootloader;
         config.restartMs = 20;
+        config.chunkPauseUs = kChunkPauseMs * 1000;
         return config;
     }
 
@@ -128,6 +131,8 @@ protected:
         mProcessor = NV::RCPtr<LUpdateProcessor>();
         NV::RCPtr<LUpdateEngine> engine = NV::MakeRC<LUpdateEngine>();
         UpdateEngineWaits waits = EngineTest::ShortWaits();
+        // The device checks the pause after each unacknowledged chunk: a short one, kept.
+        waits.chunkPauseMs = kChunkPauseMs;
         if (GetParam().lateWaits)
         {
             waits.replyMs = 150;
@@ -246,6 +251,8 @@ TEST_P(UpdateFaultMatrixTest, EndsClearlyAndTheDeviceCanBeUpdatedAgain)
     EXPECT_EQ(Finishes(device), finishesBefore + 1);
     EXPECT_EQ(device.Device().GetFlash(), image);
     EXPECT_EQ(StatusOnceSettled(device, Mode::Normal), 4);
+    // Whatever the faults made the performer redo, no message came too soon after a chunk.
+    EXPECT_EQ(device.Device().GetPacingErrors(), 0u);
 }
 
 using K = Krt25FaultKind;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 
 namespace TestSupport
 {
@@ -73,9 +74,44 @@ LKrt25Device::~LKrt25Device()
     mThread.join();
 }
 
+namespace
+{
+// The command byte of a bootloader message, if it is one.
+std::optional<std::uint8_t> BootloaderCommandOf(const MidiBytes& message)
+{
+    if (message.size() <= BP::kFramePrefixSize + 1 || message[BP::kTypeOffset] != BP::kBootloaderMessage)
+        return std::nullopt;
+    const std::span<const std::uint8_t> packed(message.data() + BP::kFramePrefixSize,
+                                               message.size() - BP::kFramePrefixSize - 1);
+    MidiBytes payload(UnpackedLength(packed.size()));
+    Unpack7BitInto(packed, payload);
+    if (payload.size() <= BP::kCommandOffset)
+        return std::nullopt;
+    return payload[BP::kCommandOffset];
+}
+} // namespace
+
 void LKrt25Device::Receive(const MidiBytes& message)
 {
+    // Taken first: the time the message reached the device, not the time it got the lock.
+    Receive(message, NV::Platform::MonotonicUs());
+}
+
+std::uint32_t LKrt25Device::GetPacingErrors() const
+{
     std::lock_guard held(mLock);
+    return mPacingErrors;
+}
+
+void LKrt25Device::Receive(const MidiBytes& message, std::uint64_t arrivalUs)
+{
+    const std::optional<std::uint8_t> command = BootloaderCommandOf(message);
+    std::lock_guard held(mLock);
+    if (mUnacknowledgedChunkUs && arrivalUs < *mUnacknowledgedChunkUs + mConfig.chunkPauseUs)
+        ++mPacingErrors;
+    mUnacknowledgedChunkUs.reset();
+    if (command == BP::kDataChunk)
+        mUnacknowledgedChunkUs = arrivalUs;
     mLog.push_back(Krt25LogEntry{NV::Platform::MonotonicUs() - mBornUs, message, mMode == Mode::Bootloader});
     mChanged.notify_all();
     const std::uint64_t epoch = mModeEpoch;

@@ -44,6 +44,9 @@ struct Krt25Config
     bool startInBootloader = false;
     std::uint32_t restartMs = 200;    // how long the ports stay away while the device restarts
     std::uint8_t startReplyCount = 0; // region count the bootloader reports in its start reply
+    // The pause the bootloader needs after an unacknowledged data chunk before the next message:
+    // a message that arrives sooner is a pacing error (a real device's buffer would overflow).
+    std::uint32_t chunkPauseUs = 5000;
 };
 
 enum class Krt25FaultKind
@@ -101,7 +104,12 @@ public:
     LKrt25Device& operator=(const LKrt25Device&) = delete;
 
     // A message from the program; any thread.
+    // A message from the program. Its arrival time, on a clock of the caller's in microseconds,
+    // is what the pacing check measures; without one, the time of the call.
     void Receive(const MidiBytes& message);
+    void Receive(const MidiBytes& message, std::uint64_t arrivalUs);
+    // Messages that arrived closer than the configured pause after an unacknowledged data chunk.
+    std::uint32_t GetPacingErrors() const;
 
     void AddFault(const Krt25Fault& fault);
     // Sends the replies held so far (unless the device is away meanwhile, which drops them).
@@ -154,6 +162,9 @@ private:
     std::vector<MidiBytes> mHeldReplies; // guarded by mLock
     std::map<std::uint8_t, std::uint32_t> mOccurrences;
     std::vector<Krt25LogEntry> mLog;
+    // The arrival of the last message when it was an unacknowledged data chunk.
+    std::optional<std::uint64_t> mUnacknowledgedChunkUs;
+    std::uint32_t mPacingErrors = 0;
     LSparseBytes mFlash;
     LSparseBytes mRegionBytes; // received since the last select-region
     std::uint32_t mReportedRegionCount = 0;

@@ -7,6 +7,7 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -18,8 +19,25 @@ namespace
 {
 // Room for many SysEx messages of the protocol's size; a full buffer makes the sender wait.
 constexpr std::size_t kRingBytes = 16384;
-// Each message is stored as its length followed by its bytes.
+// Each message is stored as its length, the time it was handed over, and its bytes.
 using RecordLength = std::uint32_t;
+struct RecordHead
+{
+    RecordLength length = 0;
+    std::uint64_t handedOverUs = 0; // steady clock
+};
+// Gaps between hand-overs longer than this are kept no longer on the way out: the pauses that
+// matter to a device are a few milliseconds, and a longer gap is often the wait for a reply to
+// the message before, which includes whatever delay that message met on its way. Kept whole,
+// such gaps would pass each delay on to every later message, adding up.
+constexpr std::uint64_t kLongestKeptGapUs = 10000;
+
+std::uint64_t SteadyUs()
+{
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
 // How long a sender waits for room, and a close for the queued messages to leave.
 constexpr auto kDrainLimit = std::chrono::milliseconds(1000);
 constexpr auto kPollStep = std::chrono::microseconds(500);
@@ -27,6 +45,8 @@ constexpr auto kPollStep = std::chrono::microseconds(500);
 constexpr std::uint64_t kSettlePeriods = 2;
 
 std::atomic<std::uint64_t> gClientsOpened{0};
+// Until this steady time (microseconds) no output's messages leave, as if the periods came late.
+std::atomic<std::uint64_t> gOutputsHeldUntilUs{0};
 } // namespace
 
 struct LJackMidiClient::Handle
@@ -52,6 +72,11 @@ struct LJackMidiClient::Port
     std::atomic<std::uint64_t> carriedBy{0};
     // Outputs: messages that no period could carry (larger than the port's buffer).
     std::atomic<std::uint32_t> dropped{0};
+    // Outputs, process thread only: the frame time and the hand-over time of the last message
+    // carried, from which the next one keeps its distance.
+    bool carriedAny = false;
+    jack_nframes_t lastFrame = 0;
+    std::uint64_t lastHandedOverUs = 0;
     // Inputs: a System Exclusive message whose end has not arrived yet (process thread only).
     std::vector<std::uint8_t> pending;
 
@@ -62,33 +87,57 @@ struct LJackMidiClient::Port
     }
 
     // Moves whole messages from the ring buffer into the port's buffer for this period, in
-    // order, as far as the buffer takes them. The buffer is cleared every period, so nothing
-    // written in an earlier one goes out again.
-    void ServeOutput(jack_nframes_t frames, bool settled, std::uint64_t period)
+    // order, as far as the buffer and the period take them. The buffer is cleared every period,
+    // so nothing written in an earlier one goes out again.
+    //
+    // Each message goes out at a frame of its own: no earlier than the previous message's frame
+    // plus the time that passed between their hand-overs. A sender's pause between two messages
+    // therefore holds where the device sees it, counted from the frame that carried the first,
+    // even when a period comes late and finds several messages waiting: they leave spread over
+    // this period and the next ones, never together. firstFrame is the frame time of this
+    // period's first frame, rate the frames per second.
+    void ServeOutput(jack_nframes_t frames, bool settled, std::uint64_t period, jack_nframes_t firstFrame,
+                     std::uint32_t rate)
     {
         void* buffer = jack_port_get_buffer(port, frames);
         jack_midi_clear_buffer(buffer);
         if (!settled)
             return;
         bool wroteAny = false;
-        RecordLength length = 0;
-        while (jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&length), sizeof length) == sizeof length &&
-               jack_ringbuffer_read_space(ring) >= sizeof length + length)
+        RecordHead head;
+        while (jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&head), sizeof head) == sizeof head &&
+               jack_ringbuffer_read_space(ring) >= sizeof head + head.length)
         {
-            jack_midi_data_t* event = jack_midi_event_reserve(buffer, 0, length);
+            jack_nframes_t offset = 0;
+            if (carriedAny)
+            {
+                const std::uint64_t gapUs =
+                    std::min(head.handedOverUs - std::min(head.handedOverUs, lastHandedOverUs), kLongestKeptGapUs);
+                const auto gapFrames = static_cast<jack_nframes_t>((gapUs * rate + 999999) / 1000000);
+                // Frame times wrap around; their difference, taken as signed, does not.
+                const auto ahead = static_cast<std::int32_t>(lastFrame + gapFrames - firstFrame);
+                if (ahead > 0)
+                    offset = static_cast<jack_nframes_t>(ahead);
+            }
+            if (offset >= frames)
+                break; // its time comes in a later period
+            jack_midi_data_t* event = jack_midi_event_reserve(buffer, offset, head.length);
             if (!event)
             {
                 if (wroteAny)
                     break; // the rest leaves in the next period
                 // Not even an empty buffer takes it: it can never leave.
-                jack_ringbuffer_read_advance(ring, sizeof length + length);
+                jack_ringbuffer_read_advance(ring, sizeof head + head.length);
                 dropped.fetch_add(1, std::memory_order_relaxed);
                 taken.fetch_add(1, std::memory_order_release);
                 continue;
             }
-            jack_ringbuffer_read_advance(ring, sizeof length);
-            jack_ringbuffer_read(ring, reinterpret_cast<char*>(event), length);
+            jack_ringbuffer_read_advance(ring, sizeof head);
+            jack_ringbuffer_read(ring, reinterpret_cast<char*>(event), head.length);
             wroteAny = true;
+            carriedAny = true;
+            lastFrame = firstFrame + offset;
+            lastHandedOverUs = head.handedOverUs;
             carriedBy.store(period + 1, std::memory_order_relaxed);
             taken.fetch_add(1, std::memory_order_release);
         }
@@ -161,6 +210,7 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
                     if (answered)
                     {
                         gClientsOpened.fetch_add(1, std::memory_order_relaxed);
+                        self->mSampleRate = jack_get_sample_rate(self->mHandle->client);
                         jack_set_process_callback(self->mHandle->client, &LJackMidiClient::Process, self.get());
                         jack_on_shutdown(self->mHandle->client, &LJackMidiClient::OnShutdown, self.get());
                     }
@@ -232,6 +282,11 @@ LJackMidiClient::~LJackMidiClient()
     // After jack_deactivate returns the process thread never calls in again.
     jack_deactivate(mHandle->client);
     jack_client_close(mHandle->client);
+}
+
+void LJackMidiClient::HoldOutputsForTest(std::uint32_t milliseconds)
+{
+    gOutputsHeldUntilUs.store(SteadyUs() + std::uint64_t{milliseconds} * 1000);
 }
 
 std::uint64_t LJackMidiClient::GetClientsOpened()
@@ -419,7 +474,9 @@ int LJackMidiClient::Process(jack_nframes_t frames, void* arg)
     {
         std::lock_guard held(self->mPortsLock);
         const std::uint64_t period = self->mPeriods.load(std::memory_order_relaxed);
-        const bool settled = period >= self->mSettledAt.load(std::memory_order_acquire);
+        const bool settled = period >= self->mSettledAt.load(std::memory_order_acquire) &&
+                             SteadyUs() >= gOutputsHeldUntilUs.load(std::memory_order_relaxed);
+        const jack_nframes_t firstFrame = jack_last_frame_time(self->mHandle->client);
         for (Port* port : self->mPorts)
         {
             try
@@ -427,7 +484,7 @@ int LJackMidiClient::Process(jack_nframes_t frames, void* arg)
                 if (port->receiver)
                     port->ServeInput(frames);
                 else
-                    port->ServeOutput(frames, settled, period);
+                    port->ServeOutput(frames, settled, period, firstFrame, self->mSampleRate);
             }
             catch (...)
             {
@@ -521,7 +578,7 @@ MidiResult LJackMidiOutput::Transmit(const std::uint8_t* bytes, std::size_t coun
     LJackMidiClient::Port* port = mEnd.port.get();
     if (!port)
         return MMSYSERR_INVALHANDLE;
-    const std::size_t needed = sizeof(RecordLength) + count;
+    const std::size_t needed = sizeof(RecordHead) + count;
     if (count == 0 || needed >= kRingBytes)
         return MMSYSERR_INVALPARAM;
     LJackMidiClient& client = *mEnd.client;
@@ -534,11 +591,12 @@ MidiResult LJackMidiOutput::Transmit(const std::uint8_t* bytes, std::size_t coun
     }
     if (client.IsServerGone())
         return MMSYSERR_ERROR;
-    // One write, so the process thread sees the whole record or none of it.
+    // One write, so the process thread sees the whole record or none of it. The time is taken
+    // here, after any wait for room: the caller's pauses are measured between its hand-overs.
     std::vector<char> record(needed);
-    const auto length = static_cast<RecordLength>(count);
-    std::memcpy(record.data(), &length, sizeof length);
-    std::memcpy(record.data() + sizeof length, bytes, count);
+    const RecordHead head{static_cast<RecordLength>(count), SteadyUs()};
+    std::memcpy(record.data(), &head, sizeof head);
+    std::memcpy(record.data() + sizeof head, bytes, count);
     jack_ringbuffer_write(port->ring, record.data(), record.size());
     port->written.fetch_add(1, std::memory_order_relaxed);
     return MMSYSERR_NOERROR;

@@ -24,7 +24,11 @@
 // device has closed.
 //
 // Outputs: messages pass from the sending thread to the process thread through a lock-free
-// ring buffer and leave in a processing period. The server makes a new connection part of its
+// ring buffer and leave in a processing period, each at a frame that keeps its distance from the
+// message before it: at least the time between their hand-overs. A sender's pause after a
+// message thus counts on the wire from the frame that carried the message, and a period that
+// comes late delays the messages waiting for it rather than sending them together (a device
+// that needs its pauses would overflow on such a burst). The server makes a new connection part of its
 // graph from a later period on, and a message sent before that is lost (and so is a reply that
 // comes before the input's connection is in use), so the outputs hold their messages back
 // until two whole periods after the client's latest connection. Transmit waits, within a limit,
@@ -117,6 +121,9 @@ public:
     // JACK clients the driver layer has opened in this process, for tests that show a client is
     // kept for the next device.
     [[nodiscard]] static std::uint64_t GetClientsOpened();
+    // For tests: no output of any client carries a message for that long from now, as when the
+    // process thread's periods come late.
+    static void HoldOutputsForTest(std::uint32_t milliseconds);
 
 private:
     LJackMidiClient() = default;
@@ -133,6 +140,7 @@ private:
     // The first period from which every connection made so far carries.
     std::atomic<std::uint64_t> mSettledAt{0};
     std::atomic<std::uint32_t> mNextPortNumber{1};
+    std::uint32_t mSampleRate = 48000; // set once when the client opens
     // Serialises the requests to the server that the devices' threads make on the one client.
     // Never taken by the process thread, nor together with mPortsLock.
     std::mutex mServerLock;

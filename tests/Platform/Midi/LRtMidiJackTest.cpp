@@ -3,6 +3,7 @@
 #include "MidiRecorders.h"
 #include "Platform/Midi/LJackMidiClient.h"
 #include "Platform/Midi/LRtMidiDriver.h"
+#include "tests/support/LJackFrameInput.h"
 #include "tests/support/LJackServer.h"
 
 #include <RtMidi.h>
@@ -177,6 +178,61 @@ TEST_F(RtMidiJack, AClientWithoutPortsGoesIdleAndItsNextPortCarriesAgain)
         periods = client->GetPeriods();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(client->GetPeriods(), periods) << "no periods while idle";
+    }
+}
+
+// A sender's pauses hold where the device sees them: each message leaves at a frame no sooner
+// after the one before it than the sender's pause between them, also when the process periods
+// come late (held back here) and find several messages waiting, which then leave spread over
+// the following periods instead of all in one. The peer measures by JACK frame times.
+TEST_F(RtMidiJack, PausesBetweenMessagesHoldOnTheWireWhenPeriodsComeLate)
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::uint64_t> arrivals;
+    const auto peer = TestSupport::LJackFrameInput::Open("Pacing Peer", "KRT25",
+                                                         [&](const Bytes&, std::uint64_t arrivalUs)
+                                                         {
+                                                             std::lock_guard held(lock);
+                                                             arrivals.push_back(arrivalUs);
+                                                             changed.notify_all();
+                                                         });
+    ASSERT_TRUE(peer);
+    JackServerState state = JackServerState::NotRunning;
+    const std::shared_ptr<LJackMidiClient> client = LJackMidiClient::Open("Pacing Client", 5000, state);
+    ASSERT_TRUE(client);
+    LJackMidiOutput output(client, peer->GetPortName(), [] { return true; }, nullptr, nullptr);
+    ASSERT_EQ(output.Open(), MMSYSERR_NOERROR);
+    const auto waitFor = [&](std::size_t count)
+    {
+        std::unique_lock held(lock);
+        return changed.wait_for(held, std::chrono::seconds(10), [&] { return arrivals.size() >= count; });
+    };
+    // Once a first message has arrived, the connection carries.
+    ASSERT_EQ(output.ShortMessage(0x7F3C90), MMSYSERR_NOERROR);
+    ASSERT_TRUE(waitFor(1));
+
+    constexpr int kMessages = 8;
+    constexpr std::uint64_t kPauseUs = 5000;
+    for (int round = 0; round < 2; ++round)
+    {
+        // The second round as the first, with every period held back for longer than its sends.
+        if (round == 1)
+            LJackMidiClient::HoldOutputsForTest(kMessages * kPauseUs / 1000 + 10);
+        std::size_t before = 0;
+        {
+            std::lock_guard held(lock);
+            before = arrivals.size();
+        }
+        for (int i = 0; i < kMessages; ++i)
+        {
+            ASSERT_EQ(output.ShortMessage(0x7F3C90u | static_cast<std::uint32_t>(i) << 8), MMSYSERR_NOERROR);
+            std::this_thread::sleep_for(std::chrono::microseconds(kPauseUs));
+        }
+        ASSERT_TRUE(waitFor(before + kMessages));
+        std::lock_guard held(lock);
+        for (std::size_t i = before + 1; i < before + kMessages; ++i)
+            EXPECT_GE(arrivals[i] - arrivals[i - 1], kPauseUs) << "round " << round << ", message " << i - before;
     }
 }
 

@@ -10,7 +10,8 @@
 // unless --quiet, and runs until SIGINT or SIGTERM. The JACK server is the default one
 // (JACK_DEFAULT_SERVER selects another); it waits up to --connect-ms for it to appear. With
 // --summary it prints, on its way out, what an update left in its flash: compared with the
-// sample image, and as a digest (FlashDigest.h) for any other image.
+// sample image, and as a digest (FlashDigest.h) for any other image; and its pacing errors:
+// messages whose JACK frame time came closer than 5 ms after an unacknowledged data chunk's.
 //
 // --hold-restarts keeps the device away after each restart (the restart time passed) until it
 // is released by a SIGUSR1, one signal a restart; it prints "restart held" when a restart starts
@@ -25,6 +26,7 @@
 // waits for a SIGUSR2, which sends every reply held so far.
 #include "tests/support/FlashDigest.h"
 #include "tests/support/JackSanitizerSuppressions.h"
+#include "tests/support/LJackFrameInput.h"
 #include "tests/support/LKrt25Device.h"
 #include "tools/VellImageBuilder.h"
 
@@ -63,19 +65,21 @@ public:
 
     void Attach(LKrt25Device* device) { mDevice = device; }
 
-    // Registers both ports; false when the JACK server cannot be reached.
+    // Registers both ports; false when the JACK server cannot be reached. The input is a JACK
+    // client of the emulator's own, so that it learns each message's frame time: the device
+    // measures the program's pauses where a device on the wire sees them.
     bool Open()
     {
         std::atomic<bool> failed{false};
-        std::unique_ptr<RtMidiIn> in;
+        std::unique_ptr<LJackFrameInput> in;
         std::unique_ptr<RtMidiOut> out;
         try
         {
-            in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, mName + " Emulator In");
-            in->setErrorCallback(&NoteError, &failed);
-            in->ignoreTypes(false, false, false);
-            in->setCallback(&JackTransport::OnMessage, this);
-            in->openVirtualPort(mName);
+            in = LJackFrameInput::Open(mName + " Emulator In", mName,
+                                       [this](const MidiBytes& message, std::uint64_t arrivalUs)
+                                       { OnMessage(message, arrivalUs); });
+            if (!in)
+                return false;
             out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, mName + " Emulator Out");
             out->setErrorCallback(&NoteError, &failed);
             out->openVirtualPort(mName);
@@ -95,7 +99,7 @@ public:
 
     void Close()
     {
-        std::unique_ptr<RtMidiIn> in;
+        std::unique_ptr<LJackFrameInput> in;
         std::unique_ptr<RtMidiOut> out;
         {
             std::lock_guard held(mLock);
@@ -165,17 +169,16 @@ private:
         return true;
     }
 
-    static void OnMessage(double, std::vector<unsigned char>* message, void* user)
+    void OnMessage(const MidiBytes& message, std::uint64_t arrivalUs)
     {
-        auto* self = static_cast<JackTransport*>(user);
-        LKrt25Device* device = self->mDevice;
-        if (!message || !device)
+        LKrt25Device* device = mDevice;
+        if (!device)
             return;
-        if (!self->mQuiet)
+        if (!mQuiet)
         {
             std::string hex;
             char byte[4];
-            for (unsigned char c : *message)
+            for (unsigned char c : message)
             {
                 std::snprintf(byte, sizeof byte, "%02X ", c);
                 hex += byte;
@@ -183,14 +186,14 @@ private:
             std::printf("rx %s\n", hex.c_str());
             std::fflush(stdout);
         }
-        device->Receive(*message);
+        device->Receive(message, arrivalUs);
     }
 
     const std::string mName;
     const bool mQuiet;
     std::atomic<LKrt25Device*> mDevice{nullptr};
     std::mutex mLock;
-    std::unique_ptr<RtMidiIn> mIn;
+    std::unique_ptr<LJackFrameInput> mIn;
     std::unique_ptr<RtMidiOut> mOut;
     std::atomic<bool> mHolding{false};
     std::mutex mHoldLock;
@@ -230,9 +233,9 @@ void PrintSummary(const LKrt25Device& device)
     }
     const Krt25Version v = device.GetRunningVersion();
     std::printf("summary: regions written %u, flash bytes %zu, flash equals the sample image: %s, "
-                "firmware %u.%u.%u.%u\n",
+                "firmware %u.%u.%u.%u, pacing errors %u\n",
                 regionsWritten, flash.size(), flash == sample ? "yes" : "no", v.major, v.minor, v.build,
-                v.revision);
+                v.revision, device.GetPacingErrors());
     // Any other image is compared by its digest (a benchmark sends one of its own).
     std::printf("flash digest: %zu bytes, %08X\n", flash.size(), static_cast<unsigned>(FlashDigest(flash)));
     std::fflush(stdout);
