@@ -57,6 +57,16 @@ constexpr const char* kInfoQuery = "rx F0 00 00 17 70";
 constexpr const char* kPortsAway = "ports away";
 constexpr const char* kPortsBack = "ports back";
 
+// The system's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
+std::string LoadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    if (!(file >> one >> five >> fifteen))
+        return "unknown";
+    return one + " " + five + " " + fifteen;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -391,16 +401,19 @@ public:
                 probing.push_back(start.Probing());
                 rest.push_back(start.Rest());
             }
+            // The start-up's threads wait for cores on a busy machine: the figure goes with the load.
+            const std::string load = LoadAverage();
             if (withDevice)
-                std::printf("  start to first frame, emulated KRT25 over JACK (median of %zu): %.0f ms; the JACK "
-                            "client at %.0f ms, probing from it to the device's last message %.0f ms; the rest "
-                            "%.0f ms (goal under 150 ms: %s)\n",
-                            starts.size(), Median(whole), Median(midi), Median(probing), Median(rest),
-                            Verdict(Median(rest) < 150.0));
+                std::printf("  start to first frame, emulated KRT25 over JACK (median of %zu; load average %s): "
+                            "%.0f ms; the JACK client at %.0f ms, probing from it to the device's last message "
+                            "%.0f ms; the rest %.0f ms (goal under 150 ms: %s)\n",
+                            starts.size(), load.c_str(), Median(whole), Median(midi), Median(probing),
+                            Median(rest), Verdict(Median(rest) < 150.0));
             else
-                std::printf("  start to first frame, no device (median of %zu): %.0f ms, the JACK client at %.0f ms "
-                            "(the search's end is not seen from outside; goal for the rest under 150 ms: %s)\n",
-                            starts.size(), Median(whole), Median(midi), Verdict(Median(whole) < 150.0));
+                std::printf("  start to first frame, no device (median of %zu; load average %s): %.0f ms, the JACK "
+                            "client at %.0f ms (the search's end is not seen from outside; goal for the rest under "
+                            "150 ms: %s)\n",
+                            starts.size(), load.c_str(), Median(whole), Median(midi), Verdict(Median(whole) < 150.0));
         }
         fs::remove_all(mWork);
         return ok;
