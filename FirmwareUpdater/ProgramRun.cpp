@@ -9,12 +9,14 @@
 #include "FirmwareUpdater/SecondStart.h"
 #include "Platform/Graphics/FontCatalog.h"
 #include "Platform/InstanceHandover.h"
+#include "Platform/MachineLock.h"
 #include "Platform/Midi/MidiDiagnostics.h"
 #include "Platform/Midi/MidiDriver.h"
 #include "Platform/NamedMutex.h"
 #include "Platform/UserLanguage.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "Utilities/Storage/DebugConsole.h"
+#include "Utilities/Storage/UtfConversion.h"
 
 #include <cerrno>
 #include <cstring>
@@ -37,6 +39,18 @@ constexpr int kLoadApplication = 169;
 void WriteToDebugStream(std::string_view message)
 {
     *NV::DebugConsole::Instance().mActiveStream << message << '\n' << std::flush;
+}
+
+// What a run says when another one holds the device or the session's lock: it ends at once.
+constexpr const char* kSteppingAsideLine =
+    "FirmwareUpdater: another FirmwareUpdater is running; this one ends without touching the device.\n";
+
+// The machine-wide lock of the device: its port's name within the MIDI system that carries it,
+// so that runs on two separate JACK servers never stand in each other's way.
+std::string DeviceLockName()
+{
+    return "Tervo Instruments FirmwareUpdater: " + NV::EncodeSystemBytes(LUpdateProcessor::kDevicePortName) + " on " +
+           NV::Platform::Midi::GetMidiPortScope();
 }
 
 // The picture shown while the program starts, when the program carries one.
@@ -77,13 +91,16 @@ void RunMainWindow(LApplication& application, std::unique_ptr<NV::LSplashWindow>
 
 int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& errors)
 {
+    // Declared first, so that it goes last: the application's shut-down may still talk to the
+    // device.
+    std::unique_ptr<NV::Platform::MachineLock> deviceLock;
     std::unique_ptr<NV::Platform::NamedMutex> instanceLock;
     NV::RCPtr<NV::LControlFactory> factory;
     NV::RCPtr<NV::LStringTable> stringTable;
     NV::RCPtr<LApplication> application;
     std::unique_ptr<NV::LSplashWindow> splash;
     // The debug-log switches are read before anything else can write to the streams.
-    NV::DebugConsole::Instance().Configure(commandLine.ToCharString().GetBuffer());
+    NV::DebugConsole::Instance().Configure(NV::EncodeSystemBytes(commandLine.GetBuffer()));
     NV::Platform::Midi::SetMidiDiagnosticsSink(&WriteToDebugStream);
     const auto startUp = [&]() -> int
     {
@@ -101,8 +118,7 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
             case SecondStartOutcome::HandedOver:
                 return 0;
             case SecondStartOutcome::StepAside:
-                errors << "FirmwareUpdater: another FirmwareUpdater is running; this one ends without touching "
-                          "the device.\n";
+                errors << kSteppingAsideLine;
                 return 0;
             case SecondStartOutcome::StartNormally:
                 instanceLock.reset();
@@ -112,6 +128,22 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
         case NV::Platform::NamedMutex::Result::Failed:
             errors << "FirmwareUpdater: cannot take the single-instance lock " << instanceLock->GetPath()
                    << ": " << std::strerror(errno) << "\n";
+            return kStartupFailureExitStatus;
+        }
+        // The lock above is the login session's and serves the hand-over to a window; runs of
+        // other sessions, users or runtime folders do not see it, and a start for the window goes
+        // on past it. The device is guarded for the whole machine, from before the first
+        // message to it until after the run's last, whatever the run asked for.
+        deviceLock = std::make_unique<NV::Platform::MachineLock>(DeviceLockName());
+        switch (deviceLock->TryLock())
+        {
+        case NV::Platform::MachineLock::Result::Acquired:
+            break;
+        case NV::Platform::MachineLock::Result::HeldByOther:
+            errors << kSteppingAsideLine;
+            return 0;
+        case NV::Platform::MachineLock::Result::Failed:
+            errors << "FirmwareUpdater: cannot take the device's lock: " << std::strerror(errno) << "\n";
             return kStartupFailureExitStatus;
         }
         // A run that shows the window loads the font configuration while it starts up.

@@ -16,7 +16,8 @@ enum class SecondStartOutcome
     StartNormally, // go on without the lock
 };
 
-// Whether the command line asks for an unattended run (any of the "-SILENT" switches).
+// Whether the command line asks for a run that may end without a window (the "-SILENT" switches
+// and "-RETURN_UPDATE_MODE_STATUS"), read as the update processor reads it.
 bool IsUnattendedCommandLine(const NV::StringT<wchar_t, char>& commandLine);
 
 SecondStartOutcome HandOverSecondStart(const std::string& lockPath, const NV::StringT<wchar_t, char>& commandLine,

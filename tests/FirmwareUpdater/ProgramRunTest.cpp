@@ -29,6 +29,8 @@ protected:
         folder = fs::temp_directory_path() / ("program-run-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         runtime.emplace("XDG_RUNTIME_DIR", folder.string());
+        // A JACK server of the test's own name (none runs), for the device's machine-wide lock.
+        jack.emplace("JACK_DEFAULT_SERVER", "nvtest-absent-" + std::to_string(::getpid()));
         NV::Platform::SetMessageBoxHandler(
             [this](const std::wstring& caption, const std::wstring& text, std::uint32_t)
             {
@@ -39,6 +41,7 @@ protected:
     void TearDown() override
     {
         NV::Platform::SetMessageBoxHandler({});
+        jack.reset();
         runtime.reset();
         wayland.reset();
         display.reset();
@@ -49,6 +52,7 @@ protected:
     std::optional<TestSupport::LSavedVariable> display;
     std::optional<TestSupport::LSavedVariable> wayland;
     std::optional<TestSupport::LSavedVariable> runtime;
+    std::optional<TestSupport::LSavedVariable> jack;
     fs::path folder;
     std::vector<std::wstring> boxes;
     std::ostringstream errors;

@@ -26,6 +26,11 @@ TEST(SecondStart, WithoutAListenerOnlyAWindowStartGoesOn)
         {L"-ABSOLUTE_FIRMWARE_FILE_PATH=/tmp/a.vbin", SecondStartOutcome::StartNormally},
         {L"-SILENT -ABSOLUTE_FIRMWARE_FILE_PATH=/tmp/a.vbin", SecondStartOutcome::StepAside},
         {L"-SILENT_IF_UPDATE_NOT_NEEDED", SecondStartOutcome::StepAside},
+        // The switches as the processor reads them: in any case, the status query among them,
+        // and never a switch's name inside a value.
+        {L"-silent", SecondStartOutcome::StepAside},
+        {L"-Return_Update_Mode_Status", SecondStartOutcome::StepAside},
+        {L"-ABSOLUTE_FIRMWARE_FILE_PATH=/tmp/-SILENT.vbin", SecondStartOutcome::StartNormally},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HandOverSecondStart(lockPath, String(c.commandLine)), c.outcome) << String(c.commandLine).ToCharString().GetBuffer();
@@ -45,7 +50,9 @@ TEST(SecondStart, WithoutAListenerOnlyAWindowStartGoesOn)
     listener.Stop();
     EXPECT_EQ(received, (std::vector<std::string>{"", "-ABSOLUTE_FIRMWARE_FILE_PATH=/tmp/a.vbin",
                                                   "-SILENT -ABSOLUTE_FIRMWARE_FILE_PATH=/tmp/a.vbin",
-                                                  "-SILENT_IF_UPDATE_NOT_NEEDED"}));
+                                                  "-SILENT_IF_UPDATE_NOT_NEEDED", "-silent",
+                                                  "-Return_Update_Mode_Status",
+                                                  "-ABSOLUTE_FIRMWARE_FILE_PATH=/tmp/-SILENT.vbin"}));
     fs::remove_all(folder);
 }
 } // namespace

@@ -62,10 +62,10 @@ NVRESULT LUpdateProcessor::Reinitialize()
 void LUpdateProcessor::SetupDeviceDefinitions()
 {
     LUpdateEngineInterface::DeviceDefinition definition;
-    definition.normalInPort = WString(L"KRT25");
-    definition.updateInPort = WString(L"KRT25");
-    definition.normalOutPort = WString(L"KRT25");
-    definition.updateOutPort = WString(L"KRT25");
+    definition.normalInPort = WString(kDevicePortName);
+    definition.updateInPort = WString(kDevicePortName);
+    definition.normalOutPort = WString(kDevicePortName);
+    definition.updateOutPort = WString(kDevicePortName);
     NV::Array<LUpdateEngineInterface::DeviceDefinition> definitions;
     definitions.Append(definition);
     mEngine->SetDeviceDefinitions(definitions);

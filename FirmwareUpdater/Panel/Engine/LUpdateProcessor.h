@@ -19,6 +19,8 @@ public:
 
     // The result that ends start-up without a window.
     static constexpr NVRESULT kEndWithoutWindow = NV_STATUS_QUIET_EXIT;
+    // The name of the KRT25's MIDI ports, in its normal firmware and in its bootloader alike.
+    static constexpr const wchar_t* kDevicePortName = L"KRT25";
     // How long an unattended run waits for the update it started.
     static constexpr std::uint32_t kSilentUpdateWaitMs = 600000;
 

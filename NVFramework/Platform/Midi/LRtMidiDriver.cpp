@@ -442,6 +442,15 @@ LRtMidiDriver::Api LRtMidiDriver::GetApi() const
     return mImpl->api;
 }
 
+std::string LRtMidiDriver::GetPortScope()
+{
+    if (mImpl->api == Api::Alsa)
+        return "ALSA sequencer";
+    // The JACK library connects to the server this variable names, else to "default".
+    const char* server = std::getenv("JACK_DEFAULT_SERVER");
+    return std::string("JACK server ") + (server != nullptr && *server != '\0' ? server : "default");
+}
+
 std::wstring LRtMidiDriver::ReadableName(const std::string& portName, Api api)
 {
     std::string name = portName;

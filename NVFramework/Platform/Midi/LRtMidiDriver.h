@@ -61,6 +61,9 @@ public:
     [[nodiscard]] MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
                           std::unique_ptr<IMidiOutput>& output) override;
     [[nodiscard]] std::string GetUnavailableReason() override;
+    // "ALSA sequencer" (one per machine), or "JACK server " and the name of the server the
+    // driver connects to.
+    [[nodiscard]] std::string GetPortScope() override;
 
     // The readable device name of a port as RtMidi names it.
     [[nodiscard]] static std::wstring ReadableName(const std::string& portName, Api api);

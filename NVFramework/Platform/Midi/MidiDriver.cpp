@@ -4,6 +4,7 @@
 #include "Platform/Midi/LRtMidiDriver.h"
 
 #include <mutex>
+#include <unistd.h>
 
 namespace NV::Platform::Midi
 {
@@ -38,6 +39,16 @@ std::string GetMidiSystemUnavailableReason()
         driver = gSelected ? gSelected : gReal;
     }
     return driver ? driver->GetUnavailableReason() : std::string();
+}
+
+std::string IMidiDriver::GetPortScope()
+{
+    return "process " + std::to_string(::getpid());
+}
+
+std::string GetMidiPortScope()
+{
+    return GetMidiDriver()->GetPortScope();
 }
 
 void CallMidiCallback(MidiCallback callback, void* instance, const MidiEvent& event) noexcept

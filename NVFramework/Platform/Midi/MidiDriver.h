@@ -149,6 +149,12 @@ public:
     // Empty while the MIDI system works (or was not asked yet); otherwise one plain sentence
     // saying what is missing, for the program to show its user.
     [[nodiscard]] virtual std::string GetUnavailableReason() { return {}; }
+
+    // Where this driver's port names tell devices apart: within one scope a port name is one
+    // device, which every process of the scope reaches by that name. The real back end names
+    // its MIDI system (the machine's ALSA sequencer, or the JACK server it connects to); the
+    // default, for devices that live in the process, is this process.
+    [[nodiscard]] virtual std::string GetPortScope();
 };
 
 // The driver the process uses: the one set with SetMidiDriver, else the real back end
@@ -159,6 +165,9 @@ public:
 void SetMidiDriver(std::shared_ptr<IMidiDriver> driver);
 // The GetUnavailableReason of the driver in use; empty when no driver was created yet.
 [[nodiscard]] std::string GetMidiSystemUnavailableReason();
+// The GetPortScope of the driver the process uses (created when there is none yet; that opens
+// nothing).
+[[nodiscard]] std::string GetMidiPortScope();
 
 // Number of bytes of a short message by its first byte, as the send path counts them.
 [[nodiscard]] std::uint32_t ShortMessageLength(std::uint8_t status);

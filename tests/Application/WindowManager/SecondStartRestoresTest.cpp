@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -98,6 +99,9 @@ protected:
         // The lock, its socket and anything the second start might write stay in the test's folder.
         for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "HOME"})
             SetVariable(name, folder.GetPath().string());
+        // A JACK server of the test's own name (none runs), for the device's machine-wide lock.
+        SetVariable("JACK_DEFAULT_SERVER", "nvtest-absent-" + std::to_string(::getpid()));
+        SetVariable("JACK_NO_START_SERVER", "1");
         handover = MakeApplication<LHandoverApplication>(SkinText(100, 100, 400, 300));
     }
     void TearDown() override

@@ -43,6 +43,10 @@ protected:
         ::setenv("HOME", folder.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        // A JACK server name of the test's own (none runs): the device's machine-wide lock is
+        // named for it, so runs of other tests never stand in the way.
+        ::setenv("JACK_DEFAULT_SERVER", ("nvtest-absent-" + std::to_string(::getpid())).c_str(), 1);
+        ::setenv("JACK_NO_START_SERVER", "1", 1);
     }
     void TearDown() override
     {
