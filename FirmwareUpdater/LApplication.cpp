@@ -4,6 +4,7 @@
 #include "Application/ProgramCursors.h"
 #include "Controls/LStatusBar.h"
 #include "FirmwareUpdater/Panel/UI/MainControl/LMainControl.h"
+#include "Utilities/Storage/UtfConversion.h"
 
 #include <array>
 
@@ -80,7 +81,7 @@ NVRESULT LApplication::RunApplicationStartup()
     // window. Its negative results (the quiet codes of an unattended run among them) pass unchanged.
     if (!mProcessor)
         mProcessor = NV::MakeRC<LUpdateProcessor>();
-    const String line(GetCommandLine().GetBuffer());
+    const String line(NV::DecodeSystemBytes(GetCommandLine().GetBuffer()).c_str());
     // The processor looks for the device, mostly waiting for its answers; a run that shows the
     // window connects to the display meanwhile.
     if (!LUpdateProcessor::MayEndWithoutWindow(line))

@@ -3,18 +3,38 @@
 #include "Utilities/Storage/UtfConversion.h"
 
 #include <string>
+#include <string_view>
 
 namespace
 {
-// A switch with a value: "-", a name without spaces, "=", then the value.
-std::string QuoteArgument(const std::string& argument)
+// Double quotes around the text, each quote inside it doubled.
+std::string Quoted(std::string_view text)
 {
-    if (argument.find(' ') == std::string::npos || argument.find('"') != std::string::npos)
-        return argument;
+    std::string quoted = "\"";
+    for (const char c : text)
+    {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + '"';
+}
+
+// Every argument comes back whole from the line, whatever its bytes: a switch with a value
+// ("-", a name of its own, "=") keeps its name bare and has its value quoted; a plain switch
+// stays as it is; anything else is quoted whole, so that nothing in it reads as a switch.
+std::string QuoteArgument(std::string_view argument)
+{
+    const auto special = [](std::string_view text) { return text.find_first_of(" \"") != std::string_view::npos; };
+    if (argument.empty() || argument[0] != '-')
+        return Quoted(argument);
     const std::size_t equals = argument.find('=');
-    if (argument[0] == '-' && equals != std::string::npos && argument.find(' ') > equals)
-        return argument.substr(0, equals + 1) + '"' + argument.substr(equals + 1) + '"';
-    return '"' + argument + '"';
+    if (equals == std::string_view::npos)
+        return special(argument) ? Quoted(argument) : std::string(argument);
+    const std::string_view name = argument.substr(0, equals + 1);
+    if (special(name))
+        return Quoted(argument);
+    return std::string(name) + Quoted(argument.substr(equals + 1));
 }
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "ControlBase/LControlFactory.h"
 #include "Renderer/ApplicationServices.h"
 #include "Settings/LIniFileManager.h"
+#include "Utilities/Storage/UtfConversion.h"
 
 #include <cstdint>
 
@@ -85,7 +86,8 @@ public:
 
     LApplicationBase(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& stringTable,
                      const String& commandLine, std::int32_t = 0)
-        : LFrameworkApp(factory, stringTable, commandLine.ToCharString()),
+        : LFrameworkApp(factory, stringTable,
+                        LFrameworkApp::NarrowString(EncodeSystemBytes(commandLine.GetBuffer()).c_str())),
           mSettingsManager(MakeRC<LIniFileManager>())
     {
         ApplicationPlatform::Start();

@@ -160,6 +160,8 @@ public:
     const RCPtr<LGlobalHotKeyManager>& GetGlobalHotKeyManager() const { return mHotKeys; }
     const RCPtr<LClipboard>& GetClipboard() const { return mClipboard; }
     const ConstRCPtr<LFont>& GetDefaultFont() const { return mDefaultFont; }
+    // The command line as the system's bytes (UTF-8 where it is UTF-8): every byte of the
+    // arguments is kept, so that DecodeSystemBytes gives back the wide line it came from.
     const NarrowString& GetCommandLine() const { return mCommandLine; }
     // The identifiers of the framework's own control classes ("LButton"), filled by the start-up.
     const StringArrayT<wchar_t, char>& GetControlClassNames() const { return mControlClassNames; }

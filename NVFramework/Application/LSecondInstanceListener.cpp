@@ -2,6 +2,7 @@
 
 #include "Application/OSWindow.h"
 #include "Platform/Shell/MessageLoop.h"
+#include "Utilities/Storage/UtfConversion.h"
 
 #include <condition_variable>
 
@@ -119,6 +120,6 @@ void LSecondInstanceListener::HandleSecondInstance(LFrameworkApp& app, const std
         }
     }
     if (!commandLineUtf8.empty() && !main->IsInputDisabled())
-        app.OnSecondInstance(StringT<wchar_t, char>(commandLineUtf8.c_str()));
+        app.OnSecondInstance(StringT<wchar_t, char>(DecodeSystemBytes(commandLineUtf8).c_str()));
 }
 } // namespace NV

@@ -1,13 +1,15 @@
 #include "FirmwareUpdater/Panel/Engine/HasSwitch.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace
 {
 // Where the arguments of the line start: at its first character and after every blank that is
 // not inside a quoted piece. A quote opens a piece where an argument starts or right after an
-// "=" (a switch's quoted value), and the next quote closes it.
+// "=" (a switch's quoted value), and the next single quote closes it: two quotes in a row inside
+// a piece stand for one quote of its text.
 std::vector<std::int32_t> ArgumentStarts(const wchar_t* text, std::int32_t length)
 {
     std::vector<std::int32_t> starts;
@@ -19,7 +21,12 @@ std::vector<std::int32_t> ArgumentStarts(const wchar_t* text, std::int32_t lengt
             starts.push_back(i);
         const wchar_t c = text[i];
         if (quoted)
-            quoted = c != L'"';
+        {
+            if (c == L'"' && i + 1 < length && text[i + 1] == L'"')
+                ++i;
+            else
+                quoted = c != L'"';
+        }
         else if (c == L' ')
             start = i + 1;
         else if (c == L'"' && (i == start || text[i - 1] == L'='))
@@ -71,10 +78,20 @@ bool HasSwitch(const NV::StringT<wchar_t, char>& line, const NV::StringT<wchar_t
         return false;
     if (text[end] == L'"')
     {
-        std::int32_t close = end + 1;
-        while (close < lineLength && text[close] != L'"')
-            ++close;
-        value = line.Mid(end + 1, close - end - 1);
+        // Up to the closing quote, or the line's end without one; a doubled quote is one quote
+        // of the value.
+        std::wstring quoted;
+        for (std::int32_t i = end + 1; i < lineLength; ++i)
+        {
+            if (text[i] == L'"')
+            {
+                if (i + 1 >= lineLength || text[i + 1] != L'"')
+                    break;
+                ++i;
+            }
+            quoted += text[i];
+        }
+        value = WString(quoted.c_str());
         return true;
     }
     std::int32_t stop = end;

@@ -14,6 +14,8 @@
 #include "tests/support/LSavedVariable.h"
 #include "tests/support/LTempFolder.h"
 
+#include "Utilities/Storage/UtfConversion.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -100,6 +102,10 @@ TEST_F(ProgramRunOverDescriptorTest, WithoutADisplayUnattendedRunsNeverStartVide
     for (const wchar_t* commandLine :
          {L"-RETURN_UPDATE_MODE_STATUS", L"-RETURN_UPDATE_MODE_STATUS -DEBUG_CONSOLE:5"})
         EXPECT_EQ(RunProgram(NV::StringT<wchar_t, char>(commandLine), errors), 1) << errors.str();
+    // Every byte of the line reaches the processor: a byte that is no UTF-8 before the switch
+    // cuts nothing.
+    const std::wstring badByte = NV::DecodeSystemBytes("-FIRMWARE_IMAGE_NAME=\"bad\xff.vbin\" -RETURN_UPDATE_MODE_STATUS");
+    EXPECT_EQ(RunProgram(NV::StringT<wchar_t, char>(badByte.c_str()), errors), 1) << errors.str();
     EXPECT_EQ(NV::Platform::NativeWindow::GetVideoStartAttempts(), attempts);
     EXPECT_TRUE(shown.empty());
 }
