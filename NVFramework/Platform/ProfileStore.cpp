@@ -3,6 +3,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/KnownFolders.h"
 
+#include <optional>
 #include <utility>
 
 namespace NV::Platform
@@ -12,7 +13,9 @@ namespace
 using Values = std::vector<std::pair<std::string, std::string>>;
 using Sections = std::vector<std::pair<std::string, Values>>;
 
-constexpr std::size_t kMaximumFileSize = 1 << 20;
+// Far above what a profile of window placements ever holds; a larger file is neither read nor
+// replaced.
+constexpr std::size_t kMaximumFileSize = std::size_t{16} << 20;
 
 std::string CompanyFolder(const std::string& company)
 {
@@ -29,20 +32,30 @@ std::string CompanyFolder(const std::string& company)
     return base + "/" + name;
 }
 
-std::string ReadWholeFile(const std::string& path)
+// The whole file: empty when there is none, nothing when it is there but cannot be read to its
+// end (an error, or larger than kMaximumFileSize). A file read only in part is never rewritten:
+// everything past the part would be lost.
+std::optional<std::string> ReadWholeFile(const std::string& path)
 {
+    if (GetPathKind(path) == PathKind::Missing)
+        return std::string();
     const FileDescriptor fd = OpenFileDescriptor(path, FileOpenMode{});
     if (!fd)
-        return std::string();
+        return std::nullopt;
     std::string text;
     char buffer[4096];
-    for (;;)
+    std::int64_t got = 0;
+    while ((got = ReadFileDescriptor(fd.Get(), buffer, sizeof buffer)) > 0)
     {
-        const std::int64_t got = ReadFileDescriptor(fd.Get(), buffer, sizeof buffer);
-        if (got <= 0 || text.size() + static_cast<std::size_t>(got) > kMaximumFileSize)
+        if (text.size() + static_cast<std::size_t>(got) > kMaximumFileSize)
+        {
+            got = -1;
             break;
+        }
         text.append(buffer, static_cast<std::size_t>(got));
     }
+    if (got < 0)
+        return std::nullopt;
     return text;
 }
 
@@ -139,7 +152,10 @@ bool ReadProfileBinary(const std::string& company, const std::string& section, c
     const std::string path = ProfileFilePath(company);
     if (path.empty())
         return false;
-    for (const auto& [sectionName, values] : Parse(ReadWholeFile(path)))
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text)
+        return false;
+    for (const auto& [sectionName, values] : Parse(*text))
     {
         if (sectionName != section)
             continue;
@@ -166,8 +182,15 @@ bool WriteProfileBinary(const std::string& company, const std::string& section, 
             static_cast<void>(MakeDirectory(base));
         static_cast<void>(MakeDirectory(folder));
     }
-    const std::string path = folder + "/Profile.ini";
-    Sections sections = Parse(ReadWholeFile(path));
+    // A profile that is a link is written through to the file it leads to; the link stays.
+    const std::string path = ResolveSymbolicLinks(folder + "/Profile.ini");
+    std::uint32_t mode = NewFileMode();
+    if (GetPathKind(path) != PathKind::Missing && (!IsRegularFile(path) || !GetFileMode(path, mode)))
+        return false;
+    const std::optional<std::string> old = ReadWholeFile(path);
+    if (!old)
+        return false;
+    Sections sections = Parse(*old);
     Values* values = nullptr;
     for (auto& entry : sections)
     {
@@ -200,7 +223,7 @@ bool WriteProfileBinary(const std::string& company, const std::string& section, 
     }
     ReplacementFile file(path, ".");
     const int fd = file.GetDescriptor();
-    return fd >= 0 &&
+    return fd >= 0 && SetFileDescriptorMode(fd, mode) &&
            WriteFileDescriptor(fd, text.data(), text.size()) == static_cast<std::int64_t>(text.size()) &&
            file.Commit();
 }
