@@ -120,9 +120,25 @@ struct CIniFileManagerProxy::MemberData
         return file.root->Find(path.c_str(), create ? XNode::kFindCreate : 0);
     }
 
-    // Makes the change and keeps it for the next save.
-    static std::int32_t Change(IniFileInfo& file, std::function<bool(IniFileInfo&)> change)
+    // Whether a change at key could nest the file's containers deeper than a settings file can
+    // hold: the save would refuse the whole file, then and every time after. The containers above
+    // the key's node are one for each of its levels; the node itself may be a container (an
+    // array's, or the elements made for an index).
+    static bool IsTooDeep(const IniFileInfo& file, const std::string& key, bool makesContainer)
     {
+        const std::string path = file.keyPrefix + key;
+        const int levels = XNode::CountPathLevels(path.c_str());
+        const bool endsInIndex = !path.empty() && path.back() == ']';
+        return levels + (makesContainer || endsInIndex ? 1 : 0) > XNode::kMaxReadDepth;
+    }
+
+    // Makes the change and keeps it for the next save; a key nested too deeply is refused before
+    // anything changes.
+    static std::int32_t Change(IniFileInfo& file, const std::string& key, bool makesContainer,
+                               std::function<bool(IniFileInfo&)> change)
+    {
+        if (IsTooDeep(file, key, makesContainer))
+            return kIniFailed;
         if (!change(file))
             return kIniFailed;
         file.changes.push_back(std::move(change));
@@ -312,8 +328,9 @@ std::int32_t CIniFileManagerProxy::SetInt(std::int32_t handle, const String& key
     auto* file = mData->Find(handle);
     if (!file)
         return kIniBadHandle;
-    return MemberData::Change(*file,
-                              [path = Utf8(key), value](MemberData::IniFileInfo& f)
+    const std::string path = Utf8(key);
+    return MemberData::Change(*file, path, false,
+                              [path, value](MemberData::IniFileInfo& f)
                               {
                                   XNode* node = MemberData::Resolve(f, path, true);
                                   if (node)
@@ -340,8 +357,9 @@ std::int32_t CIniFileManagerProxy::SetString(std::int32_t handle, const String& 
     auto* file = mData->Find(handle);
     if (!file)
         return kIniBadHandle;
-    return MemberData::Change(*file,
-                              [path = Utf8(key), text = Utf8(value)](MemberData::IniFileInfo& f)
+    const std::string path = Utf8(key);
+    return MemberData::Change(*file, path, false,
+                              [path, text = Utf8(value)](MemberData::IniFileInfo& f)
                               {
                                   XNode* node = MemberData::Resolve(f, path, true);
                                   if (node)
@@ -400,8 +418,9 @@ std::int32_t CIniFileManagerProxy::SetArrayCount(std::int32_t handle, const Stri
         return kIniBadHandle;
     if (count < 0)
         return kIniFailed;
-    return MemberData::Change(*file,
-                              [path = Utf8(key), count](MemberData::IniFileInfo& f)
+    const std::string path = Utf8(key);
+    return MemberData::Change(*file, path, true,
+                              [path, count](MemberData::IniFileInfo& f)
                               {
                                   XNode* node = MemberData::Resolve(f, path, true);
                                   if (node)
@@ -436,8 +455,9 @@ std::int32_t CIniFileManagerProxy::SetArrayString(std::int32_t handle, const Str
     // A negative index is refused before anything in the tree changes.
     if (index < 0)
         return kIniFailed;
-    return MemberData::Change(*file,
-                              [path = Utf8(key), index, text = Utf8(value)](MemberData::IniFileInfo& f)
+    const std::string path = Utf8(key);
+    return MemberData::Change(*file, path, true,
+                              [path, index, text = Utf8(value)](MemberData::IniFileInfo& f)
                               {
                                   XNode* node = MemberData::Resolve(f, path, true);
                                   if (!node)
@@ -459,8 +479,9 @@ std::int32_t CIniFileManagerProxy::RemoveArrayItem(std::int32_t handle, const St
     auto* file = mData->Find(handle);
     if (!file)
         return kIniBadHandle;
-    return MemberData::Change(*file,
-                              [path = Utf8(key), index](MemberData::IniFileInfo& f)
+    const std::string path = Utf8(key);
+    return MemberData::Change(*file, path, false,
+                              [path, index](MemberData::IniFileInfo& f)
                               {
                                   XNode* node = MemberData::Resolve(f, path, false);
                                   if (!node || node->GetKind() != XNode::kArray || index < 0 ||

@@ -581,6 +581,35 @@ XNode* XNode::Find(const char* path, int options)
     return current;
 }
 
+int XNode::CountPathLevels(const char* path)
+{
+    // Find's reading of a path, without the tree.
+    int levels = 0;
+    if (path == nullptr)
+        return levels;
+    for (const char* p = path; *p != '\0';)
+    {
+        const char* end = p;
+        while (*end != '\0' && *end != '[' && *end != '.')
+            ++end;
+        if (end != p)
+            ++levels;
+        p = end;
+        if (*p == '\0')
+            break;
+        if (*p++ == '.')
+            continue;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        if (*p == ']')
+            ++p;
+        ++levels;
+        if (*p == '.')
+            ++p;
+    }
+    return levels;
+}
+
 // ---- Writing -----------------------------------------------------------------------------------
 
 void XNode::AppendEscaped(std::string& out, std::string_view text)

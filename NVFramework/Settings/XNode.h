@@ -96,6 +96,8 @@ public:
 
     // The node that path names, or null; see the source for the path rules and the options.
     XNode* Find(const char* path, int options = 0);
+    // How many levels below the node Find walks for path: one for each key and each index.
+    static int CountPathLevels(const char* path);
 
     std::uint32_t GetKind() const { return mFlags & kKindMask; }
     std::uint32_t GetFlags() const { return mFlags; }

@@ -467,25 +467,42 @@ TEST_F(LIniFileManagerTest, SavesKeepLinksAndPermissionsAndNeverReplaceWhatTheyC
     EXPECT_EQ(fs::status(PathOf("pipe.ini")).type(), fs::file_type::fifo);
 }
 
-// A key path deeper than the reader accepts is never written: the save fails and the file
-// keeps its values, which the next open still reads.
-TEST_F(LIniFileManagerTest, TooDeepKeysFailTheSaveAndLoseNothing)
+// A key path deeper than the reader accepts is refused when it is set, and nothing of it reaches
+// the tree: later changes save as ever, and the file keeps its values. The deepest key a file can
+// hold is taken.
+TEST_F(LIniFileManagerTest, TooDeepKeysAreRefusedWhenSetAndLaterSavesGoOn)
 {
     std::int32_t h = Open("deep.ini");
     EXPECT_EQ(mManager->SetInt(h, L"kept", 7), 0);
     EXPECT_EQ(mManager->CloseFile(h, true), 0);
-    const std::string before = Read("deep.ini");
 
-    std::wstring deep = L"a";
-    for (int level = 0; level < 70; ++level)
-        deep += L".a";
+    // Under the group's level: a value on level 63 sits in 63 containers, the most a file holds.
+    const auto chain = [](int levels)
+    {
+        std::wstring key = L"a";
+        for (int level = 1; level < levels; ++level)
+            key += L".a";
+        return key;
+    };
     h = Open("deep.ini");
-    EXPECT_EQ(mManager->SetInt(h, deep.c_str(), 1), 0);
-    EXPECT_EQ(mManager->SaveFile(h), -1);
+    EXPECT_EQ(mManager->SetInt(h, chain(62).c_str(), 1), 0);
+    EXPECT_EQ(mManager->SetArrayString(h, (chain(60) + L".b").c_str(), 0, L"x"), 0);
+    EXPECT_EQ(mManager->SetInt(h, chain(63).c_str(), 2), -1);
+    EXPECT_EQ(mManager->SetString(h, (chain(62) + L"[0]").c_str(), L"x"), -1);
+    EXPECT_EQ(mManager->SetArrayCount(h, (chain(61) + L".b").c_str(), 1), -1);
+    EXPECT_EQ(mManager->SetArrayString(h, chain(62).c_str(), 0, L"x"), -1);
+    EXPECT_EQ(mManager->SetInt(h, chain(70).c_str(), 3), -1);
+    EXPECT_FALSE(mManager->HasKey(h, chain(63).c_str()));
+    EXPECT_EQ(mManager->SaveFile(h), 0);
+    EXPECT_EQ(mManager->SetInt(h, L"later", 8), 0);
+    EXPECT_EQ(mManager->SaveFile(h), 0);
     mManager->CloseFile(h, false);
-    EXPECT_EQ(Read("deep.ini"), before);
+
     h = Open("deep.ini");
     EXPECT_EQ(GetInt(h, L"kept"), 7);
+    EXPECT_EQ(GetInt(h, L"later"), 8);
+    EXPECT_EQ(GetInt(h, chain(62).c_str()), 1);
+    EXPECT_FALSE(mManager->HasKey(h, chain(63).c_str()));
 }
 // A save that raises while it holds the folder's lock (memory running out at any step from
 // reading the file again to writing it) fails, and leaves the folder unlocked, no descriptor
