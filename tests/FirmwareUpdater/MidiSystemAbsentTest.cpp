@@ -1,8 +1,11 @@
 // The program run as a user runs it, when the MIDI system is missing or stuck: the status query
 // ends with "no device" (1) and one plain line saying why, never with the MIDI libraries' own
-// complaints, and never hangs.
+// complaints, and never hangs; an unattended update whose JACK server stops in the middle of the
+// transfer ends as one whose device vanished.
 #include "tests/support/LChildProcess.h"
 #include "tests/support/LJackServer.h"
+#include "tests/support/Polling.h"
+#include "tools/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,5 +95,54 @@ TEST(MidiSystemAbsent, StalledJackServerCountsAsAbsentAfterTheTimeLimit)
     server.Resume();
     server.Stop();
     ExpectOneLineNamingTheCause(run, "FirmwareUpdater: the JACK server does not answer");
+}
+
+TEST(MidiSystemAbsent, AJackServerStoppedInTheMiddleOfATransferEndsTheUnattendedRun)
+{
+    if (HasAlsaSequencer())
+        GTEST_SKIP() << "this machine has an ALSA sequencer";
+    if (!LJackServer::IsInstalled())
+        GTEST_SKIP() << "no JACK server installed";
+    const auto folder = std::filesystem::temp_directory_path() / ("nvtest-" + std::to_string(getpid()) + "-stopped");
+    std::filesystem::create_directories(folder);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    LJackServer server;
+    ASSERT_TRUE(server.Start()) << server.ReadOutput();
+    LChildProcess emulator;
+    ASSERT_TRUE(emulator.Start({KRT25_EMULATOR_PATH, "--bootloader", "--updated-version", "1.2.1.6"},
+                               (folder / "emulator.log").string()));
+    ASSERT_TRUE(emulator.WaitForOutput("ready", kRunLimitMs)) << emulator.ReadOutput();
+    // Large enough that the transfer is still going when the server stops.
+    const std::string image = (folder / "large.vbin").string();
+    ASSERT_TRUE(TestSupport::WriteImageFile(
+        image, TestSupport::BuildImage(TestSupport::GenerateRegions(TestSupport::kSampleKey, 2, 4, 32768,
+                                                                    TestSupport::kSampleAddress, 3))
+                   .bytes));
+
+    LChildProcess program;
+    ASSERT_TRUE(program.Start({FIRMWARE_UPDATER_PATH, "-SILENT", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + image},
+                              (folder / "program.log").string()));
+    const auto received = [&]
+    {
+        const std::string log = emulator.ReadOutput();
+        return std::count(log.begin(), log.end(), '\n');
+    };
+    ASSERT_TRUE(NV::Test::PollUntil([&] { return received() > 100 || !program.IsRunning(); }, kRunLimitMs));
+    ASSERT_TRUE(program.IsRunning()) << "the transfer ended before the server could be stopped";
+    ASSERT_TRUE(server.Pause());
+    // The run's own waits end it; the server stays stopped meanwhile.
+    const bool ended = program.WaitForExit(kRunLimitMs * 2);
+    server.Resume();
+    ASSERT_TRUE(ended) << "the run waited for the stopped server";
+    EXPECT_TRUE(WIFEXITED(program.GetExitStatus()) && WEXITSTATUS(program.GetExitStatus()) == 0)
+        << program.ReadOutput();
+    // The device was left in its bootloader with the old firmware: never reported current.
+    LChildProcess query;
+    ASSERT_TRUE(query.Start({FIRMWARE_UPDATER_PATH, "-RETURN_UPDATE_MODE_STATUS", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + image},
+                            (folder / "query.log").string()));
+    ASSERT_TRUE(query.WaitForExit(kRunLimitMs)) << query.ReadOutput();
+    EXPECT_TRUE(WIFEXITED(query.GetExitStatus()) && WEXITSTATUS(query.GetExitStatus()) == 3) << query.ReadOutput();
+    emulator.Stop();
+    std::filesystem::remove_all(folder);
 }
 } // namespace

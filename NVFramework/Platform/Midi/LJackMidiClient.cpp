@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <thread>
 
 namespace NV::Platform::Midi
@@ -55,6 +56,34 @@ struct LJackMidiClient::Handle
     // Registered ports that no device uses, disconnected. Guarded by mServerLock.
     std::vector<jack_port_t*> freeOutputs;
     std::vector<jack_port_t*> freeInputs;
+};
+
+// The requests waiting for the request thread, shared with it: it may outlive the client while
+// a stalled server keeps it inside the JACK library.
+struct LJackMidiClient::Requests
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::function<void()>> queue;
+    std::uint64_t queued = 0;
+    std::uint64_t answered = 0;
+    bool stop = false;
+};
+
+struct LJackMidiClient::Served
+{
+    // The JACK library's client (for its frame times) and the server's sample rate, set once
+    // when the client opens.
+    jack_client_t* client = nullptr;
+    std::uint32_t sampleRate = 48000;
+    std::atomic<bool> serverGone{false};
+    // Processing periods completed.
+    std::atomic<std::uint64_t> periods{0};
+    // The first period from which every connection made so far carries.
+    std::atomic<std::uint64_t> settledAt{0};
+    // The ports the process thread serves; held by it while it serves them.
+    std::mutex portsLock;
+    std::vector<Port*> ports;
 };
 
 // One port of the client. The process thread reads it while it is on the client's list.
@@ -176,6 +205,54 @@ struct LJackMidiClient::Port
     }
 };
 
+void LJackMidiClient::ServeRequests(const std::shared_ptr<Requests>& requests)
+{
+    std::unique_lock held(requests->lock);
+    for (;;)
+    {
+        requests->changed.wait(held, [&] { return requests->stop || !requests->queue.empty(); });
+        if (requests->queue.empty())
+            return;
+        std::function<void()> call = std::move(requests->queue.front());
+        requests->queue.pop_front();
+        held.unlock();
+        call();
+        held.lock();
+        ++requests->answered;
+        requests->changed.notify_all();
+    }
+}
+
+bool LJackMidiClient::AskServer(std::function<void()> call)
+{
+    if (mServerStalled.load())
+        return false;
+    if (!mRequests)
+    {
+        call();
+        return true;
+    }
+    std::unique_lock held(mRequests->lock);
+    const std::uint64_t ticket = ++mRequests->queued;
+    mRequests->queue.push_back(std::move(call));
+    mRequests->changed.notify_all();
+    if (mRequests->changed.wait_for(held, mAnswerLimit, [&] { return mRequests->answered >= ticket; }))
+        return true;
+    if (!mServerStalled.exchange(true))
+        WriteMidiDiagnostic("JACK server gave no answer to a request in time; taken as gone");
+    return false;
+}
+
+template <class T, class Call>
+std::optional<T> LJackMidiClient::AskServerFor(Call call)
+{
+    // The answer lives as long as the call: a call left behind after the limit still writes it.
+    auto answer = std::make_shared<T>();
+    if (!AskServer([answer, call] { *answer = call(); }))
+        return std::nullopt;
+    return std::move(*answer);
+}
+
 std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& clientName, std::uint32_t timeoutMs,
                                                        JackServerState& state)
 {
@@ -194,7 +271,7 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
     try
     {
         std::thread(
-            [outcome, clientName]
+            [outcome, clientName, timeoutMs]
             {
                 std::shared_ptr<LJackMidiClient> self;
                 bool answered = false;
@@ -203,6 +280,7 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
                 try
                 {
                     self.reset(new LJackMidiClient());
+                    self->mAnswerLimit = std::chrono::milliseconds(timeoutMs);
                     self->mHandle = std::make_unique<Handle>();
                     jack_status_t status{};
                     self->mHandle->client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
@@ -211,8 +289,11 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
                     {
                         gClientsOpened.fetch_add(1, std::memory_order_relaxed);
                         self->mSampleRate = jack_get_sample_rate(self->mHandle->client);
-                        jack_set_process_callback(self->mHandle->client, &LJackMidiClient::Process, self.get());
-                        jack_on_shutdown(self->mHandle->client, &LJackMidiClient::OnShutdown, self.get());
+                        self->mServed->client = self->mHandle->client;
+                        self->mServed->sampleRate = self->mSampleRate;
+                        jack_set_process_callback(self->mHandle->client, &LJackMidiClient::Process,
+                                                  self->mServed.get());
+                        jack_on_shutdown(self->mHandle->client, &LJackMidiClient::OnShutdown, self->mServed.get());
                     }
                     if (!answered || jack_activate(self->mHandle->client) != 0)
                     {
@@ -221,6 +302,16 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
                     else
                     {
                         self->mActive = true;
+                        try
+                        {
+                            auto requests = std::make_shared<Requests>();
+                            self->mRequestThread = std::thread(&LJackMidiClient::ServeRequests, requests);
+                            self->mRequests = std::move(requests);
+                        }
+                        catch (const std::system_error&)
+                        {
+                            // No request thread: the requests are made by the threads that ask.
+                        }
                         try
                         {
                             self->mIdleThread = std::thread(&LJackMidiClient::RunIdleDeactivation, self.get());
@@ -266,6 +357,8 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
     return std::move(outcome->client);
 }
 
+LJackMidiClient::LJackMidiClient() : mServed(std::make_unique<Served>()) {}
+
 LJackMidiClient::~LJackMidiClient()
 {
     if (mIdleThread.joinable())
@@ -277,11 +370,31 @@ LJackMidiClient::~LJackMidiClient()
         mIdleWake.notify_all();
         mIdleThread.join();
     }
-    if (!mHandle || !mHandle->client)
-        return;
-    // After jack_deactivate returns the process thread never calls in again.
-    jack_deactivate(mHandle->client);
-    jack_client_close(mHandle->client);
+    if (mHandle && mHandle->client)
+    {
+        // After jack_deactivate returns the process thread never calls in again. A stalled
+        // server keeps the client: closing it would wait for that server for ever.
+        jack_client_t* const client = mHandle->client;
+        if (AskServer([client] { jack_deactivate(client); }))
+            AskServer([client] { jack_client_close(client); });
+    }
+    if (mRequestThread.joinable())
+    {
+        {
+            std::lock_guard held(mRequests->lock);
+            mRequests->stop = true;
+        }
+        mRequests->changed.notify_all();
+        // A request thread still inside the JACK library ends whenever the server answers it.
+        if (mServerStalled.load())
+            mRequestThread.detach();
+        else
+            mRequestThread.join();
+    }
+    // The stalled client's process thread may run again: what it uses stays (the process ends
+    // with it).
+    if (mServerStalled.load())
+        static_cast<void>(mServed.release());
 }
 
 void LJackMidiClient::HoldOutputsForTest(std::uint32_t milliseconds)
@@ -296,7 +409,7 @@ std::uint64_t LJackMidiClient::GetClientsOpened()
 
 bool LJackMidiClient::IsServerGone() const
 {
-    return mServerGone.load();
+    return mServed->serverGone.load() || mServerStalled.load();
 }
 
 bool LJackMidiClient::IsActive()
@@ -328,8 +441,9 @@ void LJackMidiClient::RunIdleDeactivation()
             if (mActive && mPortCount == 0 && !IsServerGone())
             {
                 // Returns once the process thread has left its last period.
-                jack_deactivate(mHandle->client);
-                mActive = false;
+                jack_client_t* const client = mHandle->client;
+                if (AskServer([client] { jack_deactivate(client); }))
+                    mActive = false;
             }
         }
         held.lock();
@@ -339,21 +453,29 @@ void LJackMidiClient::RunIdleDeactivation()
 bool LJackMidiClient::HasPort(const std::string& portName)
 {
     std::lock_guard held(mServerLock);
-    return jack_port_by_name(mHandle->client, portName.c_str()) != nullptr;
+    jack_client_t* const client = mHandle->client;
+    return AskServerFor<bool>([client, portName] { return jack_port_by_name(client, portName.c_str()) != nullptr; })
+        .value_or(false);
 }
 
 std::vector<std::string> LJackMidiClient::ListPorts(bool inputs)
 {
-    std::vector<std::string> names;
     std::lock_guard held(mServerLock);
-    const char** ports = jack_get_ports(mHandle->client, nullptr, JACK_DEFAULT_MIDI_TYPE,
-                                        inputs ? JackPortIsOutput : JackPortIsInput);
-    if (!ports)
-        return names;
-    for (const char** port = ports; *port; ++port)
-        names.emplace_back(*port);
-    jack_free(ports);
-    return names;
+    jack_client_t* const client = mHandle->client;
+    return AskServerFor<std::vector<std::string>>(
+               [client, inputs]
+               {
+                   std::vector<std::string> names;
+                   const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE,
+                                                       inputs ? JackPortIsOutput : JackPortIsInput);
+                   if (!ports)
+                       return names;
+                   for (const char** port = ports; *port; ++port)
+                       names.emplace_back(*port);
+                   jack_free(ports);
+                   return names;
+               })
+        .value_or(std::vector<std::string>());
 }
 
 std::unique_ptr<LJackMidiClient::Port> LJackMidiClient::AddPort(LMidiInputQueue* receiver)
@@ -375,14 +497,18 @@ std::unique_ptr<LJackMidiClient::Port> LJackMidiClient::AddPort(LMidiInputQueue*
     // is held, since it may be waiting for the process thread.
     {
         std::lock_guard held(mServerLock);
+        jack_client_t* const client = mHandle->client;
         if (!mActive)
         {
             // Idle until now: the server runs the client's periods again before the port is
             // connected. A server that cannot is taken as gone, so that the driver opens a new
             // client for its next device.
-            if (jack_activate(mHandle->client) != 0)
+            const std::optional<int> activated = AskServerFor<int>([client] { return jack_activate(client); });
+            if (!activated)
+                return nullptr;
+            if (*activated != 0)
             {
-                mServerGone = true;
+                mServed->serverGone = true;
                 return nullptr;
             }
             mActive = true;
@@ -397,36 +523,46 @@ std::unique_ptr<LJackMidiClient::Port> LJackMidiClient::AddPort(LMidiInputQueue*
         {
             const std::string name =
                 std::string(output ? "out-" : "in-") + std::to_string(mNextPortNumber.fetch_add(1));
-            port->port = jack_port_register(mHandle->client, name.c_str(), JACK_DEFAULT_MIDI_TYPE,
-                                            output ? JackPortIsOutput : JackPortIsInput, 0);
+            port->port = AskServerFor<jack_port_t*>(
+                             [client, name, output]
+                             {
+                                 return jack_port_register(client, name.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                                           output ? JackPortIsOutput : JackPortIsInput, 0);
+                             })
+                             .value_or(nullptr);
         }
         if (port->port)
             ++mPortCount;
     }
     if (!port->port)
         return nullptr;
-    std::lock_guard held(mPortsLock);
-    mPorts.push_back(port.get());
+    std::lock_guard held(mServed->portsLock);
+    mServed->ports.push_back(port.get());
     return port;
 }
 
 bool LJackMidiClient::Connect(Port& port, const std::string& devicePortName)
 {
     const bool output = port.receiver == nullptr;
-    int connected = 0;
+    std::optional<int> connected;
     {
         std::lock_guard held(mServerLock);
-        const char* own = jack_port_name(port.port);
-        connected = output ? jack_connect(mHandle->client, own, devicePortName.c_str())
-                           : jack_connect(mHandle->client, devicePortName.c_str(), own);
+        jack_client_t* const client = mHandle->client;
+        const std::string own = jack_port_name(port.port);
+        connected = AskServerFor<int>(
+            [client, own, devicePortName, output]
+            {
+                return output ? jack_connect(client, own.c_str(), devicePortName.c_str())
+                              : jack_connect(client, devicePortName.c_str(), own.c_str());
+            });
     }
-    if (connected != 0 && connected != EEXIST)
+    if (!connected || (*connected != 0 && *connected != EEXIST))
         return false;
     // Outputs hold their messages until this connection carries: the reply to a message sent
     // right after an input was opened must find the input's connection in use.
     const std::uint64_t settledAt = GetPeriods() + kSettlePeriods;
-    std::uint64_t before = mSettledAt.load();
-    while (before < settledAt && !mSettledAt.compare_exchange_weak(before, settledAt))
+    std::uint64_t before = mServed->settledAt.load();
+    while (before < settledAt && !mServed->settledAt.compare_exchange_weak(before, settledAt))
     {
     }
     return true;
@@ -438,17 +574,22 @@ void LJackMidiClient::RemovePort(std::unique_ptr<Port> port)
         return;
     {
         // Waits for a period being processed: afterwards the process thread never sees the port.
-        std::lock_guard held(mPortsLock);
-        std::erase(mPorts, port.get());
+        std::lock_guard held(mServed->portsLock);
+        std::erase(mServed->ports, port.get());
     }
     bool unused = false;
     {
         std::lock_guard held(mServerLock);
-        // A port whose connections the server would not drop is not handed to another device.
-        if (jack_port_disconnect(mHandle->client, port->port) == 0)
-            (port->receiver ? mHandle->freeInputs : mHandle->freeOutputs).push_back(port->port);
-        else
-            jack_port_unregister(mHandle->client, port->port);
+        jack_client_t* const client = mHandle->client;
+        jack_port_t* const own = port->port;
+        // A port whose connections the server would not drop is not handed to another device;
+        // one that a stalled server holds stays as it is.
+        const std::optional<int> disconnected =
+            AskServerFor<int>([client, own] { return jack_port_disconnect(client, own); });
+        if (disconnected && *disconnected == 0)
+            (port->receiver ? mHandle->freeInputs : mHandle->freeOutputs).push_back(own);
+        else if (disconnected)
+            AskServer([client, own] { jack_port_unregister(client, own); });
         unused = --mPortCount == 0;
     }
     port.reset(); // only now are the ring buffer and the input's pieces freed
@@ -464,27 +605,27 @@ void LJackMidiClient::RemovePort(std::unique_ptr<Port> port)
 
 std::uint64_t LJackMidiClient::GetPeriods() const
 {
-    return mPeriods.load(std::memory_order_acquire);
+    return mServed->periods.load(std::memory_order_acquire);
 }
 
 // Runs on JACK's process thread, where nothing may escape: Receive only queues a copy.
 int LJackMidiClient::Process(jack_nframes_t frames, void* arg)
 {
-    auto* self = static_cast<LJackMidiClient*>(arg);
+    auto* served = static_cast<Served*>(arg);
     {
-        std::lock_guard held(self->mPortsLock);
-        const std::uint64_t period = self->mPeriods.load(std::memory_order_relaxed);
-        const bool settled = period >= self->mSettledAt.load(std::memory_order_acquire) &&
+        std::lock_guard held(served->portsLock);
+        const std::uint64_t period = served->periods.load(std::memory_order_relaxed);
+        const bool settled = period >= served->settledAt.load(std::memory_order_acquire) &&
                              SteadyUs() >= gOutputsHeldUntilUs.load(std::memory_order_relaxed);
-        const jack_nframes_t firstFrame = jack_last_frame_time(self->mHandle->client);
-        for (Port* port : self->mPorts)
+        const jack_nframes_t firstFrame = jack_last_frame_time(served->client);
+        for (Port* port : served->ports)
         {
             try
             {
                 if (port->receiver)
                     port->ServeInput(frames);
                 else
-                    port->ServeOutput(frames, settled, period, firstFrame, self->mSampleRate);
+                    port->ServeOutput(frames, settled, period, firstFrame, served->sampleRate);
             }
             catch (...)
             {
@@ -492,13 +633,13 @@ int LJackMidiClient::Process(jack_nframes_t frames, void* arg)
             }
         }
     }
-    self->mPeriods.fetch_add(1, std::memory_order_release);
+    served->periods.fetch_add(1, std::memory_order_release);
     return 0;
 }
 
 void LJackMidiClient::OnShutdown(void* arg)
 {
-    static_cast<LJackMidiClient*>(arg)->mServerGone = true;
+    static_cast<Served*>(arg)->serverGone = true;
 }
 
 MidiResult LJackMidiClient::OpenDevicePort(const std::string& devicePortName, LMidiInputQueue* receiver,

@@ -41,6 +41,15 @@
 // Inputs: each JACK MIDI event is a message; a System Exclusive message that arrives in pieces
 // (its first event does not end in F7) is joined until the piece that ends it.
 //
+// Requests: the JACK library waits without limit for the server's answer to every request (a
+// port listed, registered, connected or disconnected, the client activated or closed), so a
+// server that stalls (a stopped process) would hang the device's thread for as long as it stays
+// stopped, in the middle of a run. Every request therefore goes to a thread of the client's own,
+// and the asking thread waits for its answer at most the client's time limit: a server that does
+// not answer in time counts as gone, as one that shut the client down, and is not asked again.
+// The request left waiting stays with that thread, which holds nothing of the client's but the
+// JACK library's own objects; a stalled client is never closed (it ends with the process).
+//
 // Idle: an active client is woken by the server every period (about 190 times a second here)
 // whether it has ports in use or not. Once the client has had no port in use for
 // kIdleDeactivationMs, a thread of its own deactivates it, and the next port activates it again:
@@ -75,6 +84,7 @@ public:
     // answer, so a stalled server (a stopped process, say) would hang the caller for ever. A
     // client that comes after the limit is closed on that thread. state says how it went; the
     // client is null unless the server answered, and null too when it answered but refused it.
+    // timeoutMs is the client's limit for every later request too.
     [[nodiscard]] static std::shared_ptr<LJackMidiClient> Open(const std::string& clientName, std::uint32_t timeoutMs,
                                                  JackServerState& state);
     // Deactivates the client (its process thread never runs again) and closes it. Every port
@@ -83,8 +93,8 @@ public:
     LJackMidiClient(const LJackMidiClient&) = delete;
     LJackMidiClient& operator=(const LJackMidiClient&) = delete;
 
-    // Set when the server shut the client down: nothing passes any more, and the driver opens a
-    // new client for its next device.
+    // Set when the server shut the client down or left a request unanswered past the limit:
+    // nothing passes any more, and the driver opens a new client for its next device.
     [[nodiscard]] bool IsServerGone() const;
 
     // Whether the server lists a port of that full name ("client:port").
@@ -126,27 +136,42 @@ public:
     static void HoldOutputsForTest(std::uint32_t milliseconds);
 
 private:
-    LJackMidiClient() = default;
+    LJackMidiClient();
     [[nodiscard]] static int Process(std::uint32_t frames, void* arg);
     static void OnShutdown(void* arg);
     // The idle thread: deactivates the client once the deadline set by the last port's removal
     // has passed with no port added.
     void RunIdleDeactivation();
 
+    // Runs call on the request thread (on this one when there is none) and waits for its end
+    // within mAnswerLimit. False when the server has not answered in time, now or before: it
+    // counts as gone from then on, and a call not yet answered is left to the request thread.
+    // A call holds nothing of the client's but the JACK library's objects and what it answers
+    // into, so that it may outlive the client.
+    bool AskServer(std::function<void()> call);
+    // The answer of call (which returns T) through AskServer; nothing when it did not come.
+    template <class T, class Call>
+    std::optional<T> AskServerFor(Call call);
+    struct Requests;
+    static void ServeRequests(const std::shared_ptr<Requests>& requests);
+
     struct Handle;
     std::unique_ptr<Handle> mHandle;
-    std::atomic<bool> mServerGone{false};
-    std::atomic<std::uint64_t> mPeriods{0};
-    // The first period from which every connection made so far carries.
-    std::atomic<std::uint64_t> mSettledAt{0};
+    // What the JACK library's own threads use (the process callback and the shut-down notice):
+    // a stalled client is never closed, so its process thread may run again whenever the server
+    // goes on, and this stays for it after the client is gone.
+    struct Served;
+    std::unique_ptr<Served> mServed;
+    // Set once a request was not answered within mAnswerLimit.
+    std::atomic<bool> mServerStalled{false};
+    std::chrono::milliseconds mAnswerLimit{kJackOpenTimeoutMs};
+    std::shared_ptr<Requests> mRequests;
+    std::thread mRequestThread;
     std::atomic<std::uint32_t> mNextPortNumber{1};
     std::uint32_t mSampleRate = 48000; // set once when the client opens
     // Serialises the requests to the server that the devices' threads make on the one client.
-    // Never taken by the process thread, nor together with mPortsLock.
+    // Never taken by the process thread, nor together with the list of served ports' lock.
     std::mutex mServerLock;
-    // The ports the process thread serves; held by it while it serves them.
-    std::mutex mPortsLock;
-    std::vector<Port*> mPorts;
     // Whether the client is active, and its ports in use. Guarded by mServerLock.
     bool mActive = false;
     std::size_t mPortCount = 0;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <thread>
 
 namespace
@@ -234,6 +235,50 @@ TEST_F(RtMidiJack, PausesBetweenMessagesHoldOnTheWireWhenPeriodsComeLate)
         for (std::size_t i = before + 1; i < before + kMessages; ++i)
             EXPECT_GE(arrivals[i] - arrivals[i - 1], kPauseUs) << "round " << round << ", message " << i - before;
     }
+}
+
+// A server stopped while a device is open (SIGSTOP) answers nothing: every request of the client
+// ends within its limit, the server then counts as gone, and closing the device and the client
+// never waits for it. (The port listings come from the client's own copy of the server's graph
+// and need no answer.)
+TEST_F(RtMidiJack, AStalledServerEndsEveryRequestWithinTheClientsLimit)
+{
+    PeerInput received;
+    JackServerState state = JackServerState::NotRunning;
+    std::shared_ptr<LJackMidiClient> client = LJackMidiClient::Open("Stalled Client", 1000, state);
+    ASSERT_TRUE(client);
+    const auto present = [] { return true; };
+    auto output = std::make_unique<LJackMidiOutput>(client, "Peer In:KRT25", present, nullptr, nullptr);
+    ASSERT_EQ(output->Open(), MMSYSERR_NOERROR);
+
+    ASSERT_TRUE(server.Pause());
+    struct Outcome
+    {
+        bool goneAfterClose = false;
+        bool presentAfterClose = true;
+        MidiResult openedAfterClose = MMSYSERR_NOERROR;
+    };
+    auto requests = std::async(std::launch::async,
+                               [&]
+                               {
+                                   Outcome outcome;
+                                   // Its port's disconnection is the first request.
+                                   output.reset();
+                                   outcome.goneAfterClose = client->IsServerGone();
+                                   LJackMidiOutput another(client, "Peer In:KRT25", present, nullptr, nullptr);
+                                   outcome.openedAfterClose = another.Open();
+                                   outcome.presentAfterClose = another.IsPresent();
+                                   client.reset();
+                                   return outcome;
+                               });
+    // Far beyond the client's limit; reached only when a request waits for the server.
+    const bool ended = requests.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    server.Resume();
+    ASSERT_TRUE(ended) << "a request waited for the stopped server";
+    const Outcome outcome = requests.get();
+    EXPECT_TRUE(outcome.goneAfterClose);
+    EXPECT_EQ(outcome.openedAfterClose, MMSYSERR_NODRIVER);
+    EXPECT_FALSE(outcome.presentAfterClose);
 }
 
 // Devices opened and closed again and again are ports of one JACK client, which the driver
