@@ -97,7 +97,7 @@ TEST(MidiSystemAbsent, StalledJackServerCountsAsAbsentAfterTheTimeLimit)
     ExpectOneLineNamingTheCause(run, "FirmwareUpdater: the JACK server does not answer");
 }
 
-TEST(MidiSystemAbsent, AJackServerStoppedInTheMiddleOfATransferEndsTheUnattendedRun)
+TEST(MidiSystemAbsent, StalledJackServerInTheMiddleOfATransferEndsTheRunAsAVanishedDevice)
 {
     if (HasAlsaSequencer())
         GTEST_SKIP() << "this machine has an ALSA sequencer";
