@@ -107,8 +107,10 @@ TEST(TwoUpdatersOverJack, TheSecondNeverReachesTheDeviceWhileTheFirstHoldsIt)
         fs::create_directories(caseFolder);
         fs::permissions(caseFolder, fs::perms::all);
         LChildProcess emulator;
+        // Each chunk's acknowledgement late: the first run holds the device for some seconds,
+        // long enough for a second start of a slow (instrumented) build to meet it.
         ASSERT_TRUE(emulator.Start({KRT25_EMULATOR_PATH, "--bootloader", "--updated-version", "1.2.1.6",
-                                    "--restart-ms", "200", "--summary"},
+                                    "--restart-ms", "200", "--fault", "C6:LateReply:0:400", "--summary"},
                                    (caseFolder / "emulator.log").string()));
         ASSERT_TRUE(emulator.WaitForOutput("ready", kEmulatorStartMs)) << emulator.ReadOutput();
 
@@ -143,6 +145,7 @@ TEST(TwoUpdatersOverJack, TheSecondNeverReachesTheDeviceWhileTheFirstHoldsIt)
         ASSERT_TRUE(two.Start(argv, (caseFolder / "second.log").string()));
         ownRuntime.reset();
         ASSERT_TRUE(NV::Test::PollUntil([&] { return !two.IsRunning(); }, kRunMs)) << two.ReadOutput();
+        ASSERT_TRUE(one.IsRunning()) << "the first run ended before the second one met it";
         EXPECT_EQ(ExitCode(two.GetExitStatus()), 0) << two.ReadOutput();
         const std::string said = two.ReadOutput();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
