@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace NV::Platform
 {
@@ -32,39 +33,33 @@ std::string BoundName(const std::string& name)
 
 MachineLock::MachineLock(const std::string& name) : mName(BoundName(name)) {}
 
-MachineLock::~MachineLock()
-{
-    Unlock();
-}
+MachineLock::~MachineLock() = default;
 
 MachineLock::Result MachineLock::TryLock()
 {
-    if (mDescriptor >= 0)
+    if (mSocket)
         return Result::Acquired;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket)
         return Result::Failed;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     // sun_path[0] stays 0: the abstract namespace, where the name's length is the address's.
     std::memcpy(address.sun_path + 1, mName.data(), mName.size());
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + mName.size());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0)
+    if (::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&address), length) != 0)
     {
         const int error = errno;
-        ::close(fd);
+        socket.Reset();
         errno = error;
         return error == EADDRINUSE ? Result::HeldByOther : Result::Failed;
     }
-    mDescriptor = fd;
+    mSocket = std::move(socket);
     return Result::Acquired;
 }
 
 void MachineLock::Unlock()
 {
-    if (mDescriptor < 0)
-        return;
-    ::close(mDescriptor);
-    mDescriptor = -1;
+    mSocket.Reset();
 }
 } // namespace NV::Platform

@@ -4,6 +4,8 @@
 // in the abstract namespace: binding fails while another process holds the name, no file is
 // left anywhere for another user to plant or remove, and the system frees the name when the
 // holder ends, however it ends.
+#include "Platform/FileDescriptor.h"
+
 #include <string>
 
 namespace NV::Platform
@@ -26,14 +28,14 @@ public:
     ~MachineLock();
 
     // Takes the lock without waiting. Acquired again when this object holds it already.
-    Result TryLock();
+    [[nodiscard]] Result TryLock();
     void Unlock();
-    bool IsLocked() const { return mDescriptor >= 0; }
+    [[nodiscard]] bool IsLocked() const { return mSocket.IsValid(); }
     // The name as bound (without the namespace's leading zero byte).
-    const std::string& GetName() const { return mName; }
+    [[nodiscard]] const std::string& GetName() const { return mName; }
 
 private:
     std::string mName;
-    int mDescriptor = -1;
+    FileDescriptor mSocket;
 };
 } // namespace NV::Platform
