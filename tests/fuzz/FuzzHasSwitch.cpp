@@ -1,8 +1,9 @@
 // Any command line against every switch of the program: the lookup must read nothing outside
 // the line, and what it answers must be true of the line. A switch counts only where an
 // argument starts (the line's start, or after a blank that no quoted piece holds; a quote opens
-// a piece at an argument's start or right after "=", the next quote closes it): the first
-// switch text found at such a place decides. The first byte picks the switch; the
+// a piece at an argument's start or right after "=", the next single quote closes it, and two
+// quotes in a row inside it are one quote of its text): the first switch text found at such a
+// place decides. The first byte picks the switch; the
 // rest are the line's characters, two bytes each (little-endian), so that letters whose case
 // mapping is not plain ASCII are reached as well.
 #include "FirmwareUpdater/Panel/Engine/HasSwitch.h"
@@ -45,7 +46,12 @@ std::size_t FirstSwitchAtArgumentStart(const std::wstring& upper, const std::wst
         const bool wasStart = atStart;
         atStart = false;
         if (quoted)
-            quoted = c != L'"';
+        {
+            if (c == L'"' && i + 1 < upper.size() && upper[i + 1] == L'"')
+                ++i;
+            else
+                quoted = c != L'"';
+        }
         else if (c == L' ')
             atStart = true;
         else if (c == L'"' && (wasStart || (i > 0 && upper[i - 1] == L'=')))
@@ -94,9 +100,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(end == text.size() || text[end] == L' ');
         return 0;
     }
-    // A value is a piece of the line, in the case it was typed in: unquoted it holds no blank,
-    // quoted no quote.
-    Check(text.find(got) != std::wstring::npos);
-    Check(got.find(L' ') == std::wstring::npos || got.find(L'"') == std::wstring::npos);
+    // A value is the piece of the line after the switch, in the case it was typed in: unquoted it
+    // holds no blank; quoted, it stands there with each of its quotes doubled.
+    if (end < text.size() && text[end] == L'"')
+    {
+        std::wstring doubled;
+        for (const wchar_t c : got)
+        {
+            doubled += c;
+            if (c == L'"')
+                doubled += L'"';
+        }
+        Check(text.compare(end + 1, doubled.size(), doubled) == 0);
+    }
+    else
+    {
+        Check(text.compare(end, got.size(), got) == 0);
+        Check(got.find(L' ') == std::wstring::npos);
+    }
     return 0;
 }
