@@ -397,6 +397,10 @@ void LKrt25Device::Reply(const MidiBytes& message, std::optional<Krt25Fault> fau
             mHeldReplies.push_back(message);
         }
         mTransport.ReplyHeld();
+        // A hold with a time limit ends by itself, so that a test that is slow to release it
+        // never outlasts the program's wait for the reply.
+        if (fault->delayMs > 0)
+            Schedule(fault->delayMs, [this] { ReleaseHeldReplies(); });
         return;
     }
     case Krt25FaultKind::LateReply:

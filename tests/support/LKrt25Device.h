@@ -59,7 +59,8 @@ enum class Krt25FaultKind
     ShortPayload,    // the reply's payload ends after its status byte
     VanishPorts,     // the ports go away instead of answering: for delayMs, or for good when 0;
                      // on C1 the device takes the update, but its restart lasts delayMs (or for ever)
-    HeldReply        // the reply waits until ReleaseHeldReplies (a test decides when it comes)
+    HeldReply        // the reply waits until ReleaseHeldReplies (a test decides when it comes),
+                     // or for delayMs at most when that is not 0
 };
 
 struct Krt25Fault

@@ -23,7 +23,8 @@
 // WrongCheckValue, WrongPosition, ShortPayload, VanishPorts and HeldReply, OCCURRENCE the
 // arrival it hits (1 by default; 0: every one) and DELAY_MS the delay of LateReply and
 // VanishPorts (0 by default; for VanishPorts: for good). A HeldReply prints "reply held" and
-// waits for a SIGUSR2, which sends every reply held so far.
+// waits for a SIGUSR2, which sends every reply held so far, or for DELAY_MS at most (0: no
+// limit).
 #include "tests/support/FlashDigest.h"
 #include "tests/support/JackSanitizerSuppressions.h"
 #include "tests/support/LJackFrameInput.h"
