@@ -126,7 +126,7 @@ public:
             Close();
             std::printf("ports away\n");
         }
-        else if (WaitForRelease() && Open())
+        else if (WaitForRelease() && OpenWithin(kReopenLimitMs))
             std::printf("ports back\n");
         std::fflush(stdout);
     }
@@ -136,6 +136,22 @@ public:
         std::printf("reply held\n");
         std::fflush(stdout);
     }
+
+    // A loaded JACK server may refuse a client for a moment, the more so right after the same
+    // client's close: a restart tries again for a while before the device stays away.
+    bool OpenWithin(unsigned limitMs)
+    {
+        for (unsigned waited = 0;; waited += kReopenStepMs)
+        {
+            if (Open())
+                return true;
+            if (waited >= limitMs)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kReopenStepMs));
+        }
+    }
+    static constexpr unsigned kReopenLimitMs = 10000;
+    static constexpr unsigned kReopenStepMs = 200;
 
     // With holding on, each restart's return waits for one release (a release given before the
     // restart counts), so that whoever drives the program decides when the device is back.
