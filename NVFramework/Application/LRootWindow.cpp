@@ -1,5 +1,6 @@
 #include "Application/LRootWindow.h"
 
+#include "Application/WindowCreation.h"
 #include "ControlBase/LAppSkin.h"
 #include "ControlBase/LControlFactory.h"
 #include "ControlBase/Placement.h"
@@ -172,6 +173,20 @@ RCPtr<LRootWindow> LRootWindow::FindOwnerRootWindow()
             return RCPtr<LRootWindow>(candidate);
     }
     return RCPtr<LRootWindow>();
+}
+
+bool LRootWindow::GetOwnerMonitorRect(RectT<std::int32_t>& monitor)
+{
+    const RCPtr<LRootWindow> owner = FindOwnerRootWindow();
+    if (!owner)
+        return false;
+    monitor = owner->GetMonitorRect();
+    return true;
+}
+
+std::int32_t LRootWindow::RunModalLoop()
+{
+    return ApplicationPlatform::RunHeldModalLoop(FindOwnerRootWindow(), RCPtr<LRootWindow>(this));
 }
 
 void LRootWindow::SetOSWindowState(bool flag, const RCPtr<LControl>& control, std::int32_t value)

@@ -64,7 +64,7 @@ public:
     // Reads the window rectangle again and invalidates the whole client area.
     void RefreshWindowSize();
     // The same, then the native window repaints at once; its answer (E_FAIL without it).
-    NVRESULT RefreshFromOSWindow();
+    NVRESULT RefreshFromOSWindow() override;
     // The native window's client area took this size: the root control follows.
     void OnWindowResized(std::int32_t width, std::int32_t height);
     // A client size the user asks for while sizing, in place, limited to what the root control's
@@ -80,12 +80,17 @@ public:
     // The application's root window (the last opened first) whose native window is this native
     // window's parent or owner; none without a native window or when none matches.
     RCPtr<LRootWindow> FindOwnerRootWindow();
+    // The owner's monitor rectangle; false without an owner.
+    bool GetOwnerMonitorRect(RectT<std::int32_t>& monitor) override;
+    // The native window's modal loop, this window held by its owner (when it has one) meanwhile.
+    std::int32_t RunModalLoop() override;
     // The native window's state: with the flag, only for a control that holds the keyboard focus.
     void SetOSWindowState(bool flag, const RCPtr<LControl>& control, std::int32_t value);
 
     // --- Ending --------------------------------------------------------------------------------
-    // A dialog root control is ended with 2 (cancel); any other window ends at the next idle
-    // pass with 0. E_FAIL when neither can happen.
+    // A dialog root control is ended with 2 (cancel), which its listeners may refuse; any other
+    // window ends at the next idle pass with 0. E_FAIL when the dialog stays open, or when a
+    // window without a native window has nothing to end.
     NVRESULT Close();
 
 protected:

@@ -308,13 +308,19 @@ std::int32_t RunModalRootWindow(LFrameworkApp& app, const RCPtr<LControl>& contr
     const std::int32_t index = CreateRootWindow(app, control, false, systemMenu, false, false);
     if (index < 0)
         return E_FAIL;
-    const RCPtr<LRootWindow> rootWindow = app.GetRootWindow(index);
-    if (active)
-        active->SetModalRootWindow(rootWindow);
+    return RunHeldModalLoop(active, app.GetRootWindow(index));
+}
+
+std::int32_t RunHeldModalLoop(const RCPtr<LRootWindow>& holder, const RCPtr<LRootWindow>& rootWindow)
+{
     IWindowOSServices* services = rootWindow ? rootWindow->GetOSServices() : nullptr;
-    const std::int32_t result = services != nullptr ? services->RunModalLoop() : E_FAIL;
-    if (active)
-        active->SetModalRootWindow(RCPtr<LRootWindow>());
+    if (services == nullptr)
+        return E_FAIL;
+    if (holder)
+        holder->SetModalRootWindow(rootWindow);
+    const std::int32_t result = services->RunModalLoop();
+    if (holder)
+        holder->SetModalRootWindow(RCPtr<LRootWindow>());
     return result;
 }
 } // namespace NV::ApplicationPlatform

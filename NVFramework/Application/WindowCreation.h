@@ -61,5 +61,8 @@ std::int32_t CreateRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control
 // The control's root window, owned by the active one, run as a modal loop: the loop's result,
 // or E_FAIL when the window cannot be made.
 std::int32_t RunModalRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control, bool systemMenu);
+// The root window's native modal loop, the holder (when given) holding the root window as its
+// modal child for the loop's length: the loop's result, or E_FAIL without a native window.
+std::int32_t RunHeldModalLoop(const RCPtr<LRootWindow>& holder, const RCPtr<LRootWindow>& rootWindow);
 } // namespace ApplicationPlatform
 } // namespace NV

@@ -59,6 +59,17 @@ public:
     // Asks the native window to end with the value at the next idle pass (a modal loop returns
     // it; a window that runs none is destroyed): 0, or E_FAIL without a native window.
     virtual NVRESULT SetPendingValue(std::int32_t value) = 0;
+    // Reads the window rectangle again, invalidates the whole client area and has the native
+    // window repaint at once, for a text that must show before the user-interface thread returns
+    // to its loop: the native window's answer, E_FAIL without one (the area is still invalidated).
+    virtual NVRESULT RefreshFromOSWindow() = 0;
+
+    // Modal runs. The monitor rectangle (x, y, width, height) of the application's root window
+    // that owns this one's native window: false when no root window owns it.
+    virtual bool GetOwnerMonitorRect(RectT<std::int32_t>& monitor) = 0;
+    // Runs the native window's modal loop, the owner holding this window for the loop's length:
+    // the value the loop ends with (see SetPendingValue), E_FAIL without a native window.
+    virtual std::int32_t RunModalLoop() = 0;
 
     // Pointer and keyboard state: Ctrl 0x1, Shift 0x8, Alt 0x40; buttons 0x1 left, 0x2 middle,
     // 0x4 right; the pointer in client coordinates.

@@ -359,6 +359,13 @@ NVRESULT LRootWindowBase::SetPendingValue(std::int32_t value)
     return S_OK;
 }
 
+NVRESULT LRootWindowBase::RefreshFromOSWindow()
+{
+    const RectT<std::int32_t> window = GetWindowRectCached();
+    InvalidateControlRect({0, 0, window.width, window.height});
+    return E_FAIL;
+}
+
 // --- Pointer and keyboard state ---------------------------------------------------------------
 
 std::uint32_t LRootWindowBase::GetModifierFlags()

@@ -65,6 +65,10 @@ public:
     std::int32_t PushControl(const RCPtr<LControl>& control) override;
     std::int32_t ProcessPlacementQueue(std::int32_t maximum) override;
     NVRESULT SetPendingValue(std::int32_t value) override;
+    // Without a native window: the whole client area invalidated, E_FAIL; no owner; no loop.
+    NVRESULT RefreshFromOSWindow() override;
+    bool GetOwnerMonitorRect(RectT<std::int32_t>&) override { return false; }
+    std::int32_t RunModalLoop() override { return E_FAIL; }
     std::uint32_t GetModifierFlags() override;
     std::uint32_t GetMouseButtons() override;
     PointT<std::int32_t> GetMousePosition() override;

@@ -3,7 +3,8 @@
 // from fields the test sets and records each call, by name and in order, in `calls`. It is
 // active and has the keyboard focus unless told otherwise; its DPI is 96 by 96 unless set; its
 // client area lies at `screenOrigin` on the screen with the size `clientSize`, and the point
-// conversions follow that. Ending its modal loop records the value (the window stays).
+// conversions follow that. Ending its modal loop records the value (the window stays); its modal
+// loop runs what the test gives it and returns the last value it was ended with.
 //
 // Attach makes a root window for it that it owns, as the window host does: its reference is
 // booked as the root window's self reference. `listed` stands for the application's list of root
@@ -14,6 +15,7 @@
 #include "tests/support/LRecordingRenderer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,8 @@ public:
     std::int32_t RunModalLoop() override
     {
         calls.push_back("RunModalLoop");
+        if (duringModalLoop)
+            duringModalLoop();
         return endedWith.empty() ? 0 : endedWith.back();
     }
     bool IsModal() override
@@ -208,6 +212,8 @@ public:
     std::uint32_t buttons = 0;
     NV::WindowHandle parent = nullptr;
     NV::CursorHandle cursor = nullptr;
+    // Runs inside RunModalLoop, as the loop's idle passes would.
+    std::function<void()> duringModalLoop;
 
     std::vector<std::string> calls;
     std::vector<std::wstring> titles;
