@@ -2,7 +2,6 @@
 
 #include "Application/LRootWindow.h"
 #include "Application/ProgramCursors.h"
-#include "Controls/LStatusBar.h"
 #include "FirmwareUpdater/Panel/UI/MainControl/LMainControl.h"
 #include "Utilities/Storage/UtfConversion.h"
 
@@ -46,16 +45,6 @@ NV::CursorHandle LApplication::LoadCursorByName(const String& name)
             return nullptr;
     }
     return LApplicationBase::LoadCursorByName(name);
-}
-
-NV::RCPtr<NV::LStatusBar> LApplication::GetStatusBar()
-{
-    const NV::RCPtr<NV::LRootWindow> mainWindow = GetRootWindow(0);
-    const NV::RCPtr<NV::LControl> root = mainWindow ? mainWindow->GetRootControl() : NV::RCPtr<NV::LControl>();
-    if (!root)
-        return NV::RCPtr<NV::LStatusBar>();
-    const NV::RCPtr<NV::LControl> child = root->FindChildByName(L"statusBar");
-    return NV::RCPtr<NV::LStatusBar>(dynamic_cast<NV::LStatusBar*>(child.Get()));
 }
 
 std::int32_t LApplication::GetSettingsHandle(std::int32_t which)

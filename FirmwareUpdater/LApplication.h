@@ -1,6 +1,6 @@
 #pragma once
 // LApplication: the updater's own application class. It names the main control and the settings
-// files, supplies the updater's cursors and status bar, registers the main window's control
+// files, supplies the updater's cursors, registers the main window's control
 // class, owns the update processor (which runs the engine and the unattended modes) and refuses
 // to exit while an update is being sent.
 #include "Application/LApplicationBase.h"
@@ -19,7 +19,6 @@ public:
     String GetVersionLabel() override { return L"1_0_0"; }
     String GetMainControlName() override { return L"mainControl"; }
     NV::CursorHandle LoadCursorByName(const String& name) override;
-    NV::RCPtr<NV::LStatusBar> GetStatusBar() override;
     // 0 the application settings (folder 2), 1 the user settings (folder 3), opened on first
     // request; 0 for any other value.
     std::int32_t GetSettingsHandle(std::int32_t which) override;

@@ -225,7 +225,9 @@ bool LFrameworkApp::IsExiting()
 
 RCPtr<LStatusBar> LFrameworkApp::GetStatusBar()
 {
-    return RCPtr<LStatusBar>();
+    const RCPtr<LRootWindow> mainWindow = GetRootWindow(0);
+    const ControlRCPtr root = mainWindow ? mainWindow->GetRootControl() : ControlRCPtr();
+    return root ? DynamicCast<LStatusBar>(root->FindChildByName(L"statusBar")) : RCPtr<LStatusBar>();
 }
 
 RCPtr<LRenderer> LFrameworkApp::GetMainRenderer()

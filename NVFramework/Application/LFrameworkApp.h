@@ -81,7 +81,7 @@ public:
     virtual String GetVersionLabel() = 0;
     virtual String GetMainControlName() = 0;
     virtual CursorHandle LoadCursorByName(const String& name) = 0;
-    // None here; an application with a status bar gives it.
+    // The main root control's child "statusBar" when it is a status bar; none without.
     virtual RCPtr<LStatusBar> GetStatusBar();
     virtual std::int32_t GetLanguageId() = 0;
     virtual NVRESULT GetSystemFont(String& faceName, float& size, std::int32_t& style) = 0;

@@ -10,12 +10,14 @@
 #include "Application/LFrameworkApp.h"
 #include "ControlBase/LControlFactory.h"
 #include "Controls/LButton.h"
+#include "Controls/LDialog.h"
 #include "Controls/LLabel.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LPanel.h"
 #include "Controls/LProgressBar.h"
 #include "Controls/LScrollView.h"
 #include "Controls/LScrollbar.h"
+#include "Controls/LStatusBar.h"
 #include "Controls/LToolTip.h"
 #include "Notification/LNotification.h"
 #include "ObjectBase/Exception.h"
@@ -80,7 +82,7 @@ constexpr CreateFunction kMenuListBoxItem = &Unavailable<"NV::LMenuListBoxItem">
 constexpr CreateFunction kComboMenu = &Unavailable<"NV::LComboMenu">;
 constexpr CreateFunction kMainMenu = &CreateControl<LMainMenu>;
 constexpr CreateFunction kFileDropper = &Unavailable<"NV::LFileDropper">;
-constexpr CreateFunction kStatusBar = &Unavailable<"NV::LStatusBar">;
+constexpr CreateFunction kStatusBar = &CreateControl<LStatusBar>;
 constexpr CreateFunction kSplitterH = &Unavailable<"NV::LSplitterH">;
 constexpr CreateFunction kSplitterV = &Unavailable<"NV::LSplitterV">;
 constexpr CreateFunction kLevelMeter = &Unavailable<"NV::LLevelMeter">;
@@ -89,7 +91,7 @@ constexpr CreateFunction kTreeView = &Unavailable<"NV::LTreeView">;
 constexpr CreateFunction kTreeViewItem = &Unavailable<"NV::LTreeViewItem">;
 constexpr CreateFunction kDropper = &Unavailable<"NV::LDropper">;
 constexpr CreateFunction kScrollView = &CreateControl<LScrollView>;
-constexpr CreateFunction kDialog = &Unavailable<"NV::LDialog">;
+constexpr CreateFunction kDialog = &CreateControl<LDialog>;
 constexpr CreateFunction kRadioButtonPanel = &Unavailable<"NV::LRadioButtonPanel">;
 constexpr CreateFunction kGraph = &Unavailable<"NV::LGraph">;
 constexpr CreateFunction kMultiStateButton = &Unavailable<"NV::LMultiStateButton">;

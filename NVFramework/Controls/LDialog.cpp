@@ -1,15 +1,132 @@
 #include "Controls/LDialog.h"
 
 #include "ControlBase/IRootWindow.h"
+#include "Notification/NotificationNames.h"
+#include "ObjectBase/Exception.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 namespace NV
 {
-LDialog::LDialog(const ControlRCPtr& parent, const String& name) : LControl(parent, name) {}
+LDialog::LDialog(const ControlRCPtr& parent, const String& name) : LScrollView(parent, name) {}
+
+NVRESULT LDialog::OnNotification(const NotificationDistributorRCPtr& sender,
+                                 const ConstNotificationRCPtr& notification)
+{
+    OwnHandlers::Member member = nullptr;
+    if (IsCreated() && mDialogHandlers && notification &&
+        mDialogHandlers->Find(sender.Get(), notification->GetID(), member) &&
+        (this->*member)(sender, notification) != 0)
+        return S_OK;
+    return LScrollView::OnNotification(sender, notification);
+}
+
+NVRESULT LDialog::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
+{
+    if (mDialogHandlers)
+        mDialogHandlers->Erase(distributor.Get(), id);
+    return LScrollView::OnDistributorGoingAway(distributor, id);
+}
+
+NVRESULT LDialog::Initialize()
+{
+    const NVRESULT result = LScrollView::Initialize();
+    if (result < 0)
+        return result;
+    try
+    {
+        mDialogHandlers = MakeRC<OwnHandlers>(this);
+        for (const StandardButton& button : kStandardButtons)
+        {
+            const ControlRCPtr child = FindChildByName(button.name);
+            if (!child)
+                continue;
+            const NotificationDistributorRCPtr sender(static_cast<LNotificationDistributor*>(child.Get()));
+            if (mDialogHandlers->RegisterForNotification(&LDialog::OnButtonClick, sender, NID_LEFT_CLICK) < 0)
+                ThrowIfFailed(E_FAIL, "NV::LDialog::Initialize", kSource, __LINE__);
+        }
+    }
+    catch (const std::runtime_error&)
+    {
+        return E_FAIL;
+    }
+    return result;
+}
+
+NVRESULT LDialog::OnButtonClick(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr&)
+{
+    const ControlRCPtr button(dynamic_cast<LControl*>(sender.Get()));
+    if (!button || button->GetName().IsEmpty())
+        return 1;
+    for (const StandardButton& standard : kStandardButtons)
+    {
+        if (button->GetName() != String(standard.name))
+            continue;
+        // OK and Close confirm what the dialog shows: a control that refuses to give up the
+        // focus (an entry it cannot accept) keeps the dialog open.
+        if (standard.result == 1 && button->SetFocus(true) < 0)
+            return 1;
+        EndDialog(standard.result);
+        return 1;
+    }
+    return 1;
+}
+
+RCPtr<LCancelArgs> LDialog::SendClosing()
+{
+    const RCPtr<LCancelArgs> args = MakeRC<LCancelArgs>();
+    PostNotificationNamed(NID_DIALOG_CLOSING, args);
+    return args;
+}
 
 bool LDialog::EndDialog(std::int32_t result)
 {
+    const ControlRCPtr hold(this);
     mResult = result;
+    if (SendClosing()->cancel)
+        return false;
+    // Without a root window, or with one that has no native window, there is no loop to end.
+    if (const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef())
+        rootWindow->SetPendingValue(result);
+    PostNotificationNamed(NID_DIALOG_CLOSED);
+    OnDialogEnded();
+    return true;
+}
+
+void LDialog::OnDialogEnded() {}
+
+std::int32_t LDialog::RunModal()
+{
     const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef();
-    return rootWindow && rootWindow->SetPendingValue(result) >= 0;
+    if (!rootWindow || rootWindow->GetRootControl().Get() != this)
+        return E_FAIL;
+    const ControlRCPtr hold(this);
+    // Without an owner there is no monitor to keep the window on: it stays where it is.
+    RectT<std::int32_t> monitor;
+    if (rootWindow->GetOwnerMonitorRect(monitor))
+        rootWindow->SetWindowRect(ClampToMonitor(rootWindow->GetWindowRectCached(), monitor));
+    return rootWindow->RunModalLoop();
+}
+
+RectT<std::int32_t> LDialog::ClampToMonitor(const RectT<std::int32_t>& window,
+                                            const RectT<std::int32_t>& monitor)
+{
+    // 64-bit sums: edges near the 32-bit limits must not wrap.
+    std::int64_t x = std::max<std::int64_t>(window.x, monitor.x);
+    std::int64_t y = std::max<std::int64_t>(window.y, monitor.y);
+    const std::int64_t right = static_cast<std::int64_t>(monitor.x) + monitor.width;
+    const std::int64_t bottom = static_cast<std::int64_t>(monitor.y) + monitor.height;
+    if (x + window.width > right)
+        x = right - window.width;
+    if (y + window.height > bottom)
+        y = bottom - window.height;
+    const auto saturate = [](std::int64_t value)
+    {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    };
+    return {saturate(x), saturate(y), window.width, window.height};
 }
 } // namespace NV

@@ -8,8 +8,11 @@
 #include "ControlBase/LControlFactory.h"
 #include "ControlBase/LLayoutDescriptor.h"
 #include "Controls/LAppEditDlg.h"
+#include "Controls/LLabel.h"
+#include "Controls/LStatusBar.h"
 #include "Notification/LNotificationClient.h"
 #include "Renderer/ApplicationServices.h"
+#include "Settings/LStringTable.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
 #include "tests/Application/ApplicationTesting.h"
@@ -313,6 +316,35 @@ TEST_F(FrameworkAppTest, AWaitCursorLandsOnTheActiveWindowAndNestedOnesRestoreWh
     EXPECT_EQ(0u, main.Count("SetCursor"));
     // Without a status bar there is nowhere to show the caption.
     EXPECT_EQ(E_FAIL, app->SetStatusBarText(L"caption", true));
+}
+
+// The main window's "statusBar" shows a wait cursor's caption at once, repainted before the
+// work begins, and gets its own text back by a post, at the next idle pass.
+TEST_F(FrameworkAppTest, AWaitCursorsCaptionShowsOnTheMainWindowsStatusBarAtOnce)
+{
+    FakeOSWindow& main = AddWindow(true);
+    const auto root = ControlTesting::LProbeControl::Make(NV::ControlRCPtr(), L"mainControl");
+    main.rootWindow->SetRootControl(root);
+    const auto bar = NV::MakeRC<NV::LStatusBar>(NV::ControlRCPtr(root), WString(L"statusBar"));
+    const auto label = NV::MakeRC<NV::LLabel>(NV::ControlRCPtr(bar), WString(L"label1"));
+    NV::StringEntryMap entries;
+    entries[WString(L"LABEL")].texts[NV::LStringTable::kEnglish] = WString(L"Ready");
+    label->SetStringTable(NV::MakeRC<NV::LStringTable>(entries));
+    ASSERT_EQ(bar->Initialize(), S_OK);
+    bar->SetCreated(true);
+    label->SetCreated(true);
+    ASSERT_EQ(app->GetStatusBar().Get(), bar.Get());
+
+    main.calls.clear();
+    {
+        const NV::LWaitCursor wait(L"Working...");
+        EXPECT_EQ(label->GetText(), WString(L"Working..."));
+        EXPECT_EQ(main.Count("Redraw"), 1u);
+    }
+    EXPECT_EQ(label->GetText(), WString(L"Working...")) << "given back by a post";
+    main.rootWindow->ProcessIdle(true);
+    EXPECT_EQ(label->GetText(), WString(L"Ready"));
+    root->GetChildren().RemoveAll();
 }
 
 TEST_F(FrameworkAppTest, ASkinChangeLeavesEditorWindowsAloneAndKeepsTheFocus)

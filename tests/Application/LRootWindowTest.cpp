@@ -6,6 +6,7 @@
 #include "Controls/LDialog.h"
 #include "ControlBase/LLayoutDescriptor.h"
 #include "Notification/LNotificationReceiver.h"
+#include "Notification/NotificationNames.h"
 #include "Settings/LStringTable.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
@@ -41,17 +42,20 @@ public:
     int ticks = 0;
 };
 
-// A dialog that records how it was ended instead of ending.
-class LRecordingDialog : public NV::LDialog
+// Keeps every dialog it hears open.
+class LVeto : public NV::LNotificationReceiver
 {
 public:
-    using LDialog::LDialog;
-    bool EndDialog(std::int32_t result) override
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr& n) override
     {
-        ended.push_back(result);
-        return true;
+        if (const RCPtr<NV::LCancelArgs> args = NV::DynamicCast<NV::LCancelArgs>(n->GetPayload()))
+            args->cancel = true;
+        return S_OK;
     }
-    std::vector<std::int32_t> ended;
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor, const wchar_t* id) override
+    {
+        return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
+    }
 };
 
 // Counts a notification delivered to the window's subscribers.
@@ -178,15 +182,20 @@ TEST(LRootWindowTest, RootControlHotKeysPostToTheWindowsQueue)
 TEST(LRootWindowTest, ClosingEndsADialogWithCancelAndAnyOtherWindowAtTheNextPass)
 {
     {
+        // A dialog is ended with cancel, unless a listener keeps it open.
         Window window;
-        const RCPtr<LRecordingDialog> dialog(new LRecordingDialog(ControlRCPtr(), WString(L"dialog")));
+        const auto dialog = NV::MakeRC<NV::LDialog>(ControlRCPtr(), WString(L"dialog"));
         dialog->SetCreated(true);
         window.root()->SetRootControl(dialog);
-        EXPECT_EQ(window.root()->Close(), S_OK);
-        EXPECT_EQ(dialog->ended, std::vector<std::int32_t>{2});
+        const auto veto = NV::MakeRC<LVeto>();
+        dialog->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(veto), NV::NID_DIALOG_CLOSING);
+        EXPECT_EQ(window.root()->Close(), E_FAIL);
+        EXPECT_EQ(dialog->GetResult(), 2);
         EXPECT_FALSE(window.root()->HasPendingEnd());
+        dialog->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(veto), NV::NID_DIALOG_CLOSING);
+        EXPECT_EQ(window.root()->Close(), S_OK);
         window.root()->ProcessIdle(true);
-        EXPECT_TRUE(window.os.endedWith.empty());
+        EXPECT_EQ(window.os.endedWith, std::vector<std::int32_t>{2});
     }
     {
         Window window;
@@ -206,11 +215,17 @@ TEST(LRootWindowTest, ClosingEndsADialogWithCancelAndAnyOtherWindowAtTheNextPass
         window.root()->ProcessIdle(false);
         EXPECT_EQ(window.os.endedWith, (std::vector<std::int32_t>{0, 6}));
     }
-    // Without a native window nothing can end.
+    // Without a native window nothing can end; a dialog there still ends, with nothing to stop.
     const RCPtr<LRootWindow> alone = LRootWindow::Create(NV::MakeRC<RendererTesting::LRecordingRenderer>(), nullptr);
     EXPECT_EQ(alone->SetPendingValue(3), E_FAIL);
     EXPECT_EQ(alone->Close(), E_FAIL);
     EXPECT_FALSE(alone->HasPendingEnd());
+    const auto dialog = NV::MakeRC<NV::LDialog>(ControlRCPtr(), WString(L"dialog"));
+    alone->SetRootControl(dialog);
+    EXPECT_EQ(alone->Close(), S_OK);
+    EXPECT_EQ(dialog->GetResult(), 2);
+    EXPECT_FALSE(alone->HasPendingEnd());
+    alone->SetRootControl(ControlRCPtr());
 }
 
 // A paint that arrives while a draw is under way on the context asks the native window to
