@@ -1,0 +1,191 @@
+// A dialog of the framework run modally over the main window on a real X display, driven by the
+// display's pointer as a user would: a click on the main window's EXIT button while the dialog
+// runs goes nowhere (and reaches it once the dialog is gone), a click on the dialog's Cancel
+// button ends it with 2. A screenshot of the dialog over the main window goes to the build tree
+// for a person to look at. Skipped without a display.
+#include "tests/Application/Display/DisplayTesting.h"
+#include "tests/support/DisplaySanitizerSuppressions.h"
+
+#include "Controls/LDialog.h"
+#include "Notification/LNotificationReceiver.h"
+#include "Notification/NotificationNames.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+using namespace WindowTesting;
+namespace P = NV::Platform;
+
+// A dialog with OK and Cancel on a light face.
+std::string DialogSkin()
+{
+    std::string looks;
+    for (int i = 0; i < 14; ++i)
+        looks += std::string(i == 0 ? "" : ",") + "\"ButtonFace\"";
+    const auto button = [](const char* name, const char* text, int x)
+    {
+        return std::string(R"({"name": ")") + name + R"(", "class": "Framework.Button", "skin": "Plain",
+            "layout": {"clip": true, "zOrder": 0, "tabStop": 1, "visible": true, "lOrder": 0,
+                "xPlacement": {"position": {"anchor": 0, "docked": false, "relOffset": 0, "absOffset": )" +
+               std::to_string(x) + R"(, "reference": "client"},
+                    "size": {"relOffset": 0, "absOffset": 100, "reference": "self"},
+                    "minSize": {"relOffset": 0, "absOffset": 0, "reference": "self"},
+                    "maxSize": {"relOffset": 0, "absOffset": 0, "reference": "self"}},
+                "yPlacement": {"position": {"anchor": 0, "docked": false, "relOffset": 0, "absOffset": 90,
+                                            "reference": "client"},
+                    "size": {"relOffset": 0, "absOffset": 32, "reference": "self"},
+                    "minSize": {"relOffset": 0, "absOffset": 0, "reference": "self"},
+                    "maxSize": {"relOffset": 0, "absOffset": 0, "reference": "self"}}},
+            "stringTable": [{"id": "LABEL", "strings": [{"lcid": 9, "text": ")" +
+               text + R"("}]}]})";
+    };
+    return R"({"colorizers": [{"name": "Face", "type": "solid", "color": "#E8E8E8FF"},
+                       {"name": "Key", "type": "solid", "color": "#3060A0FF"},
+                       {"name": "Ink", "type": "solid", "color": "#FFFFFFFF"}],
+        "parts": [{"name": "Face", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Face"},
+                  {"name": "Key", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Key"},
+                  {"name": "Ink", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Ink"}],
+        "looks": [{"name": "DialogFace", "clientPart": {"name": "Face", "offsetLeft": 0, "offsetTop": 0,
+                                                        "offsetRight": 0, "offsetBottom": 0}},
+                  {"name": "ButtonFace", "clientPart": {"name": "Key", "offsetLeft": 0, "offsetTop": 0,
+                                                        "offsetRight": 0, "offsetBottom": 0},
+                   "text": {"xAlignment": 0.5, "xRelOffset": [0, 1], "xAbsOffset": [0, 0], "yAlignment": 0.5,
+                            "yRelOffset": [0, 1], "yAbsOffset": [0, 0], "part": "Ink"}}],
+        "controls": [{"class": "Framework.Button", "skin": "Plain", "lookList": [)" +
+           looks + R"(]},
+            {"class": "Framework.Dialog", "skin": "Plain", "lookList": ["DialogFace"], "subControls": [)" +
+           button("buttonOK", "OK", 40) + "," + button("buttonCancel", "Cancel", 180) + R"(]}],
+        "skins": [{"name": "S", "subControls": [
+            {"name": "dialog", "class": "Framework.Dialog", "skin": "Plain",
+             "layout": {"clip": true, "zOrder": 0, "tabStop": 0, "visible": true, "lOrder": 0,
+                "xPlacement": {"position": {"anchor": 0, "docked": false, "relOffset": 0, "absOffset": 250,
+                                            "reference": "parent"},
+                    "size": {"relOffset": 0, "absOffset": 320, "reference": "self"},
+                    "minSize": {"relOffset": 0, "absOffset": 320, "reference": "self"},
+                    "maxSize": {"relOffset": 0, "absOffset": 320, "reference": "self"}},
+                "yPlacement": {"position": {"anchor": 0, "docked": false, "relOffset": 0, "absOffset": 150,
+                                            "reference": "parent"},
+                    "size": {"relOffset": 0, "absOffset": 150, "reference": "self"},
+                    "minSize": {"relOffset": 0, "absOffset": 150, "reference": "self"},
+                    "maxSize": {"relOffset": 0, "absOffset": 150, "reference": "self"}}},
+             "stringTable": [{"id": "LABEL", "strings": [{"lcid": 9, "text": "Discard the changes?"}]}]}]}]})";
+}
+
+class LExitClickCounter : public NV::LNotificationReceiver
+{
+public:
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr&) override
+    {
+        ++count;
+        return S_OK;
+    }
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
+    {
+        return distributor->UnregisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(this), id);
+    }
+    int count = 0;
+};
+
+class DialogOnDisplayTest : public ShippedWindowOnDisplay
+{
+protected:
+    static int XdoTool(const std::string& arguments)
+    {
+        return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
+    }
+    // A click of the display's pointer on the middle of the control of the window.
+    static int ClickOn(NV::OSWindow* host, const NV::ControlRCPtr& control)
+    {
+        const NV::PointT<double> origin = control->GetOriginInRoot();
+        const NV::RectT<double> rect = control->GetRect();
+        NV::PointT<std::int32_t> screen;
+        host->ClientToScreen(screen, {static_cast<std::int32_t>(origin.x + rect.width / 2),
+                                      static_cast<std::int32_t>(origin.y + rect.height / 2)});
+        return XdoTool("mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y) + " click 1");
+    }
+};
+
+TEST_F(DialogOnDisplayTest, AModalDialogIgnoresClicksOnItsOwnerAndEndsWithCancel)
+{
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    factory->RegisterControlClass(NV::LDialog::kClassName, &NV::CreateControl<NV::LDialog>);
+    const nlohmann::json document = nlohmann::json::parse(DialogSkin());
+    NV::ControlSkinCache cache;
+    NV::JsonSkinReadContext context(L"", document, cache);
+    const NV::RCPtr<NV::LApplicationDescriptor> dialogSkin = context.ReadApplication();
+    const NV::RCPtr<NV::LControlDescriptor> descriptor =
+        factory->GetSkinDescriptor(L"dialog", *dialogSkin->GetSkins().GetAt(0));
+    ASSERT_TRUE(descriptor);
+    const NV::RCPtr<NV::LDialog> dialog =
+        NV::DynamicCast<NV::LDialog>(factory->CreateControl(descriptor, NV::ControlRCPtr()));
+    ASSERT_TRUE(dialog);
+    dialog->CalculatePlacement();
+    const std::int32_t index = app->CreateRootWindow(NV::ControlRCPtr(dialog), false, true, false, false);
+    ASSERT_GE(index, 0);
+    NV::OSWindow* dialogHost = NV::OSWindow::FromServices(app->GetRootWindow(index)->GetOSServices());
+    ASSERT_NE(dialogHost, nullptr);
+
+    const NV::ControlRCPtr exit = MainProbe()->FindChildByName(L"buttonExit");
+    ASSERT_TRUE(exit);
+    const auto exitClicks = NV::MakeRC<LExitClickCounter>();
+    ASSERT_GE(exit->RegisterForNotification(exitClicks, NV::NID_LEFT_CLICK), 0);
+    const NV::ControlRCPtr cancel = dialog->FindChildByName(L"buttonCancel");
+    ASSERT_TRUE(cancel);
+
+    // The user's steps, one per tick of a timer that runs inside the dialog's loop.
+    int token = 0;
+    int tick = 0;
+    int exitClicksWhileOpen = -1;
+    P::MessageLoop::SetTargetHandler(&token,
+                                     [&](const P::LoopMessage&)
+                                     {
+                                         ++tick;
+                                         if (tick == 2)
+                                         {
+                                             EXPECT_EQ(ClickOn(main, exit), 0);
+                                         }
+                                         else if (tick == 4)
+                                         {
+                                             exitClicksWhileOpen = exitClicks->count;
+#ifdef WINDOW_SCREENSHOT_DIR
+                                             const std::string command =
+                                                 std::string("mkdir -p '") + WINDOW_SCREENSHOT_DIR +
+                                                 "' && import -window root '" + WINDOW_SCREENSHOT_DIR +
+                                                 "/ModalDialog.png' 2>/dev/null";
+                                             EXPECT_EQ(std::system(command.c_str()), 0) << command;
+#endif
+                                             EXPECT_EQ(ClickOn(dialogHost, cancel), 0);
+                                         }
+                                         else if (tick == 40)
+                                         {
+                                             // The click never arrived: end the loop all the same.
+                                             app->GetRootWindow(index)->SetPendingValue(-99);
+                                         }
+                                     });
+    P::MessageLoop::SetTimer(&token, 1, 150);
+    const std::int32_t result = dialog->RunModal();
+    P::MessageLoop::KillTimer(&token, 1);
+    P::MessageLoop::RemoveTargetHandler(&token);
+
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(dialog->GetResult(), 2);
+    EXPECT_EQ(exitClicksWhileOpen, 0);
+    EXPECT_EQ(app->GetRootWindowCount(), 1);
+    EXPECT_FALSE(main->IsInputDisabled());
+
+    // The same click reaches EXIT once the dialog is gone.
+    ASSERT_EQ(ClickOn(main, exit), 0);
+    for (int i = 0; i < 5; ++i)
+    {
+        SDL_Delay(20);
+        Pump();
+    }
+    EXPECT_EQ(exitClicks->count, 1);
+    exit->UnregisterForNotification(exitClicks, NV::NID_LEFT_CLICK);
+}
+} // namespace
