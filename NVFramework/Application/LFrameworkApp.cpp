@@ -84,6 +84,12 @@ public:
     LGlobalHotKeyManager* GetGlobalHotKeys() override { return mApp.mHotKeys.Get(); }
     LControlFactory* GetControlFactory() override { return mApp.mFactory.Get(); }
     LNotificationCenter* GetNotificationCenter() override { return NV::GetNotificationDistributor().Get(); }
+    void RunWithWaitCursor(const String& caption, const std::function<void()>& work) override
+    {
+        const LWaitCursor waitCursor(caption);
+        if (work)
+            work();
+    }
 
 private:
     LFrameworkApp& mApp;

@@ -126,6 +126,12 @@ LNotificationCenter* LApplicationServices::GetNotificationCenter()
     return nullptr;
 }
 
+void LApplicationServices::RunWithWaitCursor(const StringT<wchar_t, char>&, const std::function<void()>& work)
+{
+    if (work)
+        work();
+}
+
 LApplicationServices* SetApplicationServices(LApplicationServices* services)
 {
     LApplicationServices* const previous = gServices;

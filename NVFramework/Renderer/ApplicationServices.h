@@ -22,6 +22,7 @@
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace NV
 {
@@ -99,6 +100,10 @@ public:
     // The application's notification center; none without a shell (the control tree then uses
     // the process's "application" center).
     virtual LNotificationCenter* GetNotificationCenter();
+    // Runs the work under the wait cursor, with the caption in the status bar, and restores both
+    // afterwards (a wait the user is to see, such as loading a long choice list). Without a
+    // shell the work just runs.
+    virtual void RunWithWaitCursor(const StringT<wchar_t, char>& caption, const std::function<void()>& work);
 
 private:
     std::uint32_t mLastMs = 0;

@@ -20,7 +20,7 @@
 // calls, the control factory the test sets, cursors named by the test (LoadCursorByName answers
 // a distinct handle per name and records the names), the root windows a test makes active and
 // the application's global hot keys, which the test fills and whose commands globalHotKeyPosts
-// records.
+// records, and the captions of the work run under the wait cursor.
 // CApplicationServicesScope installs it for the life of a scope.
 //
 // Controls react to notifications only once created (LControl::SetCreated); test controls are
@@ -36,6 +36,7 @@
 #include "tests/support/LRecordingRenderer.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,6 +86,15 @@ public:
     NV::RectT<std::int32_t> GetVirtualScreenRect() override { return virtualScreen; }
     NV::LGlobalHotKeyManager* GetGlobalHotKeys() override { return globalHotKeys.Get(); }
     NV::LControlFactory* GetControlFactory() override { return controlFactory; }
+    // Records the caption, and whether the work ran inside, then runs it.
+    void RunWithWaitCursor(const NV::StringT<wchar_t, char>& caption, const std::function<void()>& work) override
+    {
+        waitCursorCaptions.push_back(caption.GetBuffer());
+        ++waitCursorDepth;
+        if (work)
+            work();
+        --waitCursorDepth;
+    }
     NV::CursorHandle LoadCursorByName(const wchar_t* name) override
     {
         const std::wstring text = name != nullptr ? name : L"";
@@ -120,6 +130,9 @@ public:
     NV::IRootWindow* firstRootWindow = nullptr;
     NV::RectT<std::int32_t> virtualScreen{0, 0, 1920, 1080};
     std::vector<std::wstring> loadedCursors;
+    // The captions of the waits run under the wait cursor, and how many are running now.
+    std::vector<std::wstring> waitCursorCaptions;
+    std::int32_t waitCursorDepth = 0;
     const NV::RCPtr<LCommandRecorder> globalHotKeyPosts = NV::MakeRC<LCommandRecorder>();
     NV::RCPtr<NV::LGlobalHotKeyManager> globalHotKeys =
         NV::MakeRC<NV::LGlobalHotKeyManager>(globalHotKeyPosts);
