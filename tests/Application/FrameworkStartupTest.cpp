@@ -5,6 +5,7 @@
 #include "ControlBase/LAppSkin.h"
 #include "ControlBase/LApplicationDescriptor.h"
 #include "ControlBase/LControlFactory.h"
+#include "Controls/LListBoxItem.h"
 #include "Controls/LScrollbar.h"
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationClient.h"
@@ -146,6 +147,9 @@ TEST_F(FrameworkStartupTest, RegistersTheFrameworkClassesInOrderAndListsTheFrame
         EXPECT_EQ(creator, factory->CreatorOf(name.GetBuffer())) << name.ToCharString().GetBuffer();
     // No overlay-button class of its own: a list-box item.
     EXPECT_EQ(factory->CreatorOf(L"Framework.ListBoxItem"), factory->CreatorOf(L"Framework.OverlayButton"));
+    const NV::ControlRCPtr overlay =
+        factory->CreateControl(CreationTesting::Describe(L"Framework.OverlayButton", L"overlay"), NV::ControlRCPtr());
+    EXPECT_NE(nullptr, dynamic_cast<NV::LListBoxItem*>(overlay.Get()));
 
     const NV::StringArrayT<wchar_t, char>& names = app->GetControlClassNames();
     ASSERT_EQ(39u, names.GetCount());
