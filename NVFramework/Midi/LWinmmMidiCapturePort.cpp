@@ -38,7 +38,8 @@ void LWinmmMidiCapturePort::SysExBuffer::Unprepare()
 {
     if (handle == nullptr)
         return;
-    handle->UnprepareHeader(header);
+    // Nothing more can be done for a buffer that the device will not give back.
+    (void)handle->UnprepareHeader(header);
     handle = nullptr;
 }
 
@@ -106,8 +107,9 @@ void LWinmmMidiCapturePort::Close()
         return;
     // Set before the device stops, so the buffers that the reset hands back stay out of it.
     mClosing = true;
-    mHandle->Stop();
-    mHandle->Reset();
+    // The device goes whatever it answers: a failure here leaves nothing to undo.
+    (void)mHandle->Stop();
+    (void)mHandle->Reset();
     UnprepareAll();
     mHandle.reset();
     // The device is closed and its callbacks have ended. A message cut short by the close is

@@ -482,7 +482,8 @@ NVRESULT LWinmmMidiComm::SendToPort(const PortRCPtr& portBase, const void* bytes
     bool sent = handle->LongMessage(header) == MMSYSERR_NOERROR;
     if (sent)
         sent = port->WaitDone(timeout) != WAIT_TIMEOUT;
-    handle->UnprepareHeader(header);
+    // The outcome is the message's; a buffer that cannot be unprepared changes nothing of it.
+    (void)handle->UnprepareHeader(header);
     port->SetDone();
     return sent ? static_cast<NVRESULT>(length) : E_FAIL;
 }

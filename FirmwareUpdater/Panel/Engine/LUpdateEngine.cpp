@@ -208,7 +208,8 @@ NVRESULT LUpdateEngine::QueryNormalFirmware(DeviceDefinitionEx&, const PortRCPtr
             continue;
         }
         if (mMidi)
-            mMidi->Send(output, message);
+            // A message that is not sent shows as the reply that does not come.
+            (void)mMidi->Send(output, message);
         if (mQueryAnsweredEvent.Wait(mWaits.deviceQueryMs) != WAIT_TIMEOUT)
         {
             if (mNormalReplyEvent.IsSignalled())
@@ -232,14 +233,16 @@ bool LUpdateEngine::IsBootloaderPresent(const WString& inName, const WString& ou
     PortRCPtr output;
     if (mMidi)
     {
-        mMidi->OpenInputPort(inName, input, mAllowSeveral);
-        mMidi->OpenOutputPort(outName, output, mAllowSeveral);
+        // A port that does not open stays null, which is checked below.
+        (void)mMidi->OpenInputPort(inName, input, mAllowSeveral);
+        (void)mMidi->OpenOutputPort(outName, output, mAllowSeveral);
     }
     // Connected ports that cannot be asked count as the bootloader's.
     if (!mMidi || !input || !output || built < 0)
         return true;
     mBootloaderReplyEvent.Reset();
-    mMidi->Send(output, message);
+    // A message that is not sent shows as the reply that does not come.
+    (void)mMidi->Send(output, message);
     mBootloaderReplyEvent.Wait(mWaits.deviceQueryMs);
     return mBootloaderReplyEvent.IsSignalled();
 }
@@ -258,8 +261,9 @@ NVRESULT LUpdateEngine::ProbeDevice(DeviceDefinitionEx& record)
         PortRCPtr output;
         if (mMidi)
         {
-            mMidi->OpenInputPort(record.definition.normalInPort, input, mAllowSeveral);
-            mMidi->OpenOutputPort(record.definition.normalOutPort, output, mAllowSeveral);
+            // A port that does not open stays null, which is checked below.
+            (void)mMidi->OpenInputPort(record.definition.normalInPort, input, mAllowSeveral);
+            (void)mMidi->OpenOutputPort(record.definition.normalOutPort, output, mAllowSeveral);
         }
         const NVRESULT r = QueryNormalFirmware(record, input, output);
         {

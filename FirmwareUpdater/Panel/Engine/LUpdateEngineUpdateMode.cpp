@@ -199,8 +199,9 @@ NVRESULT LUpdateEngine::RequestUpdateMode()
     PortRCPtr output;
     if (mMidi)
     {
-        mMidi->OpenInputPort(record.definition.normalInPort, input, mAllowSeveral);
-        mMidi->OpenOutputPort(record.definition.normalOutPort, output, mAllowSeveral);
+        // A port that does not open stays null, which is checked below.
+        (void)mMidi->OpenInputPort(record.definition.normalInPort, input, mAllowSeveral);
+        (void)mMidi->OpenOutputPort(record.definition.normalOutPort, output, mAllowSeveral);
     }
     NV::Array<signed char> message;
     if (BuildEnterUpdateModeRequest(message) < 0)
@@ -234,8 +235,9 @@ NVRESULT LUpdateEngine::RunUpdate(const UpdateRunInputs& inputs)
     PortRCPtr output;
     if (!mMidi)
         return fail(E_FAIL);
-    mMidi->OpenInputPort(inName, input, mAllowSeveral);
-    mMidi->OpenOutputPort(outName, output, mAllowSeveral);
+    // A port that does not open stays null, which is checked below.
+    (void)mMidi->OpenInputPort(inName, input, mAllowSeveral);
+    (void)mMidi->OpenOutputPort(outName, output, mAllowSeveral);
     if (!input || !output)
         return fail(E_FAIL);
 
@@ -248,7 +250,8 @@ NVRESULT LUpdateEngine::RunUpdate(const UpdateRunInputs& inputs)
     if (query.GetCount() > 0)
     {
         mAckEvent.Reset();
-        mMidi->Send(output, query);
+        // A message that is not sent shows as the reply that does not come.
+        (void)mMidi->Send(output, query);
         // Always awaited: a transfer must not start before the bootloader has answered.
         mAckEvent.Wait(mWaits.bootloaderAckMs);
         if (!mAckEvent.IsSignalled())
