@@ -8,6 +8,7 @@
 #include "Controls/LLabel.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
+#include "tests/support/LRecordingLabel.h"
 #include "tests/support/LSkinHarness.h"
 
 #include <gtest/gtest.h>
@@ -24,19 +25,7 @@ using NV::RCPtr;
 namespace Json = ControlTesting::Json;
 using String = NV::StringT<wchar_t, char>;
 
-// Records every text it is given after its creation.
-class LRecordingLabel : public NV::LLabel
-{
-public:
-    using LLabel::LLabel;
-    NVRESULT SetText(const String& text) override
-    {
-        if (IsCreated())
-            texts.push_back(text.GetBuffer());
-        return LLabel::SetText(text);
-    }
-    std::vector<std::wstring> texts;
-};
+using ControlTesting::LRecordingLabel;
 
 // Counts the bars destroyed.
 int gBarsDestroyed = 0;

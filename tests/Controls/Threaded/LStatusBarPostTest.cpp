@@ -4,6 +4,7 @@
 #include "Controls/LLabel.h"
 #include "Controls/LStatusBar.h"
 
+#include "tests/support/LRecordingLabel.h"
 #include "tests/support/LSkinHarness.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +21,7 @@ using NV::RCPtr;
 namespace Json = ControlTesting::Json;
 using String = NV::StringT<wchar_t, char>;
 
-// Records the texts it is given after its creation (on the user-interface thread only).
-class LRecordingLabel : public NV::LLabel
-{
-public:
-    using LLabel::LLabel;
-    NVRESULT SetText(const String& text) override
-    {
-        if (IsCreated())
-            texts.push_back(text.GetBuffer());
-        return LLabel::SetText(text);
-    }
-    std::vector<std::wstring> texts;
-};
+using ControlTesting::LRecordingLabel;
 
 TEST(LStatusBarPostTest, FourThreadsPostWhileTheUserInterfaceThreadDrains)
 {
