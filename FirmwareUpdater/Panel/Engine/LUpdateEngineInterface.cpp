@@ -1,9 +1,9 @@
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngineInterface.h"
 
-#include "Notification/LDeviceStateChangeNotificationData.h"
-#include "Notification/LFirmwareFileStateChangeNotificationData.h"
-#include "Notification/LFirmwareUpdateCompletedNotificationData.h"
-#include "Notification/LFirmwareUpdateProgressNotificationData.h"
+#include "FirmwareUpdater/Panel/Engine/LDeviceStateChangeNotificationData.h"
+#include "FirmwareUpdater/Panel/Engine/LFirmwareFileStateChangeNotificationData.h"
+#include "FirmwareUpdater/Panel/Engine/LFirmwareUpdateCompletedNotificationData.h"
+#include "FirmwareUpdater/Panel/Engine/LFirmwareUpdateProgressNotificationData.h"
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationCenter.h"
 #include "Notification/LNotificationCenterManager.h"

@@ -2,11 +2,11 @@
 // Fixtures shared by the engine tests: a recorder of what the engine queues on the
 // "application" center (drained on the test's thread, as the user interface would), and
 // shortened waits.
+#include "FirmwareUpdater/Panel/Engine/LDeviceStateChangeNotificationData.h"
+#include "FirmwareUpdater/Panel/Engine/LFirmwareFileStateChangeNotificationData.h"
+#include "FirmwareUpdater/Panel/Engine/LFirmwareUpdateCompletedNotificationData.h"
+#include "FirmwareUpdater/Panel/Engine/LFirmwareUpdateProgressNotificationData.h"
 #include "FirmwareUpdater/Panel/Engine/UpdateEngineWaits.h"
-#include "Notification/LDeviceStateChangeNotificationData.h"
-#include "Notification/LFirmwareFileStateChangeNotificationData.h"
-#include "Notification/LFirmwareUpdateCompletedNotificationData.h"
-#include "Notification/LFirmwareUpdateProgressNotificationData.h"
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationCenter.h"
 #include "Notification/LNotificationCenterManager.h"

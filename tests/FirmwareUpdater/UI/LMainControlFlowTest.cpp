@@ -2,8 +2,8 @@
 // test scripts, with the waits' sleeps counted instead of slept.
 #include "tests/FirmwareUpdater/UI/MainControlTesting.h"
 
-#include "Notification/LDeviceStateChangeNotificationData.h"
-#include "Notification/LFirmwareUpdateCompletedNotificationData.h"
+#include "FirmwareUpdater/Panel/Engine/LDeviceStateChangeNotificationData.h"
+#include "FirmwareUpdater/Panel/Engine/LFirmwareUpdateCompletedNotificationData.h"
 #include "Notification/LNotificationCenter.h"
 #include "Notification/LNotificationCenterManager.h"
 #include "Notification/LNotificationReceiver.h"
