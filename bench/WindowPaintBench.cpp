@@ -18,14 +18,14 @@
 //
 // Options: --rounds <n> (default 300); --save <folder> writes both drawings there as PNG files,
 // for a person to compare.
-#include "ControlBase/LAppSkin.h"
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControl.h"
 #include "ControlBase/LControlFactory.h"
 #include "Controls/LProgressBar.h"
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "Renderer/LFont.h"
+#include "SkinModel/LAppSkin.h"
 #include "tests/support/LRecordingRenderer.h"
 #include "tests/support/LTestRootWindow.h"
 #include "tests/support/ShippedControls.h"

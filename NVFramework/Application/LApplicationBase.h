@@ -13,11 +13,12 @@
 // message target under that pointer, which an accepted exit request sends WM_CLOSE.
 #include "Application/LFrameworkApp.h"
 #include "Application/WindowCreation.h"
-#include "Platform/NVResult.h"
-#include "ControlBase/LAppSkin.h"
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControlFactory.h"
-#include "Renderer/ApplicationServices.h"
+#include "Platform/NVResult.h"
+#include "Renderer/RendererServices.h"
 #include "Settings/LIniFileManager.h"
+#include "SkinModel/LAppSkin.h"
 #include "Utilities/Storage/UtfConversion.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "Application/LClipboard.h"
 #include "Application/LWaitCursor.h"
-#include "ControlBase/LAppSkin.h"
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControlFactory.h"
 #include "Controls/LAppEditDlg.h"
 #include "Controls/LStatusBar.h"
@@ -10,11 +10,12 @@
 #include "Notification/LNotificationCenterManager.h"
 #include "ObjectBase/Exception.h"
 #include "Platform/Shell/Clipboard.h"
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
 #include "Renderer/LRenderer.h"
+#include "Renderer/RendererServices.h"
 #include "Settings/IIniFileManager.h"
 #include "Settings/LStringTable.h"
+#include "SkinModel/LAppSkin.h"
 #include "System/LGlobalHotKeyManager.h"
 
 #include <cwchar>

@@ -7,7 +7,8 @@
 //
 // Its virtual operations follow the order of the application's table; those without a body here
 // are the platform's and the program's (LApplicationBase and the application class). While it
-// exists it stands behind the application services of Renderer/ApplicationServices.h, so the
+// exists it stands behind the application services of ControlBase/ApplicationServices.h (and of
+// the renderer getters of Renderer/RendererServices.h), so the
 // control tree and the root windows reach it without knowing it.
 //
 // User-interface thread only. Other threads reach the application by queueing on the

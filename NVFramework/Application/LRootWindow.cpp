@@ -1,11 +1,11 @@
 #include "Application/LRootWindow.h"
 
 #include "Application/WindowCreation.h"
-#include "ControlBase/LAppSkin.h"
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControlFactory.h"
 #include "ControlBase/Placement.h"
 #include "Controls/LDialog.h"
-#include "Renderer/ApplicationServices.h"
+#include "SkinModel/LAppSkin.h"
 #include "System/LGlobalHotKeyManager.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "Application/LFrameworkApp.h"
 #include "Application/OSWindow.h"
 #include "ControlBase/LControl.h"
-#include "ControlBase/LAppSkin.h"
+#include "SkinModel/LAppSkin.h"
 #include "ControlBase/LControlFactory.h"
 #include "ControlBase/Placement.h"
 #include "ObjectBase/Exception.h"

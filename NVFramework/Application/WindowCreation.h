@@ -7,10 +7,10 @@
 //
 // Rectangles are x, y, width, height in screen pixels.
 #include "Application/LRootWindow.h"
-#include "ControlBase/LControlDescriptor.h"
-#include "ControlBase/LLayoutDescriptor.h"
 #include "ObjectBase/RCPtr.h"
 #include "Platform/NVResult.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "Utilities/Graphics/Geometry.h"
 #include "Utilities/Storage/StringT.h"
 

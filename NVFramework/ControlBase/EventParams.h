@@ -11,8 +11,8 @@
 // its pool. Pooled objects are made only through Create (or by their users with new, which
 // reaches the pool); a class derived from one of them without a pool of its own lives on the
 // heap, and its memory is handed back there.
-#include "ControlBase/LMenuDescriptor.h"
 #include "ObjectBase/RCPtr.h"
+#include "SkinModel/LMenuDescriptor.h"
 #include "Utilities/Graphics/Geometry.h"
 #include "Utilities/Storage/ReuseAllocator.h"
 #include "Utilities/Storage/StringT.h"

@@ -8,10 +8,10 @@
 // delivery and Tab between windows, the pointer shape and the window's hot keys. LRootWindowBase
 // holds the logic all root windows share; the application's root window adds the operating
 // system's window to it.
-#include "ControlBase/IRootWindowDpi.h"
 #include "Notification/LNotificationDistributor.h"
 #include "ObjectBase/RCPtr.h"
 #include "Renderer/NativeHandles.h"
+#include "SkinModel/IRootWindowDpi.h"
 #include "Utilities/Graphics/Geometry.h"
 #include "Utilities/Storage/StringT.h"
 

@@ -7,8 +7,8 @@
 // for each of its remaining tests, so the later handlers see the latest words.
 #include "ControlBase/LControl.h"
 
-#include "ControlBase/LLayoutDescriptor.h"
 #include "Notification/NotificationNames.h"
+#include "SkinModel/LLayoutDescriptor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,19 +3,19 @@
 // editor's propagation of an edited descriptor to its other instances.
 #include "ControlBase/LControl.h"
 
-#include "ControlBase/LControlDescriptor.h"
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControlFactory.h"
-#include "ControlBase/LCreateParamTable.h"
-#include "ControlBase/LFontDescriptor.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LLook.h"
-#include "ControlBase/LLookDescriptor.h"
-#include "ControlBase/LSkinDescriptor.h"
 #include "Notification/LNotificationCenter.h"
 #include "Notification/LNotificationCenterManager.h"
 #include "ObjectBase/Exception.h"
-#include "Renderer/ApplicationServices.h"
 #include "Settings/LStringTable.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LCreateParamTable.h"
+#include "SkinModel/LFontDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LLook.h"
+#include "SkinModel/LLookDescriptor.h"
+#include "SkinModel/LSkinDescriptor.h"
 #include "System/LGlobalHotKeyManager.h"
 
 #include <cwchar>

@@ -9,11 +9,11 @@
 // pass, above everything. Every state pushed is popped on the way out, exceptions included.
 #include "ControlBase/LControl.h"
 
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LLook.h"
 #include "ControlBase/Placement.h"
 #include "Renderer/LRenderContextInfo.h"
 #include "Renderer/LRenderer.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LLook.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 // the application descriptor and the current skin's top-level descriptors.
 #include "ControlBase/LControlFactory.h"
 
-#include "ControlBase/JsonSkinStorageBackend.h"
-#include "ControlBase/LAppSkin.h"
-#include "ControlBase/LApplicationDescriptor.h"
-#include "ControlBase/XmlSkinStorageBackend.h"
 #include "ObjectBase/Exception.h"
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LApplicationDescriptor.h"
+#include "SkinStorage/JsonSkinStorageBackend.h"
+#include "SkinStorage/XmlSkinStorageBackend.h"
 #include "SkinUtils/SkinUtils.h"
 
 namespace NV

@@ -22,7 +22,7 @@
 // User-interface thread only; nothing is locked.
 #include "ControlBase/IRootWindow.h"
 #include "ControlBase/LControl.h"
-#include "ControlBase/LControlDescriptor.h"
+#include "SkinModel/LControlDescriptor.h"
 #include "Platform/NVResult.h"
 #include "ObjectBase/RCPtr.h"
 #include "Utilities/Storage/StringArrayT.h"

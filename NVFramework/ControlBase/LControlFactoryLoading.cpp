@@ -1,11 +1,11 @@
 // LControlFactory: loading the application descriptor, the JSON form first and the XML form only
 // when that fails (its three sources, its string tables handed to the skins and controls they
 // key), and making the loaded descriptor the one the skin model searches.
-#include "ControlBase/JsonSkinStorageBackend.h"
-#include "ControlBase/LApplicationDescriptor.h"
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControlFactory.h"
-#include "ControlBase/XmlSkinStorageBackend.h"
-#include "Renderer/ApplicationServices.h"
+#include "SkinModel/LApplicationDescriptor.h"
+#include "SkinStorage/JsonSkinStorageBackend.h"
+#include "SkinStorage/XmlSkinStorageBackend.h"
 
 #include <optional>
 

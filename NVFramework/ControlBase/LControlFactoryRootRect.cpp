@@ -3,10 +3,10 @@
 // parent, the window's client area as client, the pointer as the point and the window's DPI scale.
 #include "ControlBase/LControlFactory.h"
 
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/IRootWindow.h"
-#include "ControlBase/LLayoutDescriptor.h"
 #include "ControlBase/Placement.h"
-#include "Renderer/ApplicationServices.h"
+#include "SkinModel/LLayoutDescriptor.h"
 
 #include <algorithm>
 #include <cstdint>

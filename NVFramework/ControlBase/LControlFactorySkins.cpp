@@ -2,12 +2,12 @@
 // skin to a live control, derived descriptors, and two services for creating root windows.
 #include "ControlBase/LControlFactory.h"
 
-#include "ControlBase/LAppSkin.h"
-#include "ControlBase/LApplicationDescriptor.h"
-#include "ControlBase/LFontDescriptor.h"
-#include "ControlBase/LLayoutDescriptor.h"
 #include "Settings/FrameworkStringTable.h"
 #include "Settings/LStringTable.h"
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LApplicationDescriptor.h"
+#include "SkinModel/LFontDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
 
 namespace NV
 {

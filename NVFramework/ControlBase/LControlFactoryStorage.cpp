@@ -3,11 +3,11 @@
 // storage the descriptor was loaded from.
 #include "ControlBase/LControlFactory.h"
 
-#include "ControlBase/JsonSkinStorageBackend.h"
-#include "ControlBase/LLookDescriptorBase.h"
-#include "ControlBase/LNonClientList.h"
-#include "ControlBase/LVisualPartDescriptor.h"
-#include "ControlBase/XmlSkinStorageBackend.h"
+#include "SkinModel/LLookDescriptorBase.h"
+#include "SkinModel/LNonClientList.h"
+#include "SkinModel/LVisualPartDescriptor.h"
+#include "SkinStorage/JsonSkinStorageBackend.h"
+#include "SkinStorage/XmlSkinStorageBackend.h"
 
 namespace NV
 {

@@ -6,11 +6,11 @@
 // child. Every change of the two flags updates the control's condition word, which reports it.
 #include "ControlBase/LControl.h"
 
-#include "ControlBase/LLayoutDescriptor.h"
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LSiblingKeyParam.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
-#include "Renderer/ApplicationServices.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "System/LGlobalHotKeyManager.h"
 #include "System/LKeyParam.h"
 #include "Utilities/Storage/InternString.h"

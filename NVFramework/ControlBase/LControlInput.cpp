@@ -6,9 +6,9 @@
 // the capture): the steps after a post read the flags again.
 #include "ControlBase/LControl.h"
 
-#include "ControlBase/LLayoutDescriptor.h"
 #include "Notification/NotificationNames.h"
-#include "Renderer/ApplicationServices.h"
+#include "Renderer/RendererServices.h"
+#include "SkinModel/LLayoutDescriptor.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,15 +4,15 @@
 // the current look is the first of them. The font is derived from a base font (the parent's, or
 // the default font of the tree's skin) and derived again down the tree whenever a control's font
 // changes, so each control keeps only what it set itself.
-#include "ControlBase/LAppSkin.h"
 #include "ControlBase/LControl.h"
-#include "ControlBase/LControlDescriptor.h"
-#include "ControlBase/LFontDescriptor.h"
-#include "ControlBase/LFontText.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LLook.h"
-#include "ControlBase/LLookTextDescriptor.h"
 #include "Renderer/LFont.h"
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LFontDescriptor.h"
+#include "SkinModel/LFontText.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LLook.h"
+#include "SkinModel/LLookTextDescriptor.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,11 +3,11 @@
 // the root window, and scrolling of the content.
 #include "ControlBase/LControl.h"
 
-#include "ControlBase/LFontText.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LLook.h"
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/Placement.h"
-#include "Renderer/ApplicationServices.h"
+#include "SkinModel/LFontText.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LLook.h"
 
 #include <algorithm>
 #include <cmath>

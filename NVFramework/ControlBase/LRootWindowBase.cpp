@@ -1,10 +1,10 @@
 #include "ControlBase/LRootWindowBase.h"
 
-#include "ControlBase/LLayoutDescriptor.h"
+#include "ControlBase/ApplicationServices.h"
 #include "Notification/LNotification.h"
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/LRenderContextInfo.h"
 #include "Settings/LStringTable.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "System/LGlobalHotKeyManager.h"
 #include "System/LKeyParam.h"
 

@@ -9,7 +9,7 @@
 // Coordinates are doubles in window pixels. "Rounded" is RoundCoordinate: half away from zero
 // after limiting to plus or minus 2^52. Absolute offsets of the descriptor are design units and
 // are multiplied by the scale; relative offsets and anchors are fractions.
-#include "ControlBase/LLayoutDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "Utilities/Graphics/Geometry.h"
 
 #include <cstdint>

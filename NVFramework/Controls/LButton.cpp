@@ -1,13 +1,13 @@
 #include "Controls/LButton.h"
 
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/EventParams.h"
 #include "ControlBase/IRootWindow.h"
-#include "ControlBase/LControlDescriptor.h"
-#include "ControlBase/LCreateParamTable.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
 #include "ObjectBase/Exception.h"
-#include "Renderer/ApplicationServices.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LCreateParamTable.h"
 #include "System/LKeyParam.h"
 #include "Utilities/Storage/InternString.h"
 

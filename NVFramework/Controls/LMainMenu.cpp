@@ -2,7 +2,7 @@
 
 #include "ControlBase/EventParams.h"
 #include "ControlBase/IRootWindow.h"
-#include "ControlBase/LMenuDescriptor.h"
+#include "SkinModel/LMenuDescriptor.h"
 
 namespace NV
 {

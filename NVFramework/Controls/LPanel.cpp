@@ -1,10 +1,10 @@
 #include "Controls/LPanel.h"
 
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LSiblingKeyParam.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
 #include "ObjectBase/Exception.h"
-#include "Renderer/ApplicationServices.h"
 #include "System/LGlobalHotKeyManager.h"
 #include "System/LKeyParam.h"
 

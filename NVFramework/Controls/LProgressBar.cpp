@@ -1,11 +1,11 @@
 #include "Controls/LProgressBar.h"
 
-#include "ControlBase/LLayoutDescriptor.h"
+#include "ControlBase/ApplicationServices.h"
 #include "Controls/LLabel.h"
 #include "Controls/LPanel.h"
 #include "Notification/LNotification.h"
-#include "Renderer/ApplicationServices.h"
 #include "Settings/FrameworkStringTable.h"
+#include "SkinModel/LLayoutDescriptor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "Controls/LScrollView.h"
 
 #include "ControlBase/EventParams.h"
-#include "ControlBase/LControlDescriptor.h"
-#include "ControlBase/LCreateParamTable.h"
-#include "ControlBase/LLayoutDescriptor.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LCreateParamTable.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "Utilities/Graphics/Geometry.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 #include "Controls/LScrollbar.h"
 
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/EventParams.h"
 #include "ControlBase/IRootWindow.h"
-#include "ControlBase/LLayoutDescriptor.h"
 #include "ControlBase/LSiblingKeyParam.h"
 #include "Controls/LButton.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
-#include "Renderer/ApplicationServices.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "Utilities/Graphics/RectRegion.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Controls/LToolTip.h"
 
 #include "ControlBase/IRootWindow.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "Renderer/ApplicationServices.h"
+#include "Renderer/RendererServices.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "Utilities/Graphics/Geometry.h"
 
 namespace NV

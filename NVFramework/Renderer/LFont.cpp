@@ -1,7 +1,7 @@
 #include "Renderer/LFont.h"
 
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/LRenderer.h"
+#include "Renderer/RendererServices.h"
 #include "Renderer/SystemFonts.h"
 #include "Utilities/Storage/CaseMapping.h"
 

@@ -2,8 +2,8 @@
 // the list of the framework's own classes, a registration that throws, the skin it selects, and
 // the hot keys it leaves for the application's exit request.
 #include "Application/LClipboard.h"
-#include "ControlBase/LAppSkin.h"
-#include "ControlBase/LApplicationDescriptor.h"
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LApplicationDescriptor.h"
 #include "ControlBase/LControlFactory.h"
 #include "Controls/LListBoxItem.h"
 #include "Controls/LScrollbar.h"

@@ -4,7 +4,7 @@
 // press. Its hit test finds the deepest child (last drawn first) whose rectangle holds the point,
 // else itself, which is all the routing tests need.
 #include "ControlBase/LControl.h"
-#include "ControlBase/LLayoutDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "System/LKeyParam.h"
 #include "tests/support/ChildHitTest.h"
 

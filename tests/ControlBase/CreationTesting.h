@@ -3,12 +3,12 @@
 // with a layout and a control skin of their own, children added in order) and a control class
 // that records the steps of its creation into a shared log.
 #include "ControlBase/LControl.h"
-#include "ControlBase/LControlDescriptor.h"
 #include "ControlBase/LControlFactory.h"
-#include "ControlBase/LCreateParamTable.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LSkinDescriptor.h"
 #include "Settings/LStringTable.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LCreateParamTable.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LSkinDescriptor.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,13 +1,13 @@
 // Building controls from descriptors: the creation sequence and its order over a tree, the
 // create parameters every control reads, deferred children, the control's own string table, and
 // applying a descriptor again to a live tree (re-skinning in place).
-#include "ControlBase/LFontDescriptor.h"
-#include "ControlBase/LLook.h"
 #include "ControlBase/LSiblingKeyParam.h"
 #include "CreationTesting.h"
-#include "LookTesting.h"
 #include "PointerTesting.h"
-#include "SkinTesting.h"
+#include "SkinModel/LFontDescriptor.h"
+#include "SkinModel/LLook.h"
+#include "tests/SkinModel/LookTesting.h"
+#include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>

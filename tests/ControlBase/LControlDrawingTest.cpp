@@ -5,11 +5,11 @@
 // as it was found; then the same through the GDI+ renderer read back, and a cached surface that
 // scrolls by copying its pixels.
 #include "ControlBase/LControl.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LLook.h"
-#include "LookTesting.h"
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LLook.h"
+#include "tests/SkinModel/LookTesting.h"
 #include "tests/support/LRecordingRenderer.h"
 #include "tests/support/LTestRootWindow.h"
 

@@ -1,9 +1,9 @@
 // The control factory's creation half: registration, the creator of a class and its cache in
 // the descriptor, the unregistered-class error, and the current skin's top-level descriptors.
-#include "ControlBase/LAppSkin.h"
-#include "ControlBase/LApplicationDescriptor.h"
 #include "CreationTesting.h"
-#include "SkinTesting.h"
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LApplicationDescriptor.h"
+#include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>

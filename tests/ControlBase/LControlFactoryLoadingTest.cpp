@@ -2,12 +2,12 @@
 // program's resources, from a folder and from the skin root, the language chosen for every
 // string table, what a failed load leaves, and the skin's font as the base font of a control
 // tree built from the loaded skin.
-#include "ControlBase/LAppSkin.h"
-#include "ControlBase/LApplicationDescriptor.h"
 #include "CreationTesting.h"
 #include "Renderer/LFont.h"
-#include "SkinTesting.h"
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LApplicationDescriptor.h"
 #include "SkinUtils/SkinUtils.h"
+#include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTempFolder.h"
 #include "tests/support/LTestRootWindow.h"
 

@@ -1,11 +1,11 @@
 // The control factory's questions about the current skin (font, string table), re-applying the
 // skin to a live control, derived descriptors with the descriptor's layout setter, the sizing
 // border of a root window's layout, and the string table of a named child.
-#include "ControlBase/LAppSkin.h"
-#include "ControlBase/LApplicationDescriptor.h"
-#include "ControlBase/LFontDescriptor.h"
 #include "CreationTesting.h"
-#include "SkinTesting.h"
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LApplicationDescriptor.h"
+#include "SkinModel/LFontDescriptor.h"
+#include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>

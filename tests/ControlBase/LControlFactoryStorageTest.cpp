@@ -1,12 +1,12 @@
 // The control factory's storage services: shared components found through the factory and
 // through the registries' fallback, image lists that follow the storage the descriptor came
 // from, saving into the skin root only, and the XML route of a load with its string tables.
-#include "ControlBase/LAppSkin.h"
-#include "ControlBase/LApplicationDescriptor.h"
-#include "ControlBase/LLookDescriptorBase.h"
 #include "CreationTesting.h"
-#include "SkinTesting.h"
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LApplicationDescriptor.h"
+#include "SkinModel/LLookDescriptorBase.h"
 #include "SkinUtils/SkinUtils.h"
+#include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Focus and keys in a control tree, through the headless harness: where SetFocus puts the focus,
 // Tab and Ctrl+Tab, local, window and application hot keys, and making a control (not) focusable.
-#include "ControlBase/LLayoutDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "ControlBase/LSiblingKeyParam.h"
 #include "Notification/NotificationNames.h"
 #include "System/LKeyParam.h"

@@ -3,11 +3,11 @@
 // text sources, the effective text settings and the truncation test of the label, and fonts
 // derived from the parent's font, scaled for the window's DPI and derived again down the tree.
 #include "ControlBase/LControl.h"
-#include "ControlBase/LFontText.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LLook.h"
-#include "LookTesting.h"
 #include "Renderer/LFont.h"
+#include "SkinModel/LFontText.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LLook.h"
+#include "tests/SkinModel/LookTesting.h"
 #include "tests/support/LRecordingRenderer.h"
 #include "tests/support/LTestRootWindow.h"
 

@@ -3,11 +3,11 @@
 // minimum and maximum rules with children and label text, the DPI scale of design units, top-level
 // placement against the screen, dirty rectangles climbing to the window, and scrolling.
 #include "ControlBase/LControl.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LLook.h"
 #include "ControlTreeTesting.h"
-#include "LookTesting.h"
 #include "Renderer/LFont.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LLook.h"
+#include "tests/SkinModel/LookTesting.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>

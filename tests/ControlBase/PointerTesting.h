@@ -11,12 +11,12 @@
 // handler that changes the control would.
 #include "ControlBase/EventParams.h"
 #include "ControlBase/LControl.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LLook.h"
-#include "LookTesting.h"
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationReceiver.h"
 #include "Notification/NotificationNames.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LLook.h"
+#include "tests/SkinModel/LookTesting.h"
 #include "tests/support/FixedLayout.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // The test's drop-down is a flag; every ShowDropDown call is recorded.
 #include "Controls/LDropDownControl.h"
 
-#include "ControlBase/LLayoutDescriptor.h"
 #include "Notification/NotificationNames.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "tests/ControlBase/ControlTreeTesting.h"
 #include "tests/support/LTestRootWindow.h"
 

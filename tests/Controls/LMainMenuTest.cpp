@@ -4,8 +4,8 @@
 #include "Controls/LMainMenu.h"
 
 #include "ControlBase/EventParams.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LMenuDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LMenuDescriptor.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>

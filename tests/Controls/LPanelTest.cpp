@@ -2,10 +2,10 @@
 // Tab traversal through nested panels, and keys offered to the children of nested panels.
 #include "Controls/LPanel.h"
 
-#include "ControlBase/LLayoutDescriptor.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
 #include "Settings/LStringTable.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
 #include "System/LKeyParam.h"

@@ -3,9 +3,9 @@
 // services. The words are the framework message table's English ones.
 #include "Controls/LProgressBar.h"
 
-#include "ControlBase/LLayoutDescriptor.h"
 #include "Controls/LLabel.h"
 #include "Controls/LPanel.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "tests/support/FixedLayout.h"
 #include "tests/support/LTestRootWindow.h"
 

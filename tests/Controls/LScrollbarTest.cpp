@@ -7,11 +7,11 @@
 #include "Controls/LButton.h"
 
 #include "ControlBase/EventParams.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LLook.h"
 #include "ControlBase/LSiblingKeyParam.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LLook.h"
 #include "tests/support/FixedLayout.h"
 #include "tests/support/LTestRootWindow.h"
 

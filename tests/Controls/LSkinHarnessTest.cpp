@@ -3,7 +3,7 @@
 // parameters; a refused text or an unknown name is an error of the test, not an empty control.
 #include "tests/support/LSkinHarness.h"
 
-#include "ControlBase/LCreateParamTable.h"
+#include "SkinModel/LCreateParamTable.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // area and its width limit; and no tip for an empty text or a skin without the descriptor.
 #include "Controls/LToolTip.h"
 
-#include "ControlBase/LLayoutDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "tests/support/LSkinHarness.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // once of the application's renderer, the font list hook, and the installed-family question.
 #include "ProbeRenderer.h"
 
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
+#include "Renderer/RendererServices.h"
 #include "Renderer/SystemFonts.h"
 
 #include <gtest/gtest.h>

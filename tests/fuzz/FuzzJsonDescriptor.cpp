@@ -2,12 +2,12 @@
 // ends, succeeds or fails by exception, never reads outside the bytes, and every skin element,
 // control skin and descriptor it interned is gone once the result is dropped. The skin root is an
 // empty folder of its own, so no separately stored skin on this machine is read.
-#include "ControlBase/JsonSkinReadContext.h"
-#include "ControlBase/LControlDescriptor.h"
-#include "ControlBase/LControlIdentifier.h"
-#include "ControlBase/LSkinDescriptor.h"
-#include "ControlBase/LSkinIdentifier.h"
 #include "FuzzSupport.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LControlIdentifier.h"
+#include "SkinModel/LSkinDescriptor.h"
+#include "SkinModel/LSkinIdentifier.h"
+#include "SkinStorage/JsonSkinReadContext.h"
 #include "SkinUtils/SkinUtils.h"
 #include "Utilities/Storage/DescriptorRegistry.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The layout that tests give controls they build by hand: a fixed size at a fixed point of the
 // parent's client area.
-#include "ControlBase/LLayoutDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
 
 namespace ControlTesting
 {

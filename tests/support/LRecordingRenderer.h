@@ -7,8 +7,8 @@
 // Install it as the application's renderer (CApplicationRendererScope) where fonts and text
 // layouts measure through the application; fonts keep the metrics they were first given, which
 // these constants keep alike for every test of a process.
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/LRenderer.h"
+#include "Renderer/RendererServices.h"
 #include "Utilities/Storage/StringT.h"
 #include "tests/support/LNullRenderer.h"
 

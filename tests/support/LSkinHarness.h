@@ -22,17 +22,17 @@
 // The root control fills the window (client-area coordinates are the root control's), is marked
 // created, passes the keyboard focus on to its children and has one look, fully transparent,
 // so that the pointer finds the controls on it.
-#include "ControlBase/JsonSkinReadContext.h"
-#include "ControlBase/LAppSkin.h"
-#include "ControlBase/LApplicationDescriptor.h"
 #include "ControlBase/LControl.h"
 #include "ControlBase/LControlFactory.h"
-#include "ControlBase/LDockedPart.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LLook.h"
-#include "ControlBase/LLookDescriptor.h"
-#include "ControlBase/LLookDescriptorBase.h"
-#include "ControlBase/LVisualPartDescriptor.h"
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LApplicationDescriptor.h"
+#include "SkinModel/LDockedPart.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LLook.h"
+#include "SkinModel/LLookDescriptor.h"
+#include "SkinModel/LLookDescriptorBase.h"
+#include "SkinModel/LVisualPartDescriptor.h"
+#include "SkinStorage/JsonSkinReadContext.h"
 #include "Utilities/Graphics/LColorizer.h"
 #include "tests/support/LTestRootWindow.h"
 

@@ -25,10 +25,11 @@
 //
 // Controls react to notifications only once created (LControl::SetCreated); test controls are
 // usually marked created as soon as they are made.
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControl.h"
 #include "ControlBase/LRootWindowBase.h"
 #include "Notification/LNotificationReceiver.h"
-#include "Renderer/ApplicationServices.h"
+#include "Renderer/RendererServices.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
 #include "System/LKeyParam.h"

@@ -3,8 +3,8 @@
 #include "ObjectBase/Exception.h"
 #include "Platform/Graphics/Brush.h"
 #include "Platform/Graphics/Pen.h"
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
+#include "Renderer/RendererServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "ObjectBase/Exception.h"
 #include "Platform/MessageBox.h"
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/FontRenderer/LFreetypeFontRenderer.h"
 #include "Renderer/OpenGL/GLUtilities.h"
 #include "Renderer/OpenGL/LGLGlyphRenderer.h"
+#include "Renderer/RendererServices.h"
 #include "Settings/FrameworkStringTable.h"
 
 #include <GL/gl.h>

@@ -2,16 +2,16 @@
 // and application texts; the main window's children with their classes, looks, rectangles,
 // fonts and first visibility; every text of the labels and buttons; the tool tip; and every look
 // slot and image the built controls use.
-#include "ControlBase/LApplicationDescriptor.h"
-#include "ControlBase/LFontDescriptor.h"
-#include "ControlBase/LLayoutDescriptor.h"
-#include "ControlBase/LLook.h"
-#include "ControlBase/LLookDescriptor.h"
-#include "ControlBase/LLookDescriptorBase.h"
-#include "ControlBase/LVisualPartDescriptor.h"
 #include "Renderer/LFont.h"
 #include "Settings/LStringTable.h"
 #include "ShippedDescriptorTesting.h"
+#include "SkinModel/LApplicationDescriptor.h"
+#include "SkinModel/LFontDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LLook.h"
+#include "SkinModel/LLookDescriptor.h"
+#include "SkinModel/LLookDescriptorBase.h"
+#include "SkinModel/LVisualPartDescriptor.h"
 #include "Utilities/Graphics/LBitmap.h"
 
 #include <gtest/gtest.h>

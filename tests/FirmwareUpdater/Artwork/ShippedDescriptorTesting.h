@@ -4,15 +4,15 @@
 // the updater's main control; its controls built in a headless root window that draws through
 // the GDI+ renderer, which is also the application's renderer, so that texts measure with the
 // real fonts.
-#include "ControlBase/LAppSkin.h"
+#include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControl.h"
 #include "ControlBase/LControlFactory.h"
 #include "Controls/LProgressBar.h"
 #include "Platform/Graphics/Bitmap.h"
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
-#include "tests/ControlBase/SkinTesting.h"
+#include "SkinModel/LAppSkin.h"
+#include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LRecordingRenderer.h"
 #include "tests/support/LTestRootWindow.h"
 #include "tests/support/ShippedControls.h"

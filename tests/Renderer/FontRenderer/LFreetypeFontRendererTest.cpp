@@ -4,8 +4,8 @@
 #include "Renderer/FontRenderer/LFreetypeFontRenderer.h"
 
 #include "../ProbeRenderer.h"
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/LFontFileInfo.h"
+#include "Renderer/RendererServices.h"
 #include "Renderer/SystemFonts.h"
 
 #include <gtest/gtest.h>

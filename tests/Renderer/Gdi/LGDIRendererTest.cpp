@@ -4,8 +4,8 @@
 #include "Renderer/Gdi/LGDIRenderer.h"
 
 #include "Platform/Graphics/WindowTarget.h"
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
+#include "Renderer/RendererServices.h"
 #include "tests/support/ExceptionText.h"
 #include "tests/support/RendererTestScene.h"
 

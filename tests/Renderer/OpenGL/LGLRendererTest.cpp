@@ -6,12 +6,12 @@
 
 #include "ObjectBase/Exception.h"
 #include "Platform/MessageBox.h"
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/FontRenderer/LFreetypeFontRenderer.h"
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "Renderer/LFont.h"
 #include "Renderer/OpenGL/LGLGlyphRenderer.h"
+#include "Renderer/RendererServices.h"
 #include "Renderer/SystemFonts.h"
 
 #include "../../support/ExceptionText.h"

@@ -4,8 +4,8 @@
 // given (default 10) or when closed; "ready" is printed once the first frame is shown.
 //   GLSceneWindow [seconds]
 #define SDL_MAIN_HANDLED
+#include "ControlBase/ApplicationServices.h"
 #include "Platform/GL/Wgl.h"
-#include "Renderer/ApplicationServices.h"
 #include "Renderer/LFont.h"
 #include "Renderer/OpenGL/LGLRenderer.h"
 

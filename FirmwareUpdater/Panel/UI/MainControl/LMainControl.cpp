@@ -6,7 +6,6 @@
 #include "Application/LFrameworkApp.h"
 #include "Application/LRootWindow.h"
 #include "Application/LWaitCursor.h"
-#include "ControlBase/LMenuDescriptor.h"
 #include "Controls/LButton.h"
 #include "Controls/LLabel.h"
 #include "Controls/LMainMenu.h"
@@ -18,6 +17,7 @@
 #include "Notification/NotificationNames.h"
 #include "ObjectBase/Exception.h"
 #include "Platform/Clock.h"
+#include "SkinModel/LMenuDescriptor.h"
 
 namespace NV
 {

@@ -1,0 +1,89 @@
+#include "SkinModel/LAppSkin.h"
+
+#include "SkinModel/LApplicationDescriptor.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LControlIdentifier.h"
+
+namespace NV
+{
+namespace
+{
+using String = StringT<wchar_t, char>;
+
+bool EqualIgnoringCase(const String& a, const String& b)
+{
+    return a.Compare(b, false) == 0;
+}
+} // namespace
+
+String AppSkinName::ToString() const
+{
+    String text(name);
+    for (std::uint32_t i = 0; i < suffixes.GetCount(); ++i)
+    {
+        text.Append(String(i == 0 ? L"--" : L"_"));
+        text.Append(*suffixes.GetAt(i));
+    }
+    return text;
+}
+
+LAppSkin::LAppSkin(const AppSkinName& name, const RCPtr<LFontDescriptor>& font,
+                   const RCPtr<LStringTable>& table, const Controls& controls)
+    : mName(name), mFont(font), mStringTable(table), mControls(controls)
+{
+}
+
+LAppSkin::~LAppSkin() = default;
+
+RCPtr<LAppSkin> LAppSkin::Create(const AppSkinName& name, const RCPtr<LFontDescriptor>& font,
+                                 const RCPtr<LStringTable>& table, const Controls& controls)
+{
+    RCPtr<LAppSkin> skin = MakeRC<LAppSkin>(name, font, table, controls);
+    for (std::uint32_t i = 0; i < skin->mControls.GetCount(); ++i)
+        if (LControlDescriptor* control = skin->mControls.GetAt(i)->Get())
+            control->AttachToAppSkin(skin);
+    return skin;
+}
+
+std::int32_t LAppSkin::FindControlIndex(const String& name) const
+{
+    for (std::uint32_t i = mControls.GetCount(); i-- > 0;)
+    {
+        const LControlDescriptor* control = mControls.GetAt(i)->Get();
+        if (control && control->GetName() == name)
+            return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+RCPtr<LAppSkin> FindAppSkinByName(const ConstRCPtr<LApplicationDescriptor>& application,
+                                  const AppSkinName& name)
+{
+    if (!application)
+        return RCPtr<LAppSkin>::Null;
+    const LApplicationDescriptor::Skins& skins = application->GetSkins();
+    for (std::uint32_t i = skins.GetCount(); i-- > 0;)
+    {
+        const RCPtr<LAppSkin>& skin = *skins.GetAt(i);
+        if (!skin)
+            continue;
+        const AppSkinName& candidate = skin->GetName();
+        if (!EqualIgnoringCase(candidate.name, name.name) ||
+            candidate.suffixes.GetCount() != name.suffixes.GetCount())
+            continue;
+        bool equal = true;
+        for (std::uint32_t s = 0; s < name.suffixes.GetCount() && equal; ++s)
+            equal = EqualIgnoringCase(*candidate.suffixes.GetAt(s), *name.suffixes.GetAt(s));
+        if (equal)
+            return skin;
+    }
+    return RCPtr<LAppSkin>::Null;
+}
+
+ConstRCPtr<LControlIdentifier> GetRootIdentifier(const ConstRCPtr<LAppSkin>& skin)
+{
+    if (!skin)
+        return nullptr;
+    return LControlIdentifier::FindOrCreate(String(L"-App-"), skin->GetName().ToString(), String(L"-Root-"));
+}
+} // namespace NV

@@ -1,0 +1,251 @@
+// The saving half of JsonSkinStorageBackend: the application, its separately stored skins and
+// the string-table header, each file replaced in one step.
+#include "SkinStorage/JsonSkinStorageBackend.h"
+
+#include "Platform/FileSystem.h"
+#include "SkinUtils/SkinUtils.h"
+#include "Utilities/Storage/File.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace NV
+{
+namespace
+{
+using Json = JsonSkinWriteContext::Json;
+using String = StringT<wchar_t, char>;
+using NarrowString = StringT<char, wchar_t>;
+
+const String kSaveResourceFolder = L"::";
+
+// The program's resources are read-only; a folder of that name would only be a stray "::" in
+// the working folder.
+void RequireWritableFolder(const String& folder)
+{
+    if (folder == kSaveResourceFolder)
+        throw std::runtime_error("the program's resources cannot be written");
+}
+
+void CreateFolder(const String& folder)
+{
+    if (FAILED(File::CreateDirectoryPath(folder)))
+        throw std::runtime_error("create_directories");
+}
+
+// The writer's serialisation: one tab per level, UTF-8 as it is; text that is not UTF-8 raises.
+std::string Serialise(const Json& document)
+{
+    return document.dump(1, '\t', false, Json::error_handler_t::strict);
+}
+
+void WriteDocument(const String& folder, const String& fileName, const Json& document)
+{
+    const std::string text = Serialise(document);
+    CreateFolder(folder);
+    JsonSkinStorageBackend::WriteFile(JoinSkinPath(folder, fileName), text.data(), text.size());
+}
+
+// A class text names one folder inside AppSkins, as the reader looks for it.
+bool IsFolderName(const String& name)
+{
+    if (name.IsEmpty() || name == String(L".") || name == String(L".."))
+        return false;
+    for (const wchar_t* unit = name.GetBuffer(); *unit != 0; ++unit)
+        if (*unit == L'/' || *unit == L'\\')
+            return false;
+    return true;
+}
+
+// The identifier as the text of a C++ string literal.
+std::string EscapeLiteral(const std::string& text)
+{
+    std::string escaped;
+    for (const char unit : text)
+    {
+        if (unit == '"' || unit == '\\')
+            escaped += '\\';
+        escaped += unit;
+    }
+    return escaped;
+}
+
+std::string HeaderText(const std::set<String>& ids)
+{
+    const std::size_t width = static_cast<std::size_t>(FindLongestString(ids).GetLength());
+    const std::string slashes(90, '/');
+    std::string text = slashes + "\n";
+    text += "// This file is created by SkinTool as part of the build of an NVFramework Application.\n";
+    text += "// Don't modify this file. All modifications will be lost during the build process.\n";
+    text += slashes + "\n\n";
+    text += "#ifndef APPLICATION_STRINGTABLES_H\n";
+    text += "#define APPLICATION_STRINGTABLES_H\n\n";
+    text += "using StringID = const _TCHAR * const;\n\n";
+    for (const String& id : ids)
+    {
+        NarrowString utf8;
+        if (FAILED(NarrowString::AssignWide(utf8, id.GetBuffer(), -1)))
+            throw std::runtime_error("string id is not valid text");
+        const std::string quoted(utf8.GetBuffer(), static_cast<std::size_t>(utf8.GetLength()));
+        const NarrowString symbolText = ReplaceIdentifierSeparators(utf8);
+        std::string symbol(symbolText.GetBuffer(), static_cast<std::size_t>(symbolText.GetLength()));
+        // The width counts the longest id's characters, the padding the symbol's bytes.
+        if (symbol.size() < width)
+            symbol.append(width - symbol.size(), ' ');
+        text += "StringID SID_" + symbol + " = _T(\"" + EscapeLiteral(quoted) + "\");\n";
+    }
+    text += "\n#endif //!APPLICATION_STRINGTABLES_H\n";
+    return text;
+}
+} // namespace
+
+String FindLongestString(const std::set<String>& texts)
+{
+    const String* longest = nullptr;
+    for (const String& text : texts)
+        if (!longest || text.GetLength() > longest->GetLength())
+            longest = &text;
+    return longest ? *longest : String();
+}
+
+NarrowString ReplaceIdentifierSeparators(const NarrowString& text)
+{
+    NarrowString result = text;
+    const std::int32_t length = result.GetLength();
+    for (std::int32_t i = 0; i < length; ++i)
+    {
+        const char unit = result.GetBuffer()[i];
+        if (unit == '.' || unit == '-')
+            result.SetCharAt(i, '_');
+    }
+    return result;
+}
+
+NVRESULT JsonSkinStorageBackend::SaveApplication(const ConstRCPtr<LApplicationDescriptor>& application,
+                                                 const String& fileName)
+{
+    const NVRESULT saved = SaveToFolder(application, mFolder, fileName, 1);
+    if (FAILED(saved))
+        return saved;
+    try
+    {
+        return WriteStringTablesHeader(application);
+    }
+    catch (...)
+    {
+        return E_FAIL;
+    }
+}
+
+NVRESULT JsonSkinStorageBackend::SaveToFolder(const ConstRCPtr<LApplicationDescriptor>& application,
+                                              const String& folder, const String& fileName,
+                                              std::int32_t includeSeparate)
+{
+    try
+    {
+        RequireWritableFolder(folder);
+        SavedControlSet savedControls;
+        JsonSkinWriteContext context(folder, includeSeparate, &savedControls);
+        const Json document = context.WriteApplication(application);
+        WriteDocument(JoinSkinPath(folder, L"AppSkins"), fileName, document);
+        return S_OK;
+    }
+    catch (...)
+    {
+        return E_FAIL;
+    }
+}
+
+NVRESULT JsonSkinStorageBackend::SaveApplicationSkin(const ConstRCPtr<LAppSkin>& skin, const String& folder,
+                                                     std::int32_t location, std::int32_t includeSeparate,
+                                                     SavedControlSet& savedControls)
+{
+    try
+    {
+        RequireWritableFolder(folder);
+        if (location != 0 && location != 1)
+            throw std::runtime_error("unknown application skin location");
+        JsonSkinWriteContext context(folder, includeSeparate, &savedControls);
+        const Json document = context.WriteAppSkinDocument(skin);
+        const String target = location == 0
+                                  ? JoinSkinPath(folder, L"AppSkins")
+                                  : JoinSkinPath(JoinSkinPath(folder, L"SharedComponents"), L"Skins");
+        WriteDocument(target, skin->GetName().name + String(L".appskin"), document);
+        return S_OK;
+    }
+    catch (...)
+    {
+        return E_FAIL;
+    }
+}
+
+NVRESULT JsonSkinStorageBackend::SaveControlDescriptor(const ConstRCPtr<LSkinDescriptor>& skin,
+                                                       const String& className, const String& folder,
+                                                       SavedControlSet& savedControls)
+{
+    try
+    {
+        RequireWritableFolder(folder);
+        if (!IsFolderName(className))
+            throw std::runtime_error("the class text is no folder name");
+        if (!skin)
+            throw std::runtime_error("skin descriptor is nullptr");
+        const String target = JoinSkinPath(JoinSkinPath(folder, L"AppSkins"), className);
+        JsonSkinWriteContext context(folder, 0, &savedControls);
+        const Json document = context.WriteSkin(skin);
+        WriteDocument(target, JsonSkinWriteContext::SkinFileName(skin->GetSkinName()) + String(L".skn"),
+                      document);
+        return S_OK;
+    }
+    catch (...)
+    {
+        return E_FAIL;
+    }
+}
+
+void JsonSkinStorageBackend::WriteFile(const String& path, const void* data, std::size_t length)
+{
+    Platform::ReplacementFile file(File::ToSystemPath(path), ".tmp.");
+    const int fd = file.GetDescriptor();
+    if (fd < 0 || Platform::WriteFileDescriptor(fd, data, length) != static_cast<std::int64_t>(length) ||
+        !Platform::SetFileDescriptorMode(fd, Platform::NewFileMode()) || !file.Commit())
+        throw std::runtime_error("failed to write file");
+}
+
+NVRESULT
+JsonSkinStorageBackend::WriteStringTablesHeader(const ConstRCPtr<LApplicationDescriptor>& application)
+{
+    // Without a skin root the folder would be "/GeneratedCode".
+    if (!application || !SkinUtils::IsSkinRootFolderSet())
+        return E_FAIL;
+    const std::string text = HeaderText(application->CollectStringIDs());
+    const String folder = SkinUtils::GetGeneratedCodeFolder();
+    if (!File::IsExistingFolder(folder))
+        CreateFolder(folder);
+
+    File file;
+    const NVRESULT opened = file.Open(folder, L"StringTables.h", File::kRead | File::kWrite | File::kCreate);
+    if (FAILED(opened))
+        return opened;
+    const NVLONG size = file.GetLength();
+    std::vector<char> current(static_cast<std::size_t>(std::max<NVLONG>(size, 0)) + 1, '\0');
+    NVLONG done = 0;
+    while (done < size)
+    {
+        const NVLONG read = file.Read(current.data() + done, static_cast<NVDWORD>(size - done), done);
+        if (read <= 0)
+            break;
+        done += read;
+    }
+    file.Close();
+    // Compared as texts: up to the first zero byte.
+    if (text == std::string(current.data()))
+        return 1;
+    WriteFile(JoinSkinPath(folder, L"StringTables.h"), text.data(), text.size());
+    return opened;
+}
+} // namespace NV

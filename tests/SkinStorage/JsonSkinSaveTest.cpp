@@ -1,0 +1,484 @@
+// Saving the skin model as JSON files in a skin folder: a model read from fixtures saves and
+// reads back equal, and saves again byte for byte; the files a save writes and where; the main
+// document's fixed members; skin file names; the string-table header with its frame, padding,
+// escapes and unchanged-file answer; and the failures that leave earlier files whole.
+#include "JsonWriteTesting.h"
+#include "SkinStorage/JsonSkinStorageBackend.h"
+#include "SkinStorage/JsonSkinWriteContext.h"
+#include "SkinUtils/SkinUtils.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using JsonWriteTesting::Child;
+using nlohmann::json;
+using NV::JsonSkinStorageBackend;
+using NV::JsonSkinWriteContext;
+using NV::LApplicationDescriptor;
+using NV::LAppSkin;
+using NV::LControlDescriptor;
+using NV::RCPtr;
+using SkinTesting::Utf8;
+using SkinTesting::Wide;
+using String = NV::StringT<wchar_t, char>;
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+void Write(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every file under the folder by relative path, with its bytes.
+std::map<std::string, std::string> SavedFiles(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).generic_string()] = Read(entry.path());
+    return files;
+}
+
+void ExpectLayoutsEqual(const NV::LLayoutDescriptor& a, const NV::LLayoutDescriptor& b,
+                        const std::string& where)
+{
+    EXPECT_EQ(a.lOrder, b.lOrder) << where;
+    EXPECT_EQ(a.tabStop, b.tabStop) << where;
+    EXPECT_EQ(a.zOrder, b.zOrder) << where;
+    EXPECT_EQ(a.clip, b.clip) << where;
+    EXPECT_EQ(a.visible, b.visible) << where;
+    for (std::int32_t axis = 0; axis < 2; ++axis)
+    {
+        NV::PositionPlacement positionA, positionB;
+        NV::PlacementReference sizeA, sizeB;
+        a.GetPlacement(axis, positionA, sizeA);
+        b.GetPlacement(axis, positionB, sizeB);
+        EXPECT_TRUE(positionA == positionB && positionA.referenceName == positionB.referenceName) << where;
+        EXPECT_TRUE(sizeA == sizeB && sizeA.referenceName == sizeB.referenceName) << where;
+        const NV::SizeLimit& minA = axis == 0 ? a.xMinSize : a.yMinSize;
+        const NV::SizeLimit& minB = axis == 0 ? b.xMinSize : b.yMinSize;
+        const NV::SizeLimit& maxA = axis == 0 ? a.xMaxSize : a.yMaxSize;
+        const NV::SizeLimit& maxB = axis == 0 ? b.xMaxSize : b.yMaxSize;
+        EXPECT_TRUE(minA == minB && maxA == maxB) << where;
+    }
+}
+
+// Names, contents, children and layouts, all the way down. Both models were read from the same
+// folder, so equal elements are the same interned objects.
+void ExpectControlsEqual(const LControlDescriptor& a, const LControlDescriptor& b, const std::string& where)
+{
+    const std::string here = where + "/" + Utf8(a.GetName());
+    ASSERT_EQ(Utf8(a.GetName()), Utf8(b.GetName())) << where;
+    EXPECT_EQ(Utf8(a.GetClassName()), Utf8(b.GetClassName())) << here;
+    ASSERT_TRUE(a.GetSkin() && b.GetSkin()) << here;
+    EXPECT_EQ(Utf8(a.GetSkin()->GetSkinName()), Utf8(b.GetSkin()->GetSkinName())) << here;
+    EXPECT_EQ(a.GetSkin()->IsExternal(), b.GetSkin()->IsExternal()) << here;
+    EXPECT_TRUE(LControlDescriptor::StringTablesEqual(a.GetStringTable(), b.GetStringTable())) << here;
+    EXPECT_EQ(static_cast<bool>(a.GetCreateParams()), static_cast<bool>(b.GetCreateParams())) << here;
+    if (a.GetCreateParams())
+    {
+        EXPECT_TRUE(a.GetCreateParams()->Equals(b.GetCreateParams())) << here;
+    }
+    EXPECT_TRUE(a.GetFont()->Equals(b.GetFont())) << here;
+    EXPECT_EQ(a.GetFontInheritsFromParent(), b.GetFontInheritsFromParent()) << here;
+    ExpectLayoutsEqual(*a.GetLayout(), *b.GetLayout(), here);
+
+    const auto& looksA = *a.GetSkin()->GetLookList();
+    const auto& looksB = *b.GetSkin()->GetLookList();
+    ASSERT_EQ(looksA.GetCount(), looksB.GetCount()) << here;
+    for (std::uint32_t i = 0; i < looksA.GetCount(); ++i)
+    {
+        const NV::LLookDescriptor* lookA = looksA.GetAt(i)->Get();
+        const NV::LLookDescriptor* lookB = looksB.GetAt(i)->Get();
+        EXPECT_EQ(lookA ? lookA->GetBase().Get() : nullptr, lookB ? lookB->GetBase().Get() : nullptr) << here;
+    }
+    const auto& childrenA = *a.GetSkin()->GetChildren();
+    const auto& childrenB = *b.GetSkin()->GetChildren();
+    ASSERT_EQ(childrenA.GetCount(), childrenB.GetCount()) << here;
+    for (std::uint32_t i = 0; i < childrenA.GetCount(); ++i)
+        ExpectControlsEqual(**childrenA.GetAt(i), **childrenB.GetAt(i), here);
+}
+
+void ExpectApplicationsEqual(const LApplicationDescriptor& a, const LApplicationDescriptor& b)
+{
+    EXPECT_EQ(Utf8(a.GetName()), Utf8(b.GetName()));
+    ASSERT_EQ(a.GetLocales().GetCount(), b.GetLocales().GetCount());
+    for (std::uint32_t i = 0; i < a.GetLocales().GetCount(); ++i)
+        EXPECT_EQ(*a.GetLocales().GetAt(i), *b.GetLocales().GetAt(i));
+    ASSERT_EQ(a.GetSkins().GetCount(), b.GetSkins().GetCount());
+    for (std::uint32_t s = 0; s < a.GetSkins().GetCount(); ++s)
+    {
+        const LAppSkin& skinA = **a.GetSkins().GetAt(s);
+        const LAppSkin& skinB = **b.GetSkins().GetAt(s);
+        const std::string where = Utf8(skinA.GetName().ToString());
+        EXPECT_EQ(where, Utf8(skinB.GetName().ToString()));
+        EXPECT_EQ(static_cast<bool>(skinA.GetFont()), static_cast<bool>(skinB.GetFont())) << where;
+        if (skinA.GetFont())
+        {
+            EXPECT_TRUE(skinA.GetFont()->Equals(skinB.GetFont())) << where;
+        }
+        EXPECT_TRUE(LControlDescriptor::StringTablesEqual(skinA.GetStringTable(), skinB.GetStringTable()))
+            << where;
+        ASSERT_EQ(skinA.GetControls().GetCount(), skinB.GetControls().GetCount()) << where;
+        for (std::uint32_t i = 0; i < skinA.GetControls().GetCount(); ++i)
+            ExpectControlsEqual(**skinA.GetControls().GetAt(i), **skinB.GetControls().GetAt(i), where);
+    }
+}
+
+// A skin root of its own, which is also the storage folder, removed afterwards.
+class JsonSkinSaveTest : public SkinTesting::SkinFixture
+{
+protected:
+    JsonSkinSaveTest()
+        : mFolder(fs::temp_directory_path() / ("nv-json-save-" + std::to_string(std::random_device{}())))
+    {
+        fs::create_directories(mFolder);
+        mPreviousRoot = NV::SkinUtils::GetSkinRootFolder();
+        NV::SkinUtils::SetSkinRootFolder(Wide(mFolder.string()));
+        mStorage = std::make_unique<JsonSkinStorageBackend>();
+        mStorage->SetFolder(Wide(mFolder.string()));
+    }
+    // The storage keeps the control skins of its last load.
+    void TearDown() override
+    {
+        mStorage.reset();
+        SkinFixture::TearDown();
+    }
+    ~JsonSkinSaveTest() override
+    {
+        NV::SkinUtils::SetSkinRootFolder(mPreviousRoot);
+        fs::remove_all(mFolder);
+    }
+
+    RCPtr<LApplicationDescriptor> Load()
+    {
+        RCPtr<LApplicationDescriptor> application;
+        EXPECT_EQ(mStorage->LoadApplication(application, L"Application.dsc"), S_OK);
+        return application;
+    }
+
+    // An application read from the fixture document, with separately stored skins of both kinds.
+    RCPtr<LApplicationDescriptor> LoadFixture()
+    {
+        json document = JsonWriteTesting::Document();
+        document["name"] = "Updater";
+        document["locales"] = {1031, 9};
+        document["parts"].push_back({{"name", "Knob"},
+                                     {"width", 8},
+                                     {"height", 8},
+                                     {"resize", "stretch"},
+                                     {"imageFile", "knob.png"},
+                                     {"imageLocX", 8},
+                                     {"imageLocY", 0}});
+        document["looks"].push_back({{"name", "*unnamed"},
+                                     {"clientPart",
+                                      {{"name", "Knob"},
+                                       {"offsetLeft", 0},
+                                       {"offsetTop", 0},
+                                       {"offsetRight", 0},
+                                       {"offsetBottom", 0}}}});
+        document["controls"].push_back(
+            {{"class", "Panel"},
+             {"skin", "Box"},
+             {"lookList", {"*unnamed", nullptr}},
+             {"subControls", {Child("b2", "Button", "Plain"), Child("b1", "Label", "Bare")}}});
+        json panel = Child("panel", "Panel", "Box");
+        panel["createParams"] = {{{"id", "Count"}, {"type", "integer"}, {"value", "5"}},
+                                 {{"id", "On"}, {"type", "bool"}, {"value", "true"}}};
+        panel["stringTable"] = {
+            {{"id", "MENU.FILE-OPEN"},
+             {"help", "menu"},
+             {"strings", {{{"lcid", 9}, {"text", "Open"}}, {{"lcid", 1031}, {"text", "Öffnen"}}}}}};
+        panel["font"] = {
+            {"inheritsFromParent", false}, {"family", "Sans"}, {"size", 1.25}, {"xOverflow", "expand"}};
+        json stored = Child("stored", "Button", "Stored");
+        stored["storage"] = "external";
+        document["skins"] = {
+            {{"name", "Main"},
+             {"suffixes", {"Large"}},
+             {"font", {{"family", "Serif"}, {"size", 9}, {"style", 1}}},
+             {"stringTable", {{{"id", "OK"}, {"strings", {{{"lcid", 9}, {"text", "OK"}}}}}}},
+             {"subControls", {panel, stored, Child("label", "Label", "Bare")}}},
+            {{"name", "Framework.Skinning"}, {"subControls", {Child("tool", "Button", "Plain")}}}};
+        Write(mFolder / "AppSkins" / "Application.dsc", document.dump());
+
+        json storedFile = JsonWriteTesting::Document();
+        storedFile["lookList"] = {"Plain", "Normal"};
+        storedFile["subControls"] = {Child("z", "Label", "Bare"), Child("y", "Button", "Plain")};
+        Write(mFolder / "AppSkins" / "Button" / "Stored.skn", storedFile.dump());
+        const std::vector<std::uint8_t> png = SkinTesting::EncodePng(16, 8, SkinTesting::Coordinates);
+        for (const char* image : {"knob.png", "sheet.png", "mask.png"})
+            Write(mFolder / "Images" / image, std::string(png.begin(), png.end()));
+        return Load();
+    }
+
+    fs::path mFolder;
+    String mPreviousRoot;
+    std::unique_ptr<JsonSkinStorageBackend> mStorage;
+};
+
+TEST_F(JsonSkinSaveTest, ASavedModelReadsBackEqualAndSavesAgainByteForByte)
+{
+    const RCPtr<LApplicationDescriptor> original = LoadFixture();
+    ASSERT_TRUE(original);
+    ASSERT_EQ(original->GetSkins().GetCount(), 2u);
+    const RCPtr<LControlDescriptor>& stored = *(*original->GetSkins().GetAt(0))->GetControls().GetAt(1);
+    ASSERT_TRUE(stored->GetSkin()->IsExternal())
+        << "the fixture's stored control skin was read from its file";
+    fs::remove(mFolder / "AppSkins" / "Button" / "Stored.skn");
+    fs::remove(mFolder / "AppSkins" / "Application.dsc");
+
+    ASSERT_EQ(mStorage->SaveApplication(original, L"Application.dsc"), S_OK);
+    const std::map<std::string, std::string> first = SavedFiles(mFolder);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : first)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"AppSkins/Application.dsc", "AppSkins/Button/Stored.skn",
+                                               "GeneratedCode/StringTables.h", "Images/knob.png",
+                                               "Images/mask.png", "Images/sheet.png",
+                                               "SharedComponents/Skins/Framework.Skinning.appskin"}));
+
+    const json main = json::parse(first.at("AppSkins/Application.dsc"));
+    EXPECT_EQ(main.at("skins").size(), 1u) << "Framework.Skinning is in its own file";
+    EXPECT_EQ(main.at("locales"), json({1031, 9}));
+    EXPECT_EQ(first.at("AppSkins/Application.dsc")
+                  .rfind("{\n\t\"version\": 1,\n\t\"name\": \"Updater\",\n\t\"locales\"", 0),
+              0u)
+        << "one tab per level; version, name and locales first";
+    EXPECT_NE(first.at("AppSkins/Application.dsc").find("\"text\": \"Öffnen\""), std::string::npos)
+        << "UTF-8, not escaped";
+    const auto skinFile =
+        nlohmann::ordered_json::parse(first.at("SharedComponents/Skins/Framework.Skinning.appskin"));
+    EXPECT_EQ(skinFile.begin().key(), "version");
+    EXPECT_FALSE(skinFile.contains("name"));
+    const json storedFile = json::parse(first.at("AppSkins/Button/Stored.skn"));
+    EXPECT_EQ(storedFile.at("lookList"), json({"Plain", "Normal"}));
+
+    const RCPtr<LApplicationDescriptor> reread = Load();
+    ASSERT_TRUE(reread);
+    ExpectApplicationsEqual(*original, *reread);
+
+    EXPECT_EQ(mStorage->SaveApplication(reread, L"Application.dsc"), 1) << "the header was already current";
+    EXPECT_EQ(SavedFiles(mFolder), first);
+}
+
+TEST_F(JsonSkinSaveTest, TheFrameworkSkinAloneAndAnEmptyApplication)
+{
+    Write(mFolder / "AppSkins" / "Application.dsc",
+          R"({"name": "Tiny", "skins": [{"name": "Framework.Skinning", "font": {"size": 8}}]})");
+    const RCPtr<LApplicationDescriptor> application = Load();
+    ASSERT_TRUE(application);
+    application->GetLocales().SetCount(0);
+    ASSERT_EQ(mStorage->SaveApplication(application, L"Application.dsc"), S_OK);
+    EXPECT_EQ(Read(mFolder / "AppSkins" / "Application.dsc"),
+              "{\n\t\"version\": 1,\n\t\"name\": \"Tiny\",\n\t\"locales\": [],\n\t\"skins\": []\n}")
+        << "no locales give [], no elements no arrays, and skins always";
+    EXPECT_EQ(Read(mFolder / "SharedComponents" / "Skins" / "Framework.Skinning.appskin"),
+              "{\n\t\"version\": 1,\n\t\"font\": {\n\t\t\"size\": 8.0\n\t}\n}");
+
+    // A name that differs only in case is an ordinary skin.
+    const RCPtr<LApplicationDescriptor> other =
+        LApplicationDescriptor::Create(L"Other", LApplicationDescriptor::Skins());
+    other->GetSkins().Append(
+        LAppSkin::Create(NV::AppSkinName(L"framework.skinning"), nullptr, nullptr, LAppSkin::Controls()));
+    ASSERT_TRUE(SUCCEEDED(mStorage->SaveApplication(other, L"Other.dsc")));
+    EXPECT_EQ(json::parse(Read(mFolder / "AppSkins" / "Other.dsc")).at("skins"),
+              json::parse(R"([{"name": "framework.skinning", "subControls": []}])"));
+}
+
+TEST_F(JsonSkinSaveTest, SkinFileNames)
+{
+    for (const auto& [name, file] : std::vector<std::pair<std::string, std::string>>{
+             {"a:b*c/d", "a#b#c#d"}, {R"(<>:"/\|?*)", "#########"}, {"Plain Skin.1", "Plain Skin.1"}})
+        EXPECT_EQ(Utf8(JsonSkinWriteContext::SkinFileName(Wide(name))), file) << name;
+
+    const RCPtr<LApplicationDescriptor> application = LoadFixture();
+    ASSERT_TRUE(application);
+    // Two controls of one class and skin name but different suffixes are two entries, written to
+    // one path; the class text is the folder, unchanged.
+    const LAppSkin::Controls& controls = (*application->GetSkins().GetAt(0))->GetControls();
+    RCPtr<LControlDescriptor> twin = (*controls.GetAt(1))->Clone(L"twin");
+    NV::StringArrayT<wchar_t, char> suffixes;
+    suffixes.Append(L"Dark");
+    twin->GetSkin()->SetSuffixes(suffixes);
+    twin->GetSkin()->SetExternal(true);
+    (*application->GetSkins().GetAt(0))->GetControls().Append(twin);
+    fs::remove(mFolder / "AppSkins" / "Button" / "Stored.skn");
+    ASSERT_EQ(mStorage->SaveApplication(application, L"Application.dsc"), S_OK);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(mFolder / "AppSkins" / "Button"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::exists(mFolder / "AppSkins" / "Button" / "Stored.skn"));
+    const json main = json::parse(Read(mFolder / "AppSkins" / "Application.dsc"));
+    std::size_t storedEntries = 0;
+    for (const json& control : main.at("controls"))
+        storedEntries += control.at("skin") == "Stored";
+    EXPECT_EQ(storedEntries, 2u) << "both entries are listed in the main document";
+}
+
+TEST_F(JsonSkinSaveTest, FailuresKeepWhatWasWrittenBefore)
+{
+    const RCPtr<LApplicationDescriptor> application = LoadFixture();
+    ASSERT_TRUE(application);
+
+    // The program's resources are no folder to write into.
+    EXPECT_EQ(JsonSkinStorageBackend::SaveToFolder(application, L"::", L"Application.dsc", 1), E_FAIL);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "::"));
+    JsonSkinStorageBackend resources;
+    resources.SetFolder(L"::");
+    EXPECT_EQ(resources.SaveApplication(application, L"Application.dsc"), E_FAIL);
+    EXPECT_EQ(JsonSkinStorageBackend::SaveToFolder(nullptr, Wide(mFolder.string()), L"Application.dsc", 1),
+              E_FAIL);
+
+    // A class text that would leave the AppSkins folder.
+    NV::SavedControlSet saved;
+    const RCPtr<NV::LSkinDescriptor>& skin =
+        (*(*application->GetSkins().GetAt(0))->GetControls().GetAt(1))->GetSkin();
+    for (const String& className : {String(L"../x"), String(L".."), String(L"."), String(), String(L"a\\b")})
+        EXPECT_EQ(
+            JsonSkinStorageBackend::SaveControlDescriptor(skin, className, Wide(mFolder.string()), saved),
+            E_FAIL)
+            << Utf8(className);
+    EXPECT_FALSE(fs::exists(mFolder / "x"));
+    EXPECT_EQ(
+        JsonSkinStorageBackend::SaveControlDescriptor(nullptr, L"Button", Wide(mFolder.string()), saved),
+        E_FAIL);
+
+    // An AppSkins that cannot be created fails the save after Framework.Skinning was written.
+    ASSERT_FALSE(fs::exists(mFolder / "SharedComponents"));
+    fs::remove_all(mFolder / "AppSkins");
+    Write(mFolder / "AppSkins", "a file where the folder belongs");
+    EXPECT_EQ(mStorage->SaveApplication(application, L"Application.dsc"), E_FAIL);
+    EXPECT_TRUE(fs::exists(mFolder / "SharedComponents" / "Skins" / "Framework.Skinning.appskin"));
+    EXPECT_FALSE(fs::exists(mFolder / "GeneratedCode")) << "no header after a failed save";
+}
+
+TEST_F(JsonSkinSaveTest, AnInterruptedWriteLeavesThePreviousFileWhole)
+{
+    const RCPtr<LApplicationDescriptor> application = LoadFixture();
+    ASSERT_TRUE(application);
+    // A limit that lets every file of the save but the main document through.
+    ASSERT_EQ(mStorage->SaveApplication(application, L"Application.dsc"), S_OK);
+    std::uintmax_t others = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(mFolder))
+        if (entry.is_regular_file() && entry.path().filename() != "Application.dsc")
+            others = std::max(others, entry.file_size());
+    const std::uintmax_t main = fs::file_size(mFolder / "AppSkins" / "Application.dsc");
+    ASSERT_LT(others, main);
+    const std::string previous = "the previous document";
+    Write(mFolder / "AppSkins" / "Application.dsc", previous);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = (others + main) / 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const NVRESULT result = mStorage->SaveApplication(application, L"Application.dsc");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, E_FAIL);
+    EXPECT_EQ(Read(mFolder / "AppSkins" / "Application.dsc"), previous);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(mFolder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+class StringTablesHeaderTest : public JsonSkinSaveTest
+{
+protected:
+    // An application whose only string table holds the ids.
+    RCPtr<LApplicationDescriptor> WithIds(const std::vector<std::string>& ids)
+    {
+        json table = json::array();
+        for (const std::string& id : ids)
+            table.push_back({{"id", id}, {"strings", json::array()}});
+        Write(mFolder / "AppSkins" / "Application.dsc",
+              json({{"skins", {{{"name", "S"}, {"stringTable", table}}}}}).dump());
+        return Load();
+    }
+
+    fs::path Header() const { return mFolder / "GeneratedCode" / "StringTables.h"; }
+
+    static std::string Frame(const std::string& lines)
+    {
+        const std::string slashes(90, '/');
+        return slashes +
+               "\n// This file is created by SkinTool as part of the build of an NVFramework Application.\n"
+               "// Don't modify this file. All modifications will be lost during the build process.\n" +
+               slashes +
+               "\n\n#ifndef APPLICATION_STRINGTABLES_H\n#define APPLICATION_STRINGTABLES_H\n\n"
+               "using StringID = const _TCHAR * const;\n\n" +
+               lines + "\n#endif //!APPLICATION_STRINGTABLES_H\n";
+    }
+};
+
+TEST_F(StringTablesHeaderTest, GoldenTextsAndTheUnchangedAnswer)
+{
+    EXPECT_EQ(JsonSkinStorageBackend::WriteStringTablesHeader(WithIds({"OK", "MENU.FILE-OPEN"})), S_OK);
+    EXPECT_EQ(Read(Header()), Frame("StringID SID_MENU_FILE_OPEN = _T(\"MENU.FILE-OPEN\");\n"
+                                    "StringID SID_OK             = _T(\"OK\");\n"));
+
+    // Unchanged: answered 1 and not touched.
+    const fs::file_time_type old = fs::last_write_time(Header()) - std::chrono::hours(1);
+    fs::last_write_time(Header(), old);
+    EXPECT_EQ(JsonSkinStorageBackend::WriteStringTablesHeader(WithIds({"OK", "MENU.FILE-OPEN"})), 1);
+    EXPECT_EQ(fs::last_write_time(Header()), old);
+
+    const std::string text = Read(Header());
+    Write(Header(), text + "more");
+    EXPECT_EQ(JsonSkinStorageBackend::WriteStringTablesHeader(WithIds({"OK", "MENU.FILE-OPEN"})), S_OK);
+    EXPECT_EQ(Read(Header()), text) << "more bytes are a difference";
+    Write(Header(), text + std::string(1, '\0') + "ignored");
+    EXPECT_EQ(JsonSkinStorageBackend::WriteStringTablesHeader(WithIds({"OK", "MENU.FILE-OPEN"})), 1)
+        << "the comparison ends at the first zero byte";
+
+    EXPECT_EQ(JsonSkinStorageBackend::WriteStringTablesHeader(WithIds({})), S_OK);
+    EXPECT_EQ(Read(Header()), Frame("")) << "the frame alone";
+
+    // Quotes and backslashes are escaped inside _T( ), so the header compiles; only "." and "-"
+    // change in the symbol.
+    EXPECT_EQ(JsonSkinStorageBackend::WriteStringTablesHeader(WithIds({R"(SAY"HI")", R"(A\B)", "a b"})),
+              S_OK);
+    EXPECT_EQ(Read(Header()), Frame("StringID SID_A\\B     = _T(\"A\\\\B\");\n"
+                                    "StringID SID_SAY\"HI\" = _T(\"SAY\\\"HI\\\"\");\n"
+                                    "StringID SID_a b     = _T(\"a b\");\n"));
+}
+
+TEST_F(StringTablesHeaderTest, HelpersAndFailures)
+{
+    EXPECT_EQ(Utf8(NV::FindLongestString({L"AB", L"CD", L"E"})), "AB") << "the first of the longest";
+    EXPECT_EQ(Utf8(NV::FindLongestString({})), "");
+    EXPECT_EQ(std::string(NV::ReplaceIdentifierSeparators("a.b-c..d").GetBuffer()), "a_b_c__d");
+
+    const RCPtr<LApplicationDescriptor> application = WithIds({"OK"});
+    NV::SkinUtils::SetSkinRootFolder(String());
+    EXPECT_EQ(JsonSkinStorageBackend::WriteStringTablesHeader(application), E_FAIL)
+        << "no skin root: no /GeneratedCode";
+    NV::SkinUtils::SetSkinRootFolder(Wide(mFolder.string()));
+    fs::create_directories(Header());
+    EXPECT_LT(JsonSkinStorageBackend::WriteStringTablesHeader(application), 0) << "the open's failure";
+}
+} // namespace
