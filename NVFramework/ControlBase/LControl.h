@@ -663,6 +663,37 @@ protected:
     // The handler table, made when first needed (Initialize makes it in built controls).
     RCPtr<Handlers>& EnsureHandlers();
 
+    // The OnNotification of a control class T that keeps a handler table of its own ahead of its
+    // base class's: once the control is created, the member the table routes (sender, identifier)
+    // to is called; a member that answers non-zero handles the notification (S_OK), and what is
+    // left (no table, no member, or an answer of 0) goes on to Base::OnNotification. The control
+    // is held for the whole call, the base's part included: a handler may drop the last reference
+    // from outside (closing its window) or replace the table.
+    template <class Base, class T>
+    NVRESULT DispatchToOwnHandlers(const RCPtr<LNotificationHandler<T>>& table,
+                                   const NotificationDistributorRCPtr& sender,
+                                   const ConstNotificationRCPtr& notification)
+    {
+        T* const self = static_cast<T*>(this);
+        if (!mCreated)
+            return self->Base::OnNotification(sender, notification);
+        const ControlRCPtr hold(this);
+        typename LNotificationHandler<T>::Member member = nullptr;
+        if (table && notification && table->Find(sender.Get(), notification->GetID(), member) &&
+            (self->*member)(sender, notification) != 0)
+            return S_OK;
+        return self->Base::OnNotification(sender, notification);
+    }
+    // From the same class's OnDistributorGoingAway: erases what the going distributor's
+    // identifier routed to in the table.
+    template <class T>
+    static void EraseOwnHandlers(const RCPtr<LNotificationHandler<T>>& table,
+                                 const NotificationDistributorRCPtr& distributor, const wchar_t* id)
+    {
+        if (table)
+            table->Erase(distributor.Get(), InternString(id));
+    }
+
     // Placement and state that later steps of building and placing fill in; the meanings are
     // those of the code that reads them.
     RCPtr<Handlers> mHandlers;

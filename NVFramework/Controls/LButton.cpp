@@ -59,18 +59,12 @@ LButton::LButton(const ControlRCPtr& parent, const String& name) : LControl(pare
 NVRESULT LButton::OnNotification(const NotificationDistributorRCPtr& sender,
                                  const ConstNotificationRCPtr& notification)
 {
-    OwnHandlers::Member member = nullptr;
-    if (IsCreated() && mOwnHandlers && notification &&
-        mOwnHandlers->Find(sender.Get(), notification->GetID(), member) &&
-        (this->*member)(sender, notification) != 0)
-        return S_OK;
-    return LControl::OnNotification(sender, notification);
+    return DispatchToOwnHandlers<LControl>(mOwnHandlers, sender, notification);
 }
 
 NVRESULT LButton::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
 {
-    if (mOwnHandlers)
-        mOwnHandlers->Erase(distributor.Get(), id);
+    EraseOwnHandlers(mOwnHandlers, distributor, id);
     return LControl::OnDistributorGoingAway(distributor, id);
 }
 

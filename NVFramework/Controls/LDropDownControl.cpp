@@ -22,23 +22,13 @@ LDropDownControl::~LDropDownControl() = default;
 NVRESULT LDropDownControl::OnNotification(const NotificationDistributorRCPtr& sender,
                                           const ConstNotificationRCPtr& notification)
 {
-    OwnHandlers::Member member = nullptr;
-    if (IsCreated() && mOwnHandlers && notification &&
-        mOwnHandlers->Find(sender.Get(), notification->GetID(), member))
-    {
-        // The table may go while a handler runs: keep the control for the call.
-        const ControlRCPtr hold(this);
-        if ((this->*member)(sender, notification) != 0)
-            return S_OK;
-    }
-    return LControl::OnNotification(sender, notification);
+    return DispatchToOwnHandlers<LControl>(mOwnHandlers, sender, notification);
 }
 
 NVRESULT LDropDownControl::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
                                                   const wchar_t* id)
 {
-    if (mOwnHandlers)
-        mOwnHandlers->Erase(distributor.Get(), InternString(id));
+    EraseOwnHandlers(mOwnHandlers, distributor, id);
     return LControl::OnDistributorGoingAway(distributor, id);
 }
 

@@ -24,18 +24,12 @@ LPanel::LPanel(const ControlRCPtr& parent, const String& name) : LScrollView(par
 NVRESULT LPanel::OnNotification(const NotificationDistributorRCPtr& sender,
                                 const ConstNotificationRCPtr& notification)
 {
-    OwnHandlers::Member member = nullptr;
-    if (IsCreated() && mPanelHandlers && notification &&
-        mPanelHandlers->Find(sender.Get(), notification->GetID(), member) &&
-        (this->*member)(sender, notification) != 0)
-        return S_OK;
-    return LScrollView::OnNotification(sender, notification);
+    return DispatchToOwnHandlers<LScrollView>(mPanelHandlers, sender, notification);
 }
 
 NVRESULT LPanel::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
 {
-    if (mPanelHandlers)
-        mPanelHandlers->Erase(distributor.Get(), id);
+    EraseOwnHandlers(mPanelHandlers, distributor, id);
     return LScrollView::OnDistributorGoingAway(distributor, id);
 }
 

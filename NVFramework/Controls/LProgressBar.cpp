@@ -38,18 +38,12 @@ LProgressBar::LProgressBar(const ControlRCPtr& parent, const String& name) : LCo
 NVRESULT LProgressBar::OnNotification(const NotificationDistributorRCPtr& sender,
                                       const ConstNotificationRCPtr& notification)
 {
-    OwnHandlers::Member member = nullptr;
-    if (IsCreated() && mProgressBarHandlers && notification &&
-        mProgressBarHandlers->Find(sender.Get(), notification->GetID(), member) &&
-        (this->*member)(sender, notification) != 0)
-        return S_OK;
-    return LControl::OnNotification(sender, notification);
+    return DispatchToOwnHandlers<LControl>(mProgressBarHandlers, sender, notification);
 }
 
 NVRESULT LProgressBar::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
 {
-    if (mProgressBarHandlers)
-        mProgressBarHandlers->Erase(distributor.Get(), id);
+    EraseOwnHandlers(mProgressBarHandlers, distributor, id);
     return LControl::OnDistributorGoingAway(distributor, id);
 }
 

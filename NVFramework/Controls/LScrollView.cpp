@@ -54,18 +54,12 @@ LScrollView::LScrollView(const ControlRCPtr& parent, const String& name) : LCont
 NVRESULT LScrollView::OnNotification(const NotificationDistributorRCPtr& sender,
                                      const ConstNotificationRCPtr& notification)
 {
-    OwnHandlers::Member member = nullptr;
-    if (IsCreated() && mScrollViewHandlers && notification &&
-        mScrollViewHandlers->Find(sender.Get(), notification->GetID(), member) &&
-        (this->*member)(sender, notification) != 0)
-        return S_OK;
-    return LControl::OnNotification(sender, notification);
+    return DispatchToOwnHandlers<LControl>(mScrollViewHandlers, sender, notification);
 }
 
 NVRESULT LScrollView::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
 {
-    if (mScrollViewHandlers)
-        mScrollViewHandlers->Erase(distributor.Get(), id);
+    EraseOwnHandlers(mScrollViewHandlers, distributor, id);
     return LControl::OnDistributorGoingAway(distributor, id);
 }
 

@@ -71,20 +71,13 @@ LScrollbar::LScrollbar(const ControlRCPtr& parent, const String& name) : LContro
 NVRESULT LScrollbar::OnNotification(const NotificationDistributorRCPtr& sender,
                                     const ConstNotificationRCPtr& notification)
 {
-    typename OwnHandlers::Member member = nullptr;
-    // A handler that answers 0 leaves the notification to the control's own handlers.
-    if (IsCreated() && mOwnHandlers && notification &&
-        mOwnHandlers->Find(sender.Get(), notification->GetID(), member) &&
-        (this->*member)(sender, notification) != 0)
-        return S_OK;
-    return LControl::OnNotification(sender, notification);
+    return DispatchToOwnHandlers<LControl>(mOwnHandlers, sender, notification);
 }
 
 NVRESULT LScrollbar::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
                                             const wchar_t* id)
 {
-    if (mOwnHandlers)
-        mOwnHandlers->Erase(distributor.Get(), id);
+    EraseOwnHandlers(mOwnHandlers, distributor, id);
     return LControl::OnDistributorGoingAway(distributor, id);
 }
 

@@ -34,16 +34,12 @@ LMainControl::~LMainControl() = default;
 NVRESULT LMainControl::OnNotification(const NotificationDistributorRCPtr& sender,
                                       const ConstNotificationRCPtr& notification)
 {
-    OwnHandlers::Member member = nullptr;
-    if (IsCreated() && mOwnHandlers && notification && mOwnHandlers->Find(sender.Get(), notification->GetID(), member))
-        return (this->*member)(sender, notification);
-    return LControl::OnNotification(sender, notification);
+    return DispatchToOwnHandlers<LControl>(mOwnHandlers, sender, notification);
 }
 
 NVRESULT LMainControl::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
 {
-    if (mOwnHandlers)
-        mOwnHandlers->Erase(distributor.Get(), id);
+    EraseOwnHandlers(mOwnHandlers, distributor, id);
     return LControl::OnDistributorGoingAway(distributor, id);
 }
 
