@@ -322,7 +322,10 @@ NVRESULT JsonSkinStorageBackend::LoadControlSkinFile(RCPtr<LSkinDescriptor>& ski
 {
     try
     {
-        const String path = SkinUtils::ResolveSkinFilePath(className, skinName, suffixes);
+        // Saved under its name with the characters a file name cannot hold replaced, so looked
+        // for the same way.
+        const String path =
+            SkinUtils::ResolveSkinFilePath(className, JsonSkinWriteContext::SkinFileName(skinName), suffixes);
         if (path.IsEmpty() || !File::IsExistingFile(path))
             return E_FAIL;
         const ControlSkinKey key{className, skinName, suffixes};

@@ -1,5 +1,6 @@
 // The saving half of JsonSkinStorageBackend: the application, its separately stored skins and
-// the string-table header, each file replaced in one step.
+// the string-table header, each file replaced in one step, each where the next load looks for
+// it first.
 #include "SkinStorage/JsonSkinStorageBackend.h"
 
 #include "Platform/FileSystem.h"
@@ -41,6 +42,17 @@ void CreateFolder(const String& folder)
 std::string Serialise(const Json& document)
 {
     return document.dump(1, '\t', false, Json::error_handler_t::strict);
+}
+
+// Of the folders the loader tries for a document, in its order, the first that holds the file:
+// a save writes there, so that the next load finds what was saved and not an older copy it
+// prefers. None: the fallback folder.
+String FolderTheLoaderReads(const std::vector<String>& folders, const String& fileName, const String& fallback)
+{
+    for (const String& folder : folders)
+        if (File::IsExistingFile(JoinSkinPath(folder, fileName)))
+            return folder;
+    return fallback;
 }
 
 void WriteDocument(const String& folder, const String& fileName, const Json& document)
@@ -151,7 +163,8 @@ NVRESULT JsonSkinStorageBackend::SaveToFolder(const ConstRCPtr<LApplicationDescr
         SavedControlSet savedControls;
         JsonSkinWriteContext context(folder, includeSeparate, &savedControls);
         const Json document = context.WriteApplication(application);
-        WriteDocument(JoinSkinPath(folder, L"AppSkins"), fileName, document);
+        const String appSkins = JoinSkinPath(folder, L"AppSkins");
+        WriteDocument(FolderTheLoaderReads({folder, appSkins}, fileName, appSkins), fileName, document);
         return S_OK;
     }
     catch (...)
@@ -171,10 +184,12 @@ NVRESULT JsonSkinStorageBackend::SaveApplicationSkin(const ConstRCPtr<LAppSkin>&
             throw std::runtime_error("unknown application skin location");
         JsonSkinWriteContext context(folder, includeSeparate, &savedControls);
         const Json document = context.WriteAppSkinDocument(skin);
-        const String target = location == 0
-                                  ? JoinSkinPath(folder, L"AppSkins")
-                                  : JoinSkinPath(JoinSkinPath(folder, L"SharedComponents"), L"Skins");
-        WriteDocument(target, skin->GetName().name + String(L".appskin"), document);
+        const String appSkins = JoinSkinPath(folder, L"AppSkins");
+        const String sharedSkins = JoinSkinPath(JoinSkinPath(folder, L"SharedComponents"), L"Skins");
+        const String fileName = skin->GetName().name + String(L".appskin");
+        WriteDocument(FolderTheLoaderReads({folder, appSkins, sharedSkins}, fileName,
+                                           location == 0 ? appSkins : sharedSkins),
+                      fileName, document);
         return S_OK;
     }
     catch (...)
@@ -209,10 +224,17 @@ NVRESULT JsonSkinStorageBackend::SaveControlDescriptor(const ConstRCPtr<LSkinDes
 
 void JsonSkinStorageBackend::WriteFile(const String& path, const void* data, std::size_t length)
 {
-    Platform::ReplacementFile file(File::ToSystemPath(path), ".tmp.");
+    // A file that is a link is written through to the file it leads to, and the link stays; a
+    // file replaced keeps its permissions. Only a regular file is ever replaced.
+    const std::string target = Platform::ResolveSymbolicLinks(File::ToSystemPath(path));
+    std::uint32_t mode = Platform::NewFileMode();
+    if (Platform::GetPathKind(target) != Platform::PathKind::Missing &&
+        (!Platform::IsRegularFile(target) || !Platform::GetFileMode(target, mode)))
+        throw std::runtime_error("failed to write file");
+    Platform::ReplacementFile file(target, ".tmp.");
     const int fd = file.GetDescriptor();
     if (fd < 0 || Platform::WriteFileDescriptor(fd, data, length) != static_cast<std::int64_t>(length) ||
-        !Platform::SetFileDescriptorMode(fd, Platform::NewFileMode()) || !file.Commit())
+        !Platform::SetFileDescriptorMode(fd, mode) || !file.Commit())
         throw std::runtime_error("failed to write file");
 }
 

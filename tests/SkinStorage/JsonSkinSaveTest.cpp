@@ -338,6 +338,60 @@ TEST_F(JsonSkinSaveTest, SkinFileNames)
     EXPECT_EQ(storedEntries, 2u) << "both entries are listed in the main document";
 }
 
+// A save writes each document where the next load looks for it first: the main document and the
+// framework's skin beside older copies that the loader prefers, and a control skin whose name
+// holds characters a file name cannot under the name the loader now looks for too. A file that
+// is a link is written through it, and a replaced file keeps its permissions.
+TEST_F(JsonSkinSaveTest, TheNextLoadFindsWhatWasSaved)
+{
+    json document = JsonWriteTesting::Document();
+    document["name"] = "Old";
+    document["controls"].push_back({{"class", "Button"}, {"skin", "Odd:Name"}, {"lookList", {"Normal"}}});
+    json stored = Child("stored", "Button", "Odd:Name");
+    stored["storage"] = "external";
+    document["skins"] = {{{"name", "Main"}, {"subControls", {stored}}}};
+    // The main document is a link, in the folder itself, to a file of restricted permissions.
+    Write(mFolder / "Real" / "Main.dsc", document.dump());
+    fs::permissions(mFolder / "Real" / "Main.dsc", fs::perms::owner_read | fs::perms::owner_write |
+                                                       fs::perms::group_read);
+    fs::create_symlink(fs::path("Real") / "Main.dsc", mFolder / "Application.dsc");
+    Write(mFolder / "Framework.Skinning.appskin", R"({"font": {"size": 8}})");
+    json storedFile = JsonWriteTesting::Document();
+    storedFile["lookList"] = {"Plain", "Normal"};
+    Write(mFolder / "AppSkins" / "Button" / "Odd#Name.skn", storedFile.dump());
+    const std::vector<std::uint8_t> png = SkinTesting::EncodePng(16, 8, SkinTesting::Coordinates);
+    for (const char* image : {"sheet.png", "mask.png"})
+        Write(mFolder / "Images" / image, std::string(png.begin(), png.end()));
+
+    const auto storedSkin = [](const LApplicationDescriptor& application)
+    {
+        const RCPtr<LAppSkin>& main = *application.GetSkins().GetAt(0);
+        return (*main->GetControls().GetAt(0))->GetSkin();
+    };
+    const RCPtr<LApplicationDescriptor> loaded = Load();
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->GetSkins().GetCount(), 2u) << "Main, and Framework.Skinning from its file";
+    EXPECT_TRUE(storedSkin(*loaded)->IsExternal()) << "the control skin saved under its escaped name is found";
+
+    const RCPtr<LApplicationDescriptor> edited = LApplicationDescriptor::Create(L"Edited", loaded->GetSkins());
+    ASSERT_EQ(edited->GetSkins().GetCount(), 2u);
+    ASSERT_TRUE(SUCCEEDED(mStorage->SaveApplication(edited, L"Application.dsc")));
+    EXPECT_TRUE(fs::is_symlink(mFolder / "Application.dsc"));
+    EXPECT_EQ(json::parse(Read(mFolder / "Real" / "Main.dsc")).at("name"), "Edited");
+    EXPECT_EQ(fs::status(mFolder / "Real" / "Main.dsc").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(fs::exists(mFolder / "AppSkins" / "Application.dsc"));
+    EXPECT_FALSE(fs::exists(mFolder / "SharedComponents" / "Skins" / "Framework.Skinning.appskin"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(mFolder / "AppSkins" / "Button"), fs::directory_iterator()), 1)
+        << "the control skin's file is replaced, not joined by another";
+
+    const RCPtr<LApplicationDescriptor> reread = Load();
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(Utf8(reread->GetName()), "Edited");
+    EXPECT_EQ(reread->GetSkins().GetCount(), 2u);
+    EXPECT_TRUE(storedSkin(*reread)->IsExternal());
+}
+
 TEST_F(JsonSkinSaveTest, FailuresKeepWhatWasWrittenBefore)
 {
     const RCPtr<LApplicationDescriptor> application = LoadFixture();
