@@ -43,11 +43,6 @@ ControlRCPtr FocusedEditTarget()
 }
 } // namespace
 
-RCPtr<LTaggableObject> CreateStringWrapper(const StringT<wchar_t, char>& text)
-{
-    return RCPtr<LTaggableObject>(MakeRC<LStringWrapper>(text));
-}
-
 RCPtr<LClipboard> LClipboard::Create()
 {
     return MakeRC<LClipboard>();
@@ -116,7 +111,7 @@ RCPtr<LTaggableObject> LClipboard::ReadSystemText()
         return RCPtr<LTaggableObject>();
     String text;
     String::AssignUtf8(text, bytes.c_str(), -1);
-    return CreateStringWrapper(text);
+    return MakeWrapperStringable(text);
 }
 
 NVRESULT LClipboard::SetText(const RCPtr<LTaggableObject>& content)

@@ -24,12 +24,6 @@
 
 namespace NV
 {
-// The string wrapper: a counted, taggable wide string, the form text takes on the clipboard.
-using LStringWrapper = LWrapperStringable<StringT<wchar_t, char>, &StringToString, LTaggableObject>;
-
-// A new string wrapper holding a copy of the text.
-RCPtr<LTaggableObject> CreateStringWrapper(const StringT<wchar_t, char>& text);
-
 class LClipboard : public LNotificationClient
 {
 public:

@@ -62,7 +62,7 @@ protected:
 TEST_F(ClipboardTest, TextGoesOutAsUtf8AndReadsBackFromTheCacheWithoutAskingTheSystem)
 {
     StartVideo();
-    const NV::RCPtr<NV::LTaggableObject> hello = NV::CreateStringWrapper(WString(L"h\u00e9llo"));
+    const NV::RCPtr<NV::LTaggableObject> hello = NV::MakeWrapperStringable(WString(L"h\u00e9llo"));
     ASSERT_EQ(S_OK, clipboard->SetText(hello));
     EXPECT_EQ("h\xc3\xa9llo", SdlText());
     EXPECT_EQ(6u, SdlText().size());
@@ -126,12 +126,12 @@ TEST_F(ClipboardTest, TheRunLoopPassesSdlsClipboardNewsOn)
 TEST_F(ClipboardTest, EmptyContentLeavesTheSystemAloneAndTheNextWriteWorks)
 {
     StartVideo();
-    ASSERT_EQ(S_OK, clipboard->SetText(NV::CreateStringWrapper(WString(L"kept"))));
+    ASSERT_EQ(S_OK, clipboard->SetText(NV::MakeWrapperStringable(WString(L"kept"))));
     EXPECT_EQ(S_OK, clipboard->SetText(NV::RCPtr<NV::LTaggableObject>()));
     EXPECT_EQ("kept", SdlText());
     EXPECT_FALSE(clipboard->GetText());
 
-    const NV::RCPtr<NV::LTaggableObject> next = NV::CreateStringWrapper(WString(L"next"));
+    const NV::RCPtr<NV::LTaggableObject> next = NV::MakeWrapperStringable(WString(L"next"));
     EXPECT_EQ(S_OK, clipboard->SetText(next));
     EXPECT_EQ("next", SdlText());
     EXPECT_EQ(next.Get(), clipboard->GetText().Get());
@@ -140,8 +140,8 @@ TEST_F(ClipboardTest, EmptyContentLeavesTheSystemAloneAndTheNextWriteWorks)
 TEST_F(ClipboardTest, AWriteReenteredFromInsideItselfAnswersOneAndTouchesNothing)
 {
     StartVideo();
-    const NV::RCPtr<NV::LTaggableObject> first = NV::CreateStringWrapper(WString(L"first"));
-    const NV::RCPtr<NV::LTaggableObject> second = NV::CreateStringWrapper(WString(L"second"));
+    const NV::RCPtr<NV::LTaggableObject> first = NV::MakeWrapperStringable(WString(L"first"));
+    const NV::RCPtr<NV::LTaggableObject> second = NV::MakeWrapperStringable(WString(L"second"));
     ASSERT_EQ(S_OK, clipboard->SetText(first));
 
     // Emptying the clipboard this process owns tells the owner its content is gone, from inside
@@ -151,7 +151,7 @@ TEST_F(ClipboardTest, AWriteReenteredFromInsideItselfAnswersOneAndTouchesNothing
         [&]
         {
             previous();
-            nested.push_back(clipboard->SetText(NV::CreateStringWrapper(WString(L"nested"))));
+            nested.push_back(clipboard->SetText(NV::MakeWrapperStringable(WString(L"nested"))));
         });
     EXPECT_EQ(S_OK, clipboard->SetText(second));
     Clip::SetLostContentHandler(previous);
@@ -165,7 +165,7 @@ TEST_F(ClipboardTest, WithoutTheDisplayNothingIsWrittenAndInitializeNeverStartsI
 {
     EXPECT_EQ(S_OK, clipboard->Initialize());
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
-    const NV::RCPtr<NV::LTaggableObject> text = NV::CreateStringWrapper(WString(L"x"));
+    const NV::RCPtr<NV::LTaggableObject> text = NV::MakeWrapperStringable(WString(L"x"));
     EXPECT_EQ(E_FAIL, clipboard->SetText(text));
     EXPECT_FALSE(clipboard->GetText());
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
