@@ -12,6 +12,7 @@
 #include "Controls/LButton.h"
 #include "Controls/LDialog.h"
 #include "Controls/LLabel.h"
+#include "Controls/LListBox.h"
 #include "Controls/LListBoxItem.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LPanel.h"
@@ -60,7 +61,7 @@ ControlRCPtr Unavailable(const ControlRCPtr&, const RCPtr<LControlDescriptor>&, 
 // The creator of each class the start-up registers.
 constexpr CreateFunction kButton = &CreateControl<LButton>;
 constexpr CreateFunction kListBoxItem = &CreateControl<LListBoxItem>;
-constexpr CreateFunction kListBox = &Unavailable<"NV::LListBox">;
+constexpr CreateFunction kListBox = &CreateControl<LListBox>;
 constexpr CreateFunction kCheckedListBox = &Unavailable<"NV::LCheckedListBox">;
 constexpr CreateFunction kCheckedListBoxItem = &Unavailable<"NV::LCheckedListBoxItem">;
 constexpr CreateFunction kMultiColumnListBox = &Unavailable<"NV::LMultiColumnListBox">;

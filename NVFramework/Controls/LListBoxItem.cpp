@@ -48,9 +48,6 @@ constexpr std::uint32_t kListBoxItemUnselectedDisabledLook = 6;
 constexpr std::uint32_t kListBoxItemSelectedOffset = 7;
 constexpr std::uint32_t kListBoxItemSelectedDisabledLook = 13;
 
-// The edited text as the list box receives it: the string wrapper the clipboard also knows.
-using ListBoxItemTextWrapper = LWrapperStringable<StringT<wchar_t, char>, &StringToString, LTaggableObject>;
-
 RCPtr<IListItemEditor::ChoiceList> AsChoiceList(const ConstRCPtr<LTaggableObject>& data)
 {
     const auto* list = dynamic_cast<const IListItemEditor::ChoiceList*>(data.Get());
@@ -140,6 +137,17 @@ NVRESULT LListBoxItem::SetItemRecord(const ItemRecord& record, bool redraw)
 
     SetTextInternal(GetDisplayText(), redraw);
     return S_OK;
+}
+
+ItemRecord LListBoxItem::GetItemRecord() const
+{
+    ItemRecord record;
+    record.data = mData;
+    record.selection = mSelection;
+    record.alt = mAlt;
+    record.separator = mSeparator;
+    record.hidden = mHidden;
+    return record;
 }
 
 LControl::String LListBoxItem::GetDisplayText() const
@@ -332,7 +340,7 @@ NVRESULT LListBoxItem::OnEditorEvent(const NotificationDistributorRCPtr&, const 
         text = String(mEditor->NormalizedToValue(mEditor->GetValue()), 0);
         break;
     }
-    PostNotificationNamed(NID_ITEM_EDITED, RCPtr<LRefCountedObject>(MakeRC<ListBoxItemTextWrapper>(text)));
+    PostNotificationNamed(NID_ITEM_EDITED, RCPtr<LRefCountedObject>(MakeWrapperStringable(text)));
     return 1;
 }
 

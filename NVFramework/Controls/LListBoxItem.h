@@ -121,6 +121,8 @@ public:
     static NVRESULT ApplyNumericEditorParams(const RCPtr<LCreateParamTable>& params,
                                              const ControlRCPtr& upDown);
 
+    // A copy of the item the row shows, as last given to SetItemRecord.
+    ItemRecord GetItemRecord() const;
     const ConstRCPtr<LTaggableObject>& GetData() const { return mData; }
     bool IsSelected() const { return mValue >= 0.5; }
     bool IsAlt() const { return mAlt; }

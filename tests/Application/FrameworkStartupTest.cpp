@@ -5,6 +5,7 @@
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LApplicationDescriptor.h"
 #include "ControlBase/LControlFactory.h"
+#include "Controls/LListBox.h"
 #include "Controls/LListBoxItem.h"
 #include "Controls/LScrollbar.h"
 #include "Notification/LNotification.h"
@@ -171,17 +172,24 @@ TEST_F(FrameworkStartupTest, ARegisteredClassBuildsItsControlAndAMissingOneRaise
     const NV::ControlRCPtr bar =
         factory->CreateControl(CreationTesting::Describe(L"Framework.ScrollBar", L"bar"), NV::ControlRCPtr());
     EXPECT_NE(nullptr, dynamic_cast<NV::LScrollbar*>(bar.Get()));
+    // The list box under its five names, two of them in lower case.
+    for (const wchar_t* name : {L"Framework.ListBox", L"Framework.listboxNoScroll", L"Framework.ListBox.NoScrollEditableText",
+                                L"Framework.listboxNoScrollEditable", L"Framework.ListBox.NoScrollEditableComboBox"})
+    {
+        const NV::ControlRCPtr list = factory->CreateControl(CreationTesting::Describe(name, L"list"), NV::ControlRCPtr());
+        EXPECT_NE(nullptr, dynamic_cast<NV::LListBox*>(list.Get())) << WString(name).ToCharString().GetBuffer();
+    }
 
     try
     {
-        factory->CreateControl(CreationTesting::Describe(L"Framework.ListBox", L"list"), NV::ControlRCPtr());
+        factory->CreateControl(CreationTesting::Describe(L"Framework.LevelMeter", L"meter"), NV::ControlRCPtr());
         ADD_FAILURE() << "a class without its control built one";
     }
     catch (const std::runtime_error& error)
     {
         const std::string text = error.what();
         EXPECT_EQ(0u, text.find("Runtime Error : ")) << text;
-        EXPECT_NE(std::string::npos, text.find("NV::LListBox")) << text;
+        EXPECT_NE(std::string::npos, text.find("NV::LLevelMeter")) << text;
     }
 }
 

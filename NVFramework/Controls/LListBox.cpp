@@ -1,0 +1,987 @@
+#include "Controls/LListBox.h"
+
+#include "ControlBase/EventParams.h"
+#include "ControlBase/IListItemEditor.h"
+#include "Notification/LNotification.h"
+#include "Notification/NotificationNames.h"
+#include "ObjectBase/LWrapperStringable.h"
+#include "Settings/LStringTable.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LFontDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "System/KeyCode.h"
+#include "System/LKeyParam.h"
+#include "Utilities/Graphics/Geometry.h"
+#include "Utilities/Storage/Array.h"
+#include "Utilities/Storage/Pair.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace NV
+{
+namespace
+{
+// Key words of the keys the list box takes; modifiers other than Shift on Up and Down are not
+// taken.
+constexpr std::uint32_t kUpKeyWord = 0x20260000;
+constexpr std::uint32_t kShiftUpKeyWord = 0x22260000;
+constexpr std::uint32_t kDownKeyWord = 0x20280000;
+constexpr std::uint32_t kShiftDownKeyWord = 0x22280000;
+constexpr std::uint32_t kLeftKeyWord = 0x20250000;
+constexpr std::uint32_t kRightKeyWord = 0x20270000;
+constexpr std::uint32_t kPageUpKeyWord = 0x20210000;
+constexpr std::uint32_t kPageDownKeyWord = 0x20220000;
+constexpr std::uint32_t kHomeKeyWord = 0x20240000;
+constexpr std::uint32_t kEndKeyWord = 0x20230000;
+constexpr std::uint32_t kEnterKeyWord = 0x200D0000;
+
+// The own looks.
+constexpr std::uint32_t kNormalLook = 0;
+constexpr std::uint32_t kDisabledLook = 1;
+constexpr std::uint32_t kFocusedLook = 2;
+
+constexpr const wchar_t* kItemKeyPrefix = L"ITEM.";
+
+const LListBox::ItemData& EmptyData()
+{
+    static const LListBox::ItemData empty;
+    return empty;
+}
+
+bool IsSelectedValue(double value)
+{
+    return value >= 0.5;
+}
+} // namespace
+
+// --- Item conditions ------------------------------------------------------------------------------
+
+RCPtr<LItemConditionsParam> LItemConditionsParam::Create(const LConditionsParam& conditions,
+                                                         std::int32_t itemIndex, std::int32_t lookIndex,
+                                                         bool mouseOver)
+{
+    RCPtr<LItemConditionsParam> param(new LItemConditionsParam());
+    param->oldConditions = conditions.oldConditions;
+    param->newConditions = conditions.newConditions;
+    param->pressX = conditions.pressX;
+    param->pressY = conditions.pressY;
+    param->itemIndex = itemIndex;
+    param->lookIndex = lookIndex;
+    param->mouseOver = mouseOver;
+    return param;
+}
+
+// --- Construction and dispatch ----------------------------------------------------------------------
+
+LListBox::LListBox(const ControlRCPtr& parent, const String& name) : LScrollView(parent, name) {}
+
+LListBox::~LListBox() = default;
+
+NVRESULT LListBox::OnNotification(const NotificationDistributorRCPtr& sender,
+                                  const ConstNotificationRCPtr& notification)
+{
+    return DispatchToOwnHandlers<LScrollView>(mListBoxHandlers, sender, notification);
+}
+
+NVRESULT LListBox::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
+{
+    EraseOwnHandlers(mListBoxHandlers, distributor, id);
+    return LScrollView::OnDistributorGoingAway(distributor, id);
+}
+
+NVRESULT LListBox::Initialize()
+{
+    const NVRESULT result = LScrollView::Initialize();
+    mListBoxHandlers = MakeRC<OwnHandlers>(this);
+    if (result < 0)
+        return result;
+    // The content extent is the items', which the list box keeps itself, not the children's.
+    SetScrollParameters(0, 0, 0);
+    return result;
+}
+
+void LListBox::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
+{
+    LScrollView::OnConditionsChanged(conditions);
+    if (!conditions)
+        return;
+    const std::uint32_t changed = conditions->oldConditions ^ conditions->newConditions;
+    if ((changed & (kEnabled | kHasFocus)) == 0)
+        return;
+    std::uint32_t look = kNormalLook;
+    if (!IsEnabledInHierarchy(true))
+        look = kDisabledLook;
+    else if (mHasFocus)
+        look = kFocusedLook;
+    if (look >= mLooks.size())
+        look = kNormalLook;
+    SelectLook(look);
+}
+
+// --- Record operations ----------------------------------------------------------------------------
+
+std::uint32_t LListBox::GetItemCount()
+{
+    return static_cast<std::uint32_t>(mItems.size());
+}
+
+ItemRecord& LListBox::GetItemRecord(std::uint32_t index)
+{
+    return mItems[index];
+}
+
+NVRESULT LListBox::SwapItems(std::uint32_t a, std::uint32_t b)
+{
+    std::swap(mItems[a], mItems[b]);
+    return S_OK;
+}
+
+NVRESULT LListBox::InsertItemRecord(std::uint32_t index)
+{
+    mItems.insert(mItems.begin() + static_cast<std::ptrdiff_t>(index), ItemRecord());
+    return S_OK;
+}
+
+NVRESULT LListBox::EraseItemRecord(std::uint32_t index)
+{
+    mItems.erase(mItems.begin() + static_cast<std::ptrdiff_t>(index));
+    return S_OK;
+}
+
+// --- Items ----------------------------------------------------------------------------------------
+
+LControl::String LListBox::ItemText(std::uint32_t index)
+{
+    const ItemData& data = GetItemRecord(index).data;
+    return data ? data->ToString() : String();
+}
+
+std::int32_t LListBox::SetItemCount(std::uint32_t count)
+{
+    std::uint32_t current = GetItemCount();
+    if (count == current)
+        return static_cast<std::int32_t>(count);
+    const bool wasBulk = mBulkUpdate;
+    mBulkUpdate = true;
+    while (current < count)
+    {
+        if (InsertItemData(current, ItemData()) < 0)
+            break;
+        ++current;
+    }
+    while (current > count)
+    {
+        if (RemoveItem(current - 1) < 0)
+            break;
+        --current;
+    }
+    mBulkUpdate = wasBulk;
+    UpdateClientExtent();
+    UpdateMaxItemWidth();
+    if (mHoverSelect)
+        SetHeightFromContent(GetContentHeight());
+    return current == count ? static_cast<std::int32_t>(count) : -static_cast<std::int32_t>(current);
+}
+
+NVRESULT LListBox::SetItemTexts(const StringArrayT<wchar_t, char>& texts)
+{
+    const RCPtr<ItemArray> items = ItemArray::Create(0, texts.GetCount());
+    for (std::uint32_t i = 0; i < texts.GetCount(); ++i)
+        items->Append(MakeWrapperStringable(*texts.GetAt(i)));
+    return SetItems(items);
+}
+
+NVRESULT LListBox::SetItems(const RCPtr<ItemArray>& items)
+{
+    if (!items)
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    const std::uint32_t count = items->GetCount();
+    SetItemCount(count);
+    // A list box nobody sees fills its rows without drawing them.
+    mNoRedraw = !IsVisible(true);
+    for (std::uint32_t i = std::min(count, GetItemCount()); i-- > 0;)
+        SetItemData(i, ItemData(*items->GetAt(i)));
+    mNoRedraw = false;
+    return S_OK;
+}
+
+bool LListBox::HasEditableRows()
+{
+    return mEditableRows;
+}
+
+NVRESULT LListBox::InsertItemData(std::uint32_t index, const ItemData& data)
+{
+    if (index > GetItemCount())
+        return E_INVALIDARG;
+    InsertItemRecord(index);
+    GetItemRecord(index).data = data;
+    EnsureItemControls();
+    BindItemControls(index);
+    UpdateClientExtent();
+    const std::int32_t width = GetItemWidth(index);
+    if (width > mMaxItemWidth)
+        GrowMaxItemWidth(width);
+    if (mHoverSelect)
+        SetHeightFromContent(GetContentHeight());
+    return static_cast<NVRESULT>(index);
+}
+
+NVRESULT LListBox::SetItemData(std::uint32_t index, const ItemData& data)
+{
+    if (!IsValidIndex(index))
+        return S_OK;
+    const std::int32_t oldWidth = GetItemWidth(index);
+    ItemRecord& record = GetItemRecord(index);
+    if (!(record.data == data))
+        record.data = data;
+    std::int32_t row = -1;
+    RefreshItem(index, row);
+    if (mHoverSelect)
+    {
+        UpdateClientExtent();
+        SetHeightFromContent(GetContentHeight());
+    }
+    if (oldWidth == mMaxItemWidth)
+    {
+        UpdateMaxItemWidth();
+    }
+    else
+    {
+        const std::int32_t width = GetItemWidth(index);
+        if (width > mMaxItemWidth)
+            GrowMaxItemWidth(width);
+    }
+    return S_OK;
+}
+
+const LListBox::ItemData& LListBox::GetItemData(std::uint32_t index)
+{
+    return IsValidIndex(index) ? GetItemRecord(index).data : EmptyData();
+}
+
+NVRESULT LListBox::SetItemFields(std::uint32_t index, const ItemData& data, double selection, bool alt,
+                                 bool separator)
+{
+    if (!IsValidIndex(index))
+        return S_OK;
+    ItemRecord& record = GetItemRecord(index);
+    record.data = data;
+    record.selection = selection;
+    record.alt = alt;
+    record.separator = separator;
+    std::int32_t row = -1;
+    RefreshItem(index, row);
+    if (mHoverSelect)
+    {
+        UpdateClientExtent();
+        SetHeightFromContent(GetContentHeight());
+    }
+    return S_OK;
+}
+
+bool LListBox::IsItemAlt(std::uint32_t index)
+{
+    return IsValidIndex(index) && GetItemRecord(index).alt;
+}
+
+bool LListBox::SetItemAlt(std::uint32_t index, bool alt)
+{
+    if (!IsValidIndex(index))
+        return false;
+    GetItemRecord(index).alt = alt;
+    std::int32_t row = -1;
+    RefreshItem(index, row);
+    return true;
+}
+
+bool LListBox::SetItemSeparator(std::uint32_t index, bool separator)
+{
+    if (!IsValidIndex(index))
+        return false;
+    GetItemRecord(index).separator = separator;
+    std::int32_t row = -1;
+    RefreshItem(index, row);
+    return true;
+}
+
+NVRESULT LListBox::SetItemHidden(std::uint32_t index, bool hidden)
+{
+    if (!IsValidIndex(index))
+        return E_INVALIDARG;
+    ItemRecord& record = GetItemRecord(index);
+    if (record.hidden == hidden)
+        return 1;
+    record.hidden = hidden;
+    // A hidden item takes no room in the content.
+    UpdateClientExtent();
+    if (hidden)
+    {
+        UnselectItem(index);
+        if (static_cast<std::int32_t>(index) == mTopIndex)
+        {
+            mTopIndex = static_cast<std::int32_t>(GetItemCount());
+            EnsureItemVisible(index);
+        }
+    }
+    return S_OK;
+}
+
+NVRESULT LListBox::RemoveItem(std::uint32_t index)
+{
+    if (!IsValidIndex(index))
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    const std::int32_t oldWidth = GetItemWidth(index);
+    UnselectItem(index);
+    EraseItemRecord(index);
+
+    const auto removed = static_cast<std::int32_t>(index);
+    if (removed < mEndIndex && removed < mAnchorIndex)
+    {
+        --mEndIndex;
+        --mAnchorIndex;
+    }
+    else if (!(removed >= mEndIndex && removed >= mAnchorIndex))
+    {
+        // The removed item lay inside the span from the anchor to the end.
+        mAnchorIndex = -1;
+        mEndIndex = -1;
+    }
+
+    EnsureItemControls();
+    BindItemControls(index);
+    // The content is a row shorter: the bars must not scroll past the last item.
+    UpdateClientExtent();
+    if (oldWidth == mMaxItemWidth)
+        UpdateMaxItemWidth();
+    if (mHoverSelect)
+        SetHeightFromContent(GetContentHeight());
+    const std::uint32_t count = GetItemCount();
+    if (count > 0)
+    {
+        if (static_cast<std::int64_t>(count) - 1 <= mTopIndex)
+            EnsureItemVisible(count - 1);
+        else
+            EnsureItemVisible(static_cast<std::uint32_t>(mTopIndex));
+    }
+    return static_cast<NVRESULT>(count);
+}
+
+NVRESULT LListBox::RemoveAllItems()
+{
+    std::uint32_t count = GetItemCount();
+    if (count == 0)
+        return 1;
+    const ControlRCPtr hold(this);
+    EnsureItemVisible(0);
+    ClearSelection();
+    NVRESULT result = S_OK;
+    while (count-- > 0)
+    {
+        if (EraseItemRecord(count) < 0)
+        {
+            result = E_FAIL;
+            break;
+        }
+    }
+    EnsureItemControls();
+    BindItemControls(0);
+    UpdateClientExtent();
+    UpdateMaxItemWidth();
+    if (mHoverSelect)
+        SetHeightFromContent(GetContentHeight());
+    return result;
+}
+
+std::int32_t LListBox::GetContentHeight()
+{
+    std::int32_t shown = 0;
+    const std::uint32_t count = GetItemCount();
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        if (!GetItemRecord(i).hidden)
+            ++shown;
+    }
+    return mRowHeight * shown;
+}
+
+bool LListBox::IsItemSelectable(std::uint32_t)
+{
+    return true;
+}
+
+std::int32_t LListBox::FindItemByText(const String& text, bool caseSensitive)
+{
+    for (std::uint32_t i = GetItemCount(); i-- > 0;)
+    {
+        if (!GetItemRecord(i).data)
+            continue;
+        const String itemText = ItemText(i);
+        if (caseSensitive ? itemText == text : itemText.Compare(text, false) == 0)
+            return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+NVRESULT LListBox::SelectItemByText(const String& text, std::int32_t after, bool caseSensitive)
+{
+    const auto count = static_cast<std::int64_t>(GetItemCount());
+    if (after < -1 || after >= count)
+        after = -1;
+    const auto matches = [&](std::uint32_t i)
+    {
+        if (!GetItemRecord(i).data)
+            return false;
+        const String itemText = ItemText(i);
+        return caseSensitive ? itemText == text : itemText.Compare(text, false) == 0;
+    };
+    // From the item after the given one to the last, then from the first round to it.
+    for (std::int64_t step = 0; step < count; ++step)
+    {
+        const auto i = static_cast<std::uint32_t>((after + 1 + step) % count);
+        if (matches(i))
+            return SetSelectionRange(i, -1, true);
+    }
+    return -1;
+}
+
+NVRESULT LListBox::LoadItemsFromStrings(const RCPtr<LStringTable>& table)
+{
+    if (!table)
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    RemoveAllItems();
+
+    const String prefix(kItemKeyPrefix);
+    Array<Pair<String, String>> entries;
+    table->FindKeysWithPrefix(prefix, entries);
+    // Entries come in the order of their ids, so of two ids with the same number ("ITEM.1",
+    // "ITEM.01") the later in that order wins.
+    std::vector<std::optional<String>> texts;
+    for (std::uint32_t e = 0; e < entries.GetCount(); ++e)
+    {
+        const auto& [id, text] = *entries.GetAt(e);
+        const std::int32_t number = id.MidToEnd(prefix.GetLength()).ToInt();
+        // A negative or huge number names no item of a list anyone builds from a string table.
+        if (number < 0 || number >= kMaxStringTableItems)
+            continue;
+        const auto index = static_cast<std::size_t>(number);
+        if (texts.size() <= index)
+            texts.resize(index + 1);
+        texts[index] = text;
+    }
+
+    mBulkUpdate = true;
+    SetItemCount(static_cast<std::uint32_t>(texts.size()));
+    // Numbers left out stay items without data: empty, disabled rows.
+    for (std::uint32_t i = 0; i < texts.size(); ++i)
+    {
+        if (texts[i])
+            SetItemData(i, MakeWrapperStringable(*texts[i]));
+    }
+    mBulkUpdate = false;
+    UpdateClientExtent();
+    UpdateMaxItemWidth();
+    if (mHoverSelect)
+        SetHeightFromContent(GetContentHeight());
+    return S_OK;
+}
+
+// --- Sorting --------------------------------------------------------------------------------------
+
+bool LListBox::SortItems()
+{
+    return SortRange(0, GetItemCount()) >= 0;
+}
+
+NVRESULT LListBox::SortRange(std::uint32_t start, std::uint32_t count)
+{
+    if (count == 0)
+        return 1;
+    if (static_cast<std::uint64_t>(start) + count > GetItemCount())
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    std::vector<std::pair<std::uint32_t, String>> pairs;
+    pairs.reserve(count);
+    for (std::uint32_t i = start; i < start + count; ++i)
+        pairs.emplace_back(i, ItemText(i));
+    // Texts sharing one buffer are equal without a look at them; the order of equal texts is
+    // whatever the sort leaves.
+    std::sort(pairs.begin(), pairs.end(),
+              [](const auto& a, const auto& b) { return a.second.Compare(b.second, false) < 0; });
+
+    std::int32_t anchor = mAnchorIndex;
+    std::int32_t end = mEndIndex;
+    for (std::uint32_t k = 0; k < count; ++k)
+    {
+        const auto from = static_cast<std::int32_t>(pairs[k].first);
+        const auto to = static_cast<std::int32_t>(start + k);
+        if (mAnchorIndex == from)
+            anchor = to;
+        if (mEndIndex == from)
+            end = to;
+    }
+    mAnchorIndex = anchor;
+    mEndIndex = end;
+
+    // The order applied by exchanges: the item that was at the place taken is now where the
+    // taken one was, and a later pair that wanted it learns its new place.
+    for (std::uint32_t k = 0; k < count; ++k)
+    {
+        const std::uint32_t from = pairs[k].first;
+        const std::uint32_t to = start + k;
+        SwapItems(to, from);
+        for (std::uint32_t later = k + 1; later < count; ++later)
+        {
+            if (pairs[later].first == to)
+            {
+                pairs[later].first = from;
+                break;
+            }
+        }
+    }
+
+    BindItemControls(static_cast<std::uint32_t>(mTopIndex));
+    if (mEndIndex >= 0)
+        EnsureItemVisible(static_cast<std::uint32_t>(mEndIndex));
+    return S_OK;
+}
+
+// --- Selection ------------------------------------------------------------------------------------
+
+NVRESULT LListBox::SetItemSelection(std::uint32_t index, double value)
+{
+    if (!IsValidIndex(index))
+        return S_OK;
+    ItemRecord& record = GetItemRecord(index);
+    const bool was = IsSelectedValue(record.selection);
+    const bool now = IsSelectedValue(value);
+    if (was != now)
+        mSelectedCount += now ? 1 : -1;
+    record.selection = value;
+    std::int32_t row = -1;
+    RefreshItem(index, row);
+    return S_OK;
+}
+
+double LListBox::GetItemSelection(std::uint32_t index)
+{
+    return IsValidIndex(index) ? GetItemRecord(index).selection : 0.0;
+}
+
+bool LListBox::IsItemSelected(std::uint32_t index)
+{
+    return IsValidIndex(index) && IsSelectedValue(GetItemRecord(index).selection);
+}
+
+const std::vector<std::uint32_t>& LListBox::GetSelectedIndices()
+{
+    mSelectedIndices.clear();
+    const std::uint32_t count = GetItemCount();
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        if (IsSelectedValue(GetItemRecord(i).selection))
+            mSelectedIndices.push_back(i);
+    }
+    return mSelectedIndices;
+}
+
+void LListBox::OnSelectionChanged() {}
+
+void LListBox::NotifySelectionChange()
+{
+    const ControlRCPtr hold(this);
+    OnSelectionChanged();
+    if (!mHoverSelect)
+        PostNotificationNamed(NID_SELECTION_CHANGE);
+}
+
+NVRESULT LListBox::SetSelectionRange(std::uint32_t start, std::int32_t end, bool exclusive)
+{
+    if (!IsValidIndex(start))
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    const std::int64_t first = start;
+    const std::int64_t last = end >= 0 ? end : first;
+    if (last == first && IsItemSelected(start) && (!exclusive || mSelectedCount == 1))
+    {
+        EnsureItemVisible(start);
+        return static_cast<NVRESULT>(start);
+    }
+
+    mAnchorIndex = static_cast<std::int32_t>(first);
+    mEndIndex = static_cast<std::int32_t>(last);
+    bool changed = false;
+    if (exclusive)
+    {
+        const std::int64_t low = std::min(first, last);
+        const std::int64_t high = std::max(first, last);
+        for (std::uint32_t i = GetItemCount(); i-- > 0;)
+        {
+            const bool inside = i >= low && i <= high;
+            if (inside != IsItemSelected(i))
+            {
+                SetItemSelection(i, inside ? 1.0 : 0.0);
+                changed = true;
+            }
+        }
+    }
+    else
+    {
+        // The end follows the walk, so that it names the last item reached.
+        const std::int64_t step = last >= first ? 1 : -1;
+        for (std::int64_t i = first;; i += step)
+        {
+            mEndIndex = static_cast<std::int32_t>(i);
+            const auto index = static_cast<std::uint32_t>(i);
+            if (IsValidIndex(index) && !IsItemSelected(index))
+            {
+                SetItemSelection(index, 1.0);
+                changed = true;
+            }
+            if (i == last)
+                break;
+        }
+    }
+    if (mEndIndex >= 0)
+        EnsureItemVisible(static_cast<std::uint32_t>(mEndIndex));
+    if (changed)
+        NotifySelectionChange();
+    return static_cast<NVRESULT>(start);
+}
+
+NVRESULT LListBox::UnselectItem(std::uint32_t index)
+{
+    if (!IsItemSelected(index))
+        return 1;
+    const ControlRCPtr hold(this);
+    SetItemSelection(index, 0.0);
+    const auto item = static_cast<std::int32_t>(index);
+    // The selected neighbour an anchor or end on the item moves to: the next, else the previous.
+    const auto neighbour = [&]() -> std::int32_t
+    {
+        if (IsItemSelected(index + 1))
+            return item + 1;
+        if (index > 0 && IsItemSelected(index - 1))
+            return item - 1;
+        return -1;
+    };
+
+    if (mSelectedCount == 0)
+    {
+        mAnchorIndex = -1;
+        mEndIndex = -1;
+    }
+    else if (item != mEndIndex)
+    {
+        if (item == mAnchorIndex)
+            mAnchorIndex = neighbour();
+    }
+    else if (const std::int32_t next = neighbour(); next >= 0)
+    {
+        if (mAnchorIndex == mEndIndex)
+            mAnchorIndex = next;
+        mEndIndex = next;
+    }
+    else if (mAnchorIndex != item && mAnchorIndex < static_cast<std::int64_t>(GetItemCount()))
+    {
+        mEndIndex = mAnchorIndex;
+    }
+    else
+    {
+        const std::vector<std::uint32_t>& selected = GetSelectedIndices();
+        if (selected.empty())
+        {
+            // The count had gone astray (values stored past SetItemSelection): it is none.
+            mAnchorIndex = -1;
+            mEndIndex = -1;
+            mSelectedCount = 0;
+        }
+        else
+        {
+            mAnchorIndex = static_cast<std::int32_t>(selected.back());
+            mEndIndex = mAnchorIndex;
+        }
+    }
+    NotifySelectionChange();
+    return S_OK;
+}
+
+void LListBox::ClearSelection()
+{
+    const ControlRCPtr hold(this);
+    bool changed = false;
+    for (std::uint32_t i = GetItemCount(); i-- > 0;)
+    {
+        if (IsItemSelected(i))
+        {
+            SetItemSelection(i, 0.0);
+            changed = true;
+        }
+    }
+    mAnchorIndex = -1;
+    mEndIndex = -1;
+    if (changed)
+        NotifySelectionChange();
+}
+
+bool LListBox::ConfirmActivation()
+{
+    return true;
+}
+
+void LListBox::ActivateItem(std::int32_t index)
+{
+    if (!IsValidIndex(index) || !IsItemSelectable(static_cast<std::uint32_t>(index)))
+        return;
+    const ControlRCPtr hold(this);
+    if (!ConfirmActivation())
+        return;
+    if (mHoverSelect)
+        SetVisible(false);
+    if (mParent)
+        PostNotificationNamed(NID_ITEM_ACTIVATED);
+}
+
+// --- Keys -----------------------------------------------------------------------------------------
+
+NVRESULT LListBox::OnKeyHook(const RCPtr<LKeyParam>& key)
+{
+    if (!key)
+        return 1;
+    const ControlRCPtr hold(this);
+    const std::uint32_t word = key->GetKeyWord();
+    const auto toBar = [&](const RCPtr<LScrollbar>& bar)
+    {
+        if (bar)
+            bar->OnKey(key);
+    };
+    switch (word)
+    {
+    case kUpKeyWord:
+    case kShiftUpKeyWord:
+    case kDownKeyWord:
+    case kShiftDownKeyWord:
+    {
+        const bool down = word == kDownKeyWord || word == kShiftDownKeyWord;
+        const std::int64_t step = down ? 1 : -1;
+        std::int64_t i = static_cast<std::int64_t>(mEndIndex) + step;
+        while (i >= 0 && i < GetItemCount() && !IsItemSelectable(static_cast<std::uint32_t>(i)))
+            i += step;
+        if (i >= 0 && i < GetItemCount())
+            SetSelectionRange(static_cast<std::uint32_t>(i), -1, true);
+        return S_OK;
+    }
+    case kLeftKeyWord:
+    case kRightKeyWord:
+        toBar(mHBar);
+        return S_OK;
+    case kPageUpKeyWord:
+    case kPageDownKeyWord:
+        toBar(mVBar);
+        return S_OK;
+    case kHomeKeyWord:
+    case kEndKeyWord:
+        toBar(mHBar);
+        toBar(mVBar);
+        return S_OK;
+    case kEnterKeyWord:
+        if (mEndIndex >= 0)
+            ActivateItem(mEndIndex);
+        return S_OK;
+    default:
+        return 1;
+    }
+}
+
+// --- Editing results ------------------------------------------------------------------------------
+
+NVRESULT LListBox::OnItemEdited(const NotificationDistributorRCPtr& sender,
+                                const ConstNotificationRCPtr& notification)
+{
+    const RCPtr<LListBoxItem> row(
+        dynamic_cast<LListBoxItem*>(static_cast<LNotificationDistributor*>(sender.Get())));
+    if (!row || !notification)
+        return 1;
+    const std::int32_t index = IndexOfItemControl(ControlRCPtr(row));
+    if (index < 0)
+        return 1;
+    const ControlRCPtr hold(this);
+    ItemRecord record = row->GetItemRecord();
+    if (auto* text = dynamic_cast<LStringWrapper*>(notification->GetPayload().Get()))
+    {
+        auto* choices =
+            dynamic_cast<IListItemEditor::ChoiceList*>(const_cast<LTaggableObject*>(record.data.Get()));
+        if (!row->EditorIsComboBox())
+            record.data = ItemData(text);
+        else if (choices != nullptr)
+            choices->SetName(*text);
+        row->SetItemRecord(record, true);
+        if (IsValidIndex(index))
+        {
+            GetItemRecord(static_cast<std::uint32_t>(index)).data = record.data;
+            std::int32_t shownIn = -1;
+            RefreshItem(static_cast<std::uint32_t>(index), shownIn);
+        }
+        if (mHoverSelect)
+        {
+            UpdateClientExtent();
+            SetHeightFromContent(GetContentHeight());
+        }
+    }
+    PostNotificationNamed(NID_ITEM_EDITED, RCPtr<LRefCountedObject>(MakeRC<LHolder<int>>(index)));
+    return 1;
+}
+
+// --- Rows, view and sizes -------------------------------------------------------------------------
+
+NVRESULT LListBox::ConfigureFromTemplate(const ControlRCPtr&)
+{
+    return E_NOTIMPL;
+}
+
+NVRESULT LListBox::CreateItemControl()
+{
+    return 1;
+}
+
+std::int32_t LListBox::IndexOfItemControl(const ControlRCPtr&)
+{
+    return -1;
+}
+
+NVRESULT LListBox::RefreshItem(std::uint32_t, std::int32_t& row)
+{
+    row = -1;
+    return 1;
+}
+
+std::int32_t LListBox::RowOfItem(std::uint32_t)
+{
+    return -1;
+}
+
+std::int32_t LListBox::GetItemWidth(std::uint32_t)
+{
+    return 0;
+}
+
+NVRESULT LListBox::EnsureItemControls()
+{
+    return 1;
+}
+
+NVRESULT LListBox::BindItemControls(std::uint32_t)
+{
+    return 1;
+}
+
+NVRESULT LListBox::EnsureItemVisible(std::uint32_t index)
+{
+    if (!IsValidIndex(index))
+        return E_INVALIDARG;
+    const std::uint32_t count = GetItemCount();
+    while (index > 0 && GetItemRecord(index).hidden)
+        --index;
+    while (index + 1 < count && GetItemRecord(index).hidden)
+        ++index;
+    // Without rows there is nothing to scroll.
+    return 1;
+}
+
+NVRESULT LListBox::SetHoverSelect(bool hoverSelect)
+{
+    for (std::size_t row = mRowChildIndices.size(); row-- > 0;)
+    {
+        if (mRowChildIndices[row] >= mChildren.Count())
+            continue;
+        const ControlRCPtr child = mChildren.GetAt(mRowChildIndices[row], kInsertionOrder);
+        if (auto* item = dynamic_cast<LListBoxItem*>(child.Get()))
+            item->mHoverSelect = hoverSelect;
+    }
+    mHoverSelect = hoverSelect;
+    return S_OK;
+}
+
+bool LListBox::TemplateExpandsHorizontally() const
+{
+    if (!mTemplateDescriptor)
+        return false;
+    const RCPtr<LFontDescriptor>& font = mTemplateDescriptor->GetFont();
+    return font && font->GetXOverflow() == LFontDescriptor::kExpand;
+}
+
+NVRESULT LListBox::UpdateClientExtent()
+{
+    if (mBulkUpdate)
+        return 1;
+    const RCPtr<LLayoutDescriptor> templateLayout =
+        mTemplateDescriptor ? mTemplateDescriptor->GetLayout() : RCPtr<LLayoutDescriptor>();
+    const bool widthFromItems =
+        !mTemplateDescriptor || (templateLayout && templateLayout->xSize.kind == ReferenceKind::Self);
+    const double width = widthFromItems ? static_cast<double>(mMaxItemWidth) : 0.0;
+    return SetClientExtent(width, static_cast<double>(GetContentHeight())) == S_OK ? S_OK : 1;
+}
+
+NVRESULT LListBox::UpdateMaxItemWidth()
+{
+    if (mBulkUpdate)
+        return 1;
+    std::int32_t widest = 0;
+    const std::uint32_t count = GetItemCount();
+    for (std::uint32_t i = 0; i < count; ++i)
+        widest = std::max(widest, GetItemWidth(i));
+    return GrowMaxItemWidth(widest);
+}
+
+NVRESULT LListBox::GrowMaxItemWidth(std::int32_t width)
+{
+    if (mBulkUpdate || width == mMaxItemWidth)
+        return 1;
+    mMaxItemWidth = width;
+    UpdateClientExtent();
+    if (TemplateExpandsHorizontally())
+        SetWidthFromContent(RoundToInt32(GetScrollBarThickness().width) + width);
+    return S_OK;
+}
+
+NVRESULT LListBox::SetWidthFromContent(std::int32_t width)
+{
+    PositionPlacement position;
+    PlacementReference size;
+    const NVRESULT got = GetPlacement(0, position, size);
+    if (got < 0)
+        return got;
+    const double frame = mWidth - GetLookRect(-1).width;
+    size.kind = ReferenceKind::Self;
+    size.referenceName = String();
+    size.relOffset = 0.0f;
+    size.absOffset = static_cast<double>(RoundToInt32(frame + width));
+    return SetPlacement(0, position, size);
+}
+
+NVRESULT LListBox::SetHeightFromContent(std::int32_t height)
+{
+    if (mBulkUpdate)
+        return 1;
+    PositionPlacement position;
+    PlacementReference size;
+    const NVRESULT got = GetPlacement(1, position, size);
+    if (got < 0)
+        return got;
+    LControl* top = GetTopLevelControl();
+    const std::int32_t topHeight = top != nullptr ? TruncToInt32(top->GetRect().height) : 0;
+    const std::int32_t limit = std::max(mRowHeight, topHeight);
+    const double frame = mHeight - GetLookRect(-1).height;
+    size.kind = ReferenceKind::Self;
+    size.referenceName = String();
+    size.relOffset = 0.0f;
+    size.absOffset = static_cast<double>(RoundToInt32(std::min(height, limit) + frame));
+    return SetPlacement(1, position, size);
+}
+} // namespace NV

@@ -1,0 +1,256 @@
+#pragma once
+// LListBox: the framework's scrolling list. It keeps an ordered list of items, each a data object
+// (whose text form is the item's text) with a selection value and three flags, and shows them in
+// row controls (LListBoxItem). Only the rows in view exist as controls; scrolling binds them to
+// other items. The checked list box, and through it the popup menu, derive from it; combo boxes,
+// multi-column lists and the skin editor's panels use it.
+//
+// Items. Index arguments are unsigned: a negative index counts as too large. Getters answer a
+// neutral value out of range (an empty pointer, 0.0, false, -1) and setters do nothing. The
+// record operations (GetItemCount, SwapItems, GetItemRecord, InsertItemRecord, EraseItemRecord)
+// are the only way the rest of the class reaches the records, so that a derived class with a
+// larger record overrides those five together.
+//
+// Selection. An item is selected when its value is 0.5 or more. The anchor is where the last
+// range began and the end (the current item) where it ended; keyboard moves start from the end.
+// Multiple selection is never switched on, so clicks and Shift with the arrow keys select a
+// single item. Every change that reaches the user posts "NID_SELECTION_CHANGE" on the list box,
+// except in hover-select (menu) mode, where the selection follows the pointer and only
+// OnSelectionChanged hears of it.
+//
+// Notifications the list box posts on itself, synchronously: "NID_SELECTION_CHANGE",
+// "NID_ITEM_ACTIVATED" (Enter, or a release over an item in hover-select mode; neither names an
+// item: receivers read the selection or GetEndIndex), "NID_ITEM_EDITED" (an LHolder<int> with the
+// item index), "NID_CLIENT_EXTENT_CHANGE"; the rows add the others.
+//
+// User-interface thread only.
+#include "ControlBase/EventParams.h"
+#include "Controls/LListBoxItem.h"
+#include "Controls/LScrollView.h"
+#include "Notification/LNotificationHandler.h"
+#include "ObjectBase/LHolder.h"
+#include "Utilities/Storage/LRCPtrArray.h"
+#include "Utilities/Storage/StringArrayT.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace NV
+{
+class LStringTable;
+
+// The payload of the rows' hover and left-drag notifications as the list box passes them on:
+// the row's condition words and press point, the item it shows, its look and whether the pointer
+// is over it. Its text form is the press point's, "(%g, %g)".
+class LItemConditionsParam : public LConditionsParam
+{
+public:
+    static RCPtr<LItemConditionsParam> Create(const LConditionsParam& conditions, std::int32_t itemIndex,
+                                              std::int32_t lookIndex, bool mouseOver);
+
+    // -1 when the row shows no item.
+    std::int32_t itemIndex = -1;
+    // The row's first look with a weight above 0; -1 when none.
+    std::int32_t lookIndex = -1;
+    bool mouseOver = false;
+
+protected:
+    LItemConditionsParam() = default;
+};
+
+class LListBox : public LScrollView
+{
+public:
+    using ItemData = ConstRCPtr<LTaggableObject>;
+    using ItemArray = LRCPtrArray<LTaggableObject>;
+
+    static constexpr const wchar_t* kClassName = L"Framework.ListBox";
+    // The row height until a template is measured.
+    static constexpr std::int32_t kDefaultRowHeight = 14;
+    // "ITEM.<n>" entries name items below this number only: a stray entry must not allocate a
+    // huge list.
+    static constexpr std::int32_t kMaxStringTableItems = 65536;
+
+    LListBox(const ControlRCPtr& parent, const String& name);
+    ~LListBox() override;
+
+    // The list box's own handlers first, then the scroll view's; none before it is created.
+    NVRESULT OnNotification(const NotificationDistributorRCPtr& sender,
+                            const ConstNotificationRCPtr& notification) override;
+    NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override;
+    // The own look: 1 disabled, else 2 focused, else 0 (0 also for a look the skin lacks).
+    void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
+    // Up and Down (also with Shift) move the selection to the previous or next selectable item;
+    // Left and Right go to the horizontal bar, Page Up and Page Down to the vertical one, Home
+    // and End to both; Enter activates the current item. 0 for these, with or without effect;
+    // 1 for every other key, and for these with Ctrl or Alt.
+    NVRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
+    // The scroll view's, then the handler table; the list box sets its content extent itself.
+    NVRESULT Initialize() override;
+
+    // --- The list box's own operations, in their order -----------------------------------------
+    // 1: the number of records.
+    virtual std::uint32_t GetItemCount();
+    // 2: adds empty items at the end or removes items from the end: count, or minus the count
+    // reached. Nothing when it is the count already.
+    virtual std::int32_t SetItemCount(std::uint32_t count);
+    // 3: SetItems with every text in a string wrapper.
+    virtual NVRESULT SetItemTexts(const StringArrayT<wchar_t, char>& texts);
+    // 4: the array's elements become the items (E_INVALIDARG without an array); 0.
+    virtual NVRESULT SetItems(const RCPtr<ItemArray>& items);
+    // 5: the last template or cloned row has an editor.
+    virtual bool HasEditableRows();
+    // 6: the new item count, or E_INVALIDARG.
+    virtual NVRESULT RemoveItem(std::uint32_t index);
+    // 7: 1 when there were none; else 0, or E_FAIL when a record could not be erased.
+    virtual NVRESULT RemoveAllItems();
+    // 8: SortRange over every item succeeded.
+    virtual bool SortItems();
+    // 9: measures a template row: E_NOTIMPL, the list box builds no rows from templates yet.
+    virtual NVRESULT ConfigureFromTemplate(const ControlRCPtr& templateRow);
+    // 10: called before every selection notification, in hover-select mode too.
+    virtual void OnSelectionChanged();
+    // 11: whether ActivateItem goes on; true here.
+    virtual bool ConfirmActivation();
+    // 12: the item the row shows; -1 when the control is none of the rows.
+    virtual std::int32_t IndexOfItemControl(const ControlRCPtr& row);
+    // 13: E_INVALIDARG out of range; 1 when the flag is that already; else 0. Hiding unselects.
+    virtual NVRESULT SetItemHidden(std::uint32_t index, bool hidden);
+    // 14: clones one row at the bottom. 0; 1 without a template.
+    virtual NVRESULT CreateItemControl();
+    // 15: shows the item in its row: 0 with the row, 1 (row -1) when the item has none.
+    virtual NVRESULT RefreshItem(std::uint32_t index, std::int32_t& row);
+    // 16: the row showing the item; -1 when it has none.
+    virtual std::int32_t RowOfItem(std::uint32_t index);
+    // 17: the item's width in a row in pixels; 0 out of range or without rows.
+    virtual std::int32_t GetItemWidth(std::uint32_t index);
+    // 18: the row height times the number of items that are not hidden.
+    virtual std::int32_t GetContentHeight();
+    // 19: the keyboard and the hover selection skip items for which it is false; true here.
+    virtual bool IsItemSelectable(std::uint32_t index);
+    // 20: exchanges two records whole; both must be below the count. 0.
+    virtual NVRESULT SwapItems(std::uint32_t a, std::uint32_t b);
+    // 21: sorts count items from start by their texts, ignoring case: 0, 1 for no items,
+    // E_INVALIDARG past the end. Anchor and end follow their items.
+    virtual NVRESULT SortRange(std::uint32_t start, std::uint32_t count);
+    // 22: the record; the index must be below the count.
+    virtual ItemRecord& GetItemRecord(std::uint32_t index);
+    // 23: a record with the initial values at the index (at most the count). 0.
+    virtual NVRESULT InsertItemRecord(std::uint32_t index);
+    // 24: removes the record; the index must be below the count. 0.
+    virtual NVRESULT EraseItemRecord(std::uint32_t index);
+
+    // --- Items ---------------------------------------------------------------------------------
+    // Inserts an item (the anchor and end stay as they are): the index, or E_INVALIDARG past the
+    // count.
+    NVRESULT InsertItemData(std::uint32_t index, const ItemData& data);
+    // Replaces the item's data, keeping the widest item known. 0.
+    NVRESULT SetItemData(std::uint32_t index, const ItemData& data);
+    // The item's data; a shared empty pointer out of range.
+    const ItemData& GetItemData(std::uint32_t index);
+    // Stores the four fields as they are (the selected count is not adjusted). 0.
+    NVRESULT SetItemFields(std::uint32_t index, const ItemData& data, double selection, bool alt,
+                           bool separator);
+    bool IsItemAlt(std::uint32_t index);
+    // True after storing the flag; false out of range.
+    bool SetItemAlt(std::uint32_t index, bool alt);
+    bool SetItemSeparator(std::uint32_t index, bool separator);
+    // The last item whose text equals the text; -1 when none. An item without data never matches.
+    std::int32_t FindItemByText(const String& text, bool caseSensitive);
+    // Selects the first match after the item after (wrapping round): SetSelectionRange's answer,
+    // or -1 when no item matches.
+    NVRESULT SelectItemByText(const String& text, std::int32_t after, bool caseSensitive);
+    // Items from the string table's "ITEM.<n>" entries: item n has the text; numbers left out
+    // give items without data. E_INVALIDARG without a table; else 0.
+    NVRESULT LoadItemsFromStrings(const RCPtr<LStringTable>& table);
+
+    // --- Selection -----------------------------------------------------------------------------
+    // Selects start to end (-1: start alone), exclusively or adding to the selection: start, or
+    // E_INVALIDARG out of range. One notification when anything changed.
+    NVRESULT SetSelectionRange(std::uint32_t start, std::int32_t end, bool exclusive);
+    // 1 when out of range or not selected; else 0 after moving anchor and end off it.
+    NVRESULT UnselectItem(std::uint32_t index);
+    void ClearSelection();
+    // Stores the value, keeping the selected count. Posts nothing. 0.
+    NVRESULT SetItemSelection(std::uint32_t index, double value);
+    double GetItemSelection(std::uint32_t index);
+    bool IsItemSelected(std::uint32_t index);
+    // The selected items in ascending order (the list box's own buffer, refilled).
+    const std::vector<std::uint32_t>& GetSelectedIndices();
+    // OnSelectionChanged, then "NID_SELECTION_CHANGE" unless in hover-select mode.
+    void NotifySelectionChange();
+    // Activates a selectable item: ConfirmActivation, hidden in hover-select mode, and
+    // "NID_ITEM_ACTIVATED" when the list box has a parent. The selection stays.
+    void ActivateItem(std::int32_t index);
+    std::int32_t GetAnchorIndex() const { return mAnchorIndex; }
+    std::int32_t GetEndIndex() const { return mEndIndex; }
+    std::int32_t GetSelectedCount() const { return mSelectedCount; }
+
+    // --- Rows, view and sizes ------------------------------------------------------------------
+    // Scrolls the view so that the item (or the nearest shown one) shows: E_INVALIDARG out of
+    // range, 1 when there is no row or no shown item, else 0.
+    NVRESULT EnsureItemVisible(std::uint32_t index);
+    // Clones rows until they cover the view: 0, or 1 without a configured template.
+    NVRESULT EnsureItemControls();
+    // Binds the rows from the item first on: the last refresh's answer, 1 without rows.
+    NVRESULT BindItemControls(std::uint32_t first);
+    // The hover-select flag for the list box and every row. 0.
+    NVRESULT SetHoverSelect(bool hoverSelect);
+    bool IsHoverSelect() const { return mHoverSelect; }
+    // The content extent from the widest item and the content height: 0 when it changed, 1
+    // otherwise or during a bulk update.
+    NVRESULT UpdateClientExtent();
+    // The widest item measured again: 0 when it changed, 1 otherwise or during a bulk update.
+    NVRESULT UpdateMaxItemWidth();
+    // A width above the widest item's becomes the widest. 0, or 1 during a bulk update.
+    NVRESULT GrowMaxItemWidth(std::int32_t width);
+    // The width placement fixed at the frame plus the width; SetPlacement's answer.
+    NVRESULT SetWidthFromContent(std::int32_t width);
+    // The height placement fixed at the frame plus the height, at most the top-level control's
+    // height (and at least one row); SetPlacement's answer, 1 during a bulk update.
+    NVRESULT SetHeightFromContent(std::int32_t height);
+    std::int32_t GetRowHeight() const { return mRowHeight; }
+    std::int32_t GetMaxItemWidth() const { return mMaxItemWidth; }
+    std::int32_t GetTopIndex() const { return mTopIndex; }
+
+    // The rows' "NID_ITEM_EDITED": the committed text becomes the item's (a combo box's choice
+    // list keeps the list and takes the text as its current one), and the list box posts
+    // "NID_ITEM_EDITED" with the item index. 1.
+    NVRESULT OnItemEdited(const NotificationDistributorRCPtr& sender,
+                          const ConstNotificationRCPtr& notification);
+
+protected:
+    using OwnHandlers = LNotificationHandler<LListBox>;
+
+    // The index is below the item count (a negative one never is).
+    bool IsValidIndex(std::uint32_t index) { return index < GetItemCount(); }
+    bool IsValidIndex(std::int32_t index) { return IsValidIndex(static_cast<std::uint32_t>(index)); }
+    // The text an item compares and sorts by: empty without data.
+    String ItemText(std::uint32_t index);
+    // The template's font grows horizontally with its text ("expand" overflow).
+    bool TemplateExpandsHorizontally() const;
+
+    RCPtr<OwnHandlers> mListBoxHandlers;
+    std::int32_t mItemWidthMargin = 0;
+    std::int32_t mMaxItemWidth = 0;
+    ConstRCPtr<LControlDescriptor> mTemplateDescriptor;
+    std::vector<ItemRecord> mItems;
+    std::vector<std::uint32_t> mRowChildIndices;
+    std::int32_t mAnchorIndex = -1;
+    std::int32_t mEndIndex = -1;
+    bool mMultiSelect = false;
+    bool mHoverSelect = false;
+    std::int32_t mRowHeight = kDefaultRowHeight;
+    std::vector<std::uint32_t> mSelectedIndices;
+    std::int32_t mSelectedCount = 0;
+    std::int32_t mRowDragThreshold = 1;
+    std::int32_t mTopIndex = 0;
+    bool mFillingRows = false;
+    bool mApplyingDescriptor = false;
+    bool mTemplateConfigured = false;
+    bool mBulkUpdate = false;
+    bool mEditableRows = false;
+    bool mNoRedraw = false;
+};
+} // namespace NV
