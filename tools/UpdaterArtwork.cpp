@@ -2,11 +2,14 @@
 // files, so the artwork is made from this source by the build and never drawn by hand.
 //
 //   UpdaterArtwork <output folder>
+//   UpdaterArtwork --demo <demo folder>
 //
-// writes <output folder>/GDIPLUS/*.png (the images the descriptor's parts cut their sprites
+// The first writes <output folder>/GDIPLUS/*.png (the images the descriptor's parts cut their sprites
 // from), CURSOR/102.png and CURSOR/103.png (drop-move and drop-copy, each with its hot spot in a
 // "HotSpot" text chunk holding "x y") and ICON/128.png (the application icon). The folder's
-// sub-folders are resource types, as the resource embedding expects.
+// sub-folders are resource types, as the resource embedding expects. The second writes the
+// sprite sheets of the control demos into <demo folder>/Images, where the demos' descriptor finds
+// them; the program never carries them.
 //
 // Everything is drawn with the framework's drawing layer, without text (the descriptor's looks
 // put the words on), in one palette and one shape language: deep teal for the header and the
@@ -22,10 +25,12 @@
 //                           into a left cap, a middle that stretches and a right cap
 //   UpdaterMenuBar.png      8 x 24, stretched along the bar
 //   UpdaterToolTip.png      24 x 24, cut into nine pieces with corners of 6 x 6
+// The demo sheets are listed where they are drawn, in the control demos' set below.
 #include "Platform/Graphics/Bitmap.h"
 #include "Platform/Graphics/Brush.h"
 #include "Platform/Graphics/Graphics.h"
 #include "Platform/Graphics/GraphicsPath.h"
+#include "Platform/Graphics/Matrix.h"
 #include "Platform/Graphics/Pen.h"
 
 #include <algorithm>
@@ -194,17 +199,19 @@ void Shadow(Graphics& g, float x, float y, float w, float h, float r, float spre
 
 constexpr float kHeaderHeight = 112;
 
-// A band of the tide: the area under a gentle wave across the header's foot.
-void Wave(Graphics& g, float baseline, float amplitude, float length, float phase, Argb colour)
+// A band of the tide: the area under a gentle wave across the header's foot (of a header of the
+// given width and height).
+void Wave(Graphics& g, float baseline, float amplitude, float length, float phase, Argb colour,
+          int width = 800, float height = kHeaderHeight)
 {
     std::vector<PointF> points;
-    for (int x = 0; x <= 800; x += 4)
+    for (int x = 0; x <= width; x += 4)
     {
         const double t = (x / length + phase) * 2 * std::numbers::pi;
         points.push_back({static_cast<float>(x), baseline + amplitude * static_cast<float>(std::sin(t))});
     }
-    points.push_back({800, kHeaderHeight});
-    points.push_back({0, kHeaderHeight});
+    points.push_back({static_cast<float>(width), height});
+    points.push_back({0, height});
     GraphicsPath path;
     Check(path.AddPolygon(points.data(), static_cast<std::int32_t>(points.size())), "adding a wave");
     FillSolid(g, path, colour);
@@ -395,6 +402,265 @@ std::vector<std::uint8_t> DropCursor(bool copy)
     return canvas.Png();
 }
 
+// --- The control demos' set ---------------------------------------------------------------------
+//
+// The demos of the framework's controls share one family of sprites with the updater: the same
+// palette, rounded corners, light from above and the amber focus ring. Every sheet is drawn at
+// twice its size in window pixels, so that a window at 192 DPI shows it pixel for pixel and one
+// at 96 DPI shows it halved; the descriptor's parts name their rectangles in the sheet's own
+// pixels and their docked sizes in window pixels. Positions below are in window pixels.
+
+constexpr float kDemoScale = 2;
+
+// A canvas whose drawing is scaled to the sheet's pixels.
+struct DemoCanvas : Canvas
+{
+    DemoCanvas(float width, float height)
+        : Canvas(static_cast<std::int32_t>(width * kDemoScale),
+                 static_cast<std::int32_t>(height * kDemoScale))
+    {
+        Check(graphics->SetTransform(Matrix(kDemoScale, 0, 0, kDemoScale, 0, 0)), "scaling a sheet");
+    }
+};
+
+// Lighter faces for controls that are off, the updater's teal for those that are on.
+constexpr Argb kLightTop = 0xFFFFFFFF;
+constexpr Argb kLightBottom = 0xFFEDF1F4;
+constexpr Argb kLightHoverTop = 0xFFFFFFFF;
+constexpr Argb kLightHoverBottom = 0xFFE3F0F5;
+constexpr Argb kLightPressedTop = 0xFFDCE4E9;
+constexpr Argb kLightPressedBottom = 0xFFE6ECEF;
+constexpr Argb kLightBorder = 0xFFB9C6D0;
+constexpr Argb kLightHoverBorder = 0xFF7DB5C9;
+constexpr Argb kFieldBorder = 0xFFC5CFD7;
+
+// The page: the updater's header at half its height, with the maker's mark, the tide along its
+// foot and its accent line, and the page below it.
+//   (0, 0, 72, 56) the header's left end with the mark, (72, 0, 408, 56) the rest of the header,
+//   stretched along; (0, 56, 8, 64) the page, stretched both ways.
+constexpr float kDemoHeader = 56;
+
+std::vector<std::uint8_t> DemoPage()
+{
+    DemoCanvas canvas(480, 120);
+    Graphics& g = *canvas.graphics;
+    constexpr float kFoot = kDemoHeader - 2;
+    GraphicsPath header;
+    AddRoundedRect(header, 0, 0, 480, kFoot, 0);
+    FillVertical(g, header, 0, kFoot, kHeaderTop, kHeaderBottom);
+    Wave(g, 42, 3.5f, 260, 0.15f, WithAlpha(0xFFFFFFFF, 0.06), 480, kFoot);
+    Wave(g, 47, 2.5f, 180, 0.55f, WithAlpha(0xFFFFFFFF, 0.07), 480, kFoot);
+    Wave(g, 51, 1.5f, 130, 0.9f, WithAlpha(0xFFFFFFFF, 0.08), 480, kFoot);
+    FillRoundedRect(g, 0, kFoot, 480, 2, 0, WithAlpha(kAccent, 0.9));
+    Mark(g, 20, 11, 32);
+    GraphicsPath page;
+    AddRoundedRect(page, 0, kDemoHeader, 8, 64, 0);
+    FillVertical(g, page, kDemoHeader, 120, kPageTop, kPageBottom);
+    return canvas.Png();
+}
+
+// The panel: a white card with a hairline border and a soft shadow, in nine pieces with corners
+// of 14 (4 of shadow around a corner of radius 10).
+std::vector<std::uint8_t> DemoPanel()
+{
+    DemoCanvas canvas(40, 40);
+    Graphics& g = *canvas.graphics;
+    Shadow(g, 4, 5, 32, 32, 10, 4, 0xFF14303F, 0.12);
+    FillRoundedRect(g, 3, 3, 34, 34, 11, kCardBorder);
+    FillRoundedRect(g, 4, 4, 32, 32, 10, kCard);
+    return canvas.Png();
+}
+
+// A field's frame, 24 x 24 each, in nine pieces with corners of 8: normal, hot, focused and
+// disabled, stacked. The focused frame glows in teal around its edge.
+std::vector<std::uint8_t> DemoField()
+{
+    DemoCanvas canvas(24, 96);
+    Graphics& g = *canvas.graphics;
+    struct Frame
+    {
+        Argb fill;
+        Argb border;
+        bool glow;
+    };
+    const Frame frames[] = {{kCard, kFieldBorder, false},
+                            {kCard, kLightHoverBorder, false},
+                            {kCard, kTealBottom, true},
+                            {0xFFF1F4F6, 0xFFD9E0E5, false}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const float y = 24.0f * static_cast<float>(i);
+        if (frames[i].glow)
+            FillRoundedRing(g, 0, y, 24, 24, 6, 2, WithAlpha(kTealTop, 0.28));
+        FillRoundedRect(g, 2, y + 2, 20, 20, 4, frames[i].border);
+        FillRoundedRect(g, 3, y + 3, 18, 18, 3, frames[i].fill);
+        if (frames[i].glow)
+            FillRoundedRing(g, 3, y + 3, 18, 18, 3, 0.5f, frames[i].border);
+        else if (i < 3)
+        {
+            // A field is sunken: a faint shade under its upper edge.
+            GraphicsPath shade;
+            AddRoundedRect(shade, 3, y + 3, 18, 18, 3);
+            AddRoundedRect(shade, 3, y + 4, 18, 17, 3);
+            FillSolid(g, shade, WithAlpha(0xFF0A2F3C, 0.08));
+        }
+    }
+    return canvas.Png();
+}
+
+// The button's faces, 40 x 40 each, in nine pieces with corners of 10, stacked in the button's
+// look order: off normal, hover, pressed, focused, focused hover, focused pressed, disabled, then
+// the same when on. Off is light with a grey edge, on the updater's teal.
+void DemoButtonFace(Graphics& g, float y, const Face& face)
+{
+    const float top = y + (face.raised ? 1.0f : 2.0f);
+    constexpr float kW = 38;
+    constexpr float kH = 35;
+    constexpr float kR = 6;
+    if (face.enabled)
+        Shadow(g, 1, top + (face.raised ? 1.5f : 0.5f), kW, kH, kR, face.raised ? 2 : 1, 0xFF0A2F3C,
+               face.raised ? 0.22 : 0.14);
+    FillRoundedRect(g, 1, top, kW, kH, kR, face.border);
+    FillRoundedRectVertical(g, 2, top + 1, kW - 2, kH - 2, kR - 1, face.top, face.bottom);
+    if (face.raised && face.enabled)
+    {
+        GraphicsPath highlight;
+        AddRoundedRect(highlight, 2, top + 1, kW - 2, kH - 2, kR - 1);
+        AddRoundedRect(highlight, 2, top + 2, kW - 2, kH - 3, kR - 1);
+        FillSolid(g, highlight, WithAlpha(0xFFFFFFFF, 0.3));
+    }
+    if (face.focused)
+        FillRoundedRing(g, 4, top + 3, kW - 6, kH - 6, kR - 2, 2, WithAlpha(kAccent, 0.95));
+}
+
+std::vector<std::uint8_t> DemoButton()
+{
+    DemoCanvas canvas(40, 560);
+    const Face light{kLightTop, kLightBottom, kLightBorder, true, false, true};
+    const Face lightHover{kLightHoverTop, kLightHoverBottom, kLightHoverBorder, true, false, true};
+    const Face lightPressed{kLightPressedTop, kLightPressedBottom, kLightBorder, false, false, true};
+    const Face teal{kTealTop, kTealBottom, kTealBorder, true, false, true};
+    const Face tealHover{kTealHoverTop, kTealHoverBottom, kTealBorder, true, false, true};
+    const Face tealPressed{kTealPressedTop, kTealPressedBottom, kTealBorder, false, false, true};
+    const Face disabled{kDisabledTop, kDisabledBottom, kDisabledBorder, false, false, false};
+    Face faces[] = {light, lightHover, lightPressed, light, lightHover, lightPressed, disabled,
+                    teal,  tealHover,  tealPressed,  teal,  tealHover,  tealPressed,  disabled};
+    for (int i : {3, 4, 5, 10, 11, 12})
+        faces[i].focused = true;
+    for (int i = 0; i < 14; ++i)
+        DemoButtonFace(*canvas.graphics, 40.0f * static_cast<float>(i), faces[i]);
+    return canvas.Png();
+}
+
+// The list rows' backgrounds, 16 x 24 each, stretched, stacked in the row's look order:
+// unselected, its hover and pressed, the same on the alternate (striped) rows, disabled; then
+// the same when selected. Selected rows are teal, lighter as the pointer rests on them.
+std::vector<std::uint8_t> DemoListRow()
+{
+    DemoCanvas canvas(16, 336);
+    const Argb rows[] = {0xFFFFFFFF, 0xFFEDF6F9, 0xFFD9ECF3,  0xFFF4F7F9,       0xFFE8F2F6,
+                         0xFFD5E9F1, 0xFFFFFFFF, kTealBottom, kTealHoverBottom, kTealPressedTop,
+                         0xFF15698A, 0xFF1A7797, 0xFF0E5A73,  kDisabledBottom};
+    for (int i = 0; i < 14; ++i)
+        FillRoundedRect(*canvas.graphics, 0, 24.0f * static_cast<float>(i), 16, 24, 0, rows[i]);
+    return canvas.Png();
+}
+
+// Check marks, 16 x 16 each, side by side: off, half (a bar) and on (a tick).
+std::vector<std::uint8_t> DemoCheck()
+{
+    DemoCanvas canvas(48, 16);
+    Graphics& g = *canvas.graphics;
+    FillRoundedRect(g, 1.5f, 1.5f, 13, 13, 3, kLightBorder);
+    FillRoundedRectVertical(g, 2.5f, 2.5f, 11, 11, 2, 0xFFF4F7F9, kCard);
+    for (float x : {16.0f, 32.0f})
+    {
+        FillRoundedRect(g, x + 1.5f, 1.5f, 13, 13, 3, kTealBorder);
+        FillRoundedRectVertical(g, x + 2.5f, 2.5f, 11, 11, 2, kTealTop, kTealBottom);
+    }
+    FillRoundedRect(g, 20.5f, 7, 7, 2, 1, 0xFFFFFFFF);
+    const PointF tick[] = {{36, 7.6f}, {39.2f, 10.8f}, {44.6f, 4.8f},
+                           {45.8f, 6}, {39.2f, 13.2f}, {34.8f, 8.8f}};
+    GraphicsPath mark;
+    Check(mark.AddPolygon(tick, 6), "adding the tick");
+    FillSolid(g, mark, 0xFFFFFFFF);
+    return canvas.Png();
+}
+
+// Small arrows, 16 x 16 each, side by side: up, down (chevrons) and the drop-down's triangle.
+std::vector<std::uint8_t> DemoArrows()
+{
+    DemoCanvas canvas(48, 16);
+    Graphics& g = *canvas.graphics;
+    const Argb ink = WithAlpha(kInk, 0.8);
+    const PointF up[] = {{4, 10}, {8, 6}, {12, 10}, {10.6f, 11.4f}, {8, 8.8f}, {5.4f, 11.4f}};
+    const PointF down[] = {{20, 6}, {24, 10}, {28, 6}, {26.6f, 4.6f}, {24, 7.2f}, {21.4f, 4.6f}};
+    const PointF drop[] = {{36, 6.5f}, {44, 6.5f}, {40, 10.5f}};
+    GraphicsPath a;
+    Check(a.AddPolygon(up, 6), "adding an arrow");
+    FillSolid(g, a, ink);
+    GraphicsPath b;
+    Check(b.AddPolygon(down, 6), "adding an arrow");
+    FillSolid(g, b, ink);
+    GraphicsPath c;
+    Check(c.AddPolygon(drop, 3), "adding an arrow");
+    FillSolid(g, c, ink);
+    return canvas.Png();
+}
+
+// The focus ring, 24 x 24 in nine pieces with corners of 8: the buttons' amber ring, for a
+// control that has no focused face of its own.
+std::vector<std::uint8_t> DemoFocusRing()
+{
+    DemoCanvas canvas(24, 24);
+    FillRoundedRing(*canvas.graphics, 1, 1, 22, 22, 6, 2, WithAlpha(kAccent, 0.95));
+    return canvas.Png();
+}
+
+// The scroll bar, 16 pixels across:
+//   (0, 0, 16, 48)   the channel: a sunken groove, ends of 8 and a middle that stretches
+//   (16, 0, 16, 48)  the channel while it pages: the groove tinted teal
+//   (32 + 16 i, 0, 16, 48)  the thumb, ends of 8: normal, hover, pressed, disabled
+//   (96, 0, 16, 16), (112, 0, 16, 16)  a step button's hover and pressed backgrounds
+std::vector<std::uint8_t> DemoScrollBar()
+{
+    DemoCanvas canvas(128, 48);
+    Graphics& g = *canvas.graphics;
+    FillRoundedRect(g, 4, 0, 8, 48, 4, kTrackBorder);
+    FillRoundedRectVertical(g, 5, 1, 6, 46, 3, kTrackShade, kTrack);
+    FillRoundedRect(g, 20, 0, 8, 48, 4, 0xFF9CCADA);
+    FillRoundedRect(g, 21, 1, 6, 46, 3, 0xFFCBE6EF);
+    const Argb thumbs[][2] = {{kTealTop, kTealBottom},
+                              {kTealHoverTop, kTealHoverBottom},
+                              {kTealPressedTop, kTealPressedBottom},
+                              {kDisabledTop, kDisabledBottom}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const float x = 32.0f + 16.0f * static_cast<float>(i);
+        FillRoundedRect(g, x + 2, 1, 12, 46, 6, i == 3 ? kDisabledBorder : kTealBorder);
+        GraphicsPath body;
+        AddRoundedRect(body, x + 3, 2, 10, 44, 5);
+        std::unique_ptr<LinearGradientBrush> brush;
+        Check(LinearGradientBrush::Create({x + 3, 0}, {x + 13, 0}, thumbs[i][0], thumbs[i][1], brush),
+              "making a gradient");
+        brush->SetWrapMode(WrapMode::TileFlipXY);
+        Check(g.FillPath(*brush, body), "filling");
+    }
+    FillRoundedRect(g, 97, 1, 14, 14, 3, 0xFFE3F0F5);
+    FillRoundedRect(g, 113, 1, 14, 14, 3, 0xFFCBE3EC);
+    return canvas.Png();
+}
+
+// The tool tip: the updater's dark tip, 24 x 24 in nine pieces with corners of 6.
+std::vector<std::uint8_t> DemoToolTip()
+{
+    DemoCanvas canvas(24, 24);
+    Graphics& g = *canvas.graphics;
+    FillRoundedRect(g, 0, 0, 24, 24, 4, 0xFF1B242B);
+    FillRoundedRect(g, 1, 1, 22, 22, 3, WithAlpha(kInk, 0.97));
+    return canvas.Png();
+}
+
 // Adds a "HotSpot" text chunk holding "x y" right after the header chunk of a PNG image.
 std::vector<std::uint8_t> WithHotSpot(std::vector<std::uint8_t> png, int x, int y)
 {
@@ -443,14 +709,30 @@ void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& b
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const bool demo = argc == 3 && std::string(argv[1]) == "--demo";
+    if (!demo && (argc != 2 || argv[1][0] == '-'))
     {
-        std::fprintf(stderr, "usage: UpdaterArtwork <output folder>\n");
+        std::fprintf(stderr, "usage: UpdaterArtwork [--demo] <output folder>\n");
         return 2;
     }
-    const std::filesystem::path out = argv[1];
+    const std::filesystem::path out = argv[argc - 1];
     try
     {
+        if (demo)
+        {
+            const std::filesystem::path images = out / "Images";
+            Write(images / "DemoPage.png", DemoPage());
+            Write(images / "DemoPanel.png", DemoPanel());
+            Write(images / "DemoField.png", DemoField());
+            Write(images / "DemoButton.png", DemoButton());
+            Write(images / "DemoListRow.png", DemoListRow());
+            Write(images / "DemoCheck.png", DemoCheck());
+            Write(images / "DemoArrows.png", DemoArrows());
+            Write(images / "DemoFocusRing.png", DemoFocusRing());
+            Write(images / "DemoScrollBar.png", DemoScrollBar());
+            Write(images / "DemoToolTip.png", DemoToolTip());
+            return 0;
+        }
         Write(out / "GDIPLUS" / "UpdaterBackground.png", Background());
         Write(out / "GDIPLUS" / "UpdaterButton.png", Buttons());
         Write(out / "GDIPLUS" / "UpdaterProgressBar.png", ProgressBar());

@@ -1,17 +1,22 @@
 // The artwork generator: two runs write the same bytes, and every file is a PNG image of the size
-// the descriptor's sprites are cut from; the cursors carry their hot spot.
+// the descriptor's sprites are cut from; the cursors carry their hot spot. The same for the
+// control demos' sheets, whose descriptor cuts every sprite from inside its sheet.
 #include "Platform/Graphics/Bitmap.h"
 #include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -24,9 +29,10 @@ Bytes ReadAll(const std::filesystem::path& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int RunGenerator(const std::filesystem::path& folder)
+int RunGenerator(const std::filesystem::path& folder, const char* option = "")
 {
-    const std::string command = std::string("\"") + UPDATER_ARTWORK_PATH + "\" \"" + folder.string() + "\"";
+    const std::string command =
+        std::string("\"") + UPDATER_ARTWORK_PATH + "\" " + option + " \"" + folder.string() + "\"";
     return std::system(command.c_str());
 }
 
@@ -82,6 +88,54 @@ TEST(UpdaterArtwork, TwoRunsWriteTheSameImagesOfTheSpriteSheetsSizes)
         ASSERT_EQ(bitmap->GetPixel(1, 1, tip), S_OK);
         EXPECT_GT(tip >> 24, 0x40u) << cursor;
     }
+}
+
+TEST(UpdaterArtwork, TwoDemoRunsWriteTheSameSheetsAndEverySpriteLiesInsideItsSheet)
+{
+    const TestSupport::LTempFolder first("nv-demo-artwork-a");
+    const TestSupport::LTempFolder second("nv-demo-artwork-b");
+    ASSERT_EQ(RunGenerator(first.GetPath(), "--demo"), 0);
+    ASSERT_EQ(RunGenerator(second.GetPath(), "--demo"), 0);
+
+    std::map<std::string, std::pair<std::int32_t, std::int32_t>> sizes;
+    for (const auto& entry : std::filesystem::directory_iterator(first.GetPath() / "Images"))
+    {
+        const std::string file = entry.path().filename().string();
+        SCOPED_TRACE(file);
+        const Bytes bytes = ReadAll(entry.path());
+        EXPECT_EQ(bytes, ReadAll(second.GetPath() / "Images" / file)) << "the same bytes on every run";
+        std::unique_ptr<NV::Platform::Bitmap> bitmap;
+        ASSERT_EQ(NV::Platform::Bitmap::DecodePng(bytes.data(), bytes.size(), bitmap), S_OK);
+        // Drawn at twice the window's pixels.
+        EXPECT_EQ(bitmap->GetWidth() % 2, 0);
+        EXPECT_EQ(bitmap->GetHeight() % 2, 0);
+        sizes[file] = {bitmap->GetWidth(), bitmap->GetHeight()};
+    }
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(first.GetPath()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, sizes.size()) << "only the sheets are written, no temporary file is left";
+
+    std::ifstream in(DEMO_DESCRIPTOR_PATH);
+    const nlohmann::json descriptor = nlohmann::json::parse(in);
+    std::set<std::string> used;
+    for (const nlohmann::json& part : descriptor.at("parts"))
+    {
+        if (!part.contains("imageFile"))
+            continue;
+        const std::string file = part.at("imageFile");
+        SCOPED_TRACE(part.at("name").get<std::string>());
+        ASSERT_EQ(sizes.count(file), 1u) << file << " is not drawn";
+        used.insert(file);
+        const int x = part.at("imageLocX");
+        const int y = part.at("imageLocY");
+        const int w = part.at("width");
+        const int h = part.at("height");
+        EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= sizes[file].first &&
+                    y + h <= sizes[file].second)
+            << file << " " << x << "," << y << " " << w << "x" << h;
+    }
+    EXPECT_EQ(used.size(), sizes.size()) << "every sheet has its parts";
 }
 
 TEST(UpdaterArtwork, RefusesAMissingFolderArgumentAndAnUnwritableFolder)
