@@ -507,6 +507,12 @@ NVRESULT LControl::Detach()
     SetClip(true);
     if (mCapture)
         OnCaptureLost();
+    // The animations end with the idle requests they hold, so that a later start asks again.
+    for (AxisAnimation& animation : mAnimations)
+        animation = AxisAnimation();
+    mFlickX = mFlickY = false;
+    mGrowing[0] = mGrowing[1] = mShrinking[0] = mShrinking[1] = false;
+    mPositionMoving = false;
     while (mIdleRequests > 0)
         ReleaseIdle();
     if (mParent)
@@ -579,14 +585,6 @@ NVRESULT LControl::ReleaseIdle()
     if (!RemoveHandler(distributor.Get(), kIdleNotification))
         return E_FAIL;
     return result;
-}
-
-NVRESULT LControl::OnIdleNotification(const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
-{
-    const ControlRCPtr hold(this);
-    ProcessPendingRemovals();
-    OnIdle();
-    return S_OK;
 }
 
 void LControl::OnIdle() {}

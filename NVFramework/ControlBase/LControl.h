@@ -381,6 +381,14 @@ public:
     NVRESULT SetSizeLimits(std::int32_t axis, const SizeLimit& minimum, const SizeLimit& maximum);
     // The root window's DPI scale when the control and all its ancestors scale with it; else 1.
     float GetEffectiveScale() const;
+    // A timed change of one axis's fixed size, one design unit per millisecond at every idle tick
+    // until the placement no longer changes: toward the fixed maximum (which must be set and not
+    // 0) or the fixed minimum, for a size of kind Self. 0 when started, 1 when that change runs
+    // already, E_FAIL when the axis's rules do not allow it, E_INVALIDARG for another axis.
+    NVRESULT GrowToMaximum(std::int32_t axis);
+    NVRESULT ShrinkToMinimum(std::int32_t axis);
+    bool IsGrowing(std::int32_t axis) const { return axis == 0 || axis == 1 ? mGrowing[axis] : false; }
+    bool IsShrinking(std::int32_t axis) const { return axis == 0 || axis == 1 ? mShrinking[axis] : false; }
 
     // --- Geometry queries ----------------------------------------------------------------------
     // The layout's visible flag and a positive size; with ancestors, theirs too.
@@ -406,6 +414,28 @@ public:
     // content the client area shows, all of it to be drawn again. A client area larger than the
     // surface's capacity drops the surface, and the control draws its children directly again.
     void ResizeCachedSurface();
+
+    // --- Scroll animations ---------------------------------------------------------------------
+    // Scrolls the content origin on the axis at the velocity (pixels per second) at every idle
+    // tick, kept within [lower, upper]; the target, when given, follows with a drag step at the
+    // pointer after each tick. A running axis only takes the new values. 0, E_INVALIDARG for an
+    // axis other than 0 or 1.
+    NVRESULT BeginAnimation(std::int32_t axis, double velocity, double upper, double lower,
+                            const ControlRCPtr& target);
+    // Forgets the axis's target in any case; 0 when the axis was running (it stops, and so does
+    // a flick on it), else 1.
+    NVRESULT StopAnimation(std::int32_t axis);
+    bool IsAnimating(std::int32_t axis) const { return axis == 0 || axis == 1 ? mAnimations[axis].running : false; }
+    double GetAnimationVelocity(std::int32_t axis) const
+    {
+        return axis == 0 || axis == 1 ? mAnimations[axis].velocity : 0.0;
+    }
+    ControlRCPtr GetAnimationFollower(std::int32_t axis) const
+    {
+        return axis == 0 || axis == 1 ? mAnimations[axis].follower : ControlRCPtr();
+    }
+    // A flick (a quick release of a drag that scrolls the content) coasts on the axis.
+    bool IsFlicking(std::int32_t axis) const { return axis == 0 ? mFlickX : (axis == 1 ? mFlickY : false); }
 
     // --- Invalidation --------------------------------------------------------------------------
     // Invalidates every visible control of the subtree that is not clipped to its parent (the
@@ -442,7 +472,9 @@ public:
     // and ready; the count stays raised without one), the last release unsubscribes.
     NVRESULT RequestIdle();
     NVRESULT ReleaseIdle();
-    // The "NID_IDLE" handler: queued removals, then OnIdle. 0.
+    // The "NID_IDLE" handler: per axis the scroll animation (its follower's drag step, a flick's
+    // slowing down) and the size animation, then the position animation, queued removals, and
+    // OnIdle. 0.
     NVRESULT OnIdleNotification(const NotificationDistributorRCPtr& sender,
                                 const ConstNotificationRCPtr& notification);
     std::int32_t GetIdleRequestCount() const { return mIdleRequests; }
@@ -747,6 +779,51 @@ protected:
     double mVelocityY = 0.0;
     // Set during the move at the press point that a drag starts with.
     bool mMovingToPress = false;
+    // What a drag measures from, taken when it starts (and again by UpdateDragMetrics): the
+    // control's size, the parent's scroll offset, and the layout's x and y position offsets,
+    // width and height values in pixels.
+    double mStartWidth = 0.0;
+    double mStartHeight = 0.0;
+    double mStartParentScrollX = 0.0;
+    double mStartParentScrollY = 0.0;
+    double mStartPlacement[4] = {0.0, 0.0, 0.0, 0.0};
+    // A drag over other controls (mode 1) unclips the control and docks its axes; what to give
+    // back at its end.
+    bool mWasUnclipped = false;
+    bool mWasDockedX = false;
+    bool mWasDockedY = false;
+    // Set while OnDrag runs.
+    bool mInDrag = false;
+    // The application time of a flick's release, and the axes that coast.
+    std::uint32_t mReleaseTime = 0;
+    bool mFlickX = false;
+    bool mFlickY = false;
+
+    // Scroll animation of one axis: the content origin moves at the velocity within the bounds,
+    // timed from the start time (application seconds) of the last step.
+    struct AxisAnimation
+    {
+        bool running = false;
+        double startTime = 0.0;
+        double velocity = 0.0;
+        double lower = 0.0;
+        double upper = 0.0;
+        ControlRCPtr follower;
+    };
+    AxisAnimation mAnimations[2];
+    // Size animations per axis, with the application time of their last step.
+    bool mGrowing[2] = {false, false};
+    bool mShrinking[2] = {false, false};
+    std::uint32_t mGrowTime[2] = {0, 0};
+    std::uint32_t mShrinkTime[2] = {0, 0};
+    // Position animation: the layout's position offsets step toward the target, one pixel per
+    // millisecond, from where they are (current). It holds an idle request while it runs.
+    bool mPositionMoving = false;
+    std::uint32_t mPositionMoveTime = 0;
+    double mPositionTargetX = 0.0;
+    double mPositionTargetY = 0.0;
+    double mPositionCurrentX = 0.0;
+    double mPositionCurrentY = 0.0;
 
     // Value.
     double mValue = 0.0;
@@ -846,6 +923,18 @@ private:
     // The window's hot keys, then the application's: 0 when one took the key, else 1.
     NVRESULT OfferToHotKeys(const KeyCode& key) const;
     PointT<double> mScrollOffsetResult;
+
+    // Steps of the idle tick: the axis's scroll animation, its size animation, the position
+    // animation.
+    void StepScrollAnimation(std::int32_t axis);
+    void StepSizeAnimation(std::int32_t axis);
+    void StepPositionAnimation();
+    // Drag pieces: the start values, the limits' edge scrolling and its application to the
+    // scrolled container, the drop-target search of mode 1, and the flick of a mode-6 release.
+    void TakeDragStartValues();
+    void UpdateDropTarget(const PointT<double>& rootPointer, std::uint32_t& edges, double overshoot[2]);
+    void ApplyEdgeScrolling(const ControlRCPtr& scrolled, std::uint32_t edges, const double overshoot[2]);
+    void StartFlick();
 
     // Drawing: the children for one look, directly or through the cached surface; the running
     // index walks the drawing order through the groups first to last (1 undocked, 2 docked on

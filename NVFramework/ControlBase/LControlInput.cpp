@@ -146,6 +146,8 @@ NVRESULT LControl::OnMouseUp(const RCPtr<LMouseButtonParam>& button)
     case LMouseButtonParam::kLeft:
         OnLButtonUp(button);
         click = (mLeftPressed || (mLeftDragging && mDragMode == 0)) && mMouseOver;
+        if (mLeftDragging && mDragMode == 6)
+            StartFlick();
         break;
     case LMouseButtonParam::kMiddle:
         OnMButtonUp(button);
@@ -191,6 +193,11 @@ NVRESULT LControl::BeginMouseCapture(std::int32_t button, std::int32_t x, std::i
         mPressY = ClampCoordinate(mY + y);
         mDragOffsetX = mDragOffsetY = 0.0;
     }
+    // A press stops the content a flick still throws.
+    if (mFlickX)
+        StopAnimation(0);
+    if (mFlickY)
+        StopAnimation(1);
 
     mCapture = true;
     mPressTime = mPreviousMoveTime = GetApplicationMilliseconds();
@@ -216,7 +223,8 @@ NVRESULT LControl::BeginMouseCapture(std::int32_t button, std::int32_t x, std::i
     // The conditions-changed operation may choose a drag mode for this press.
     UpdateConditions();
 
-    if (mDragThreshold == 0)
+    // A left press while a flick's flag outlived its animation grabs the content at once.
+    if (mDragThreshold == 0 || (button == LMouseButtonParam::kLeft && (mFlickX || mFlickY)))
     {
         bool changed = true;
         if (button == LMouseButtonParam::kLeft && mLeftPressed)
@@ -556,11 +564,7 @@ NVRESULT LControl::SetDragMode(std::int32_t mode, std::int32_t axes)
     return S_OK;
 }
 
-void LControl::OnDragStart() {}
-void LControl::UpdateDragMetrics() {}
-void LControl::OnDrag(const RCPtr<LPointWithModifiersParam>&) {}
 void LControl::OnDragMoved() {}
-void LControl::OnDragEnd() {}
 
 ControlRCPtr LControl::FindAcceptingAncestor(const ControlRCPtr& dragged, const PointT<double>& rootPoint)
 {

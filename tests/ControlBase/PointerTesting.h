@@ -4,7 +4,8 @@
 // LPointerControl is a plain control with the base's input behaviour, placed by a fixed layout
 // and drawn by one look of a solid colour (opaque unless told otherwise, and with an opaque
 // strip of its left 10 pixels over a transparent client when asked), so that the hit test sees
-// it as the window would. It records the hooks of the base that subclasses fill in.
+// it as the window would. It records the hooks of the base that subclasses fill in (and runs the
+// base's drag steps after recording them).
 //
 // LNotificationLog subscribes to a control's notifications by name and records them in order
 // (with the condition words of each), and can run a step inside a chosen notification, as a
@@ -14,6 +15,7 @@
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationReceiver.h"
 #include "Notification/NotificationNames.h"
+#include "Renderer/RendererServices.h"
 #include "SkinModel/LLayoutDescriptor.h"
 #include "SkinModel/LLook.h"
 #include "tests/SkinModel/LookTesting.h"
@@ -87,18 +89,40 @@ public:
     {
         if (dragModeOnPress != 0 && (conditions->oldConditions & kLeftPressed) == 0 &&
             (conditions->newConditions & kLeftPressed) != 0)
-            SetDragMode(dragModeOnPress, 3);
+            SetDragMode(dragModeOnPress, dragAxesOnPress);
     }
     bool AcceptsDraggedControl(const NV::ControlRCPtr&) override { return acceptsDragged; }
+    std::uint32_t GetAutoScrollEdges(const NV::ControlRCPtr&) override { return autoScrollEdges; }
+    void OnDragEnter(const NV::ControlRCPtr& dragged) override { hooks.push_back(L"enter " + NameOf(dragged)); }
+    void OnDragOver(const NV::ControlRCPtr& dragged, const NV::PointT<double>&) override
+    {
+        hooks.push_back(L"over " + NameOf(dragged));
+    }
+    void OnDragLeave(const NV::ControlRCPtr& dragged) override { hooks.push_back(L"leave " + NameOf(dragged)); }
+    NVRESULT OnDrop(const NV::ControlRCPtr& dragged) override
+    {
+        hooks.push_back(L"drop " + NameOf(dragged));
+        return S_OK;
+    }
     bool CanAcceptDrop(const NV::StringArrayT<wchar_t, char>& files) override
     {
         return acceptsFiles || LControl::CanAcceptDrop(files);
     }
-    void OnDragStart() override { hooks.push_back(L"drag start"); }
-    void OnDragEnd() override { hooks.push_back(L"drag end"); }
+    void OnDragStart() override
+    {
+        hooks.push_back(L"drag start");
+        LControl::OnDragStart();
+    }
+    void OnDragEnd() override
+    {
+        hooks.push_back(L"drag end");
+        LControl::OnDragEnd();
+    }
     void OnDrag(const RCPtr<NV::LPointWithModifiersParam>& point) override
     {
         hooks.push_back(L"drag " + std::to_wstring(point->x) + L"," + std::to_wstring(point->y));
+        lastDrag = point;
+        LControl::OnDrag(point);
     }
     void LeftClicked(const RCPtr<NV::LMouseButtonParam>&) override { hooks.push_back(L"left clicked"); }
     NVRESULT HandleMouseWheel(const RCPtr<NV::LMouseWheelParam>&) override
@@ -113,9 +137,33 @@ public:
     }
 
     std::wstring Name() const { return GetName().GetBuffer(); }
+    static std::wstring NameOf(const NV::ControlRCPtr& control)
+    {
+        return control ? control->GetName().GetBuffer() : L"none";
+    }
+    // The drag velocities (pixels per second) of a drag that scrolls the content.
+    NV::PointT<double> DragVelocity() const { return {mVelocityX, mVelocityY}; }
+    // A flick's flag on the horizontal axis without its animation.
+    void RaiseFlickFlag() { mFlickX = true; }
+    // The layout's position steps toward the target at the idle ticks (nothing else starts it).
+    void StartPositionMove(double x, double y)
+    {
+        mPositionTargetX = x;
+        mPositionTargetY = y;
+        mPositionCurrentX = GetLayout()->xPosition.absOffset;
+        mPositionCurrentY = GetLayout()->yPosition.absOffset;
+        mPositionMoveTime = NV::GetApplicationMilliseconds();
+        mPositionMoving = true;
+        RequestIdle();
+    }
+    bool IsMovingPosition() const { return mPositionMoving; }
 
     bool takesWheel = false;
     std::int32_t dragModeOnPress = 0;
+    std::int32_t dragAxesOnPress = 3;
+    std::uint32_t autoScrollEdges = 0;
+    // The point of the last drag step.
+    RCPtr<NV::LPointWithModifiersParam> lastDrag;
     bool acceptsDragged = false;
     bool acceptsFiles = false;
     // OnValueChanged stores this value instead when it is not negative.
