@@ -425,7 +425,10 @@ public:
     // Forgets the axis's target in any case; 0 when the axis was running (it stops, and so does
     // a flick on it), else 1.
     NVRESULT StopAnimation(std::int32_t axis);
-    bool IsAnimating(std::int32_t axis) const { return axis == 0 || axis == 1 ? mAnimations[axis].running : false; }
+    bool IsAnimating(std::int32_t axis) const
+    {
+        return axis == 0 || axis == 1 ? mAnimations[axis].running : false;
+    }
     double GetAnimationVelocity(std::int32_t axis) const
     {
         return axis == 0 || axis == 1 ? mAnimations[axis].velocity : 0.0;

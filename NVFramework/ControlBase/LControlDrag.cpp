@@ -139,8 +139,8 @@ void LControl::OnDrag(const RCPtr<LPointWithModifiersParam>& point)
         if (parent)
         {
             const RectT<double> content = parent->GetContentSize();
-            visible = {content.x + parent->mContentOriginX, content.y + parent->mContentOriginY, content.width,
-                       content.height};
+            visible = {content.x + parent->mContentOriginX, content.y + parent->mContentOriginY,
+                       content.width, content.height};
         }
         RectT<double> limit = visible;
         GetDragLimits(limit);
@@ -154,7 +154,8 @@ void LControl::OnDrag(const RCPtr<LPointWithModifiersParam>& point)
             {
                 // The control's box stays inside the limits.
                 lo[axis] = limitOrigin[axis] - mStartPlacement[axis];
-                hi[axis] = limitOrigin[axis] + limitSize[axis] - (mStartPlacement[axis] + mStartPlacement[axis + 2]);
+                hi[axis] =
+                    limitOrigin[axis] + limitSize[axis] - (mStartPlacement[axis] + mStartPlacement[axis + 2]);
                 if (lo[axis] >= hi[axis])
                     hi[axis] = lo[axis];
             }
@@ -217,8 +218,8 @@ void LControl::OnDrag(const RCPtr<LPointWithModifiersParam>& point)
                 }
                 else
                 {
-                    const double zone =
-                        DragClampEdgeZone(kEdgeZone - std::trunc(std::trunc(visibleOrigin[axis]) - limitOrigin[axis]));
+                    const double zone = DragClampEdgeZone(
+                        kEdgeZone - std::trunc(std::trunc(visibleOrigin[axis]) - limitOrigin[axis]));
                     const double edge = visibleOrigin[axis] - press[axis] + zone;
                     if (d[axis] <= edge)
                     {
@@ -246,7 +247,9 @@ void LControl::OnDrag(const RCPtr<LPointWithModifiersParam>& point)
     // The layout's position offset (less what the parent scrolled since the start when docked).
     const double startScroll[2] = {mStartParentScrollX, mStartParentScrollY};
     const auto dockedCorrection = [&](const PositionPlacement& position, std::int32_t axis)
-    { return position.docked ? DragParentScroll(*this, axis) - startScroll[axis] : 0.0; };
+    {
+        return position.docked ? DragParentScroll(*this, axis) - startScroll[axis] : 0.0;
+    };
 
     if (mode >= 1 && mode <= 3)
     {
@@ -313,7 +316,8 @@ void LControl::OnDrag(const RCPtr<LPointWithModifiersParam>& point)
                 const bool enabled = mDragAxes == 3 || mDragAxes == (axis == 0 ? 1 : 2);
                 if (enabled && delta != 0.0)
                 {
-                    scroll[axis] = DragClamp(scroll[axis] + delta, rangeOrigin[axis], rangeOrigin[axis] + rangeSize[axis]);
+                    scroll[axis] = DragClamp(scroll[axis] + delta, rangeOrigin[axis],
+                                             rangeOrigin[axis] + rangeSize[axis]);
                     scrolled = true;
                 }
             }
@@ -350,15 +354,15 @@ void LControl::UpdateDropTarget(const PointT<double>& rootPointer, std::uint32_t
         // The control under the pointer, this one left out, without moving the hover to it.
         mHitTestExcluded = true;
         PointT<std::int32_t> hitLocal;
-        const ControlRCPtr hit =
-            rootWindow->FindControlAt({RoundToInt32(rootPointer.x), RoundToInt32(rootPointer.y)}, hitLocal, false);
+        const ControlRCPtr hit = rootWindow->FindControlAt(
+            {RoundToInt32(rootPointer.x), RoundToInt32(rootPointer.y)}, hitLocal, false);
         mHitTestExcluded = false;
         if (hit)
         {
             acceptor = hit->FindAcceptingAncestor(ControlRCPtr(this), rootPointer);
             if (acceptor)
-                local = acceptor->GetOffsetTo(hit.Get(), {static_cast<double>(hitLocal.x),
-                                                          static_cast<double>(hitLocal.y)});
+                local = acceptor->GetOffsetTo(
+                    hit.Get(), {static_cast<double>(hitLocal.x), static_cast<double>(hitLocal.y)});
         }
     }
 
@@ -421,7 +425,8 @@ void LControl::UpdateDropTarget(const PointT<double>& rootPointer, std::uint32_t
     }
 }
 
-void LControl::ApplyEdgeScrolling(const ControlRCPtr& scrolled, std::uint32_t edges, const double overshoot[2])
+void LControl::ApplyEdgeScrolling(const ControlRCPtr& scrolled, std::uint32_t edges,
+                                  const double overshoot[2])
 {
     if (!scrolled)
         return;

@@ -148,7 +148,8 @@ TEST(LControlAnimationTest, GrowAndShrinkNeedAFixedSizeAndAFixedLimit)
         NVRESULT grow;
         NVRESULT shrink;
     };
-    for (const Row& row : {
+    for (const Row& row :
+         {
              Row{"no maximum", [](NV::LLayoutDescriptor&) {}, E_FAIL, S_OK},
              Row{"a size following the parent",
                  [](NV::LLayoutDescriptor& l)

@@ -28,7 +28,8 @@ constexpr std::int32_t kLeft = 1;
 struct DragTree
 {
     explicit DragTree(std::int32_t width = 200, std::int32_t height = 100)
-        : window(LTestRootWindow::Create(width, height)), root(LPointerControl::Make(nullptr, L"root", 0, 0, width, height))
+        : window(LTestRootWindow::Create(width, height)),
+          root(LPointerControl::Make(nullptr, L"root", 0, 0, width, height))
     {
         window->SetRootControl(root);
         panel = LPointerControl::Make(root, L"panel", 20, 10, 160, 80);
@@ -199,8 +200,8 @@ TEST(LControlDragTest, ADropTargetScrollsWhileThePointerIsNearItsEdges)
     };
     // The target's client area is 100 x 100 at (100, 0); 10 pixels past the start of a zone scroll at
     // 165 pixels per second.
-    for (const Row& row : {Row{180, 50, 165, 0}, Row{120, 50, -165, 0}, Row{150, 80, 0, 165},
-                           Row{150, 50, 0, 0}})
+    for (const Row& row :
+         {Row{180, 50, 165, 0}, Row{120, 50, -165, 0}, Row{150, 80, 0, 165}, Row{150, 50, 0, 0}})
     {
         DragTree tree;
         const Control target = LPointerControl::Make(tree.root, L"target", 100, 0, 100, 100);
@@ -274,11 +275,11 @@ TEST(LControlDragTest, OnlyAQuickReleaseAtSpeedFlicksAndOnlyOnItsAxes)
         bool flickY;
     };
     // Each drag moves by the distance in one second, on both axes.
-    for (const Row& row : {Row{"at speed", 3, 1000, 99, true, true},
-                           Row{"a release 100 ms after the last move", 3, 1000, 100, false, false},
-                           Row{"999 pixels per second", 3, 999, 0, false, false},
-                           Row{"horizontal only", 1, 1000, 0, true, false},
-                           Row{"vertical only", 2, 1000, 0, false, true}})
+    for (const Row& row :
+         {Row{"at speed", 3, 1000, 99, true, true},
+          Row{"a release 100 ms after the last move", 3, 1000, 100, false, false},
+          Row{"999 pixels per second", 3, 999, 0, false, false},
+          Row{"horizontal only", 1, 1000, 0, true, false}, Row{"vertical only", 2, 1000, 0, false, true}})
     {
         ScrollTree tree;
         tree.view->dragAxesOnPress = row.axes;

@@ -93,12 +93,18 @@ public:
     }
     bool AcceptsDraggedControl(const NV::ControlRCPtr&) override { return acceptsDragged; }
     std::uint32_t GetAutoScrollEdges(const NV::ControlRCPtr&) override { return autoScrollEdges; }
-    void OnDragEnter(const NV::ControlRCPtr& dragged) override { hooks.push_back(L"enter " + NameOf(dragged)); }
+    void OnDragEnter(const NV::ControlRCPtr& dragged) override
+    {
+        hooks.push_back(L"enter " + NameOf(dragged));
+    }
     void OnDragOver(const NV::ControlRCPtr& dragged, const NV::PointT<double>&) override
     {
         hooks.push_back(L"over " + NameOf(dragged));
     }
-    void OnDragLeave(const NV::ControlRCPtr& dragged) override { hooks.push_back(L"leave " + NameOf(dragged)); }
+    void OnDragLeave(const NV::ControlRCPtr& dragged) override
+    {
+        hooks.push_back(L"leave " + NameOf(dragged));
+    }
     NVRESULT OnDrop(const NV::ControlRCPtr& dragged) override
     {
         hooks.push_back(L"drop " + NameOf(dragged));
