@@ -388,8 +388,7 @@ bool StringT<C, O>::RemoveRange(std::int32_t index, std::int32_t count) requires
 }
 
 template <class C, class O>
-std::int32_t StringT<C, O>::Replace(const StringT& search, const StringT& replacement,
-                                    std::int32_t count) requires(kIsWideUnit<C>)
+std::int32_t StringT<C, O>::Replace(const StringT& search, const StringT& replacement, std::int32_t count)
 {
     if (count == 0 || search.IsEmpty() || replacement.IsEmpty())
         return 0;

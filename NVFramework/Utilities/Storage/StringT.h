@@ -111,8 +111,8 @@ public:
                           std::int32_t maximum = kWholeText) requires(kIsWideUnit<C>);
     bool RemoveRange(std::int32_t index, std::int32_t count) requires(kIsWideUnit<C>);
     // Replaces up to count occurrences (-1: all), left to right, never searching replaced text.
-    std::int32_t Replace(const StringT& search, const StringT& replacement,
-                         std::int32_t count = -1) requires(kIsWideUnit<C>);
+    // Nothing changes (0) for a count of 0, an empty search or an empty replacement.
+    std::int32_t Replace(const StringT& search, const StringT& replacement, std::int32_t count = -1);
 
     // A negative start counts from the end; a negative count reaches the end of the text.
     StringT Mid(std::int32_t start, std::int32_t count) const;

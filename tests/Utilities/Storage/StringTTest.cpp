@@ -274,6 +274,11 @@ TEST(StringT, RemoveRangeAndReplace)
         WString t(c.text);
         EXPECT_EQ(t.Replace(WString(c.search), WString(c.replacement), c.count), c.made) << c.text;
         EXPECT_EQ(Text(t), c.result) << c.text;
+        // The 8-bit string replaces alike (generated source text is filled in this way).
+        CString n{WString(c.text)};
+        EXPECT_EQ(n.Replace(CString(WString(c.search)), CString(WString(c.replacement)), c.count), c.made)
+            << c.text;
+        EXPECT_EQ(std::string(n.GetBuffer()), std::string(CString(WString(c.result)).GetBuffer())) << c.text;
     }
 }
 
