@@ -24,6 +24,10 @@ const FrameworkName kSharedNonClientListsFolder = kSharedComponentsFolder + Fram
 const FrameworkName kSharedSkinsFolder = kSharedComponentsFolder + FrameworkName(L"/Skins");
 const FrameworkName kSharedPartsFolder = kSharedComponentsFolder + FrameworkName(L"/Parts");
 const FrameworkName kSkeletonSourcesFolder(L"SkeletonSources");
+const FrameworkName kSkeletonTemplatesFolder = kSharedComponentsFolder + FrameworkName(L"/SkeletonTemplates");
+const FrameworkName kHeaderTemplateFile(L"HeaderTemplate.h");
+const FrameworkName kSourceTemplateFile(L"SourceTemplate.cpp");
+const FrameworkName kAppControlsHeaderFile(L"AppControls_pch.h");
 const FrameworkName kEditorSkinName(L"Framework.Skinning");
 const FrameworkName kControlDescriptorExtensionWord(L"skn");
 const FrameworkName kControlDescriptorExtension = FrameworkName(L".") + kControlDescriptorExtensionWord;

@@ -29,6 +29,27 @@ String SharedComponentsFolder()
     return Join(Root(), L"SharedComponents");
 }
 
+NarrowString LoadTemplate(const wchar_t* name)
+{
+    File file;
+    if (FAILED(file.Open(GetSkeletonTemplatesFolder(), String(name), File::kRead)))
+        return NarrowString();
+    const NVLONG length = file.GetLength();
+    std::vector<char> bytes(static_cast<std::size_t>(length > 0 ? length : 0));
+    NVLONG done = 0;
+    while (done < length)
+    {
+        const NVLONG read = file.Read(bytes.data() + done, static_cast<NVDWORD>(length - done), done);
+        if (read <= 0)
+            break;
+        done += read;
+    }
+    NarrowString text;
+    if (done > 0)
+        text.Assign(bytes.data(), static_cast<std::int32_t>(done));
+    return text;
+}
+
 String ExistingFileOrEmpty(const String& folder, const String& name, const wchar_t* extension)
 {
     const String path = Join(folder, name + String(extension));
@@ -89,6 +110,21 @@ String GetSharedSkinsFolder()
 String GetSharedPartsFolder()
 {
     return Join(SharedComponentsFolder(), L"Parts");
+}
+
+String GetSkeletonTemplatesFolder()
+{
+    return Join(SharedComponentsFolder(), L"SkeletonTemplates");
+}
+
+NarrowString LoadHeaderTemplate()
+{
+    return LoadTemplate(L"HeaderTemplate.h");
+}
+
+NarrowString LoadSourceTemplate()
+{
+    return LoadTemplate(L"SourceTemplate.cpp");
 }
 
 String GetSharedLookFilePath(const String& name)

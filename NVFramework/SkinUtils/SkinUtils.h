@@ -14,6 +14,7 @@
 namespace NV::SkinUtils
 {
 using String = StringT<wchar_t, char>;
+using NarrowString = StringT<char, wchar_t>;
 using StringArray = StringArrayT<wchar_t, char>;
 
 // A copy of the root; empty until a skin tool (or a test) sets one.
@@ -29,6 +30,13 @@ String GetSharedLooksFolder();
 String GetSharedNonClientListsFolder();
 String GetSharedSkinsFolder();
 String GetSharedPartsFolder();
+
+// The folder of the two skeleton templates, below the shared components.
+String GetSkeletonTemplatesFolder();
+// The whole text of "HeaderTemplate.h" or "SourceTemplate.cpp" in the skeleton templates folder,
+// byte for byte (the templates are 8-bit text), or the empty text when the file cannot be opened.
+NarrowString LoadHeaderTemplate();
+NarrowString LoadSourceTemplate();
 
 // The shared component file of that name in its kind's folder, or the empty text when no
 // regular file is there.

@@ -13,6 +13,7 @@ TEST(FrameworkNamesTest, CompositeNamesAndSeparatorsAreExact)
     EXPECT_EQ(15, NV::kApplicationDescriptorName.GetLength());
     EXPECT_EQ(FrameworkName(L"SharedComponents/Images"), NV::kSharedImagesFolder);
     EXPECT_EQ(FrameworkName(L"SharedComponents/NonClientLists"), NV::kSharedNonClientListsFolder);
+    EXPECT_EQ(FrameworkName(L"SharedComponents/SkeletonTemplates"), NV::kSkeletonTemplatesFolder);
     EXPECT_EQ(FrameworkName(L".appskin"), NV::kAppSkinExtension);
     EXPECT_EQ(FrameworkName(L".skn"), NV::kControlDescriptorExtension);
     EXPECT_EQ(2, NV::kDoubleSeparatorLength);

@@ -108,6 +108,20 @@ TEST_F(SkinUtilsTest, SharedComponentFilesOnlyWhenTheyExist)
     EXPECT_EQ(Utf8(SkinUtils::GetSharedNonClientListFilePath(L"Frame")), "") << "a folder is no file";
 }
 
+TEST_F(SkinUtilsTest, TemplatesAreReadByteForByte)
+{
+    EXPECT_EQ(Utf8(SkinUtils::GetSkeletonTemplatesFolder()), (mRoot / "SharedComponents/SkeletonTemplates").string());
+    EXPECT_TRUE(SkinUtils::LoadHeaderTemplate().IsEmpty()) << "no template yet";
+
+    // 8-bit text as it is: no line-end or character-set conversion.
+    const std::string header = "#include \"$BaseNameNoL$.h\"\r\n\xE9\t$ClassName$\n";
+    std::filesystem::create_directories(mRoot / "SharedComponents/SkeletonTemplates");
+    std::ofstream(mRoot / "SharedComponents/SkeletonTemplates/HeaderTemplate.h", std::ios::binary) << header;
+    std::ofstream(mRoot / "SharedComponents/SkeletonTemplates/SourceTemplate.cpp", std::ios::binary) << "$ClassName$";
+    EXPECT_EQ(std::string(SkinUtils::LoadHeaderTemplate().GetBuffer()), header);
+    EXPECT_EQ(std::string(SkinUtils::LoadSourceTemplate().GetBuffer()), "$ClassName$");
+}
+
 TEST(SkinUtilsParse, SplitsBaseAndSuffixes)
 {
     struct Case
