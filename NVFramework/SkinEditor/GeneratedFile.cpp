@@ -1,0 +1,85 @@
+#include "SkinEditor/GeneratedFile.h"
+
+#include "Platform/FileSystem.h"
+#include "SkinStorage/JsonSkinStorageBackend.h"
+#include "Utilities/Storage/File.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace NV::SkinUtils
+{
+String JoinPath(const String& folder, const String& name)
+{
+    return folder + String(L"/") + name;
+}
+
+std::string_view Bytes(const NarrowString& text)
+{
+    return std::string_view(text.GetBuffer(), static_cast<std::size_t>(text.GetLength()));
+}
+
+NarrowString ToNarrow(std::string_view bytes)
+{
+    NarrowString text;
+    if (!bytes.empty())
+        text.Assign(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    return text;
+}
+
+std::string Utf8(const String& text)
+{
+    return std::string(Bytes(text.ToCharString()));
+}
+
+String FromUtf8(std::string_view bytes)
+{
+    String text;
+    const std::string terminated(bytes);
+    String::AssignUtf8(text, terminated.c_str(), -1);
+    return text;
+}
+
+bool ReadGeneratedFile(const String& path, std::string& bytes)
+{
+    bytes.clear();
+    const Platform::FileDescriptor fd = Platform::OpenFileDescriptor(File::ToSystemPath(path), {});
+    if (!fd)
+        return false;
+    char block[16384];
+    for (;;)
+    {
+        const std::int64_t read = Platform::ReadFileDescriptor(fd.Get(), block, sizeof block);
+        if (read < 0)
+        {
+            bytes.clear();
+            return false;
+        }
+        if (read == 0)
+            return true;
+        bytes.append(block, static_cast<std::size_t>(read));
+    }
+}
+
+bool ReplaceGeneratedFile(const String& path, std::string_view bytes)
+{
+    // The descriptor files' writer: a file keeps its permissions, and a link is written through.
+    try
+    {
+        JsonSkinStorageBackend::WriteFile(path, bytes.data(), bytes.size());
+        return true;
+    }
+    catch (const std::runtime_error&)
+    {
+        return false;
+    }
+}
+
+NVRESULT ReplaceGeneratedFileWhenChanged(const String& path, std::string_view bytes)
+{
+    std::string present;
+    if (ReadGeneratedFile(path, present) && present == bytes)
+        return S_FALSE;
+    return ReplaceGeneratedFile(path, bytes) ? S_OK : E_FAIL;
+}
+} // namespace NV::SkinUtils

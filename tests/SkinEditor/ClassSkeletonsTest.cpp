@@ -1,0 +1,190 @@
+// The class skeletons and the include header: the filled templates of a class and its children,
+// the base's include line, which classes qualify, what a second export rewrites, names that must
+// not become paths or leave their literals, missing templates, and the replacement itself.
+#include "ExportTesting.h"
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace
+{
+using namespace ExportTesting;
+
+const std::string kSources = "AppSkins/SkeletonSources/";
+const std::string kIncludeHeader = "GeneratedCode/AppControls_pch.h";
+
+std::set<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    if (std::filesystem::is_directory(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+class ClassSkeletonsTest : public ExportFixture
+{
+protected:
+    void SetUp() override { InstallTemplates(); }
+
+    // A list of entries given as name, C++ class, base.
+    void WriteList(std::initializer_list<std::array<const char*, 3>> entries)
+    {
+        std::string text = "{\"version\": 1, \"classes\": [";
+        for (const auto& [name, cppClass, base] : entries)
+            text += std::string(text.back() == '[' ? "" : ", ") + "{\"Name\": \"" + name +
+                    "\", \"C++ Class\": \"" + cppClass + "\", \"C++ Base Class\": \"" + base + "\"}";
+        Write("AppSkins/Application.classes", text + "]}");
+    }
+
+    // MyApp.MainPanel with the children buttonOk and 2ndLabel, in this order.
+    RCPtr<LControlDescriptor> MainPanel()
+    {
+        const auto panel = Control("MyApp.MainPanel", "mainPanel");
+        Control("Framework.Button", "buttonOk", panel, 1);
+        Control("Framework.Label", "2ndLabel", panel, 2);
+        return panel;
+    }
+};
+
+TEST_F(ClassSkeletonsTest, AClassGetsItsChildrenAsMembersAndHandlers)
+{
+    SetApplication({MainPanel()});
+    WriteList({{"MyApp.MainPanel", "LMainPanel", "LPanel"}});
+
+    EXPECT_GT(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), 0);
+    // A framework base comes without its include line.
+    EXPECT_EQ(Golden("MainPanel.cpp"), Read(kSources + "MainPanel.cpp"));
+    EXPECT_EQ(Golden("MainPanel.h"), Read(kSources + "MainPanel.h"));
+    EXPECT_EQ(Golden("AppControls_pch.h"), Read(kIncludeHeader));
+}
+
+TEST_F(ClassSkeletonsTest, ABaseOfTheApplicationKeepsItsIncludeLine)
+{
+    SetApplication({Control("MyApp.Gauge", "gauge")});
+    WriteList({{"MyApp.Gauge", "LGauge", "LControl"}});
+
+    EXPECT_GT(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), 0);
+    const std::string header = Read(kSources + "Gauge.h");
+    EXPECT_NE(std::string::npos, header.find("\n#include \"Control.h\"\n")) << header;
+    EXPECT_NE(std::string::npos, header.find("class LGauge : public LControl\n")) << header;
+}
+
+TEST_F(ClassSkeletonsTest, OnlyUsedApplicationClassesWithPlainNamesGetSkeletons)
+{
+    SetApplication({Control("MyApp.Template", "template"), Control("MyApp.Nested", "nested"),
+                    Control("MyApp.Button", "button"), Control("MyApp.Foreign", "foreign"),
+                    Control("MyApp.First", "first"), Control("MyApp.Second", "second")});
+    WriteList({{"MyApp.Template", "LList<int>", "LControl"},
+               {"MyApp.Nested", "LOuter::Inner", "LControl"},
+               {"MyApp.Button", "LButton", "LControl"}, // a framework class
+               {"MyApp.Foreign", "LForeign", "CObject"},
+               {"MyApp.Unused", "LUnused", "LControl"},
+               {"MyApp.First", "LShared", "LControl"},
+               {"MyApp.Second", "LShared", "LPanel"}});
+
+    EXPECT_GT(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), 0);
+    EXPECT_EQ((std::set<std::string>{"Shared.cpp", "Shared.h"}), FilesIn(Path(kSources)));
+    // The later entry of one C++ class wins the skeleton; the header is included once.
+    EXPECT_NE(std::string::npos, Read(kSources + "Shared.h").find("class LShared : public LPanel\n"));
+    const std::string header = Read(kIncludeHeader);
+    const std::string includes = header.substr(header.find("#define __APPCONTROLS_H__\n\n"));
+    EXPECT_EQ("#define __APPCONTROLS_H__\n\n#include \"Unused.h\"\n#include \"Shared.h\"\n\n#endif // "
+              "__APPCONTROLS_H__\n",
+              includes);
+}
+
+TEST_F(ClassSkeletonsTest, ASecondExportRewritesTheSkeletonsButNotAnUnchangedIncludeHeader)
+{
+    SetApplication({MainPanel()});
+    WriteList({{"MyApp.MainPanel", "LMainPanel", "LPanel"}});
+    ASSERT_GT(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), 0);
+
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const std::string& file : {kSources + "MainPanel.cpp", kIncludeHeader})
+        std::filesystem::last_write_time(Path(file), old);
+    Write(kSources + "MainPanel.h", Golden("MainPanel.h") + std::string(4096, ' '));
+
+    EXPECT_EQ(S_FALSE, SkinUtils::GenerateAppControlsFiles(FrameworkClasses()));
+    EXPECT_EQ(old, std::filesystem::last_write_time(Path(kIncludeHeader)));
+    EXPECT_GT(std::filesystem::last_write_time(Path(kSources + "MainPanel.cpp")), old);
+    EXPECT_EQ(Golden("MainPanel.h"), Read(kSources + "MainPanel.h"));
+}
+
+TEST_F(ClassSkeletonsTest, AClassNameThatIsNoIdentifierNamesNoFile)
+{
+    SetApplication({Control("MyApp.Escape", "escape")});
+    WriteList({{"MyApp.Escape", "L../../x", "LControl"}});
+
+    EXPECT_GT(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), 0);
+    EXPECT_TRUE(FilesIn(Path(kSources)).empty());
+    EXPECT_TRUE(FilesIn(Path("AppSkins")).count("x.cpp") == 0 && FilesIn(Path("")).count("x.cpp") == 0);
+    EXPECT_EQ(std::string::npos, Read(kIncludeHeader).find("x.h"));
+}
+
+TEST_F(ClassSkeletonsTest, AChildNameStaysInsideItsLiteral)
+{
+    const auto panel = Control("MyApp.Quoted", "quoted");
+    Control("Framework.Label", "say\"hi\\", panel);
+    SetApplication({panel});
+    WriteList({{"MyApp.Quoted", "LQuoted", "LPanel"}});
+
+    EXPECT_GT(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), 0);
+    const std::string source = Read(kSources + "Quoted.cpp");
+    EXPECT_NE(std::string::npos,
+              source.find("\t\tTHROW_IF_NULL(mSay_hi_RCPtr = "
+                          "Framework_LabelRCPtr::Downcast(GetChild(_T(\"say\\\"hi\\\\\"))), "
+                          "\"Child Control Not Found\");\n"))
+        << source;
+}
+
+TEST_F(ClassSkeletonsTest, AMissingTemplateWritesNoFileOfItsKind)
+{
+    SetApplication({MainPanel()});
+    WriteList({{"MyApp.MainPanel", "LMainPanel", "LPanel"}});
+
+    std::filesystem::remove(Path("SharedComponents/SkeletonTemplates/SourceTemplate.cpp"));
+    EXPECT_GT(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), 0);
+    EXPECT_TRUE(FilesIn(Path(kSources)).empty());
+
+    InstallTemplates();
+    std::filesystem::remove(Path("SharedComponents/SkeletonTemplates/HeaderTemplate.h"));
+    EXPECT_EQ(S_FALSE, SkinUtils::GenerateAppControlsFiles(FrameworkClasses()));
+    EXPECT_EQ((std::set<std::string>{"MainPanel.cpp"}), FilesIn(Path(kSources)));
+}
+
+TEST_F(ClassSkeletonsTest, WithoutAFrameworkApplicationNothingIsWritten)
+{
+    SetApplication({MainPanel()});
+    WriteList({{"MyApp.MainPanel", "LMainPanel", "LPanel"}});
+    EXPECT_EQ(E_FAIL, SkinUtils::GenerateAppControlsFiles());
+    EXPECT_FALSE(Exists("AppSkins/SkeletonSources"));
+    EXPECT_FALSE(Exists("GeneratedCode"));
+}
+
+TEST(ReplaceAllTest, ReplacesLeftToRightWithoutSearchingWhatItPutIn)
+{
+    const struct
+    {
+        const char* text;
+        const char* find;
+        const char* replacement;
+        const char* result;
+    } cases[] = {
+        {"aaa", "a", "aa", "aaaaaa"},
+        {"$X$ and $X$", "$X$", "$X$$X$", "$X$$X$ and $X$$X$"},
+        {"keep\n#include \"B.h\"\nthis", "#include \"B.h\"\n", "", "keep\nthis"},
+        {"$A$$A$", "$A$", "", ""},
+        {"none", "$A$", "", "none"},
+    };
+    for (const auto& c : cases)
+    {
+        NarrowString text(c.text);
+        SkinUtils::ReplaceAll(text, NarrowString(c.find), NarrowString(c.replacement));
+        EXPECT_EQ(c.result, Text(text)) << c.text;
+    }
+}
+} // namespace

@@ -1,0 +1,165 @@
+// The control-class list: its exact text, the order of listed and new classes, hand edits kept,
+// the names derived for new classes, names that need escaping, malformed lists left alone, and no
+// skin root.
+#include "ExportTesting.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+using namespace ExportTesting;
+
+const std::string kClassList = "AppSkins/Application.classes";
+
+// The list's text of entries given as name, C++ class, base, in the file's layout.
+std::string ListText(std::initializer_list<std::array<const char*, 3>> entries)
+{
+    std::string text = "{\n \"version\": 1,\n \"classes\":\n [\n";
+    bool first = true;
+    for (const auto& [name, cppClass, base] : entries)
+    {
+        text += first ? "" : ",\n";
+        first = false;
+        text += std::string("  {\n   \"Name\": \"") + name + "\",\n   \"C++ Class\": \"" + cppClass +
+                "\",\n   \"C++ Base Class\": \"" + base + "\"\n  }";
+    }
+    return text + "\n ]\n}";
+}
+
+using ControlClassListTest = ExportFixture;
+
+TEST_F(ControlClassListTest, AFirstExportListsOnlyTheApplicationsOwnClasses)
+{
+    const auto main = Control("FirmwareUpdater.MainControl", "mainControl");
+    Control("Framework.Button", "buttonExit", main);
+
+    ASSERT_EQ(S_OK, SkinUtils::GenerateControlClassesJson());
+    EXPECT_EQ(Golden("Application.classes"), Read(kClassList));
+
+    SkinUtils::ControlClassInfos entries;
+    ASSERT_EQ(S_OK, SkinUtils::ReadControlClassesJson(entries));
+    ASSERT_EQ(1u, entries.GetCount());
+    EXPECT_EQ("LFirmwareUpdater_MainControl", Text(entries.GetAt(0)->cppClass));
+}
+
+TEST_F(ControlClassListTest, ListedClassesKeepTheirPlaceAndNamesAndNewOnesFollowSorted)
+{
+    // B was corrected by hand, A's C++ class was emptied, Gone is no longer used.
+    Write(kClassList,
+          ListText({{"B", "LMyPanel", "LPanel"}, {"Gone", "LGone", "LControl"}, {"A", "", "LOld"}}));
+    for (const char* name : {"D", "A", "C", "B"})
+        Control(name, std::string("control") + name);
+
+    ASSERT_EQ(S_OK, SkinUtils::GenerateControlClassesJson());
+    EXPECT_EQ(ListText({{"B", "LMyPanel", "LPanel"},
+                        {"A", "LA", "LControl"},
+                        {"C", "LC", "LControl"},
+                        {"D", "LD", "LControl"}}),
+              Read(kClassList));
+}
+
+TEST_F(ControlClassListTest, NewClassesGetNamesDerivedFromTheClassName)
+{
+    const struct
+    {
+        const char* name;
+        const char* cppClass;
+        const char* base;
+    } cases[] = {
+        {"MyApp.SettingsDialogPanel", "LMyApp_SettingsDialogPanel", "LDialog"}, // "Dialog" is asked first
+        {"MyApp.SidePanel", "LMyApp_SidePanel", "LPanel"},
+        {"MyApp.ListView", "LMyApp_ListView", "LScrollView"},
+        {"MyApp.PageTabControl", "LMyApp_PageTabControl", "LTabControl"},
+        {"MyApp.Tabs", "LMyApp_Tabs", "LControl"},
+        {"3D.Knob", "L3D_Knob", "LControl"},
+    };
+    SkinUtils::ControlClassInfos known;
+    for (const auto& c : cases)
+    {
+        SkinUtils::ControlClassInfo entry;
+        SkinUtils::GetCppClassName(Wide(c.name), known, entry);
+        EXPECT_EQ(c.name, Text(entry.name));
+        EXPECT_EQ(c.cppClass, Text(entry.cppClass)) << c.name;
+        EXPECT_EQ(c.base, Text(entry.cppBaseClass)) << c.name;
+    }
+
+    const struct
+    {
+        const char* text;
+        const char* identifier;
+    } identifiers[] = {
+        {"3D.Knob", "_3D_Knob"},  {"", "_"},
+        {"Caf\xC3\xA9", "Caf__"}, // one letter of two UTF-8 bytes
+        {"_ok9", "_ok9"},         {"a b-c", "a_b_c"},
+    };
+    for (const auto& c : identifiers)
+        EXPECT_EQ(c.identifier, Text(SkinUtils::MakeValidIdentifier(NarrowString(c.text)))) << c.text;
+}
+
+TEST_F(ControlClassListTest, NamesWithQuotesAndBackslashesReadBackAtTheNextExport)
+{
+    const std::string odd = "My\"App\\Quote\tTab";
+    Control(odd, "odd");
+
+    ASSERT_EQ(S_OK, SkinUtils::GenerateControlClassesJson());
+    SkinUtils::ControlClassInfos entries;
+    ASSERT_EQ(S_OK, SkinUtils::ReadControlClassesJson(entries));
+    ASSERT_EQ(1u, entries.GetCount());
+    EXPECT_EQ(odd, Text(entries.GetAt(0)->name));
+    EXPECT_EQ("LMy_App_Quote_Tab", Text(entries.GetAt(0)->cppClass));
+    EXPECT_EQ(S_OK, SkinUtils::GenerateControlClassesJson());
+}
+
+TEST_F(ControlClassListTest, AMalformedListIsReportedAndLeftAsItIs)
+{
+    Control("MyApp.Used", "used");
+    const char* const malformed[] = {
+        "{\"classes\": [",                                           // not JSON
+        "{\"classes\": [1]}",                                        // an element not an object
+        "{\"classes\": [{\"Name\": \"A\", \"C++ Class\": \"LA\"}]}", // a key missing
+        "{\"classes\": [{\"Name\": \"A\", \"C++ Class\": 7, \"C++ Base Class\": \"L\"}]}", // not a string
+        "{\"classes\": \"A\"}",                                                            // not an array
+    };
+    for (const char* text : malformed)
+    {
+        Write(kClassList, text);
+        SkinUtils::ControlClassInfos entries;
+        entries.Append(SkinUtils::ControlClassInfo{});
+        EXPECT_EQ(E_FAIL, SkinUtils::ReadControlClassesJson(entries)) << text;
+        EXPECT_EQ(0u, entries.GetCount()) << text;
+        EXPECT_EQ(E_FAIL, SkinUtils::GenerateControlClassesJson()) << text;
+        EXPECT_EQ(text, Read(kClassList));
+        EXPECT_EQ(E_FAIL, SkinUtils::GenerateRegisterControlClasses()) << text;
+        EXPECT_EQ(E_FAIL, SkinUtils::GenerateAppControlsFiles(FrameworkClasses())) << text;
+    }
+    EXPECT_FALSE(Exists("GeneratedCode"));
+    EXPECT_FALSE(Exists("AppSkins/SkeletonSources"));
+
+    // Lists without entries are no fault.
+    for (const char* text : {"[]", "{}", "{\"classes\": null}", "{\"version\": 1, \"classes\": []}"})
+    {
+        Write(kClassList, text);
+        SkinUtils::ControlClassInfos entries;
+        EXPECT_EQ(S_OK, SkinUtils::ReadControlClassesJson(entries)) << text;
+        EXPECT_EQ(0u, entries.GetCount()) << text;
+    }
+}
+
+TEST_F(ControlClassListTest, WithoutASkinRootNothingIsWritten)
+{
+    const auto main = Control("MyApp.Main", "main");
+    SetApplication({main});
+    InstallTemplates();
+    const bool rootHadAppSkins = std::filesystem::exists("/AppSkins");
+    const bool rootHadGeneratedCode = std::filesystem::exists("/GeneratedCode");
+    SkinUtils::SetSkinRootFolder(String());
+
+    EXPECT_EQ(E_FAIL, SkinUtils::GenerateControlClassesJson());
+    EXPECT_EQ(E_FAIL, SkinUtils::GenerateRegisterControlClasses());
+    EXPECT_EQ(E_FAIL, SkinUtils::GenerateAppControlsFiles(FrameworkClasses()));
+    EXPECT_EQ(rootHadAppSkins, std::filesystem::exists("/AppSkins"));
+    EXPECT_EQ(rootHadGeneratedCode, std::filesystem::exists("/GeneratedCode"));
+}
+} // namespace

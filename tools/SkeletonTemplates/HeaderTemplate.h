@@ -1,0 +1,28 @@
+// $ClassName$: one of the application's own controls, built by the control factory from the skin
+// class registered for it. It finds its child controls by name when it is initialised and hears
+// the value changes of each through a handler table of its own.
+#ifndef $CLASSNAMENOLTOUPPER$_H
+#define $CLASSNAMENOLTOUPPER$_H
+#include "$BaseNameNoL$.h"
+
+class $ClassName$ : public $BaseName$
+{
+public:
+	using Base = $BaseName$;
+
+	$ClassName$(const ControlRCPtr & parentRCPtr, const String & name) : Base(parentRCPtr, name) {}
+
+	// The base first; then the children, and the handlers of their value changes.
+	NHRESULT Initialize() override;
+	// The handler registered for the notification, else the base's.
+	NHRESULT OnNotification(const NotificationDistributorRCPtr & distributorRCPtr, const ConstNotificationRCPtr & notificationRCPtr) override;
+
+protected:
+$ChildrenNotificationDeclarations$
+private:
+	RCPtr<LNotificationHandler<$ClassName$>>				mNotificationHandlerRCPtr;
+$ChildrenDeclarations$};
+
+using $ClassNameNoL$RCPtr = RCPtr<$ClassName$>;
+
+#endif // $CLASSNAMENOLTOUPPER$_H
