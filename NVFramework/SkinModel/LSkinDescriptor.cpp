@@ -3,6 +3,7 @@
 #include "SkinModel/LControlDescriptor.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace NV
@@ -11,6 +12,10 @@ namespace
 {
 using SkinRegistry = CreationRegistry<LSkinDescriptor>;
 using String = StringT<wchar_t, char>;
+
+// The child arrays let go by skins destroyed while an outer skin of this thread frees its tree;
+// that skin releases them one after the other.
+thread_local std::vector<RCPtr<LSkinDescriptor::Children>>* tPendingChildren = nullptr;
 } // namespace
 
 LSkinDescriptor::LSkinDescriptor(const String& skinName, const String& className,
@@ -21,7 +26,38 @@ LSkinDescriptor::LSkinDescriptor(const String& skinName, const String& className
     SkinRegistry::AppendFromConstructor(this);
 }
 
-LSkinDescriptor::~LSkinDescriptor() = default;
+LSkinDescriptor::~LSkinDescriptor()
+{
+    // Releasing the children destroys their skins, which release their children, and so on: done
+    // by nesting, freeing a tree would go some calls deeper for every level of it. The outermost
+    // skin being destroyed frees the arrays of the skins below it in a loop instead.
+    if (!mChildren)
+        return;
+    if (tPendingChildren)
+    {
+        try
+        {
+            tPendingChildren->push_back(std::move(mChildren));
+        }
+        catch (...)
+        {
+            // Out of memory: this array is let go here, one level deeper.
+        }
+        return;
+    }
+    std::vector<RCPtr<Children>> pending;
+    tPendingChildren = &pending;
+    RCPtr<Children> next = std::move(mChildren);
+    for (;;)
+    {
+        next = nullptr;
+        if (pending.empty())
+            break;
+        next = std::move(pending.back());
+        pending.pop_back();
+    }
+    tPendingChildren = nullptr;
+}
 
 RCPtr<LSkinDescriptor> LSkinDescriptor::Create(const String& skinName, const String& className,
                                                const String& containerClassName,

@@ -9,6 +9,9 @@
 //
 // Every live skin descriptor is in a registry in creation order (ObjectRegistries.h), where the
 // skin editor finds the skin of a class and skin name by identifier identity.
+//
+// A tree of descriptors is freed in a loop, not by nested calls, so freeing one of any depth
+// needs no more stack than freeing a flat one.
 #include "SkinModel/LControlIdentifier.h"
 #include "SkinModel/LLookDescriptor.h"
 #include "SkinModel/LSkinIdentifier.h"

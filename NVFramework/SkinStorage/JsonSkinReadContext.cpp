@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace NV
@@ -679,6 +680,18 @@ JsonSkinReadContext::Children JsonSkinReadContext::ReadSubControls(const json& a
                                                                    const String& parentSkin)
 {
     RequireArray(array);
+    // Each child reads the control skin it uses, with that skin's children, before the next
+    // child: a chain of control skins each using the next nests these calls as deep as the chain
+    // is long, through every document the load reads.
+    if (mCache.depth >= kMaxNesting)
+        JsonRaiseTypeError(kJsonReaderErrorId,
+                           "controls nest deeper than " + std::to_string(kMaxNesting) + " levels");
+    ++mCache.depth;
+    struct Leave
+    {
+        std::uint32_t& depth;
+        ~Leave() { --depth; }
+    } leave{mCache.depth};
     Children children;
     for (const json& record : array)
         children.Append(ReadSubControl(record, parentClass, parentSkin));

@@ -17,6 +17,11 @@
 // read so far, else reads the first matching element of "controls" on demand; an "external"
 // child first tries the separately stored control skin file of its class and skin.
 //
+// Children nest at most kMaxNesting levels deep, counted across every document of one load (a
+// control skin's children are read with the control skins they use, which read theirs, and so
+// on); a deeper document fails instead of exhausting the stack. No real skin comes near the
+// limit.
+//
 // Every error is an exception of the JSON library's family (JsonValueConversions.h); the first
 // one ends the read, and the load's entry point turns it into its failure result. Elements
 // built before the failure are released with the context.
@@ -77,12 +82,13 @@ struct ControlSkinKey
 using ControlSkinMap = std::map<ControlSkinKey, RCPtr<LSkinDescriptor>>;
 
 // The separately stored control skins read under one load, shared by every document read under
-// it, and the files being read right now (a file that asks for itself fails instead of being
-// read again without end).
+// it, the files being read right now (a file that asks for itself fails instead of being read
+// again without end), and how many levels of children are being read right now.
 struct ControlSkinCache
 {
     ControlSkinMap skins;
     std::set<ControlSkinKey> loading;
+    std::uint32_t depth = 0;
 };
 
 class JsonSkinReadContext
@@ -101,6 +107,9 @@ public:
     JsonSkinReadContext& operator=(const JsonSkinReadContext&) = delete;
 
     using Children = RCPtrArray<LControlDescriptor>;
+
+    // The deepest nesting of children a load reads.
+    static constexpr std::uint32_t kMaxNesting = 100;
 
     // The document: its element arrays and "controls", in that order, so every name is known
     // before anything refers to it; then, for the application document, its name, locales and
@@ -121,6 +130,7 @@ public:
     RCPtr<LSkinDescriptor> ReadControl(const nlohmann::json& record);
     // Look names, or null for an empty slot.
     RCPtr<LSkinDescriptor::LookList> ReadLookList(const nlohmann::json& array);
+    // One level of children; raises "controls nest deeper than 100 levels" beyond kMaxNesting.
     Children ReadSubControls(const nlohmann::json& array, const String& parentClass, const String& parentSkin);
     RCPtr<LControlDescriptor> ReadSubControl(const nlohmann::json& record, const String& parentClass,
                                              const String& parentSkin);

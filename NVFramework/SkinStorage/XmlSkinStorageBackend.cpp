@@ -147,6 +147,7 @@ NVRESULT XmlSkinStorageBackend::LoadSkins(const String& source)
 NVRESULT XmlSkinStorageBackend::ParseBuffer(const std::uint8_t* bytes, std::size_t length)
 {
     mSkipRoot = true;
+    mControlStack.clear();
     // No bytes is no document. (A length of 0 never means "up to a terminating zero" here: a
     // buffer read from a file or resource need not have one.)
     if (bytes == nullptr || length == 0 || length > static_cast<std::size_t>(std::numeric_limits<int>::max()))
@@ -166,6 +167,9 @@ NVRESULT XmlSkinStorageBackend::ParseBuffer(const std::uint8_t* bytes, std::size
     mParser = nullptr;
     const bool failed = status != XML_STATUS_OK || mHandlerError;
     mHandlerError = nullptr;
+    // A document that stopped inside sub-controls leaves them open; the next one must not start
+    // inside them (nor keep them alive).
+    mControlStack.clear();
     // A document that ends inside a look definition leaves the look unfinished; it must not keep
     // every later look handle from being made.
     AbandonLookDefinition();

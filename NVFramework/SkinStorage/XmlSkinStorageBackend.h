@@ -17,6 +17,10 @@
 // pending-look slot (PendingLook.h) holds it, so that no look handle is made on a half-built
 // look, and only its end tag registers it with the model.
 //
+// "SubControl" elements nest at most kMaxNesting deep: a deeper one ends the parse, so that no
+// tree is built deeper than a real skin ever is. Elements of other names may nest as they like;
+// they open no level of the model.
+//
 // Source names beginning with "::" are resources of type NVXML; others are files. Image names of
 // parts are lower-cased unless a skin root folder is set; a file in a source folder is found
 // whatever the case of its name on disk.
@@ -57,6 +61,8 @@ public:
     // The largest "NumLooks" a look list is made with; a larger one is refused like a negative
     // one rather than allocating whatever a document asks for.
     static constexpr std::int32_t kMaxLooks = 65535;
+    // The deepest nesting of "SubControl" elements a document may have.
+    static constexpr std::size_t kMaxNesting = 100;
 
     explicit XmlSkinStorageBackend(const String& applicationName);
     XmlSkinStorageBackend(const XmlSkinStorageBackend&) = delete;
@@ -77,7 +83,8 @@ public:
     // One skin document. The image names are those of this load; the skins are appended.
     NVRESULT LoadSkins(const String& source);
     // One expat pass over the bytes, skipping the document's first element. E_FAIL for no bytes,
-    // malformed XML or an element that ends the parse; else S_OK.
+    // malformed XML or an element that ends the parse; else S_OK. Sub-controls still open when
+    // it ends are closed: the next pass starts outside any.
     NVRESULT ParseBuffer(const std::uint8_t* bytes, std::size_t length);
 
     const StringTables& GetStringTables() const { return mStringTables; }

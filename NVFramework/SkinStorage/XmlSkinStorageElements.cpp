@@ -5,6 +5,7 @@
 #include "SkinStorage/XmlSkinStorageBackend.h"
 
 #include <algorithm>
+#include <string>
 
 namespace NV
 {
@@ -377,6 +378,11 @@ void XmlSkinStorageBackend::StartSubControl(const Attributes& attributes)
         ThrowRuntimeError(
             ErrorText(kRuntimeError, "Bad Subcontrol Element", "NV::XmlSkinStorageBackend::XMLStartElement",
                       "NVFramework/ControlBase/XMLSkinStorageBackend", XmlSkinElementsLine::kSubControl));
+
+    // Every open sub-control is a level of the tree being built and of the stack of controls;
+    // a document nesting them without end would exhaust both.
+    if (mControlStack.size() >= kMaxNesting)
+        ThrowRuntimeError("SubControl elements nest deeper than " + std::to_string(kMaxNesting) + " levels");
 
     // Outside a skin, or under a sub-control without its own skin, there is nothing to hold the
     // control: it and its children are left out, and its end tag returns to the parent.

@@ -1,13 +1,16 @@
 // Skin descriptors: creation with and without a control identifier, clones (skin name, shared
 // child array, new look list with handles on the same bases, base-only handles), carrying look
-// overrides over to every entry, the child queries and replacement, and the lookup by skin
-// identifier identity.
+// overrides over to every entry, the child queries and replacement, the lookup by skin
+// identifier identity, and freeing a deep tree.
 #include "SkinModel/LSkinDescriptor.h"
 #include "SkinModel/LControlDescriptor.h"
 #include "LookTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <cstdint>
 #include <string>
 
 namespace
@@ -137,5 +140,36 @@ TEST_F(LSkinDescriptorTest, ChildQueriesAndReplacement)
     EXPECT_EQ(skin->SetControlIdentifier(identifier), S_OK);
     EXPECT_EQ(skin->SetControlIdentifier(identifier), S_OK);
     EXPECT_EQ(skin->GetControlIdentifier().Get(), identifier.Get());
+}
+// A tree of descriptors is freed without nesting a call per level: one far deeper than the small
+// stack of the thread that frees it could hold by nesting goes, every descriptor with it.
+TEST_F(LSkinDescriptorTest, ADeepTreeIsFreedInALoop)
+{
+    constexpr int kLevels = 5000;
+    RCPtr<LControlDescriptor> tree;
+    for (int i = 0; i < kLevels; ++i)
+    {
+        const auto skin = LSkinDescriptor::Create(L"Deep", L"Framework.Panel", L"", L"", L"");
+        if (tree)
+            skin->GetChildren()->Append(tree);
+        tree = LControlDescriptor::Create(L"Framework.Panel", L"c", L"", L"");
+        tree->SetSkin(skin);
+    }
+    ASSERT_EQ(LSkinDescriptor::GetRegisteredCount(), static_cast<std::uint32_t>(kLevels));
+
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    pthread_t thread;
+    const auto drop = [](void* held) -> void*
+    {
+        *static_cast<RCPtr<LControlDescriptor>*>(held) = nullptr;
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, drop, &tree), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(LSkinDescriptor::GetRegisteredCount(), 0u);
+    EXPECT_EQ(LControlDescriptor::GetRegisteredCount(), 0u);
 }
 } // namespace

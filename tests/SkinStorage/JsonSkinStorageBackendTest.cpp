@@ -2,8 +2,10 @@
 // or nothing; control skins with their look lists and sorted children, read on demand and
 // shared; application skins in place or from their own files; separately stored control skins
 // that fall back to the document's own when they cannot be read; and documents whose control
-// skins contain themselves, which fail instead of recursing.
+// skins contain themselves, or nest deeper than the reader goes, which fail instead of
+// recursing.
 #include "SkinStorage/JsonSkinStorageBackend.h"
+#include "SkinStorage/JsonValueConversions.h"
 #include "SkinUtils/SkinUtils.h"
 #include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTempFolder.h"
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -291,6 +294,83 @@ TEST_F(JsonSkinStorageBackendTest, ExternalControlSkinsComeFromTheirFilesOrFallB
     EXPECT_FALSE(fallback->IsExternal()) << "a bad file falls back to the document's control skin";
     EXPECT_EQ(fallback->GetLookList()->GetCount(), 1u);
     EXPECT_FALSE((*children.GetAt(3))->GetSkin()->IsExternal()) << "a file naming itself falls back too";
+}
+
+// Control skins P/0 .. P/levels, each but the last holding one child that uses the next, in
+// document order: reading P/0 reads the whole chain, its children nesting that many levels.
+json Chain(int levels)
+{
+    json document = MinimalDocument();
+    for (int i = 0; i <= levels; ++i)
+    {
+        json control = {{"class", "P"}, {"skin", std::to_string(i)}, {"lookList", json::array()}};
+        if (i < levels)
+            control["subControls"] = json::array({ChildJson("c", "P", std::to_string(i + 1))});
+        document["controls"].push_back(control);
+    }
+    return document;
+}
+
+// Children nest at most a hundred levels, whether the chain runs through one document or through
+// separately stored files; a deeper document fails with the reader's error, however deep it is.
+TEST_F(JsonSkinStorageBackendTest, ChildrenNestAtMostAHundredLevels)
+{
+    ASSERT_EQ(NV::JsonSkinReadContext::kMaxNesting, 100u);
+    RCPtr<LApplicationDescriptor> application;
+    NV::ControlSkinMap controlSkins;
+    EXPECT_EQ(Load(Chain(100), application, controlSkins), S_OK);
+    for (const int levels : {101, 10000})
+    {
+        application = nullptr;
+        const json document = Chain(levels);
+        EXPECT_EQ(Load(document, application, controlSkins), E_FAIL) << levels;
+        EXPECT_FALSE(application);
+        NV::ControlSkinCache cache;
+        NV::JsonSkinReadContext context(Wide(mFolder.string()), document, cache);
+        try
+        {
+            context.ReadApplication();
+            ADD_FAILURE() << "no error for " << levels << " levels";
+        }
+        catch (const json::exception& error)
+        {
+            EXPECT_EQ(error.id, NV::kJsonReaderErrorId);
+            EXPECT_NE(std::string(error.what()).find("controls nest deeper than 100 levels"),
+                      std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(cache.depth, 0u) << "every level is left again";
+    }
+
+    // A chain of separately stored files, each a new document of the same load: the levels of
+    // all of them count. Too deep, the child falls back to the document's own control skin.
+    const auto storedChain = [this](int files)
+    {
+        for (int i = 0; i < files; ++i)
+        {
+            json file = {{"lookList", json::array()}};
+            if (i + 1 < files)
+            {
+                json child = ChildJson("c", "P", "F" + std::to_string(i + 1));
+                child["storage"] = "external";
+                file["subControls"] = json::array({child});
+            }
+            Write("AppSkins/P/F" + std::to_string(i) + ".skn", file.dump());
+        }
+        json document = MinimalDocument();
+        document["controls"].push_back({{"class", "P"}, {"skin", "F0"}, {"lookList", json::array()}});
+        json top = ChildJson("top", "P", "F0");
+        top["storage"] = "external";
+        document["skins"] = {{{"name", "S"}, {"subControls", json::array({top})}}};
+        return document;
+    };
+    for (const auto& [files, external] : std::vector<std::pair<int, bool>>{{50, true}, {200, false}})
+    {
+        std::filesystem::remove_all(mFolder / "AppSkins");
+        ASSERT_EQ(Load(storedChain(files), application, controlSkins), S_OK) << files;
+        const LAppSkin::Controls& children = (*application->GetSkins().GetAt(0))->GetControls();
+        EXPECT_EQ((*children.GetAt(0))->GetSkin()->IsExternal(), external) << files;
+    }
 }
 
 TEST_F(JsonSkinStorageBackendTest, AControlSkinContainingItselfFails)

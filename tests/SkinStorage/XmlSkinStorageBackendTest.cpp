@@ -1,7 +1,8 @@
 // The XML form of the descriptor: the attribute and locale conversions, string-table documents
 // merged from two sources, a skin document building colorizers, parts, looks, look lists and
 // skins with their sub-controls, and the failures (malformed XML, a sub-control without class,
-// no bytes) that keep what was built. Documents are written to a temporary folder.
+// no bytes, sub-controls nested too deep) that keep what was built. Documents are written to a
+// temporary folder.
 #include "SkinModel/PendingLook.h"
 #include "SkinStorage/XmlSkinStorageBackend.h"
 #include "SkinUtils/SkinUtils.h"
@@ -376,4 +377,48 @@ TEST_F(XmlSkinStorageBackendTest, ALookDefinitionHoldsThePendingSlotUntilItsEnd)
     storage.XMLEndElement(L"Look");
     EXPECT_EQ(later->GetClientPart()->GetPlacement().left, 1);
 }
+// Sub-controls nest at most a hundred deep: a deeper document fails, however deep, and leaves
+// the back-end ready for the next one.
+TEST_F(XmlSkinStorageBackendTest, SubControlsNestAtMostAHundredLevels)
+{
+    ASSERT_EQ(XmlSkinStorageBackend::kMaxNesting, 100u);
+    const auto nested = [](int levels)
+    {
+        std::string text = R"(<R><Skins><Skin Name="S">)";
+        for (int i = 0; i < levels; ++i)
+            text += R"(<SubControl Class="P" Name="c"><Skin Name="s"/>)";
+        for (int i = 0; i < levels; ++i)
+            text += "</SubControl>";
+        return text + "</Skin></Skins></R>";
+    };
+    XmlSkinStorageBackend storage(L"Factory");
+    ASSERT_EQ(storage.LoadSkins(Write("Deep.xml", nested(100))), S_OK);
+    RCPtr<LControlDescriptor> control = *storage.GetSkins().GetAt(0);
+    int depth = 0;
+    for (; control->GetSkin()->GetChildren()->GetCount() > 0; ++depth)
+        control = *control->GetSkin()->GetChildren()->GetAt(0);
+    EXPECT_EQ(depth, 100);
+    for (const int levels : {101, 50000})
+        EXPECT_EQ(storage.LoadSkins(Write("Deeper.xml", nested(levels))), E_FAIL) << levels;
+    ASSERT_EQ(storage.LoadSkins(Write("Flat.xml", nested(1))), S_OK);
+    EXPECT_EQ(XmlChildNames(**storage.GetSkins().GetAt(storage.GetSkins().GetCount() - 1)),
+              std::vector<std::string>{"c"})
+        << "the next document starts outside the sub-controls the failed one left open";
+
+    XmlSkinStorageBackend direct(L"Factory");
+    direct.XMLStartElement(L"R", {});
+    direct.XMLStartElement(L"Skin", {{L"Name", L"S"}});
+    for (int i = 0; i < 100; ++i)
+        direct.XMLStartElement(L"SubControl", {{L"Class", L"P"}, {L"Name", L"c"}});
+    try
+    {
+        direct.XMLStartElement(L"SubControl", {{L"Class", L"P"}, {L"Name", L"c"}});
+        FAIL() << "no exception";
+    }
+    catch (const std::exception& error)
+    {
+        EXPECT_STREQ(error.what(), "SubControl elements nest deeper than 100 levels");
+    }
+}
+
 } // namespace
