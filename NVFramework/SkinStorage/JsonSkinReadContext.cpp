@@ -70,6 +70,28 @@ String JoinSkinPath(const String& folder, const String& name)
     return folder + String(L"/") + name;
 }
 
+bool IsNameInsideFolder(const String& name)
+{
+    const wchar_t* text = name.GetBuffer();
+    const std::int32_t length = name.GetLength();
+    const auto isSeparator = [](wchar_t c)
+    {
+        return c == L'/' || c == L'\\';
+    };
+    if (length > 0 && isSeparator(text[0]))
+        return false;
+    std::int32_t start = 0;
+    for (std::int32_t i = 0; i <= length; ++i)
+    {
+        if (i < length && !isSeparator(text[i]))
+            continue;
+        if (i - start == 2 && text[start] == L'.' && text[start + 1] == L'.')
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
 bool ControlSkinKey::operator<(const ControlSkinKey& other) const
 {
     if (className != other.className)
@@ -227,6 +249,10 @@ LImageLocation JsonSkinReadContext::ReadImageLocation(const json& record, const 
 
 String JsonSkinReadContext::FindImageFile(const String& file) const
 {
+    // A skin names images in its own folders; a name that leaves them would let a skin file read
+    // any image on the disk.
+    if (!IsNameInsideFolder(file))
+        JsonRaiseTypeError(kJsonReaderErrorId, "image file name leaves the skin's folders");
     if (mFolder == kResourceFolder)
         return kResourceFolder + file;
     const String candidates[] = {

@@ -22,6 +22,9 @@
 // on); a deeper document fails instead of exhausting the stack. No real skin comes near the
 // limit.
 //
+// Image and mask names stay inside the skin's folders: an absolute name, or one with a ".."
+// component, fails the read. A saved skin names its images by their file names alone.
+//
 // Every error is an exception of the JSON library's family (JsonValueConversions.h); the first
 // one ends the read, and the load's entry point turns it into its failure result. Elements
 // built before the failure are released with the context.
@@ -54,6 +57,10 @@ namespace NV
 // The name in the folder: the name alone for an empty folder, and no second separator after a
 // folder that already ends with one.
 StringT<wchar_t, char> JoinSkinPath(const StringT<wchar_t, char>& folder, const StringT<wchar_t, char>& name);
+// Whether a file name that a skin gives stays inside the folder it is joined to: it is not
+// absolute and has no ".." component ("/" and "\" both separate components, as a skin written
+// on another system may use either).
+bool IsNameInsideFolder(const StringT<wchar_t, char>& name);
 
 // A colorizer record as written, before it reaches the model.
 struct JsonColorizerRecord
@@ -180,7 +187,9 @@ public:
 
     // The path of an image or mask file named in a part: with the folder "::" the resource
     // "::" + file, unchecked; otherwise the first existing of folder/file, folder/Images/file
-    // and folder/SharedComponents/Images/file, or the empty text when there is none.
+    // and folder/SharedComponents/Images/file, or the empty text when there is none. A name
+    // that would leave the folder (IsNameInsideFolder) raises "image file name leaves the skin's
+    // folders", a resource's name as well.
     String FindImageFile(const String& file) const;
 
     // The per-child records, which need nothing of the document.

@@ -1,5 +1,6 @@
 #include "SkinStorage/JsonSkinStorageBackend.h"
 
+#include "SkinStorage/JsonValueConversions.h"
 #include "SkinStorage/ListFilesWithExtension.h"
 #include "SkinStorage/ReadTextFile.h"
 #include "SkinUtils/SkinUtils.h"
@@ -230,9 +231,10 @@ LImageLocation JsonSkinStorageBackend::MakeImageLocation(const std::optional<Str
     LImageLocation location;
     if (!file || file->IsEmpty())
         return location;
-    // Joined as paths join: an absolute file is the whole path.
-    location.file =
-        file->GetBuffer()[0] == L'/' ? *file : JoinSkinPath(JoinSkinPath(mFolder, L"Images"), *file);
+    // As in the descriptor, a shared part names an image inside the skin's folders only.
+    if (!IsNameInsideFolder(*file))
+        JsonRaiseTypeError(kJsonReaderErrorId, "image file name leaves the skin's folders");
+    location.file = JoinSkinPath(JoinSkinPath(mFolder, L"Images"), *file);
     location.x = x;
     location.y = y;
     location.width = width;

@@ -109,9 +109,10 @@ public:
     RCPtr<LDockedPart> CreateClientDockedPart(const JsonClientPartRecord& record);
     // Empty when its part comes back empty.
     RCPtr<LLookTextDescriptor> CreateSharedLookText(const JsonLookTextRecord& record);
-    // An image or mask of a shared part: the file under the descriptor folder's Images folder
-    // (an absolute file stays as it is), unchecked, with the corner and size; the empty
-    // location when there is no file.
+    // An image or mask of a shared part: the file under the descriptor folder's Images folder,
+    // unchecked, with the corner and size; the empty location when there is no file. A name that
+    // would leave that folder (absolute, or with a ".." component) raises "image file name
+    // leaves the skin's folders", so the part is not built.
     LImageLocation MakeImageLocation(const std::optional<String>& file, std::int32_t x, std::int32_t y,
                                      std::int32_t width, std::int32_t height) const;
 

@@ -225,14 +225,15 @@ JsonSkinWriteContext::String JsonSkinWriteContext::SkinFileName(const String& sk
 
 JsonSkinWriteContext::String JsonSkinWriteContext::ImageFileName(const String& file)
 {
-    if (file.StartsWith(String(L"::")))
-        return file.MidToEnd(2);
-    const wchar_t* text = file.GetBuffer();
+    // The file name alone, of a resource's name too: the reader looks for it in the skin's
+    // folders, and refuses a name that leaves them.
+    const String name = file.StartsWith(String(L"::")) ? file.MidToEnd(2) : file;
+    const wchar_t* text = name.GetBuffer();
     std::int32_t start = 0;
-    for (std::int32_t i = 0; text[i] != 0; ++i)
+    for (std::int32_t i = 0; i < name.GetLength(); ++i)
         if (text[i] == L'/' || text[i] == L'\\')
             start = i + 1;
-    return file.MidToEnd(start);
+    return name.MidToEnd(start);
 }
 
 Json JsonSkinWriteContext::WriteColorizer(const LColorizer& colorizer)

@@ -130,8 +130,8 @@ public:
     // The file name of a control skin's file: the skin name with each of < > : " / \ | ? * made
     // "#".
     static String SkinFileName(const String& skinName);
-    // The file name a part record gives for an image or mask: a resource's name without its
-    // "::", else the path's last component.
+    // The file name a part record gives for an image or mask: the last component of the path,
+    // or of a resource's name after its "::".
     static String ImageFileName(const String& file);
 
     SkinRefCollector& GetCollector() { return mCollector; }

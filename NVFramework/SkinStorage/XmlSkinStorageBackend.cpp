@@ -2,6 +2,7 @@
 // names and paths. The element handlers are in XmlSkinStorageElements.cpp.
 #include "SkinStorage/XmlSkinStorageBackend.h"
 
+#include "ObjectBase/Exception.h"
 #include "SkinModel/PendingLook.h"
 #include "SkinStorage/JsonSkinStorageBackend.h"
 #include "SkinUtils/SkinUtils.h"
@@ -205,6 +206,10 @@ String XmlSkinStorageBackend::GetImagePath(const String& name) const
 
 String XmlSkinStorageBackend::ResolveImage(const String& file)
 {
+    // A skin names images in its own folders; a name that leaves them would let a skin file read
+    // any image on the disk.
+    if (!IsNameInsideFolder(file))
+        ThrowRuntimeErrorText("image file name leaves the skin's folders");
     const String name = SkinUtils::IsSkinRootFolderSet() ? file : file.ToLower();
     mImageNames.insert(name);
     return GetImagePath(name);

@@ -23,7 +23,8 @@
 //
 // Source names beginning with "::" are resources of type NVXML; others are files. Image names of
 // parts are lower-cased unless a skin root folder is set; a file in a source folder is found
-// whatever the case of its name on disk.
+// whatever the case of its name on disk. An image name that would leave the folder it is looked
+// for in (absolute, or with a ".." component) ends the parse.
 #include "Platform/NVResult.h"
 #include "Settings/LStringTable.h"
 #include "SkinModel/LControlDescriptor.h"
@@ -152,7 +153,8 @@ private:
     // The part of that name in the parts map; empty when there is none.
     RCPtr<LVisualPartDescriptor> FindPart(const String& name) const;
     // An image or mask file name as parts use it: lower-cased unless a skin root is set, and
-    // recorded among the image names. Answers the resolved path.
+    // recorded among the image names. Answers the resolved path. Raises for a name that would
+    // leave the folder it is looked for in.
     String ResolveImage(const String& file);
     // Ends the look definition still open after a parse that stopped inside it: the slot is freed
     // and the half-built look is never registered.

@@ -164,6 +164,14 @@ TEST_F(JsonSharedComponentsTest, PartFilesAreReadByTheirOwnRules)
          false},
         {R"({"width": 2, "height": 3, "resize": "squeeze", "colorizer": {"type": "solid", "color": "#FF0000FF"}})",
          false},
+        // Names that leave the Images folder.
+        {R"({"width": 2, "height": 3, "resize": "stretch", "imageFile": "/abs/b.png", "imageLocX": 0, "imageLocY": 0})",
+         false},
+        {R"({"width": 2, "height": 3, "resize": "stretch", "imageFile": "../b.png", "imageLocX": 0, "imageLocY": 0})",
+         false},
+        {R"({"width": 2, "height": 3, "resize": "stretch", "colorizer": {"type": "solid", "color": "#FF0000FF"},
+             "maskFile": "sub/../../m.png", "maskLocX": 0, "maskLocY": 0})",
+         false},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
     {
@@ -184,16 +192,16 @@ TEST_F(JsonSharedComponentsTest, PartFilesAreReadByTheirOwnRules)
     EXPECT_EQ(imaged->GetColorizer()->GetType(), LColorizer::kLinearGradient);
     EXPECT_EQ(Utf8(imaged->GetName()), "P0");
 
-    // A radial gradient is drawn solid; an absolute file name is the whole path; the mask goes
+    // A radial gradient is drawn solid; a name with folders stays under Images; the mask goes
     // under Images too.
     WritePart("Round",
-              R"({"width": 2, "height": 3, "resize": "center", "imageFile": "/abs/b.png", "imageLocX": 0,
+              R"({"width": 2, "height": 3, "resize": "center", "imageFile": "sub/b.png", "imageLocX": 0,
         "imageLocY": 0, "colorizer": {"type": "radialGradient", "color": "#00FF00FF", "gradientEndColor": "#0000FFFF"},
         "colorizerAlphaMod": 0.5, "maskFile": "m.png", "maskLocX": 1, "maskLocY": 2})");
     const ConstRCPtr<LVisualPartDescriptor> round = storage.LoadSharedPart(L"Round");
     ASSERT_TRUE(round);
     EXPECT_EQ(round->GetColorizer()->GetType(), LColorizer::kSolid);
-    EXPECT_EQ(Utf8(round->GetImage().file), "/abs/b.png");
+    EXPECT_EQ(Utf8(round->GetImage().file), "/skins/app/Images/sub/b.png");
     EXPECT_EQ(Utf8(round->GetMask().file), "/skins/app/Images/m.png");
     EXPECT_EQ(round->GetMask().y, 2);
     EXPECT_FLOAT_EQ(round->GetAlphaModifier(), 0.5f);

@@ -1,8 +1,8 @@
 // Reading skin records from JSON: a small document's element arrays give the expected interned
 // elements and name tables ("*" names, refused names, first of two equal names, radial
 // gradients as solid colours), bad records give their exact messages, image files are searched
-// in their three folders, and the per-child records (layout with its reference texts, font,
-// creation parameters, string table) read as the model expects.
+// in their three folders and never outside them, and the per-child records (layout with its
+// reference texts, font, creation parameters, string table) read as the model expects.
 #include "SkinStorage/JsonSkinReadContext.h"
 #include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTempFolder.h"
@@ -428,6 +428,48 @@ TEST_F(JsonSkinReadContextTest, ImageSearchOrder)
     JsonSkinReadContext reader(L"::");
     reader.ReadParts(part);
     EXPECT_EQ(Utf8(reader.GetParts().begin()->second->GetImage().file), "::Button.png");
+}
+
+// Images are found inside the skin's folders only: a name that is absolute or climbs out with
+// ".." fails the read, even when it names an existing image, and for the resources too.
+TEST_F(JsonSkinReadContextTest, ImageNamesStayInsideTheSkinFolders)
+{
+    TempFolder folder;
+    folder.Write("outside.png");
+    folder.Write("Skin/Images/sub/inside.png");
+    folder.Write("Skin/..x.png");
+    const std::string skin = (folder.Path() / "Skin").string();
+    const JsonSkinReadContext context(Wide(skin));
+    EXPECT_EQ(Utf8(context.FindImageFile(L"sub/inside.png")), skin + "/Images/sub/inside.png");
+    EXPECT_EQ(Utf8(context.FindImageFile(L"..x.png")), skin + "/..x.png")
+        << "dots in a name are no component";
+
+    const JsonSkinReadContext resources(L"::");
+    const std::string outside = (folder.Path() / "outside.png").string();
+    for (const std::string& name :
+         {std::string("../outside.png"), std::string("Images/../../outside.png"),
+          std::string("..\\outside.png"), std::string(".."), outside, std::string("\\outside.png")})
+    {
+        for (const JsonSkinReadContext* reader : {&context, &resources})
+        {
+            try
+            {
+                reader->FindImageFile(Wide(name));
+                ADD_FAILURE() << name << " is accepted";
+            }
+            catch (const json::exception& error)
+            {
+                EXPECT_STREQ(error.what(),
+                             "[json.exception.type_error.1000] image file name leaves the skin's folders");
+            }
+        }
+    }
+    // Through a part: the read fails, the part is not entered.
+    JsonSkinReadContext reader(Wide(skin));
+    const json part = json::parse(R"([{"name": "Out", "width": 4, "height": 4, "resize": "stretch",
+                                        "imageFile": "../outside.png", "imageLocX": 0, "imageLocY": 0}])");
+    EXPECT_THROW(reader.ReadParts(part), json::exception);
+    EXPECT_TRUE(reader.GetParts().empty());
 }
 
 TEST_F(JsonSkinReadContextTest, LayoutWithItsReferenceTexts)

@@ -81,6 +81,7 @@ TEST_F(JsonSkinWriteContextTest, PartRecordsAndImageNames)
          std::vector<std::pair<std::string, std::string>>{{"/home/skin/Images/a.png", "a.png"},
                                                           {"\\\\server\\share\\b.png", "b.png"},
                                                           {"::Name", "Name"},
+                                                          {"::Images/../c.png", "c.png"},
                                                           {"plain.png", "plain.png"},
                                                           {"folder/", ""}})
         EXPECT_EQ(Utf8(JsonSkinWriteContext::ImageFileName(Wide(stored))), written) << stored;

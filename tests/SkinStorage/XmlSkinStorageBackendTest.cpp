@@ -1,8 +1,8 @@
 // The XML form of the descriptor: the attribute and locale conversions, string-table documents
 // merged from two sources, a skin document building colorizers, parts, looks, look lists and
 // skins with their sub-controls, and the failures (malformed XML, a sub-control without class,
-// no bytes, sub-controls nested too deep) that keep what was built. Documents are written to a
-// temporary folder.
+// no bytes, sub-controls nested too deep, image names outside the skin's folders) that keep what
+// was built. Documents are written to a temporary folder.
 #include "SkinModel/PendingLook.h"
 #include "SkinStorage/XmlSkinStorageBackend.h"
 #include "SkinUtils/SkinUtils.h"
@@ -418,6 +418,36 @@ TEST_F(XmlSkinStorageBackendTest, SubControlsNestAtMostAHundredLevels)
     catch (const std::exception& error)
     {
         EXPECT_STREQ(error.what(), "SubControl elements nest deeper than 100 levels");
+    }
+}
+
+// Image names are looked for inside the source folder (or the skin root's image folders) only:
+// one that is absolute or climbs out with ".." ends the parse, with or without a skin root.
+TEST_F(XmlSkinStorageBackendTest, ImageNamesStayInsideTheSkinFolders)
+{
+    std::ofstream(mFolder / "outside.png") << "x";
+    fs::create_directories(mFolder / "Skin" / "sub");
+    std::ofstream(mFolder / "Skin" / "sub" / "inside.png") << "x";
+    const auto part = [](const std::string& attribute, const std::string& name)
+    {
+        return R"(<R><Colorizers><Colorizer Name="C" ColorType="Solid" Color="0xFF000000"/></Colorizers><Parts>)"
+               R"(<Part Name="P" Width="1" Height="1" ResizeType="Stretch" ColorizerName="C" )" +
+               attribute + R"(=")" + name +
+               R"(" ImageLocX="0" ImageLocY="0" MaskLocX="0" MaskLocY="0"/>)"
+               R"(</Parts></R>)";
+    };
+    for (const bool withRoot : {false, true})
+    {
+        NV::SkinUtils::SetSkinRootFolder(withRoot ? Wide((mFolder / "Skin").string()) : String());
+        XmlSkinStorageBackend storage(L"Factory");
+        storage.SetSourceName(Wide((mFolder / "Skin").string()));
+        EXPECT_EQ(storage.LoadSkins(Write("Inside.xml", part("ImageFile", "sub/inside.png"))), S_OK)
+            << withRoot;
+        for (const std::string& name : {std::string("../outside.png"), std::string("sub/../../outside.png"),
+                                        std::string("..\\outside.png"), (mFolder / "outside.png").string()})
+            for (const char* attribute : {"ImageFile", "ColorizerMaskFile"})
+                EXPECT_EQ(storage.LoadSkins(Write("Outside.xml", part(attribute, name))), E_FAIL)
+                    << attribute << " " << name << (withRoot ? " with a skin root" : "");
     }
 }
 
