@@ -6,7 +6,9 @@
 //      with the emulator answering and with no device at all. The probing is the span from the
 //      program's first JACK client (its semaphore appearing in /dev/shm) to the last message the
 //      device receives before the frame (or, without a device, to the client's appearing); the
-//      rest is the whole less the probing. Goal: the rest under 150 ms.
+//      rest is the whole less the probing. Goal: the rest under 150 ms. Beside it, the program's
+//      main thread at the frame: its time on a CPU (user, system, page faults) and waiting for
+//      one, which on a busy machine tell the program's own work from its share of the cores.
 //   2. Idle cost: the program's CPU time (every thread) over 10 s with the window open and
 //      nothing happening. Goal: under 1 % of one core.
 //   3. Memory: the resident size after start-up. Goal: under 40 MB.
@@ -27,6 +29,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -244,20 +249,55 @@ void ClickWideButton(Display* display, Window window)
     XFlush(display);
 }
 
-// Whether the process has a JACK client: each client's semaphore is named after the program's
-// MIDI driver and its process id ("...NVMidiDriver-<pid>", or with a suffix after another "-").
-bool HasJackClient(pid_t pid)
+// Whether a file name in /dev/shm is one of the process's JACK clients: each client's semaphore
+// is named after the program's MIDI driver and its process id ("...NVMidiDriver-<pid>", or with
+// a suffix after another "-").
+bool IsJackClientOf(const std::string& name, pid_t pid)
 {
     const std::string mark = "NVMidiDriver-" + std::to_string(pid);
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/dev/shm", error))
+    const std::size_t at = name.find(mark);
+    return at != std::string::npos && (at + mark.size() == name.size() || name[at + mark.size()] == '-');
+}
+
+// What the kernel says of one thread of the process: time on a CPU and time waiting for one
+// (schedstat, in ns), and from its stat the user and system time (in clock ticks) and the minor
+// page faults.
+struct ThreadTimes
+{
+    std::uint64_t runNs = 0;
+    std::uint64_t queuedNs = 0;
+    std::uint64_t userTicks = 0;
+    std::uint64_t systemTicks = 0;
+    std::uint64_t minorFaults = 0;
+};
+
+ThreadTimes ReadThreadTimes(pid_t pid)
+{
+    ThreadTimes times;
+    const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+    std::ifstream schedstat(task + "/schedstat");
+    schedstat >> times.runNs >> times.queuedNs;
+    std::ifstream stat(task + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command's name, which is in parentheses and may hold spaces: the
+    // state is field 3, minflt 10, utime 14, stime 15.
+    const std::size_t close = line.rfind(')');
+    if (close != std::string::npos)
     {
-        const std::string name = entry.path().filename().string();
-        const std::size_t at = name.find(mark);
-        if (at != std::string::npos && (at + mark.size() == name.size() || name[at + mark.size()] == '-'))
-            return true;
+        std::istringstream fields(line.substr(close + 2));
+        std::vector<std::string> values;
+        std::string value;
+        while (fields >> value)
+            values.push_back(value);
+        if (values.size() > 12)
+        {
+            times.minorFaults = std::strtoull(values[7].c_str(), nullptr, 10);
+            times.userTicks = std::strtoull(values[11].c_str(), nullptr, 10);
+            times.systemTicks = std::strtoull(values[12].c_str(), nullptr, 10);
+        }
     }
-    return false;
+    return times;
 }
 
 struct Start
@@ -266,6 +306,7 @@ struct Start
     std::optional<double> midiMs;      // the program's first JACK client
     std::optional<double> firstRxMs;   // the device's first message
     std::optional<double> lastRxMs;    // its last before the frame
+    ThreadTimes main;                  // the program's main thread at the frame
     double Probing() const
     {
         if (!midiMs)
@@ -308,15 +349,52 @@ public:
         setenv("HOME", (mWork / "home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (mWork / "home" / ".config").c_str(), 1);
 
+        // The bench shares the cores, the display server and the scheduler's share of this session
+        // with the program it measures, so it watches without polling what it can be told: the
+        // kernel reports the JACK client's semaphore and the emulator's log lines (inotify), the
+        // display the window's mapping; only the first frame's pixel is looked at, each
+        // millisecond once the window is there.
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch < 0)
+            return std::nullopt;
+        inotify_add_watch(watch, "/dev/shm", IN_CREATE);
+        if (withDevice)
+            inotify_add_watch(watch, emulatorLog.c_str(), IN_MODIFY);
+        const Window root = DefaultRootWindow(mDisplay);
+        XSelectInput(mDisplay, root, SubstructureNotifyMask);
+        XSync(mDisplay, True);
+
         Start start;
-        std::size_t seen = 0;
+        std::size_t seen = withDevice ? CountLines(emulatorLog, "rx ") : 0;
+        Window window = 0;
+        std::optional<Start> result;
         const std::uint64_t t0 = MonotonicUs();
         if (!program.Start({mUpdater}, (mWork / "updater.log").string()))
+        {
+            close(watch);
             return std::nullopt;
+        }
+        const pid_t pid = program.GetPid();
         for (;;)
         {
+            pollfd waits[2] = {{watch, POLLIN, 0}, {ConnectionNumber(mDisplay), POLLIN, 0}};
+            const int ready = poll(waits, 2, window ? 1 : 50);
             const double now = static_cast<double>(MonotonicUs() - t0) / 1000.0;
-            if (withDevice)
+            alignas(inotify_event) char events[4096];
+            bool logChanged = false;
+            for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;)
+            {
+                for (ssize_t at = 0; at < got;)
+                {
+                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                    if (event->mask & IN_MODIFY)
+                        logChanged = true;
+                    else if (!start.midiMs && event->len > 0 && IsJackClientOf(event->name, pid))
+                        start.midiMs = now;
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                }
+            }
+            if (logChanged)
             {
                 const std::size_t rx = CountLines(emulatorLog, "rx ");
                 if (rx > seen)
@@ -327,21 +405,33 @@ public:
                     seen = rx;
                 }
             }
-            if (!start.midiMs && HasJackClient(program.GetPid()))
-                start.midiMs = now;
-            const Window window = FindMainWindow(mDisplay);
+            bool mapped = false;
+            while (XPending(mDisplay) > 0)
+            {
+                XEvent event;
+                XNextEvent(mDisplay, &event);
+                mapped = mapped || event.type == MapNotify;
+            }
+            // Without a map seen, a look now and then in case the title came after the mapping.
+            if (!window && (mapped || ready == 0))
+                window = FindMainWindow(mDisplay);
             if (window && ShowsItsPage(mDisplay, window))
             {
                 start.frameMs = now;
-                return start;
+                start.main = ReadThreadTimes(pid);
+                result = start;
+                break;
             }
             if (!program.IsRunning() || MonotonicUs() - t0 > kFrameLimitUs)
             {
                 std::printf("  no main window; the program said: %s\n", program.ReadOutput().c_str());
-                return std::nullopt;
+                break;
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
+        XSelectInput(mDisplay, root, NoEventMask);
+        XSync(mDisplay, True);
+        close(watch);
+        return result;
     }
 
     bool Run(int runs, int idleSeconds, int updates)
@@ -378,9 +468,10 @@ public:
                     starts.push_back(*start);
                 if (ok && std::getenv("WINDOW_RUN_BENCH_DEBUG"))
                     std::printf("    run %d: JACK client at %.0f ms, device's first message %.0f, last %.0f, "
-                                "frame %.0f\n",
+                                "frame %.0f; main thread on a CPU %.0f ms, waiting for one %.0f ms\n",
                                 run, start->midiMs.value_or(-1), start->firstRxMs.value_or(-1),
-                                start->lastRxMs.value_or(-1), start->frameMs);
+                                start->lastRxMs.value_or(-1), start->frameMs, start->main.runNs / 1e6,
+                                start->main.queuedNs / 1e6);
                 if (ok && withDevice && run == 0)
                     ok = Idle(program, idleSeconds);
                 if (ok && withDevice && run == 0 && updates > 0)
@@ -394,8 +485,21 @@ public:
             std::vector<double> probing;
             std::vector<double> rest;
             std::vector<double> midi;
+            std::vector<double> onCpu;
+            std::vector<double> queued;
+            std::vector<double> user;
+            std::vector<double> system;
+            std::vector<double> faults;
+            std::vector<double> asleep;
+            const double tickMs = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
             for (const Start& start : starts)
             {
+                onCpu.push_back(static_cast<double>(start.main.runNs) / 1e6);
+                queued.push_back(static_cast<double>(start.main.queuedNs) / 1e6);
+                user.push_back(static_cast<double>(start.main.userTicks) * tickMs);
+                system.push_back(static_cast<double>(start.main.systemTicks) * tickMs);
+                faults.push_back(static_cast<double>(start.main.minorFaults));
+                asleep.push_back(start.frameMs - start.Probing() - onCpu.back() - queued.back());
                 midi.push_back(start.midiMs.value_or(0.0));
                 whole.push_back(start.frameMs);
                 probing.push_back(start.Probing());
@@ -414,6 +518,16 @@ public:
                             "client at %.0f ms (the search's end is not seen from outside; goal for the rest under "
                             "150 ms: %s)\n",
                             starts.size(), load.c_str(), Median(whole), Median(midi), Verdict(Median(whole) < 150.0));
+            // Where the start's time goes on the program's critical path: the main thread runs
+            // the whole start-up but the probing's waits, so its time on a CPU and its time
+            // waiting for one (a busy machine's share) tell work from starvation; the rest of the
+            // whole is spent asleep (the probing's waits, and waits on the program's other
+            // threads and on the display).
+            std::printf("    of it the program's main thread (medians, from its start): on a CPU %.0f ms (user %.0f, "
+                        "system %.0f, %.0f page faults), waiting for a CPU %.0f ms, asleep %.0f ms besides the "
+                        "probing%s\n",
+                        Median(onCpu), Median(user), Median(system), Median(faults), Median(queued), Median(asleep),
+                        withDevice ? "" : " (the search's waits included)");
         }
         fs::remove_all(mWork);
         return ok;
