@@ -5,6 +5,7 @@
 #include "Platform/Graphics/WindowTarget.h"
 #include "Platform/Resources.h"
 #include "Platform/Shell/Displays.h"
+#include "Platform/ThreadName.h"
 
 #include <algorithm>
 #include <atomic>
@@ -184,7 +185,13 @@ void LSplashWindow::Start()
     shared->tickMs = mTimeouts.tickMs;
     try
     {
-        std::thread([shared] { shared->Run(); }).detach();
+        std::thread(
+            [shared]
+            {
+                P::SetCurrentThreadName("SplashThread");
+                shared->Run();
+            })
+            .detach();
     }
     catch (const std::system_error&)
     {

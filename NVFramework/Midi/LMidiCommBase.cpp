@@ -26,6 +26,7 @@ void SwapCenter(Mutex& lock, LMidiCommInterface::CenterRCPtr& field,
 LMidiCommBase::LMidiCommBase() : mThreadPool(MakeRC<ThreadPool>(kDeliveryWorkers, kQueuePriority))
 {
     mThreadPool->SetName(L"MidiCommBaseThreadPool");
+    mThreadPool->SetThreadNames("MidiPool");
 }
 
 LMidiCommBase::~LMidiCommBase()

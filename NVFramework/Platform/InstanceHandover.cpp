@@ -2,6 +2,7 @@
 
 #include "Platform/DebugOutput.h"
 #include "Platform/FileDescriptor.h"
+#include "Platform/ThreadName.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -188,6 +189,7 @@ bool InstanceHandoverListener::Start(Receiver receiver)
     state->thread = std::thread(
         [shared, timeout]
         {
+            SetCurrentThreadName("HandoverListen");
             for (;;)
             {
                 pollfd entries[2] = {{shared->listening.Get(), POLLIN, 0}, {shared->wake.Get(), POLLIN, 0}};

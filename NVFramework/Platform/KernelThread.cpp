@@ -2,6 +2,9 @@
 
 #include "Platform/DebugOutput.h"
 #include "Platform/ProcessExit.h"
+#include "Platform/ThreadName.h"
+
+#include <pthread.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -119,6 +122,12 @@ void KernelThread::Resume()
 bool KernelThread::IsCurrentThread() const
 {
     return mImpl->thread.get_id() == std::this_thread::get_id();
+}
+
+void KernelThread::SetName(std::string_view name)
+{
+    if (mImpl->thread.joinable())
+        pthread_setname_np(mImpl->thread.native_handle(), FitThreadName(name).c_str());
 }
 
 void KernelThread::Join()

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace NV::Platform
 {
@@ -31,6 +32,9 @@ public:
     // A process-unique number, never 0.
     [[nodiscard]] std::uint32_t GetId() const { return mId; }
     [[nodiscard]] bool IsCurrentThread() const;
+    // Names the thread as the system shows it (Platform/ThreadName.h); a suspended thread
+    // carries the name from then on, before it runs.
+    void SetName(std::string_view name);
     // Waits until the body has returned. Does nothing on the thread itself or after Abandon.
     void Join();
     // Gives the thread up: detaches it and reports it on stderr with the given reason.

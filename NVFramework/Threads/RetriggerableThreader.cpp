@@ -93,6 +93,11 @@ RetriggerableThreader::RetriggerableThreader(const StringT<wchar_t, char>& name)
     mThread.SetPriorityBoost(false);
 }
 
+void RetriggerableThreader::SetThreadName(std::string_view name)
+{
+    mThread.SetName(name);
+}
+
 NVDWORD RetriggerableThreader::ThreadEntry(const std::shared_ptr<Loop>& loop)
 {
     tCurrentLoop = loop.get();

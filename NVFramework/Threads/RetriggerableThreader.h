@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace NV
 {
@@ -46,6 +47,9 @@ public:
     // at once). The priority is accepted and ignored.
     NVRESULT Trigger(const RCPtr<LThreadWorker>& worker, const RCPtr<LRefCountedObject>& parameters,
                      const RCPtr<LEvent>& completion, std::int32_t priority);
+
+    // The name the system shows for the thread (top -H, a debugger), at most 15 bytes kept.
+    void SetThreadName(std::string_view name);
 
     // Shortens the waits of destruction (tests).
     void SetStopTimeout(NVDWORD milliseconds);

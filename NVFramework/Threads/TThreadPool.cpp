@@ -1,5 +1,10 @@
 #include "Threads/TThreadPool.h"
 
+#include "Platform/ThreadName.h"
+
+#include <algorithm>
+#include <string>
+
 namespace NV
 {
 template <class Threader>
@@ -128,6 +133,20 @@ template <class Threader>
 void TThreadPool<Threader>::SetName(const StringT<wchar_t, char>& name)
 {
     mName = name;
+}
+
+template <class Threader>
+void TThreadPool<Threader>::SetThreadNames(std::string_view prefix)
+{
+    // The suffix is kept whole; a long prefix gives way to it.
+    const auto named = [&](const std::string& suffix)
+    {
+        const std::size_t room = Platform::kThreadNameBytes - std::min(suffix.size(), Platform::kThreadNameBytes);
+        return Platform::FitThreadName(prefix, room) + suffix;
+    };
+    mQueueThreader.SetThreadName(named("Queue"));
+    for (std::int32_t i = 0; i < mCapacity; ++i)
+        mWorkers[i].SetThreadName(named(std::to_string(i)));
 }
 
 template <class Threader>

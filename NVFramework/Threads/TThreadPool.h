@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace NV
 {
@@ -72,6 +73,9 @@ public:
     // The name, or "Unnamed ThreadPool".
     StringT<wchar_t, char> ToString() const override;
     void SetName(const StringT<wchar_t, char>& name);
+    // The names the system shows for the pool's threads: the prefix and the worker's index
+    // ("MidiPool0"), and the prefix and "Queue" for the queue threader; kept to 15 bytes.
+    void SetThreadNames(std::string_view prefix);
     // The name of worker index, which is its current or last job's ToString.
     StringT<wchar_t, char> GetWorkerName(std::int32_t index);
     // Shortens the waits of destruction (tests).

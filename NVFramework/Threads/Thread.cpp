@@ -113,6 +113,12 @@ bool Thread::SetPriorityBoost(bool)
     return mState->kernel != nullptr;
 }
 
+void Thread::SetName(std::string_view name)
+{
+    if (mState->kernel)
+        mState->kernel->SetName(name);
+}
+
 void Thread::SetStopTimeout(NVDWORD milliseconds)
 {
     mState->stopTimeout = milliseconds;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace NV
 {
@@ -45,6 +46,9 @@ public:
     // True when the routine has ended within the time. A thread that was never started is
     // released without running its routine, so the answer comes at once.
     bool Wait(NVDWORD milliseconds);
+
+    // The name the system shows for the thread (top -H, a debugger), at most 15 bytes kept.
+    void SetName(std::string_view name);
 
     // Shortens the wait of the destructor (tests).
     void SetStopTimeout(NVDWORD milliseconds);

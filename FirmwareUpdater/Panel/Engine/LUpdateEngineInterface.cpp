@@ -37,6 +37,7 @@ bool IsDigit(wchar_t c)
 LUpdateEngineInterface::LUpdateEngineInterface()
     : mWorker(L"LUpdateEngineInterface::mWorker"), mUpdateDoneEvent(NV::MakeRC<NV::LEvent>())
 {
+    mWorker.SetThreadName("UpdateWorker");
 }
 
 LUpdateEngineInterface::~LUpdateEngineInterface() = default;

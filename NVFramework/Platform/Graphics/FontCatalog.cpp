@@ -1,5 +1,7 @@
 #include "Platform/Graphics/FontCatalog.h"
 
+#include "Platform/ThreadName.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -225,7 +227,12 @@ void PrepareFontCatalogAhead()
         return;
     try
     {
-        ahead.thread = std::thread([] { LoadedConfig(); });
+        ahead.thread = std::thread(
+            []
+            {
+                SetCurrentThreadName("FontConfigLoad");
+                LoadedConfig();
+            });
     }
     catch (const std::system_error&)
     {

@@ -2,10 +2,12 @@
 
 #include "Platform/DebugOutput.h"
 #include "Platform/Midi/MidiDiagnostics.h"
+#include "Platform/ThreadName.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +50,13 @@ constexpr std::uint64_t kSettlePeriods = 2;
 std::atomic<std::uint64_t> gClientsOpened{0};
 // Until this steady time (microseconds) no output's messages leave, as if the periods came late.
 std::atomic<std::uint64_t> gOutputsHeldUntilUs{0};
+
+// Each activation starts the JACK library's process thread anew, under the name of the thread
+// that activated the client; it is named for what it is instead.
+void NameProcessThread(jack_client_t* client)
+{
+    pthread_setname_np(jack_client_thread_id(client), FitThreadName("JackProcess").c_str());
+}
 } // namespace
 
 struct LJackMidiClient::Handle
@@ -207,6 +216,7 @@ struct LJackMidiClient::Port
 
 void LJackMidiClient::ServeRequests(const std::shared_ptr<Requests>& requests)
 {
+    SetCurrentThreadName("JackRequests");
     std::unique_lock held(requests->lock);
     for (;;)
     {
@@ -273,6 +283,9 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
         std::thread(
             [outcome, clientName, timeoutMs]
             {
+                // The JACK library's notification thread, started by jack_client_open, takes this
+                // thread's name and keeps it after this thread has ended.
+                SetCurrentThreadName("JackClient");
                 std::shared_ptr<LJackMidiClient> self;
                 bool answered = false;
                 // An exception leaving the thread would end the process: one raised while the
@@ -301,6 +314,7 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
                     }
                     else
                     {
+                        NameProcessThread(self->mHandle->client);
                         self->mActive = true;
                         try
                         {
@@ -420,6 +434,7 @@ bool LJackMidiClient::IsActive()
 
 void LJackMidiClient::RunIdleDeactivation()
 {
+    SetCurrentThreadName("JackIdle");
     std::unique_lock held(mIdleLock);
     while (!mIdleStop)
     {
@@ -511,6 +526,7 @@ std::unique_ptr<LJackMidiClient::Port> LJackMidiClient::AddPort(LMidiInputQueue*
                 mServed->serverGone = true;
                 return nullptr;
             }
+            NameProcessThread(mHandle->client);
             mActive = true;
         }
         std::vector<jack_port_t*>& spare = output ? mHandle->freeOutputs : mHandle->freeInputs;

@@ -1,6 +1,7 @@
 #include "Platform/Midi/LMidiInputQueue.h"
 
 #include "Platform/Clock.h"
+#include "Platform/ThreadName.h"
 
 #include <algorithm>
 #include <chrono>
@@ -116,6 +117,7 @@ struct LMidiInputQueue::State
 
     static void Run(const std::shared_ptr<State>& self)
     {
+        SetCurrentThreadName("MidiInput");
         std::unique_lock held(self->lock);
         for (;;)
         {

@@ -1,6 +1,7 @@
 #include "Platform/Midi/LMidiOutputQueue.h"
 
 #include "Platform/DebugOutput.h"
+#include "Platform/ThreadName.h"
 
 namespace NV::Platform::Midi
 {
@@ -38,6 +39,7 @@ void LMidiOutputQueue::Shutdown()
 
 void LMidiOutputQueue::Run()
 {
+    SetCurrentThreadName("MidiOutput");
     std::unique_lock held(mLock);
     for (;;)
     {
