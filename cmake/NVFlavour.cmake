@@ -54,4 +54,7 @@ endif()
 if(_nv_san)
     add_compile_options(${_nv_san})
     add_link_options(${_nv_san})
+    # The checking builds stop at a thread fault (a user-interface-only call on another thread,
+    # Platform/UserInterfaceThread.h) where the release build only reports it.
+    add_compile_definitions(NV_THREAD_CHECKS_ABORT)
 endif()

@@ -5,6 +5,7 @@
 #include "Notification/LNotificationCenterManager.h"
 #include "ObjectBase/Exception.h"
 #include "Platform/Shell/Clipboard.h"
+#include "Platform/UserInterfaceThread.h"
 
 #include <exception>
 #include <stdexcept>
@@ -83,6 +84,7 @@ NVRESULT LClipboard::RegisterEditHandler(Handlers::Member member, const Notifica
 
 RCPtr<LTaggableObject> LClipboard::GetText()
 {
+    Platform::CheckUserInterfaceThread("LClipboard::GetText");
     const std::uint32_t sequence = Clip::GetSequenceNumber();
     if (sequence == mCachedSequence)
         return mCachedContent;
@@ -116,6 +118,7 @@ RCPtr<LTaggableObject> LClipboard::ReadSystemText()
 
 NVRESULT LClipboard::SetText(const RCPtr<LTaggableObject>& content)
 {
+    Platform::CheckUserInterfaceThread("LClipboard::SetText");
     if (mBusy)
         return 1;
     mBusy = true;
@@ -188,6 +191,7 @@ NVRESULT LClipboard::OnEditPasteRequest(const NotificationDistributorRCPtr&, con
 NVRESULT LClipboard::OnNotification(const NotificationDistributorRCPtr& distributor,
                                     const ConstNotificationRCPtr& notification)
 {
+    Platform::CheckUserInterfaceThread("LClipboard::OnNotification");
     if (!mHandlers || !mInitialized)
         return S_OK;
     return mHandlers->OnNotification(distributor, notification);

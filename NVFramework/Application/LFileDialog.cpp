@@ -3,6 +3,7 @@
 #include "Application/LFrameworkApp.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Shell/FileChooser.h"
+#include "Platform/UserInterfaceThread.h"
 
 #include <string>
 
@@ -92,6 +93,7 @@ std::vector<std::pair<String, std::vector<String>>> LFileDialog::ParseFilter(con
 NVRESULT LFileDialog::ShowOpen(const String& filter, const String& defaultExtension, const String& title,
                                bool multiple)
 {
+    Platform::CheckUserInterfaceThread("LFileDialog::ShowOpen");
     mChosenPath = String();
     // A new choice replaces the last one's files rather than adding to them.
     mChosenPaths.SetCount(0);
@@ -122,6 +124,7 @@ NVRESULT LFileDialog::ShowOpen(const String& filter, const String& defaultExtens
 NVRESULT LFileDialog::ShowSave(const String& filter, const String& defaultExtension, const String& title,
                                std::int32_t longestName)
 {
+    Platform::CheckUserInterfaceThread("LFileDialog::ShowSave");
     if (longestName == 0)
         return E_INVALIDARG;
     static const String kUntitled(L"Untitled");

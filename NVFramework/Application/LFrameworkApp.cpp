@@ -10,6 +10,7 @@
 #include "Notification/LNotificationCenterManager.h"
 #include "ObjectBase/Exception.h"
 #include "Platform/Shell/Clipboard.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Renderer/LFont.h"
 #include "Renderer/LRenderer.h"
 #include "Renderer/RendererServices.h"
@@ -163,6 +164,7 @@ LFrameworkApp* LFrameworkApp::GetFrameworkApp()
 NVRESULT LFrameworkApp::OnNotification(const NotificationDistributorRCPtr&,
                                        const ConstNotificationRCPtr& notification)
 {
+    Platform::CheckUserInterfaceThread("LFrameworkApp::OnNotification");
     if (IsNamed(notification, kOpenAppEditorRequest))
     {
         LAppEditDlg::Open();
@@ -197,6 +199,7 @@ NVRESULT LFrameworkApp::OnSecondInstance(const String&)
 
 bool LFrameworkApp::Run()
 {
+    Platform::CheckUserInterfaceThread("LFrameworkApp::Run");
     if (const RCPtr<LRootWindow> mainWindow = GetRootWindow(0))
     {
         mainWindow->RefreshWindowSize();
@@ -257,6 +260,7 @@ std::int32_t LFrameworkApp::GetPreferredSkinIndex()
 
 NVRESULT LFrameworkApp::SetSkin(std::int32_t index)
 {
+    Platform::CheckUserInterfaceThread("LFrameworkApp::SetSkin");
     String face;
     float size = 0.0f;
     std::int32_t style = 0;
@@ -300,6 +304,7 @@ NVRESULT LFrameworkApp::SetSkin(std::int32_t index)
 
 std::int32_t LFrameworkApp::AddRootWindow(const RCPtr<LRootWindow>& rootWindow)
 {
+    Platform::CheckUserInterfaceThread("LFrameworkApp::AddRootWindow");
     for (std::size_t i = 0; i < mRootWindows.size(); ++i)
     {
         if (mRootWindows[i].Get() == rootWindow.Get())
@@ -311,6 +316,7 @@ std::int32_t LFrameworkApp::AddRootWindow(const RCPtr<LRootWindow>& rootWindow)
 
 NVRESULT LFrameworkApp::RemoveRootWindow(const RCPtr<LRootWindow>& rootWindow)
 {
+    Platform::CheckUserInterfaceThread("LFrameworkApp::RemoveRootWindow");
     for (auto it = mRootWindows.begin(); it != mRootWindows.end(); ++it)
     {
         if (it->Get() == rootWindow.Get())
@@ -332,6 +338,7 @@ IIniFileManager* LFrameworkApp::GetSettingsInterface()
 RCPtr<LRootWindow> LFrameworkApp::OpenRootWindowByName(const String& name, const String& skinName, bool modal,
                                                        bool topMost, bool sizable, bool child)
 {
+    Platform::CheckUserInterfaceThread("LFrameworkApp::OpenRootWindowByName");
     if (!mFactory)
         return RCPtr<LRootWindow>();
     // The factory keeps the current skin only: a skin name that is not empty cannot name
@@ -385,6 +392,7 @@ std::uint32_t LFrameworkApp::GetMouseButtons()
 
 bool LFrameworkApp::OnIdle(bool postIdle)
 {
+    Platform::CheckUserInterfaceThread("LFrameworkApp::OnIdle");
     bool more = LNotificationCenterManager::Instance()->ProcessAllQueues(postIdle);
     for (std::int32_t i = GetRootWindowCount() - 1; i >= 0; --i)
     {
@@ -407,6 +415,7 @@ void LFrameworkApp::OnBeforeRun() {}
 
 NVRESULT LFrameworkApp::Shutdown()
 {
+    Platform::CheckUserInterfaceThread("LFrameworkApp::Shutdown");
     mFactory = nullptr;
     mHotKeys = nullptr;
     mClipboard = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Application/OSWindow.h"
 #include "Platform/Shell/MessageLoop.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Utilities/Storage/UtfConversion.h"
 
 #include <condition_variable>
@@ -36,6 +37,7 @@ LSecondInstanceListener::~LSecondInstanceListener()
 
 bool LSecondInstanceListener::Start(LFrameworkApp& app)
 {
+    Platform::CheckUserInterfaceThread("LSecondInstanceListener::Start");
     if (mApp != nullptr)
         return true;
     mApp = &app;
@@ -70,6 +72,7 @@ bool LSecondInstanceListener::Start(LFrameworkApp& app)
 
 void LSecondInstanceListener::Stop()
 {
+    Platform::CheckUserInterfaceThread("LSecondInstanceListener::Stop");
     if (mApp == nullptr)
         return;
     {
@@ -99,6 +102,7 @@ void LSecondInstanceListener::OnHandover(const std::string& commandLineUtf8)
 
 void LSecondInstanceListener::HandleSecondInstance(LFrameworkApp& app, const std::string& commandLineUtf8)
 {
+    Platform::CheckUserInterfaceThread("LSecondInstanceListener::HandleSecondInstance");
     if (app.GetRootWindowCount() == 0)
         return;
     const RCPtr<LRootWindow> mainRoot = app.GetRootWindow(0);

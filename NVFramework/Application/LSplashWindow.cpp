@@ -6,6 +6,7 @@
 #include "Platform/Resources.h"
 #include "Platform/Shell/Displays.h"
 #include "Platform/ThreadName.h"
+#include "Platform/UserInterfaceThread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -175,6 +176,7 @@ std::int32_t LSplashWindow::GetPosition() const
 
 void LSplashWindow::Start()
 {
+    Platform::CheckUserInterfaceThread("LSplashWindow::Start");
     if (mShared || !mImage)
         return;
     if (!mWindowless && !CreateWindow())
@@ -228,12 +230,14 @@ void LSplashWindow::SetPosition(std::int32_t position)
 
 void LSplashWindow::Refresh()
 {
+    Platform::CheckUserInterfaceThread("LSplashWindow::Refresh");
     if (mShared)
         Draw(mShared->position);
 }
 
 void LSplashWindow::Stop()
 {
+    Platform::CheckUserInterfaceThread("LSplashWindow::Stop");
     if (!mShared)
         return;
     std::shared_ptr<Shared> shared = std::move(mShared);

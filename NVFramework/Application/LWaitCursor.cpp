@@ -2,6 +2,7 @@
 
 #include "Application/FrameworkNames.h"
 #include "Application/LFrameworkApp.h"
+#include "Platform/UserInterfaceThread.h"
 
 namespace NV
 {
@@ -30,6 +31,7 @@ LWaitCursor::~LWaitCursor()
 
 CursorHandle LWaitCursor::Apply(const StringT<wchar_t, char>& name)
 {
+    Platform::CheckUserInterfaceThread("LWaitCursor::Apply");
     LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
     return app != nullptr ? app->LoadCursorByName(name) : nullptr;
 }

@@ -14,6 +14,7 @@
 #include "Platform/Resources.h"
 #include "Platform/Shell/MessageLoop.h"
 #include "Platform/Shell/NativeWindow.h"
+#include "Platform/UserInterfaceThread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -146,6 +147,7 @@ OSWindow::OSWindow() = default;
 OSWindow* OSWindow::Create(const String& title, std::uint32_t style, std::uint32_t, const RectT<std::int32_t>& clientRect,
                            OSWindow* owner, std::int32_t rendererType)
 {
+    Platform::CheckUserInterfaceThread("OSWindow::Create");
     // The display starts with the first window and stays for the run: windows made later get
     // new ids, so that nothing still queued for a closed window reaches a new one.
     if (!P::NativeWindow::IsVideoStarted() && !P::NativeWindow::StartVideo())
@@ -189,6 +191,7 @@ OSWindow* OSWindow::Create(const String& title, std::uint32_t style, std::uint32
 
 void OSWindow::Destroy(OSWindow* window)
 {
+    Platform::CheckUserInterfaceThread("OSWindow::Destroy");
     if (window == nullptr)
         return;
     window->DestroyOSWindow();
@@ -634,6 +637,7 @@ void OSWindow::RequestPaint()
 
 void OSWindow::Paint()
 {
+    Platform::CheckUserInterfaceThread("OSWindow::Paint");
     P::MessageLoop::CancelPaint(MessageTarget());
     if (!mRootWindow || !mRenderContext || !mRenderer || !mNative)
     {
@@ -681,6 +685,7 @@ void OSWindow::Paint()
 
 NVRESULT OSWindow::SetTitle(const String& text)
 {
+    Platform::CheckUserInterfaceThread("OSWindow::SetTitle");
     if (!mNative)
         return E_FAIL;
     mNative->SetTitle(std::wstring(text.GetBuffer()));
@@ -689,6 +694,7 @@ NVRESULT OSWindow::SetTitle(const String& text)
 
 NVRESULT OSWindow::Invalidate()
 {
+    Platform::CheckUserInterfaceThread("OSWindow::Invalidate");
     if (!mNative)
         return E_FAIL;
     const P::ScreenRect client = mNative->GetClientRect();
@@ -700,6 +706,7 @@ NVRESULT OSWindow::Invalidate()
 
 NVRESULT OSWindow::InvalidateRect(const RectT<std::int32_t>& rect)
 {
+    Platform::CheckUserInterfaceThread("OSWindow::InvalidateRect");
     if (!mNative)
         return E_FAIL;
     const P::ScreenRect client = mNative->GetClientRect();
@@ -746,6 +753,7 @@ NVRESULT OSWindow::ClientToScreen(PointT<std::int32_t>& screenPoint, const Point
 
 NVRESULT OSWindow::SetWindowRect(const RectT<std::int32_t>& rect)
 {
+    Platform::CheckUserInterfaceThread("OSWindow::SetWindowRect");
     if (!mNative)
         return E_FAIL;
     mNative->SetClientRect({rect.x, rect.y, rect.width, rect.height});
@@ -754,6 +762,7 @@ NVRESULT OSWindow::SetWindowRect(const RectT<std::int32_t>& rect)
 
 std::int32_t OSWindow::Show(std::int32_t command)
 {
+    Platform::CheckUserInterfaceThread("OSWindow::Show");
     if (!mNative)
         return 0;
     const bool wasVisible = mNative->IsShown();
@@ -824,6 +833,7 @@ NVRESULT OSWindow::EndModalLoop(std::int32_t result)
 
 std::int32_t OSWindow::RunModalLoop()
 {
+    Platform::CheckUserInterfaceThread("OSWindow::RunModalLoop");
     if (!mNative)
         return -1;
     mModal = true;

@@ -1,5 +1,6 @@
 #include "ControlBase/EventParams.h"
 
+#include "Platform/UserInterfaceThread.h"
 #include "Utilities/Storage/SystemAllocator.h"
 
 #include <new>
@@ -15,6 +16,7 @@ using String = StringT<wchar_t, char>;
 template <class Pool>
 void* TakeBlock(Pool& pool, std::size_t size, std::size_t pooledSize)
 {
+    Platform::CheckUserInterfaceThread("an event parameter's pool");
     if (size == pooledSize)
         return pool.GetBlock();
     void* block = GetSystemAllocator().Allocate(size);

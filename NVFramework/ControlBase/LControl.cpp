@@ -9,6 +9,7 @@
 #include "ControlBase/LControlFactory.h"
 #include "Notification/LNotificationCenter.h"
 #include "ObjectBase/Exception.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Renderer/LFont.h"
 #include "Renderer/LRenderContextInfo.h"
 #include "Settings/LStringTable.h"
@@ -309,6 +310,7 @@ RCPtr<LControl::Handlers>& LControl::EnsureHandlers()
 NVRESULT LControl::OnNotification(const NotificationDistributorRCPtr& sender,
                                   const ConstNotificationRCPtr& notification)
 {
+    Platform::CheckUserInterfaceThread("LControl::OnNotification");
     if (!mHandlers || !mCreated)
         return S_OK;
     // The table may be replaced by a handler: keep this one for the call.
@@ -463,6 +465,7 @@ void LControl::OnChildRemoved(const ControlRCPtr&, std::int32_t) {}
 
 NVRESULT LControl::RemoveChild(const ControlRCPtr& child)
 {
+    Platform::CheckUserInterfaceThread("LControl::RemoveChild");
     if (!child || child->mParent.Get() != this)
         return E_INVALIDARG;
     for (const ControlRCPtr& pending : mPendingRemovals)

@@ -8,6 +8,7 @@
 #include "ControlBase/LControl.h"
 
 #include "Notification/NotificationNames.h"
+#include "Platform/UserInterfaceThread.h"
 #include "SkinModel/LLayoutDescriptor.h"
 
 #include <algorithm>
@@ -220,6 +221,7 @@ void LControl::SetEnabled(bool enabled)
 
 bool LControl::SetVisible(bool visible)
 {
+    Platform::CheckUserInterfaceThread("LControl::SetVisible");
     if (mLayout && mLayout->visible != visible)
     {
         const ControlRCPtr hold(this);

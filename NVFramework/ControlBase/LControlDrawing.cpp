@@ -10,6 +10,7 @@
 #include "ControlBase/LControl.h"
 
 #include "ControlBase/Placement.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Renderer/LRenderContextInfo.h"
 #include "Renderer/LRenderer.h"
 #include "SkinModel/LLayoutDescriptor.h"
@@ -112,6 +113,7 @@ ClipRequest StateOf()
 NVRESULT LControl::Draw(const RCPtr<LRenderer>& renderer, const RectRegion& region, ControlArray& unclipped,
                         bool unclippedPass)
 {
+    Platform::CheckUserInterfaceThread("LControl::Draw");
     if (IsClipped() == unclippedPass)
         return E_INVALIDARG;
     if (!IsVisible(false))

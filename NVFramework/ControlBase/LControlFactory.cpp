@@ -3,6 +3,7 @@
 #include "ControlBase/LControlFactory.h"
 
 #include "ObjectBase/Exception.h"
+#include "Platform/UserInterfaceThread.h"
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LApplicationDescriptor.h"
 #include "SkinStorage/JsonSkinStorageBackend.h"
@@ -42,6 +43,7 @@ RCPtr<LControlFactory> LControlFactory::Create(const String& name)
 
 NVRESULT LControlFactory::RegisterControlClass(const String& className, CreateFunction creator)
 {
+    Platform::CheckUserInterfaceThread("LControlFactory::RegisterControlClass");
     // emplace leaves an existing entry alone: the first registration of a name wins.
     mClassMap.emplace(className, creator);
     return S_OK;
@@ -73,6 +75,7 @@ LControlFactory::CreateFunction LControlFactory::ResolveCreator(const RCPtr<LCon
 
 ControlRCPtr LControlFactory::CreateControl(const RCPtr<LControlDescriptor>& descriptor, const ControlRCPtr& parent)
 {
+    Platform::CheckUserInterfaceThread("LControlFactory::CreateControl");
     const CreateFunction creator = ResolveCreator(descriptor);
     if (creator == nullptr)
         return ControlRCPtr();
@@ -94,6 +97,7 @@ ControlRCPtr LControlFactory::CreateControlFromDescriptor(const RCPtr<LControlDe
 ControlRCPtr LControlFactory::CreateSkinControl(const String& name, const RCPtr<IRootWindow>& rootWindow,
                                                 const RCPtr<LAppSkin>& skin)
 {
+    Platform::CheckUserInterfaceThread("LControlFactory::CreateSkinControl");
     // A local reference: the skin list may change while the control is built.
     const RCPtr<LControlDescriptor> descriptor = GetSkinDescriptor(name, skin);
     if (!descriptor)
@@ -113,6 +117,7 @@ RCPtr<LApplicationDescriptor> LControlFactory::GetApplicationDescriptor() const
 
 NVRESULT LControlFactory::SetApplicationDescriptor(const RCPtr<LApplicationDescriptor>& descriptor)
 {
+    Platform::CheckUserInterfaceThread("LControlFactory::SetApplicationDescriptor");
     mApplicationDescriptor = descriptor;
     return S_OK;
 }

@@ -5,6 +5,7 @@
 
 #include "ControlBase/ApplicationServices.h"
 #include "ControlBase/Placement.h"
+#include "Platform/UserInterfaceThread.h"
 #include "SkinModel/LFontText.h"
 #include "SkinModel/LLayoutDescriptor.h"
 #include "SkinModel/LLook.h"
@@ -708,6 +709,7 @@ RectT<double> LControl::GetScrollRect(const ControlRCPtr&)
 
 void LControl::Invalidate(const RectT<double>& rect, bool clip)
 {
+    Platform::CheckUserInterfaceThread("LControl::Invalidate");
     const RectT<double> inflated{rect.x - 1.0, rect.y - 1.0, rect.width + 2.0, rect.height + 2.0};
     const PointT<double> origin = GetOriginInRoot();
     InvalidateLocal({inflated.x + origin.x, inflated.y + origin.y, inflated.width, inflated.height}, clip,

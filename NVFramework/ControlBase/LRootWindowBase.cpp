@@ -2,6 +2,7 @@
 
 #include "ControlBase/ApplicationServices.h"
 #include "Notification/LNotification.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Renderer/LRenderContextInfo.h"
 #include "Settings/LStringTable.h"
 #include "SkinModel/LLayoutDescriptor.h"
@@ -63,6 +64,7 @@ void LRootWindowBase::ForgetTrackedControls()
 
 NVRESULT LRootWindowBase::SetRootControl(const RCPtr<LControl>& control)
 {
+    Platform::CheckUserInterfaceThread("LRootWindowBase::SetRootControl");
     ForgetTrackedControls();
 
     const RCPtr<LControl> old = mRootControl;
@@ -186,6 +188,7 @@ void LRootWindowBase::OnDpiChanged(std::uint32_t horizontal, std::uint32_t verti
 
 void LRootWindowBase::InvalidateControlRect(const RectT<std::int32_t>& rect)
 {
+    Platform::CheckUserInterfaceThread("LRootWindowBase::InvalidateControlRect");
     const RectT<std::int32_t> window = GetWindowRectCached();
     // 64-bit sums: a rectangle near the 32-bit limits must not wrap.
     const std::int64_t right =
@@ -222,6 +225,7 @@ void LRootWindowBase::TakeDirtyRegion(RectRegion& region)
 
 NVRESULT LRootWindowBase::DrawRegion(const RectRegion& region)
 {
+    Platform::CheckUserInterfaceThread("LRootWindowBase::DrawRegion");
     const RCPtr<LControl> root = mRootControl;
     if (!root || region.GetRectCount() == 0)
         return S_OK;
@@ -339,6 +343,7 @@ bool LRootWindowBase::DeliverQueuedNotifications(bool postIdle)
 
 bool LRootWindowBase::ProcessIdle(bool postIdle)
 {
+    Platform::CheckUserInterfaceThread("LRootWindowBase::ProcessIdle");
     const RCPtr<LRootWindowBase> hold(this);
     const bool notificationsLeft = DeliverQueuedNotifications(postIdle);
     const bool placed = ProcessPlacementQueue(std::numeric_limits<std::int32_t>::max()) > 0;
@@ -528,6 +533,7 @@ RCPtr<LControl> LRootWindowBase::TargetForPoint(const PointT<std::int32_t>& clie
 void LRootWindowBase::DispatchMouseEvent(std::int32_t action, std::int32_t button, std::uint32_t modifiers,
                                          const PointT<std::int32_t>& clientPoint, std::int32_t pointerIndex)
 {
+    Platform::CheckUserInterfaceThread("LRootWindowBase::DispatchMouseEvent");
     if (!HasOSServices() || !IsWindowActive())
         return;
     const RCPtr<LRootWindowBase> hold(this);
@@ -565,6 +571,7 @@ void LRootWindowBase::DispatchMouseEvent(std::int32_t action, std::int32_t butto
 void LRootWindowBase::DispatchMouseMove(const PointT<std::int32_t>& clientPoint, std::uint32_t modifiers,
                                         std::int32_t pointerIndex)
 {
+    Platform::CheckUserInterfaceThread("LRootWindowBase::DispatchMouseMove");
     if (!HasOSServices() || !IsWindowActive())
         return;
     const RCPtr<LRootWindowBase> hold(this);
@@ -583,6 +590,7 @@ void LRootWindowBase::DispatchMouseMove(const PointT<std::int32_t>& clientPoint,
 void LRootWindowBase::DispatchWheel(const PointT<std::int32_t>& clientPoint, std::uint32_t modifiers,
                                     std::int32_t direction)
 {
+    Platform::CheckUserInterfaceThread("LRootWindowBase::DispatchWheel");
     if (!HasOSServices() || !IsWindowActive())
         return;
     const RCPtr<LRootWindowBase> hold(this);
@@ -607,6 +615,7 @@ void LRootWindowBase::DispatchWheel(const PointT<std::int32_t>& clientPoint, std
 
 NVRESULT LRootWindowBase::DeliverKey(const RCPtr<LKeyParam>& key)
 {
+    Platform::CheckUserInterfaceThread("LRootWindowBase::DeliverKey");
     HideToolTip();
     const RCPtr<LControl> focus = mFocusControl;
     if (!focus)

@@ -1,6 +1,7 @@
 #include "Notification/LNotificationCenterManager.h"
 
 #include "Notification/NotificationGlobals.h"
+#include "Platform/UserInterfaceThread.h"
 
 namespace NV
 {
@@ -54,6 +55,7 @@ RCPtr<LNotificationCenter> LNotificationCenterManager::GetCenter(const StringT<w
 
 bool LNotificationCenterManager::ProcessAllQueues(bool postIdle)
 {
+    Platform::CheckUserInterfaceThread("LNotificationCenterManager::ProcessAllQueues");
     // The centers are drained without the lock: receivers may create centers meanwhile.
     RCPtrArray<LNotificationCenter, 1, 0> centers;
     {

@@ -2,6 +2,7 @@
 
 #include "Notification/NotificationGlobals.h"
 #include "Notification/NotificationNames.h"
+#include "Platform/UserInterfaceThread.h"
 
 #include <utility>
 
@@ -79,6 +80,7 @@ NVRESULT LNotificationQueue::PostNotification(const ConstNotificationRCPtr& noti
 
 bool LNotificationQueue::ProcessQueue(bool postIdle)
 {
+    Platform::CheckUserInterfaceThread("LNotificationQueue::ProcessQueue");
     NotificationDistributorRCPtr target = GetDistributor();
     if (!target)
         return mRing.GetCount() > 0;

@@ -1,5 +1,7 @@
 #include "Platform/MessageBox.h"
 
+#include "Platform/UserInterfaceThread.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -32,6 +34,7 @@ int QuietMessageBoxAnswer(std::uint32_t style)
 
 int ShowMessageBox(const std::wstring& caption, const std::wstring& text, std::uint32_t style)
 {
+    CheckUserInterfaceThread("ShowMessageBox");
     if (Handler())
     {
         return Handler()(caption, text, style);

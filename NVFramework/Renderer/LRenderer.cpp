@@ -1,6 +1,7 @@
 #include "Renderer/LRenderer.h"
 
 #include "ObjectBase/Exception.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Renderer/LD3D9Renderer.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ std::array<LRenderer::CreateFunction, 2> sCreateFunctions{};
 
 RCPtr<LRenderer> LRenderer::Create(std::int32_t type, WindowHandle window)
 {
+    Platform::CheckUserInterfaceThread("LRenderer::Create");
     switch (type)
     {
     case kOpenGL:
@@ -48,6 +50,7 @@ RCPtr<LRenderer> LRenderer::Create(std::int32_t type, WindowHandle window)
 
 NVRESULT LRenderer::SetCreateFunction(std::int32_t type, CreateFunction create)
 {
+    Platform::CheckUserInterfaceThread("LRenderer::SetCreateFunction");
     if (type != kOpenGL && type != kGdiPlus)
         return E_INVALIDARG;
     sCreateFunctions[static_cast<std::size_t>(type)] = create;
@@ -94,6 +97,7 @@ NVRESULT LRenderer::SetStencil(const ConstRCPtr<LStencil>& stencil)
 
 NVRESULT LRenderer::RenderStart(const RCPtr<LRenderContextInfo>& context)
 {
+    Platform::CheckUserInterfaceThread("LRenderer::RenderStart");
     if (!context)
         ThrowRuntimeError(ErrorText(kRuntimeError, "Render context is NULL", "NV::LRenderer::RenderStart",
                                     kSource, RendererLine::kRenderStartNull));

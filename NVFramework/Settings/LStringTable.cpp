@@ -1,5 +1,7 @@
 #include "Settings/LStringTable.h"
 
+#include "Platform/UserInterfaceThread.h"
+
 #include <algorithm>
 
 namespace NV
@@ -20,6 +22,7 @@ LStringTable::LStringTable(const StringEntryMap& entries) : mEntries(entries) {}
 
 RCPtr<LStringTable> LStringTable::SetLocalizedText(const StringEntryMap& entries)
 {
+    Platform::CheckUserInterfaceThread("LStringTable::SetLocalizedText");
     for (const auto& [id, entry] : entries)
         RegisterId(id);
     return MakeRC<LStringTable>(entries);
@@ -55,6 +58,7 @@ const String& LStringTable::ChooseText(const NamedStringMap& entry) const
 
 bool LStringTable::GetString(const wchar_t* id, String& text) const
 {
+    Platform::CheckUserInterfaceThread("LStringTable::GetString");
     const auto entry = mEntries.find(IdOf(id));
     if (entry == mEntries.end())
         return false;
@@ -82,6 +86,7 @@ bool LStringTable::GetEntry(const wchar_t* id, NamedStringMap& entry) const
 
 NVRESULT LStringTable::SetEntry(const wchar_t* id, const NamedStringMap& entry)
 {
+    Platform::CheckUserInterfaceThread("LStringTable::SetEntry");
     const String key = IdOf(id);
     if (key.IsEmpty())
         return E_INVALIDARG;
@@ -94,6 +99,7 @@ NVRESULT LStringTable::SetEntry(const wchar_t* id, const NamedStringMap& entry)
 
 NVRESULT LStringTable::RemoveEntry(const wchar_t* id, NamedStringMap& entry)
 {
+    Platform::CheckUserInterfaceThread("LStringTable::RemoveEntry");
     const String key = IdOf(id);
     if (key.IsEmpty())
         return E_INVALIDARG;

@@ -1,6 +1,7 @@
 #include "SkinModel/LMenuDescriptor.h"
 
 #include "ObjectBase/Exception.h"
+#include "Platform/UserInterfaceThread.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -225,6 +226,7 @@ NVRESULT LMenuDescriptor::GetItemInfo(std::uint32_t index, MenuItemState& state)
 
 NVRESULT LMenuDescriptor::InsertItem(std::uint32_t index, const RCPtr<LMenuItemDescriptor>& item)
 {
+    Platform::CheckUserInterfaceThread("LMenuDescriptor::InsertItem");
     if (!item)
         return E_INVALIDARG;
     // An entry that holds this menu, at any depth, would make a cycle that nothing takes apart.
@@ -240,11 +242,13 @@ NVRESULT LMenuDescriptor::InsertItem(std::uint32_t index, const RCPtr<LMenuItemD
 NVRESULT LMenuDescriptor::InsertNewItem(std::uint32_t index, const String& label, const String& command,
                                         bool enabled, bool checked)
 {
+    Platform::CheckUserInterfaceThread("LMenuDescriptor::InsertNewItem");
     return InsertItem(index, MakeRC<LMenuItemDescriptor>(label, command, enabled, checked, false));
 }
 
 NVRESULT LMenuDescriptor::InsertSeparator(std::uint32_t index)
 {
+    Platform::CheckUserInterfaceThread("LMenuDescriptor::InsertSeparator");
     return InsertItem(index, MakeRC<LMenuItemDescriptor>(String(), String(), true, false, true));
 }
 

@@ -1,6 +1,7 @@
 #include "System/LGlobalHotKeyManager.h"
 
 #include "Notification/LNotificationDistributor.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Settings/LStringTable.h"
 #include "System/LKeyParam.h"
 #include "Utilities/Storage/InternString.h"
@@ -26,6 +27,7 @@ LGlobalHotKeyManager::~LGlobalHotKeyManager() = default;
 
 NVRESULT LGlobalHotKeyManager::BindKey(const KeyCode& key, const wchar_t* command)
 {
+    Platform::CheckUserInterfaceThread("LGlobalHotKeyManager::BindKey");
     if (*FindCommandForKey(key) != 0)
         return E_INVALIDARG;
     const wchar_t* id = InternString(command);
@@ -58,6 +60,7 @@ bool LGlobalHotKeyManager::HasCommand(const wchar_t* command) const
 NVRESULT LGlobalHotKeyManager::LoadFromSettings(const RCPtr<LStringTable>& table,
                                                 const StringT<wchar_t, char>& prefix)
 {
+    Platform::CheckUserInterfaceThread("LGlobalHotKeyManager::LoadFromSettings");
     if (!table)
         return E_INVALIDARG;
     StringT<wchar_t, char> entryPrefix(prefix);
@@ -78,6 +81,7 @@ NVRESULT LGlobalHotKeyManager::LoadFromSettings(const RCPtr<LStringTable>& table
 
 std::int32_t LGlobalHotKeyManager::HandleKey(const KeyCode& key)
 {
+    Platform::CheckUserInterfaceThread("LGlobalHotKeyManager::HandleKey");
     const wchar_t* command = FindCommandForKey(key);
     if (*command == 0)
         return 1;
@@ -89,6 +93,7 @@ std::int32_t LGlobalHotKeyManager::HandleKey(const KeyCode& key)
 
 void LGlobalHotKeyManager::Clear()
 {
+    Platform::CheckUserInterfaceThread("LGlobalHotKeyManager::Clear");
     mBindings.clear();
 }
 } // namespace NV

@@ -1,5 +1,7 @@
 #include "Platform/GL/Wgl.h"
 
+#include "Platform/UserInterfaceThread.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL.h>
@@ -214,12 +216,14 @@ GLWindow* NewSdlProbe()
 
 HWND CreatePbufferWindow(std::int32_t width, std::int32_t height)
 {
+    CheckUserInterfaceThread("Wgl::CreatePbufferWindow");
     return new GLWindow{
         BackEnd::Egl, nullptr, false, EGL_NO_SURFACE, width < 1 ? 1 : width, height < 1 ? 1 : height, 0};
 }
 
 HWND AttachSdlWindow(void* sdlWindow)
 {
+    CheckUserInterfaceThread("Wgl::AttachSdlWindow");
     if (sdlWindow == nullptr)
     {
         Fail(ERROR_INVALID_WINDOW_HANDLE);
@@ -379,6 +383,7 @@ std::int32_t DescribePixelFormat(HDC dc, std::int32_t format, std::uint32_t size
 
 HGLRC wglCreateContext(HDC dc)
 {
+    CheckUserInterfaceThread("Wgl::wglCreateContext");
     GLWindow* window = WindowOf(dc);
     if (window == nullptr)
     {
@@ -419,6 +424,7 @@ HGLRC wglCreateContext(HDC dc)
 
 BOOL wglDeleteContext(HGLRC context)
 {
+    CheckUserInterfaceThread("Wgl::wglDeleteContext");
     if (context == nullptr)
     {
         return Fail(ERROR_INVALID_HANDLE);
@@ -441,6 +447,7 @@ BOOL wglDeleteContext(HGLRC context)
 
 BOOL wglMakeCurrent(HDC dc, HGLRC context)
 {
+    CheckUserInterfaceThread("Wgl::wglMakeCurrent");
     if (context == nullptr)
     {
         if (tCurrent != nullptr)

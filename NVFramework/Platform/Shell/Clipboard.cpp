@@ -1,5 +1,7 @@
 #include "Platform/Shell/Clipboard.h"
 
+#include "Platform/UserInterfaceThread.h"
+
 #include <SDL.h>
 
 #include <optional>
@@ -103,6 +105,7 @@ bool IsFormatAvailable(std::uint32_t format)
 
 bool Open()
 {
+    CheckUserInterfaceThread("Clipboard::Open");
     State& state = Get();
     if (state.open || !VideoRunning())
         return false;
@@ -112,6 +115,7 @@ bool Open()
 
 void Close()
 {
+    CheckUserInterfaceThread("Clipboard::Close");
     Get().open = false;
 }
 
@@ -122,6 +126,7 @@ bool IsOpen()
 
 bool Empty()
 {
+    CheckUserInterfaceThread("Clipboard::Empty");
     State& state = Get();
     if (!state.open || SDL_SetClipboardText("") != 0)
         return false;
@@ -136,6 +141,7 @@ bool Empty()
 
 bool SetText(const std::string& utf8)
 {
+    CheckUserInterfaceThread("Clipboard::SetText");
     State& state = Get();
     if (!state.open || !state.owner || SDL_SetClipboardText(utf8.c_str()) != 0)
         return false;
@@ -147,6 +153,7 @@ bool SetText(const std::string& utf8)
 
 bool SetPrivateMark()
 {
+    CheckUserInterfaceThread("Clipboard::SetPrivateMark");
     State& state = Get();
     if (!state.open || !state.owner)
         return false;
@@ -157,6 +164,7 @@ bool SetPrivateMark()
 
 bool GetText(std::string& utf8)
 {
+    CheckUserInterfaceThread("Clipboard::GetText");
     State& state = Get();
     if (!state.open)
         return false;

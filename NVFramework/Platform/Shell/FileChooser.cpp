@@ -1,5 +1,6 @@
 #include "Platform/Shell/FileChooser.h"
 
+#include "Platform/UserInterfaceThread.h"
 #include "Platform/WideText.h"
 
 #include <gtk/gtk.h>
@@ -168,6 +169,7 @@ bool RunXdgOpen(const std::wstring& target)
 
 FileChooserResult RunFileChooser(const FileChooserRequest& request)
 {
+    CheckUserInterfaceThread("RunFileChooser");
     const FileChooserService service = Service();
     return service ? service(request) : RunGtkChooser(request);
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/Shell/EventTranslation.h"
+#include "Platform/UserInterfaceThread.h"
 
 #include <SDL.h>
 #include <signal.h>
@@ -38,7 +39,8 @@ struct Timer
 // turns into a quit request. Outside a loop the signals keep their usual effect, so a run that
 // is not in its loop (an unattended one) still ends on them.
 std::atomic<bool> gQuitSignalled{false};
-int gRunDepth = 0;
+// Loops run on one thread: only a faulty second loop on another thread reads it elsewhere.
+std::atomic<int> gRunDepth{0};
 struct sigaction gPreviousInt;
 struct sigaction gPreviousTerm;
 
@@ -53,6 +55,12 @@ class QuitSignalScope
 public:
     QuitSignalScope()
     {
+        // The outermost loop makes its thread the user-interface thread; a loop inside it must
+        // run on the same thread.
+        if (gRunDepth.load() > 0)
+            CheckUserInterfaceThread("MessageLoop::RunNested");
+        else
+            RecordUserInterfaceThread();
         if (gRunDepth++ > 0)
             return;
         struct sigaction action{};
@@ -365,12 +373,14 @@ bool MessageLoop::PostQuitMessage(std::int32_t code)
 
 void MessageLoop::SetTargetHandler(void* target, MessageHandler handler)
 {
+    CheckUserInterfaceThread("MessageLoop::SetTargetHandler");
     if (target != nullptr)
         Handlers()[target] = std::move(handler);
 }
 
 void MessageLoop::RemoveTargetHandler(void* target)
 {
+    CheckUserInterfaceThread("MessageLoop::RemoveTargetHandler");
     Handlers().erase(target);
 }
 
@@ -381,12 +391,14 @@ void MessageLoop::SetQuitRequestHandler(QuitRequestHandler handler)
 
 void MessageLoop::SetWindowEventHandler(std::uint32_t windowId, WindowEventHandler handler)
 {
+    CheckUserInterfaceThread("MessageLoop::SetWindowEventHandler");
     if (windowId != 0)
         WindowHandlers()[windowId] = std::move(handler);
 }
 
 void MessageLoop::RemoveWindowEventHandler(std::uint32_t windowId)
 {
+    CheckUserInterfaceThread("MessageLoop::RemoveWindowEventHandler");
     WindowHandlers().erase(windowId);
 }
 
@@ -397,6 +409,7 @@ void MessageLoop::SetClipboardUpdateHandler(ClipboardHandler handler)
 
 void MessageLoop::RequestPaint(void* target)
 {
+    CheckUserInterfaceThread("MessageLoop::RequestPaint");
     auto& requests = PaintRequests();
     if (target != nullptr && std::find(requests.begin(), requests.end(), target) == requests.end())
         requests.push_back(target);
@@ -404,12 +417,14 @@ void MessageLoop::RequestPaint(void* target)
 
 void MessageLoop::CancelPaint(void* target)
 {
+    CheckUserInterfaceThread("MessageLoop::CancelPaint");
     auto& requests = PaintRequests();
     requests.erase(std::remove(requests.begin(), requests.end(), target), requests.end());
 }
 
 void MessageLoop::SetTimer(void* target, std::uintptr_t id, std::uint32_t intervalMs)
 {
+    CheckUserInterfaceThread("MessageLoop::SetTimer");
     const std::uint32_t interval = std::max<std::uint32_t>(intervalMs, 1);
     const std::uint64_t due = MonotonicMs() + interval;
     for (Timer& timer : Timers())
@@ -426,6 +441,7 @@ void MessageLoop::SetTimer(void* target, std::uintptr_t id, std::uint32_t interv
 
 void MessageLoop::KillTimer(void* target, std::uintptr_t id)
 {
+    CheckUserInterfaceThread("MessageLoop::KillTimer");
     auto& timers = Timers();
     timers.erase(std::remove_if(timers.begin(), timers.end(),
                                 [&](const Timer& timer) { return timer.target == target && timer.id == id; }),

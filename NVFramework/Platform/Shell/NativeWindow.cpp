@@ -2,6 +2,7 @@
 
 #include "Platform/GL/Wgl.h"
 #include "Platform/Shell/EventTranslation.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Platform/WideText.h"
 
 #include <SDL.h>
@@ -245,6 +246,7 @@ std::uint32_t NativeWindow::GetVideoStartAttempts()
 std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, const ScreenRect& client,
                                                    const NativeWindowOptions& options)
 {
+    CheckUserInterfaceThread("NativeWindow::Create");
     if (gVideoStarts == 0)
     {
         SDL_SetError("the display is not started");
@@ -281,6 +283,7 @@ NativeWindow::NativeWindow(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) 
 
 NativeWindow::~NativeWindow()
 {
+    CheckUserInterfaceThread("NativeWindow::~NativeWindow");
     mImpl->target.reset();
     SDL_DestroyWindow(mImpl->window);
 }
@@ -297,6 +300,7 @@ void* NativeWindow::GetLibraryWindow() const
 
 void NativeWindow::SetTitle(const std::wstring& title)
 {
+    CheckUserInterfaceThread("NativeWindow::SetTitle");
     SDL_SetWindowTitle(mImpl->window, WideToUtf8(title).c_str());
 }
 
@@ -335,17 +339,20 @@ ScreenRect NativeWindow::GetWindowRect() const
 
 void NativeWindow::SetClientRect(const ScreenRect& client)
 {
+    CheckUserInterfaceThread("NativeWindow::SetClientRect");
     SDL_SetWindowSize(mImpl->window, std::max(client.width, 1), std::max(client.height, 1));
     SDL_SetWindowPosition(mImpl->window, client.x, client.y);
 }
 
 void NativeWindow::SetResizable(bool resizable)
 {
+    CheckUserInterfaceThread("NativeWindow::SetResizable");
     SDL_SetWindowResizable(mImpl->window, resizable ? SDL_TRUE : SDL_FALSE);
 }
 
 void NativeWindow::Show(bool show)
 {
+    CheckUserInterfaceThread("NativeWindow::Show");
     if (!show)
     {
         SDL_HideWindow(mImpl->window);
@@ -370,16 +377,19 @@ bool NativeWindow::IsShown() const
 
 void NativeWindow::Minimize()
 {
+    CheckUserInterfaceThread("NativeWindow::Minimize");
     SDL_MinimizeWindow(mImpl->window);
 }
 
 void NativeWindow::Maximize()
 {
+    CheckUserInterfaceThread("NativeWindow::Maximize");
     SDL_MaximizeWindow(mImpl->window);
 }
 
 void NativeWindow::Restore()
 {
+    CheckUserInterfaceThread("NativeWindow::Restore");
     SDL_RestoreWindow(mImpl->window);
 }
 
@@ -395,16 +405,19 @@ bool NativeWindow::IsMaximized() const
 
 void NativeWindow::Raise()
 {
+    CheckUserInterfaceThread("NativeWindow::Raise");
     SDL_RaiseWindow(mImpl->window);
 }
 
 void NativeWindow::SetAlwaysOnTop(bool onTop)
 {
+    CheckUserInterfaceThread("NativeWindow::SetAlwaysOnTop");
     SDL_SetWindowAlwaysOnTop(mImpl->window, onTop ? SDL_TRUE : SDL_FALSE);
 }
 
 void NativeWindow::SetModalFor(NativeWindow* parent)
 {
+    CheckUserInterfaceThread("NativeWindow::SetModalFor");
     if (parent != nullptr)
         SDL_SetWindowModalFor(mImpl->window, parent->mImpl->window);
 }
@@ -416,11 +429,13 @@ bool NativeWindow::HasKeyboardFocus() const
 
 void NativeWindow::TakeKeyboardFocus()
 {
+    CheckUserInterfaceThread("NativeWindow::TakeKeyboardFocus");
     SDL_SetWindowInputFocus(mImpl->window);
 }
 
 void NativeWindow::SetIcon(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::int32_t stride)
 {
+    CheckUserInterfaceThread("NativeWindow::SetIcon");
     if (pixels == nullptr || width < 1 || height < 1)
         return;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
@@ -444,11 +459,13 @@ ScreenRect NativeWindow::GetDisplayRect() const
 
 WindowTarget* NativeWindow::GetTarget()
 {
+    CheckUserInterfaceThread("NativeWindow::GetTarget");
     return mImpl->target.get();
 }
 
 bool NativeWindow::SetPointerShape(PointerShape shape)
 {
+    CheckUserInterfaceThread("NativeWindow::SetPointerShape");
     if (gVideoStarts == 0)
         return false;
     SDL_Cursor*& cursor = Cursors()[shape];

@@ -1,6 +1,7 @@
 #include "Renderer/FontRenderer/LFreetypeFontRenderer.h"
 
 #include "ObjectBase/Exception.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Renderer/LFontFileInfo.h"
 
 #include <ft2build.h>
@@ -185,6 +186,7 @@ LFreetypeFontRenderer::SScaler LFreetypeFontRenderer::GetScaler(const ConstRCPtr
 NVRESULT LFreetypeFontRenderer::GetFontMetrics(const ConstRCPtr<LFont>& font, std::int32_t& lineHeight,
                                                std::int32_t& top, std::int32_t& bottom)
 {
+    Platform::CheckUserInterfaceThread("LFreetypeFontRenderer::GetFontMetrics");
     FT_Size size = LookupSize(font);
     if (size == nullptr)
     {
@@ -204,6 +206,7 @@ std::int32_t LFreetypeFontRenderer::RenderString(const String& text, const Const
                                                  const RCPtr<LGlyphProcessor>& processor,
                                                  std::int32_t startIndex, float, std::int32_t requestFlags)
 {
+    Platform::CheckUserInterfaceThread("LFreetypeFontRenderer::RenderString");
     FT_Size size = LookupSize(font);
     if (size == nullptr || !processor)
     {

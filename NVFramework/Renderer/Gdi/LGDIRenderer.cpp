@@ -3,6 +3,7 @@
 #include "ObjectBase/Exception.h"
 #include "Platform/Graphics/Brush.h"
 #include "Platform/Graphics/Pen.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Renderer/LFont.h"
 #include "Renderer/RendererServices.h"
 
@@ -170,6 +171,7 @@ std::unique_ptr<Platform::Bitmap> Prepare(const LBitmap& bitmap, std::int32_t wi
 
 void LGDIRenderer::Install()
 {
+    Platform::CheckUserInterfaceThread("LGDIRenderer::Install");
     LRenderer::SetCreateFunction(kGdiPlus, &LGDIRenderer::Create);
 }
 
@@ -298,6 +300,7 @@ NVRESULT LGDIRenderer::InitRenderContextInfo(const RectT<std::int32_t>& viewport
 
 NVRESULT LGDIRenderer::RenderStart(const RCPtr<LRenderContextInfo>& context)
 {
+    Platform::CheckUserInterfaceThread("LGDIRenderer::RenderStart");
     if (context && !GdiContextOf(context.Get()))
     {
         ThrowRuntimeError(ErrorText(kRuntimeError, "Render context of another renderer",

@@ -1,5 +1,7 @@
 #include "Renderer/OpenGL/CGLPolygon.h"
 
+#include "Platform/UserInterfaceThread.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -47,6 +49,7 @@ CGLPolygon::~CGLPolygon() = default;
 
 void CGLPolygon::Tessellate(const PolylineT<float>& polyline)
 {
+    Platform::CheckUserInterfaceThread("CGLPolygon::Tessellate");
     GLUtesselator* tessellator = SharedTessellator();
     if (tessellator == nullptr)
     {

@@ -2,6 +2,7 @@
 
 #include "ObjectBase/Exception.h"
 #include "Platform/MessageBox.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Renderer/FontRenderer/LFreetypeFontRenderer.h"
 #include "Renderer/OpenGL/GLUtilities.h"
 #include "Renderer/OpenGL/LGLGlyphRenderer.h"
@@ -178,11 +179,13 @@ void CopyBackToFront()
 
 void LGLRenderer::Install()
 {
+    Platform::CheckUserInterfaceThread("LGLRenderer::Install");
     LRenderer::SetCreateFunction(kOpenGL, &LGLRenderer::Create);
 }
 
 RCPtr<LRenderer> LGLRenderer::Create(WindowHandle window)
 {
+    Platform::CheckUserInterfaceThread("LGLRenderer::Create");
     const RCPtr<LGLGlyphRenderer> glyphs = LGLGlyphRenderer::Create();
     const RCPtr<LFontRenderer> fonts = MakeRC<LFreetypeFontRenderer>(glyphs, glyphs);
     return MakeRC<LGLRenderer>(fonts, window);
@@ -462,6 +465,7 @@ void LGLRenderer::ApplyContextState(LGLRenderContextInfo& context)
 
 NVRESULT LGLRenderer::RenderStart(const RCPtr<LRenderContextInfo>& context)
 {
+    Platform::CheckUserInterfaceThread("LGLRenderer::RenderStart");
     auto* gl = dynamic_cast<LGLRenderContextInfo*>(context.Get());
     if (context && !gl)
     {

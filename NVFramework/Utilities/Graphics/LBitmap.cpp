@@ -3,6 +3,7 @@
 #include "ObjectBase/Exception.h"
 #include "Platform/Graphics/Brush.h"
 #include "Platform/Graphics/Graphics.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Utilities/Storage/File.h"
 
 #include <cstring>
@@ -123,6 +124,7 @@ LBitmap::~LBitmap() = default;
 
 RCPtr<LBitmap> LBitmap::Load(const String& name)
 {
+    Platform::CheckUserInterfaceThread("LBitmap::Load");
     const String key = name.StartsWith(String(kResourcePrefix)) ? name.ToUpper() : File::GetLongPath(name);
     Registry* registry = Registry::Get();
     if (registry)

@@ -25,6 +25,7 @@
 #include "ObjectBase/LRefCountedObject.h"
 #include "ObjectBase/RCPtr.h"
 #include "Platform/NVResult.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Utilities/Storage/RegistryStore.h"
 #include "Utilities/Storage/StringArrayT.h"
 #include "Utilities/Storage/StringT.h"
@@ -159,6 +160,7 @@ std::int32_t DescriptorRegistry<T>::FindInsertPosition(const ConstRCPtr<T>& elem
 template <class T>
 RCPtr<T> DescriptorRegistry<T>::FindOrCreateNamed(const RCPtr<T>& candidate)
 {
+    Platform::CheckUserInterfaceThread("DescriptorRegistry::FindOrCreateNamed");
     if (!candidate || !IsGivenName(candidate->GetName()))
         return RCPtr<T>::Null;
     Store* store = GetStore();
@@ -192,6 +194,7 @@ RCPtr<T> DescriptorRegistry<T>::FindOrCreateNamed(const RCPtr<T>& candidate)
 template <class T>
 RCPtr<T> DescriptorRegistry<T>::FindOrCreateUnnamed(const RCPtr<T>& candidate)
 {
+    Platform::CheckUserInterfaceThread("DescriptorRegistry::FindOrCreateUnnamed");
     if (!candidate)
         return RCPtr<T>::Null;
     Store* store = GetStore();
@@ -214,6 +217,7 @@ RCPtr<T> DescriptorRegistry<T>::FindOrCreateUnnamed(const RCPtr<T>& candidate)
 template <class T>
 RCPtr<T> DescriptorRegistry<T>::FindByName(const String& name, bool askStorage)
 {
+    Platform::CheckUserInterfaceThread("DescriptorRegistry::FindByName");
     Store* store = GetStore();
     if (!store)
         return RCPtr<T>::Null;
@@ -255,6 +259,7 @@ std::int32_t DescriptorRegistry<T>::GetNames(Names& names, bool includeUnnamed)
 template <class T>
 NVRESULT DescriptorRegistry<T>::Rename(const String& oldName, const String& newName)
 {
+    Platform::CheckUserInterfaceThread("DescriptorRegistry::Rename");
     if (!IsGivenName(newName))
         return E_INVALIDARG;
     Names taken;
@@ -283,6 +288,7 @@ void DescriptorRegistry<T>::Insert(const RCPtr<T>& element, std::int32_t positio
 template <class T>
 NVRESULT DescriptorRegistry<T>::Unregister(T& element)
 {
+    Platform::CheckUserInterfaceThread("DescriptorRegistry::Unregister");
     return DescriptorStore<T>::Unregister(element);
 }
 
