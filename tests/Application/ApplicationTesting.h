@@ -1,9 +1,8 @@
 #pragma once
-// A test application over the application services, and a fixture that makes one over an empty
+// A fixture that makes the test application (tests/support/LTestApplication.h) over an empty
 // control factory: message boxes are recorded (never shown), the application's string table
 // holds the start-up texts, and root windows are fake native windows the test lists with the
 // application.
-#include "Application/LApplicationBase.h"
 #include "Application/LFrameworkApp.h"
 #include "ControlBase/LControlFactory.h"
 #include "Notification/LNotificationCenterManager.h"
@@ -11,6 +10,7 @@
 #include "Platform/Shell/MessageLoop.h"
 #include "Settings/LStringTable.h"
 #include "tests/support/FakeOSWindow.h"
+#include "tests/support/LTestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +22,7 @@ namespace ApplicationTesting
 {
 using WString = NV::StringT<wchar_t, char>;
 
-class LTestApplication : public NV::LApplicationBase<LTestApplication>
-{
-public:
-    LTestApplication(const NV::RCPtr<NV::LControlFactory>& factory, const NV::RCPtr<NV::LStringTable>& table)
-        : LApplicationBase(factory, table, WString(L"program -switch"))
-    {
-    }
-
-    String GetVersionLabel() override { return L"1_0_0"; }
-    String GetMainControlName() override { return L"mainControl"; }
-    std::int32_t GetSettingsHandle(std::int32_t) override { return 0; }
-    std::int32_t GetRendererType() override { return 1; }
-    bool CanExit() override { return canExit; }
-
-    bool canExit = true;
-};
+using TestSupport::LTestApplication;
 
 struct RecordedBox
 {

@@ -7,6 +7,7 @@
 #include "Settings/LStringTable.h"
 #include "System/LKeyParam.h"
 #include "tests/support/LTestRootWindow.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,6 @@ struct KeyTree
     Probe left = LProbeControl::Make(root, L"left");
     Probe right = LProbeControl::Make(root, L"right");
 };
-
-std::wstring KeyText(const WString& s)
-{
-    return s.GetBuffer();
-}
 
 // The harness builds keys as the window host does: presses, auto-repeats and releases from the
 // window's modifier mask, characters with Ctrl, Shift and Alt only; every one comes from the
@@ -78,7 +74,7 @@ TEST(KeyInputTest, HarnessKeysAreBuiltAsTheWindowHostBuildsThem)
         EXPECT_EQ(key->GetKeyCode().sideMask, expected[i].sides) << i;
         EXPECT_EQ(key->GetKeyCode().value, expected[i].value) << i;
         EXPECT_TRUE(key->IsContained()) << i;
-        EXPECT_EQ(KeyText(key->ToString()), expected[i].text) << i;
+        EXPECT_EQ(key->ToString(), expected[i].text) << i;
     }
 
     // Without a focus control a key reaches nobody.
@@ -131,7 +127,7 @@ TEST(KeyInputTest, KeyParametersNameTheirControls)
     EXPECT_EQ(sibling->originator.Get(), tree.left.Get());
     EXPECT_EQ(sibling->result, -1);
     EXPECT_EQ(
-        KeyText(sibling->ToString()),
+        sibling->ToString(),
         L"LRefCountedObject::ToString() not overridden. Returning TypeName: class NV::LSiblingKeyParam");
 
     // The controls that saw a key come back as controls, the last one first to hand.

@@ -9,6 +9,7 @@
 #include "tests/SkinModel/LookTesting.h"
 #include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTestRootWindow.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -293,9 +294,9 @@ TEST_F(LControlCreationTest, SiblingKeyHandlerOnlyForAChildWithHotKeys)
     for (const Case& c : {Case{L"keys", true}, Case{L"texts", false}, Case{L"bare", false}})
     {
         const auto child = Child(top, c.name);
-        ASSERT_TRUE(child && child->GetHandlers()) << Utf8(c.name);
-        EXPECT_EQ(child->GetHandlers()->Find(parent, sibling, member), c.handled) << Utf8(c.name);
-        EXPECT_EQ(child->GetHandlers()->Find(nullptr, sibling, member), c.handled) << Utf8(c.name);
+        ASSERT_TRUE(child && child->GetHandlers()) << c.name;
+        EXPECT_EQ(child->GetHandlers()->Find(parent, sibling, member), c.handled) << c.name;
+        EXPECT_EQ(child->GetHandlers()->Find(nullptr, sibling, member), c.handled) << c.name;
     }
 
     // The top-level control loads its keys but hears no siblings.
@@ -338,8 +339,8 @@ TEST_F(LControlCreationTest, BuiltTreeStartsFromItsConditionsAndReportsClicks)
     for (const Row& row : {Row{L"P", kShown}, Row{L"button", kShown}, Row{L"hidden", NV::LControl::kEnabled}})
     {
         const ControlRCPtr control = row.name == std::wstring(L"P") ? ControlRCPtr(top) : top->FindChildByName(row.name);
-        ASSERT_TRUE(control) << Utf8(row.name);
-        EXPECT_EQ(control->GetConditionsParam()->newConditions, row.conditions) << Utf8(row.name);
+        ASSERT_TRUE(control) << row.name;
+        EXPECT_EQ(control->GetConditionsParam()->newConditions, row.conditions) << row.name;
         log->Watch(control, PointerTesting::LNotificationLog::ConditionAndValueNames());
         control->UpdateConditions();
     }
@@ -481,17 +482,17 @@ TEST_F(LControlCreationTest, ReapplyMovesTheFocusUpToTheControl)
         ASSERT_EQ(mWindow->GetFocusControl().Get(), focused.Get());
 
         top->CreateFromDescriptor(second);
-        EXPECT_TRUE(top->HasFocus()) << Utf8(holder);
-        EXPECT_FALSE(top->ContainsFocus()) << Utf8(holder);
-        EXPECT_FALSE(focused->HasFocus()) << Utf8(holder);
-        EXPECT_EQ(mWindow->GetFocusControl().Get(), top.Get()) << Utf8(holder);
+        EXPECT_TRUE(top->HasFocus()) << holder;
+        EXPECT_FALSE(top->ContainsFocus()) << holder;
+        EXPECT_FALSE(focused->HasFocus()) << holder;
+        EXPECT_EQ(mWindow->GetFocusControl().Get(), top.Get()) << holder;
 
         const auto keep = Child(top, L"keep");
         keep->SetFocus(true);
-        EXPECT_EQ(mWindow->GetFocusControl().Get(), keep.Get()) << Utf8(holder);
-        EXPECT_TRUE(keep->HasFocus()) << Utf8(holder);
-        EXPECT_FALSE(top->HasFocus()) << Utf8(holder);
-        EXPECT_TRUE(top->ContainsFocus()) << Utf8(holder);
+        EXPECT_EQ(mWindow->GetFocusControl().Get(), keep.Get()) << holder;
+        EXPECT_TRUE(keep->HasFocus()) << holder;
+        EXPECT_FALSE(top->HasFocus()) << holder;
+        EXPECT_TRUE(top->ContainsFocus()) << holder;
         mWindow->SetRootControl(nullptr);
     }
 }

@@ -10,6 +10,7 @@
 #include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTempFolder.h"
 #include "tests/support/LTestRootWindow.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -135,13 +136,13 @@ TEST_F(LControlFactoryLoadingTest, TheEmbeddedDescriptorLoadsAsJson)
     EXPECT_EQ(mFactory->GetCurrentSkinIndex(), 0);
     EXPECT_EQ(mFactory->GetLanguage(), 9) << "0x0409 is English by its primary language";
     ASSERT_EQ(mFactory->GetSkinCount(), 1u);
-    EXPECT_EQ(Utf8(mFactory->GetApplicationDescriptor()->GetName()), "Updater");
+    EXPECT_EQ(mFactory->GetApplicationDescriptor()->GetName(), "Updater");
     EXPECT_TRUE(mFactory->GetSkinDescriptor(L"Main", nullptr));
     ExpectLanguage(9, 2);
     String title;
     ASSERT_TRUE(mFactory->GetSkinStringTable());
     EXPECT_TRUE(mFactory->GetSkinStringTable()->GetString(L"TITLE", title));
-    EXPECT_EQ(Utf8(title), "Update");
+    EXPECT_EQ(title, "Update");
 }
 
 TEST_F(LControlFactoryLoadingTest, AFolderLoadsInTheChosenLanguage)
@@ -163,7 +164,7 @@ TEST_F(LControlFactoryLoadingTest, AFolderLoadsInTheChosenLanguage)
     }
     String label;
     mFactory->GetSkinDescriptor(L"main", nullptr)->GetStringTable()->GetString(L"LABEL", label);
-    EXPECT_EQ(Utf8(label), "Main");
+    EXPECT_EQ(label, "Main");
 }
 
 TEST_F(LControlFactoryLoadingTest, TheSkinRootTakesThePlaceOfTheFolder)
@@ -173,7 +174,7 @@ TEST_F(LControlFactoryLoadingTest, TheSkinRootTakesThePlaceOfTheFolder)
     mFactory = CreationTesting::MakeFactory();
     NV::SkinUtils::SetSkinRootFolder(String());
     EXPECT_EQ(mFactory->LoadApplication(L"::", kEnglishUS), S_OK);
-    EXPECT_EQ(Utf8(mFactory->GetApplicationDescriptor()->GetName()), "Folder");
+    EXPECT_EQ(mFactory->GetApplicationDescriptor()->GetName(), "Folder");
 }
 
 TEST_F(LControlFactoryLoadingTest, AFailedLoadKeepsTheDescriptorAndResetsTheIndex)
@@ -211,7 +212,7 @@ TEST_F(LControlFactoryLoadingTest, ASkinControlTakesTheSkinFontAsItsBaseFont)
     float size = 9.0f;
     std::int32_t style = system.style;
     ASSERT_EQ(mFactory->GetSkinFont(family, size, style), S_OK);
-    EXPECT_EQ(Utf8(family), "Serif");
+    EXPECT_EQ(family, "Serif");
     EXPECT_EQ(size, 12.0f);
     EXPECT_EQ(style, 1);
     ASSERT_TRUE(control->FontRef());

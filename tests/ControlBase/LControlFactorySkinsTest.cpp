@@ -7,6 +7,7 @@
 #include "SkinModel/LFontDescriptor.h"
 #include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTestRootWindow.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ TEST_F(LControlFactorySkinsTest, SkinFontSetsWhatTheFontGives)
         size = 3.0f;
         style = 7;
         EXPECT_EQ(mFactory->GetSkinFont(family, size, style), c.result) << c.family << " " << c.size;
-        EXPECT_EQ(Utf8(family), c.family);
+        EXPECT_EQ(family, c.family);
         EXPECT_EQ(size, c.size);
         EXPECT_EQ(style, c.style);
     }
@@ -150,7 +151,7 @@ TEST_F(LControlFactorySkinsTest, OutsideTheSkinsThereIsNoFontOrTable)
         float size = 3.0f;
         std::int32_t style = 7;
         EXPECT_EQ(mFactory->GetSkinFont(family, size, style), E_FAIL) << index;
-        EXPECT_EQ(Utf8(family), "Keep");
+        EXPECT_EQ(family, "Keep");
         EXPECT_EQ(size, 3.0f);
         EXPECT_EQ(style, 7);
         EXPECT_FALSE(mFactory->GetSkinStringTable()) << index;
@@ -216,19 +217,19 @@ TEST_F(LControlFactorySkinsTest, DerivedDescriptorsCopyTheTemplateWithTheLayout)
     const auto kept = mFactory->DeriveDescriptor(templ, placed, L"");
     ASSERT_TRUE(kept);
     EXPECT_NE(kept.Get(), templ.Get());
-    EXPECT_EQ(Utf8(kept->GetName()), "item") << "an empty name keeps the template's";
-    EXPECT_EQ(Utf8(kept->GetClassName()), "Test.Step");
+    EXPECT_EQ(kept->GetName(), "item") << "an empty name keeps the template's";
+    EXPECT_EQ(kept->GetClassName(), "Test.Step");
     EXPECT_EQ(kept->GetStringTable().Get(), templ->GetStringTable().Get());
     EXPECT_EQ(kept->GetLayout().Get(), placed.Get());
     EXPECT_EQ(templ->GetLayout()->lOrder, 0) << "the template keeps its layout";
 
     const auto renamed = mFactory->DeriveDescriptor(templ, templ->GetLayout()->Copy(), L"row3");
-    EXPECT_EQ(Utf8(renamed->GetName()), "row3");
+    EXPECT_EQ(renamed->GetName(), "row3");
     EXPECT_EQ(renamed->GetLayout().Get(), templ->GetLayout().Get()) << "an equal layout stays shared";
 
     const ControlRCPtr control = mFactory->CreateControl(renamed, ControlRCPtr());
     ASSERT_TRUE(control);
-    EXPECT_EQ(Utf8(control->GetName()), "row3");
+    EXPECT_EQ(control->GetName(), "row3");
 }
 
 TEST_F(LControlFactorySkinsTest, ApplySkinDescriptorReskinsALiveControl)
@@ -271,7 +272,7 @@ TEST_F(LControlFactorySkinsTest, ChildStringTableByExactName)
     ASSERT_TRUE(table);
     String text;
     EXPECT_TRUE(table->GetString(L"LABEL", text));
-    EXPECT_EQ(Utf8(text), "Hello");
+    EXPECT_EQ(text, "Hello");
     EXPECT_FALSE(LControlFactory::GetChildStringTable(control, L"Label")) << "names match exactly";
     EXPECT_FALSE(LControlFactory::GetChildStringTable(control, L"plain")) << "a child without a table";
     EXPECT_FALSE(LControlFactory::GetChildStringTable(control, L"missing"));

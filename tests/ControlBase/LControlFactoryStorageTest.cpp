@@ -8,6 +8,7 @@
 #include "SkinUtils/SkinUtils.h"
 #include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTempFolder.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -145,20 +146,20 @@ TEST_F(LControlFactoryStorageTest, ImagesFollowTheStorageTheDescriptorCameFrom)
     WriteXml();
     MakeFactory(true);
     EXPECT_TRUE(StoredNames(mFactory->GetImageNames()).empty()) << "nothing loaded";
-    EXPECT_EQ(Utf8(mFactory->GetImagePath(L"a.png")), "");
+    EXPECT_EQ(mFactory->GetImagePath(L"a.png"), "");
 
     // No JSON descriptor in the skin root: the XML documents of the folder.
     ASSERT_EQ(LoadXmlFolder(), S_OK);
     ASSERT_EQ(mFactory->GetStorageKind(), LControlFactory::kLoadedFromXml);
     EXPECT_EQ(StoredNames(mFactory->GetImageNames()), std::vector<std::string>{"Button.png"});
-    EXPECT_EQ(Utf8(mFactory->GetImagePath(L"a.png")), (mRoot / "Images/a.png").string());
+    EXPECT_EQ(mFactory->GetImagePath(L"a.png"), (mRoot / "Images/a.png").string());
 
     // A descriptor saved into the skin root is the JSON one from then on.
     ASSERT_GE(mFactory->SaveApplication(mFactory->GetApplicationDescriptor()), 0);
     ASSERT_EQ(LoadXmlFolder(), S_OK);
     ASSERT_EQ(mFactory->GetStorageKind(), LControlFactory::kLoadedFromJson);
     EXPECT_EQ(StoredNames(mFactory->GetImageNames()), std::vector<std::string>{"a.png"});
-    EXPECT_EQ(Utf8(mFactory->GetImagePath(L"a.png")), (mRoot / "Images/a.png").string());
+    EXPECT_EQ(mFactory->GetImagePath(L"a.png"), (mRoot / "Images/a.png").string());
 }
 
 TEST_F(LControlFactoryStorageTest, OnlyASkinRootIsSavedInto)
@@ -174,9 +175,9 @@ TEST_F(LControlFactoryStorageTest, OnlyASkinRootIsSavedInto)
     EXPECT_TRUE(fs::exists(mRoot / "AppSkins/Application.dsc"));
     MakeFactory(true);
     ASSERT_EQ(mFactory->LoadApplication(L"::", 9), S_OK) << "the skin root takes the place of the resources";
-    EXPECT_EQ(Utf8(mFactory->GetApplicationDescriptor()->GetName()), "Updater");
+    EXPECT_EQ(mFactory->GetApplicationDescriptor()->GetName(), "Updater");
     ASSERT_EQ(mFactory->GetSkinCount(), 1u);
-    EXPECT_EQ(Utf8(SkinAt(*mFactory, 0).GetName().name), "Default");
+    EXPECT_EQ(SkinAt(*mFactory, 0).GetName().name, "Default");
     EXPECT_EQ(TableText(mFactory->GetSkinStringTable(), L"TITLE"), "Update");
     EXPECT_TRUE(mFactory->GetSkinDescriptor(L"Main", nullptr));
 }
@@ -189,20 +190,20 @@ TEST_F(LControlFactoryStorageTest, TheXmlRouteBuildsSkinsWithTheirTables)
     EXPECT_EQ(mFactory->GetStorageKind(), LControlFactory::kLoadedFromXml);
     EXPECT_EQ(mFactory->GetCurrentSkinIndex(), 0);
     const NV::LApplicationDescriptor& application = *mFactory->GetApplicationDescriptor();
-    EXPECT_EQ(Utf8(application.GetName()), "CreationTests") << "named after the factory";
+    EXPECT_EQ(application.GetName(), "CreationTests") << "named after the factory";
     EXPECT_EQ(application.GetLanguage(), 9u);
     ASSERT_EQ(application.GetSkins().GetCount(), 2u);
 
     const NV::LAppSkin& first = SkinAt(*mFactory, 0);
-    EXPECT_EQ(Utf8(first.GetName().name), "XmlSkin");
+    EXPECT_EQ(first.GetName().name, "XmlSkin");
     EXPECT_EQ(first.GetName().suffixes.GetCount(), 0u);
-    EXPECT_EQ(Utf8(first.GetFont()->GetFamily()), "Arial");
+    EXPECT_EQ(first.GetFont()->GetFamily(), "Arial");
     EXPECT_EQ(TableText(first.GetStringTable(), L"TITLE"), "Xml title");
     EXPECT_NE(first.GetStringTable().Get(), SkinAt(*mFactory, 1).GetStringTable().Get())
         << "each skin has its own copy";
     const RCPtr<NV::LControlDescriptor>& main = mFactory->GetSkinDescriptor(L"main", nullptr);
     ASSERT_TRUE(main);
-    EXPECT_EQ(Utf8(main->GetOwnerSkinName()), "XmlSkin") << "bound to its application skin";
+    EXPECT_EQ(main->GetOwnerSkinName(), "XmlSkin") << "bound to its application skin";
     EXPECT_EQ(TableText(main->GetStringTable(), L"LABEL"), "Main") << "keyed by the application name";
     const RCPtr<NV::LControlDescriptor>& label = *main->GetSkin()->GetChildren()->GetAt(0);
     EXPECT_EQ(TableText(label->GetStringTable(), L"LABEL"), "Label") << "keyed by the named parent's class";
@@ -288,9 +289,9 @@ TEST(LControlFactoryLocations, ResourcesOnlyForExactlyTheResourceBase)
         String framework;
         String skins;
         LControlFactory::GetDescriptorLocations(c.base, strings, framework, skins);
-        EXPECT_EQ(Utf8(strings), c.strings);
-        EXPECT_EQ(Utf8(framework), c.framework);
-        EXPECT_EQ(Utf8(skins), c.skins);
+        EXPECT_EQ(strings, c.strings);
+        EXPECT_EQ(framework, c.framework);
+        EXPECT_EQ(skins, c.skins);
     }
 }
 } // namespace

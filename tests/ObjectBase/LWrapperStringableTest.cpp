@@ -1,5 +1,6 @@
 #include "ObjectBase/LWrapperStringable.h"
 #include "Threads/LEvent.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,14 @@ namespace
 {
 using namespace NV;
 
-std::wstring Text(const StringT<wchar_t, char>& s)
-{
-    return std::wstring(s.GetBuffer(), static_cast<std::size_t>(s.GetLength()));
-}
-
 TEST(ToString, BaseTextNamesTheMostDerivedClass)
 {
     RCPtr<LPlainObject> object(new LPlainObject);
     const LRefCountedObject& base = *object;
-    EXPECT_EQ(Text(base.ToString()),
+    EXPECT_EQ(base.ToString(),
               L"LRefCountedObject::ToString() not overridden. Returning TypeName: class NV::LPlainObject");
     RCPtr<LEvent> event(new LEvent);
-    EXPECT_EQ(Text(event->ToString()),
+    EXPECT_EQ(event->ToString(),
               L"LRefCountedObject::ToString() not overridden. Returning TypeName: class NV::LEvent");
 }
 
@@ -38,7 +34,7 @@ TEST(ToString, StringWrapperReturnsItsText)
     using LStringWrapper = LWrapperStringable<StringT<wchar_t, char>, StringToString>;
     RCPtr<LStringWrapper> wrapper(new LStringWrapper(StringT<wchar_t, char>(L"tagged")));
     const IStringable& stringable = *wrapper;
-    EXPECT_EQ(Text(stringable.ToString()), L"tagged");
+    EXPECT_EQ(stringable.ToString(), L"tagged");
     // It is a taggable counted object as well.
     wrapper->SetTag(ConstRCPtr<LRefCountedObject>(new LPlainObject));
     EXPECT_FALSE(wrapper->GetTag().IsNull());

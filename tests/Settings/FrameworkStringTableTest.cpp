@@ -1,4 +1,5 @@
 #include "Settings/FrameworkStringTable.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,9 @@ TEST(FrameworkStringTable, EveryCallSharesOneTableThatAnswersInEnglish)
 
     WString text;
     EXPECT_TRUE(first->GetString(L"EDIT_CUT", text));
-    EXPECT_EQ(Utf8(text), "Cut");
+    EXPECT_EQ(text, "Cut");
     EXPECT_FALSE(first->GetString(L"EDIT_UNKNOWN", text));
-    EXPECT_EQ(Utf8(text), "Cut");
+    EXPECT_EQ(text, "Cut");
 
     // A full identifier that the table does not hold falls back to English.
     EXPECT_EQ(TextIn(0x0404, L"STARTUP_ERROR_CAPTION"), "Error");
@@ -54,7 +55,7 @@ TEST(FrameworkStringTable, HoldsThirtyFiveIdsInNineLanguagesRegisteredOnce)
     ASSERT_EQ(pairs.GetCount(), 35u);
     const char* firstIds[] = {"EDIT_COPY", "EDIT_CUT", "EDIT_DELETE", "EDIT_PASTE", "ERRORPNG_END_OF_WRITE"};
     for (std::uint32_t i = 0; i < 5; ++i)
-        EXPECT_EQ(Utf8(pairs.GetAt(i)->first), firstIds[i]);
+        EXPECT_EQ(pairs.GetAt(i)->first, firstIds[i]);
 
     for (std::uint32_t i = 0; i < pairs.GetCount(); ++i)
     {
@@ -62,14 +63,14 @@ TEST(FrameworkStringTable, HoldsThirtyFiveIdsInNineLanguagesRegisteredOnce)
         NamedStringMap entry;
         ASSERT_TRUE(table->GetEntry(id.GetBuffer(), entry));
         EXPECT_TRUE(entry.helpText.IsEmpty());
-        ASSERT_EQ(entry.texts.size(), 9u) << Utf8(id);
+        ASSERT_EQ(entry.texts.size(), 9u) << id;
         for (std::uint32_t language : {9u, 10u, 7u, 17u, 12u, 16u, 18u, 0x7C04u, 4u})
-            EXPECT_FALSE(entry.texts.at(language).IsEmpty()) << Utf8(id) << " " << language;
+            EXPECT_FALSE(entry.texts.at(language).IsEmpty()) << id << " " << language;
 
         int registered = 0;
         for (std::uint32_t k = 0; k < gStringIDs.GetCount(); ++k)
             registered += *gStringIDs.GetAt(k) == id ? 1 : 0;
-        EXPECT_EQ(registered, 1) << Utf8(id);
+        EXPECT_EQ(registered, 1) << id;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "Settings/LIniFileManager.h"
 #include "tests/Settings/FailingAllocation.h"
 #include "tests/support/LTempFolder.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -175,13 +176,13 @@ TEST_F(LIniFileManagerTest, GettersConvertEachStoredKind)
 
     WString key(L"junk");
     EXPECT_EQ(mManager->GetChildKey(h, L"dict", 1, key), 0);
-    EXPECT_EQ(IniText(key), L"y");
+    EXPECT_EQ(key, L"y");
     EXPECT_EQ(mManager->GetChildKey(h, L"list", 0, key), 0);
-    EXPECT_EQ(IniText(key), L""); // array elements have no key
+    EXPECT_EQ(key, L""); // array elements have no key
     for (std::int32_t index : {-1, 2})
     {
         EXPECT_EQ(mManager->GetChildKey(h, L"dict", index, key), -1);
-        EXPECT_EQ(IniText(key), L"");
+        EXPECT_EQ(key, L"");
     }
     EXPECT_EQ(mManager->GetChildKey(h, L"int", 0, key), -1);
 
@@ -308,13 +309,13 @@ TEST_F(LIniFileManagerTest, HandlesAndBadHandles)
         EXPECT_EQ(value, 42);
         EXPECT_EQ(mManager->SetInt(bad, L"x", 1), -3);
         EXPECT_EQ(mManager->GetString(bad, L"x", L"dflt", text), -3);
-        EXPECT_EQ(IniText(text), L"dflt");
+        EXPECT_EQ(text, L"dflt");
         EXPECT_EQ(mManager->SetString(bad, L"x", L"v"), -3);
         value = 5;
         EXPECT_EQ(mManager->GetChildCount(bad, L"", value), -3);
         EXPECT_EQ(value, 0);
         EXPECT_EQ(mManager->GetChildKey(bad, L"", 0, text), -3);
-        EXPECT_EQ(IniText(text), L"");
+        EXPECT_EQ(text, L"");
         value = 5;
         EXPECT_EQ(mManager->GetArrayCount(bad, L"x", value), -3);
         EXPECT_EQ(value, 0);

@@ -1,4 +1,5 @@
 #include "Settings/LStringTable.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST(LStringTable, ChoosesTextByLanguageThenSecondLanguageThenEnglish)
         table.mSecondLanguage = c.second;
         WString text(L"untouched");
         EXPECT_TRUE(table.GetString(L"ID", text));
-        EXPECT_EQ(TableText(text), c.expected) << "language " << c.language << ", second " << c.second;
+        EXPECT_EQ(text, c.expected) << "language " << c.language << ", second " << c.second;
     }
 }
 
@@ -97,17 +98,17 @@ TEST(LStringTable, NewTableDefaultsAndUnknownIdsLeaveOutputsAlone)
     WString text(L"before");
     EXPECT_FALSE(table.GetString(L"B", text));
     EXPECT_FALSE(table.GetText(L"B", text));
-    EXPECT_EQ(TableText(text), L"before");
+    EXPECT_EQ(text, L"before");
     NamedStringMap entry = Entry({{10, L"x"}});
     EXPECT_FALSE(table.GetEntry(L"B", entry));
     EXPECT_EQ(entry.texts.size(), 1u);
 
     EXPECT_TRUE(table.GetText(L"A", text));
-    EXPECT_EQ(TableText(text), L"help for a");
+    EXPECT_EQ(text, L"help for a");
     EXPECT_TRUE(table.GetEntry(L"A", entry));
-    EXPECT_EQ(TableText(entry.helpText), L"help for a");
+    EXPECT_EQ(entry.helpText, L"help for a");
     ASSERT_EQ(entry.texts.size(), 1u); // the former texts are dropped
-    EXPECT_EQ(TableText(entry.texts.at(9)), L"a");
+    EXPECT_EQ(entry.texts.at(9), L"a");
 }
 
 TEST(LStringTable, SetEntryAddsOrReplacesAndRegistersNewIds)
@@ -128,14 +129,14 @@ TEST(LStringTable, SetEntryAddsOrReplacesAndRegistersNewIds)
     NamedStringMap entry;
     ASSERT_TRUE(table.GetEntry(L"SETENTRY_TEST_B", entry));
     EXPECT_EQ(entry.texts.size(), 1u);
-    EXPECT_EQ(TableText(entry.helpText), L"new help");
+    EXPECT_EQ(entry.helpText, L"new help");
     EXPECT_EQ(RegisteredAt(L"SETENTRY_TEST_B"), b);
 
     // Removing keeps the id registered.
     EXPECT_EQ(table.RemoveEntry(L"SETENTRY_TEST_UNKNOWN", entry), E_INVALIDARG);
     EXPECT_EQ(table.RemoveEntry(L"", entry), E_INVALIDARG);
     EXPECT_EQ(table.RemoveEntry(L"SETENTRY_TEST_A", entry), 0);
-    EXPECT_EQ(TableText(entry.texts.at(9)), L"a");
+    EXPECT_EQ(entry.texts.at(9), L"a");
     WString text;
     EXPECT_FALSE(table.GetString(L"SETENTRY_TEST_A", text));
     EXPECT_EQ(RegisteredAt(L"SETENTRY_TEST_A"), a);
@@ -167,8 +168,8 @@ TEST(LStringTable, ListingsAreInOrdinalOrderWithChosenTexts)
     pairs.Append({WString(L"stale"), WString()});
     EXPECT_EQ(table.GetAllEntries(pairs), 0);
     EXPECT_EQ(Ids(pairs), (std::vector<std::wstring>{L"A", L"B", L"a"}));
-    EXPECT_EQ(TableText(pairs.GetAt(2)->second), L"a7");
-    EXPECT_EQ(TableText(pairs.GetAt(0)->second), L"upper a");
+    EXPECT_EQ(pairs.GetAt(2)->second, L"a7");
+    EXPECT_EQ(pairs.GetAt(0)->second, L"upper a");
 }
 
 TEST(LStringTable, FindKeysWithPrefixMatchesExactLeadingUnits)
@@ -181,7 +182,7 @@ TEST(LStringTable, FindKeysWithPrefixMatchesExactLeadingUnits)
     Array<Pair<WString, WString>> pairs;
     EXPECT_EQ(table.FindKeysWithPrefix(WString(L"LABEL.LOOK."), pairs), 0);
     EXPECT_EQ(Ids(pairs), (std::vector<std::wstring>{L"LABEL.LOOK.", L"LABEL.LOOK.BLUE", L"LABEL.LOOK.RED"}));
-    EXPECT_EQ(TableText(pairs.GetAt(1)->second), L"LABEL.LOOK.BLUE");
+    EXPECT_EQ(pairs.GetAt(1)->second, L"LABEL.LOOK.BLUE");
 
     EXPECT_EQ(table.FindKeysWithPrefix(WString(), pairs), 0);
     EXPECT_EQ(pairs.GetCount(), entries.size());

@@ -5,6 +5,7 @@
 #include "SkinModel/LApplicationDescriptor.h"
 #include "SkinModel/LControlDescriptor.h"
 #include "SkinTesting.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,9 @@ class LAppSkinTest : public SkinTesting::SkinFixture
 
 TEST_F(LAppSkinTest, NameTextAndLookupsBySkinName)
 {
-    EXPECT_EQ(Utf8(Name(L"Skin1").ToString()), "Skin1");
-    EXPECT_EQ(Utf8(Name(L"Skin1", {L"A"}).ToString()), "Skin1--A");
-    EXPECT_EQ(Utf8(Name(L"Skin1", {L"A", L"B"}).ToString()), "Skin1--A_B");
+    EXPECT_EQ(Name(L"Skin1").ToString(), "Skin1");
+    EXPECT_EQ(Name(L"Skin1", {L"A"}).ToString(), "Skin1--A");
+    EXPECT_EQ(Name(L"Skin1", {L"A", L"B"}).ToString(), "Skin1--A_B");
 
     LApplicationDescriptor::Skins skins;
     const auto first = LAppSkin::Create(Name(L"Skin1", {L"A", L"B"}), nullptr, nullptr, LAppSkin::Controls());
@@ -55,14 +56,14 @@ TEST_F(LAppSkinTest, NameTextAndLookupsBySkinName)
         {Name(L"Skin2"), nullptr},
     };
     for (const auto& [name, found] : cases)
-        EXPECT_EQ(NV::FindAppSkinByName(application, name).Get(), found) << Utf8(name.ToString());
+        EXPECT_EQ(NV::FindAppSkinByName(application, name).Get(), found) << name.ToString();
     EXPECT_FALSE(NV::FindAppSkinByName(nullptr, Name(L"Skin1")));
 
     EXPECT_EQ(application->GetLocales().GetCount(), 1u);
     EXPECT_EQ(*application->GetLocales().GetAt(0), 9u);
     EXPECT_EQ(application->GetLanguage(), 9u);
-    EXPECT_EQ(Utf8(application->GetName()), "Application");
-    EXPECT_EQ(Utf8(plain->ToString()), "Skin1");
+    EXPECT_EQ(application->GetName(), "Application");
+    EXPECT_EQ(plain->ToString(), "Skin1");
 }
 
 TEST_F(LAppSkinTest, CreateBindsTheTopLevelControlsToTheSkin)
@@ -74,15 +75,15 @@ TEST_F(LAppSkinTest, CreateBindsTheTopLevelControlsToTheSkin)
     controls.Append(LControlDescriptor::Create(L"Framework.Label", L"mainControl", L"", L"Old"));
     const auto skin = LAppSkin::Create(Name(L"Skin1"), nullptr, nullptr, controls);
 
-    EXPECT_EQ(Utf8(skin->GetControls().GetAt(0)->Get()->GetIdentifier()->ToString()),
+    EXPECT_EQ(skin->GetControls().GetAt(0)->Get()->GetIdentifier()->ToString(),
               "-App-:Skin1:mainControl");
-    EXPECT_EQ(Utf8(skin->GetControls().GetAt(1)->Get()->GetIdentifier()->ToString()), "-App-:Skin1:toolTip")
+    EXPECT_EQ(skin->GetControls().GetAt(1)->Get()->GetIdentifier()->ToString(), "-App-:Skin1:toolTip")
         << "a child of another container becomes a top-level control";
     EXPECT_EQ(skin->FindControlIndex(L"mainControl"), 2) << "the last of equal names";
     EXPECT_EQ(skin->FindControlIndex(L"MainControl"), -1);
 
     const auto root = NV::GetRootIdentifier(skin);
-    EXPECT_EQ(Utf8(root->ToString()), "-App-:Skin1:-Root-");
+    EXPECT_EQ(root->ToString(), "-App-:Skin1:-Root-");
     EXPECT_EQ(NV::LControlIdentifier::FindOrCreate(L"", L"Skin1", L"-Root-").Get(), root.Get());
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "SkinModel/LApplicationDescriptor.h"
 #include "SkinModel/LControlDescriptor.h"
 #include "SkinTesting.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +167,7 @@ TEST_F(LControlDescriptorQueriesTest, SearchesOverTheDescriptorForest)
     };
     for (const auto& [descriptor, expected] : current)
         EXPECT_EQ(LControlDescriptor::FindCurrentInstance(descriptor).Get(), expected)
-            << Utf8(descriptor->GetIdentifier()->ToString());
+            << descriptor->GetIdentifier()->ToString();
 }
 
 TEST_F(LControlDescriptorQueriesTest, ResolveSkinPathFollowsNamesAndKeepsWhatItFound)
@@ -463,18 +464,18 @@ TEST_F(LControlDescriptorQueriesTest, RenameClassInAllInstances)
         EXPECT_EQ(LControlDescriptor::RenameClassInAllInstances(L"Framework.Panel", c.newName, exclusions),
                   c.count)
             << c.what;
-        EXPECT_EQ(Utf8(app.panel->GetClassName()), c.panelClass) << c.what;
-        EXPECT_EQ(Utf8(app.panel->GetSkin()->GetSkinIdentifier()->ToString()),
+        EXPECT_EQ(app.panel->GetClassName(), c.panelClass) << c.what;
+        EXPECT_EQ(app.panel->GetSkin()->GetSkinIdentifier()->ToString(),
                   std::string(c.panelClass) + ":Skin1")
             << c.what;
-        EXPECT_EQ(Utf8(app.label->GetIdentifier()->ToString()), c.labelIdentifier) << c.what;
+        EXPECT_EQ(app.label->GetIdentifier()->ToString(), c.labelIdentifier) << c.what;
         EXPECT_EQ(app.label->GetSkin()->GetControlIdentifier().Get(), app.label->GetIdentifier().Get())
             << c.what;
         if (std::string(c.labelIdentifier) == "Framework.Panel:Skin1:label")
         {
             EXPECT_EQ(app.label->GetIdentifier().Get(), labelIdentifier.Get()) << c.what;
         }
-        EXPECT_EQ(Utf8(app.label->GetClassName()), "Framework.Label") << c.what;
+        EXPECT_EQ(app.label->GetClassName(), "Framework.Label") << c.what;
     }
 }
 
@@ -507,11 +508,11 @@ TEST_F(LControlDescriptorQueriesTest, BranchToNewSkin)
         if (c.excludeLabel)
             exclusions.Append(app.label);
         EXPECT_EQ(LControlDescriptor::BranchToNewSkin(old, L"Skin2", exclusions), c.count) << c.what;
-        EXPECT_EQ(Utf8(app.panel->GetSkin()->GetSkinIdentifier()->ToString()), c.panelSkin) << c.what;
-        EXPECT_EQ(Utf8(app.label->GetIdentifier()->ToString()), c.labelIdentifier) << c.what;
+        EXPECT_EQ(app.panel->GetSkin()->GetSkinIdentifier()->ToString(), c.panelSkin) << c.what;
+        EXPECT_EQ(app.label->GetIdentifier()->ToString(), c.labelIdentifier) << c.what;
         EXPECT_EQ(app.label->GetSkin()->GetControlIdentifier().Get(), app.label->GetIdentifier().Get())
             << c.what;
-        EXPECT_EQ(Utf8(app.label->GetSkin()->GetSkinIdentifier()->ToString()), "Framework.Label:Skin1")
+        EXPECT_EQ(app.label->GetSkin()->GetSkinIdentifier()->ToString(), "Framework.Label:Skin1")
             << c.what;
         if (c.excludeLabel)
         {

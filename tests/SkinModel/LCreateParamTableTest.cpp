@@ -3,6 +3,7 @@
 // entry, and the process-wide name list (sorted, unique, never shrinking).
 #include "SkinModel/LCreateParamTable.h"
 #include "SkinTesting.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(LCreateParamTableTest, SetParamAddsThenReplaces)
     ASSERT_EQ(table->GetCount(), 1u);
     String value(L"untouched");
     EXPECT_TRUE(table->GetValueText(L"INITIAL_VALUE", value));
-    EXPECT_EQ(Utf8(value), "0.25");
+    EXPECT_EQ(value, "0.25");
     EXPECT_EQ(TypeOf(*table, "INITIAL_VALUE"), "Real");
 
     // Identifiers are told apart by case, and a lookup of a missing one leaves the output alone.
@@ -57,7 +58,7 @@ TEST(LCreateParamTableTest, SetParamAddsThenReplaces)
     EXPECT_EQ(table->GetCount(), 2u);
     value = L"untouched";
     EXPECT_FALSE(table->GetValueText(L"Initial_Value", value));
-    EXPECT_EQ(Utf8(value), "untouched");
+    EXPECT_EQ(value, "untouched");
 }
 
 TEST(LCreateParamTableTest, ValuesAreKeptExactlyWhateverTheType)
@@ -80,7 +81,7 @@ TEST(LCreateParamTableTest, ValuesAreKeptExactlyWhateverTheType)
         ASSERT_EQ(table->SetParam(Wide(id), Wide(text), code), 0);
         String value;
         ASSERT_TRUE(table->GetValueText(Wide(id), value));
-        EXPECT_EQ(Utf8(value), text);
+        EXPECT_EQ(value, text);
         EXPECT_EQ(TypeOf(*table, id), typeName);
     }
 }
@@ -104,7 +105,7 @@ TEST(LCreateParamTableTest, RemoveParamHandsBackValueAndCode)
         String value(L"old");
         std::int32_t code = heldCode;
         EXPECT_EQ(table->RemoveParam(L"RemoveMe", value, code), S_OK);
-        EXPECT_EQ(Utf8(value), "v");
+        EXPECT_EQ(value, "v");
         EXPECT_EQ(code, expectedCode);
         EXPECT_EQ(table->GetCount(), 0u);
     }
@@ -122,7 +123,7 @@ TEST(LCreateParamTableTest, RefusedRequestsChangeNothing)
         String value(L"out");
         std::int32_t code = 5;
         EXPECT_EQ(table->RemoveParam(identifier, value, code), E_INVALIDARG);
-        EXPECT_EQ(Utf8(value), "out");
+        EXPECT_EQ(value, "out");
         EXPECT_EQ(code, 5);
     }
     EXPECT_EQ(table->GetCount(), 1u);
@@ -144,12 +145,12 @@ TEST(LCreateParamTableTest, TypeNamesConvertBothWays)
     {
         String name(L"kept");
         EXPECT_EQ(LCreateParamTable::TypeToString(code, name), E_FAIL) << code;
-        EXPECT_EQ(Utf8(name), "kept");
+        EXPECT_EQ(name, "kept");
     }
     for (const wchar_t* name : {L"boolean", L"BOOLEAN", L"bool", L"Boolean ", L" Real", L"", L"Str"})
     {
         std::int32_t code = 11;
-        EXPECT_EQ(LCreateParamTable::TypeFromString(name, code), E_INVALIDARG) << Utf8(name);
+        EXPECT_EQ(LCreateParamTable::TypeFromString(name, code), E_INVALIDARG) << name;
         EXPECT_EQ(code, 11);
     }
 }
@@ -200,10 +201,10 @@ TEST(LCreateParamTableTest, CreateCopiesTheMapInOrdinalOrder)
     // The table owns its copy: editing it leaves the source map and a sibling table alone.
     auto sibling = LCreateParamTable::Create(map);
     EXPECT_EQ(table->SetParam(L"a", L"changed", LCreateParamTable::kString), 1);
-    EXPECT_EQ(Utf8(map[L"a"].value), "v");
+    EXPECT_EQ(map[L"a"].value, "v");
     String value;
     ASSERT_TRUE(sibling->GetValueText(L"a", value));
-    EXPECT_EQ(Utf8(value), "v");
+    EXPECT_EQ(value, "v");
     EXPECT_EQ(table->GetRefCount(), 1);
 }
 

@@ -4,6 +4,7 @@
 // part.
 #include "SkinModel/LDockedPart.h"
 #include "SkinTesting.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST_F(LDockedPartTest, PlacementFromDescriptorMembers)
     for (const auto& [left, top, right, bottom, width, height, text] : cases)
     {
         const LDockPlacement placement = LDockPlacement::FromMembers(left, top, right, bottom, width, height);
-        EXPECT_EQ(Utf8(placement.ToString()), text);
+        EXPECT_EQ(placement.ToString(), text);
         EXPECT_EQ(placement.hasWidth, width.value_or(0) > 0) << text;
         EXPECT_EQ(placement.hasHeight, height.value_or(0) > 0) << text;
     }
@@ -78,12 +79,12 @@ TEST_F(LDockedPartTest, ContentTextIsPlacementAndPartName)
 {
     const auto grey = ColourPartDescriptor(0xFF4D4D4D, 64, 37);
     const auto edge = LDockedPart::Create(grey, DockPlacement(11, 0, 0, 0, 0, 1));
-    EXPECT_EQ(Utf8(edge->ToString()), "11:0:0:0:0:W1:*:0:0:0:0:64:37:1:*0:0xff4d4d4d:1::0:0:0:0");
+    EXPECT_EQ(edge->ToString(), "11:0:0:0:0:W1:*:0:0:0:0:64:37:1:*0:0xff4d4d4d:1::0:0:0:0");
     EXPECT_TRUE(edge->GetName().IsEmpty()) << "docked parts have no names";
 
     const auto knob = LVisualPartDescriptor::FindOrCreateWithColorizer(
         L"Knob", LColorizer::FindOrCreateUnnamed(0, Colour(0xFF000000), {}, 0, 0, 0, 0), {4, 4}, 0, 1.0f, {});
-    EXPECT_EQ(Utf8(LDockedPart::Create(knob, DockPlacement(2, 0, -1, 0, 0, {}, 9))->ToString()),
+    EXPECT_EQ(LDockedPart::Create(knob, DockPlacement(2, 0, -1, 0, 0, {}, 9))->ToString(),
               "2:0:-1:0:0:H9:Knob");
 }
 
@@ -168,7 +169,7 @@ TEST_F(LDockedPartTest, RandomRequestsKeepTheRegistrySortedAndShared)
     }
     for (const auto& docked : held)
         EXPECT_EQ(LDockedPart::Create(docked->GetPart(), docked->GetPlacement()), docked)
-            << Utf8(docked->ToString());
+            << docked->ToString();
 }
 
 TEST_F(LDockedPartTest, DockedPartKeepsItsPartRegisteredAndLeavesWithItsLastHolder)

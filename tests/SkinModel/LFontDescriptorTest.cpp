@@ -5,6 +5,7 @@
 #include "SkinModel/IRootWindowDpi.h"
 #include "Renderer/RendererServices.h"
 #include "SkinTesting.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,8 @@ TEST(LFontDescriptorTest, TextForm)
         {{L"%s%d", -1, 0, false, L"%n"}, "%s%d:-1:0:0:%n:-1:-1"},
     };
     for (const auto& [fields, text] : cases)
-        EXPECT_EQ(Utf8(Make(fields)->ToString()), text);
-    EXPECT_EQ(Utf8(LFontDescriptor::GetDefault()->ToString()), ":-1:0:0::-1:-1");
+        EXPECT_EQ(Make(fields)->ToString(), text);
+    EXPECT_EQ(LFontDescriptor::GetDefault()->ToString(), ":-1:0:0::-1:-1");
 
     // Long texts come through whole.
     const std::wstring longName(20000, L'x');
@@ -129,7 +130,7 @@ TEST(LFontDescriptorTest, OrderIsStrictAndAgreesWithEquality)
         {
             const bool equal = a->Equals(b);
             ASSERT_EQ(equal, !a->IsLess(b) && !b->IsLess(a))
-                << Utf8(a->ToString()) << " / " << Utf8(b->ToString());
+                << a->ToString() << " / " << b->ToString();
             ASSERT_FALSE(a->IsLess(b) && b->IsLess(a));
             if (!a->IsLess(b))
                 continue;
@@ -145,7 +146,7 @@ TEST(LFontDescriptorTest, CopyIsAnEqualNewObject)
     const auto copy = source->Copy();
     EXPECT_NE(copy.Get(), source.Get());
     EXPECT_TRUE(copy->Equals(source));
-    EXPECT_EQ(Utf8(copy->ToString()), Utf8(source->ToString()));
+    EXPECT_EQ(copy->ToString(), source->ToString());
     EXPECT_EQ(copy->GetRefCount(), 1);
     copy->SetSizeIsRelative(false);
     EXPECT_TRUE(source->GetSizeIsRelative());
@@ -230,7 +231,7 @@ TEST_F(ResolveFontTest, SizeFamilyAndStyle)
         FakeDpiWindow window(c.dpiX, c.dpiY);
         const auto font = LFontDescriptor::ResolveFont(descriptor, c.dpiX ? &window : nullptr);
         ASSERT_FALSE(font.IsNull());
-        EXPECT_EQ(Utf8(font->GetName()), c.family);
+        EXPECT_EQ(font->GetName(), c.family);
         EXPECT_FLOAT_EQ(font->GetSize(), c.size);
         EXPECT_EQ(font->GetStyle(), c.style);
         // Fonts are interned: the same request answers the very same font.
@@ -242,7 +243,7 @@ TEST_F(ResolveFontTest, WithoutDescriptorTheSystemFontAtNinePoints)
 {
     FakeDpiWindow window(120, 120);
     const auto font = LFontDescriptor::ResolveFont(nullptr, &window);
-    EXPECT_EQ(Utf8(font->GetName()), "ResolveTestSans");
+    EXPECT_EQ(font->GetName(), "ResolveTestSans");
     EXPECT_FLOAT_EQ(font->GetSize(), 11.25f);
     EXPECT_EQ(window.asked, 1);
     EXPECT_EQ(LFontDescriptor::ResolveFont(LFontDescriptor::GetDefault(), &window).Get(), font.Get());
@@ -255,7 +256,7 @@ TEST(ApplicationSystemFontTest, BuiltInAnswerAndGetterSwap)
     EXPECT_FALSE(builtIn.family.IsEmpty());
     EXPECT_EQ(builtIn.style, 0);
     EXPECT_EQ(NV::SetSystemFontGetter(&BoldSystemFont), nullptr);
-    EXPECT_EQ(Utf8(NV::GetApplicationSystemFont().family), "ResolveTestSans");
+    EXPECT_EQ(NV::GetApplicationSystemFont().family, "ResolveTestSans");
     EXPECT_EQ(NV::SetSystemFontGetter(previous), &BoldSystemFont);
 }
 } // namespace

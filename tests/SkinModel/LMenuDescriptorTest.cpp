@@ -4,6 +4,7 @@
 #include "Notification/NotificationNames.h"
 #include "SkinModel/LMenuDescriptor.h"
 #include "Utilities/Storage/Array.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ std::string Describe(const LMenuDescriptor& menu)
     for (std::uint32_t i = 0; i < menu.GetItemCount(); ++i)
     {
         const LMenuItemDescriptor& item = *menu.GetItem(i);
-        EXPECT_EQ(item.GetParentMenu().Get(), &menu) << Narrow(item.GetLabel());
+        EXPECT_EQ(item.GetParentMenu().Get(), &menu) << item.GetLabel();
         EXPECT_TRUE(item.IsEnabled());
         EXPECT_FALSE(item.IsChecked());
         if (i != 0)
@@ -182,12 +183,12 @@ TEST(LMenuDescriptorTest, PointersShareWhileClonesAreIndependent)
     const LMenuItemDescriptor& open = *clone->GetItem(0);
     EXPECT_TRUE(open.IsEnabled());
     EXPECT_TRUE(open.IsChecked());
-    EXPECT_EQ(Narrow(open.GetCommand()), "NID_OPEN");
+    EXPECT_EQ(open.GetCommand(), "NID_OPEN");
     const RCPtr<LMenuItemDescriptor>& recentCopy = clone->GetItem(1);
     EXPECT_NE(recentCopy.Get(), recent.Get());
     EXPECT_EQ(recentCopy->GetParentMenu(), clone);
-    EXPECT_EQ(Narrow(recentCopy->GetHotKeyText()), "Ctrl+R");
-    EXPECT_EQ(Narrow(recentCopy->GetExtraText()), "files used lately");
+    EXPECT_EQ(recentCopy->GetHotKeyText(), "Ctrl+R");
+    EXPECT_EQ(recentCopy->GetExtraText(), "files used lately");
     ASSERT_EQ(recentCopy->GetItemCount(), 1u);
     EXPECT_NE(recentCopy->GetItem(0).Get(), recent->GetItem(0).Get());
     EXPECT_EQ(recentCopy->GetItem(0)->GetParentMenu(), recentCopy);
@@ -197,7 +198,7 @@ TEST(LMenuDescriptorTest, PointersShareWhileClonesAreIndependent)
 
     clone->GetItem(0)->SetLabel(L"changed");
     recentCopy->GetItem(0)->SetChecked(true);
-    EXPECT_EQ(Narrow(menu->GetItem(0)->GetLabel()), "Open");
+    EXPECT_EQ(menu->GetItem(0)->GetLabel(), "Open");
     EXPECT_FALSE(recent->GetItem(0)->IsChecked());
 
     const RCPtr<LMenuItemDescriptor> itemClone = recent->CloneItem();
@@ -216,10 +217,10 @@ TEST(LMenuDescriptorTest, ItemInfoAndInsertions)
     EXPECT_EQ(menu->GetItemInfo(1, state), S_OK);
     EXPECT_FALSE(state.enabled);
     EXPECT_TRUE(state.checked);
-    EXPECT_EQ(Narrow(state.label), "b");
+    EXPECT_EQ(state.label, "b");
     EXPECT_EQ(menu->GetItemInfo(0, state), S_OK);
     EXPECT_TRUE(state.enabled);
-    EXPECT_EQ(Narrow(state.label), "a");
+    EXPECT_EQ(state.label, "a");
 
     state = {true, true, L"stale"};
     EXPECT_EQ(menu->GetItemInfo(3, state), E_INVALIDARG);
@@ -278,9 +279,8 @@ TEST(LMenuDescriptorTest, ItemsAsTheirMakersBuildThem)
         EXPECT_TRUE(item.GetParentMenu().IsNull());
     }
     const RCPtr<LMenuDescriptor> menu = MakeRC<LMenuDescriptor>();
-    EXPECT_EQ(Narrow(menu->ToString())
-                  .rfind("LRefCountedObject::ToString() not overridden. Returning TypeName: ", 0),
-              0u);
+    EXPECT_TRUE(menu->ToString().StartsWith(L"LRefCountedObject::ToString() not overridden. Returning TypeName: "))
+        << menu->ToString();
     EXPECT_THROW(menu->GetItem(0), std::out_of_range);
 }
 
@@ -338,7 +338,7 @@ TEST(LMenuDescriptorTest, MenusFromEntries)
     }
 
     const RCPtr<LMenuDescriptor> menu = BuildMenu({{L"0.S", L"S|more"}, {L"S.0.A", L"a"}});
-    EXPECT_EQ(Narrow(menu->GetItem(0)->GetExtraText()), "more");
+    EXPECT_EQ(menu->GetItem(0)->GetExtraText(), "more");
 }
 
 TEST(LMenuDescriptorTest, BuiltMenusAreFreedByTheirLastRelease)

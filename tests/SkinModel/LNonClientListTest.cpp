@@ -4,6 +4,7 @@
 // release of everything with the last holder.
 #include "SkinModel/LNonClientList.h"
 #include "SkinTesting.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +90,8 @@ TEST_F(LNonClientListTest, BorderHeldInDockedPartOrderAndNamedByItsTextsSortedAs
                              "13:0:0:0:0:H1:*:0:0:0:0:64:37:1:*0:0xff4d4d4d:1::0:0:0:0"
                              "14:0:0:0:0:W1:*:0:0:0:0:64:37:1:*0:0xff4d4d4d:1::0:0:0:0"
                              "7:0:0:0:0:H1:*:0:0:0:0:64:37:1:*0:0xff4d4d4d:1::0:0:0:0";
-    EXPECT_EQ(Utf8(list->ToString()), text);
-    EXPECT_EQ(Utf8(list->GetName()), "*" + text);
+    EXPECT_EQ(list->ToString(), text);
+    EXPECT_EQ(list->GetName(), "*" + text);
 }
 
 TEST_F(LNonClientListTest, OrderOfTheGivenPartsMakesNoDifference)
@@ -123,7 +124,7 @@ TEST_F(LNonClientListTest, NamedRequests)
     const Border b;
     const auto border = LNonClientList::FindOrCreate(L"Border", Parts({b.left, b.right}));
     ASSERT_TRUE(border);
-    EXPECT_EQ(Utf8(border->GetName()), "Border");
+    EXPECT_EQ(border->GetName(), "Border");
     const std::uint32_t registered = NonClientRegistry::GetCount();
 
     // description, answer, expected (empty for a refusal)
@@ -155,7 +156,7 @@ TEST_F(LNonClientListTest, NamedRequests)
 
     // An unnamed request without parts registers "*".
     const auto none = LNonClientList::FindOrCreateUnnamed(Parts({}));
-    EXPECT_EQ(Utf8(none->GetName()), "*");
+    EXPECT_EQ(none->GetName(), "*");
     EXPECT_NE(none, LNonClientList::EmptyNonClientList());
     EXPECT_EQ(LNonClientList::FindByName(L"*", false), none);
 
@@ -163,7 +164,7 @@ TEST_F(LNonClientListTest, NamedRequests)
     EXPECT_EQ(LNonClientList::GetNamedNames(names, false), 2);
     EXPECT_EQ(LNonClientList::Rename(L"BORDER", L"Frame"), S_OK);
     EXPECT_EQ(LNonClientList::Rename(L"Frame", L"Border"), E_INVALIDARG);
-    EXPECT_EQ(Utf8(shouted->GetName()), "Frame");
+    EXPECT_EQ(shouted->GetName(), "Frame");
 }
 
 TEST_F(LNonClientListTest, OrderCountsPartsFirstAndNamesLastIgnoringCase)
@@ -178,8 +179,8 @@ TEST_F(LNonClientListTest, OrderCountsPartsFirstAndNamesLastIgnoringCase)
         {one, two}, {two, sameParts}, {lowerPart, two}, {LNonClientList::EmptyNonClientList(), one}};
     for (const auto& [less, greater] : ordered)
     {
-        EXPECT_TRUE(less->IsLess(greater)) << Utf8(less->GetName()) << " < " << Utf8(greater->GetName());
-        EXPECT_FALSE(greater->IsLess(less)) << Utf8(greater->GetName()) << " < " << Utf8(less->GetName());
+        EXPECT_TRUE(less->IsLess(greater)) << less->GetName() << " < " << greater->GetName();
+        EXPECT_FALSE(greater->IsLess(less)) << greater->GetName() << " < " << less->GetName();
     }
     EXPECT_FALSE(one->IsLess(nullptr));
     EXPECT_FALSE(one->ContentEquals(nullptr));
@@ -233,9 +234,9 @@ TEST_F(LNonClientListTest, RandomRequestsKeepTheRegistrySortedAndShared)
     {
         const auto again = DockedParts(list->GetDockedParts());
         if (list->GetName().GetBuffer()[0] == L'*')
-            EXPECT_EQ(LNonClientList::FindOrCreateUnnamed(again), list) << Utf8(list->GetName());
+            EXPECT_EQ(LNonClientList::FindOrCreateUnnamed(again), list) << list->GetName();
         else
-            EXPECT_EQ(LNonClientList::FindOrCreate(list->GetName(), again), list) << Utf8(list->GetName());
+            EXPECT_EQ(LNonClientList::FindOrCreate(list->GetName(), again), list) << list->GetName();
     }
 }
 } // namespace

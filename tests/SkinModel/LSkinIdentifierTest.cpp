@@ -4,6 +4,7 @@
 #include "SkinModel/LSkinIdentifier.h"
 #include "SkinModel/LControlIdentifier.h"
 #include "SkinTesting.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,8 @@ TEST_F(LSkinIdentifierTest, TheApplicationOwnerIsOneIdentifierKeepingTheFirstOwn
         const auto a = LSkinIdentifier::FindOrCreate(first, L"Skin1");
         const auto b = LSkinIdentifier::FindOrCreate(second, L"Skin1");
         EXPECT_EQ(a.Get(), b.Get());
-        EXPECT_EQ(Utf8(b->ToString()), "-App-:Skin1");
-        EXPECT_EQ(Utf8(b->GetOwnerName()), Utf8(first)) << "the first caller's owner stays";
+        EXPECT_EQ(b->ToString(), "-App-:Skin1");
+        EXPECT_EQ(b->GetOwnerName(), first) << "the first caller's owner stays";
         EXPECT_EQ(LSkinIdentifier::GetRegisteredCount(), 1u);
     }
     EXPECT_EQ(LSkinIdentifier::GetRegisteredCount(), 0u) << "released with the last holder";
@@ -69,14 +70,14 @@ TEST_F(LSkinIdentifierTest, ControlIdentifiersAreInternedByText)
 {
     const auto top = LControlIdentifier::FindOrCreate(L"", L"Skin1", L"mainControl");
     ASSERT_TRUE(top);
-    EXPECT_EQ(Utf8(top->ToString()), "-App-:Skin1:mainControl");
+    EXPECT_EQ(top->ToString(), "-App-:Skin1:mainControl");
     EXPECT_EQ(LControlIdentifier::FindOrCreate(L"-App-", L"Skin1", L"mainControl").Get(), top.Get());
     EXPECT_TRUE(top->GetContainerClassName().IsEmpty());
 
     const auto child = LControlIdentifier::FindOrCreate(L"Framework.Panel", L"Skin1", L"label");
-    EXPECT_EQ(Utf8(child->ToString()), "Framework.Panel:Skin1:label");
-    EXPECT_EQ(Utf8(child->GetContainerClassName()), "Framework.Panel");
-    EXPECT_EQ(Utf8(child->GetContainerSkinName()), "Skin1");
+    EXPECT_EQ(child->ToString(), "Framework.Panel:Skin1:label");
+    EXPECT_EQ(child->GetContainerClassName(), "Framework.Panel");
+    EXPECT_EQ(child->GetContainerSkinName(), "Skin1");
     EXPECT_NE(LControlIdentifier::FindOrCreate(L"Framework.Panel", L"Skin1", L"Label").Get(), child.Get());
 
     const std::uint32_t before = LControlIdentifier::GetRegisteredCount();

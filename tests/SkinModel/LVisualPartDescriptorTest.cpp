@@ -5,6 +5,7 @@
 #include "SkinModel/LVisualPartDescriptor.h"
 #include "SkinModel/LVisualPart.h"
 #include "SkinTesting.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,8 @@ TEST_F(LVisualPartDescriptorTest, ContentTextNamesUnnamedParts)
     for (const auto& [part, text] : cases)
     {
         ASSERT_TRUE(part);
-        EXPECT_EQ(Utf8(part->ToString()), text);
-        EXPECT_EQ(Utf8(part->GetName()), "*" + text);
+        EXPECT_EQ(part->ToString(), text);
+        EXPECT_EQ(part->GetName(), "*" + text);
     }
 }
 
@@ -142,12 +143,12 @@ TEST_F(LVisualPartDescriptorTest, NamedRequestAdoptsTheUnnamedPartItsHoldersSee)
     const auto named =
         LVisualPartDescriptor::FindOrCreateWithColorizer(L"Header", grey, {140, 31}, 0, 1.0f, {});
     EXPECT_EQ(named, unnamed);
-    EXPECT_EQ(Utf8(unnamed->GetName()), "Header");
+    EXPECT_EQ(unnamed->GetName(), "Header");
     EXPECT_EQ(LVisualPartDescriptor::FindByName(L"Header", false), named);
     NV::StringArrayT<wchar_t, char> names;
     EXPECT_EQ(LVisualPartDescriptor::GetNamedPartNames(names, false), 1);
     EXPECT_EQ(LVisualPartDescriptor::Rename(L"Header", L"Title"), S_OK);
-    EXPECT_EQ(Utf8(named->GetName()), "Title");
+    EXPECT_EQ(named->GetName(), "Title");
 }
 
 TEST_F(LVisualPartDescriptorTest, PartsForBitmapsInMemoryAreKeyedByTheBitmapObject)
@@ -172,7 +173,7 @@ TEST_F(LVisualPartDescriptorTest, PartsForBitmapsInMemoryAreKeyedByTheBitmapObje
     char address[32];
     std::snprintf(address, sizeof address, "%llX",
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(a.Get())));
-    EXPECT_EQ(Utf8(partA->ToString()), std::string(address) + ":3:2:0::1::0:0:0:0");
+    EXPECT_EQ(partA->ToString(), std::string(address) + ":3:2:0::1::0:0:0:0");
     EXPECT_TRUE(partA->IsLess(partB) != partB->IsLess(partA));
 }
 
@@ -261,7 +262,7 @@ TEST_F(LVisualPartDescriptorTest, RandomRequestsKeepTheRegistrySortedAndShared)
                                : LVisualPartDescriptor::FindOrCreate(
                                      part->GetImage(), part->GetResize(), part->GetColorizer(),
                                      part->GetAlphaModifier(), part->GetMask());
-        EXPECT_TRUE(again->ContentEquals(part)) << Utf8(part->GetName());
+        EXPECT_TRUE(again->ContentEquals(part)) << part->GetName();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Utilities/Graphics/LBitmapData.h"
 #include "Utilities/Graphics/LColorizer.h"
 #include "tests/support/LTempFolder.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 

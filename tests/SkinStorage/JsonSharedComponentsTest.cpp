@@ -6,6 +6,7 @@
 #include "SkinUtils/SkinUtils.h"
 #include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTempFolder.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -83,12 +84,12 @@ TEST_F(JsonSharedComponentsTest, ALookIsReadOnceItsFileExistsAndIsThenServedFrom
     WriteLook("Button", kClientLook);
     const ConstRCPtr<LLookDescriptorBase> look = storage.LoadSharedLook(L"Button");
     ASSERT_TRUE(look);
-    EXPECT_EQ(Utf8(look->GetName()), "Button");
+    EXPECT_EQ(look->GetName(), "Button");
     const NV::LDockPlacement& placement = look->GetClientPart()->GetPlacement();
     EXPECT_EQ(placement.mask, 15);
     EXPECT_EQ(std::vector<int>({placement.left, placement.top, placement.right, placement.bottom}),
               std::vector<int>({1, 2, -3, -4}));
-    EXPECT_EQ(Utf8(look->GetClientPart()->GetPart()->GetName()), "Grey");
+    EXPECT_EQ(look->GetClientPart()->GetPart()->GetName(), "Grey");
 
     // A changed (even broken) file does not matter once the name is cached; the name is exact.
     WriteLook("Button", "{ broken");
@@ -96,7 +97,7 @@ TEST_F(JsonSharedComponentsTest, ALookIsReadOnceItsFileExistsAndIsThenServedFrom
     WriteLook("button", kClientLook);
     const ConstRCPtr<LLookDescriptorBase> lower = storage.LoadSharedLook(L"button");
     ASSERT_TRUE(lower);
-    EXPECT_EQ(Utf8(lower->GetName()), "button") << "a second entry, read from its own file";
+    EXPECT_EQ(lower->GetName(), "button") << "a second entry, read from its own file";
 }
 
 TEST_F(JsonSharedComponentsTest, ALookWhoseListOrTextPartIsMissingIsEmptyAndThatIsCached)
@@ -127,9 +128,9 @@ TEST_F(JsonSharedComponentsTest, ALookWhoseListOrTextPartIsMissingIsEmptyAndThat
                   text + R"(, "part": "Ink"}})");
     const ConstRCPtr<LLookDescriptorBase> lettered = storage.LoadSharedLook(L"Lettered2");
     ASSERT_TRUE(lettered);
-    EXPECT_EQ(Utf8(lettered->GetText()->GetPart()->GetName()), "Ink");
+    EXPECT_EQ(lettered->GetText()->GetPart()->GetName(), "Ink");
     EXPECT_EQ(lettered->GetText()->GetPlacement().xAbsOffset[1], -2);
-    EXPECT_EQ(Utf8(lettered->GetNonClientList()->GetName()), "Frame");
+    EXPECT_EQ(lettered->GetNonClientList()->GetName(), "Frame");
 }
 
 TEST_F(JsonSharedComponentsTest, AFileThatFailsIsEmptyAndReadAgainNextTime)
@@ -185,12 +186,12 @@ TEST_F(JsonSharedComponentsTest, PartFilesAreReadByTheirOwnRules)
     storage.SetFolder(L"/skins/app");
     const ConstRCPtr<LVisualPartDescriptor> imaged = storage.LoadSharedPart(L"P0");
     ASSERT_TRUE(imaged);
-    EXPECT_EQ(Utf8(imaged->GetImage().file), "/skins/app/Images/a.png");
+    EXPECT_EQ(imaged->GetImage().file, "/skins/app/Images/a.png");
     EXPECT_EQ(imaged->GetImage().x, 5);
     EXPECT_EQ(imaged->GetImage().height, 3);
     ASSERT_TRUE(imaged->GetColorizer());
     EXPECT_EQ(imaged->GetColorizer()->GetType(), LColorizer::kLinearGradient);
-    EXPECT_EQ(Utf8(imaged->GetName()), "P0");
+    EXPECT_EQ(imaged->GetName(), "P0");
 
     // A radial gradient is drawn solid; a name with folders stays under Images; the mask goes
     // under Images too.
@@ -201,8 +202,8 @@ TEST_F(JsonSharedComponentsTest, PartFilesAreReadByTheirOwnRules)
     const ConstRCPtr<LVisualPartDescriptor> round = storage.LoadSharedPart(L"Round");
     ASSERT_TRUE(round);
     EXPECT_EQ(round->GetColorizer()->GetType(), LColorizer::kSolid);
-    EXPECT_EQ(Utf8(round->GetImage().file), "/skins/app/Images/sub/b.png");
-    EXPECT_EQ(Utf8(round->GetMask().file), "/skins/app/Images/m.png");
+    EXPECT_EQ(round->GetImage().file, "/skins/app/Images/sub/b.png");
+    EXPECT_EQ(round->GetMask().file, "/skins/app/Images/m.png");
     EXPECT_EQ(round->GetMask().y, 2);
     EXPECT_FLOAT_EQ(round->GetAlphaModifier(), 0.5f);
 }
@@ -216,7 +217,7 @@ TEST_F(JsonSharedComponentsTest, NonClientListsReadEveryEntryBeforeLoadingParts)
         R"({"parts": [{"name": "Edge", "offsetLeft": 0, "width": 0}, {"name": "Edge", "offsetTop": 1, "height": 3}]})");
     const ConstRCPtr<LNonClientList> frame = storage.LoadSharedNonClientList(L"Frame");
     ASSERT_TRUE(frame);
-    EXPECT_EQ(Utf8(frame->GetName()), "Frame");
+    EXPECT_EQ(frame->GetName(), "Frame");
     ASSERT_EQ(frame->GetDockedParts().GetCount(), 2u);
 
     // A bad entry after a good one fails the list before its part is loaded.
@@ -256,10 +257,10 @@ TEST_F(JsonSharedComponentsTest, ImagesOfBothFoldersAreListedOnceAndFoundInImage
     EXPECT_EQ(ComponentNames(storage.GetImageNames()), std::vector<std::string>({"B.png", "a.png", "shared.png"}));
 
     const std::string root = mRoot.string();
-    EXPECT_EQ(Utf8(JsonSkinStorageBackend::GetImagePath(L"a.png")), root + "/Images/a.png");
-    EXPECT_EQ(Utf8(JsonSkinStorageBackend::GetImagePath(L"shared.png")),
+    EXPECT_EQ(JsonSkinStorageBackend::GetImagePath(L"a.png"), root + "/Images/a.png");
+    EXPECT_EQ(JsonSkinStorageBackend::GetImagePath(L"shared.png"),
               root + "/SharedComponents/Images/shared.png");
-    EXPECT_EQ(Utf8(JsonSkinStorageBackend::GetImagePath(L"unknown.png")), "");
+    EXPECT_EQ(JsonSkinStorageBackend::GetImagePath(L"unknown.png"), "");
 }
 
 TEST_F(JsonSharedComponentsTest, RegistriesFindSharedComponentsThroughTheAdapters)

@@ -6,6 +6,7 @@
 #include "SkinStorage/JsonSkinReadContext.h"
 #include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTempFolder.h"
+#include "tests/support/StringPrinting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -121,7 +122,7 @@ TEST_F(JsonSkinReadContextTest, ElementArraysGiveInternedElementsAndNameTables)
     ASSERT_EQ(colorizers.size(), 5u);
     const RCPtr<LColorizer>& red = Entry(colorizers, "Red");
     ASSERT_TRUE(red);
-    EXPECT_EQ(Utf8(red->GetName()), "Red");
+    EXPECT_EQ(red->GetName(), "Red");
     EXPECT_EQ(red->GetColour(), Colour(0xFFFF0000));
     const RCPtr<LColorizer>& gradient = Entry(colorizers, "*anything");
     ASSERT_TRUE(gradient);
@@ -150,7 +151,7 @@ TEST_F(JsonSkinReadContextTest, ElementArraysGiveInternedElementsAndNameTables)
     ASSERT_EQ(parts.size(), 3u);
     const RCPtr<LVisualPartDescriptor>& redFill = Entry(parts, "RedFill");
     ASSERT_TRUE(redFill);
-    EXPECT_EQ(Utf8(redFill->GetName()), "RedFill");
+    EXPECT_EQ(redFill->GetName(), "RedFill");
     EXPECT_EQ(redFill->GetColorizer().Get(), red.Get());
     EXPECT_EQ(redFill->GetWidth(), 10);
     EXPECT_EQ(redFill->GetHeight(), 4);
@@ -161,18 +162,18 @@ TEST_F(JsonSkinReadContextTest, ElementArraysGiveInternedElementsAndNameTables)
     const RCPtr<LVisualPartDescriptor>& fill = Entry(parts, "*fill");
     ASSERT_TRUE(fill);
     EXPECT_EQ(fill->GetName().GetBuffer()[0], L'*');
-    EXPECT_NE(Utf8(fill->GetName()), "*fill");
+    EXPECT_NE(fill->GetName(), "*fill");
     EXPECT_EQ(fill->GetColorizer().Get(), gradient.Get());
     EXPECT_EQ(fill->GetAlphaModifier(), 0.0f);
     const RCPtr<LVisualPartDescriptor>& sprite = Entry(parts, "Sprite");
     ASSERT_TRUE(sprite);
     const std::string root = folder.Path().string();
-    EXPECT_EQ(Utf8(sprite->GetImage().file), root + "/Images/sheet.png");
+    EXPECT_EQ(sprite->GetImage().file, root + "/Images/sheet.png");
     EXPECT_EQ(sprite->GetImage().x, 2);
     EXPECT_EQ(sprite->GetImage().y, 1);
     EXPECT_EQ(sprite->GetImage().width, 8);
     EXPECT_EQ(sprite->GetImage().height, 6);
-    EXPECT_EQ(Utf8(sprite->GetMask().file), root + "/SharedComponents/Images/mask.png");
+    EXPECT_EQ(sprite->GetMask().file, root + "/SharedComponents/Images/mask.png");
     EXPECT_EQ(sprite->GetMask().x, 4);
     EXPECT_EQ(sprite->GetMask().y, 5);
     EXPECT_EQ(sprite->GetMask().width, 8);
@@ -184,7 +185,7 @@ TEST_F(JsonSkinReadContextTest, ElementArraysGiveInternedElementsAndNameTables)
     ASSERT_EQ(lists.size(), 2u);
     const RCPtr<LNonClientList>& frame = Entry(lists, "Frame");
     ASSERT_TRUE(frame);
-    EXPECT_EQ(Utf8(frame->GetName()), "Frame");
+    EXPECT_EQ(frame->GetName(), "Frame");
     ASSERT_EQ(frame->GetDockedParts().GetCount(), 2u);
     bool sawRed = false;
     bool sawFill = false;
@@ -255,7 +256,7 @@ TEST_F(JsonSkinReadContextTest, LooksResolveTheirElementsByWrittenName)
     const RCPtr<NV::LLookDescriptor>& normal = Entry(looks, "Normal");
     ASSERT_TRUE(normal);
     const NV::LLookDescriptorBase& base = *normal->GetBase();
-    EXPECT_EQ(Utf8(base.GetName()), "Normal");
+    EXPECT_EQ(base.GetName(), "Normal");
     ASSERT_TRUE(base.GetClientPart());
     EXPECT_EQ(base.GetClientPart()->GetPart().Get(), Entry(context.GetParts(), "Face").Get());
     const NV::LDockPlacement& client = base.GetClientPart()->GetPlacement();
@@ -409,7 +410,7 @@ TEST_F(JsonSkinReadContextTest, ImageSearchOrder)
     // Each removal uncovers the next candidate.
     for (const std::string& candidate : candidates)
     {
-        EXPECT_EQ(Utf8(context.FindImageFile(L"x.png")), root + "/" + candidate);
+        EXPECT_EQ(context.FindImageFile(L"x.png"), root + "/" + candidate);
         std::filesystem::remove(folder.Path() / candidate);
     }
     EXPECT_TRUE(context.FindImageFile(L"x.png").IsEmpty());
@@ -418,16 +419,16 @@ TEST_F(JsonSkinReadContextTest, ImageSearchOrder)
     EXPECT_TRUE(context.FindImageFile(L"x.png").IsEmpty());
     // A folder given with its separator joins without doubling it.
     folder.Write("y.png");
-    EXPECT_EQ(Utf8(JsonSkinReadContext(Wide(root + "/")).FindImageFile(L"y.png")), root + "/y.png");
+    EXPECT_EQ(JsonSkinReadContext(Wide(root + "/")).FindImageFile(L"y.png"), root + "/y.png");
 
     // The program's resources: the name is handed on unchecked.
     const JsonSkinReadContext resources(L"::");
-    EXPECT_EQ(Utf8(resources.FindImageFile(L"Button.png")), "::Button.png");
+    EXPECT_EQ(resources.FindImageFile(L"Button.png"), "::Button.png");
     const json part = json::parse(R"([{"name": "R", "width": 4, "height": 4, "resize": "stretch",
                                         "imageFile": "Button.png", "imageLocX": 0, "imageLocY": 0}])");
     JsonSkinReadContext reader(L"::");
     reader.ReadParts(part);
-    EXPECT_EQ(Utf8(reader.GetParts().begin()->second->GetImage().file), "::Button.png");
+    EXPECT_EQ(reader.GetParts().begin()->second->GetImage().file, "::Button.png");
 }
 
 // Images are found inside the skin's folders only: a name that is absolute or climbs out with
@@ -530,9 +531,9 @@ TEST_F(JsonSkinReadContextTest, LayoutWithItsReferenceTexts)
             EXPECT_EQ(readPosition.relOffset, 0.25f);
             EXPECT_EQ(readPosition.absOffset, -2.0) << "an integer, stored as a double";
             EXPECT_EQ(readPosition.kind, c.position);
-            EXPECT_EQ(Utf8(readPosition.referenceName), c.positionName);
+            EXPECT_EQ(readPosition.referenceName, c.positionName);
             EXPECT_EQ(readSize.kind, c.size);
-            EXPECT_EQ(Utf8(readSize.referenceName), c.sizeName);
+            EXPECT_EQ(readSize.referenceName, c.sizeName);
             EXPECT_EQ(readSize.relOffset, 1.0f);
             EXPECT_EQ(readSize.absOffset, 7.0);
             const NV::SizeLimit& minimum = axisIndex == 0 ? layout->xMinSize : layout->yMinSize;
@@ -540,7 +541,7 @@ TEST_F(JsonSkinReadContextTest, LayoutWithItsReferenceTexts)
             for (const NV::SizeLimit* l : {&minimum, &maximum})
             {
                 EXPECT_EQ(l->useReference, c.limitUsesReference);
-                EXPECT_EQ(Utf8(l->referenceName), c.limitName);
+                EXPECT_EQ(l->referenceName, c.limitName);
                 EXPECT_EQ(l->absOffset, 100.0);
             }
         }
@@ -592,7 +593,7 @@ TEST_F(JsonSkinReadContextTest, FontDefaultsAndMembers)
         inherits);
     EXPECT_FALSE(inherits);
     EXPECT_TRUE(font->GetSizeIsRelative());
-    EXPECT_EQ(Utf8(font->GetFamily()), "Arial");
+    EXPECT_EQ(font->GetFamily(), "Arial");
     EXPECT_EQ(font->GetSize(), 1.5f);
     EXPECT_EQ(font->GetStyle(), 1);
     EXPECT_EQ(font->GetXOverflow(), NV::LFontDescriptor::kWrap);
@@ -615,10 +616,10 @@ TEST_F(JsonSkinReadContextTest, CreateParamsLaterIdReplaces)
     ASSERT_TRUE(table);
     ASSERT_EQ(table->GetCount(), 2u);
     const auto& params = table->GetParams();
-    EXPECT_EQ(Utf8(params.at(L"LIMIT").value), "five");
-    EXPECT_EQ(Utf8(params.at(L"LIMIT").type), "String");
-    EXPECT_EQ(Utf8(params.at(L"WANTS_TAB").value), "true");
-    EXPECT_EQ(Utf8(params.at(L"WANTS_TAB").type), "Boolean");
+    EXPECT_EQ(params.at(L"LIMIT").value, "five");
+    EXPECT_EQ(params.at(L"LIMIT").type, "String");
+    EXPECT_EQ(params.at(L"WANTS_TAB").value, "true");
+    EXPECT_EQ(params.at(L"WANTS_TAB").type, "Boolean");
     EXPECT_EQ(JsonSkinReadContext::ReadCreateParams(json::array())->GetCount(), 0u);
 
     EXPECT_THROW(JsonSkinReadContext::ReadCreateParams(json::parse(R"({"id": "A"})")), json::type_error);
@@ -644,10 +645,10 @@ TEST_F(JsonSkinReadContextTest, StringTableFirstIdAndFirstLanguageWin)
     ASSERT_TRUE(table->GetEntry(L"OK", entry));
     EXPECT_TRUE(entry.helpText.IsEmpty());
     ASSERT_EQ(entry.texts.size(), 2u);
-    EXPECT_EQ(Utf8(entry.texts.at(9)), "OK");
-    EXPECT_EQ(Utf8(entry.texts.at(1031)), "Gut");
+    EXPECT_EQ(entry.texts.at(9), "OK");
+    EXPECT_EQ(entry.texts.at(1031), "Gut");
     ASSERT_TRUE(table->GetEntry(L"CANCEL", entry));
-    EXPECT_EQ(Utf8(entry.helpText), "the button");
+    EXPECT_EQ(entry.helpText, "the button");
     EXPECT_TRUE(entry.texts.empty());
 
     EXPECT_THROW(JsonSkinReadContext::ReadStringTable(json::parse(R"([{"id": "A"}])")), json::out_of_range);

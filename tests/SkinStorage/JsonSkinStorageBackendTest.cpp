@@ -9,6 +9,7 @@
 #include "SkinUtils/SkinUtils.h"
 #include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTempFolder.h"
+#include "tests/support/StringPrinting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -130,13 +131,13 @@ TEST_F(JsonSkinStorageBackendTest, TheEmbeddedDescriptorLoadsFromTheResources)
     RCPtr<LApplicationDescriptor> application;
     ASSERT_EQ(storage.LoadApplication(application, L"Application.dsc"), S_OK);
     ASSERT_TRUE(application);
-    EXPECT_EQ(Utf8(application->GetName()), "Updater");
+    EXPECT_EQ(application->GetName(), "Updater");
     EXPECT_EQ(Locales(*application), std::vector<std::uint32_t>{9});
     ASSERT_EQ(application->GetSkins().GetCount(), 1u) << "no Framework.Skinning among the resources";
     const RCPtr<LAppSkin>& skin = *application->GetSkins().GetAt(0);
-    EXPECT_EQ(Utf8(skin->GetName().name), "Default");
+    EXPECT_EQ(skin->GetName().name, "Default");
     ASSERT_TRUE(skin->GetFont());
-    EXPECT_EQ(Utf8(skin->GetFont()->GetFamily()), "Sans");
+    EXPECT_EQ(skin->GetFont()->GetFamily(), "Sans");
     ASSERT_EQ(JsonChildNames(*skin), std::vector<std::string>{"Main"});
     const RCPtr<LControlDescriptor>& main = *skin->GetControls().GetAt(0);
     EXPECT_EQ(JsonChildNames(main->GetSkin()->GetChildren()), std::vector<std::string>{"OK"});
@@ -156,7 +157,7 @@ TEST_F(JsonSkinStorageBackendTest, FailuresLeaveThePreviousOutputs)
     NV::ControlSkinMap controlSkins;
     ASSERT_EQ(Load(document, application, controlSkins), S_OK);
     EXPECT_EQ(Locales(*application), (std::vector<uint32_t>{1031, 9}));
-    EXPECT_EQ(Utf8(application->GetName()), "Application");
+    EXPECT_EQ(application->GetName(), "Application");
     const RCPtr<LApplicationDescriptor> first = application;
 
     json noLayout = MinimalDocument();
@@ -197,9 +198,9 @@ TEST_F(JsonSkinStorageBackendTest, TheFolderWinsOverItsAppSkinsFolder)
     RCPtr<LApplicationDescriptor> application;
     NV::ControlSkinMap controlSkins;
     ASSERT_EQ(Load(application, controlSkins), S_OK);
-    EXPECT_EQ(Utf8(application->GetName()), "AppSkins");
+    EXPECT_EQ(application->GetName(), "AppSkins");
     ASSERT_EQ(Load(inFolder, application, controlSkins), S_OK);
-    EXPECT_EQ(Utf8(application->GetName()), "Here");
+    EXPECT_EQ(application->GetName(), "Here");
 }
 
 TEST_F(JsonSkinStorageBackendTest, ControlSkinsSortTheirChildrenAndAreReadOnDemandOnce)
@@ -287,7 +288,7 @@ TEST_F(JsonSkinStorageBackendTest, ExternalControlSkinsComeFromTheirFilesOrFallB
     EXPECT_TRUE(stored->IsExternal());
     EXPECT_EQ(JsonChildNames(stored->GetChildren()), (std::vector<std::string>{"z", "y"})) << "not sorted";
     const RCPtr<LControlDescriptor>& z = *stored->GetChildren()->GetAt(0);
-    EXPECT_EQ(Utf8(z->GetIdentifier()->GetText()), Utf8(NV::LControlIdentifier::FindOrCreate(L"Button", L"Stored", L"z")->GetText()));
+    EXPECT_EQ(z->GetIdentifier()->GetText(), NV::LControlIdentifier::FindOrCreate(L"Button", L"Stored", L"z")->GetText());
     EXPECT_TRUE((*children.GetAt(1))->GetSkin()->IsExternal()) << "the cached copy keeps the flag";
 
     const RCPtr<LSkinDescriptor>& fallback = (*children.GetAt(2))->GetSkin();

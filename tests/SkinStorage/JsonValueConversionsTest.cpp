@@ -4,6 +4,7 @@
 // lists turned into the model's arrays.
 #include "SkinStorage/JsonValueConversions.h"
 #include "tests/SkinModel/SkinTesting.h"
+#include "tests/support/StringPrinting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -173,10 +174,10 @@ TEST(JsonValueConversionsTest, MemberGettersStoreOnlyWhatConverted)
     EXPECT_EQ(n, 7);
     EXPECT_EQ(r, 0.5f);
     EXPECT_TRUE(b);
-    EXPECT_EQ(Utf8(s), "Grüße");
+    EXPECT_EQ(s, "Grüße");
     EXPECT_EQ(overflow, 2);
     EXPECT_EQ(NV::JsonGetOptionalInt(object, "n"), 7);
-    EXPECT_EQ(Utf8(NV::JsonGetOptionalString(object, "s").value()), "Grüße");
+    EXPECT_EQ(NV::JsonGetOptionalString(object, "s").value(), "Grüße");
 
     // Absent members, and any member of a value that is not an object, leave the output alone.
     for (const json& holder : {object, json::parse("[1, 2]"), json(nullptr), json("n")})
@@ -197,7 +198,7 @@ TEST(JsonValueConversionsTest, MemberGettersStoreOnlyWhatConverted)
     ExpectTypeError([&] { NV::JsonGetOptionalInt(object, "s"); }, 302);
     EXPECT_EQ(n, 7);
     EXPECT_TRUE(b);
-    EXPECT_EQ(Utf8(s), "Grüße");
+    EXPECT_EQ(s, "Grüße");
     EXPECT_EQ(overflow, 2);
 }
 
@@ -272,7 +273,7 @@ TEST(JsonValueConversionsTest, TextsBothWays)
     strings.Append(L"first");
     NV::JsonReadStringArray(json::parse(R"(["a", "b"])"), strings);
     ASSERT_EQ(strings.GetCount(), 3u);
-    EXPECT_EQ(Utf8(*strings.GetAt(2)), "b");
+    EXPECT_EQ(*strings.GetAt(2), "b");
     ExpectTypeError([&] { NV::JsonReadStringArray(json::parse(R"(["c", 1])"), strings); }, 302);
     EXPECT_EQ(strings.GetCount(), 3u) << "nothing appended from a failing array";
     ExpectTypeError([&] { NV::JsonReadStringArray(json("c"), strings); }, 1000, "array expected");

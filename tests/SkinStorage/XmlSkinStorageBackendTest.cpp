@@ -8,6 +8,7 @@
 #include "SkinUtils/SkinUtils.h"
 #include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTempFolder.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -149,24 +150,24 @@ TEST(XmlSkinStorageConversions, AttributeGettersAndLocaleIds)
     {
         std::int32_t value = -99;
         EXPECT_TRUE(XmlSkinStorageBackend::GetIntAttribute({{L"A", c.text}}, L"A", value));
-        EXPECT_EQ(value, c.value) << Utf8(c.text);
+        EXPECT_EQ(value, c.value) << c.text;
     }
     for (const IntCase& c : {IntCase{L"0x409", 1033}, {L"1033", 1033}, {L"0x", 0}, {L"12ab", 12},
                              {L"99999999999", 0}, {L"0XFF", 255}, {L"-5", -5}, {L"0x80000000", 0}, {L"x", 0}})
-        EXPECT_EQ(XmlSkinStorageBackend::ParseLocaleId(c.text), c.value) << Utf8(c.text);
+        EXPECT_EQ(XmlSkinStorageBackend::ParseLocaleId(c.text), c.value) << c.text;
 
     for (const auto& [text, expected] : {std::pair{L"True", true}, {L"TRUE", false}, {L"true", false}, {L"1", false}})
     {
         bool value = !expected;
         EXPECT_TRUE(XmlSkinStorageBackend::GetBoolAttribute({{L"B", text}}, L"B", value));
-        EXPECT_EQ(value, expected) << Utf8(text);
+        EXPECT_EQ(value, expected) << text;
     }
     for (const auto& [text, expected] : {std::pair{L"8.25", 8.25f}, {L" -1.5e1x", -15.0f}, {L"abc", 0.0f},
                                          {L"1e300", 3.4028235e38f}})
     {
         float value = -1;
         EXPECT_TRUE(XmlSkinStorageBackend::GetFloatAttribute({{L"F", text}}, L"F", value));
-        EXPECT_FLOAT_EQ(value, expected) << Utf8(text);
+        EXPECT_FLOAT_EQ(value, expected) << text;
     }
 
     // Absent attributes leave the output alone; names are exact.
@@ -182,7 +183,7 @@ TEST(XmlSkinStorageConversions, SourceNames)
                                         {L"C:\\Skins\\", L"C:\\Skins\\"}})
     {
         storage.SetSourceName(given);
-        EXPECT_EQ(Utf8(storage.GetSourceName()), Utf8(stored));
+        EXPECT_EQ(storage.GetSourceName(), stored);
     }
 }
 
@@ -203,7 +204,7 @@ TEST_F(XmlSkinStorageBackendTest, StringTablesOfBothSourcesMerge)
 
     XmlSkinStorageBackend storage(L"Factory");
     ASSERT_EQ(storage.LoadStringTables(application, framework, L"unused"), S_OK);
-    EXPECT_EQ(Utf8(storage.GetApplicationName()), "Framework") << "the root element is skipped";
+    EXPECT_EQ(storage.GetApplicationName(), "Framework") << "the root element is skipped";
     ASSERT_EQ(storage.GetStringTables().size(), 2u);
     const NV::LStringTable& main = *storage.GetStringTables().at({L"Main", L"label"});
     EXPECT_EQ(LanguageText(main, L"TITLE", 1033), "Fish & chips!?");
@@ -215,7 +216,7 @@ TEST_F(XmlSkinStorageBackendTest, StringTablesOfBothSourcesMerge)
     XmlSkinStorageBackend second(L"Factory");
     EXPECT_EQ(second.LoadStringTables(Wide((mFolder / "missing.xml").string()), framework, L""), E_FAIL);
     EXPECT_TRUE(second.GetStringTables().empty());
-    EXPECT_EQ(Utf8(second.GetApplicationName()), "Factory");
+    EXPECT_EQ(second.GetApplicationName(), "Factory");
 }
 
 TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
@@ -226,7 +227,7 @@ TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
         XmlSkinStorageBackend storage(L"Factory");
         storage.SetSourceName(Wide(mFolder.string()));
         ASSERT_EQ(storage.LoadSkins(skins), S_OK);
-        EXPECT_EQ(Utf8(storage.GetApplicationName()), "Updater");
+        EXPECT_EQ(storage.GetApplicationName(), "Updater");
 
         // Colours are AARRGGBB; six digits leave alpha 0. A gradient needs all five attributes.
         const RCPtr<LColorizer> grey = NV::DescriptorRegistry<LColorizer>::FindByName(L"Grey", false);
@@ -239,11 +240,11 @@ TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
         // Image names are lower-cased, listed so, and found on disk whatever their case.
         const auto sprite = NV::LVisualPartDescriptor::FindByName(L"Sprite", false);
         ASSERT_TRUE(sprite);
-        EXPECT_EQ(Utf8(sprite->GetImage().file), (mFolder / "Button.PNG").string());
+        EXPECT_EQ(sprite->GetImage().file, (mFolder / "Button.PNG").string());
         EXPECT_EQ(sprite->GetImage().x, 8);
         const NV::StringArrayT<wchar_t, char> images = storage.GetImageNames();
         ASSERT_EQ(images.GetCount(), 1u);
-        EXPECT_EQ(Utf8(*images.GetAt(0)), "button.png");
+        EXPECT_EQ(*images.GetAt(0), "button.png");
         EXPECT_FALSE(NV::LVisualPartDescriptor::FindByName(L"Nothing", false));
         EXPECT_FLOAT_EQ(NV::LVisualPartDescriptor::FindByName(L"Face", false)->GetAlphaModifier(), 0.5f);
 
@@ -253,7 +254,7 @@ TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
         EXPECT_EQ(look->GetClientPart()->GetPlacement().bottom, -2);
         EXPECT_EQ(look->GetText()->GetPlacement().xAbsOffset[1], -3);
         ASSERT_TRUE(look->GetNonClientList());
-        EXPECT_EQ(Utf8(look->GetNonClientList()->GetName()), "XmlFrame");
+        EXPECT_EQ(look->GetNonClientList()->GetName(), "XmlFrame");
         const NV::LDockPlacement& docked = look->GetNonClientList()->GetDockedParts().GetAt(0)->Get()->GetPlacement();
         EXPECT_EQ(docked.mask, 1);
         EXPECT_FALSE(docked.hasWidth);
@@ -262,16 +263,16 @@ TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
 
         ASSERT_EQ(storage.GetSkins().GetCount(), 1u);
         const LControlDescriptor& skin = **storage.GetSkins().GetAt(0);
-        EXPECT_EQ(Utf8(skin.GetSkin()->GetSkinName()), "Skin1");
-        EXPECT_EQ(Utf8(skin.GetFont()->GetFamily()), "Arial");
+        EXPECT_EQ(skin.GetSkin()->GetSkinName(), "Skin1");
+        EXPECT_EQ(skin.GetFont()->GetFamily(), "Arial");
         EXPECT_FLOAT_EQ(skin.GetFont()->GetSize(), 8.25f);
         EXPECT_EQ(XmlChildNames(skin), std::vector<std::string>({"main", "spacer", "first"})) << "document order";
 
         const RCPtr<LControlDescriptor> main = FindChild(skin, "main");
         ASSERT_TRUE(main);
         EXPECT_EQ(XmlChildNames(*main), std::vector<std::string>({"a", "C", "b"}));
-        EXPECT_EQ(Utf8(main->GetClassName()), "Framework.Panel");
-        EXPECT_EQ(Utf8(main->GetSkin()->GetSkinName()), "Plain");
+        EXPECT_EQ(main->GetClassName(), "Framework.Panel");
+        EXPECT_EQ(main->GetSkin()->GetSkinName(), "Plain");
         const NV::LLayoutDescriptor& layout = *main->GetLayout();
         EXPECT_EQ(layout.tabStop, 4);
         EXPECT_FALSE(layout.visible);
@@ -280,7 +281,7 @@ TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
         EXPECT_EQ(layout.xSize.kind, NV::ReferenceKind::Self);
         EXPECT_DOUBLE_EQ(layout.xSize.absOffset, 800.0);
         EXPECT_EQ(layout.ySize.kind, NV::ReferenceKind::Sibling);
-        EXPECT_EQ(Utf8(layout.ySize.referenceName), "toolbar");
+        EXPECT_EQ(layout.ySize.referenceName, "toolbar");
         EXPECT_FALSE(layout.xMinSize.useReference);
         EXPECT_TRUE(layout.yMaxSize.useReference);
         EXPECT_EQ(main->GetFont()->GetXOverflow(), NV::LFontDescriptor::kWrap);
@@ -299,7 +300,7 @@ TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
         // A value split at an entity is kept whole; an unknown type stores nothing.
         const auto& params = main->GetCreateParams()->GetParams();
         ASSERT_EQ(params.size(), 1u);
-        EXPECT_EQ(Utf8(params.at(L"title").value), "a & b");
+        EXPECT_EQ(params.at(L"title").value, "a & b");
 
         // A sub-control without class takes no tab stop or visibility.
         const NV::LLayoutDescriptor& spacer = *FindChild(skin, "spacer")->GetLayout();
@@ -315,7 +316,7 @@ TEST_F(XmlSkinStorageBackendTest, FailuresKeepWhatWasBuiltAndLoadsAppend)
     ASSERT_EQ(storage.LoadSkins(Write("One.xml", R"(<R><Skins><Skin Name="One"/></Skins></R>)")), S_OK);
     EXPECT_EQ(storage.LoadSkins(Write("Broken.xml", R"(<R><Skins><Skin Name="Two"></Skins></R>)")), E_FAIL);
     ASSERT_EQ(storage.GetSkins().GetCount(), 2u);
-    EXPECT_EQ(Utf8((*storage.GetSkins().GetAt(1))->GetSkin()->GetSkinName()), "Two");
+    EXPECT_EQ((*storage.GetSkins().GetAt(1))->GetSkin()->GetSkinName(), "Two");
 
     // A sub-control without class ends the parse; the skin before it stays.
     EXPECT_EQ(storage.LoadSkins(Write("NoClass.xml", R"(<R><Skin Name="Three"><SubControl Name="x"/></Skin></R>)")),

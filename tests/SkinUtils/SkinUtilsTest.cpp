@@ -3,6 +3,7 @@
 // skin file is chosen by its suffixes across the two candidate folders.
 #include "SkinUtils/SkinUtils.h"
 #include "tests/support/LTempFolder.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -83,17 +84,17 @@ TEST(SkinUtilsFolders, HangOffTheRootAsSet)
     const String previous = SkinUtils::GetSkinRootFolder();
     SkinUtils::SetSkinRootFolder(String());
     EXPECT_FALSE(SkinUtils::IsSkinRootFolderSet());
-    EXPECT_EQ(Utf8(SkinUtils::GetAppSkinsFolder()), "/AppSkins");
-    EXPECT_EQ(Utf8(SkinUtils::GetSharedPartsFolder()), "/SharedComponents/Parts");
+    EXPECT_EQ(SkinUtils::GetAppSkinsFolder(), "/AppSkins");
+    EXPECT_EQ(SkinUtils::GetSharedPartsFolder(), "/SharedComponents/Parts");
 
     SkinUtils::SetSkinRootFolder(L"/r");
     EXPECT_TRUE(SkinUtils::IsSkinRootFolderSet());
-    EXPECT_EQ(Utf8(SkinUtils::GetImagesFolder()), "/r/Images");
-    EXPECT_EQ(Utf8(SkinUtils::GetGeneratedCodeFolder()), "/r/GeneratedCode");
-    EXPECT_EQ(Utf8(SkinUtils::GetSharedImagesFolder()), "/r/SharedComponents/Images");
-    EXPECT_EQ(Utf8(SkinUtils::GetSharedLooksFolder()), "/r/SharedComponents/Looks");
-    EXPECT_EQ(Utf8(SkinUtils::GetSharedNonClientListsFolder()), "/r/SharedComponents/NonClientLists");
-    EXPECT_EQ(Utf8(SkinUtils::GetSharedSkinsFolder()), "/r/SharedComponents/Skins");
+    EXPECT_EQ(SkinUtils::GetImagesFolder(), "/r/Images");
+    EXPECT_EQ(SkinUtils::GetGeneratedCodeFolder(), "/r/GeneratedCode");
+    EXPECT_EQ(SkinUtils::GetSharedImagesFolder(), "/r/SharedComponents/Images");
+    EXPECT_EQ(SkinUtils::GetSharedLooksFolder(), "/r/SharedComponents/Looks");
+    EXPECT_EQ(SkinUtils::GetSharedNonClientListsFolder(), "/r/SharedComponents/NonClientLists");
+    EXPECT_EQ(SkinUtils::GetSharedSkinsFolder(), "/r/SharedComponents/Skins");
     SkinUtils::SetSkinRootFolder(previous);
 }
 
@@ -102,10 +103,10 @@ TEST_F(SkinUtilsTest, SharedComponentFilesOnlyWhenTheyExist)
     Touch("SharedComponents/Looks/Flat.lkd");
     Touch("SharedComponents/Parts/Edge.vpt");
     std::filesystem::create_directories(mRoot / "SharedComponents/NonClientLists/Frame.ncl");
-    EXPECT_EQ(Utf8(SkinUtils::GetSharedLookFilePath(L"Flat")), (mRoot / "SharedComponents/Looks/Flat.lkd").string());
-    EXPECT_EQ(Utf8(SkinUtils::GetSharedPartFilePath(L"Edge")), (mRoot / "SharedComponents/Parts/Edge.vpt").string());
-    EXPECT_EQ(Utf8(SkinUtils::GetSharedLookFilePath(L"Edge")), "");
-    EXPECT_EQ(Utf8(SkinUtils::GetSharedNonClientListFilePath(L"Frame")), "") << "a folder is no file";
+    EXPECT_EQ(SkinUtils::GetSharedLookFilePath(L"Flat"), (mRoot / "SharedComponents/Looks/Flat.lkd").string());
+    EXPECT_EQ(SkinUtils::GetSharedPartFilePath(L"Edge"), (mRoot / "SharedComponents/Parts/Edge.vpt").string());
+    EXPECT_EQ(SkinUtils::GetSharedLookFilePath(L"Edge"), "");
+    EXPECT_EQ(SkinUtils::GetSharedNonClientListFilePath(L"Frame"), "") << "a folder is no file";
 }
 
 TEST_F(SkinUtilsTest, TemplatesAreReadByteForByte)
@@ -147,7 +148,7 @@ TEST(SkinUtilsParse, SplitsBaseAndSuffixes)
         String base = L"stale";
         StringArray suffixes = Strings({"stale"});
         EXPECT_EQ(SkinUtils::ParseSkinFileName(Wide(c.path), base, suffixes), c.result) << c.path;
-        EXPECT_EQ(Utf8(base), c.base) << c.path;
+        EXPECT_EQ(base, c.base) << c.path;
         EXPECT_EQ(Texts(suffixes), c.suffixes) << c.path;
     }
 }

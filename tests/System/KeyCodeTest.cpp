@@ -1,4 +1,5 @@
 #include "System/KeyCode.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -89,9 +90,9 @@ TEST(KeyCode, ParseReadsModifierWordsAnywhereAndTheNameToTheEnd)
     for (const Case& c : cases)
     {
         const KeyCode key = KeyCode::Parse(WString(c.text));
-        EXPECT_EQ(key.keyWord, c.word) << Text(WString(c.text));
-        EXPECT_EQ(key.sideMask, 0u) << Text(WString(c.text));
-        EXPECT_EQ(key.value, 0) << Text(WString(c.text));
+        EXPECT_EQ(key.keyWord, c.word) << WString(c.text);
+        EXPECT_EQ(key.sideMask, 0u) << WString(c.text);
+        EXPECT_EQ(key.value, 0) << WString(c.text);
     }
 }
 
@@ -137,8 +138,8 @@ TEST(KeyCode, TextsOfKeyWords)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(Text(KeyCode::ToKeyText(c.word)), c.keyText) << std::hex << c.word;
-        EXPECT_EQ(Text(KeyCode::ToString(c.word)), c.display) << std::hex << c.word;
+        EXPECT_EQ(KeyCode::ToKeyText(c.word), c.keyText) << std::hex << c.word;
+        EXPECT_EQ(KeyCode::ToString(c.word), c.display) << std::hex << c.word;
     }
 }
 
@@ -162,7 +163,7 @@ TEST(KeyCode, KeyTextParsesBackForEveryNamedKey)
         {
             const std::uint32_t word = bare | modifiers;
             EXPECT_EQ(KeyCode::Parse(KeyCode::ToKeyText(word)).keyWord, word | gained)
-                << Text(KeyCode::ToKeyText(word));
+                << KeyCode::ToKeyText(word);
         }
     }
     EXPECT_EQ(named, 145);

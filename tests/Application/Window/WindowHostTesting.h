@@ -32,6 +32,7 @@
 #include "tests/support/ChildHitTest.h"
 #include "tests/support/LSavedVariable.h"
 #include "tests/support/LTempFolder.h"
+#include "tests/support/LTestApplication.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -138,43 +139,13 @@ public:
     std::vector<std::wstring> dropped;
 };
 
-class LWindowTestApplication : public NV::LApplicationBase<LWindowTestApplication>
-{
-public:
-    LWindowTestApplication(const NV::RCPtr<NV::LControlFactory>& factory, const NV::RCPtr<NV::LStringTable>& table)
-        : LApplicationBase(factory, table, WString(L"program"))
-    {
-    }
-
-    String GetVersionLabel() override { return L"1_0_0"; }
-    String GetMainControlName() override { return L"mainControl"; }
-    std::int32_t GetSettingsHandle(std::int32_t) override { return 0; }
-    std::int32_t GetRendererType() override { return 1; }
-    bool CanExit() override { return canExit; }
-    Rect GetWorkArea() override { return workArea ? *workArea : LApplicationBase::GetWorkArea(); }
-    Rect GetVirtualScreenRect() override
-    {
-        return virtualScreen ? *virtualScreen : LApplicationBase::GetVirtualScreenRect();
-    }
-    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr& distributor,
-                            const NV::ConstNotificationRCPtr& notification) override
-    {
-        if (notification && notification->GetID() != nullptr && WString(notification->GetID()) == WString(kExitRequest))
-            ++exitRequests;
-        return LApplicationBase::OnNotification(distributor, notification);
-    }
-
-    bool canExit = false;
-    int exitRequests = 0;
-    std::optional<Rect> workArea;
-    std::optional<Rect> virtualScreen;
-};
+using TestSupport::LTestApplication;
 
 // Records the command lines that second starts hand over.
-class LHandoverApplication : public LWindowTestApplication
+class LHandoverApplication : public LTestApplication
 {
 public:
-    using LWindowTestApplication::LWindowTestApplication;
+    using LTestApplication::LTestApplication;
     NVRESULT OnSecondInstance(const String& commandLine) override
     {
         received.push_back(std::wstring(commandLine.GetBuffer()));
@@ -270,7 +241,7 @@ protected:
     }
 
     // The application (of that class) over a factory with the skin text; probes registered.
-    template <class Application = LWindowTestApplication>
+    template <class Application = LTestApplication>
     NV::RCPtr<Application> MakeApplication(const std::string& skin)
     {
         factory = NV::LControlFactory::Create(L"WindowTests");
@@ -282,6 +253,8 @@ protected:
         factory->RegisterControlClass(L"Test.Probe", &NV::CreateControl<LProbeControl>);
         const auto made =
             NV::MakeRC<Application>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
+        // The window tests start with an exit the application refuses.
+        made->canExit = false;
         app = made;
         NV::ApplicationPlatform::BindExitRequest(*app);
         return made;
@@ -308,7 +281,8 @@ protected:
         {
             factory->RegisterControlClass(name, &NV::CreateControl<LProbeControl>);
         }
-        app = NV::MakeRC<LWindowTestApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
+        app = NV::MakeRC<LTestApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
+        app->canExit = false;
         // The application's part of the start-up: the exit request and its hot key.
         NV::ApplicationPlatform::BindExitRequest(*app);
     }
@@ -412,7 +386,7 @@ protected:
     }
 
     NV::RCPtr<NV::LControlFactory> factory;
-    NV::RCPtr<LWindowTestApplication> app;
+    NV::RCPtr<LTestApplication> app;
     std::vector<std::wstring> boxes;
 
 private:

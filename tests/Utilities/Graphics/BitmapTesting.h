@@ -4,6 +4,7 @@
 #include "Utilities/Graphics/LBitmap.h"
 #include "Utilities/Graphics/LColorizer.h"
 #include "tests/support/ExceptionText.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 

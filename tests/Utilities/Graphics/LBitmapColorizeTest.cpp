@@ -2,6 +2,7 @@
 // solid colour (per channel, alpha kept, saturating), gradients drawn over an image, which
 // colorizers count as solid, and the errors raised for what cannot be made.
 #include "BitmapTesting.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ TEST_F(LBitmapColorizeTest, GradientRunsBetweenTheColorizersPointsAsFractionsOfT
     const auto colorizer = Linear(0xFFFF0000, 0xFF0000FF, 0, 0, 1, 0);
     const auto bitmap = LBitmap::CreateColorizedBitmap(colorizer, 1.0f, {20, 2});
     EXPECT_EQ(bitmap->GetColorizer(), colorizer);
-    EXPECT_EQ(Utf8(bitmap->ToString()), Utf8(colorizer->GetName()));
+    EXPECT_EQ(bitmap->ToString(), colorizer->GetName());
     const auto pixels = Pixels(*bitmap);
     int previousBlue = -1;
     for (std::int32_t x = 0; x < 20; ++x)

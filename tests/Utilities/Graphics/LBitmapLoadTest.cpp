@@ -5,6 +5,7 @@
 
 #include "Utilities/Storage/File.h"
 #include "tests/support/LTempFolder.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,9 @@ TEST_F(LBitmapLoadTest, ResourceNamesInAnyCaseShareOneBitmap)
     ASSERT_TRUE(lower);
     const auto upper = LBitmap::Load(L"::QD.PNG");
     EXPECT_EQ(lower, upper);
-    EXPECT_EQ(Utf8(lower->GetKey()), "::QD.PNG");
-    EXPECT_EQ(Utf8(lower->GetName()), "::qd.png") << "the name of the first load";
-    EXPECT_EQ(Utf8(lower->ToString()), "::qd.png");
+    EXPECT_EQ(lower->GetKey(), "::QD.PNG");
+    EXPECT_EQ(lower->GetName(), "::qd.png") << "the name of the first load";
+    EXPECT_EQ(lower->ToString(), "::qd.png");
     EXPECT_TRUE(LBitmap::IsRegistered(L"::QD.PNG"));
     EXPECT_EQ(LBitmap::GetRegisteredCount(), 1u);
 
@@ -78,7 +79,7 @@ TEST_F(LBitmapLoadTest, TheRegistryAloneNeverKeepsABitmapAlive)
     // Loaded afresh: the new object carries the name of this load.
     const auto again = LBitmap::Load(L"::QD.PNG");
     ASSERT_TRUE(again);
-    EXPECT_EQ(Utf8(again->GetName()), "::QD.PNG");
+    EXPECT_EQ(again->GetName(), "::QD.PNG");
     EXPECT_EQ(again->GetSelfRefCount(), 1);
 }
 
@@ -88,7 +89,7 @@ TEST_F(LBitmapLoadTest, FilesAreKeyedByTheirPathAsWritten)
     const String otherCase = WriteImage("sheet.png", 0) /* an empty file */;
     const auto bitmap = LBitmap::Load(path);
     ASSERT_TRUE(bitmap);
-    EXPECT_EQ(Utf8(bitmap->GetKey()), Utf8(path));
+    EXPECT_EQ(bitmap->GetKey(), path);
     EXPECT_EQ(LBitmap::Load(path), bitmap);
     EXPECT_EQ(WordAt(*bitmap, 1, 0), 0xC8FF8000u);
     // Another file that differs only by case is another image: here one that cannot be read.
@@ -110,8 +111,8 @@ TEST_F(LBitmapLoadTest, UnreadableOrUndecodableNamesGiveNothingAndRegisterNothin
     };
     for (const String& name : names)
     {
-        EXPECT_TRUE(LBitmap::Load(name).IsNull()) << Utf8(name);
-        EXPECT_EQ(LBitmap::GetRegisteredCount(), 0u) << Utf8(name);
+        EXPECT_TRUE(LBitmap::Load(name).IsNull()) << name;
+        EXPECT_EQ(LBitmap::GetRegisteredCount(), 0u) << name;
     }
 }
 } // namespace

@@ -7,6 +7,7 @@
 //   FF00FF00 FF0000FF FF000000 FF808080
 //   FF102030 FF405060 FF708090 FFA0B0C0
 #include "BitmapTesting.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,8 @@ TEST_F(LBitmapTest, SubBitmapsHangOffTheRootWithOffsetsAdded)
     {
         EXPECT_EQ(LBitmap::GetHandle(bitmap), sheet->GetImage());
         EXPECT_EQ(bitmap->GetRootImage(), sheet->GetImage());
-        EXPECT_EQ(Utf8(bitmap->GetRootName()), "::QD.png");
-        EXPECT_EQ(Utf8(bitmap->ToString()), "::QD.png");
+        EXPECT_EQ(bitmap->GetRootName(), "::QD.png");
+        EXPECT_EQ(bitmap->ToString(), "::QD.png");
     }
     EXPECT_TRUE(sprite->GetName().IsEmpty());
     EXPECT_TRUE(sprite->GetKey().IsEmpty());

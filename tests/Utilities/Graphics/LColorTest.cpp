@@ -1,4 +1,5 @@
 #include "Utilities/Graphics/LColor.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,6 @@ using NV::LColor;
 float Byte(unsigned value)
 {
     return static_cast<float>(value) * LColor::kByteToChannel;
-}
-std::string TextUtf8(const NV::StringT<wchar_t, char>& text)
-{
-    return text.ToCharString().GetBuffer();
 }
 
 TEST(LColor, ByteConstantIsTheFloatNearestOneOver255)
@@ -97,6 +94,6 @@ TEST(LColor, ToTextTruncatesWithoutClamping)
         {{-0.01f, 0.0f, 0.0f, 1.0f}, "0xfffffffffe0000"}, // -2.55 truncates to -2
     };
     for (const auto& [color, text] : cases)
-        EXPECT_EQ(TextUtf8(color.ToText()), text);
+        EXPECT_EQ(color.ToText(), text);
 }
 } // namespace

@@ -2,6 +2,7 @@
 // (truncated channels, alpha first, "%f" coordinates), the registry order (packed words compared
 // as signed numbers), and sharing through the registry (adoption of "Black").
 #include "Utilities/Graphics/LColorizer.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@ using NV::LColorizer;
 using NV::RCPtr;
 using String = NV::StringT<wchar_t, char>;
 using Registry = NV::DescriptorRegistry<LColorizer>;
-
-std::string Utf8(const String& text)
-{
-    return text.ToCharString().GetBuffer();
-}
 
 LColor Argb(std::uint32_t word)
 {
@@ -54,12 +50,12 @@ TEST_F(LColorizerTest, SolidColourIgnoresGradientFields)
     EXPECT_FALSE(plain->IsLess(noisy));
     EXPECT_EQ(noisy->GetEndColour(), LColor{});
     EXPECT_EQ(noisy->GetEndY(), 0.0f);
-    EXPECT_EQ(Utf8(noisy->ToString()), "0:0xff000000");
+    EXPECT_EQ(noisy->ToString(), "0:0xff000000");
 
     const auto a = LColorizer::FindOrCreateUnnamed(LColorizer::kSolid, kBlack, {}, 0, 0, 0, 0);
     const auto b = LColorizer::FindOrCreateUnnamed(LColorizer::kSolid, kBlack, kWhite, 1, 1, 1, 1);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(Utf8(a->GetName()), "*0:0xff000000");
+    EXPECT_EQ(a->GetName(), "*0:0xff000000");
 }
 
 TEST_F(LColorizerTest, ContentText)
@@ -79,7 +75,7 @@ TEST_F(LColorizerTest, ContentText)
          "2:0xffffffff:0x7f2b2a2a:0.250000:0.500000:-1.500000:2.000000"},
     };
     for (const auto& [colorizer, text] : cases)
-        EXPECT_EQ(Utf8(colorizer->ToString()), text);
+        EXPECT_EQ(colorizer->ToString(), text);
 }
 
 TEST_F(LColorizerTest, GradientsDifferingOnlyInEndYAreTwoColorizers)
@@ -89,7 +85,7 @@ TEST_F(LColorizerTest, GradientsDifferingOnlyInEndYAreTwoColorizers)
         LColorizer::FindOrCreateUnnamed(LColorizer::kLinearGradient, kBlack, kWhite, 0, 0, 1, 0.5f);
     EXPECT_NE(a, b);
     EXPECT_FALSE(a->ContentEquals(b));
-    EXPECT_NE(Utf8(a->GetName()), Utf8(b->GetName()));
+    EXPECT_NE(a->GetName(), b->GetName());
     EXPECT_TRUE(a->IsLess(b));
     EXPECT_EQ(Registry::GetCount(), 2u);
 }
@@ -119,9 +115,9 @@ TEST_F(LColorizerTest, RegistryOrder)
     for (const auto& [first, second, firstLess, secondLess] : cases)
     {
         EXPECT_EQ(first->IsLess(second), firstLess)
-            << Utf8(first->ToString()) << " " << Utf8(second->ToString());
+            << first->ToString() << " " << second->ToString();
         EXPECT_EQ(second->IsLess(first), secondLess)
-            << Utf8(first->ToString()) << " " << Utf8(second->ToString());
+            << first->ToString() << " " << second->ToString();
     }
     EXPECT_FALSE(Make(0, kBlack)->IsLess(nullptr));
     EXPECT_FALSE(Make(0, kBlack)->ContentEquals(nullptr));
@@ -146,7 +142,7 @@ TEST_F(LColorizerTest, OrderOfByteColoursIsTotal)
         for (const auto& b : all)
         {
             const int verdicts = int(a->IsLess(b)) + int(b->IsLess(a)) + int(a->IsSameAs(b));
-            ASSERT_EQ(verdicts, 1) << Utf8(a->ToString()) << " / " << Utf8(b->ToString());
+            ASSERT_EQ(verdicts, 1) << a->ToString() << " / " << b->ToString();
             for (const auto& c : all)
             {
                 if (a->IsLess(b) && b->IsLess(c))
@@ -160,10 +156,10 @@ TEST_F(LColorizerTest, OrderOfByteColoursIsTotal)
 TEST_F(LColorizerTest, NamedColourAdoptsTheUnnamedColorizerOfItsContent)
 {
     const auto unnamed = LColorizer::FindOrCreateUnnamed(LColorizer::kSolid, kBlack, {}, 0, 0, 0, 0);
-    EXPECT_EQ(Utf8(unnamed->GetName()), "*0:0xff000000");
+    EXPECT_EQ(unnamed->GetName(), "*0:0xff000000");
     const auto black = LColorizer::FindOrCreate(L"Black", LColorizer::kSolid, kBlack, {}, 0, 0, 0, 0);
     EXPECT_EQ(black, unnamed);
-    EXPECT_EQ(Utf8(unnamed->GetName()), "Black");
+    EXPECT_EQ(unnamed->GetName(), "Black");
     EXPECT_EQ(LColorizer::FindOrCreateUnnamed(LColorizer::kSolid, kBlack, kWhite, 0, 0, 1, 1), black);
 
     // The name stays bound to black; other names and content-derived names are refused.
@@ -188,6 +184,6 @@ TEST_F(LColorizerTest, ReleasedColorizerIsBuiltAnew)
     red = nullptr;
     EXPECT_EQ(Registry::GetCount(), 0u);
     const auto again = LColorizer::FindOrCreateUnnamed(LColorizer::kSolid, Argb(0xFFFF0000), {}, 0, 0, 0, 0);
-    EXPECT_EQ(Utf8(again->GetName()), "*0:0xffff0000");
+    EXPECT_EQ(again->GetName(), "*0:0xffff0000");
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ObjectBase/Exception.h"
 #include "tests/support/LTempFolder.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -121,13 +122,13 @@ TEST_F(FileTest, OpenJoinsFolderAndNameAndRefusesAPathlessOpen)
     File file;
     EXPECT_EQ(file.GetFlags(), R);
     ASSERT_EQ(file.Open(Wide(mRoot.string()), L"fw.bin", R), S_OK);
-    EXPECT_EQ(PathUtf8(file.GetPath()), mRoot.string() + "/fw.bin");
-    EXPECT_EQ(PathUtf8(file.GetName()), "fw.bin");
+    EXPECT_EQ(file.GetPath(), mRoot.string() + "/fw.bin");
+    EXPECT_EQ(file.GetName(), "fw.bin");
     EXPECT_EQ(file.GetLength(), 4);
 
     // Already open: 1, and nothing changes.
     EXPECT_EQ(file.Open(Wide(mRoot.string()), L"other.bin", R | W | C), S_FALSE);
-    EXPECT_EQ(PathUtf8(file.GetName()), "fw.bin");
+    EXPECT_EQ(file.GetName(), "fw.bin");
     EXPECT_FALSE(fs::exists(PathOf("other.bin")));
 
     File unnamed;
@@ -271,7 +272,7 @@ TEST_F(FileTest, ListDirectoryGivesMatchingFilesInNameOrder)
                   static_cast<NVRESULT>(names.size()));
         ASSERT_EQ(found.GetCount(), names.size());
         for (std::size_t i = 0; i < names.size(); ++i)
-            EXPECT_EQ(PathUtf8(*found.GetAt(static_cast<std::uint32_t>(i))), folder + "/" + names[i]);
+            EXPECT_EQ(*found.GetAt(static_cast<std::uint32_t>(i)), folder + "/" + names[i]);
     }
 
     NV::StringArrayT<wchar_t, char> kept;
@@ -315,18 +316,18 @@ TEST(FilePaths, SplitAtEitherSeparator)
     for (const auto& [path, folder, name, stripped, endsWithSeparator] : cases)
     {
         SCOPED_TRACE(PathUtf8(path));
-        EXPECT_EQ(PathUtf8(File::GetFolderPart(path)), PathUtf8(folder));
-        EXPECT_EQ(PathUtf8(File::GetFileNamePart(path)), PathUtf8(name));
-        EXPECT_EQ(PathUtf8(File::StripExtension(path)), PathUtf8(stripped));
+        EXPECT_EQ(File::GetFolderPart(path), folder);
+        EXPECT_EQ(File::GetFileNamePart(path), name);
+        EXPECT_EQ(File::StripExtension(path), stripped);
         EXPECT_EQ(File::EndsWithBackslash(path), endsWithSeparator);
     }
 }
 
 TEST(FilePaths, MakeValidFileNameReplacesEveryReservedCharacter)
 {
-    EXPECT_EQ(PathUtf8(File::MakeValidFileName(L"a/b:c(1)")), "a_b_c_1_");
-    EXPECT_EQ(PathUtf8(File::MakeValidFileName(L"\\/:*?\"<>|&;,^()x.y z")), "_______________x.y z");
-    EXPECT_EQ(PathUtf8(File::GetLongPath(L"/tmp/some file")), "/tmp/some file");
+    EXPECT_EQ(File::MakeValidFileName(L"a/b:c(1)"), "a_b_c_1_");
+    EXPECT_EQ(File::MakeValidFileName(L"\\/:*?\"<>|&;,^()x.y z"), "_______________x.y z");
+    EXPECT_EQ(File::GetLongPath(L"/tmp/some file"), "/tmp/some file");
 }
 
 // tests/Utilities/Storage/Resources/NVJSON holds "test resource.json" and an empty "empty.json".
@@ -337,7 +338,7 @@ TEST(Resources, AreReadByTheirFileNameAfterTwoColons)
     for (const wchar_t* name : {L"::test resource.json", L"::Test Resource.JSON", L"::TEST_RESOURCE_JSON"})
     {
         std::vector<std::uint8_t> bytes{1, 2, 3};
-        EXPECT_EQ(NV::ReadFileOrResource(name, L"NVJSON", bytes), S_OK) << PathUtf8(name);
+        EXPECT_EQ(NV::ReadFileOrResource(name, L"NVJSON", bytes), S_OK) << name;
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kTestResource);
     }
 
@@ -362,7 +363,7 @@ TEST(Resources, MissingOrEmptyOnesFailAndLeaveTheOutputAlone)
     for (const auto& [name, type] : cases)
     {
         std::vector<std::uint8_t> bytes{1, 2, 3};
-        EXPECT_EQ(NV::ReadFileOrResource(name, type, bytes), E_FAIL) << PathUtf8(name);
+        EXPECT_EQ(NV::ReadFileOrResource(name, type, bytes), E_FAIL) << name;
         EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 2, 3}));
     }
     const void* data = &cases;
