@@ -15,18 +15,12 @@ LDialog::LDialog(const ControlRCPtr& parent, const String& name) : LScrollView(p
 NVRESULT LDialog::OnNotification(const NotificationDistributorRCPtr& sender,
                                  const ConstNotificationRCPtr& notification)
 {
-    OwnHandlers::Member member = nullptr;
-    if (IsCreated() && mDialogHandlers && notification &&
-        mDialogHandlers->Find(sender.Get(), notification->GetID(), member) &&
-        (this->*member)(sender, notification) != 0)
-        return S_OK;
-    return LScrollView::OnNotification(sender, notification);
+    return DispatchToOwnHandlers<LScrollView>(mDialogHandlers, sender, notification);
 }
 
 NVRESULT LDialog::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
 {
-    if (mDialogHandlers)
-        mDialogHandlers->Erase(distributor.Get(), id);
+    EraseOwnHandlers(mDialogHandlers, distributor, id);
     return LScrollView::OnDistributorGoingAway(distributor, id);
 }
 

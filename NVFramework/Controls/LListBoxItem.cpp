@@ -60,23 +60,13 @@ LListBoxItem::LListBoxItem(const ControlRCPtr& parent, const String& name) : LCo
 NVRESULT LListBoxItem::OnNotification(const NotificationDistributorRCPtr& sender,
                                       const ConstNotificationRCPtr& notification)
 {
-    OwnHandlers::Member member = nullptr;
-    if (IsCreated() && mItemHandlers && notification &&
-        mItemHandlers->Find(sender.Get(), notification->GetID(), member))
-    {
-        // The table may go while a handler runs: keep the control for the call.
-        const ControlRCPtr hold(this);
-        if ((this->*member)(sender, notification) != 0)
-            return S_OK;
-    }
-    return LControl::OnNotification(sender, notification);
+    return DispatchToOwnHandlers<LControl>(mItemHandlers, sender, notification);
 }
 
 NVRESULT LListBoxItem::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
                                               const wchar_t* id)
 {
-    if (mItemHandlers)
-        mItemHandlers->Erase(distributor.Get(), id);
+    EraseOwnHandlers(mItemHandlers, distributor, id);
     return LControl::OnDistributorGoingAway(distributor, id);
 }
 

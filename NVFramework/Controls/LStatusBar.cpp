@@ -23,19 +23,13 @@ LStatusBar::~LStatusBar() = default;
 NVRESULT LStatusBar::OnNotification(const NotificationDistributorRCPtr& sender,
                                     const ConstNotificationRCPtr& notification)
 {
-    OwnHandlers::Member member = nullptr;
-    if (IsCreated() && mStatusBarHandlers && notification &&
-        mStatusBarHandlers->Find(sender.Get(), notification->GetID(), member) &&
-        (this->*member)(sender, notification) != 0)
-        return S_OK;
-    return LControl::OnNotification(sender, notification);
+    return DispatchToOwnHandlers<LControl>(mStatusBarHandlers, sender, notification);
 }
 
 NVRESULT LStatusBar::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
                                             const wchar_t* id)
 {
-    if (mStatusBarHandlers)
-        mStatusBarHandlers->Erase(distributor.Get(), id);
+    EraseOwnHandlers(mStatusBarHandlers, distributor, id);
     return LControl::OnDistributorGoingAway(distributor, id);
 }
 
