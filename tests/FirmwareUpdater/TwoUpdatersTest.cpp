@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,10 +108,11 @@ TEST(TwoUpdatersOverJack, TheSecondNeverReachesTheDeviceWhileTheFirstHoldsIt)
         fs::create_directories(caseFolder);
         fs::permissions(caseFolder, fs::perms::all);
         LChildProcess emulator;
-        // Each chunk's acknowledgement late: the first run holds the device for some seconds,
-        // long enough for a second start of a slow (instrumented) build to meet it.
+        // Every chunk's acknowledgement is held until the test releases it, or for 4.5 s at most
+        // (inside the updater's 5 s wait for a reply): the first run holds the device until the
+        // second one has ended, however slowly a loaded machine runs an instrumented build.
         ASSERT_TRUE(emulator.Start({KRT25_EMULATOR_PATH, "--bootloader", "--updated-version", "1.2.1.6",
-                                    "--restart-ms", "200", "--fault", "C6:LateReply:0:400", "--summary"},
+                                    "--restart-ms", "200", "--fault", "C6:HeldReply:0:4500", "--summary"},
                                    (caseFolder / "emulator.log").string()));
         ASSERT_TRUE(emulator.WaitForOutput("ready", kEmulatorStartMs)) << emulator.ReadOutput();
 
@@ -151,7 +153,14 @@ TEST(TwoUpdatersOverJack, TheSecondNeverReachesTheDeviceWhileTheFirstHoldsIt)
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find("another FirmwareUpdater is running"), std::string::npos) << said;
 
-        ASSERT_TRUE(NV::Test::PollUntil([&] { return !one.IsRunning(); }, kUpdateRunMs)) << one.ReadOutput();
+        // The rest of the transfer, its acknowledgements released as they come.
+        const auto releasedToTheEnd = [&]
+        {
+            emulator.Signal(SIGUSR2);
+            NV::Platform::SleepMs(20);
+            return !one.IsRunning();
+        };
+        ASSERT_TRUE(NV::Test::PollUntil(releasedToTheEnd, kUpdateRunMs)) << one.ReadOutput();
         EXPECT_EQ(ExitCode(one.GetExitStatus()), 0) << one.ReadOutput();
         emulator.Stop();
         const std::string log = emulator.ReadOutput();
