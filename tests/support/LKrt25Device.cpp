@@ -165,8 +165,11 @@ bool LKrt25Device::WaitForLog(const std::function<bool(const std::vector<Krt25Lo
 
 bool LKrt25Device::WaitForMode(Mode mode, std::uint32_t timeoutMs) const
 {
+    // A device back from away counts once its ports are there again: a caller that then looks
+    // for the device must find it.
     std::unique_lock held(mLock);
-    return mChanged.wait_for(held, std::chrono::milliseconds(timeoutMs), [&] { return mMode == mode; });
+    return mChanged.wait_for(held, std::chrono::milliseconds(timeoutMs),
+                             [&] { return mMode == mode && (mode == Mode::Away || mPortsPresent); });
 }
 
 std::map<std::uint32_t, std::uint8_t> LKrt25Device::GetFlash() const
@@ -425,18 +428,20 @@ void LKrt25Device::Reply(const MidiBytes& message, std::optional<Krt25Fault> fau
     case Krt25FaultKind::VanishPorts:
     {
         Mode was = Mode::Normal;
+        std::uint64_t epoch = 0;
         {
             std::lock_guard held(mLock);
             was = mMode;
             mMode = Mode::Away;
-            ++mModeEpoch;
+            mPortsPresent = false;
+            epoch = ++mModeEpoch;
             mChanged.notify_all();
         }
         mTransport.SetPortsPresent(false);
         if (fault->delayMs > 0)
         {
             Schedule(fault->delayMs,
-                     [this, was]
+                     [this, was, epoch]
                      {
                          {
                              std::lock_guard held(mLock);
@@ -444,6 +449,11 @@ void LKrt25Device::Reply(const MidiBytes& message, std::optional<Krt25Fault> fau
                              mChanged.notify_all();
                          }
                          mTransport.SetPortsPresent(true);
+                         {
+                             std::lock_guard held(mLock);
+                             mPortsPresent = epoch == mModeEpoch;
+                         }
+                         mChanged.notify_all();
                      });
         }
         return;
@@ -469,17 +479,19 @@ void LKrt25Device::ReleaseHeldReplies()
 // The ports stay away for the configured restart time, or for `awayMs` when given (0: for good).
 void LKrt25Device::Restart(Mode into, std::optional<std::uint32_t> awayMs)
 {
+    std::uint64_t epoch = 0;
     {
         std::lock_guard held(mLock);
         mMode = Mode::Away;
-        ++mModeEpoch;
+        mPortsPresent = false;
+        epoch = ++mModeEpoch;
         mChanged.notify_all();
     }
     mTransport.SetPortsPresent(false);
     if (awayMs && *awayMs == 0)
         return;
     Schedule(awayMs.value_or(mConfig.restartMs),
-             [this, into]
+             [this, into, epoch]
              {
                  {
                      std::lock_guard held(mLock);
@@ -487,6 +499,11 @@ void LKrt25Device::Restart(Mode into, std::optional<std::uint32_t> awayMs)
                      mChanged.notify_all();
                  }
                  mTransport.SetPortsPresent(true);
+                 {
+                     std::lock_guard held(mLock);
+                     mPortsPresent = epoch == mModeEpoch;
+                 }
+                 mChanged.notify_all();
              });
 }
 } // namespace TestSupport
