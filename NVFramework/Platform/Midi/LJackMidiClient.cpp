@@ -769,10 +769,14 @@ void LJackMidiOutput::Close()
     // buffer, then until the period that carried the last one has ended (the device's side
     // reads it within that period) and the next one has cleared the port's buffer, which would
     // otherwise be read again. A port whose last message left a while ago waits for nothing.
+    // A loaded machine can hold the periods back for more than a second; the last message of a
+    // run (the device's restart, its request to enter the bootloader) is then waited for as long
+    // as any answer of the server, and given up only when the server would count as gone.
     const std::uint64_t written = port->written.load(std::memory_order_relaxed);
     if (written > 0)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
+        const auto limit = std::max<std::chrono::milliseconds>(kDrainLimit, client.GetAnswerLimit());
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (port->taken.load(std::memory_order_acquire) < written && !client.IsServerGone() &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(kPollStep);
@@ -780,7 +784,7 @@ void LJackMidiOutput::Close()
             WriteMidiDiagnostic("JACK output: messages to " + mEnd.portName +
                                 " did not leave before the output closed");
         const std::uint64_t carriedBy = port->carriedBy.load(std::memory_order_relaxed);
-        const auto clearedBy = std::chrono::steady_clock::now() + kDrainLimit;
+        const auto clearedBy = std::chrono::steady_clock::now() + limit;
         while (client.GetPeriods() < carriedBy + 1 && !client.IsServerGone() &&
                std::chrono::steady_clock::now() < clearedBy)
             std::this_thread::sleep_for(kPollStep);

@@ -96,6 +96,8 @@ public:
     // Set when the server shut the client down or left a request unanswered past the limit:
     // nothing passes any more, and the driver opens a new client for its next device.
     [[nodiscard]] bool IsServerGone() const;
+    // How long the client waits for any answer of the server before it counts as gone.
+    [[nodiscard]] std::chrono::milliseconds GetAnswerLimit() const { return mAnswerLimit; }
 
     // Whether the server lists a port of that full name ("client:port").
     [[nodiscard]] bool HasPort(const std::string& portName);

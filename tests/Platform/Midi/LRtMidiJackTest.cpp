@@ -237,6 +237,44 @@ TEST_F(RtMidiJack, PausesBetweenMessagesHoldOnTheWireWhenPeriodsComeLate)
     }
 }
 
+// The last message of a run is handed over just before its output closes (the device's restart,
+// its request to enter the bootloader); on a loaded machine the periods may then come more than
+// a second late. The close waits for the message rather than dropping it.
+TEST_F(RtMidiJack, AMessageHandedOverBeforeTheCloseLeavesWhenPeriodsComeLate)
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Bytes> arrived;
+    const auto peer = TestSupport::LJackFrameInput::Open("Closing Peer", "KRT25",
+                                                         [&](const Bytes& message, std::uint64_t)
+                                                         {
+                                                             std::lock_guard held(lock);
+                                                             arrived.push_back(message);
+                                                             changed.notify_all();
+                                                         });
+    ASSERT_TRUE(peer);
+    JackServerState state = JackServerState::NotRunning;
+    const std::shared_ptr<LJackMidiClient> client = LJackMidiClient::Open("Closing Client", 5000, state);
+    ASSERT_TRUE(client);
+    auto output = std::make_unique<LJackMidiOutput>(client, peer->GetPortName(), [] { return true; }, nullptr, nullptr);
+    ASSERT_EQ(output->Open(), MMSYSERR_NOERROR);
+    const auto waitFor = [&](std::size_t count)
+    {
+        std::unique_lock held(lock);
+        return changed.wait_for(held, std::chrono::seconds(10), [&] { return arrived.size() >= count; });
+    };
+    // Once a first message has arrived, the connection carries.
+    ASSERT_EQ(output->ShortMessage(0x7F3C90), MMSYSERR_NOERROR);
+    ASSERT_TRUE(waitFor(1));
+
+    LJackMidiClient::HoldOutputsForTest(2000);
+    ASSERT_EQ(output->ShortMessage(0x7F3D90), MMSYSERR_NOERROR);
+    output.reset();
+    ASSERT_TRUE(waitFor(2)) << "the message handed over before the close was dropped";
+    std::lock_guard held(lock);
+    EXPECT_EQ(arrived[1], (Bytes{0x90, 0x3D, 0x7F}));
+}
+
 // A server stopped while a device is open (SIGSTOP) answers nothing: every request of the client
 // ends within its limit, the server then counts as gone, and closing the device and the client
 // never waits for it. (The port listings come from the client's own copy of the server's graph
