@@ -17,9 +17,12 @@
 #include "Controls/LMainMenu.h"
 #include "Controls/LPanel.h"
 #include "Controls/LProgressBar.h"
+#include "Controls/LRadioButtonPanel.h"
 #include "Controls/LScrollView.h"
 #include "Controls/LScrollbar.h"
+#include "Controls/LSplitterBase.h"
 #include "Controls/LStatusBar.h"
+#include "Controls/LTabControl.h"
 #include "Controls/LToolTip.h"
 #include "Notification/LNotification.h"
 #include "ObjectBase/Exception.h"
@@ -74,7 +77,7 @@ constexpr CreateFunction kComboSlider = &Unavailable<"NV::LComboSlider">;
 constexpr CreateFunction kSlider = &Unavailable<"NV::LSlider">;
 constexpr CreateFunction kCenteredSlider = &Unavailable<"NV::LCenteredSlider">;
 constexpr CreateFunction kKnob = &Unavailable<"NV::LKnob">;
-constexpr CreateFunction kTabControl = &Unavailable<"NV::LTabControl">;
+constexpr CreateFunction kTabControl = &CreateControl<LTabControl>;
 constexpr CreateFunction kLabel = &CreateControl<LLabel>;
 constexpr CreateFunction kTextBox = &Unavailable<"NV::LTextBox">;
 constexpr CreateFunction kNumericUpDown = &Unavailable<"NV::LNumericUpDown">;
@@ -85,8 +88,8 @@ constexpr CreateFunction kComboMenu = &Unavailable<"NV::LComboMenu">;
 constexpr CreateFunction kMainMenu = &CreateControl<LMainMenu>;
 constexpr CreateFunction kFileDropper = &Unavailable<"NV::LFileDropper">;
 constexpr CreateFunction kStatusBar = &CreateControl<LStatusBar>;
-constexpr CreateFunction kSplitterH = &Unavailable<"NV::LSplitterH">;
-constexpr CreateFunction kSplitterV = &Unavailable<"NV::LSplitterV">;
+constexpr CreateFunction kSplitterH = &CreateControl<LSplitterH>;
+constexpr CreateFunction kSplitterV = &CreateControl<LSplitterV>;
 constexpr CreateFunction kLevelMeter = &Unavailable<"NV::LLevelMeter">;
 constexpr CreateFunction kProgressBar = &CreateControl<LProgressBar>;
 constexpr CreateFunction kTreeView = &Unavailable<"NV::LTreeView">;
@@ -94,7 +97,7 @@ constexpr CreateFunction kTreeViewItem = &Unavailable<"NV::LTreeViewItem">;
 constexpr CreateFunction kDropper = &Unavailable<"NV::LDropper">;
 constexpr CreateFunction kScrollView = &CreateControl<LScrollView>;
 constexpr CreateFunction kDialog = &CreateControl<LDialog>;
-constexpr CreateFunction kRadioButtonPanel = &Unavailable<"NV::LRadioButtonPanel">;
+constexpr CreateFunction kRadioButtonPanel = &CreateControl<LRadioButtonPanel>;
 constexpr CreateFunction kGraph = &Unavailable<"NV::LGraph">;
 constexpr CreateFunction kMultiStateButton = &Unavailable<"NV::LMultiStateButton">;
 constexpr CreateFunction kAppEditDlg = &Unavailable<"NV::LAppEditDlg">;
