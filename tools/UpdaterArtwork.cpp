@@ -661,6 +661,73 @@ std::vector<std::uint8_t> DemoToolTip()
     return canvas.Png();
 }
 
+// --- The arranging panels' demos: radio buttons and splitter bars ----------------------------
+
+// Radio buttons, 16 x 16 each, side by side: off, off hover, off focused, off disabled, then the
+// same when on. A round field like the check box's, with the updater's teal dot when on and the
+// buttons' amber ring when focused.
+std::vector<std::uint8_t> DemoRadio()
+{
+    DemoCanvas canvas(128, 16);
+    Graphics& g = *canvas.graphics;
+    for (int i = 0; i < 8; ++i)
+    {
+        const float x = 16.0f * static_cast<float>(i);
+        const bool on = i >= 4;
+        const int state = i % 4;
+        const bool disabled = state == 3;
+        if (state == 2)
+            FillRoundedRing(g, x + 0.25f, 0.25f, 15.5f, 15.5f, 7.75f, 1.5f, WithAlpha(kAccent, 0.95));
+        const Argb border = disabled ? kDisabledBorder : (on ? kTealBorder : (state == 1 ? kLightHoverBorder : kLightBorder));
+        FillRoundedRect(g, x + 2, 2, 12, 12, 6, border);
+        if (disabled)
+            FillRoundedRect(g, x + 3, 3, 10, 10, 5, kDisabledTop);
+        else
+            FillRoundedRectVertical(g, x + 3, 3, 10, 10, 5, 0xFFF1F5F7, kCard);
+        if (on)
+            FillRoundedRectVertical(g, x + 5, 5, 6, 6, 3, disabled ? kDisabledBorder : (state == 1 ? kTealHoverTop : kTealTop),
+                                    disabled ? kDisabledBorder : (state == 1 ? kTealHoverBottom : kTealBottom));
+    }
+    return canvas.Png();
+}
+
+// Splitter bars, 8 pixels thick, in five states side by side 24 apart: normal, hover, dragged,
+// focused and disabled. Each state has the grip of a vertical bar (x, 0, 8, 24), the grip of a
+// horizontal bar (x, 24, 24, 8), both dots on clear, and the bar's background (x + 8, 0, 8, 8),
+// which stretches under the grip. At
+// rest the bar is the page between two cards with a dotted grip; under the pointer it tints
+// teal, and dragged it is the updater's teal with white dots.
+std::vector<std::uint8_t> DemoSplitter()
+{
+    DemoCanvas canvas(120, 32);
+    Graphics& g = *canvas.graphics;
+    struct State
+    {
+        Argb background;
+        Argb dots;
+    };
+    // A bar at rest is all but clear: clear pixels would let the pointer through to the page.
+    const Argb rest = WithAlpha(kInk, 0.03);
+    const State states[] = {{rest, 0xFF9AA7B1},
+                            {WithAlpha(kTealTop, 0.18), kTealBottom},
+                            {kTealBottom, 0xFFFFFFFF},
+                            {rest, kAccent},
+                            {rest, kDisabledBorder}};
+    for (int i = 0; i < 5; ++i)
+    {
+        const float x = 24.0f * static_cast<float>(i);
+        const State& state = states[i];
+        FillRoundedRect(g, x + 8, 0, 8, 8, 0, state.background);
+        for (int d = 0; d < 3; ++d)
+        {
+            const float along = 6.5f + 4.5f * static_cast<float>(d);
+            FillRoundedRect(g, x + 2.5f, along, 3, 3, 1.5f, state.dots);
+            FillRoundedRect(g, x + along, 26.5f, 3, 3, 1.5f, state.dots);
+        }
+    }
+    return canvas.Png();
+}
+
 // Adds a "HotSpot" text chunk holding "x y" right after the header chunk of a PNG image.
 std::vector<std::uint8_t> WithHotSpot(std::vector<std::uint8_t> png, int x, int y)
 {
@@ -731,6 +798,8 @@ int main(int argc, char** argv)
             Write(images / "DemoFocusRing.png", DemoFocusRing());
             Write(images / "DemoScrollBar.png", DemoScrollBar());
             Write(images / "DemoToolTip.png", DemoToolTip());
+            Write(images / "DemoRadio.png", DemoRadio());
+            Write(images / "DemoSplitter.png", DemoSplitter());
             return 0;
         }
         Write(out / "GDIPLUS" / "UpdaterBackground.png", Background());
