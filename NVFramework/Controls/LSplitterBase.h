@@ -47,9 +47,6 @@ public:
     std::int32_t GetOrientation() const { return mOrientation; }
     // The axis the bar moves along: 0 x (vertical bar), 1 y (horizontal bar).
     std::int32_t GetAxis() const { return mOrientation == 0 ? 1 : 0; }
-    // The limits of the last drag, in the drag's terms (the bar's position offset).
-    double GetLowerLimit() const { return mLowerLimit; }
-    double GetUpperLimit() const { return mUpperLimit; }
 
     // No limit: the largest coordinate a drag may reach.
     static constexpr double kNoUpperLimit = 4503599627370496.0;
