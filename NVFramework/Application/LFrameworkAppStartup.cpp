@@ -10,7 +10,11 @@
 #include "Application/LFrameworkApp.h"
 #include "ControlBase/LControlFactory.h"
 #include "Controls/LButton.h"
+#include "Controls/LCenteredSlider.h"
+#include "Controls/LComboSlider.h"
+#include "Controls/LComboView.h"
 #include "Controls/LDialog.h"
+#include "Controls/LKnob.h"
 #include "Controls/LLabel.h"
 #include "Controls/LListBox.h"
 #include "Controls/LListBoxItem.h"
@@ -20,6 +24,7 @@
 #include "Controls/LRadioButtonPanel.h"
 #include "Controls/LScrollView.h"
 #include "Controls/LScrollbar.h"
+#include "Controls/LSlider.h"
 #include "Controls/LSplitterBase.h"
 #include "Controls/LStatusBar.h"
 #include "Controls/LTabControl.h"
@@ -71,12 +76,12 @@ constexpr CreateFunction kMultiColumnListBox = &Unavailable<"NV::LMultiColumnLis
 constexpr CreateFunction kScrollbar = &CreateControl<LScrollbar>;
 constexpr CreateFunction kPanel = &CreateControl<LPanel>;
 constexpr CreateFunction kComboBox = &Unavailable<"NV::LComboBox">;
-constexpr CreateFunction kComboView = &Unavailable<"NV::LComboView">;
+constexpr CreateFunction kComboView = &CreateControl<LComboView>;
 constexpr CreateFunction kCheckedComboBox = &Unavailable<"NV::LCheckedComboBox">;
-constexpr CreateFunction kComboSlider = &Unavailable<"NV::LComboSlider">;
-constexpr CreateFunction kSlider = &Unavailable<"NV::LSlider">;
-constexpr CreateFunction kCenteredSlider = &Unavailable<"NV::LCenteredSlider">;
-constexpr CreateFunction kKnob = &Unavailable<"NV::LKnob">;
+constexpr CreateFunction kComboSlider = &CreateControl<LComboSlider>;
+constexpr CreateFunction kSlider = &CreateControl<LSlider>;
+constexpr CreateFunction kCenteredSlider = &CreateControl<LCenteredSlider>;
+constexpr CreateFunction kKnob = &CreateControl<LKnob>;
 constexpr CreateFunction kTabControl = &CreateControl<LTabControl>;
 constexpr CreateFunction kLabel = &CreateControl<LLabel>;
 constexpr CreateFunction kTextBox = &Unavailable<"NV::LTextBox">;

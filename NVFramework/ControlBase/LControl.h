@@ -521,6 +521,9 @@ public:
     double NormalizedToValue(double normalized) const;
     // A value of the range (clamped into it) as a normalised one: 0 for an empty range.
     double ValueToNormalized(double value) const;
+    // Sets a value of the range through the control's own SetValue (a control may defer or
+    // refuse it) and answers the stored value, in the range.
+    double SetValueAndRead(double value);
 
     // --- Pointer -------------------------------------------------------------------------------
     // Pixels the pointer must move before a press becomes a drag (0: at once). E_INVALIDARG,

@@ -172,6 +172,13 @@ double LControl::SetValue(double value)
     return mValue;
 }
 
+double LControl::SetValueAndRead(double value)
+{
+    const ControlRCPtr hold(this);
+    SetValue(ValueToNormalized(value));
+    return NormalizedToValue(mValue);
+}
+
 NVRESULT LControl::SetRange(double minimum, double maximum, std::int32_t scaleType)
 {
     const bool accepted = scaleType == 0 || (scaleType == 1 && minimum > 0.0 && maximum > 0.0);
