@@ -725,6 +725,142 @@ std::vector<std::uint8_t> DemoSplitter()
             FillRoundedRect(g, x + along, 26.5f, 3, 3, 1.5f, state.dots);
         }
     }
+// A straight stroke with round ends from (x1, y1) to (x2, y2), of the radius: the slanted groove.
+void FillCapsule(Graphics& g, float x1, float y1, float x2, float y2, float radius, Argb colour)
+{
+    const double angle = std::atan2(y2 - y1, x2 - x1);
+    std::vector<PointF> points;
+    constexpr int kSteps = 16;
+    for (int end = 0; end < 2; ++end)
+    {
+        const float cx = end == 0 ? x2 : x1;
+        const float cy = end == 0 ? y2 : y1;
+        const double from = angle - std::numbers::pi / 2 + end * std::numbers::pi;
+        for (int i = 0; i <= kSteps; ++i)
+        {
+            const double a = from + std::numbers::pi * i / kSteps;
+            points.push_back({cx + radius * static_cast<float>(std::cos(a)), cy + radius * static_cast<float>(std::sin(a))});
+        }
+    }
+    GraphicsPath path;
+    Check(path.AddPolygon(points.data(), static_cast<std::int32_t>(points.size())), "adding a stroke");
+    FillSolid(g, path, colour);
+}
+
+// A band between two radii around (cx, cy) from one angle to another, in degrees clockwise from
+// straight up: the knob's scale and its value.
+void FillArc(Graphics& g, float cx, float cy, float inner, float outer, double from, double to, Argb colour)
+{
+    if (to - from < 0.5)
+        return;
+    std::vector<PointF> points;
+    const int steps = std::max(2, static_cast<int>((to - from) / 4));
+    const auto at = [&](float radius, double degrees)
+    {
+        const double a = degrees * std::numbers::pi / 180.0;
+        return PointF{cx + radius * static_cast<float>(std::sin(a)), cy - radius * static_cast<float>(std::cos(a))};
+    };
+    for (int i = 0; i <= steps; ++i)
+        points.push_back(at(outer, from + (to - from) * i / steps));
+    for (int i = steps; i >= 0; --i)
+        points.push_back(at(inner, from + (to - from) * i / steps));
+    GraphicsPath path;
+    Check(path.AddPolygon(points.data(), static_cast<std::int32_t>(points.size())), "adding an arc");
+    FillSolid(g, path, colour);
+}
+
+// A horizontal fade over a rounded band: the centred slider's range on each side of its thumb.
+void FillHorizontal(Graphics& g, float x, float y, float w, float h, float r, Argb left, Argb right)
+{
+    GraphicsPath path;
+    AddRoundedRect(path, x, y, w, h, r);
+    std::unique_ptr<LinearGradientBrush> brush;
+    Check(LinearGradientBrush::Create({x, 0}, {x + w, 0}, left, right, brush), "making a gradient");
+    brush->SetWrapMode(WrapMode::TileFlipXY);
+    Check(g.FillPath(*brush, path), "filling");
+}
+
+// The sliders, 140 x 140:
+//   (0, 0, 48, 8)    the flat groove: ends of 8 and a middle that stretches
+//   (48, 0, 8, 48)   the upright groove, ends of 8
+//   (56, 0, 40, 8)   the centred slider's range below its thumb, fading in toward the thumb;
+//   (56, 8, 40, 8)   the range above it, fading out
+//   (20 i, 56, 20, 20)  the thumb in the button's order: normal, hover, pressed, focused, focused
+//                    hover, focused pressed, disabled
+//   (0, 80, 120, 60) the slanted groove, from (10, 50) to (110, 10) of its rectangle
+void DemoGroove(Graphics& g, float x, float y, float w, float h)
+{
+    const float r = std::min(w, h) / 2;
+    FillRoundedRect(g, x, y, w, h, r, kTrackBorder);
+    FillRoundedRectVertical(g, x + 1, y + 1, w - 2, h - 2, r - 1, kTrackShade, kTrack);
+}
+
+std::vector<std::uint8_t> DemoSlider()
+{
+    DemoCanvas canvas(140, 140);
+    Graphics& g = *canvas.graphics;
+    DemoGroove(g, 0, 1, 48, 6);
+    DemoGroove(g, 49, 0, 6, 48);
+    FillHorizontal(g, 56, 1, 40, 6, 3, WithAlpha(kFillBottom, 0.0), WithAlpha(kFillBottom, 0.85));
+    FillHorizontal(g, 56, 9, 40, 6, 3, WithAlpha(kFillBottom, 0.85), WithAlpha(kFillBottom, 0.0));
+    struct Thumb
+    {
+        Argb top;
+        Argb bottom;
+        Argb border;
+        bool focused;
+        bool enabled;
+        bool pressed;
+    };
+    const Thumb thumbs[] = {{kTealTop, kTealBottom, kTealBorder, false, true, false},
+                            {kTealHoverTop, kTealHoverBottom, kTealBorder, false, true, false},
+                            {kTealPressedTop, kTealPressedBottom, kTealBorder, false, true, true},
+                            {kTealTop, kTealBottom, kTealBorder, true, true, false},
+                            {kTealHoverTop, kTealHoverBottom, kTealBorder, true, true, false},
+                            {kTealPressedTop, kTealPressedBottom, kTealBorder, true, true, true},
+                            {kDisabledTop, kDisabledBottom, kDisabledBorder, false, false, false}};
+    for (int i = 0; i < 7; ++i)
+    {
+        const Thumb& t = thumbs[i];
+        const float x = 20.0f * static_cast<float>(i);
+        constexpr float y = 56;
+        if (t.focused)
+            FillRoundedRect(g, x, y, 20, 20, 10, WithAlpha(kAccent, 0.95));
+        if (t.enabled)
+            Shadow(g, x + 3, y + (t.pressed ? 3.5f : 4), 14, 14, 7, 2, 0xFF0A2F3C, t.pressed ? 0.14 : 0.24);
+        FillRoundedRect(g, x + 3, y + 3, 14, 14, 7, t.border);
+        FillRoundedRectVertical(g, x + 4, y + 4, 12, 12, 6, t.top, t.bottom);
+        FillRoundedRect(g, x + 8, y + 8, 4, 4, 2, WithAlpha(0xFFFFFFFF, t.enabled ? 0.9 : 0.7));
+    }
+    FillCapsule(g, 10, 50 + 80, 110, 10 + 80, 3, kTrackBorder);
+    FillCapsule(g, 10, 50 + 80, 110, 10 + 80, 2, kTrack);
+    return canvas.Png();
+}
+
+// The knob, 48 x 48 a frame: 64 frames in rows of eight, the value growing from 0 to 1 along a
+// scale of 270 degrees clockwise from 225 (lower left) over the top to 135 (lower right); then,
+// in the row below, the focus overlay (the amber ring) at (0, 384) and the disabled overlay (a
+// wash of the page) at (48, 384).
+std::vector<std::uint8_t> DemoKnob()
+{
+    DemoCanvas canvas(384, 432);
+    Graphics& g = *canvas.graphics;
+    constexpr float kCentre = 24;
+    for (int frame = 0; frame < 64; ++frame)
+    {
+        const float x = 48.0f * static_cast<float>(frame % 8);
+        const float y = 48.0f * static_cast<float>(frame / 8);
+        const double value = frame / 63.0;
+        const double angle = 225.0 + 270.0 * value;
+        FillArc(g, x + kCentre, y + kCentre, 18, 21, 225, 495, kTrack);
+        FillArc(g, x + kCentre, y + kCentre, 18, 21, 225, angle, kFillBottom);
+        Shadow(g, x + 10, y + 11, 28, 28, 14, 3, 0xFF0A2F3C, 0.22);
+        FillRoundedRect(g, x + 10, y + 10, 28, 28, 14, kLightBorder);
+        FillRoundedRectVertical(g, x + 11, y + 11, 26, 26, 13, kLightTop, kLightBottom);
+        FillArc(g, x + kCentre, y + kCentre, 3, 11, angle - 12, angle + 12, kTealBottom);
+    }
+    FillRoundedRing(g, 1, 385, 46, 46, 23, 2, WithAlpha(kAccent, 0.95));
+    FillRoundedRect(g, 48, 384, 48, 48, 24, WithAlpha(kPageTop, 0.6));
     return canvas.Png();
 }
 
@@ -800,6 +936,8 @@ int main(int argc, char** argv)
             Write(images / "DemoToolTip.png", DemoToolTip());
             Write(images / "DemoRadio.png", DemoRadio());
             Write(images / "DemoSplitter.png", DemoSplitter());
+            Write(images / "DemoSlider.png", DemoSlider());
+            Write(images / "DemoKnob.png", DemoKnob());
             return 0;
         }
         Write(out / "GDIPLUS" / "UpdaterBackground.png", Background());
