@@ -28,7 +28,7 @@ namespace Json = ControlTesting::Json;
 using Log = std::vector<std::wstring>;
 using String = NV::StringT<wchar_t, char>;
 
-const std::string kElements = R"(
+const std::string kTabElements = R"(
     "colorizers": [{"name": "Grey", "type": "solid", "color": "#808080FF"}],
     "parts": [{"name": "Fill", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Grey"}],
     "looks": [{"name": "L", "clientPart": {"name": "Fill", "offsetLeft": 0, "offsetTop": 0,
@@ -59,7 +59,7 @@ std::string Page(const char* name)
 // The skin "Tabs" of a tab control with the holders given; the page holds one focusable field.
 std::string Skin(const std::string& holders)
 {
-    return "{" + kElements + R"(, "controls": [
+    return "{" + kTabElements + R"(, "controls": [
         {"class": "Framework.TabControl", "skin": "Tabs", "lookList": ["L"], "subControls": [)" +
            holders + R"(]},
         {"class": "Framework.Panel", "skin": "Buttons", "lookList": ["L"], "subControls": [)" +
