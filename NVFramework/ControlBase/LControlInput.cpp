@@ -124,9 +124,13 @@ NVRESULT LControl::OnMouseDown(const RCPtr<LMouseButtonParam>& button)
         OnRButtonDown(button);
         break;
     }
+    const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef();
+    const ControlRCPtr captureBefore = rootWindow ? rootWindow->GetCaptureControl() : ControlRCPtr();
     PostNotificationNamed(NID_MOUSE_DOWN, button);
-    // A handler may have taken the capture already.
-    if (!mCapture)
+    // A handler may have taken the capture already, for this control or for another one it
+    // handed the press to (a list box's row whose item scrolled into another row).
+    const ControlRCPtr captureAfter = rootWindow ? rootWindow->GetCaptureControl() : ControlRCPtr();
+    if (!mCapture && (!captureAfter || captureAfter == captureBefore))
         BeginMouseCapture(button->button, button->x, button->y);
     return S_OK;
 }
