@@ -10,6 +10,7 @@
 #include "Notification/LNotificationCenterManager.h"
 #include "ObjectBase/Exception.h"
 #include "Platform/Shell/Clipboard.h"
+#include "Platform/Shell/NativeWindow.h"
 #include "Platform/UserInterfaceThread.h"
 #include "Renderer/LFont.h"
 #include "Renderer/LRenderer.h"
@@ -91,6 +92,14 @@ public:
         const LWaitCursor waitCursor(caption);
         if (work)
             work();
+    }
+    void SetCursorPosition(IRootWindow* rootWindow, const PointT<std::int32_t>& point) override
+    {
+        const auto* window = dynamic_cast<LRootWindow*>(rootWindow);
+        IWindowOSServices* os = window != nullptr ? window->GetOSServices() : nullptr;
+        PointT<std::int32_t> screen;
+        if (os != nullptr && os->ClientToScreen(screen, point) >= 0)
+            Platform::NativeWindow::WarpGlobalPointer(screen.x, screen.y);
     }
 
 private:

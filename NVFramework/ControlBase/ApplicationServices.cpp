@@ -90,6 +90,8 @@ void LApplicationServices::RunWithWaitCursor(const StringT<wchar_t, char>&, cons
         work();
 }
 
+void LApplicationServices::SetCursorPosition(IRootWindow*, const PointT<std::int32_t>&) {}
+
 LApplicationServices* SetApplicationServices(LApplicationServices* services)
 {
     LApplicationServices* const previous = gServices;

@@ -70,6 +70,9 @@ public:
     // afterwards (a wait the user is to see, such as loading a long choice list). Without a
     // shell the work just runs.
     virtual void RunWithWaitCursor(const StringT<wchar_t, char>& caption, const std::function<void()>& work);
+    // Moves the pointer to a point of the root window's client area (its place on the screen is
+    // the window's origin plus the point). Nothing without a shell.
+    virtual void SetCursorPosition(IRootWindow* rootWindow, const PointT<std::int32_t>& point);
 
 private:
     std::uint32_t mLastMs = 0;

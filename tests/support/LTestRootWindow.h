@@ -20,7 +20,7 @@
 // calls, the control factory the test sets, cursors named by the test (LoadCursorByName answers
 // a distinct handle per name and records the names), the root windows a test makes active and
 // the application's global hot keys, which the test fills and whose commands globalHotKeyPosts
-// records, and the captions of the work run under the wait cursor.
+// records, the captions of the work run under the wait cursor, and the pointer moves asked of it.
 // CApplicationServicesScope installs it for the life of a scope.
 //
 // Controls react to notifications only once created (LControl::SetCreated); test controls are
@@ -96,6 +96,11 @@ public:
             work();
         --waitCursorDepth;
     }
+    // Records where the pointer was moved, in the root window's client coordinates.
+    void SetCursorPosition(NV::IRootWindow* rootWindow, const NV::PointT<std::int32_t>& point) override
+    {
+        cursorMoves.push_back({rootWindow, point});
+    }
     NV::CursorHandle LoadCursorByName(const wchar_t* name) override
     {
         const std::wstring text = name != nullptr ? name : L"";
@@ -131,6 +136,12 @@ public:
     NV::IRootWindow* firstRootWindow = nullptr;
     NV::RectT<std::int32_t> virtualScreen{0, 0, 1920, 1080};
     std::vector<std::wstring> loadedCursors;
+    struct CursorMove
+    {
+        NV::IRootWindow* rootWindow;
+        NV::PointT<std::int32_t> point;
+    };
+    std::vector<CursorMove> cursorMoves;
     // The captions of the waits run under the wait cursor, and how many are running now.
     std::vector<std::wstring> waitCursorCaptions;
     std::int32_t waitCursorDepth = 0;

@@ -488,6 +488,12 @@ void NativeWindow::GetGlobalPointer(std::int32_t& x, std::int32_t& y, std::uint3
               ((state & SDL_BUTTON_RMASK) != 0 ? 4u : 0u);
 }
 
+void NativeWindow::WarpGlobalPointer(std::int32_t x, std::int32_t y)
+{
+    if (gVideoStarts > 0)
+        SDL_WarpMouseGlobal(x, y);
+}
+
 bool NativeWindow::GetKeyState(std::int32_t virtualKey, bool& down, bool& toggled)
 {
     down = false;

@@ -116,6 +116,8 @@ public:
     static bool SetPointerShape(PointerShape shape);
     // The pointer on the screen and the buttons held (1 left, 2 middle, 4 right).
     static void GetGlobalPointer(std::int32_t& x, std::int32_t& y, std::uint32_t& buttons);
+    // Moves the pointer to a point of the screen; nothing before the display starts.
+    static void WarpGlobalPointer(std::int32_t x, std::int32_t y);
     // Whether a virtual key (mouse buttons 1, 2 and 4 included) is down now, and for Caps Lock,
     // Num Lock and Scroll Lock whether it is on. False (both false) before the display starts.
     static bool GetKeyState(std::int32_t virtualKey, bool& down, bool& toggled);
