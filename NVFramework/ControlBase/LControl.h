@@ -689,6 +689,8 @@ public:
     // The control whose tool tip shows for this one: itself, or, when its own text is empty and
     // it uses its parent's tool tip, the parent's source.
     ControlRCPtr GetToolTipSource();
+    // A control without a tool-tip text of its own shows its parent's.
+    void SetUsesParentToolTip(bool uses) { mUsesParentToolTip = uses; }
     const RCPtr<LFont>& FontRef() const { return mFont; }
 
     // The message of a handler-less "NID_IDLE" dispatch and the error texts use these.

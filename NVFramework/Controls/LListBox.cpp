@@ -100,6 +100,7 @@ NVRESULT LListBox::Initialize()
         return result;
     // The content extent is the items', which the list box keeps itself, not the children's.
     SetScrollParameters(0, 0, 0);
+    InitializeRows();
     return result;
 }
 
@@ -317,8 +318,9 @@ NVRESULT LListBox::SetItemHidden(std::uint32_t index, bool hidden)
     if (record.hidden == hidden)
         return 1;
     record.hidden = hidden;
-    // A hidden item takes no room in the content.
+    // A hidden item takes no room in the content and no row.
     UpdateClientExtent();
+    BindItemControls(index);
     if (hidden)
     {
         UnselectItem(index);
@@ -836,152 +838,5 @@ NVRESULT LListBox::OnItemEdited(const NotificationDistributorRCPtr& sender,
     }
     PostNotificationNamed(NID_ITEM_EDITED, RCPtr<LRefCountedObject>(MakeRC<LHolder<int>>(index)));
     return 1;
-}
-
-// --- Rows, view and sizes -------------------------------------------------------------------------
-
-NVRESULT LListBox::ConfigureFromTemplate(const ControlRCPtr&)
-{
-    return E_NOTIMPL;
-}
-
-NVRESULT LListBox::CreateItemControl()
-{
-    return 1;
-}
-
-std::int32_t LListBox::IndexOfItemControl(const ControlRCPtr&)
-{
-    return -1;
-}
-
-NVRESULT LListBox::RefreshItem(std::uint32_t, std::int32_t& row)
-{
-    row = -1;
-    return 1;
-}
-
-std::int32_t LListBox::RowOfItem(std::uint32_t)
-{
-    return -1;
-}
-
-std::int32_t LListBox::GetItemWidth(std::uint32_t)
-{
-    return 0;
-}
-
-NVRESULT LListBox::EnsureItemControls()
-{
-    return 1;
-}
-
-NVRESULT LListBox::BindItemControls(std::uint32_t)
-{
-    return 1;
-}
-
-NVRESULT LListBox::EnsureItemVisible(std::uint32_t index)
-{
-    if (!IsValidIndex(index))
-        return E_INVALIDARG;
-    const std::uint32_t count = GetItemCount();
-    while (index > 0 && GetItemRecord(index).hidden)
-        --index;
-    while (index + 1 < count && GetItemRecord(index).hidden)
-        ++index;
-    // Without rows there is nothing to scroll.
-    return 1;
-}
-
-NVRESULT LListBox::SetHoverSelect(bool hoverSelect)
-{
-    for (std::size_t row = mRowChildIndices.size(); row-- > 0;)
-    {
-        if (mRowChildIndices[row] >= mChildren.Count())
-            continue;
-        const ControlRCPtr child = mChildren.GetAt(mRowChildIndices[row], kInsertionOrder);
-        if (auto* item = dynamic_cast<LListBoxItem*>(child.Get()))
-            item->mHoverSelect = hoverSelect;
-    }
-    mHoverSelect = hoverSelect;
-    return S_OK;
-}
-
-bool LListBox::TemplateExpandsHorizontally() const
-{
-    if (!mTemplateDescriptor)
-        return false;
-    const RCPtr<LFontDescriptor>& font = mTemplateDescriptor->GetFont();
-    return font && font->GetXOverflow() == LFontDescriptor::kExpand;
-}
-
-NVRESULT LListBox::UpdateClientExtent()
-{
-    if (mBulkUpdate)
-        return 1;
-    const RCPtr<LLayoutDescriptor> templateLayout =
-        mTemplateDescriptor ? mTemplateDescriptor->GetLayout() : RCPtr<LLayoutDescriptor>();
-    const bool widthFromItems =
-        !mTemplateDescriptor || (templateLayout && templateLayout->xSize.kind == ReferenceKind::Self);
-    const double width = widthFromItems ? static_cast<double>(mMaxItemWidth) : 0.0;
-    return SetClientExtent(width, static_cast<double>(GetContentHeight())) == S_OK ? S_OK : 1;
-}
-
-NVRESULT LListBox::UpdateMaxItemWidth()
-{
-    if (mBulkUpdate)
-        return 1;
-    std::int32_t widest = 0;
-    const std::uint32_t count = GetItemCount();
-    for (std::uint32_t i = 0; i < count; ++i)
-        widest = std::max(widest, GetItemWidth(i));
-    return GrowMaxItemWidth(widest);
-}
-
-NVRESULT LListBox::GrowMaxItemWidth(std::int32_t width)
-{
-    if (mBulkUpdate || width == mMaxItemWidth)
-        return 1;
-    mMaxItemWidth = width;
-    UpdateClientExtent();
-    if (TemplateExpandsHorizontally())
-        SetWidthFromContent(RoundToInt32(GetScrollBarThickness().width) + width);
-    return S_OK;
-}
-
-NVRESULT LListBox::SetWidthFromContent(std::int32_t width)
-{
-    PositionPlacement position;
-    PlacementReference size;
-    const NVRESULT got = GetPlacement(0, position, size);
-    if (got < 0)
-        return got;
-    const double frame = mWidth - GetLookRect(-1).width;
-    size.kind = ReferenceKind::Self;
-    size.referenceName = String();
-    size.relOffset = 0.0f;
-    size.absOffset = static_cast<double>(RoundToInt32(frame + width));
-    return SetPlacement(0, position, size);
-}
-
-NVRESULT LListBox::SetHeightFromContent(std::int32_t height)
-{
-    if (mBulkUpdate)
-        return 1;
-    PositionPlacement position;
-    PlacementReference size;
-    const NVRESULT got = GetPlacement(1, position, size);
-    if (got < 0)
-        return got;
-    LControl* top = GetTopLevelControl();
-    const std::int32_t topHeight = top != nullptr ? TruncToInt32(top->GetRect().height) : 0;
-    const std::int32_t limit = std::max(mRowHeight, topHeight);
-    const double frame = mHeight - GetLookRect(-1).height;
-    size.kind = ReferenceKind::Self;
-    size.referenceName = String();
-    size.relOffset = 0.0f;
-    size.absOffset = static_cast<double>(RoundToInt32(std::min(height, limit) + frame));
-    return SetPlacement(1, position, size);
 }
 } // namespace NV

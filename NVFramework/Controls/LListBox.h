@@ -86,8 +86,30 @@ public:
     // and End to both; Enter activates the current item. 0 for these, with or without effect;
     // 1 for every other key, and for these with Ctrl or Alt.
     NVRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
-    // The scroll view's, then the handler table; the list box sets its content extent itself.
+    // The scroll view's, then the handler table and the rows: cloned from the skin's
+    // "templateItem" (whose items come from the list box's string table), or the skin's own
+    // "item1", "item2", ... (whose texts are the items). The list box sets its content extent
+    // itself and scrolls in whole rows.
     NVRESULT Initialize() override;
+    // The scroll hook: a vertical move binds the rows to the items from the new top item on.
+    void SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin, const PointT<double>& newOrigin) override;
+    // The client area, or a child, changed: rows are cloned until they cover the view.
+    void CheckClientAreaChange() override;
+    void AddChildToDirtyRegion(const ControlRCPtr& child) override;
+    // A removed row leaves the row list.
+    void OnChildRemoved(const ControlRCPtr& child, std::int32_t formerIndex) override;
+    // The vertical bar came or went: a list that grows with its items keeps room for it.
+    void OnScrollBarShownChange(std::int32_t axis) override;
+    // The skin applied anew: the rows stay and are bound again, and a template in the new skin
+    // is measured for the rows cloned from now on.
+    NVRESULT CreateFromDescriptor(const RCPtr<LControlDescriptor>& descriptor) override;
+    // Of the new skin's children only a "templateItem" is made (and measured, then detached);
+    // every other new child is refused (E_FAIL). Existing children are applied anew.
+    NVRESULT CreateInParent(ControlRCPtr& child, const RCPtr<LControlDescriptor>& descriptor) override;
+    // Hover-select mode: a drag over the rows selects the item under the pointer.
+    void MoveHook(const RCPtr<LPointWithModifiersParam>& point) override;
+    // Hover-select mode: a release over an item activates it.
+    void OnLButtonUp(const RCPtr<LMouseButtonParam>& button) override;
 
     // --- The list box's own operations, in their order -----------------------------------------
     // 1: the number of records.
@@ -107,7 +129,8 @@ public:
     virtual NVRESULT RemoveAllItems();
     // 8: SortRange over every item succeeded.
     virtual bool SortItems();
-    // 9: measures a template row: E_NOTIMPL, the list box builds no rows from templates yet.
+    // 9: measures the template row (or the first fixed row) for the row height and the width
+    // the item texts add to. 0.
     virtual NVRESULT ConfigureFromTemplate(const ControlRCPtr& templateRow);
     // 10: called before every selection notification, in hover-select mode too.
     virtual void OnSelectionChanged();
@@ -188,6 +211,17 @@ public:
     std::int32_t GetSelectedCount() const { return mSelectedCount; }
 
     // --- Rows, view and sizes ------------------------------------------------------------------
+    // The row control; none when there is no such row.
+    RCPtr<LListBoxItem> GetItemControl(std::uint32_t row) const;
+    std::uint32_t GetRowCount() const { return static_cast<std::uint32_t>(mRowChildIndices.size()); }
+    // The rectangle of the item's row in content coordinates; all 0 when it has none.
+    RectT<double> GetItemRect(std::uint32_t index);
+    // The item's row shown hot (as under the pointer): 1 without a row, else 0.
+    NVRESULT SetItemHot(std::uint32_t index, bool hot);
+    // The look of the item's row: 1 without a row or such a look, else the row's answer.
+    NVRESULT SetItemLook(std::uint32_t index, std::uint32_t look);
+    // The item under a point of the list box's coordinates; -1 when none.
+    std::int32_t HitTestItem(const PointT<double>& point);
     // Scrolls the view so that the item (or the nearest shown one) shows: E_INVALIDARG out of
     // range, 1 when there is no row or no shown item, else 0.
     NVRESULT EnsureItemVisible(std::uint32_t index);
@@ -213,12 +247,30 @@ public:
     std::int32_t GetRowHeight() const { return mRowHeight; }
     std::int32_t GetMaxItemWidth() const { return mMaxItemWidth; }
     std::int32_t GetTopIndex() const { return mTopIndex; }
+    // Heights snap to whole rows plus the frame, at least one row. SetPlacement's answer, 1 when
+    // the height placement has no value.
+    NVRESULT FitHeightToItems();
 
     // The rows' "NID_ITEM_EDITED": the committed text becomes the item's (a combo box's choice
     // list keeps the list and takes the text as its current one), and the list box posts
     // "NID_ITEM_EDITED" with the item index. 1.
     NVRESULT OnItemEdited(const NotificationDistributorRCPtr& sender,
                           const ConstNotificationRCPtr& notification);
+    // The rows' presses: the left button selects the row's item, the right one posts
+    // "NID_ITEM_RIGHT_CLICK" with its index; nothing in hover-select mode. 0, so that the row
+    // goes on with the press.
+    NVRESULT OnItemMouseDown(const NotificationDistributorRCPtr& sender,
+                             const ConstNotificationRCPtr& notification);
+    // Nothing while multiple selection is off, which is always. 0.
+    NVRESULT OnItemMouseUp(const NotificationDistributorRCPtr& sender,
+                           const ConstNotificationRCPtr& notification);
+    // A row's left-drag and hover changes, passed on as "NID_ITEM_LEFT_DRAG_CONDITION_CHANGE" and
+    // "NID_ITEM_HOVER_CONDITION_CHANGE" with an LItemConditionsParam; in hover-select mode the
+    // pointer coming over a row selects its item. 0.
+    NVRESULT OnItemDragChange(const NotificationDistributorRCPtr& sender,
+                              const ConstNotificationRCPtr& notification);
+    NVRESULT OnItemHoverChange(const NotificationDistributorRCPtr& sender,
+                               const ConstNotificationRCPtr& notification);
 
 protected:
     using OwnHandlers = LNotificationHandler<LListBox>;
@@ -230,11 +282,32 @@ protected:
     String ItemText(std::uint32_t index);
     // The template's font grows horizontally with its text ("expand" overflow).
     bool TemplateExpandsHorizontally() const;
+    // The template row or the fixed rows, from Initialize.
+    NVRESULT InitializeRows();
+    // The row's handlers, hover-select flag and drag threshold.
+    void AdoptRow(const RCPtr<LListBoxItem>& row);
+    // The vertical bar counts rows of mRowHeight pixels.
+    void SetRowStep();
+    // The row the control is; -1 when it is none of them.
+    std::int32_t RowOfControl(const ControlRCPtr& control) const;
+    // The number of items before the index that are not hidden.
+    std::uint32_t ShownItemsBefore(std::uint32_t index);
+    // A left press on a row: its item selected, the press handed on when the item moved to
+    // another row, and "NID_ITEM_DOUBLE_CLICKED" for a double click's press.
+    void SelectByClick(const RCPtr<LListBoxItem>& row, const RCPtr<LMouseButtonParam>& press);
+    // A right press on a row: "NID_ITEM_RIGHT_CLICK" with its item, the selection untouched.
+    void RightClickItem(const RCPtr<LListBoxItem>& row, const RCPtr<LMouseButtonParam>& press);
+    // When the item the pressed row showed now shows in another row, that row takes the press:
+    // its capture, the pointer at the same place on it and, when it takes the focus, the focus.
+    void HandOverPress(const RCPtr<LListBoxItem>& row, std::int32_t item,
+                       const RCPtr<LMouseButtonParam>& press);
+    // The row a notification came from; none when it is not a row.
+    static RCPtr<LListBoxItem> RowFromSender(const NotificationDistributorRCPtr& sender);
 
     RCPtr<OwnHandlers> mListBoxHandlers;
     std::int32_t mItemWidthMargin = 0;
     std::int32_t mMaxItemWidth = 0;
-    ConstRCPtr<LControlDescriptor> mTemplateDescriptor;
+    RCPtr<LControlDescriptor> mTemplateDescriptor;
     std::vector<ItemRecord> mItems;
     std::vector<std::uint32_t> mRowChildIndices;
     std::int32_t mAnchorIndex = -1;

@@ -1,0 +1,400 @@
+// The list box with rows, built from skin texts through the harness: rows cloned from a template
+// as the view needs them and bound to other items as it scrolls, hidden items, scrolling an item
+// into view, the press on a row (selection, hand-over to the row the item moved to, right press,
+// double click), hover-select mode, fixed rows from the skin, and rows freed with the list box.
+#include "Controls/LListBox.h"
+
+#include "ControlBase/IListItemEditor.h"
+#include "Controls/LListBoxItem.h"
+#include "Notification/LNotification.h"
+#include "Notification/LNotificationReceiver.h"
+#include "Notification/NotificationNames.h"
+#include "ObjectBase/LHolder.h"
+#include "ObjectBase/LWrapperStringable.h"
+#include "tests/support/LSkinHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ListBoxRowsTesting
+{
+using ControlTesting::LSkinHarness;
+using NV::ControlRCPtr;
+using NV::LListBox;
+using NV::LListBoxItem;
+using NV::RCPtr;
+namespace Json = ControlTesting::Json;
+using String = NV::StringT<wchar_t, char>;
+using Point = NV::PointT<std::int32_t>;
+
+constexpr std::int32_t kLeft = NV::LMouseButtonParam::kLeft;
+constexpr std::int32_t kRight = NV::LMouseButtonParam::kRight;
+
+// What the list box posts on itself: the name and an LHolder<int>'s value (-1 without).
+class LListEvents : public NV::LNotificationReceiver
+{
+public:
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr& notification) override
+    {
+        const auto* holder = dynamic_cast<const NV::LHolder<int>*>(notification->GetPayload().Get());
+        events.emplace_back(notification->GetID(), holder != nullptr ? holder->Get() : -1);
+        return S_OK;
+    }
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
+    {
+        return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
+    }
+    std::vector<int> Of(const wchar_t* name) const
+    {
+        std::vector<int> values;
+        for (const auto& [id, value] : events)
+        {
+            if (id == name)
+                values.push_back(value);
+        }
+        return values;
+    }
+
+    std::vector<std::pair<std::wstring, int>> events;
+};
+
+const wchar_t* const kListEvents[] = {NV::NID_SELECTION_CHANGE,     NV::NID_ITEM_ACTIVATED,
+                                      NV::NID_ITEM_DOUBLE_CLICKED,  NV::NID_ITEM_RIGHT_CLICK,
+                                      NV::NID_ITEM_CONTROL_CREATED, NV::NID_ITEM_HOVER_CONDITION_CHANGE,
+                                      NV::NID_ITEM_EDITED};
+
+// One solid look for the list box and the rows; the list box "list" at (10, 10), 180 wide and of
+// the height, with the children given (records of its class skin).
+std::string Skin(double listHeight, const std::string& children, const std::string& listStrings = "")
+{
+    std::string list = R"({"name": "list", "class": "Framework.ListBox", "skin": "List", "layout": )" +
+                       Json::Layout(10, 10, 180, listHeight);
+    if (!listStrings.empty())
+        list += R"(, "stringTable": )" + listStrings;
+    list += "}";
+    return R"({"colorizers": [{"name": "C", "type": "solid", "color": "#204000FF"}],
+        "parts": [{"name": "P", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C"}],
+        "looks": [{"name": "L", "clientPart": {"name": "P", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
+                   "offsetBottom": 0}}],
+        "controls": [{"class": "Framework.ListBoxItem", "skin": "Row", "lookList": ["L"]},
+                     {"class": "Test.TextBox", "skin": "Row", "lookList": ["L"]},
+                     {"class": "Framework.ListBoxItem", "skin": "EditRow", "lookList": ["L"], "subControls": [
+                         {"name": "editable", "class": "Test.TextBox", "skin": "Row", "layout": )" +
+           Json::Layout(0, 0, 60, 20) + R"(}]},
+                     {"class": "Framework.ListBox", "skin": "List", "lookList": ["L"], "subControls": [)" +
+           children + R"(]}],
+        "skins": [{"name": "S", "subControls": [)" +
+           list + "]}]}";
+}
+
+std::string Row(const char* name, double height, const char* label = nullptr, double y = 0)
+{
+    std::string record = R"({"name": ")" + std::string(name) +
+                         R"(", "class": "Framework.ListBoxItem", "skin": "Row", "layout": )" +
+                         Json::Layout(0, y, 180, height);
+    if (label != nullptr)
+        record += R"(, "stringTable": )" + Json::Strings({{"LABEL", label}});
+    return record + "}";
+}
+
+// A text box as an editable row sees it: it commits what the user typed.
+class LStubTextBox : public NV::LControl, public NV::IListItemEditor
+{
+public:
+    static constexpr const wchar_t* kClassName = L"Test.TextBox";
+    using NV::LControl::LControl;
+    EditorKind GetEditorKind() const override { return kTextBox; }
+    const wchar_t* GetValueNotificationName() const override { return NV::NID_TEXTBOX_VALIDATED; }
+    void Commit(const wchar_t* text)
+    {
+        SetTextInternal(NV::LControl::String(text), true);
+        PostNotificationNamed(NV::NID_TEXTBOX_VALIDATED);
+    }
+};
+
+struct RowsFixture
+{
+    // A list box of the height with a template row of the row height and the items 0 to count - 1.
+    RowsFixture(double listHeight, double rowHeight, int count)
+        : RowsFixture(Skin(listHeight, Row("templateItem", rowHeight)), count)
+    {
+    }
+    RowsFixture(const std::string& skin, int count) : harness(skin, 300, 300)
+    {
+        harness.Register<LListBox>();
+        harness.Register<LListBoxItem>();
+        harness.Register<LStubTextBox>();
+        list = harness.Create<LListBox>(L"list");
+        EXPECT_TRUE(list);
+        for (const wchar_t* id : kListEvents)
+            list->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id);
+        NV::StringArrayT<wchar_t, char> texts;
+        for (int i = 0; i < count; ++i)
+            texts.Append(String::Format(L"%d", i));
+        if (count > 0)
+            list->SetItemTexts(texts);
+    }
+    // The text each row shows, top first.
+    std::vector<std::wstring> Shown() const
+    {
+        std::vector<std::wstring> shown;
+        for (std::uint32_t row = 0; row < list->GetRowCount(); ++row)
+            shown.push_back(list->GetItemControl(row)->GetText().GetBuffer());
+        return shown;
+    }
+    void ScrollRows(int rows) { list->SetScrollOffset({0.0, 20.0 * rows}); }
+    // A point of a row, in window coordinates.
+    Point At(std::uint32_t row, std::int32_t x, std::int32_t y) const
+    {
+        const NV::PointT<double> origin = list->GetItemControl(row)->GetOriginInRoot();
+        return {static_cast<std::int32_t>(origin.x) + x, static_cast<std::int32_t>(origin.y) + y};
+    }
+    ControlTesting::LTestRootWindow& Window() { return *harness.window; }
+
+    LSkinHarness harness;
+    const RCPtr<LListEvents> events = NV::MakeRC<LListEvents>();
+    RCPtr<LListBox> list;
+};
+
+std::vector<std::wstring> Texts(std::initializer_list<const wchar_t*> texts)
+{
+    return {texts.begin(), texts.end()};
+}
+
+TEST(LListBoxRowsTest, RowsCoverTheViewAndAreReboundAsItScrolls)
+{
+    RowsFixture f(100, 20, 10);
+    ASSERT_EQ(f.list->GetRowCount(), 5u) << "a view ending on a row's edge gets no further row";
+    EXPECT_EQ(f.list->GetRowHeight(), 20);
+    EXPECT_EQ(f.list->GetContentHeight(), 200);
+    EXPECT_FALSE(f.list->FindChildByName(String(L"templateItem"))) << "the template is not shown";
+    EXPECT_EQ(f.list->GetItemControl(4)->GetName(), String(L"ItemControl5"));
+    EXPECT_EQ(f.Shown(), Texts({L"0", L"1", L"2", L"3", L"4"}));
+    EXPECT_EQ(f.events->Of(NV::NID_ITEM_CONTROL_CREATED).size(), 5u);
+
+    std::vector<const LListBoxItem*> rows;
+    for (std::uint32_t row = 0; row < 5; ++row)
+        rows.push_back(f.list->GetItemControl(row).Get());
+    f.ScrollRows(1);
+    EXPECT_EQ(f.list->GetTopIndex(), 1);
+    EXPECT_EQ(f.Shown(), Texts({L"1", L"2", L"3", L"4", L"5"}));
+    for (std::uint32_t row = 0; row < 5; ++row)
+        EXPECT_EQ(f.list->GetItemControl(row).Get(), rows[row]) << "row " << row << " reused";
+    EXPECT_EQ(f.list->IndexOfItemControl(ControlRCPtr(f.list->GetItemControl(0))), 1);
+    EXPECT_EQ(f.list->RowOfItem(0), -1);
+    EXPECT_EQ(f.list->RowOfItem(5), 4);
+
+    // Rows past the last item show nothing and are disabled.
+    f.list->SetItemCount(3);
+    f.ScrollRows(0);
+    EXPECT_EQ(f.Shown(), Texts({L"0", L"1", L"2", L"", L""}));
+    EXPECT_FALSE(f.list->GetItemControl(3)->IsEnabledInHierarchy(false));
+
+    // Only a taller view brings more rows.
+    NV::PositionPlacement position;
+    NV::PlacementReference size;
+    ASSERT_GE(f.list->GetPlacement(1, position, size), 0);
+    size.absOffset = 130;
+    f.list->SetPlacement(1, position, size);
+    EXPECT_EQ(f.list->GetRowCount(), 7u);
+}
+
+TEST(LListBoxRowsTest, HiddenItemsHaveNoRow)
+{
+    RowsFixture f(100, 20, 10);
+    ASSERT_EQ(f.list->SetItemHidden(3, true), S_OK);
+    EXPECT_EQ(f.Shown(), Texts({L"0", L"1", L"2", L"4", L"5"}));
+    EXPECT_EQ(f.list->RowOfItem(3), -1);
+    EXPECT_EQ(f.list->RowOfItem(4), 3);
+    EXPECT_EQ(f.list->IndexOfItemControl(ControlRCPtr(f.list->GetItemControl(3))), 4);
+    EXPECT_EQ(f.list->GetContentHeight(), 180);
+    f.ScrollRows(3);
+    EXPECT_EQ(f.list->GetTopIndex(), 4);
+    EXPECT_EQ(f.Shown(), Texts({L"4", L"5", L"6", L"7", L"8"}));
+
+    // Every item hidden: the top is the first item, and no row shows one.
+    for (std::uint32_t item = 0; item < 10; ++item)
+        f.list->SetItemHidden(item, true);
+    f.ScrollRows(2);
+    EXPECT_EQ(f.list->GetTopIndex(), 0);
+    EXPECT_EQ(f.list->EnsureItemVisible(5), 1);
+}
+
+TEST(LListBoxRowsTest, EnsureItemVisibleScrollsByWholeRows)
+{
+    RowsFixture f(100, 20, 10);
+    EXPECT_EQ(f.list->EnsureItemVisible(9), S_OK);
+    EXPECT_EQ(f.list->GetTopIndex(), 5);
+    EXPECT_EQ(f.Shown(), Texts({L"5", L"6", L"7", L"8", L"9"}));
+    EXPECT_EQ(f.list->GetContentOrigin().y, 100.0);
+    f.list->EnsureItemVisible(7);
+    EXPECT_EQ(f.list->GetTopIndex(), 5) << "shown already";
+    EXPECT_EQ(f.list->EnsureItemVisible(0), S_OK);
+    EXPECT_EQ(f.list->GetTopIndex(), 0);
+    // The keys move the view with the current item.
+    f.list->SetSelectionRange(4, -1, true);
+    f.list->SetFocus(true);
+    f.Window().KeyDown(0x28);
+    EXPECT_EQ(f.list->GetTopIndex(), 1);
+    EXPECT_EQ(f.list->HitTestItem({5.0, 85.0}), 5);
+    EXPECT_EQ(f.list->HitTestItem({5.0, 100.0}), -1) << "below the view";
+
+    // What other controls ask of the rows: the rectangle, the hot state and the look of an item's.
+    EXPECT_EQ(f.list->GetItemRect(3), f.list->GetItemControl(2)->GetRect());
+    EXPECT_EQ(f.list->GetItemRect(0), (NV::RectT<double>{}));
+    EXPECT_EQ(f.list->SetItemHot(0, true), 1);
+    EXPECT_EQ(f.list->SetItemHot(3, true), S_OK);
+    EXPECT_TRUE(f.list->GetItemControl(2)->IsHot());
+    EXPECT_EQ(f.list->SetItemLook(3, 1), 1) << "the rows have one look";
+    EXPECT_EQ(f.list->SetItemLook(3, 0), S_OK);
+}
+
+TEST(LListBoxRowsTest, APressSelectsAndFollowsItsItemToAnotherRow)
+{
+    // 90 pixels: the fifth row shows half.
+    RowsFixture f(90, 20, 10);
+    ASSERT_EQ(f.list->GetRowCount(), 5u);
+    const RCPtr<LListBoxItem> lastRow = f.list->GetItemControl(4);
+    const Point press = f.At(4, 30, 5);
+    f.Window().Press(kLeft, press);
+    EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{4}));
+    EXPECT_EQ(f.list->GetTopIndex(), 1) << "scrolled into view";
+    // Item 4 is in row 3 now: it has the press, and the pointer is where the item went.
+    const RCPtr<LListBoxItem> itemRow = f.list->GetItemControl(3);
+    EXPECT_EQ(itemRow->GetText(), String(L"4"));
+    EXPECT_TRUE(itemRow->HasCapture());
+    EXPECT_FALSE(lastRow->HasCapture());
+    EXPECT_EQ(f.Window().GetCaptureControl().Get(), static_cast<NV::LControl*>(itemRow.Get()));
+    ASSERT_EQ(f.harness.services.cursorMoves.size(), 1u);
+    EXPECT_EQ(f.harness.services.cursorMoves[0].point, (Point{press.x, press.y - 20}));
+    f.Window().Release(kLeft, f.harness.services.cursorMoves[0].point);
+    EXPECT_FALSE(itemRow->HasCapture());
+    EXPECT_EQ(f.events->Of(NV::NID_SELECTION_CHANGE).size(), 1u);
+
+    // A right press reports its item and leaves the selection alone.
+    f.Window().Click(kRight, f.At(1, 30, 10));
+    EXPECT_EQ(f.events->Of(NV::NID_ITEM_RIGHT_CLICK), (std::vector<int>{2}));
+    EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{4}));
+
+    // A double click: its first press selects, its second reports.
+    f.Window().Click(kLeft, f.At(0, 30, 10));
+    EXPECT_TRUE(f.events->Of(NV::NID_ITEM_DOUBLE_CLICKED).empty());
+    f.Window().DoubleClick(kLeft, f.At(0, 30, 10));
+    f.Window().Release(kLeft, f.At(0, 30, 10));
+    EXPECT_EQ(f.events->Of(NV::NID_ITEM_DOUBLE_CLICKED).size(), 1u);
+    EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{1}));
+}
+
+TEST(LListBoxRowsTest, InHoverSelectModeThePointerSelectsAndAReleaseActivates)
+{
+    RowsFixture f(100, 20, 10);
+    f.list->SetHoverSelect(true);
+    f.Window().MoveTo(f.At(1, 30, 10));
+    EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{1}));
+    f.Window().MoveTo(f.At(3, 30, 10));
+    EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{3}));
+    EXPECT_TRUE(f.events->Of(NV::NID_SELECTION_CHANGE).empty());
+    EXPECT_FALSE(f.events->Of(NV::NID_ITEM_HOVER_CONDITION_CHANGE).empty());
+
+    // The press goes to the list box; a drag selects on the way, the release activates.
+    f.Window().Press(kLeft, f.At(3, 30, 10));
+    f.Window().MoveTo(f.At(2, 30, 10));
+    EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{2}));
+    f.Window().Release(kLeft, f.At(2, 30, 10));
+    EXPECT_EQ(f.events->Of(NV::NID_ITEM_ACTIVATED).size(), 1u);
+    EXPECT_FALSE(f.list->IsVisible(false));
+    EXPECT_TRUE(f.events->Of(NV::NID_SELECTION_CHANGE).empty());
+}
+
+TEST(LListBoxRowsTest, ZeroHeightTemplateRowsScrollByTheFallbackHeight)
+{
+    RowsFixture f(100, 0, 10);
+    EXPECT_EQ(f.list->GetRowHeight(), 14);
+    EXPECT_EQ(f.list->GetContentHeight(), 140);
+    EXPECT_EQ(f.list->GetRowCount(), 1u) << "cloning ends";
+}
+
+TEST(LListBoxRowsTest, FixedRowsFromTheSkinAreTheItems)
+{
+    RowsFixture f(Skin(100, Row("item1", 20, "one", 0) + "," + Row("item2", 20, "two", 20) + "," +
+                                Row("item4", 20, "four", 40)),
+                  0);
+    EXPECT_EQ(f.list->GetItemCount(), 2u);
+    EXPECT_EQ(f.list->GetRowCount(), 2u);
+    EXPECT_EQ(f.list->GetItemData(0)->ToString(), String(L"one"));
+    EXPECT_EQ(f.list->GetItemData(1)->ToString(), String(L"two"));
+    f.Window().Click(kLeft, f.At(1, 30, 10));
+    EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{1}));
+}
+
+TEST(LListBoxRowsTest, ATemplateListTakesItsItemsFromItsStringTable)
+{
+    RowsFixture f(Skin(100, Row("templateItem", 20), Json::Strings({{"ITEM.0", "zero"}, {"ITEM.2", "two"}})),
+                  0);
+    EXPECT_EQ(f.Shown(), Texts({L"zero", L"", L"two", L"", L""}));
+}
+
+TEST(LListBoxRowsTest, AListThatGrowsWithItsItemsWidensForALongOneAndNarrowsAgain)
+{
+    const std::string expanding = R"({"name": "templateItem", "class": "Framework.ListBoxItem", "skin": "Row",
+        "font": {"xOverflow": "expand"}, "layout": )" +
+                                  Json::Layout(0, 0, 40, 20) + "}";
+    RowsFixture f(Skin(100, expanding), 3);
+    EXPECT_EQ(f.list->GetRect().width, 180.0) << "never below the width it was made with";
+    const std::int32_t shortWidth = f.list->GetMaxItemWidth();
+    EXPECT_LT(shortWidth, 180);
+
+    f.list->InsertItemData(1, NV::MakeWrapperStringable(String(std::wstring(60, L'w').c_str())));
+    const std::int32_t longWidth = f.list->GetMaxItemWidth();
+    EXPECT_GT(longWidth, 180);
+    EXPECT_EQ(f.list->GetRect().width, static_cast<double>(longWidth));
+    EXPECT_EQ(f.list->GetClientExtent().width, static_cast<double>(longWidth));
+
+    f.list->RemoveItem(1);
+    EXPECT_EQ(f.list->GetMaxItemWidth(), shortWidth);
+    EXPECT_EQ(f.list->GetRect().width, 180.0);
+}
+
+TEST(LListBoxRowsTest, AnEditableRowsCommitChangesTheItemItShows)
+{
+    const std::string editable =
+        R"({"name": "templateItem", "class": "Framework.ListBoxItem", "skin": "EditRow",
+        "layout": )" +
+        Json::Layout(0, 0, 180, 20) + "}";
+    RowsFixture f(Skin(100, editable), 7);
+    EXPECT_TRUE(f.list->HasEditableRows());
+    f.ScrollRows(2);
+
+    auto* editor = dynamic_cast<LStubTextBox*>(f.list->GetItemControl(1)->GetEditor().Get());
+    ASSERT_NE(editor, nullptr);
+    editor->Commit(L"typed");
+    EXPECT_EQ(f.list->GetItemData(3)->ToString(), String(L"typed"));
+    EXPECT_EQ(f.list->GetItemControl(1)->GetText(), String(L"typed"));
+    EXPECT_EQ(f.events->Of(NV::NID_ITEM_EDITED), (std::vector<int>{3}));
+}
+
+TEST(LListBoxRowsTest, TheSkinAppliedAnewKeepsItemsAndSelectionInNewRows)
+{
+    RowsFixture f(100, 20, 10);
+    f.list->SetSelectionRange(6, -1, true);
+    f.ScrollRows(2);
+
+    ASSERT_EQ(f.harness.factory->ApplySkinDescriptor(ControlRCPtr(f.list)), S_OK);
+    EXPECT_FALSE(f.list->FindChildByName(String(L"templateItem")));
+    // The rows are cloned again from the new template, under the same names.
+    ASSERT_EQ(f.list->GetRowCount(), 5u);
+    EXPECT_EQ(f.list->GetItemControl(4)->GetName(), String(L"ItemControl5"));
+    EXPECT_EQ(f.list->GetChildren().Count(), 5u);
+    EXPECT_EQ(f.list->GetItemCount(), 10u);
+    EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{6}));
+    EXPECT_EQ(f.Shown(), Texts({L"2", L"3", L"4", L"5", L"6"}));
+    EXPECT_EQ(f.list->GetRowHeight(), 20);
+}
+} // namespace ListBoxRowsTesting
