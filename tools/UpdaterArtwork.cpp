@@ -725,6 +725,9 @@ std::vector<std::uint8_t> DemoSplitter()
             FillRoundedRect(g, x + along, 26.5f, 3, 3, 1.5f, state.dots);
         }
     }
+    return canvas.Png();
+}
+
 // A straight stroke with round ends from (x1, y1) to (x2, y2), of the radius: the slanted groove.
 void FillCapsule(Graphics& g, float x1, float y1, float x2, float y2, float radius, Argb colour)
 {
