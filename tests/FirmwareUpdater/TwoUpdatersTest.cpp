@@ -108,11 +108,12 @@ TEST(TwoUpdatersOverJack, TheSecondNeverReachesTheDeviceWhileTheFirstHoldsIt)
         fs::create_directories(caseFolder);
         fs::permissions(caseFolder, fs::perms::all);
         LChildProcess emulator;
-        // Every chunk's acknowledgement is held until the test releases it, or for 4.5 s at most
-        // (inside the updater's 5 s wait for a reply): the first run holds the device until the
-        // second one has ended, however slowly a loaded machine runs an instrumented build.
+        // Every chunk's acknowledgement is held until the test releases it, or for 3 s at most
+        // (well inside the updater's 5 s wait for a reply, however late a loaded machine wakes
+        // the emulator): the first run holds the device until the second one has ended, however
+        // slowly a loaded machine runs an instrumented build.
         ASSERT_TRUE(emulator.Start({KRT25_EMULATOR_PATH, "--bootloader", "--updated-version", "1.2.1.6",
-                                    "--restart-ms", "200", "--fault", "C6:HeldReply:0:4500", "--summary"},
+                                    "--restart-ms", "200", "--fault", "C6:HeldReply:0:3000", "--summary"},
                                    (caseFolder / "emulator.log").string()));
         ASSERT_TRUE(emulator.WaitForOutput("ready", kEmulatorStartMs)) << emulator.ReadOutput();
 
