@@ -11,6 +11,7 @@
 #include "Notification/NotificationNames.h"
 #include "ObjectBase/LHolder.h"
 #include "ObjectBase/LWrapperStringable.h"
+#include "tests/Controls/ListEvents.h"
 #include "tests/support/LSkinHarness.h"
 
 #include <gtest/gtest.h>
@@ -35,35 +36,7 @@ using Point = NV::PointT<std::int32_t>;
 constexpr std::int32_t kLeft = NV::LMouseButtonParam::kLeft;
 constexpr std::int32_t kRight = NV::LMouseButtonParam::kRight;
 
-// What the list box posts on itself: the name and an LHolder<int>'s value (-1 without).
-class LListEvents : public NV::LNotificationReceiver
-{
-public:
-    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
-                            const NV::ConstNotificationRCPtr& notification) override
-    {
-        const auto* holder = dynamic_cast<const NV::LHolder<int>*>(notification->GetPayload().Get());
-        events.emplace_back(notification->GetID(), holder != nullptr ? holder->Get() : -1);
-        return S_OK;
-    }
-    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
-                                    const wchar_t* id) override
-    {
-        return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
-    }
-    std::vector<int> Of(const wchar_t* name) const
-    {
-        std::vector<int> values;
-        for (const auto& [id, value] : events)
-        {
-            if (id == name)
-                values.push_back(value);
-        }
-        return values;
-    }
-
-    std::vector<std::pair<std::wstring, int>> events;
-};
+using ListBoxTesting::LListEvents;
 
 const wchar_t* const kListEvents[] = {NV::NID_SELECTION_CHANGE,     NV::NID_ITEM_ACTIVATED,
                                       NV::NID_ITEM_DOUBLE_CLICKED,  NV::NID_ITEM_RIGHT_CLICK,

@@ -15,6 +15,7 @@
 #include "Settings/LStringTable.h"
 #include "System/KeyCode.h"
 #include "System/LKeyParam.h"
+#include "tests/Controls/ListEvents.h"
 #include "tests/support/LSkinHarness.h"
 
 #include <gtest/gtest.h>
@@ -44,31 +45,6 @@ constexpr std::uint32_t kVkEnter = 0x0D;
 constexpr std::uint32_t kVkUp = 0x26;
 constexpr std::uint32_t kVkDown = 0x28;
 constexpr std::uint32_t kShiftMask = 0x8;
-
-// What the list box posts on itself, in order: the name and an LHolder<int>'s value (-1 without).
-class LListEvents : public NV::LNotificationReceiver
-{
-public:
-    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
-                            const NV::ConstNotificationRCPtr& notification) override
-    {
-        const auto* holder = dynamic_cast<const NV::LHolder<int>*>(notification->GetPayload().Get());
-        events.emplace_back(notification->GetID(), holder != nullptr ? holder->Get() : -1);
-        return S_OK;
-    }
-    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
-                                    const wchar_t* id) override
-    {
-        return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
-    }
-    std::size_t Count(const wchar_t* name) const
-    {
-        return static_cast<std::size_t>(std::count_if(
-            events.begin(), events.end(), [&](const auto& event) { return event.first == name; }));
-    }
-
-    std::vector<std::pair<std::wstring, int>> events;
-};
 
 // The bars' key entries, in the order they were reached: the bar's name and the key word.
 std::vector<std::pair<std::wstring, std::uint32_t>> gBarKeys;
