@@ -836,7 +836,7 @@ NVRESULT LControl::ShowToolTip(bool show)
 
 void LControl::OnValueChanged() {}
 
-NVRESULT LControl::SpareSlot54()
+NVRESULT LControl::TakesWindowRectOnReapply()
 {
     return S_OK;
 }

@@ -148,137 +148,135 @@ public:
     // 0 when the control is then free of self references with one reference left; else E_FAIL.
     NVRESULT OnLastRelease();
 
-    // --- Slots 0 to 100 ------------------------------------------------------------------------
-    // 0: looks up (sender, identifier) in the handler table and calls the member; nothing before
+    // --- Overridable operations ----------------------------------------------------------------
+    // Looks up (sender, identifier) in the handler table and calls the member; nothing before
     // the control is created (mCreated) or without a table. The answer is always 0.
     NVRESULT OnNotification(const NotificationDistributorRCPtr& sender,
                             const ConstNotificationRCPtr& notification) override;
-    // 1: erases the handler entry, then the client's own unregistration.
+    // Erases the handler entry, then the client's own unregistration.
     NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
                                     const wchar_t* id) override;
-    // 2: 0 when the text changed (the control is re-placed when its size follows the text), 1
+    // 0 when the text changed (the control is re-placed when its size follows the text), 1
     // when it was the text already.
     virtual NVRESULT SetText(const String& text);
-    virtual double SetValue(double value);                                             // 3
-    // 4: called by SetValue when the normalised value changed, before the change is posted.
+    virtual double SetValue(double value);
+    // Called by SetValue when the normalised value changed, before the change is posted.
     virtual void OnValueChanged();
-    virtual NVRESULT SetRange(double minimum, double maximum, std::int32_t scaleType); // 5
-    virtual void UpdateClientArea();                                                   // 6
-    virtual void CheckClientAreaChange();                                              // 7
-    virtual void SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin,
-                                         const PointT<double>& newOrigin);       // 8
-    virtual void AddChildToDirtyRegion(const ControlRCPtr& child);               // 9
-    virtual double GetPreferredExtent(std::int32_t axis);                        // 10
-    virtual SizeT<double> GetPreferredSize();                                    // 11
-    virtual double GetMinimumExtent(std::int32_t axis);                          // 12
-    virtual SizeT<double> GetMinimumSize();                                      // 13
-    virtual bool SetClip(bool clip);                                             // 14
-    virtual const PointT<double>& SetScrollOffset(const PointT<double>& origin); // 15
-    virtual RCPtr<LStringTable> GetStringTable();                                // 16
-    virtual bool IsEditTarget();                                                 // 17
-    // 18: this control when it is an edit target, else the parent's answer, else none.
+    virtual NVRESULT SetRange(double minimum, double maximum, std::int32_t scaleType);
+    virtual void UpdateClientArea();
+    virtual void CheckClientAreaChange();
+    virtual void SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin, const PointT<double>& newOrigin);
+    virtual void AddChildToDirtyRegion(const ControlRCPtr& child);
+    virtual double GetPreferredExtent(std::int32_t axis);
+    virtual SizeT<double> GetPreferredSize();
+    virtual double GetMinimumExtent(std::int32_t axis);
+    virtual SizeT<double> GetMinimumSize();
+    virtual bool SetClip(bool clip);
+    virtual const PointT<double>& SetScrollOffset(const PointT<double>& origin);
+    virtual RCPtr<LStringTable> GetStringTable();
+    virtual bool IsEditTarget();
+    // This control when it is an edit target, else the parent's answer, else none.
     virtual ControlRCPtr GetEditTarget();
-    virtual bool GetEditCapabilities(std::int32_t operation); // 19
-    // 20: raises "Logic Error": a class that offers editing overrides it.
+    virtual bool GetEditCapabilities(std::int32_t operation);
+    // Raises "Logic Error": a class that offers editing overrides it.
     virtual NVRESULT PerformEdit(std::int32_t operation);
-    virtual NVRESULT SetDragMode(std::int32_t mode, std::int32_t axes); // 21
-    virtual void OnDragStart();                                         // 22
-    virtual void UpdateDragMetrics();                                   // 23
-    virtual void OnDrag(const RCPtr<LPointWithModifiersParam>& point);  // 24
-    virtual void OnDragMoved();                                         // 25
-    virtual void OnDragEnd();                                           // 26
-    virtual ControlRCPtr FindAcceptingAncestor(const ControlRCPtr& dragged,
-                                               const PointT<double>& rootPoint);           // 27
-    virtual bool AcceptsDraggedControl(const ControlRCPtr& dragged);                       // 28
-    virtual std::uint32_t GetAutoScrollEdges(const ControlRCPtr& dragged);                 // 29
-    virtual RectT<double> GetScrollRect(const ControlRCPtr& control);                      // 30
-    virtual RectT<double> GetContentSize();                                                // 31
-    virtual std::uint32_t GetDragLimits(RectT<double>& rect);                              // 32
-    virtual void OnDragEnter(const ControlRCPtr& dragged);                                 // 33
-    virtual void OnDragOver(const ControlRCPtr& dragged, const PointT<double>& rootPoint); // 34
-    virtual void OnDragLeave(const ControlRCPtr& dragged);                                 // 35
-    virtual NVRESULT OnDrop(const ControlRCPtr& dragged);                                  // 36
-    virtual NVRESULT SetFocus(bool forward);                                               // 37
-    virtual void SetNotFocusable(bool notFocusable);                                       // 38
-    virtual bool CanTakeFocus();                                                           // 39
-    virtual void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions);           // 40
-    // 41: takes the control out of its tree: hidden, clipped, capture and idle requests given
+    virtual NVRESULT SetDragMode(std::int32_t mode, std::int32_t axes);
+    virtual void OnDragStart();
+    virtual void UpdateDragMetrics();
+    virtual void OnDrag(const RCPtr<LPointWithModifiersParam>& point);
+    virtual void OnDragMoved();
+    virtual void OnDragEnd();
+    virtual ControlRCPtr FindAcceptingAncestor(const ControlRCPtr& dragged, const PointT<double>& rootPoint);
+    virtual bool AcceptsDraggedControl(const ControlRCPtr& dragged);
+    virtual std::uint32_t GetAutoScrollEdges(const ControlRCPtr& dragged);
+    virtual RectT<double> GetScrollRect(const ControlRCPtr& control);
+    virtual RectT<double> GetContentSize();
+    virtual std::uint32_t GetDragLimits(RectT<double>& rect);
+    virtual void OnDragEnter(const ControlRCPtr& dragged);
+    virtual void OnDragOver(const ControlRCPtr& dragged, const PointT<double>& rootPoint);
+    virtual void OnDragLeave(const ControlRCPtr& dragged);
+    virtual NVRESULT OnDrop(const ControlRCPtr& dragged);
+    virtual NVRESULT SetFocus(bool forward);
+    virtual void SetNotFocusable(bool notFocusable);
+    virtual bool CanTakeFocus();
+    virtual void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions);
+    // Takes the control out of its tree: hidden, clipped, capture and idle requests given
     // up; with a parent the answer of SetParent(none), else 0 after the root window is cleared.
     virtual NVRESULT Detach();
-    // 42: every child's, last to first.
+    // Every child's, last to first.
     virtual void ProcessRootWindowReleased();
-    // 43: subscribes again to "NID_IDLE" of the root window now reachable while idle ticks are
+    // Subscribes again to "NID_IDLE" of the root window now reachable while idle ticks are
     // requested (the request count drops to 0 when that fails); then every child's, last first.
     virtual void ProcessRootWindowAquired();
-    virtual void OnChildRemoved(const ControlRCPtr& child, std::int32_t formerIndex);               // 44
-    virtual bool SetVisible(bool visible);                                                          // 45
-    virtual bool IsFullyTransparent(const PointT<std::int32_t>& point);                             // 46
-    virtual std::uint32_t GetLookColor(const PointT<std::int32_t>& point, std::uint32_t lookIndex); // 47
-    // 48: 1, not handled; the record is left as the menu filled it.
+    virtual void OnChildRemoved(const ControlRCPtr& child, std::int32_t formerIndex);
+    virtual bool SetVisible(bool visible);
+    virtual bool IsFullyTransparent(const PointT<std::int32_t>& point);
+    virtual std::uint32_t GetLookColor(const PointT<std::int32_t>& point, std::uint32_t lookIndex);
+    // 1, not handled; the record is left as the menu filled it.
     virtual NVRESULT QueryMenuItemState(const RCPtr<LMenuDescriptor>& menu, std::int32_t index,
                                         const String& command, MenuItemState& state);
-    // 49: the context menu; empty without one.
+    // The context menu; empty without one.
     virtual RCPtr<LMenuDescriptor> GetContextMenuRef();
-    virtual void OnContextMenuShowing(const ControlRCPtr& popup);                       // 50
-    virtual String GetLookIndexName(std::uint32_t index);                               // 51
-    virtual NVRESULT SelectLook(std::uint32_t index);                                   // 52
-    virtual std::int32_t AddLook(const RCPtr<LLook>& look);                             // 53
-    virtual NVRESULT SpareSlot54();                                                     // 54
-    virtual void SetEnabled(bool enabled);                                              // 55
-    virtual NVRESULT CreateFromDescriptor(const RCPtr<LControlDescriptor>& descriptor); // 56
-    // 57: draws the control into the dirty region; unclipped descendants are appended to the list
+    virtual void OnContextMenuShowing(const ControlRCPtr& popup);
+    virtual String GetLookIndexName(std::uint32_t index);
+    virtual NVRESULT SelectLook(std::uint32_t index);
+    virtual std::int32_t AddLook(const RCPtr<LLook>& look);
+    // Offered the window's rectangle at the control's size when a top-level control takes its skin
+    // anew; 1 moves and sizes the window to it. The base answers 0: the window stays as it is.
+    virtual NVRESULT TakesWindowRectOnReapply();
+    virtual void SetEnabled(bool enabled);
+    virtual NVRESULT CreateFromDescriptor(const RCPtr<LControlDescriptor>& descriptor);
+    // Draws the control into the dirty region; unclipped descendants are appended to the list
     // and drawn later by the root window (unclipped pass).
     virtual NVRESULT Draw(const RCPtr<LRenderer>& renderer, const RectRegion& region, ControlArray& unclipped,
                           bool unclippedPass);
-    virtual void InvalidateLocal(const RectT<double>& windowRect, bool clip,
-                                 const RectT<double>& localRect);  // 58
-    virtual void Invalidate(const RectT<double>& rect, bool clip); // 59
+    virtual void InvalidateLocal(const RectT<double>& windowRect, bool clip, const RectT<double>& localRect);
+    virtual void Invalidate(const RectT<double>& rect, bool clip);
     virtual ControlRCPtr FindControlAt(const PointT<std::int32_t>& point, bool accept,
-                                       PointT<std::int32_t>& found,
-                                       std::int32_t& zOrder);                          // 60
-    virtual void OnFontReset();                                                        // 61
-    virtual NVRESULT RequestFocusFromChild(const ControlRCPtr& child);                 // 62
-    virtual void OnLButtonDown(const RCPtr<LMouseButtonParam>& button);                // 63
-    virtual void OnLButtonUp(const RCPtr<LMouseButtonParam>& button);                  // 64
-    virtual void OnMButtonDown(const RCPtr<LMouseButtonParam>& button);                // 65
-    virtual void OnMButtonUp(const RCPtr<LMouseButtonParam>& button);                  // 66
-    virtual void OnRButtonDown(const RCPtr<LMouseButtonParam>& button);                // 67
-    virtual void OnRButtonUp(const RCPtr<LMouseButtonParam>& button);                  // 68
-    virtual void MoveHook(const RCPtr<LPointWithModifiersParam>& point);               // 69
-    virtual NVRESULT HandleMouseWheel(const RCPtr<LMouseWheelParam>& wheel);           // 70
-    virtual NVRESULT HandleMouseWheelOther(const RCPtr<LMouseWheelParam>& wheel);      // 71
-    virtual NVRESULT OnClick(const RCPtr<LMouseButtonParam>& button);                  // 72
-    virtual NVRESULT OnLeftClick(const RCPtr<LMouseButtonParam>& button);              // 73
-    virtual NVRESULT OnMiddleClick(const RCPtr<LMouseButtonParam>& button);            // 74
-    virtual NVRESULT OnRightClick(const RCPtr<LMouseButtonParam>& button);             // 75
-    virtual void LeftClicked(const RCPtr<LMouseButtonParam>& button);                  // 76
-    virtual void MiddleClicked(const RCPtr<LMouseButtonParam>& button);                // 77
-    virtual void RightClicked(const RCPtr<LMouseButtonParam>& button);                 // 78
-    virtual bool HitTestPoint(const PointT<std::int32_t>& point);                      // 79
-    virtual ControlRCPtr GetNextFocusChild(const ControlRCPtr& child, bool backwards); // 80
-    virtual NVRESULT UpdateFont();                                                     // 81
-    virtual NVRESULT OnScaleChanged(float oldScale, float newScale);                   // 82
-    virtual NVRESULT OnKeyHook(const RCPtr<LKeyParam>& key);                           // 83
-    virtual NVRESULT DispatchSiblingKey(const RCPtr<LKeyParam>& key);                  // 84
-    virtual NVRESULT BubbleKey(const RCPtr<LKeyParam>& key);                           // 85
-    virtual NVRESULT MoveFocus(const RCPtr<LKeyParam>& key);                           // 86
+                                       PointT<std::int32_t>& found, std::int32_t& zOrder);
+    virtual void OnFontReset();
+    virtual NVRESULT RequestFocusFromChild(const ControlRCPtr& child);
+    virtual void OnLButtonDown(const RCPtr<LMouseButtonParam>& button);
+    virtual void OnLButtonUp(const RCPtr<LMouseButtonParam>& button);
+    virtual void OnMButtonDown(const RCPtr<LMouseButtonParam>& button);
+    virtual void OnMButtonUp(const RCPtr<LMouseButtonParam>& button);
+    virtual void OnRButtonDown(const RCPtr<LMouseButtonParam>& button);
+    virtual void OnRButtonUp(const RCPtr<LMouseButtonParam>& button);
+    virtual void MoveHook(const RCPtr<LPointWithModifiersParam>& point);
+    virtual NVRESULT HandleMouseWheel(const RCPtr<LMouseWheelParam>& wheel);
+    virtual NVRESULT HandleMouseWheelOther(const RCPtr<LMouseWheelParam>& wheel);
+    virtual NVRESULT OnClick(const RCPtr<LMouseButtonParam>& button);
+    virtual NVRESULT OnLeftClick(const RCPtr<LMouseButtonParam>& button);
+    virtual NVRESULT OnMiddleClick(const RCPtr<LMouseButtonParam>& button);
+    virtual NVRESULT OnRightClick(const RCPtr<LMouseButtonParam>& button);
+    virtual void LeftClicked(const RCPtr<LMouseButtonParam>& button);
+    virtual void MiddleClicked(const RCPtr<LMouseButtonParam>& button);
+    virtual void RightClicked(const RCPtr<LMouseButtonParam>& button);
+    virtual bool HitTestPoint(const PointT<std::int32_t>& point);
+    virtual ControlRCPtr GetNextFocusChild(const ControlRCPtr& child, bool backwards);
+    virtual NVRESULT UpdateFont();
+    virtual NVRESULT OnScaleChanged(float oldScale, float newScale);
+    virtual NVRESULT OnKeyHook(const RCPtr<LKeyParam>& key);
+    virtual NVRESULT DispatchSiblingKey(const RCPtr<LKeyParam>& key);
+    virtual NVRESULT BubbleKey(const RCPtr<LKeyParam>& key);
+    virtual NVRESULT MoveFocus(const RCPtr<LKeyParam>& key);
     virtual void SortListenersByChildOrder(const RCPtr<LKeyParam>& key, ControlArray& listeners,
-                                           Array<std::int32_t>& order);                                  // 87
-    virtual NVRESULT OnParentScrolled(const PointT<double>& oldOrigin, const PointT<double>& newOrigin); // 88
-    virtual NVRESULT RequestPlacement(const ControlRCPtr& child);                                        // 89
-    virtual void OnIdle();                                                                               // 90
-    virtual NVRESULT DrawHookA(const RCPtr<LRenderer>& renderer);                                        // 91
-    virtual NVRESULT DrawHookB(const RCPtr<LRenderer>& renderer);                                        // 92
-    virtual NVRESULT CreateChildControls(const RCPtr<LControlDescriptor>& descriptor);                   // 93
-    virtual NVRESULT Initialize();                                                                       // 94
-    virtual NVRESULT ApplyCommonCreateParams();                                                          // 95
-    virtual NVRESULT CreateInParent(ControlRCPtr& child, const RCPtr<LControlDescriptor>& descriptor);   // 96
-    virtual NVRESULT OnCreated();                                                                        // 97
-    virtual String GetToolTipText();                                                                     // 98
-    virtual NVRESULT ShowToolTip(bool show);                                                             // 99
-    virtual RectT<double> GetClientRectInParent(); // 100
+                                           Array<std::int32_t>& order);
+    virtual NVRESULT OnParentScrolled(const PointT<double>& oldOrigin, const PointT<double>& newOrigin);
+    virtual NVRESULT RequestPlacement(const ControlRCPtr& child);
+    virtual void OnIdle();
+    virtual NVRESULT DrawHookA(const RCPtr<LRenderer>& renderer);
+    virtual NVRESULT DrawHookB(const RCPtr<LRenderer>& renderer);
+    virtual NVRESULT CreateChildControls(const RCPtr<LControlDescriptor>& descriptor);
+    virtual NVRESULT Initialize();
+    virtual NVRESULT ApplyCommonCreateParams();
+    virtual NVRESULT CreateInParent(ControlRCPtr& child, const RCPtr<LControlDescriptor>& descriptor);
+    virtual NVRESULT OnCreated();
+    virtual String GetToolTipText();
+    virtual NVRESULT ShowToolTip(bool show);
+    virtual RectT<double> GetClientRectInParent();
 
-    // --- Input target (UITarget, slots 0 to 14) ------------------------------------------------
+    // --- Input target (UITarget) ---------------------------------------------------------------
     NVRESULT OnMouseEnter() override;
     NVRESULT OnMouseMove(const RCPtr<LPointWithModifiersParam>& point) override;
     NVRESULT OnMouseDown(const RCPtr<LMouseButtonParam>& button) override;
@@ -302,7 +300,7 @@ public:
     // removed and added again under its name does not clash with itself.
     NVRESULT SetParent(const ControlRCPtr& parent);
     // E_FAIL for a control with a parent; else 0. A root window given gets the control's text as
-    // its title and the control subscribes again to what it asked of it (slot 43).
+    // its title and the control subscribes again to what it asked of it (ProcessRootWindowAquired).
     NVRESULT SetRootWindow(const RCPtr<IRootWindow>& rootWindow);
     // The root window of the top-level ancestor; empty when the tree is not hosted.
     RCPtr<IRootWindow> GetTopRootWindowRef() const;
@@ -322,7 +320,8 @@ public:
     // What every creator runs after constructing its control: the root window stored as given
     // (only a top-level control gets one), the descriptor's string table, the descriptor, the
     // children, Initialize, OnCreated, and last the created flag. Step results are not read.
-    void RunCreationSequence(const RCPtr<LControlDescriptor>& descriptor, const RCPtr<IRootWindow>& rootWindow);
+    void RunCreationSequence(const RCPtr<LControlDescriptor>& descriptor,
+                             const RCPtr<IRootWindow>& rootWindow);
     // The control's own copy of the descriptor's string table (same language, English as
     // fallback); without one the control keeps what it has.
     void SetStringTable(const RCPtr<LControlDescriptor>& descriptor);

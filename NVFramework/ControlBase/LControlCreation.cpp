@@ -149,7 +149,7 @@ NVRESULT LControl::CreateFromDescriptor(const RCPtr<LControlDescriptor>& descrip
         if (reapply)
         {
             const RectT<std::int32_t> window = mRootWindow->GetWindowRectCached();
-            if (SpareSlot54() == 1)
+            if (TakesWindowRectOnReapply() == 1)
             {
                 mRootWindow->SetWindowRect({window.x, window.y, static_cast<std::int32_t>(mWidth),
                                             static_cast<std::int32_t>(mHeight)});
