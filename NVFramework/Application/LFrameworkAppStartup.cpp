@@ -11,6 +11,8 @@
 #include "ControlBase/LControlFactory.h"
 #include "Controls/LButton.h"
 #include "Controls/LCenteredSlider.h"
+#include "Controls/LCheckedListBox.h"
+#include "Controls/LCheckedListBoxItem.h"
 #include "Controls/LComboSlider.h"
 #include "Controls/LComboView.h"
 #include "Controls/LDialog.h"
@@ -70,8 +72,8 @@ ControlRCPtr Unavailable(const ControlRCPtr&, const RCPtr<LControlDescriptor>&, 
 constexpr CreateFunction kButton = &CreateControl<LButton>;
 constexpr CreateFunction kListBoxItem = &CreateControl<LListBoxItem>;
 constexpr CreateFunction kListBox = &CreateControl<LListBox>;
-constexpr CreateFunction kCheckedListBox = &Unavailable<"NV::LCheckedListBox">;
-constexpr CreateFunction kCheckedListBoxItem = &Unavailable<"NV::LCheckedListBoxItem">;
+constexpr CreateFunction kCheckedListBox = &CreateControl<LCheckedListBox>;
+constexpr CreateFunction kCheckedListBoxItem = &CreateControl<LCheckedListBoxItem>;
 constexpr CreateFunction kMultiColumnListBox = &Unavailable<"NV::LMultiColumnListBox">;
 constexpr CreateFunction kScrollbar = &CreateControl<LScrollbar>;
 constexpr CreateFunction kPanel = &CreateControl<LPanel>;

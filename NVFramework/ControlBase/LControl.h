@@ -618,9 +618,9 @@ public:
     // The overlay image of one look (E_FAIL without it) or of every look: the answer of the
     // look's SetOverlayImage (the last one for all looks; an error ends the walk). Only a change
     // to the first weighted look invalidates the control.
-    NVRESULT ApplyToLook(const RCPtr<LBitmap>& bitmap, std::int32_t resize, std::int32_t index,
+    NVRESULT ApplyToLook(const ConstRCPtr<LBitmap>& bitmap, std::int32_t resize, std::int32_t index,
                          bool replacesClient);
-    NVRESULT ApplyToAllLooks(const RCPtr<LBitmap>& bitmap, std::int32_t resize, bool replacesClient);
+    NVRESULT ApplyToAllLooks(const ConstRCPtr<LBitmap>& bitmap, std::int32_t resize, bool replacesClient);
     // The part whose colour paints the look's label: E_FAIL without the look, E_INVALIDARG for
     // an empty part; else 0.
     NVRESULT SetLookSource(const RCPtr<LVisualPart>& part, std::int32_t index);

@@ -162,7 +162,7 @@ void LControl::ClearLookRegions()
 
 // --- Overlay images and text sources -----------------------------------------------------------
 
-NVRESULT LControl::ApplyToLook(const RCPtr<LBitmap>& bitmap, std::int32_t resize, std::int32_t index,
+NVRESULT LControl::ApplyToLook(const ConstRCPtr<LBitmap>& bitmap, std::int32_t resize, std::int32_t index,
                                bool replacesClient)
 {
     const RCPtr<LLook>& look = GetLook(index);
@@ -172,7 +172,7 @@ NVRESULT LControl::ApplyToLook(const RCPtr<LBitmap>& bitmap, std::int32_t resize
     return result;
 }
 
-NVRESULT LControl::ApplyToAllLooks(const RCPtr<LBitmap>& bitmap, std::int32_t resize, bool replacesClient)
+NVRESULT LControl::ApplyToAllLooks(const ConstRCPtr<LBitmap>& bitmap, std::int32_t resize, bool replacesClient)
 {
     const std::int32_t current = GetFirstWeightedLookIndex();
     NVRESULT result = S_OK;

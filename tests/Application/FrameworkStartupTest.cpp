@@ -5,6 +5,7 @@
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LApplicationDescriptor.h"
 #include "ControlBase/LControlFactory.h"
+#include "Controls/LCheckedListBox.h"
 #include "Controls/LListBox.h"
 #include "Controls/LListBoxItem.h"
 #include "Controls/LScrollbar.h"
@@ -178,6 +179,17 @@ TEST_F(FrameworkStartupTest, ARegisteredClassBuildsItsControlAndAMissingOneRaise
     {
         const NV::ControlRCPtr list = factory->CreateControl(CreationTesting::Describe(name, L"list"), NV::ControlRCPtr());
         EXPECT_NE(nullptr, dynamic_cast<NV::LListBox*>(list.Get())) << WString(name).ToCharString().GetBuffer();
+    }
+    // The checked list box and its row, each under its plain name and its icon list's.
+    for (const wchar_t* name : {L"Framework.CheckedListBox", L"Framework.ListBoxWithIcons"})
+    {
+        const NV::ControlRCPtr list = factory->CreateControl(CreationTesting::Describe(name, L"list"), NV::ControlRCPtr());
+        EXPECT_NE(nullptr, dynamic_cast<NV::LCheckedListBox*>(list.Get())) << WString(name).ToCharString().GetBuffer();
+    }
+    for (const wchar_t* name : {L"Framework.CheckedListBoxItem", L"Framework.ListBoxItemWithIcons"})
+    {
+        const NV::ControlRCPtr row = factory->CreateControl(CreationTesting::Describe(name, L"row"), NV::ControlRCPtr());
+        EXPECT_NE(nullptr, dynamic_cast<NV::LCheckedListBoxItem*>(row.Get())) << WString(name).ToCharString().GetBuffer();
     }
 
     try
