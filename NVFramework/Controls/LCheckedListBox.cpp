@@ -70,6 +70,10 @@ NVRESULT LCheckedListBox::Initialize()
                 mSharedIcons.Append(part->GetBitmap());
         }
         SetPassiveCheckBoxes(true);
+        // Rows bound while the list box made them (items from its string table) show the icons
+        // now.
+        if (mSharedIcons.GetCount() > 0)
+            BindItemControls(static_cast<std::uint32_t>(mTopIndex));
     }
     return result;
 }
@@ -247,11 +251,12 @@ NVRESULT LCheckedListBox::CreateItemControl()
     return result;
 }
 
-void LCheckedListBox::SetCheckBoxSilently(const RCPtr<LCheckedListBoxItem>& row, const RCPtr<LButton>& checkBox,
-                                          bool checked)
+void LCheckedListBox::SetCheckBoxSilently(const RCPtr<LCheckedListBoxItem>& row,
+                                          const RCPtr<LButton>& checkBox, bool checked)
 {
     CheckedHandlers::Member member = nullptr;
-    if (mAutoCheck && mCheckedHandlers && mCheckedHandlers->Find(checkBox.Get(), InternString(NID_VALUE_CHANGE), member))
+    if (mAutoCheck && mCheckedHandlers &&
+        mCheckedHandlers->Find(checkBox.Get(), InternString(NID_VALUE_CHANGE), member))
     {
         CAutoNotificationDisabler<LCheckedListBox> silenced(mCheckedHandlers, AsDistributor(checkBox),
                                                             NID_VALUE_CHANGE);

@@ -130,7 +130,8 @@ protected:
     // flag.
     void ReportCheckBox(const NotificationDistributorRCPtr& sender, const wchar_t* name, bool countChange);
     // The check box's value set from the flag without the list box hearing it.
-    void SetCheckBoxSilently(const RCPtr<LCheckedListBoxItem>& row, const RCPtr<LButton>& checkBox, bool checked);
+    void SetCheckBoxSilently(const RCPtr<LCheckedListBoxItem>& row, const RCPtr<LButton>& checkBox,
+                             bool checked);
 
     RCPtr<CheckedHandlers> mCheckedHandlers;
     std::vector<CheckedItemRecord> mCheckedItems;

@@ -18,7 +18,8 @@ bool IsEmptyRecord(const ItemRecord& record)
 }
 } // namespace
 
-LCheckedListBoxItem::LCheckedListBoxItem(const ControlRCPtr& parent, const String& name) : LListBoxItem(parent, name)
+LCheckedListBoxItem::LCheckedListBoxItem(const ControlRCPtr& parent, const String& name)
+    : LListBoxItem(parent, name)
 {
 }
 

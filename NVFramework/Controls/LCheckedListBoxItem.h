@@ -58,7 +58,8 @@ public:
 
     // The check box's hover changed: the row is hot exactly while the pointer has just come onto
     // the check box. 0, so that the list box item goes on with it.
-    NVRESULT OnHoverChange(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& notification);
+    NVRESULT OnHoverChange(const NotificationDistributorRCPtr& sender,
+                           const ConstNotificationRCPtr& notification);
 
 private:
     using OwnHandlers = LNotificationHandler<LCheckedListBoxItem>;

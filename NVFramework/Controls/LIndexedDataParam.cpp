@@ -9,7 +9,8 @@ RCPtr<LIndexedDataParam> LIndexedDataParam::Create(const RCPtr<LRefCountedObject
 
 StringT<wchar_t, char> LIndexedDataParam::ToString() const
 {
-    StringT<wchar_t, char> text = StringT<wchar_t, char>::Format(L"LIndexedDataParam: Index = %d, Data = ", index);
+    StringT<wchar_t, char> text =
+        StringT<wchar_t, char>::Format(L"LIndexedDataParam: Index = %d, Data = ", index);
     if (data)
         text.Append(data->ToString());
     return text;

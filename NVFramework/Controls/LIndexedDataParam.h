@@ -42,7 +42,8 @@ public:
     double value = 0.0;
 
 protected:
-    LIndexedDataWithValueParam(const RCPtr<LRefCountedObject>& itemData, std::int32_t itemIndex, double itemValue)
+    LIndexedDataWithValueParam(const RCPtr<LRefCountedObject>& itemData, std::int32_t itemIndex,
+                               double itemValue)
         : LIndexedDataParam(itemData, itemIndex), value(itemValue)
     {
     }

@@ -80,13 +80,16 @@ public:
 // template row 20 high whose check box lies at (2, 2), 14 x 12. Class skins:
 //   "List"      three looks: a plain checked list;
 //   "IconList"  four looks, the fourth with the two icons as its non-client parts.
-std::string Skin(const char* listClass, const char* listSkin, double listHeight)
+// The list's string table, when given, holds its items ("ITEM.<n>").
+std::string Skin(const char* listClass, const char* listSkin, double listHeight,
+                 const std::string& listStrings)
 {
     const std::string box = R"({"name": "checkBox", "class": "Framework.Button", "skin": "Box", "layout": )" +
                             Json::Layout(2, 2, 14, 12) + "}";
-    const std::string row = R"({"name": "templateItem", "class": "Framework.CheckedListBoxItem", "skin": "Row",
-        "layout": )" + Json::Layout(0, 0, 180, 20) +
-                            "}";
+    const std::string row =
+        R"({"name": "templateItem", "class": "Framework.CheckedListBoxItem", "skin": "Row",
+        "layout": )" +
+        Json::Layout(0, 0, 180, 20) + "}";
     return R"({"colorizers": [{"name": "C", "type": "solid", "color": "#204000FF"},
             {"name": "B", "type": "solid", "color": "#A0A0A0FF"},
             {"name": "Red", "type": "linearGradient", "color": "#FF0000FF", "gradientEndColor": "#FF0000FF",
@@ -109,12 +112,18 @@ std::string Skin(const char* listClass, const char* listSkin, double listHeight)
         "controls": [{"class": "Framework.Button", "skin": "Box", "lookList": ["BoxLook", "BoxLook"]},
                      {"class": "Framework.CheckedListBoxItem", "skin": "Row", "lookList": ["L"], "subControls": [)" +
            box + R"(]},
-                     {"class": ")" + listClass + R"(", "skin": "List", "lookList": ["L", "L", "L"],
-                      "subControls": [)" + row + R"(]},
-                     {"class": ")" + listClass + R"(", "skin": "IconList", "lookList": ["L", "L", "L", "IconLook"],
-                      "subControls": [)" + row + R"(]}],
-        "skins": [{"name": "S", "subControls": [{"name": "list", "class": ")" + listClass + R"(", "skin": ")" +
-           listSkin + R"(", "layout": )" + Json::Layout(10, 10, 180, listHeight) + "}]}]}";
+                     {"class": ")" +
+           listClass + R"(", "skin": "List", "lookList": ["L", "L", "L"],
+                      "subControls": [)" +
+           row + R"(]},
+                     {"class": ")" +
+           listClass + R"(", "skin": "IconList", "lookList": ["L", "L", "L", "IconLook"],
+                      "subControls": [)" +
+           row + R"(]}],
+        "skins": [{"name": "S", "subControls": [{"name": "list", "class": ")" +
+           listClass + R"(", "skin": ")" + listSkin + R"(", "layout": )" +
+           Json::Layout(10, 10, 180, listHeight) +
+           (listStrings.empty() ? "" : R"(, "stringTable": )" + listStrings) + "}]}]}";
 }
 
 // A class built on the checked list box: it keeps its looks to itself, as the popup menu does.
@@ -128,17 +137,20 @@ public:
 struct CheckedFixture
 {
     explicit CheckedFixture(int count, const char* listSkin = "List",
-                            const char* listClass = "Framework.CheckedListBox", double listHeight = 100)
-        : harness(Skin(listClass, listSkin, listHeight), 300, 300)
+                            const char* listClass = "Framework.CheckedListBox", double listHeight = 100,
+                            const std::string& listStrings = "")
+        : harness(Skin(listClass, listSkin, listHeight, listStrings), 300, 300)
     {
         harness.Register<LCheckedListBox>();
         harness.Register<LCheckedListBoxItem>();
         harness.Register<LButton>();
         harness.Register<LDerivedCheckedList>();
-        harness.factory->RegisterControlClass(L"Framework.ListBoxWithIcons", &NV::CreateControl<LCheckedListBox>);
+        harness.factory->RegisterControlClass(L"Framework.ListBoxWithIcons",
+                                              &NV::CreateControl<LCheckedListBox>);
         list = harness.Create<LCheckedListBox>(L"list");
         EXPECT_TRUE(list);
-        for (const wchar_t* id : {NV::NID_ITEM_CHECK_CHANGE, NV::NID_ITEM_CHECKBOX_CLICKED, NV::NID_SELECTION_CHANGE})
+        for (const wchar_t* id :
+             {NV::NID_ITEM_CHECK_CHANGE, NV::NID_ITEM_CHECKBOX_CLICKED, NV::NID_SELECTION_CHANGE})
             list->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id);
         NV::StringArrayT<wchar_t, char> texts;
         for (int i = 0; i < count; ++i)
@@ -202,8 +214,8 @@ TEST(LCheckedListBoxTest, AClickOnTheCheckBoxTogglesWithAutoCheckAndOnlyReportsW
         double boxAfter;
         std::int32_t countAfter;
     };
-    for (const Case& c : {Case{true, NV::NID_ITEM_CHECK_CHANGE, 1.0, 1},
-                          Case{false, NV::NID_ITEM_CHECKBOX_CLICKED, 0.0, 0}})
+    for (const Case& c :
+         {Case{true, NV::NID_ITEM_CHECK_CHANGE, 1.0, 1}, Case{false, NV::NID_ITEM_CHECKBOX_CLICKED, 0.0, 0}})
     {
         SCOPED_TRACE(c.autoCheck ? "auto check" : "no auto check");
         CheckedFixture f(5);
@@ -237,7 +249,8 @@ TEST(LCheckedListBoxTest, SwitchingAutoCheckRewiresEveryRow)
     f.Window().Click(kLeft, f.OnBox(0));
     EXPECT_FALSE(f.list->IsItemChecked(0));
     EXPECT_EQ(f.list->GetCheckedCount(), 0);
-    EXPECT_EQ(f.Names(), (std::vector<std::wstring>{NV::NID_ITEM_CHECKBOX_CLICKED, NV::NID_ITEM_CHECK_CHANGE}));
+    EXPECT_EQ(f.Names(),
+              (std::vector<std::wstring>{NV::NID_ITEM_CHECKBOX_CLICKED, NV::NID_ITEM_CHECK_CHANGE}));
     f.list->SetAutoCheck(true);
     f.Window().Click(kLeft, f.OnBox(0));
     EXPECT_EQ(f.Names().size(), 3u) << "an unchanged setting wires nothing twice";
@@ -327,30 +340,39 @@ TEST(LCheckedListBoxTest, AnIconAndTheCheckBoxSizeBeforeAnyRowExists)
 
 TEST(LCheckedListBoxTest, AnIconListShowsItsSharedIconsInTurnOnPassiveBoxes)
 {
-    CheckedFixture f(4, "IconList", "Framework.ListBoxWithIcons");
-    ASSERT_EQ(f.list->GetSharedIcons().GetCount(), 2u);
-    EXPECT_TRUE(f.list->HasPassiveCheckBoxes());
-    // The items' own icons give way to the shared ones.
-    f.list->SetItemIcon(0, LBitmap::CreateFilledBitmap({4, 4}, NV::LColor{}));
-    const ConstRCPtr<LBitmap> first = f.IconOf(0);
-    const ConstRCPtr<LBitmap> second = f.IconOf(1);
-    ASSERT_TRUE(first && second);
-    EXPECT_NE(first.Get(), second.Get());
-    EXPECT_EQ(f.IconOf(2).Get(), first.Get());
-    EXPECT_EQ(f.IconOf(3).Get(), second.Get());
-    EXPECT_EQ(f.list->GetItemIcon(2).Get(), f.list->GetItemIcon(0).Get());
-    EXPECT_NE(f.list->GetItemIcon(1).Get(), f.list->GetItemIcon(0).Get());
-    EXPECT_FALSE(f.IconOf(4)) << "below the last item";
-    // The two icons are the skin's red and blue parts.
-    std::vector<std::uint32_t> colours{first->GetPixel(1, 1).ToDWORD(), second->GetPixel(1, 1).ToDWORD()};
-    std::sort(colours.begin(), colours.end());
-    EXPECT_EQ(colours, (std::vector<std::uint32_t>{0xFF0000FF, 0xFFFF0000}));
+    // Items given by the owner, and items the list box reads from its string table while it is
+    // made, before it has taken the icons from its skin.
+    const std::string fromStrings =
+        Json::Strings({{"ITEM.0", "a"}, {"ITEM.1", "b"}, {"ITEM.2", "c"}, {"ITEM.3", "d"}});
+    for (const std::string& strings : {std::string(), fromStrings})
+    {
+        SCOPED_TRACE(strings.empty() ? "items from the owner" : "items from the string table");
+        CheckedFixture f(strings.empty() ? 4 : 0, "IconList", "Framework.ListBoxWithIcons", 100, strings);
+        ASSERT_EQ(f.list->GetItemCount(), 4u);
+        ASSERT_EQ(f.list->GetSharedIcons().GetCount(), 2u);
+        EXPECT_TRUE(f.list->HasPassiveCheckBoxes());
+        // The items' own icons give way to the shared ones.
+        f.list->SetItemIcon(0, LBitmap::CreateFilledBitmap({4, 4}, NV::LColor{}));
+        const ConstRCPtr<LBitmap> first = f.IconOf(0);
+        const ConstRCPtr<LBitmap> second = f.IconOf(1);
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(first.Get(), second.Get());
+        EXPECT_EQ(f.IconOf(2).Get(), first.Get());
+        EXPECT_EQ(f.IconOf(3).Get(), second.Get());
+        EXPECT_EQ(f.list->GetItemIcon(2).Get(), f.list->GetItemIcon(0).Get());
+        EXPECT_NE(f.list->GetItemIcon(1).Get(), f.list->GetItemIcon(0).Get());
+        EXPECT_FALSE(f.IconOf(4)) << "below the last item";
+        // The two icons are the skin's red and blue parts.
+        std::vector<std::uint32_t> colours{first->GetPixel(1, 1).ToDWORD(), second->GetPixel(1, 1).ToDWORD()};
+        std::sort(colours.begin(), colours.end());
+        EXPECT_EQ(colours, (std::vector<std::uint32_t>{0xFF0000FF, 0xFFFF0000}));
 
-    // A press on a passive box is a press on its row.
-    f.Window().Click(kLeft, f.OnBox(1));
-    EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{1}));
-    EXPECT_FALSE(f.list->IsItemChecked(1));
-    EXPECT_TRUE(f.Names().empty());
+        // A press on a passive box is a press on its row.
+        f.Window().Click(kLeft, f.OnBox(1));
+        EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{1}));
+        EXPECT_FALSE(f.list->IsItemChecked(1));
+        EXPECT_TRUE(f.Names().empty());
+    }
 }
 
 TEST(LCheckedListBoxTest, OnlyTheClassItselfWithAFourthLookTakesSharedIcons)
@@ -360,7 +382,8 @@ TEST(LCheckedListBoxTest, OnlyTheClassItselfWithAFourthLookTakesSharedIcons)
         const char* listClass;
         const char* listSkin;
     };
-    for (const Case& c : {Case{"Framework.ListBoxWithIcons", "List"}, Case{"Test.DerivedCheckedList", "IconList"}})
+    for (const Case& c :
+         {Case{"Framework.ListBoxWithIcons", "List"}, Case{"Test.DerivedCheckedList", "IconList"}})
     {
         SCOPED_TRACE(std::string(c.listClass) + " " + c.listSkin);
         CheckedFixture f(4, c.listSkin, c.listClass);
