@@ -587,6 +587,31 @@ std::vector<std::uint8_t> DemoCheck()
     return canvas.Png();
 }
 
+// Port icons for the icon list, 16 x 16 each, side by side: an input (a teal face, a white arrow
+// down into a tray) and an output (a light face, a teal arrow up out of the tray).
+std::vector<std::uint8_t> DemoIcons()
+{
+    DemoCanvas canvas(32, 16);
+    Graphics& g = *canvas.graphics;
+    const auto arrow = [&](float x, bool down, Argb colour)
+    {
+        FillRoundedRect(g, x + 4, 11.5f, 8, 1.6f, 0.8f, colour);
+        FillRoundedRect(g, x + 7.2f, down ? 3 : 5.5f, 1.6f, 4.5f, 0.8f, colour);
+        const PointF head[] = {{x + 4.6f, down ? 6.8f : 6.2f}, {x + 11.4f, down ? 6.8f : 6.2f},
+                               {x + 8, down ? 10.2f : 2.8f}};
+        GraphicsPath path;
+        Check(path.AddPolygon(head, 3), "adding an arrow head");
+        FillSolid(g, path, colour);
+    };
+    FillRoundedRect(g, 0.5f, 0.5f, 15, 15, 3.5f, kTealBorder);
+    FillRoundedRectVertical(g, 1.5f, 1.5f, 13, 13, 2.5f, kTealTop, kTealBottom);
+    arrow(0, true, 0xFFFFFFFF);
+    FillRoundedRect(g, 16.5f, 0.5f, 15, 15, 3.5f, kTealBorder);
+    FillRoundedRectVertical(g, 17.5f, 1.5f, 13, 13, 2.5f, kLightTop, kLightBottom);
+    arrow(16, false, kTealBottom);
+    return canvas.Png();
+}
+
 // Small arrows, 16 x 16 each, side by side: up, down (chevrons) and the drop-down's triangle.
 std::vector<std::uint8_t> DemoArrows()
 {
@@ -933,6 +958,7 @@ int main(int argc, char** argv)
             Write(images / "DemoButton.png", DemoButton());
             Write(images / "DemoListRow.png", DemoListRow());
             Write(images / "DemoCheck.png", DemoCheck());
+            Write(images / "DemoIcons.png", DemoIcons());
             Write(images / "DemoArrows.png", DemoArrows());
             Write(images / "DemoFocusRing.png", DemoFocusRing());
             Write(images / "DemoScrollBar.png", DemoScrollBar());
