@@ -116,6 +116,9 @@ NVRESULT LCheckedListBox::InsertItemRecord(std::uint32_t index)
 
 NVRESULT LCheckedListBox::EraseItemRecord(std::uint32_t index)
 {
+    // Every removal passes here: the count never names an item that is gone.
+    if (mCheckedItems[index].checked)
+        --mCheckedCount;
     mCheckedItems.erase(mCheckedItems.begin() + static_cast<std::ptrdiff_t>(index));
     return S_OK;
 }

@@ -71,6 +71,7 @@ public:
     ItemRecord& GetItemRecord(std::uint32_t index) override;
     // A record unchecked and without icon. 0.
     NVRESULT InsertItemRecord(std::uint32_t index) override;
+    // Removes the record; a checked one leaves the checked count. 0.
     NVRESULT EraseItemRecord(std::uint32_t index) override;
     // The list box's new row, its check box made passive or not and set to toggle by itself or
     // not, and heard by the list box as auto check is now.

@@ -283,13 +283,18 @@ TEST(LCheckedListBoxTest, ChecksSetByTheProgramAndRefreshesPostNothingAndKeepThe
     EXPECT_EQ(f.list->GetCheckedCount(), 2);
     EXPECT_EQ(f.Names().size(), 2u);
 
-    // Fewer items: the count is taken again.
-    f.list->SetItemCount(2);
+    // Removed items leave the count, whichever way they go.
+    f.list->RemoveItem(1);
     EXPECT_EQ(f.list->GetCheckedCount(), 1);
+    ASSERT_TRUE(f.list->IsItemChecked(1));
+    f.list->SetItemCount(1);
+    EXPECT_EQ(f.list->GetCheckedCount(), 0);
     // The records move with their checks.
+    f.list->SetItemCount(2);
+    f.list->SetItemChecked(0, true);
     f.list->SwapItems(0, 1);
-    EXPECT_TRUE(f.list->IsItemChecked(0));
-    EXPECT_FALSE(f.list->IsItemChecked(1));
+    EXPECT_FALSE(f.list->IsItemChecked(0));
+    EXPECT_TRUE(f.list->IsItemChecked(1));
 }
 
 TEST(LCheckedListBoxTest, RowsBelowTheLastItemShowNoCheckBoxAndNoIcon)
