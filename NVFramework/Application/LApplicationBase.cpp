@@ -247,6 +247,18 @@ void RunMessageLoop()
     Platform::MessageLoop::Run(&IdleRule);
 }
 
+bool RunMessagesFor(std::uint32_t milliseconds, const std::function<bool()>& stop)
+{
+    bool stopped = false;
+    const auto keepRunning = [&stop, &stopped]
+    {
+        stopped = stopped || (stop && stop());
+        return !stopped;
+    };
+    const bool ended = Platform::MessageLoop::RunNestedFor(&IdleRule, milliseconds, keepRunning);
+    return ended && !stopped;
+}
+
 void PostExit(IWindowOSServices* mainWindow)
 {
     if (mainWindow != nullptr)

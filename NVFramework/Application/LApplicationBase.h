@@ -64,6 +64,10 @@ std::int32_t ShowMessageBox(const String& text, const String& caption, std::uint
 // Runs the loop until its quit message, with the application's idle rule; SDL's quit request
 // (a signal) becomes an exit request.
 void RunMessageLoop();
+// The loop inside a handler for up to `milliseconds`, with the application's idle rule, until
+// `stop` answers true: true when the time ran out, false when `stop` ended it or it met a quit
+// message (which is posted again for the loop outside).
+bool RunMessagesFor(std::uint32_t milliseconds, const std::function<bool()>& stop);
 // The idle rule: nothing without an application or while it exits; else its idle pass (post
 // idle on the period's first call), and another call only with work left and a count below 2.
 bool IdleRule(std::int32_t count);
@@ -176,6 +180,10 @@ public:
         return S_OK;
     }
     void RunMessageLoop() override { ApplicationPlatform::RunMessageLoop(); }
+    bool RunMessagesFor(std::uint32_t milliseconds, const std::function<bool()>& stop) override
+    {
+        return ApplicationPlatform::RunMessagesFor(milliseconds, stop);
+    }
 
     // --- Added here ------------------------------------------------------------------------------
     virtual RectT<std::int32_t> GetWorkArea() { return ApplicationPlatform::GetWorkArea(); }

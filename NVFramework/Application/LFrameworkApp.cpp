@@ -9,6 +9,7 @@
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationCenterManager.h"
 #include "ObjectBase/Exception.h"
+#include "Platform/Clock.h"
 #include "Platform/Shell/Clipboard.h"
 #include "Platform/Shell/NativeWindow.h"
 #include "Platform/UserInterfaceThread.h"
@@ -240,6 +241,14 @@ bool LFrameworkApp::Run()
 bool LFrameworkApp::IsExiting()
 {
     return mExiting;
+}
+
+bool LFrameworkApp::RunMessagesFor(std::uint32_t milliseconds, const std::function<bool()>& stop)
+{
+    if (stop && stop())
+        return false;
+    Platform::SleepMs(milliseconds);
+    return !(stop && stop());
 }
 
 RCPtr<LStatusBar> LFrameworkApp::GetStatusBar()

@@ -24,6 +24,7 @@
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -139,6 +140,12 @@ public:
     virtual void OnBeforeRun();
     // Runs the message loop until it ends.
     virtual void RunMessageLoop() = 0;
+    // Keeps the windows alive for up to `milliseconds` from inside a handler that makes the user
+    // wait: the message loop runs as it does between handlers (windows paint, answer the desktop
+    // and take input; the idle passes deliver what was queued) until the time is up or `stop`
+    // answers true, which it is asked before anything runs and after each message. True when the
+    // time ran out, false when `stop` ended it. Here, without a loop, the time passes in a sleep.
+    virtual bool RunMessagesFor(std::uint32_t milliseconds, const std::function<bool()>& stop);
     // Releases the control factory, the global hot keys and the clipboard; 0.
     virtual NVRESULT Shutdown();
 

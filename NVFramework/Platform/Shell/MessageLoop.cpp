@@ -521,4 +521,41 @@ bool MessageLoop::RunNested(const IdleRule& idleRule, const std::function<bool()
     PostQuitMessage(code);
     return false;
 }
+
+bool MessageLoop::RunNestedFor(const IdleRule& idleRule, std::uint32_t milliseconds,
+                               const std::function<bool()>& keepRunning)
+{
+    if (keepRunning && !keepRunning())
+        return true;
+    if (gPostedType.load() == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0)
+    {
+        // No loop to run: the time passes all the same.
+        SleepMs(milliseconds);
+        return true;
+    }
+    // A timer of this call's own wakes the loop when the time is up, also when nothing else
+    // happens; its target is this frame, so that loops nested in each other keep theirs apart.
+    bool due = false;
+    void* const target = &due;
+    SetTargetHandler(target, [&due](const LoopMessage& message) { due = due || message.message == WM_TIMER; });
+    SetTimer(target, 1, std::max<std::uint32_t>(milliseconds, 1));
+    std::int32_t code = 0;
+    bool ended = true;
+    try
+    {
+        ended = RunLoop(idleRule, [&] { return !due && (!keepRunning || keepRunning()); }, code);
+    }
+    catch (...)
+    {
+        KillTimer(target, 1);
+        RemoveTargetHandler(target);
+        throw;
+    }
+    KillTimer(target, 1);
+    RemoveTargetHandler(target);
+    if (ended)
+        return true;
+    PostQuitMessage(code);
+    return false;
+}
 } // namespace NV::Platform

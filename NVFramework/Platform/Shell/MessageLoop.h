@@ -95,6 +95,12 @@ public:
     // keepRunning answers true after a message. True when keepRunning ended it; false when it
     // took the quit message, which it posts again for the outer loop.
     static bool RunNested(const IdleRule& idleRule, const std::function<bool()>& keepRunning);
+    // RunNested for at most `milliseconds`: true when the time ran out or keepRunning ended it
+    // (keepRunning is asked first, so a loop that should not run dispatches nothing); false when
+    // it took the quit message, which it posts again for the outer loop. Without a running
+    // queue it only sleeps for the time.
+    static bool RunNestedFor(const IdleRule& idleRule, std::uint32_t milliseconds,
+                             const std::function<bool()>& keepRunning);
     // True when a message is waiting or a timer is due.
     static bool HasPendingMessage();
 };

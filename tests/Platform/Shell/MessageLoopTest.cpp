@@ -1,7 +1,7 @@
 // The run loop's idle contract: idle passes with a growing count until the rule declines, a new
 // period after every message but a paint or a pointer move that went nowhere, posted messages in
-// their order (also from other threads), timers, and SDL's quit event and termination signals as
-// requests.
+// their order (also from other threads), timers, SDL's quit event and termination signals as
+// requests, and a timed loop nested in a handler.
 #include "Platform/Shell/MessageLoop.h"
 
 #include <SDL.h>
@@ -217,5 +217,43 @@ TEST_F(MessageLoopTest, SdlsQuitEventAndTerminationSignalsAreRequestsAndDoNotEnd
     EXPECT_EQ(3, MessageLoop::Run([](std::int32_t) { return false; }));
     EXPECT_EQ(2, requests);
     EXPECT_EQ(std::vector<std::string>{"close"}, mLog);
+}
+
+TEST_F(MessageLoopTest, ATimedNestedLoopEndsWithItsTimeOrItsStopAndHandsAQuitOn)
+{
+    LogTargetMessages();
+    std::vector<bool> results;
+    // How many messages had arrived when each nested loop ended.
+    std::vector<std::size_t> delivered;
+    bool ran = false;
+    const auto noIdle = [](std::int32_t) { return false; };
+    const auto outerIdle = [&](std::int32_t)
+    {
+        if (ran)
+            return false;
+        ran = true;
+        // Nothing but one message: it is delivered, and the loop wakes by itself when its time is
+        // up (no other timer runs here).
+        MessageLoop::PostMessage(&mTarget, kUserMessage, 1);
+        results.push_back(MessageLoop::RunNestedFor(noIdle, 20, nullptr));
+        delivered.push_back(mLog.size());
+        // Stopped after the second message: the third waits.
+        MessageLoop::PostMessage(&mTarget, kUserMessage, 2);
+        MessageLoop::PostMessage(&mTarget, kUserMessage, 3);
+        results.push_back(MessageLoop::RunNestedFor(noIdle, 60000, [&] { return mLog.back() != "user2"; }));
+        delivered.push_back(mLog.size());
+        // Stopped before it starts: nothing is delivered.
+        results.push_back(MessageLoop::RunNestedFor(noIdle, 60000, [] { return false; }));
+        delivered.push_back(mLog.size());
+        // A quit message ends it (after what was posted before it) and reaches the loop outside.
+        MessageLoop::PostQuitMessage(7);
+        results.push_back(MessageLoop::RunNestedFor(noIdle, 60000, nullptr));
+        delivered.push_back(mLog.size());
+        return false;
+    };
+    EXPECT_EQ(7, MessageLoop::Run(outerIdle));
+    EXPECT_EQ((std::vector<bool>{true, true, true, false}), results);
+    EXPECT_EQ((std::vector<std::size_t>{1, 2, 2, 3}), delivered);
+    EXPECT_EQ((std::vector<std::string>{"user1", "user2", "user3"}), mLog);
 }
 } // namespace
