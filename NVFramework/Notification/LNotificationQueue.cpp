@@ -4,6 +4,7 @@
 #include "Notification/NotificationNames.h"
 #include "Platform/UserInterfaceThread.h"
 
+#include <cwchar>
 #include <utility>
 
 namespace NV
@@ -98,6 +99,14 @@ bool LNotificationQueue::ProcessQueue(bool postIdle)
     if (postIdle)
         target->PostNotification(mIdleNotification);
     return mRing.GetCount() > 0;
+}
+
+bool LNotificationQueue::IsPending(const wchar_t* id) const
+{
+    if (id == nullptr)
+        return false;
+    return mRing.AnyOf([id](const LNotification& notification)
+                       { return notification.GetID() != nullptr && std::wcscmp(notification.GetID(), id) == 0; });
 }
 
 bool LNotificationQueue::ClearQueue()

@@ -52,6 +52,8 @@ public:
     RCPtr<LPostingReceiver> GetPostingReceiver() const { return mPostingReceiver; }
     NotificationDistributorRCPtr GetDistributor() const;
     std::uint32_t GetPendingCount() const { return mRing.GetCount(); }
+    // Whether a notification of that identifier waits for delivery (any thread).
+    bool IsPending(const wchar_t* id) const;
     std::uint32_t GetSlotCount() const { return mRing.GetSlotCount(); }
 
 private:

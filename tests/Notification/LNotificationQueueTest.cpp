@@ -149,6 +149,23 @@ TEST_F(LNotificationQueueTest, ClearQueueDropsWithoutDelivering)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(LNotificationQueueTest, AWaitingNotificationIsFoundByItsNameAlsoWhereTheRingWraps)
+{
+    EXPECT_FALSE(queue->IsPending(NID_VALUE_CHANGE));
+    // The ring's read position far along, so that the next writes go round its end.
+    for (int i = 0; i < 200; ++i)
+        queue->PostNotification(Make(i));
+    queue->ProcessQueue(false);
+    for (int i = 0; i < 100; ++i)
+        queue->PostNotification(Make(i, i == 80 ? NID_APP_EXIT_REQ : NID_VALUE_CHANGE));
+    EXPECT_TRUE(queue->IsPending(NID_APP_EXIT_REQ));
+    EXPECT_TRUE(queue->IsPending(NID_VALUE_CHANGE));
+    EXPECT_FALSE(queue->IsPending(NID_IDLE));
+    EXPECT_FALSE(queue->IsPending(nullptr));
+    queue->ProcessQueue(false);
+    EXPECT_FALSE(queue->IsPending(NID_APP_EXIT_REQ));
+}
+
 TEST_F(LNotificationQueueTest, PostsMadeDuringADrainWaitForTheNext)
 {
     int posted = 0;

@@ -72,6 +72,22 @@ public:
         return PendingLocked();
     }
 
+    // Whether a pending entry satisfies the predicate, oldest first; the predicate runs under
+    // the lock, so it only looks at the entry.
+    template <class Predicate>
+    bool AnyOf(Predicate predicate) const
+    {
+        Guard guard(mLock);
+        const std::uint32_t slots = mSlots.GetCount();
+        for (std::uint32_t i = mTail; i != mHead; i = (i + 1) % slots)
+        {
+            const RCPtr<T>& item = *mSlots.GetAt(i);
+            if (item && predicate(*item))
+                return true;
+        }
+        return false;
+    }
+
     std::uint32_t GetSlotCount() const
     {
         Guard guard(mLock);
