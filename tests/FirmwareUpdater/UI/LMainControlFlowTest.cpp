@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -20,15 +21,24 @@ using namespace MainControlTesting;
 using NV::LMainControl;
 
 int gSleeps = 0;
+// What happens while a step passes (the user's clicks), after the step is counted.
+std::function<void()> gDuringStep;
 void CountSleep(std::uint32_t milliseconds)
 {
     EXPECT_EQ(milliseconds, LMainControl::kPollStepMs);
     ++gSleeps;
+    if (gDuringStep)
+        gDuringStep();
 }
 
 class MainControlFlowTest : public MainControlTest
 {
 protected:
+    void TearDown() override
+    {
+        gDuringStep = nullptr;
+        MainControlTest::TearDown();
+    }
     void Start(std::int32_t device)
     {
         gSleeps = 0;
@@ -265,5 +275,57 @@ TEST_F(MainControlFlowTest, ANotificationPostedDuringTheCompletionPollArrivesAft
     center->ProcessQueue(false);
     EXPECT_TRUE(Called("DeviceStateHandled"));
     center->UnregisterForNotification(spy.Get(), NV::NID_DEVICE_STATE_CHANGE);
+}
+
+// EXIT, Alt+F4 and the window's close box queue the application's exit request. Asked for during
+// a wait, it ends the wait at that step (the application then ends the program), and nothing the
+// wait would have led to follows: no transfer, no display of another state.
+TEST_F(MainControlFlowTest, AnExitAskedForDuringAWaitEndsItAtOnce)
+{
+    const NV::RCPtr<NV::LNotificationCenter> center = NV::GetNotificationDistributor();
+    // While the device restarts into its bootloader, which answers in the very step the request
+    // comes.
+    Start(Engine::kNormalFirmware);
+    engine->onStartScan = [&] { engine->deviceState = Engine::kUpdateModeRequested; };
+    gDuringStep = [&]
+    {
+        if (gSleeps == 2)
+        {
+            engine->deviceState = Engine::kInUpdateMode;
+            NV::QueueOnCenter(center, NV::NID_APP_EXIT_REQ);
+        }
+    };
+    mainControl->OnUpdateFirmwareClick(nullptr, nullptr);
+    EXPECT_EQ(gSleeps, 2);
+    EXPECT_EQ(engine->recheckCount, 1);
+    EXPECT_FALSE(Called("StartUpdate"));
+    EXPECT_FALSE(Called("SetDeviceState 2"));
+    center->ClearQueue();
+    mainControl = nullptr;
+    harness.reset();
+
+    // After the transfer, while the device restarts into its new firmware: EXIT shows, and its
+    // click ends the poll.
+    engine = NV::MakeRC<TestSupport::FakeEngine>();
+    Start(Engine::kUpdating);
+    mainControl->SetUpdateLaunched(true);
+    engine->updateResult = Engine::kSucceeded;
+    engine->deviceState = Engine::kNoDevice;
+    engine->recheckResult = E_FAIL;
+    gDuringStep = [&]
+    {
+        if (gSleeps == 3)
+        {
+            ASSERT_TRUE(Child("buttonExit")->IsVisible(false));
+            mainControl->OnExitClick(nullptr, nullptr);
+        }
+    };
+    Complete(true);
+    EXPECT_EQ(gSleeps, 3);
+    EXPECT_EQ(engine->recheckCount, 2);
+    EXPECT_TRUE(center->IsPending(NV::NID_APP_EXIT_REQ));
+    EXPECT_EQ(Text("labelUpdateProcessInformation"),
+              TextOf("labelUpdateProcessInformation", L"LABEL_UPDATE_TRANSITIONING_AFTER_UPDATE"));
+    center->ClearQueue();
 }
 } // namespace

@@ -94,7 +94,8 @@ public:
     static constexpr std::uint32_t kUpdateModeWaitMs = 10000;   // 20 steps
     static constexpr std::uint32_t kDeviceReturnWaitMs = 20000; // 40 steps
     using SleepFunction = void (*)(std::uint32_t milliseconds);
-    // How the waits sleep (tests count the steps instead); null restores the real sleep.
+    // How the waits pass their steps (tests count them instead); null restores the real step,
+    // which keeps the message loop running.
     void SetSleepFunction(SleepFunction sleep);
 
     const RCPtr<LUpdateProcessor>& GetUpdateProcessor() const { return mProcessor; }
@@ -121,7 +122,11 @@ private:
     void UpdateUiFromEngine();
     // Reads the window again, invalidates all of it and paints at once.
     void Refresh();
-    void Sleep(std::uint32_t milliseconds) const;
+    // One step of a wait: false when the user asked for the program's end meanwhile (the wait
+    // ends then).
+    bool Pause(std::uint32_t milliseconds);
+    // The application is ending, or an exit request waits that it will accept.
+    bool ExitRequested() const;
 
     RCPtr<OwnHandlers> mOwnHandlers;
     RCPtr<LButton> mButtonUpdateFirmware;

@@ -1,7 +1,11 @@
 // The main window's buttons and menu commands, and the update flow they start: the request to
 // enter update mode, the wait for the bootloader, the start of the transfer and the poll for the
-// device's return after it. The waits sleep on the user-interface thread under a wait cursor,
-// whose idle pass delivers what was posted meanwhile, and repaint the window explicitly.
+// device's return after it. The waits run on the user-interface thread under a wait cursor, in
+// steps between the device's probes. A step keeps the message loop running: the windows repaint
+// what another window uncovered, answer the desktop (whose window manager offers to end a
+// program that does not answer its ping within seconds) and take the clicks of the buttons the
+// state shows. An exit the user asks for meanwhile ends the wait at once; no transfer starts
+// after it.
 #include "Application/LFileDialog.h"
 #include "Application/LFrameworkApp.h"
 #include "Application/LRootWindow.h"
@@ -33,12 +37,29 @@ void DefaultSleep(std::uint32_t milliseconds)
 
 void LMainControl::SetSleepFunction(SleepFunction sleep)
 {
-    mSleep = sleep != nullptr ? sleep : &DefaultSleep;
+    mSleep = sleep;
 }
 
-void LMainControl::Sleep(std::uint32_t milliseconds) const
+bool LMainControl::ExitRequested() const
 {
-    (mSleep != nullptr ? mSleep : &DefaultSleep)(milliseconds);
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    if (app != nullptr && app->IsExiting())
+        return true;
+    // A request queued behind the notification whose handler runs the wait is delivered only
+    // once the handler returns; the application accepts it then unless an update is being sent.
+    const RCPtr<LNotificationCenter> center = GetNotificationDistributor();
+    return center && center->IsPending(NID_APP_EXIT_REQ) && IsNotUpdating();
+}
+
+bool LMainControl::Pause(std::uint32_t milliseconds)
+{
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    if (mSleep != nullptr || app == nullptr)
+    {
+        (mSleep != nullptr ? mSleep : &DefaultSleep)(milliseconds);
+        return !ExitRequested();
+    }
+    return app->RunMessagesFor(milliseconds, [this] { return ExitRequested(); });
 }
 
 void LMainControl::Refresh()
@@ -69,10 +90,12 @@ NVRESULT LMainControl::StartUpdate()
         Refresh();
         LWaitCursor wait(GetApplicationString(kUpdateModeCaption));
         const NVRESULT request = engine->StartScan();
-        if (request >= 0 && engine->GetDeviceState() == Engine::kUpdateModeRequested && WaitForUpdateMode() < 0)
+        if (request >= 0 && engine->GetDeviceState() == Engine::kUpdateModeRequested && WaitForUpdateMode() < 0 &&
+            !ExitRequested())
             engine->SetDeviceState(Engine::kNoDevice, false);
     }
-    if (engine->GetDeviceState() == Engine::kInUpdateMode)
+    // The program is about to end: a transfer started now would be cut off with it.
+    if (engine->GetDeviceState() == Engine::kInUpdateMode && !ExitRequested())
     {
         mUpdateLaunched = true;
         mProgressBar->SetValue(0.0);
@@ -91,7 +114,8 @@ NVRESULT LMainControl::WaitForUpdateMode()
     {
         Refresh();
         LWaitCursor wait(GetApplicationString(kUpdateModeCaption));
-        Sleep(kPollStepMs);
+        if (!Pause(kPollStepMs))
+            return E_FAIL;
         if (engine && engine->RecheckSelectedDevice() >= 0)
         {
             const std::int32_t state = engine->GetDeviceState();
@@ -123,7 +147,10 @@ NVRESULT LMainControl::OnFirmwareUpdateCompleted(const NotificationDistributorRC
     const RCPtr<LUpdateEngineInterface> engine = Engine();
     for (std::uint32_t elapsed = 0; elapsed < kDeviceReturnWaitMs; elapsed += kPollStepMs)
     {
-        Sleep(kPollStepMs);
+        // EXIT (or the window's close) ends the program now: the device restarts on its own, and
+        // the window goes with the display it shows.
+        if (!Pause(kPollStepMs))
+            return 1;
         if (engine && engine->RecheckSelectedDevice() >= 0 && engine->GetDeviceState() == Engine::kNormalFirmware)
             break;
     }
