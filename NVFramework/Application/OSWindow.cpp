@@ -32,8 +32,9 @@ std::vector<std::unique_ptr<OSWindow>>& Hosts()
     return hosts;
 }
 
-std::uint32_t gDpiX = 96;
-std::uint32_t gDpiY = 96;
+// The DPI a test set for every window; 0: the desktop's.
+std::uint32_t gDpiX = 0;
+std::uint32_t gDpiY = 0;
 
 // Device contexts of the hosts' windows: the picture surface a GDI+ context presents to.
 class HostDeviceContexts : public IDeviceContextProvider
@@ -955,8 +956,16 @@ WindowHandle OSWindow::GetParentWindow()
 
 NVRESULT OSWindow::GetDpi(std::uint32_t& horizontal, std::uint32_t& vertical)
 {
-    horizontal = gDpiX;
-    vertical = gDpiY;
+    if (gDpiX != 0 && gDpiY != 0)
+    {
+        horizontal = gDpiX;
+        vertical = gDpiY;
+        return S_OK;
+    }
+    // One scale for the whole desktop, as its settings give it.
+    const std::uint32_t dpi = mNative ? mNative->GetDesktopDpi() : 96;
+    horizontal = dpi;
+    vertical = dpi;
     return S_OK;
 }
 } // namespace NV

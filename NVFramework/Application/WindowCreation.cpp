@@ -182,6 +182,18 @@ NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const S
     OSWindow* window = OSWindow::Create(title, style, 0, rect, nullptr, rendererType);
     if (window == nullptr)
         return E_FAIL;
+    // The layout's rectangle is the one at 100 %: on a scaled desktop the window takes the size
+    // its controls have there, as other root windows do (ComputeRootRect).
+    std::uint32_t dpiX = 96;
+    std::uint32_t dpiY = 96;
+    window->GetDpi(dpiX, dpiY);
+    const float scale = static_cast<float>(dpiX + dpiY) / 192.0f;
+    if (scale != 1.0f)
+    {
+        window->SetWindowRect({TruncToInt32(layout->xPosition.absOffset * scale),
+                               TruncToInt32(layout->yPosition.absOffset * scale),
+                               TruncToInt32(layout->xSize.absOffset * scale), TruncToInt32(layout->ySize.absOffset * scale)});
+    }
     window->SetApplicationIcon();
 
     // The saved placement, into the virtual screen; without one, into the work area.

@@ -2,12 +2,14 @@
 
 #include "Platform/GL/Wgl.h"
 #include "Platform/Shell/EventTranslation.h"
+#include "Platform/Shell/X11Desktop.h"
 #include "Platform/UserInterfaceThread.h"
 #include "Platform/WideText.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -113,6 +115,33 @@ struct NativeWindow::Impl
 {
     SDL_Window* window = nullptr;
     std::unique_ptr<SurfaceTarget> target;
+    bool decorated = true;
+    // The frame the window manager announced before the window was first shown: the display
+    // library learns the frame only from the shown window, and a place given before then must
+    // already count it.
+    bool frameAsked = false;
+    int announcedFrame[4] = {0, 0, 0, 0}; // left, top, right, bottom
+    // The client area's place last given, which a window that is shown later gets again.
+    bool placed = false;
+    int placedX = 0;
+    int placedY = 0;
+
+    // Puts the client area's corner at (x, y). The display library places the frame's corner at
+    // the point it is given less the frame it knows, which it learns only some time after the
+    // window is shown: until then the frame the window manager announced is taken off here.
+    void MoveClientTo(int x, int y, const int (&frame)[4])
+    {
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+            top = left = bottom = right = 0;
+        placed = true;
+        placedX = x;
+        placedY = y;
+        SDL_SetWindowPosition(window, x - frame[0] + left, y - frame[1] + top);
+    }
 };
 
 namespace
@@ -274,6 +303,7 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, co
         return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->window = window;
+    impl->decorated = !options.borderless;
     if (!options.opengl)
         impl->target = std::make_unique<SurfaceTarget>(window);
     return std::unique_ptr<NativeWindow>(new NativeWindow(std::move(impl)));
@@ -309,6 +339,13 @@ ScreenRect NativeWindow::GetClientRect() const
     ScreenRect rect;
     SDL_GetWindowPosition(mImpl->window, &rect.x, &rect.y);
     SDL_GetWindowSize(mImpl->window, &rect.width, &rect.height);
+    // Before the window is shown the display library knows only the point it was given, which
+    // is the frame's corner where the frame was taken off (MoveClientTo).
+    if (mImpl->placed && !IsShown())
+    {
+        rect.x = mImpl->placedX;
+        rect.y = mImpl->placedY;
+    }
     return rect;
 }
 
@@ -320,6 +357,22 @@ void NativeWindow::GetFrame(std::int32_t& left, std::int32_t& top, std::int32_t&
     int r = 0;
     if (SDL_GetWindowBordersSize(mImpl->window, &t, &l, &b, &r) != 0)
         t = l = b = r = 0;
+    if (t == 0 && l == 0 && b == 0 && r == 0 && mImpl->decorated)
+    {
+        // Not known to the display library yet: the frame the window manager announces. Asked
+        // once, before the window is first shown (a shown window's frame is the library's).
+        int* frame = mImpl->announcedFrame;
+        if (!mImpl->frameAsked && !IsShown())
+        {
+            mImpl->frameAsked = true;
+            if (!X11Desktop::RequestFrameExtents(mImpl->window, frame[0], frame[1], frame[2], frame[3]))
+                frame[0] = frame[1] = frame[2] = frame[3] = 0;
+        }
+        l = frame[0];
+        t = frame[1];
+        r = frame[2];
+        b = frame[3];
+    }
     left = l;
     top = t;
     right = r;
@@ -341,7 +394,9 @@ void NativeWindow::SetClientRect(const ScreenRect& client)
 {
     CheckUserInterfaceThread("NativeWindow::SetClientRect");
     SDL_SetWindowSize(mImpl->window, std::max(client.width, 1), std::max(client.height, 1));
-    SDL_SetWindowPosition(mImpl->window, client.x, client.y);
+    int frame[4] = {0, 0, 0, 0};
+    GetFrame(frame[0], frame[1], frame[2], frame[3]);
+    mImpl->MoveClientTo(client.x, client.y, frame);
 }
 
 void NativeWindow::SetResizable(bool resizable)
@@ -362,12 +417,16 @@ void NativeWindow::Show(bool show)
         return;
     // A place given to a window before it is shown is not always kept by the display (X11 may
     // map it where it was made): it is given again once the window is up.
-    const ScreenRect place = GetClientRect();
+    const ScreenRect current = GetClientRect();
+    const int x = mImpl->placed ? mImpl->placedX : current.x;
+    const int y = mImpl->placed ? mImpl->placedY : current.y;
     SDL_ShowWindow(mImpl->window);
     // The display's own report of the mapped window is taken in first, so that it cannot undo
     // the place given after it.
     SDL_PumpEvents();
-    SDL_SetWindowPosition(mImpl->window, place.x, place.y);
+    int frame[4] = {0, 0, 0, 0};
+    GetFrame(frame[0], frame[1], frame[2], frame[3]);
+    mImpl->MoveClientTo(x, y, frame);
 }
 
 bool NativeWindow::IsShown() const
@@ -455,6 +514,50 @@ ScreenRect NativeWindow::GetDisplayRect() const
     if (SDL_GetDisplayBounds(index, &bounds) != 0)
         return {};
     return {bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
+namespace
+{
+constexpr double kMinimumDpi = 48.0;
+constexpr double kMaximumDpi = 960.0;
+
+bool IsUsableDpi(double dpi)
+{
+    return dpi >= kMinimumDpi && dpi <= kMaximumDpi;
+}
+} // namespace
+
+std::uint32_t NativeWindow::RoundPhysicalDpi(double dpi)
+{
+    if (!IsUsableDpi(dpi))
+        return 0;
+    return static_cast<std::uint32_t>(std::lround(dpi / 24.0)) * 24;
+}
+
+std::uint32_t NativeWindow::GetDesktopDpi() const
+{
+    const double xft = X11Desktop::ReadXftDpi(mImpl->window);
+    if (IsUsableDpi(xft))
+        return static_cast<std::uint32_t>(std::lround(xft));
+    if (const char* scale = std::getenv("GDK_SCALE"); scale != nullptr && *scale != '\0')
+    {
+        char* end = nullptr;
+        const long factor = std::strtol(scale, &end, 10);
+        if (*end == '\0' && factor > 0 && IsUsableDpi(96.0 * static_cast<double>(factor)))
+            return static_cast<std::uint32_t>(96 * factor);
+    }
+    int index = SDL_GetWindowDisplayIndex(mImpl->window);
+    if (index < 0)
+        index = 0;
+    float diagonal = 0.0f;
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+    if (SDL_GetDisplayDPI(index, &diagonal, &horizontal, &vertical) == 0)
+    {
+        if (const std::uint32_t rounded = RoundPhysicalDpi((horizontal + vertical) / 2.0))
+            return rounded;
+    }
+    return 96;
 }
 
 WindowTarget* NativeWindow::GetTarget()

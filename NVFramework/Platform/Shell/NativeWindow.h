@@ -107,6 +107,16 @@ public:
     void SetIcon(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::int32_t stride);
     // The display's rectangle nearest to the window (the primary display's when none).
     ScreenRect GetDisplayRect() const;
+    // The desktop's scale as dots per inch (96 is 100 %), from the first source that gives one:
+    //   1. "Xft.dpi" of the X resource database, which desktops set to their scale (200 %: 192);
+    //   2. GDK_SCALE, the toolkit scale a session without such a setting exports (2: 192);
+    //   3. the display's own resolution from its physical size, taken to the nearest quarter of
+    //      96, as a desktop scales in such steps (up to 107 dots stay 100 %);
+    //   4. 96.
+    // Values outside 48 to 960 are passed over.
+    std::uint32_t GetDesktopDpi() const;
+    // Step 3's rounding of a physical resolution; 0 for none.
+    static std::uint32_t RoundPhysicalDpi(double dpi);
 
     // Where the renderer presents; null for an OpenGL window.
     WindowTarget* GetTarget();

@@ -1,0 +1,177 @@
+#include "Platform/Shell/X11Desktop.h"
+
+#include "Platform/Clock.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace NV::Platform::X11Desktop
+{
+namespace
+{
+// How long a window manager that says it answers the frame request may take: it answers at
+// once, so this only bounds a manager that claims more than it does.
+constexpr int kFrameRequestTries = 100;
+constexpr std::uint32_t kFrameRequestStepMs = 2;
+
+bool GetX11Window(SDL_Window* window, Display*& display, ::Window& xwindow)
+{
+    if (window == nullptr)
+        return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return display != nullptr && xwindow != 0;
+}
+
+// A property's items as they came (32-bit items arrive as longs); false when it is not there in
+// that type and format.
+template <class Use>
+bool WithProperty(Display* display, ::Window window, Atom property, Atom type, int format, long length,
+                  Use use)
+{
+    Atom actualType = None;
+    int actualFormat = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, length, False, type, &actualType, &actualFormat,
+                           &count, &after, &data) != Success)
+        return false;
+    const bool found = data != nullptr && actualType == type && actualFormat == format;
+    if (found)
+        use(data, count);
+    if (data != nullptr)
+        XFree(data);
+    return found;
+}
+
+bool WindowManagerSupports(Display* display, Atom wanted)
+{
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+    if (supported == None)
+        return false;
+    bool found = false;
+    WithProperty(display, DefaultRootWindow(display), supported, XA_ATOM, 32, 4096,
+                 [&](const unsigned char* data, unsigned long count)
+                 {
+                     const auto* atoms = reinterpret_cast<const Atom*>(data);
+                     for (unsigned long i = 0; i < count && !found; ++i)
+                         found = atoms[i] == wanted;
+                 });
+    return found;
+}
+
+bool ReadFrameExtents(Display* display, ::Window window, Atom extents, int& left, int& top, int& right,
+                      int& bottom)
+{
+    bool complete = false;
+    WithProperty(display, window, extents, XA_CARDINAL, 32, 4,
+                 [&](const unsigned char* data, unsigned long count)
+                 {
+                     if (count != 4)
+                         return;
+                     // Left, right, top, bottom.
+                     const auto* sizes = reinterpret_cast<const long*>(data);
+                     left = static_cast<int>(sizes[0]);
+                     right = static_cast<int>(sizes[1]);
+                     top = static_cast<int>(sizes[2]);
+                     bottom = static_cast<int>(sizes[3]);
+                     complete = true;
+                 });
+    return complete;
+}
+} // namespace
+
+bool RequestFrameExtents(SDL_Window* window, int& left, int& top, int& right, int& bottom)
+{
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!GetX11Window(window, display, xwindow))
+        return false;
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", True);
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", True);
+    if (request == None || extents == None || !WindowManagerSupports(display, request))
+        return false;
+    if (ReadFrameExtents(display, xwindow, extents, left, top, right, bottom))
+        return true;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xwindow;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    for (int i = 0; i < kFrameRequestTries; ++i)
+    {
+        // A round trip: whatever the manager did before it reads our next request is seen.
+        XSync(display, False);
+        if (ReadFrameExtents(display, xwindow, extents, left, top, right, bottom))
+            return true;
+        SleepMs(kFrameRequestStepMs);
+    }
+    return false;
+}
+
+double ParseXftDpi(const char* resources)
+{
+    if (resources == nullptr)
+        return 0.0;
+    static const char kName[] = "Xft.dpi";
+    for (const char* line = resources; *line != '\0';)
+    {
+        while (*line == ' ' || *line == '\t')
+            ++line;
+        const char* end = std::strchr(line, '\n');
+        if (end == nullptr)
+            end = line + std::strlen(line);
+        if (std::strncmp(line, kName, sizeof kName - 1) == 0)
+        {
+            const char* at = line + sizeof kName - 1;
+            while (at < end && (*at == ' ' || *at == '\t'))
+                ++at;
+            if (at < end && *at == ':')
+            {
+                const std::string value(at + 1, end);
+                char* parsed = nullptr;
+                const double dpi = std::strtod(value.c_str(), &parsed);
+                if (parsed != value.c_str() && dpi > 0.0)
+                    return dpi;
+            }
+        }
+        line = *end == '\n' ? end + 1 : end;
+    }
+    return 0.0;
+}
+
+double ReadXftDpi(SDL_Window* window)
+{
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!GetX11Window(window, display, xwindow))
+        return 0.0;
+    const Atom resources = XInternAtom(display, "RESOURCE_MANAGER", True);
+    if (resources == None)
+        return 0.0;
+    double dpi = 0.0;
+    // The database is text of a few kilobytes; a megabyte bounds a damaged one.
+    WithProperty(display, DefaultRootWindow(display), resources, XA_STRING, 8, 1L << 18,
+                 [&](const unsigned char* data, unsigned long count)
+                 {
+                     const std::string text(reinterpret_cast<const char*>(data), count);
+                     dpi = ParseXftDpi(text.c_str());
+                 });
+    return dpi;
+}
+} // namespace NV::Platform::X11Desktop

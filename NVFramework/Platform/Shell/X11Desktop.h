@@ -1,0 +1,21 @@
+#pragma once
+// What the X desktop publishes beyond what the display library reads for us: the frame the
+// window manager will put around a window that is not shown yet, and the desktop's font
+// resolution ("Xft.dpi" in the root window's resource database, which desktops set to their
+// scale). Both answer nothing on any other display (Wayland, the test's offscreen driver).
+//
+// User-interface thread only, for windows of the display library.
+struct SDL_Window;
+
+namespace NV::Platform::X11Desktop
+{
+// The frame sizes the window manager announces for the window when it supports being asked
+// before the window is shown (the extended window manager hints' frame extents request); false
+// without such a window manager or when it does not answer within a moment.
+bool RequestFrameExtents(SDL_Window* window, int& left, int& top, int& right, int& bottom);
+// "Xft.dpi" of the display's resource database as it is now; 0 when it is not set (or not a
+// number above 0).
+double ReadXftDpi(SDL_Window* window);
+// The value of "Xft.dpi" in resource-database text ("name: value" lines); 0 when absent.
+double ParseXftDpi(const char* resources);
+} // namespace NV::Platform::X11Desktop
