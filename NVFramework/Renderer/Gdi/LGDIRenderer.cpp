@@ -33,6 +33,9 @@ constexpr double kCoordinateLimit = 4503599627370496.0; // 2^52
 constexpr double kClipLimit = 4194304.0; // 2^22
 // Source rectangles of bitmaps are taken as floats within this range.
 constexpr float kSourceLimit = 8388608.0f;
+// Sprites enlarged at least this much on both axes are read from a picture at twice the
+// resolution, when there is one.
+constexpr double kDenseFrom = 1.5;
 // Scale factors this close to 1 draw the cached path itself.
 constexpr float kScaleTolerance = 1.1920929e-6f;
 // The layout box of measured text; big enough never to wrap or clip a line.
@@ -89,11 +92,23 @@ LGDIRenderContextInfo* GdiContextOf(LRenderContextInfo* context)
 }
 
 // Draws the bitmap's rectangle of its root image into a new bitmap of the destination size, as
-// the resize type says; null when the layer cannot make it (nothing to draw then).
+// the resize type says; null when the layer cannot make it (nothing to draw then). A sprite
+// enlarged to at least 1.5 times its size on both axes (a window at 150 % to 200 % and beyond)
+// is taken from the root's picture at twice the resolution when it has one (LBitmap.h): its
+// pixels are nearer the size drawn than the enlarged ones, and edges stay as sharp as at 100 %.
 std::unique_ptr<Platform::Bitmap> Prepare(const LBitmap& bitmap, std::int32_t width, std::int32_t height,
                                           std::int32_t resizeType)
 {
     const Platform::Bitmap* image = bitmap.GetRootImage();
+    float density = 1;
+    if (const Platform::Bitmap* dense = bitmap.GetRootDenseImage();
+        dense && (resizeType == 0 || resizeType == 3) && bitmap.GetWidth() > 0 && bitmap.GetHeight() > 0 &&
+        std::min(static_cast<double>(width) / bitmap.GetWidth(),
+                 static_cast<double>(height) / bitmap.GetHeight()) >= kDenseFrom)
+    {
+        image = dense;
+        density = static_cast<float>(LBitmap::kDenseFactor);
+    }
     std::unique_ptr<Platform::Bitmap> target;
     std::unique_ptr<Platform::Graphics> graphics;
     if (!image || FAILED(Platform::Bitmap::Create(width, height, target)) ||
@@ -107,12 +122,16 @@ std::unique_ptr<Platform::Bitmap> Prepare(const LBitmap& bitmap, std::int32_t wi
     {
         return std::clamp(static_cast<float>(v), -kSourceLimit, kSourceLimit);
     };
-    const Platform::RectF source{limit(bitmap.GetX()), limit(bitmap.GetY()), limit(bitmap.GetWidth()),
+    // The sprite's size stays in the bitmap's own pixels; only the rectangle read from a denser
+    // picture is scaled.
+    const Platform::RectF sprite{limit(bitmap.GetX()), limit(bitmap.GetY()), limit(bitmap.GetWidth()),
                                  limit(bitmap.GetHeight())};
+    const Platform::RectF source{sprite.x * density, sprite.y * density, sprite.width * density,
+                                 sprite.height * density};
     const float dw = static_cast<float>(width);
     const float dh = static_cast<float>(height);
-    const float sw = source.width;
-    const float sh = source.height;
+    const float sw = sprite.width;
+    const float sh = sprite.height;
     const auto draw = [&](const Platform::RectF& destination)
     {
         graphics->DrawImage(*image, destination, source, Platform::Unit::Pixel);

@@ -6,8 +6,10 @@
 #include "Platform/UserInterfaceThread.h"
 #include "Utilities/Storage/File.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace NV
@@ -69,6 +71,31 @@ std::uint8_t Tint(std::uint8_t c, float colour, float m)
     return static_cast<std::uint8_t>(value);
 }
 
+// The name of an image's picture at twice its resolution: "@2x" before the extension of the last
+// path element ("::Sheet.png" gives "::Sheet@2x.png"; a name without an extension ends in it).
+StringT<wchar_t, char> DenseName(const StringT<wchar_t, char>& name)
+{
+    std::wstring text(name.GetBuffer(), static_cast<std::size_t>(std::max(name.GetLength(), 0)));
+    const std::size_t element = text.find_last_of(L"/\\");
+    const std::size_t dot = text.rfind(L'.');
+    const bool hasExtension = dot != std::wstring::npos && (element == std::wstring::npos || dot > element);
+    text.insert(hasExtension ? dot : text.size(), L"@2x");
+    return StringT<wchar_t, char>(text.c_str());
+}
+
+// The decoded PNG image of a file or "GDIPLUS" resource; null when it cannot be read or decoded.
+std::unique_ptr<Platform::Bitmap> ReadImage(const StringT<wchar_t, char>& name)
+{
+    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<Platform::Bitmap> image;
+    if (FAILED(ReadFileOrResource(name, kResourceType, bytes)) || bytes.empty() ||
+        FAILED(Platform::Bitmap::DecodePng(bytes.data(), bytes.size(), image)))
+    {
+        return nullptr;
+    }
+    return image;
+}
+
 void WritePixel(std::uint8_t* pixel, NVDWORD argb)
 {
     pixel[0] = static_cast<std::uint8_t>(argb);
@@ -109,15 +136,12 @@ LBitmap::LBitmap() = default;
 
 LBitmap::LBitmap(const String& name, const String& key) : mName(name), mKey(key)
 {
-    std::vector<std::uint8_t> bytes;
-    if (FAILED(ReadFileOrResource(name, kResourceType, bytes)) || bytes.empty())
+    mImage = ReadImage(name);
+    if (!mImage)
         return;
-    std::unique_ptr<Platform::Bitmap> image;
-    if (FAILED(Platform::Bitmap::DecodePng(bytes.data(), bytes.size(), image)))
-        return;
-    mImage = std::move(image);
     mWidth = mImage->GetWidth();
     mHeight = mImage->GetHeight();
+    mDenseLooked = false;
 }
 
 LBitmap::~LBitmap() = default;
@@ -205,6 +229,27 @@ Platform::Bitmap* LBitmap::GetRootImage() const
         if (bitmap->mImage)
             return bitmap->mImage.get();
     return nullptr;
+}
+
+Platform::Bitmap* LBitmap::GetRootDenseImage() const
+{
+    const LBitmap* root = this;
+    while (root->mParent)
+        root = root->mParent.Get();
+    if (!root->mDenseLooked)
+    {
+        // Read on first use: a window at 100 % never asks, and never pays for the larger picture.
+        // One that is not exactly twice as large would put every sprite cut from it in the wrong
+        // place: it is left unused.
+        root->mDenseLooked = true;
+        std::unique_ptr<Platform::Bitmap> dense = ReadImage(DenseName(root->mName));
+        if (dense && dense->GetWidth() == static_cast<std::int64_t>(root->mWidth) * kDenseFactor &&
+            dense->GetHeight() == static_cast<std::int64_t>(root->mHeight) * kDenseFactor)
+        {
+            root->mDenseImage = std::move(dense);
+        }
+    }
+    return root->mDenseImage.get();
 }
 
 const StringT<wchar_t, char>& LBitmap::GetRootName() const

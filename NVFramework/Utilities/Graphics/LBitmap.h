@@ -10,6 +10,13 @@
 // pixels in an owned buffer (pixelData) that their image works on directly, so the image is
 // destroyed before the buffer. Pixels are straight ARGB, bytes blue, green, red, alpha.
 //
+// A bitmap loaded by name also reads, when first asked for it, the same picture drawn at twice the
+// resolution when it is there under the name with "@2x" before the extension ("::Sheet@2x.png"
+// beside "::Sheet.png") and exactly twice as large. It changes nothing of the bitmap's rectangle, pixels or size: a
+// renderer that enlarges a sprite to twice its size or more takes the sprite's rectangle, doubled,
+// from that picture instead, so that a window at 200 % shows edges drawn at that resolution
+// rather than enlarged pixels. Copies (writeable, colourised) have only the plain picture.
+//
 // The registry is keyed by the upper-cased name for resources ("::QD.PNG"), whose lookup ignores
 // case, and by the path for files, kept as it is because file names differ by case here. Its
 // reference counts as a self reference, so it never keeps a bitmap alive. User-interface thread
@@ -53,6 +60,9 @@ public:
     // The address of the root image, as a cache identifier; null without one.
     static const void* GetHandle(const ConstRCPtr<LBitmap>& bitmap);
     Platform::Bitmap* GetRootImage() const;
+    // The root's picture at kDenseFactor times the resolution; null without one.
+    Platform::Bitmap* GetRootDenseImage() const;
+    static constexpr std::int32_t kDenseFactor = 2;
     // The outermost bitmap's name.
     const String& GetRootName() const;
 
@@ -120,5 +130,8 @@ private:
     ConstRCPtr<LColorizer> mColorizer;
     // Last, so that it goes before the buffer it may work on.
     std::unique_ptr<Platform::Bitmap> mImage;
+    // The picture at twice the resolution, read when first asked for (only a loaded bitmap looks).
+    mutable bool mDenseLooked = true;
+    mutable std::unique_ptr<Platform::Bitmap> mDenseImage;
 };
 } // namespace NV

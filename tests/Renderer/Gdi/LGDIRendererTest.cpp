@@ -7,11 +7,13 @@
 #include "Renderer/LFont.h"
 #include "Renderer/RendererServices.h"
 #include "tests/support/ExceptionText.h"
+#include "tests/support/LTempFolder.h"
 #include "tests/support/RendererTestScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -29,6 +31,7 @@ using NV::MakeRC;
 using NV::PointT;
 using NV::RCPtr;
 using NV::RectT;
+using String = NV::StringT<wchar_t, char>;
 using NV::Testing::MakeSceneBitmap;
 using NV::Testing::SceneColour;
 using TestSupport::MessageOf;
@@ -207,6 +210,62 @@ TEST(LGDIRendererTest, ResizeTypesPlaceTheImage)
         Pass(renderer, context, [&] { renderer.DrawBitmap(source, c.destination, c.type); });
         for (const auto& [at, expected] : c.probes)
             EXPECT_EQ(expected, PixelOf(context, at.x, at.y)) << c.name << " at " << at.x << ", " << at.y;
+    }
+}
+
+// A sprite of a sheet that has its picture at 200 % beside it: enlarged 1.5 times or more on both
+// axes, stretched or fitted, it is read from that picture at twice its rectangle, pixel for pixel
+// at 200 %; smaller, on one axis only, tiled or centred, from the plain sheet.
+TEST(LGDIRendererTest, ASpriteEnlargedAtLeastOneAndAHalfTimesIsReadFromThePictureAtTwiceTheResolution)
+{
+    const TestSupport::LTempFolder folder("gdi-renderer-dense");
+    const auto write = [&](const char* name, const RCPtr<LBitmap>& bitmap)
+    {
+        std::vector<std::uint8_t> bytes;
+        ASSERT_EQ(S_OK, bitmap->GetImage()->EncodePng(bytes));
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    // The plain sheet is green; its picture at 200 % has every pixel different from the others.
+    write("Sheet.png", MakeSceneBitmap(10, 10, [](std::int32_t, std::int32_t) { return kGreen; }));
+    write("Sheet@2x.png", MakeSceneBitmap(20, 20, Pattern));
+    const auto sheet = LBitmap::Load(String((folder / "Sheet.png").string().c_str()));
+    ASSERT_TRUE(sheet && sheet->GetRootDenseImage());
+    const auto sprite = sheet->CreateSubBitmap({3, 2, 4, 4}); // (6, 4, 8, 8) at 200 %
+
+    struct Case
+    {
+        const char* name;
+        std::int32_t type;
+        RectT<std::int32_t> destination;
+        bool dense;
+    };
+    const Case cases[] = {
+        {"stretched to 200 %", 0, {0, 0, 8, 8}, true},
+        {"fitted to 200 %", 3, {0, 0, 8, 8}, true},
+        {"stretched to 150 %", 0, {0, 0, 6, 6}, true},
+        {"stretched to 125 %", 0, {0, 0, 5, 5}, false},
+        {"stretched on one axis only", 0, {0, 0, 16, 4}, false},
+        {"tiled", 1, {0, 0, 8, 8}, false},
+        {"centred", 2, {0, 0, 8, 8}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LGDIRenderer renderer;
+        const auto context = MakeContext(renderer, 20, 20);
+        Pass(renderer, context, [&] { renderer.DrawBitmap(sprite, c.destination, c.type); });
+        const std::uint32_t corner = PixelOf(context, c.type == 2 ? 2 : 0, c.type == 2 ? 2 : 0);
+        EXPECT_EQ(corner, c.dense ? Pattern(6, 4) : kGreen);
+    }
+    // At 200 % every pixel is the picture's own.
+    LGDIRenderer renderer;
+    const auto context = MakeContext(renderer, 20, 20);
+    Pass(renderer, context, [&] { renderer.DrawBitmap(sprite, {2, 3, 8, 8}, 0); });
+    for (std::int32_t y = 0; y < 8; ++y)
+    {
+        for (std::int32_t x = 0; x < 8; ++x)
+            ASSERT_EQ(Pattern(6 + x, 4 + y), PixelOf(context, 2 + x, 3 + y)) << x << ", " << y;
     }
 }
 
