@@ -11,13 +11,19 @@
 // sprite sheets of the control demos into <demo folder>/Images, where the demos' descriptor finds
 // them; the program never carries them.
 //
+// Each of the updater's sprite sheets comes twice: at 100 % and, named with "@2x" before ".png",
+// at 200 %, for a desktop scaled to 200 % (the renderer takes that one when it enlarges a sprite,
+// LBitmap.h). The 200 % sheet is the same drawing made on a canvas of twice the size under a
+// doubling transform, so its edges are drawn at that resolution rather than enlarged, and every
+// sprite lies at twice its coordinates.
+//
 // Everything is drawn with the framework's drawing layer, without text (the descriptor's looks
 // put the words on), in one palette and one shape language: deep teal for the header and the
 // buttons, a light cool grey page with a white card for the texts, rounded corners of 6 pixels
 // on buttons and bar, 4 on the tool tip. The same build draws the same bytes: no clock, no random
 // numbers, no file names inside the images.
 //
-// Sprite sheets (x, y, width, height), which the descriptor's parts name:
+// Sprite sheets (x, y, width, height at 100 %), which the descriptor's parts name:
 //   UpdaterBackground.png   800 x 630, the whole window
 //   UpdaterButton.png       310 x 350: seven button faces of 310 x 50 stacked, in the order normal,
 //                           hover, pressed, focused, focused hover, focused pressed, disabled
@@ -92,15 +98,19 @@ void Check(NVRESULT result, const char* what)
     }
 }
 
-// A canvas: a bitmap and a graphics drawing into it with antialiased edges.
+// A canvas: a bitmap and a graphics drawing into it with antialiased edges. At a scale of 2 the
+// bitmap is twice as large and every coordinate is doubled, so the drawing code is the same for
+// both sizes.
 struct Canvas
 {
-    Canvas(std::int32_t width, std::int32_t height)
+    Canvas(std::int32_t width, std::int32_t height, std::int32_t scale = 1)
     {
-        Check(Bitmap::Create(width, height, bitmap), "making a bitmap");
+        Check(Bitmap::Create(width * scale, height * scale, bitmap), "making a bitmap");
         Check(Graphics::Create(*bitmap, graphics), "making a graphics");
         graphics->SetSmoothingMode(SmoothingMode::AntiAlias);
         graphics->SetInterpolationMode(InterpolationMode::HighQualityBilinear);
+        const auto factor = static_cast<float>(scale);
+        Check(graphics->SetTransform(Matrix(factor, 0, 0, factor, 0, 0)), "scaling the canvas");
     }
 
     std::vector<std::uint8_t> Png()
@@ -236,9 +246,9 @@ void Mark(Graphics& g, float x, float y, float size)
     }
 }
 
-std::vector<std::uint8_t> Background()
+std::vector<std::uint8_t> Background(std::int32_t scale)
 {
-    Canvas canvas(800, 630);
+    Canvas canvas(800, 630, scale);
     Graphics& g = *canvas.graphics;
     GraphicsPath page;
     AddRoundedRect(page, 0, 0, 800, 630, 0);
@@ -307,9 +317,9 @@ void ButtonFace(Graphics& g, float y, const Face& face)
         FillRoundedRing(g, kX + 3, top + 3, kBodyW - 6, kBodyH - 6, kR - 2, 2, WithAlpha(kAccent, 0.95));
 }
 
-std::vector<std::uint8_t> Buttons()
+std::vector<std::uint8_t> Buttons(std::int32_t scale)
 {
-    Canvas canvas(310, 350);
+    Canvas canvas(310, 350, scale);
     const Face normal{kTealTop, kTealBottom, kTealBorder, true, false, true};
     const Face hover{kTealHoverTop, kTealHoverBottom, kTealBorder, true, false, true};
     const Face pressed{kTealPressedTop, kTealPressedBottom, kTealBorder, false, false, true};
@@ -324,9 +334,9 @@ std::vector<std::uint8_t> Buttons()
 
 // --- Progress bar, menu bar, tool tip -----------------------------------------------------------
 
-std::vector<std::uint8_t> ProgressBar()
+std::vector<std::uint8_t> ProgressBar(std::int32_t scale)
 {
-    Canvas canvas(60, 48);
+    Canvas canvas(60, 48, scale);
     Graphics& g = *canvas.graphics;
     // The track: a sunken groove.
     FillRoundedRect(g, 0, 0, 60, 25, 6, kTrackBorder);
@@ -342,9 +352,9 @@ std::vector<std::uint8_t> ProgressBar()
     return canvas.Png();
 }
 
-std::vector<std::uint8_t> MenuBar()
+std::vector<std::uint8_t> MenuBar(std::int32_t scale)
 {
-    Canvas canvas(8, 24);
+    Canvas canvas(8, 24, scale);
     Graphics& g = *canvas.graphics;
     GraphicsPath bar;
     AddRoundedRect(bar, 0, 0, 8, 23, 0);
@@ -353,9 +363,9 @@ std::vector<std::uint8_t> MenuBar()
     return canvas.Png();
 }
 
-std::vector<std::uint8_t> ToolTip()
+std::vector<std::uint8_t> ToolTip(std::int32_t scale)
 {
-    Canvas canvas(24, 24);
+    Canvas canvas(24, 24, scale);
     Graphics& g = *canvas.graphics;
     FillRoundedRect(g, 0, 0, 24, 24, 4, 0xFF1B242B);
     FillRoundedRect(g, 1, 1, 22, 22, 3, WithAlpha(kInk, 0.97));
@@ -969,11 +979,20 @@ int main(int argc, char** argv)
             Write(images / "DemoKnob.png", DemoKnob());
             return 0;
         }
-        Write(out / "GDIPLUS" / "UpdaterBackground.png", Background());
-        Write(out / "GDIPLUS" / "UpdaterButton.png", Buttons());
-        Write(out / "GDIPLUS" / "UpdaterProgressBar.png", ProgressBar());
-        Write(out / "GDIPLUS" / "UpdaterMenuBar.png", MenuBar());
-        Write(out / "GDIPLUS" / "UpdaterToolTip.png", ToolTip());
+        const struct
+        {
+            const char* name;
+            std::vector<std::uint8_t> (*draw)(std::int32_t scale);
+        } sheets[] = {{"UpdaterBackground", Background},
+                      {"UpdaterButton", Buttons},
+                      {"UpdaterProgressBar", ProgressBar},
+                      {"UpdaterMenuBar", MenuBar},
+                      {"UpdaterToolTip", ToolTip}};
+        for (const auto& sheet : sheets)
+        {
+            Write(out / "GDIPLUS" / (std::string(sheet.name) + ".png"), sheet.draw(1));
+            Write(out / "GDIPLUS" / (std::string(sheet.name) + "@2x.png"), sheet.draw(2));
+        }
         Write(out / "ICON" / "128.png", Icon());
         Write(out / "CURSOR" / "102.png", WithHotSpot(DropCursor(false), 1, 1));
         Write(out / "CURSOR" / "103.png", WithHotSpot(DropCursor(true), 1, 1));

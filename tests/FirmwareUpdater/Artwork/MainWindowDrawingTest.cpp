@@ -1,8 +1,9 @@
 // The shipped main window drawn through the GDI+ renderer at 96 and 192 DPI, with every button and
 // the bar at 40 % shown, saved as PNG files for a person to look at; probes in the four button
 // rectangles keep the faces set off from the page and their words on them, and probes across the
-// bar its fill where the progress ends.
+// bar its fill where the progress ends. At 192 DPI the artwork shows as drawn at 200 %.
 #include "ShippedDescriptorTesting.h"
+#include "Utilities/Graphics/LBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,28 @@ TEST_P(MainWindowDrawingTest, EveryButtonStandsOffThePageWithItsWordsOnIt)
         const char* file;
     };
     const std::string suffix = "-" + std::to_string(dpi) + "dpi.png";
+
+    // The header, where only the background shows, is its sheet's picture pixel for pixel: at
+    // 192 DPI the one drawn at 200 %, not the 100 % one enlarged.
+    ShowEverything(main, L"buttonUpdateFirmware");
+    Paint();
+    const NV::RCPtr<NV::LBitmap> background = NV::LBitmap::Load(L"::UpdaterBackground.png");
+    ASSERT_TRUE(background);
+    const NV::Platform::Bitmap* sheet =
+        scale == 1 ? background->GetRootImage() : background->GetRootDenseImage();
+    ASSERT_TRUE(sheet);
+    std::int32_t differing = 0;
+    for (std::int32_t y = 10 * scale; y < 110 * scale; ++y)
+    {
+        for (std::int32_t x = 40 * scale; x < 760 * scale; ++x)
+        {
+            NVDWORD drawn = 0;
+            ASSERT_EQ(sheet->GetPixel(x, y, drawn), S_OK);
+            differing += (Pixel(x, y) & 0xFFFFFF) != (drawn & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
     for (const Shot& shot :
          {Shot{L"buttonUpdateFirmware", "MainWindow"}, Shot{L"buttonScanForDevice", "ScanForDevice"},
           Shot{L"buttonReinitialize", "TryAgain"}})

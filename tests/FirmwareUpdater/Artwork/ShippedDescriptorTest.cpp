@@ -363,7 +363,7 @@ TEST_F(ShippedDescriptorTest, EveryLookSlotResolvesAndEveryImageNamedExists)
     EXPECT_EQ(main->FindChildByName(L"buttonExit")->GetLookWeights().size(), 14u);
 
     // Every look of the descriptor resolves, and every image part finds its image in the
-    // resources, large enough for the sprite it cuts.
+    // resources, large enough for the sprite it cuts, and its picture at 200 %.
     NV::LControlFactory::Names looks;
     EXPECT_GT(NV::LLookDescriptorBase::GetNamedLookNames(looks, false), 0);
     for (std::uint32_t i = 0; i < looks.GetCount(); ++i)
@@ -385,6 +385,7 @@ TEST_F(ShippedDescriptorTest, EveryLookSlotResolvesAndEveryImageNamedExists)
         ASSERT_TRUE(sheet) << Utf8(image.file);
         EXPECT_LE(image.x + part->GetWidth(), sheet->GetWidth());
         EXPECT_LE(image.y + part->GetHeight(), sheet->GetHeight());
+        EXPECT_TRUE(sheet->GetRootDenseImage()) << "the sheet is there at 200 % as well";
     }
     EXPECT_GE(imageParts, 5u) << "background, buttons, bar, menu bar and tool tip come from images";
 }

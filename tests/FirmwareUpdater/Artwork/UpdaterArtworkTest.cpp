@@ -1,12 +1,14 @@
 // The artwork generator: two runs write the same bytes, and every file is a PNG image of the size
-// the descriptor's sprites are cut from; the cursors carry their hot spot. The same for the
-// control demos' sheets, whose descriptor cuts every sprite from inside its sheet.
+// the descriptor's sprites are cut from, each sprite sheet also at 200 %, drawn at that resolution;
+// the cursors carry their hot spot. The same for the control demos' sheets, whose descriptor cuts
+// every sprite from inside its sheet.
 #include "Platform/Graphics/Bitmap.h"
 #include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -51,10 +53,15 @@ TEST(UpdaterArtwork, TwoRunsWriteTheSameImagesOfTheSpriteSheetsSizes)
     };
     const Image images[] = {
         {"GDIPLUS/UpdaterBackground.png", 800, 630},
+        {"GDIPLUS/UpdaterBackground@2x.png", 1600, 1260},
         {"GDIPLUS/UpdaterButton.png", 310, 350},
+        {"GDIPLUS/UpdaterButton@2x.png", 620, 700},
         {"GDIPLUS/UpdaterProgressBar.png", 60, 48},
+        {"GDIPLUS/UpdaterProgressBar@2x.png", 120, 96},
         {"GDIPLUS/UpdaterMenuBar.png", 8, 24},
+        {"GDIPLUS/UpdaterMenuBar@2x.png", 16, 48},
         {"GDIPLUS/UpdaterToolTip.png", 24, 24},
+        {"GDIPLUS/UpdaterToolTip@2x.png", 48, 48},
         {"ICON/128.png", 256, 256},
         {"CURSOR/102.png", 32, 32},
         {"CURSOR/103.png", 32, 32},
@@ -136,6 +143,85 @@ TEST(UpdaterArtwork, TwoDemoRunsWriteTheSameSheetsAndEverySpriteLiesInsideItsShe
             << file << " " << x << "," << y << " " << w << "x" << h;
     }
     EXPECT_EQ(used.size(), sizes.size()) << "every sheet has its parts";
+}
+
+std::unique_ptr<NV::Platform::Bitmap> Decode(const std::filesystem::path& path)
+{
+    const Bytes bytes = ReadAll(path);
+    std::unique_ptr<NV::Platform::Bitmap> bitmap;
+    EXPECT_EQ(NV::Platform::Bitmap::DecodePng(bytes.data(), bytes.size(), bitmap), S_OK) << path;
+    return bitmap;
+}
+
+std::uint32_t PixelOf(const NV::Platform::Bitmap& bitmap, std::int32_t x, std::int32_t y)
+{
+    NVDWORD argb = 0;
+    EXPECT_EQ(bitmap.GetPixel(x, y, argb), S_OK);
+    return argb;
+}
+
+// A channel of the pixel weighted by its opacity (the alpha channel itself at shift 24): the
+// colour of an almost clear pixel counts for as little as it shows.
+int Premultiplied(std::uint32_t argb, int shift)
+{
+    const int channel = static_cast<int>(argb >> shift & 0xFF);
+    return shift == 24 ? channel : (channel * static_cast<int>(argb >> 24) + 127) / 255;
+}
+
+// Each 200 % sheet is its 100 % sheet's picture with every sprite at twice its place: each 2 by 2
+// block, averaged, is the pixel of the 100 % sheet there, give or take the smoothing of an edge.
+// And it is drawn at its own resolution: where the picture has edges, the blocks are not of one
+// colour, as they would all be in an enlarged copy.
+TEST(UpdaterArtwork, EachSheetAt200PercentIsTheSamePictureDrawnAtThatResolution)
+{
+    const TestSupport::LTempFolder folder("nv-artwork-2x");
+    ASSERT_EQ(RunGenerator(folder.GetPath()), 0);
+    for (const char* sheet :
+         {"UpdaterBackground", "UpdaterButton", "UpdaterProgressBar", "UpdaterMenuBar", "UpdaterToolTip"})
+    {
+        SCOPED_TRACE(sheet);
+        const auto plain = Decode(folder.GetPath() / "GDIPLUS" / (std::string(sheet) + ".png"));
+        const auto dense = Decode(folder.GetPath() / "GDIPLUS" / (std::string(sheet) + "@2x.png"));
+        ASSERT_TRUE(plain && dense);
+        ASSERT_EQ(dense->GetWidth(), 2 * plain->GetWidth());
+        ASSERT_EQ(dense->GetHeight(), 2 * plain->GetHeight());
+        std::int64_t difference = 0;
+        int largest = 0;
+        std::int64_t blocks = 0;
+        std::int64_t uneven = 0;
+        for (std::int32_t y = 0; y < plain->GetHeight(); ++y)
+        {
+            for (std::int32_t x = 0; x < plain->GetWidth(); ++x)
+            {
+                const std::uint32_t block[] = {
+                    PixelOf(*dense, 2 * x, 2 * y), PixelOf(*dense, 2 * x + 1, 2 * y),
+                    PixelOf(*dense, 2 * x, 2 * y + 1), PixelOf(*dense, 2 * x + 1, 2 * y + 1)};
+                const std::uint32_t pixel = PixelOf(*plain, x, y);
+                for (int shift = 0; shift < 32; shift += 8)
+                {
+                    int sum = 0;
+                    for (const std::uint32_t p : block)
+                        sum += Premultiplied(p, shift);
+                    const int step = std::abs((sum + 2) / 4 - Premultiplied(pixel, shift));
+                    difference += step;
+                    largest = std::max(largest, step);
+                }
+                const bool edge = pixel != PixelOf(*plain, std::max(x - 1, 0), y) ||
+                                  pixel != PixelOf(*plain, x, std::max(y - 1, 0));
+                if (edge)
+                {
+                    ++blocks;
+                    uneven += block[0] != block[1] || block[0] != block[2] || block[0] != block[3] ? 1 : 0;
+                }
+            }
+        }
+        const double pixels = static_cast<double>(plain->GetWidth()) * plain->GetHeight();
+        EXPECT_LT(static_cast<double>(difference) / (4 * pixels), 1.0) << "the same picture on average";
+        EXPECT_LT(largest, 48) << "and nowhere another one";
+        ASSERT_GT(blocks, 0);
+        EXPECT_GT(static_cast<double>(uneven) / static_cast<double>(blocks), 0.2)
+            << uneven << " of " << blocks << " blocks on edges have more than one colour";
+    }
 }
 
 TEST(UpdaterArtwork, RefusesAMissingFolderArgumentAndAnUnwritableFolder)
