@@ -71,9 +71,8 @@ public:
     // measures the program's pauses where a device on the wire sees them.
     bool Open()
     {
-        std::atomic<bool> failed{false};
         std::unique_ptr<LJackFrameInput> in;
-        std::unique_ptr<RtMidiOut> out;
+        auto out = std::make_unique<Output>();
         try
         {
             in = LJackFrameInput::Open(mName + " Emulator In", mName,
@@ -81,16 +80,16 @@ public:
                                        { OnMessage(message, arrivalUs); });
             if (!in)
                 return false;
-            out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, mName + " Emulator Out");
-            out->setErrorCallback(&NoteError, &failed);
-            out->openVirtualPort(mName);
+            out->midi = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, mName + " Emulator Out");
+            out->midi->setErrorCallback(&NoteError, &out->failed);
+            out->midi->openVirtualPort(mName);
         }
         catch (const RtMidiError& error)
         {
             std::fprintf(stderr, "KRT25Emulator: %s\n", error.getMessage().c_str());
-            failed = true;
+            return false;
         }
-        if (failed)
+        if (out->failed)
             return false;
         std::lock_guard held(mLock);
         mIn = std::move(in);
@@ -101,7 +100,7 @@ public:
     void Close()
     {
         std::unique_ptr<LJackFrameInput> in;
-        std::unique_ptr<RtMidiOut> out;
+        std::unique_ptr<Output> out;
         {
             std::lock_guard held(mLock);
             in.swap(mIn);
@@ -116,7 +115,7 @@ public:
     {
         std::lock_guard held(mLock);
         if (mOut)
-            mOut->sendMessage(message.data(), message.size());
+            mOut->midi->sendMessage(message.data(), message.size());
     }
 
     void SetPortsPresent(bool present) override
@@ -171,6 +170,15 @@ public:
     }
 
 private:
+    // RtMidi's output port and the flag its error callback sets, which RtMidi keeps the address
+    // of for as long as the output lives (an error of a later send or of the close reports
+    // there): the two live and die together, the output first.
+    struct Output
+    {
+        std::atomic<bool> failed{false};
+        std::unique_ptr<RtMidiOut> midi;
+    };
+
     // False when holding ended for good.
     bool WaitForRelease()
     {
@@ -211,7 +219,7 @@ private:
     std::atomic<LKrt25Device*> mDevice{nullptr};
     std::mutex mLock;
     std::unique_ptr<LJackFrameInput> mIn;
-    std::unique_ptr<RtMidiOut> mOut;
+    std::unique_ptr<Output> mOut;
     std::atomic<bool> mHolding{false};
     std::mutex mHoldLock;
     std::condition_variable mHoldChanged;
