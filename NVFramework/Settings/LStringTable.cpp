@@ -84,6 +84,13 @@ bool LStringTable::GetEntry(const wchar_t* id, NamedStringMap& entry) const
     return true;
 }
 
+NamedStringMap* LStringTable::FindEntry(const String& id)
+{
+    Platform::CheckUserInterfaceThread("LStringTable::FindEntry");
+    const auto found = mEntries.find(id);
+    return found == mEntries.end() ? nullptr : &found->second;
+}
+
 NVRESULT LStringTable::SetEntry(const wchar_t* id, const NamedStringMap& entry)
 {
     Platform::CheckUserInterfaceThread("LStringTable::SetEntry");

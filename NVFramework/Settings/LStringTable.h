@@ -60,6 +60,9 @@ public:
     bool GetText(const wchar_t* id, String& helpText) const;
     // true and a copy of the entry; false when the id does not exist.
     bool GetEntry(const wchar_t* id, NamedStringMap& entry) const;
+    // The entry itself, to be changed in place (a reader filling a table text by text); null when
+    // the id does not exist.
+    NamedStringMap* FindEntry(const String& id);
     // E_INVALIDARG for an empty id; 0 when the id was added (and registered); 1 when an existing
     // entry was replaced as a whole.
     NVRESULT SetEntry(const wchar_t* id, const NamedStringMap& entry);

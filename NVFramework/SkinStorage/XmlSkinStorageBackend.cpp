@@ -11,8 +11,10 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cwchar>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -215,7 +217,35 @@ String XmlSkinStorageBackend::ResolveImage(const String& file)
     return GetImagePath(name);
 }
 
-bool XmlSkinStorageBackend::GetStringAttribute(const Attributes& attributes, const String& name,
+namespace
+{
+// The texts' own order (StringT::Compare, case-sensitive): by unsigned code unit, a proper prefix
+// first.
+int CompareNames(const wchar_t* a, std::size_t lengthA, const wchar_t* b, std::size_t lengthB)
+{
+    const std::size_t common = std::min(lengthA, lengthB);
+    for (std::size_t i = 0; i < common; ++i)
+    {
+        const auto x = static_cast<std::uint32_t>(a[i]);
+        const auto y = static_cast<std::uint32_t>(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+}
+} // namespace
+
+bool XmlSkinStorageBackend::AttributeNameLess::operator()(const String& a, const wchar_t* b) const
+{
+    return CompareNames(a.GetBuffer(), static_cast<std::size_t>(a.GetLength()), b, std::wcslen(b)) < 0;
+}
+
+bool XmlSkinStorageBackend::AttributeNameLess::operator()(const wchar_t* a, const String& b) const
+{
+    return CompareNames(a, std::wcslen(a), b.GetBuffer(), static_cast<std::size_t>(b.GetLength())) < 0;
+}
+
+bool XmlSkinStorageBackend::GetStringAttribute(const Attributes& attributes, const wchar_t* name,
                                                String& value)
 {
     const auto found = attributes.find(name);
@@ -225,7 +255,7 @@ bool XmlSkinStorageBackend::GetStringAttribute(const Attributes& attributes, con
     return true;
 }
 
-bool XmlSkinStorageBackend::GetBoolAttribute(const Attributes& attributes, const String& name, bool& value)
+bool XmlSkinStorageBackend::GetBoolAttribute(const Attributes& attributes, const wchar_t* name, bool& value)
 {
     String text;
     if (!GetStringAttribute(attributes, name, text))
@@ -234,7 +264,7 @@ bool XmlSkinStorageBackend::GetBoolAttribute(const Attributes& attributes, const
     return true;
 }
 
-bool XmlSkinStorageBackend::GetFloatAttribute(const Attributes& attributes, const String& name, float& value)
+bool XmlSkinStorageBackend::GetFloatAttribute(const Attributes& attributes, const wchar_t* name, float& value)
 {
     String text;
     if (!GetStringAttribute(attributes, name, text))
@@ -247,7 +277,7 @@ bool XmlSkinStorageBackend::GetFloatAttribute(const Attributes& attributes, cons
     return true;
 }
 
-bool XmlSkinStorageBackend::GetIntAttribute(const Attributes& attributes, const String& name,
+bool XmlSkinStorageBackend::GetIntAttribute(const Attributes& attributes, const wchar_t* name,
                                             std::int32_t& value)
 {
     String text;

@@ -52,8 +52,17 @@ class XmlSkinStorageBackend
 {
 public:
     using String = StringT<wchar_t, char>;
+    // The order of attribute names (by code unit, as the texts' own), which also finds a name
+    // given as a literal without making a text of it first.
+    struct AttributeNameLess
+    {
+        using is_transparent = void;
+        bool operator()(const String& a, const String& b) const { return a < b; }
+        bool operator()(const String& a, const wchar_t* b) const;
+        bool operator()(const wchar_t* a, const String& b) const;
+    };
     // An element's attributes by name; of two equal names the first one stays.
-    using Attributes = std::map<String, String>;
+    using Attributes = std::map<String, String, AttributeNameLess>;
     // Keyed by the two parts of a "StringTable" id.
     using StringTables = LControlDescriptor::OwnedStringTables;
     using Skins = RCPtrArray<LControlDescriptor>;
@@ -98,12 +107,12 @@ public:
     String GetImagePath(const String& name) const;
 
     // The attribute getters: false with the output unchanged when the attribute is absent.
-    static bool GetStringAttribute(const Attributes& attributes, const String& name, String& value);
+    static bool GetStringAttribute(const Attributes& attributes, const wchar_t* name, String& value);
     // True only for exactly "True".
-    static bool GetBoolAttribute(const Attributes& attributes, const String& name, bool& value);
-    static bool GetFloatAttribute(const Attributes& attributes, const String& name, float& value);
+    static bool GetBoolAttribute(const Attributes& attributes, const wchar_t* name, bool& value);
+    static bool GetFloatAttribute(const Attributes& attributes, const wchar_t* name, float& value);
     // "0x" (lower-case x) and up to four hexadecimal digits, else decimal as TextToInt.
-    static bool GetIntAttribute(const Attributes& attributes, const String& name, std::int32_t& value);
+    static bool GetIntAttribute(const Attributes& attributes, const wchar_t* name, std::int32_t& value);
 
     // The number conversions of attribute texts, independent of the C locale. TextToInt: leading
     // blanks, a sign, then decimal digits up to the first other character (0 without any;

@@ -61,7 +61,7 @@ bool GetPlainIntAsDouble(const Attributes& attributes, const wchar_t* name, doub
 
 bool IsOneOf(const String& text, const wchar_t* a, const wchar_t* b)
 {
-    return text == String(a) || text == String(b);
+    return text.IsEqual(a) || text.IsEqual(b);
 }
 
 // A position reference: the parent, its client area, or a sibling of that name.
@@ -93,7 +93,7 @@ void ReadSizeReference(const Attributes& attributes, const wchar_t* name, Placem
         reference.kind = ReferenceKind::Parent;
     else if (IsOneOf(text, L"Client", L"Active Window"))
         reference.kind = ReferenceKind::Client;
-    else if (text == String(L"Self"))
+    else if (text.IsEqual(L"Self"))
         reference.kind = ReferenceKind::Self;
     else
     {
@@ -107,34 +107,58 @@ void ReadLimitReference(const Attributes& attributes, const wchar_t* name, SizeL
     String text;
     if (!GetString(attributes, name, text))
         return;
-    limit.useReference = !(text == String(L"Self"));
+    limit.useReference = !(text.IsEqual(L"Self"));
     limit.referenceName = limit.useReference ? text : String();
 }
 
 // One size limit's three attributes, such as "XMinSizeToControl", "XMinSizeRel", "XMinSizeAbs".
-void ReadLimit(const Attributes& attributes, const String& prefix, SizeLimit& limit)
+struct LimitNames
 {
-    ReadLimitReference(attributes, (prefix + String(L"ToControl")).GetBuffer(), limit);
-    GetFloat(attributes, (prefix + String(L"Rel")).GetBuffer(), limit.relOffset);
-    GetPlainIntAsDouble(attributes, (prefix + String(L"Abs")).GetBuffer(), limit.absOffset);
+    const wchar_t* toControl;
+    const wchar_t* rel;
+    const wchar_t* abs;
+};
+constexpr LimitNames kXMinSize{L"XMinSizeToControl", L"XMinSizeRel", L"XMinSizeAbs"};
+constexpr LimitNames kYMinSize{L"YMinSizeToControl", L"YMinSizeRel", L"YMinSizeAbs"};
+constexpr LimitNames kXMaxSize{L"XMaxSizeToControl", L"XMaxSizeRel", L"XMaxSizeAbs"};
+constexpr LimitNames kYMaxSize{L"YMaxSizeToControl", L"YMaxSizeRel", L"YMaxSizeAbs"};
+
+void ReadLimit(const Attributes& attributes, const LimitNames& names, SizeLimit& limit)
+{
+    ReadLimitReference(attributes, names.toControl, limit);
+    GetFloat(attributes, names.rel, limit.relOffset);
+    GetPlainIntAsDouble(attributes, names.abs, limit.absOffset);
 }
 
-// One axis's position and size attributes ("X" or "Y").
-void ReadAxis(const Attributes& attributes, const String& axis, float& anchor, bool& docked,
+// One axis's position and size attributes, such as "XPlacementAnchor" or "YSizeAbs". Written out
+// whole: a name put together for every lookup made a layout's attributes a good part of a load.
+struct AxisNames
+{
+    const wchar_t* placementAnchor;
+    const wchar_t* isDocked;
+    const wchar_t* positionToControl;
+    const wchar_t* positionRel;
+    const wchar_t* positionAbs;
+    const wchar_t* sizeToControl;
+    const wchar_t* sizeRel;
+    const wchar_t* sizeAbs;
+};
+constexpr AxisNames kXAxis{L"XPlacementAnchor", L"XIsDocked",      L"XPositionToControl", L"XPositionRel",
+                           L"XPositionAbs",     L"XSizeToControl", L"XSizeRel",           L"XSizeAbs"};
+constexpr AxisNames kYAxis{L"YPlacementAnchor", L"YIsDocked",      L"YPositionToControl", L"YPositionRel",
+                           L"YPositionAbs",     L"YSizeToControl", L"YSizeRel",           L"YSizeAbs"};
+
+void ReadAxis(const Attributes& attributes, const AxisNames& names, float& anchor, bool& docked,
               PlacementReference& position, PlacementReference& size)
 {
-    const auto name = [&axis](const wchar_t* rest)
-    {
-        return axis + String(rest);
-    };
-    GetFloat(attributes, name(L"PlacementAnchor").GetBuffer(), anchor);
-    GetBool(attributes, name(L"IsDocked").GetBuffer(), docked);
-    ReadPositionReference(attributes, name(L"PositionToControl").GetBuffer(), position);
-    GetFloat(attributes, name(L"PositionRel").GetBuffer(), position.relOffset);
-    GetPlainIntAsDouble(attributes, name(L"PositionAbs").GetBuffer(), position.absOffset);
-    ReadSizeReference(attributes, name(L"SizeToControl").GetBuffer(), size);
-    GetFloat(attributes, name(L"SizeRel").GetBuffer(), size.relOffset);
-    GetPlainIntAsDouble(attributes, name(L"SizeAbs").GetBuffer(), size.absOffset);
+    GetFloat(attributes, names.placementAnchor, anchor);
+    GetBool(attributes, names.isDocked, docked);
+    ReadPositionReference(attributes, names.positionToControl, position);
+    GetFloat(attributes, names.positionRel, position.relOffset);
+    GetPlainIntAsDouble(attributes, names.positionAbs, position.absOffset);
+    ReadSizeReference(attributes, names.sizeToControl, size);
+    GetFloat(attributes, names.sizeRel, size.relOffset);
+    GetPlainIntAsDouble(attributes, names.sizeAbs, size.absOffset);
 }
 
 bool IsSubControlBefore(const RCPtr<LControlDescriptor>& a, const RCPtr<LControlDescriptor>& b)
@@ -156,41 +180,41 @@ void XmlSkinStorageBackend::XMLStartElement(const String& name, const Attributes
         mSkipRoot = false;
         return;
     }
-    if (name == String(L"Application"))
+    if (name.IsEqual(L"Application"))
     {
         GetString(attributes, L"Name", mApplicationName);
         return;
     }
     if (mStringTableMode)
     {
-        if (name == String(L"StringTable"))
+        if (name.IsEqual(L"StringTable"))
             StartStringTable(attributes);
-        else if (name == String(L"String"))
+        else if (name.IsEqual(L"String"))
             GetString(attributes, L"ID", mCurrentId);
-        else if (name == String(L"Locale"))
+        else if (name.IsEqual(L"Locale"))
             StartLocale(attributes);
         return;
     }
 
-    if (name == String(L"Looks"))
+    if (name.IsEqual(L"Looks"))
         mInLooks = true;
-    else if (name == String(L"LookLists"))
+    else if (name.IsEqual(L"LookLists"))
         mCurrentControl = nullptr;
-    else if (name == String(L"Skin"))
+    else if (name.IsEqual(L"Skin"))
         StartSkin(attributes);
-    else if (name == String(L"FontLocale"))
+    else if (name.IsEqual(L"FontLocale"))
     {
         std::int32_t id = 0;
         if (GetInt(attributes, L"LCID", id))
             mFontLocaleId = id;
     }
-    else if (name == String(L"FontXLat"))
+    else if (name.IsEqual(L"FontXLat"))
         StartFontTranslation(attributes);
-    else if (name == String(L"SubControl"))
+    else if (name.IsEqual(L"SubControl"))
         StartSubControl(attributes);
-    else if (name == String(L"CreateParamList"))
+    else if (name.IsEqual(L"CreateParamList"))
         mCurrentParameterTable = LCreateParamTable::Create();
-    else if (name == String(L"CreateParam"))
+    else if (name.IsEqual(L"CreateParam"))
     {
         if (GetString(attributes, L"ID", mCurrentId))
         {
@@ -201,29 +225,29 @@ void XmlSkinStorageBackend::XMLStartElement(const String& name, const Attributes
             mInParameter = true;
         }
     }
-    else if (name == String(L"LookList"))
+    else if (name.IsEqual(L"LookList"))
         StartLookList(attributes);
-    else if (name == String(L"Look"))
+    else if (name.IsEqual(L"Look"))
     {
         if (mInLooks)
             StartLookDefinition(attributes);
         else
             StartLookReference(attributes);
     }
-    else if (name == String(L"ClientPart"))
+    else if (name.IsEqual(L"ClientPart"))
         StartClientPart(attributes);
-    else if (name == String(L"TextProperties"))
+    else if (name.IsEqual(L"TextProperties"))
         StartTextProperties(attributes);
-    else if (name == String(L"NonClientParts"))
+    else if (name.IsEqual(L"NonClientParts"))
     {
         GetString(attributes, L"Name", mNonClientListName);
         mDockedParts.SetCount(0);
     }
-    else if (name == String(L"NonClientPart"))
+    else if (name.IsEqual(L"NonClientPart"))
         StartNonClientPart(attributes);
-    else if (name == String(L"Part"))
+    else if (name.IsEqual(L"Part"))
         StartPart(attributes);
-    else if (name == String(L"Colorizer"))
+    else if (name.IsEqual(L"Colorizer"))
         StartColorizer(attributes);
 }
 
@@ -234,27 +258,27 @@ void XmlSkinStorageBackend::XMLEndElement(const String& name)
         mCollectingText = false;
         return;
     }
-    if (name == String(L"SubControl"))
+    if (name.IsEqual(L"SubControl"))
         EndSubControl();
-    else if (name == String(L"Skin"))
+    else if (name.IsEqual(L"Skin"))
     {
         if (mCurrentControl && mCurrentSkinIndex >= 0 &&
             static_cast<std::uint32_t>(mCurrentSkinIndex) < mSkins.GetCount() &&
             mSkins.GetAt(static_cast<std::uint32_t>(mCurrentSkinIndex))->Get() == mCurrentControl.Get())
             mCurrentControl = nullptr;
     }
-    else if (name == String(L"CreateParamList"))
+    else if (name.IsEqual(L"CreateParamList"))
     {
         if (mCurrentControl)
             mCurrentControl->SetCreateParams(mCurrentParameterTable);
     }
-    else if (name == String(L"CreateParam"))
+    else if (name.IsEqual(L"CreateParam"))
         EndCreateParam();
-    else if (name == String(L"Looks"))
+    else if (name.IsEqual(L"Looks"))
         mInLooks = false;
-    else if (name == String(L"Look"))
+    else if (name.IsEqual(L"Look"))
         EndLookDefinition();
-    else if (name == String(L"NonClientParts"))
+    else if (name.IsEqual(L"NonClientParts"))
         EndNonClientParts();
 }
 
@@ -264,12 +288,12 @@ void XmlSkinStorageBackend::XMLCharacterData(const String& text)
     {
         if (!mCollectingText || !mCurrentStringTable)
             return;
-        NamedStringMap entry;
-        if (!mCurrentStringTable->GetEntry(mCurrentId.GetBuffer(), entry))
+        // The entry is filled where it is: a copy out and back for every piece of text made the
+        // string tables most of an XML load.
+        NamedStringMap* const entry = mCurrentStringTable->FindEntry(mCurrentId);
+        if (!entry)
             return;
-        String& localeText = entry.texts[static_cast<std::uint32_t>(mCurrentLocaleId)];
-        localeText = localeText + text;
-        mCurrentStringTable->SetEntry(mCurrentId.GetBuffer(), entry);
+        entry->texts[static_cast<std::uint32_t>(mCurrentLocaleId)].Append(text);
         return;
     }
     // Expat hands a value over in pieces (it splits at entity references); the whole value is
@@ -309,14 +333,15 @@ void XmlSkinStorageBackend::StartLocale(const Attributes& attributes)
     if (!GetString(attributes, L"LCID", lcid) || !mCurrentStringTable)
         return;
     mCurrentLocaleId = ParseLocaleId(lcid);
-    NamedStringMap entry;
-    const bool known = mCurrentStringTable->GetEntry(mCurrentId.GetBuffer(), entry);
     const auto language = static_cast<std::uint32_t>(mCurrentLocaleId);
-    if (!known || entry.texts.find(language) == entry.texts.end())
+    if (NamedStringMap* const entry = mCurrentStringTable->FindEntry(mCurrentId))
+        entry->texts.emplace(language, String());
+    else
     {
-        entry.texts.emplace(language, String());
+        NamedStringMap added;
+        added.texts.emplace(language, String());
         // An empty id makes no entry, and its texts have nowhere to go.
-        if (FAILED(mCurrentStringTable->SetEntry(mCurrentId.GetBuffer(), entry)))
+        if (FAILED(mCurrentStringTable->SetEntry(mCurrentId.GetBuffer(), added)))
             return;
     }
     mCollectingText = true;
@@ -413,12 +438,12 @@ void XmlSkinStorageBackend::ApplyLayoutAttributes(const Attributes& attributes, 
     GetInt(attributes, L"LayoutOrder", layout.lOrder);
     if (hasClass)
         GetBool(attributes, L"IsVisible", layout.visible);
-    ReadAxis(attributes, L"X", layout.xAnchor, layout.dockedX, layout.xPosition, layout.xSize);
-    ReadAxis(attributes, L"Y", layout.yAnchor, layout.dockedY, layout.yPosition, layout.ySize);
-    ReadLimit(attributes, L"XMinSize", layout.xMinSize);
-    ReadLimit(attributes, L"YMinSize", layout.yMinSize);
-    ReadLimit(attributes, L"XMaxSize", layout.xMaxSize);
-    ReadLimit(attributes, L"YMaxSize", layout.yMaxSize);
+    ReadAxis(attributes, kXAxis, layout.xAnchor, layout.dockedX, layout.xPosition, layout.xSize);
+    ReadAxis(attributes, kYAxis, layout.yAnchor, layout.dockedY, layout.yPosition, layout.ySize);
+    ReadLimit(attributes, kXMinSize, layout.xMinSize);
+    ReadLimit(attributes, kYMinSize, layout.yMinSize);
+    ReadLimit(attributes, kXMaxSize, layout.xMaxSize);
+    ReadLimit(attributes, kYMaxSize, layout.yMaxSize);
 }
 
 void XmlSkinStorageBackend::ApplyFontAttributes(const Attributes& attributes, LFontDescriptor& font)
@@ -443,19 +468,19 @@ void XmlSkinStorageBackend::ApplyFontAttributes(const Attributes& attributes, LF
     String overflow;
     if (GetString(attributes, L"TextOverflowXType", overflow))
     {
-        if (overflow == String(L"Clip"))
+        if (overflow.IsEqual(L"Clip"))
             font.SetXOverflow(LFontDescriptor::kClip);
-        else if (overflow == String(L"Expand"))
+        else if (overflow.IsEqual(L"Expand"))
             font.SetXOverflow(LFontDescriptor::kExpand);
-        else if (overflow == String(L"Wrap"))
+        else if (overflow.IsEqual(L"Wrap"))
             font.SetXOverflow(LFontDescriptor::kWrap);
     }
     // Text does not wrap vertically: "Wrap" is not a y overflow.
     if (GetString(attributes, L"TextOverflowYType", overflow))
     {
-        if (overflow == String(L"Clip"))
+        if (overflow.IsEqual(L"Clip"))
             font.SetYOverflow(LFontDescriptor::kClip);
-        else if (overflow == String(L"Expand"))
+        else if (overflow.IsEqual(L"Expand"))
             font.SetYOverflow(LFontDescriptor::kExpand);
     }
 }
@@ -606,9 +631,9 @@ void XmlSkinStorageBackend::StartPart(const Attributes& attributes)
         !GetInt(attributes, L"Height", height) || !GetString(attributes, L"ResizeType", resizeText))
         return;
     std::int32_t resize = LVisualPartDescriptor::kStretch;
-    if (resizeText == String(L"Tile"))
+    if (resizeText.IsEqual(L"Tile"))
         resize = LVisualPartDescriptor::kTile;
-    else if (resizeText == String(L"Center"))
+    else if (resizeText.IsEqual(L"Center"))
         resize = LVisualPartDescriptor::kCenter;
 
     LImageLocation image;
@@ -654,9 +679,9 @@ void XmlSkinStorageBackend::StartColorizer(const Attributes& attributes)
     LColor colour;
     colour.FromHexText(colourText.ToCharString().GetBuffer());
     std::int32_t type = LColorizer::kSolid;
-    if (typeText == String(L"LinearGradient"))
+    if (typeText.IsEqual(L"LinearGradient"))
         type = LColorizer::kLinearGradient;
-    else if (typeText == String(L"RadialGradient"))
+    else if (typeText.IsEqual(L"RadialGradient"))
         type = LColorizer::kRadialGradient;
 
     LColor endColour;

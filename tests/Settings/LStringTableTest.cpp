@@ -140,6 +140,16 @@ TEST(LStringTable, SetEntryAddsOrReplacesAndRegistersNewIds)
     WString text;
     EXPECT_FALSE(table.GetString(L"SETENTRY_TEST_A", text));
     EXPECT_EQ(RegisteredAt(L"SETENTRY_TEST_A"), a);
+
+    // The entry found is the table's own: a change to it is the table's answer at once.
+    EXPECT_EQ(table.FindEntry(WString(L"SETENTRY_TEST_A")), nullptr);
+    EXPECT_EQ(table.FindEntry(WString()), nullptr);
+    NamedStringMap* const found = table.FindEntry(WString(L"SETENTRY_TEST_B"));
+    ASSERT_NE(found, nullptr);
+    found->texts[9] = L"changed";
+    table.mLanguage = 9;
+    ASSERT_TRUE(table.GetString(L"SETENTRY_TEST_B", text));
+    EXPECT_EQ(text, L"changed");
 }
 
 TEST(LStringTable, SetLocalizedTextRegistersEveryIdOnceAndSharesTheTable)

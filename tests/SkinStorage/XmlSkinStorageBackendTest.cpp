@@ -170,10 +170,98 @@ TEST(XmlSkinStorageConversions, AttributeGettersAndLocaleIds)
         EXPECT_FLOAT_EQ(value, expected) << text;
     }
 
-    // Absent attributes leave the output alone; names are exact.
+    // Absent attributes leave the output alone; names are exact, also among names that begin
+    // alike.
     std::int32_t untouched = 5;
     EXPECT_FALSE(XmlSkinStorageBackend::GetIntAttribute({{L"a", L"1"}}, L"A", untouched));
     EXPECT_EQ(untouched, 5);
+    const XmlSkinStorageBackend::Attributes alike{{L"XSize", L"1"},
+                                                  {L"XSizeAbs", L"2"},
+                                                  {L"XSizeRel", L"3"},
+                                                  {L"XSizeToControl", L"4"},
+                                                  {L"\u00C9", L"5"}};
+    for (const auto& [name, expected] : {std::pair{L"XSize", 1},
+                                         {L"XSizeAbs", 2},
+                                         {L"XSizeRel", 3},
+                                         {L"XSizeToControl", 4},
+                                         {L"\u00C9", 5},
+                                         {L"XSiz", -1},
+                                         {L"XSizeAbsX", -1},
+                                         {L"XSizeAb", -1},
+                                         {L"", -1},
+                                         {L"E", -1}})
+    {
+        std::int32_t value = -1;
+        EXPECT_EQ(XmlSkinStorageBackend::GetIntAttribute(alike, name, value), expected >= 0) << name;
+        EXPECT_EQ(value, expected) << name;
+    }
+}
+
+TEST_F(XmlSkinStorageBackendTest, EveryLayoutAttributeReachesItsField)
+{
+    const String skins = Write("Layout.xml", R"(<R><Skins><Skin Name="S">
+        <SubControl Class="Framework.Panel" Name="all" ClipToParent="False" Z_Order="3" TabStop="5" LayoutOrder="7"
+                    IsVisible="False"
+                    XPlacementAnchor="0.25" XIsDocked="True" XPositionToControl="left" XPositionRel="0.5" XPositionAbs="11"
+                    XSizeToControl="Parent" XSizeRel="0.75" XSizeAbs="12"
+                    YPlacementAnchor="0.125" YIsDocked="False" YPositionToControl="Client" YPositionRel="0.375"
+                    YPositionAbs="13" YSizeToControl="right" YSizeRel="0.625" YSizeAbs="14"
+                    XMinSizeToControl="minX" XMinSizeRel="0.1" XMinSizeAbs="15"
+                    YMinSizeToControl="Self" YMinSizeRel="0.2" YMinSizeAbs="16"
+                    XMaxSizeToControl="Children" XMaxSizeRel="0.3" XMaxSizeAbs="17"
+                    YMaxSizeToControl="maxY" YMaxSizeRel="0.4" YMaxSizeAbs="18"><Skin Name="Plain"/></SubControl>
+      </Skin></Skins></R>)");
+    XmlSkinStorageBackend storage(L"Factory");
+    ASSERT_EQ(storage.LoadSkins(skins), S_OK);
+    ASSERT_EQ(storage.GetSkins().GetCount(), 1u);
+    const RCPtr<LControlDescriptor> child = FindChild(**storage.GetSkins().GetAt(0), "all");
+    ASSERT_TRUE(child);
+    const NV::LLayoutDescriptor& layout = *child->GetLayout();
+    EXPECT_FALSE(layout.clip);
+    EXPECT_EQ(layout.zOrder, 3);
+    EXPECT_EQ(layout.tabStop, 5);
+    EXPECT_EQ(layout.lOrder, 7);
+    EXPECT_FALSE(layout.visible);
+
+    EXPECT_FLOAT_EQ(layout.xAnchor, 0.25f);
+    EXPECT_TRUE(layout.dockedX);
+    EXPECT_EQ(layout.xPosition.kind, NV::ReferenceKind::Self);
+    EXPECT_EQ(layout.xPosition.referenceName, "left");
+    EXPECT_FLOAT_EQ(layout.xPosition.relOffset, 0.5f);
+    EXPECT_DOUBLE_EQ(layout.xPosition.absOffset, 11.0);
+    EXPECT_EQ(layout.xSize.kind, NV::ReferenceKind::Parent);
+    EXPECT_FLOAT_EQ(layout.xSize.relOffset, 0.75f);
+    EXPECT_DOUBLE_EQ(layout.xSize.absOffset, 12.0);
+
+    EXPECT_FLOAT_EQ(layout.yAnchor, 0.125f);
+    EXPECT_FALSE(layout.dockedY);
+    EXPECT_EQ(layout.yPosition.kind, NV::ReferenceKind::Client);
+    EXPECT_FLOAT_EQ(layout.yPosition.relOffset, 0.375f);
+    EXPECT_DOUBLE_EQ(layout.yPosition.absOffset, 13.0);
+    EXPECT_EQ(layout.ySize.kind, NV::ReferenceKind::Sibling);
+    EXPECT_EQ(layout.ySize.referenceName, "right");
+    EXPECT_FLOAT_EQ(layout.ySize.relOffset, 0.625f);
+    EXPECT_DOUBLE_EQ(layout.ySize.absOffset, 14.0);
+
+    struct LimitCase
+    {
+        const char* what;
+        const NV::SizeLimit& limit;
+        bool useReference;
+        const char* reference;
+        float rel;
+        double abs;
+    };
+    for (const LimitCase& c : {LimitCase{"x min", layout.xMinSize, true, "minX", 0.1f, 15.0},
+                               {"y min", layout.yMinSize, false, "", 0.2f, 16.0},
+                               {"x max", layout.xMaxSize, true, "Children", 0.3f, 17.0},
+                               {"y max", layout.yMaxSize, true, "maxY", 0.4f, 18.0}})
+    {
+        EXPECT_EQ(c.limit.useReference, c.useReference) << c.what;
+        EXPECT_EQ(c.limit.referenceName, c.reference) << c.what;
+        EXPECT_FLOAT_EQ(c.limit.relOffset, c.rel) << c.what;
+        EXPECT_DOUBLE_EQ(c.limit.absOffset, c.abs) << c.what;
+    }
 }
 
 TEST(XmlSkinStorageConversions, SourceNames)
