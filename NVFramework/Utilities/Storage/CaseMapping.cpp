@@ -113,6 +113,10 @@ int CompareIgnoringCase(const wchar_t* a, std::size_t lengthA, const wchar_t* b,
     const std::size_t common = lengthA < lengthB ? lengthA : lengthB;
     for (std::size_t i = 0; i < common; ++i)
     {
+        // Equal units are equal in any case; texts compared here (paths, names) share long
+        // beginnings, so most units never need mapping.
+        if (a[i] == b[i])
+            continue;
         const auto x = static_cast<std::uint32_t>(ToLowerCase(a[i]));
         const auto y = static_cast<std::uint32_t>(ToLowerCase(b[i]));
         if (x != y)

@@ -318,6 +318,9 @@ TEST(StringT, SearchAndCompare)
         {L"\u00E9t\u00E9", L"\u00C9T\u00C9", 1, 0},
         {L"\u0434\u0430", L"\u0414\u0410", 1, 0},
         {L"\U0001F600", L"\uFFFF", 1, 1}, // ordinal by code point
+        // Long equal beginnings, then a difference of case only, or of case and then of letter.
+        {L"/tmp/skin/Images/Button.png", L"/tmp/skin/images/BUTTON.PNG", -1, 0},
+        {L"/tmp/skin/IMAGES/b.png", L"/tmp/skin/images/a.png", -1, 1},
     };
     for (const auto& c : cases)
     {
