@@ -2,7 +2,8 @@
 // of a skin editor's size (500 controls in 20 application skins, each skin with its colorizers,
 // image and colour parts, non-client lists, looks with texts, control skins, string tables in 9
 // languages; the "Framework.Skinning" skin and the knobs' control skins stored in files of their
-// own) in a skin root under the temporary folder, and the same content in the XML form.
+// own) in a skin root under the temporary folder, and the same content in the XML form (whose one
+// application string table, which every skin gets a copy of, holds the first skin's messages).
 //
 //   1. Load: the control factory's LoadApplication of the skin root (every file read, parsed and
 //      built into the skin model) against the JSON library's own parse of the same files into its

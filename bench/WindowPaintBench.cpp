@@ -6,7 +6,7 @@
 //   1. A full repaint (the whole window invalidated, every control drawn, the pass finished) side
 //      by side with a plain Cairo program that paints the same background image and the same
 //      texts into an image surface of the same size: the floor of software painting here.
-//      Goal: at most 1.5 times the floor, and under 2 ms at 96 DPI.
+//      Goal: at most 1.25 times the floor at either DPI, and under 2 ms at 96 DPI.
 //   2. A progress-bar step (the bar moved on by one step and its time left changed, then the
 //      dirty region painted as the window host paints it): goal under 0.3 ms, and the dirty
 //      region is the bar's and never the whole window.
@@ -329,8 +329,8 @@ bool Measure(std::uint32_t dpi, int rounds, const std::string& saveFolder)
     const double floorMs = Median(plain);
     const double ratio = fullMs / floorMs;
     std::printf("  %u dpi, %dx%d, %zu texts: full repaint %.3f ms, plain Cairo floor %.3f ms: ratio %.2f "
-                "(goal at most 1.5: %s)",
-                dpi, window.width, window.height, texts.size(), fullMs, floorMs, ratio, Verdict(ratio <= 1.5));
+                "(goal at most 1.25: %s)",
+                dpi, window.width, window.height, texts.size(), fullMs, floorMs, ratio, Verdict(ratio <= 1.25));
     if (dpi == 96)
         std::printf("; %.3f ms (goal under 2 ms: %s)", fullMs, Verdict(fullMs < 2.0));
     std::printf("\n");
