@@ -102,6 +102,11 @@ public:
         if (os != nullptr && os->ClientToScreen(screen, point) >= 0)
             Platform::NativeWindow::WarpGlobalPointer(screen.x, screen.y);
     }
+    NVRESULT SetStatusBarText(const String& text, bool immediate) override
+    {
+        return mApp.SetStatusBarText(text, immediate);
+    }
+    NVRESULT RestoreStatusBarText(bool immediate) override { return mApp.RestoreStatusBarText(immediate); }
 
 private:
     LFrameworkApp& mApp;

@@ -22,6 +22,7 @@
 #include "Controls/LListBoxItem.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LPanel.h"
+#include "Controls/LPopupMenu.h"
 #include "Controls/LProgressBar.h"
 #include "Controls/LRadioButtonPanel.h"
 #include "Controls/LScrollView.h"
@@ -89,8 +90,8 @@ constexpr CreateFunction kLabel = &CreateControl<LLabel>;
 constexpr CreateFunction kTextBox = &Unavailable<"NV::LTextBox">;
 constexpr CreateFunction kNumericUpDown = &Unavailable<"NV::LNumericUpDown">;
 constexpr CreateFunction kToolTip = &CreateControl<LToolTip>;
-constexpr CreateFunction kPopupMenu = &Unavailable<"NV::LPopupMenu">;
-constexpr CreateFunction kMenuListBoxItem = &Unavailable<"NV::LMenuListBoxItem">;
+constexpr CreateFunction kPopupMenu = &CreateControl<LPopupMenu>;
+constexpr CreateFunction kMenuListBoxItem = &CreateControl<LMenuListBoxItem>;
 constexpr CreateFunction kComboMenu = &Unavailable<"NV::LComboMenu">;
 constexpr CreateFunction kMainMenu = &CreateControl<LMainMenu>;
 constexpr CreateFunction kFileDropper = &Unavailable<"NV::LFileDropper">;

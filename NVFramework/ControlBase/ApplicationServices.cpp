@@ -92,6 +92,16 @@ void LApplicationServices::RunWithWaitCursor(const StringT<wchar_t, char>&, cons
 
 void LApplicationServices::SetCursorPosition(IRootWindow*, const PointT<std::int32_t>&) {}
 
+NVRESULT LApplicationServices::SetStatusBarText(const StringT<wchar_t, char>&, bool)
+{
+    return E_FAIL;
+}
+
+NVRESULT LApplicationServices::RestoreStatusBarText(bool)
+{
+    return E_FAIL;
+}
+
 LApplicationServices* SetApplicationServices(LApplicationServices* services)
 {
     LApplicationServices* const previous = gServices;

@@ -73,6 +73,11 @@ public:
     // Moves the pointer to a point of the root window's client area (its place on the screen is
     // the window's origin plus the point). Nothing without a shell.
     virtual void SetCursorPosition(IRootWindow* rootWindow, const PointT<std::int32_t>& point);
+    // A temporary text on the main window's status bar (a menu entry's description while the
+    // pointer rests on it), at once or at the bar's next idle pass; and the bar's own text back.
+    // E_FAIL without a shell, a main window or a status bar.
+    virtual NVRESULT SetStatusBarText(const StringT<wchar_t, char>& text, bool immediate);
+    virtual NVRESULT RestoreStatusBarText(bool immediate);
 
 private:
     std::uint32_t mLastMs = 0;

@@ -8,6 +8,7 @@
 #include "Controls/LCheckedListBox.h"
 #include "Controls/LListBox.h"
 #include "Controls/LListBoxItem.h"
+#include "Controls/LPopupMenu.h"
 #include "Controls/LScrollbar.h"
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationClient.h"
@@ -191,6 +192,13 @@ TEST_F(FrameworkStartupTest, ARegisteredClassBuildsItsControlAndAMissingOneRaise
         const NV::ControlRCPtr row = factory->CreateControl(CreationTesting::Describe(name, L"row"), NV::ControlRCPtr());
         EXPECT_NE(nullptr, dynamic_cast<NV::LCheckedListBoxItem*>(row.Get())) << WString(name).ToCharString().GetBuffer();
     }
+    // The popup menu and its row.
+    const NV::ControlRCPtr popup =
+        factory->CreateControl(CreationTesting::Describe(L"Framework.PopupMenu", L"popup"), NV::ControlRCPtr());
+    EXPECT_NE(nullptr, dynamic_cast<NV::LPopupMenu*>(popup.Get()));
+    const NV::ControlRCPtr menuRow =
+        factory->CreateControl(CreationTesting::Describe(L"Framework.MenuItem", L"row"), NV::ControlRCPtr());
+    EXPECT_NE(nullptr, dynamic_cast<NV::LMenuListBoxItem*>(menuRow.Get()));
 
     try
     {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace TabControlTesting
 {
 using ControlTesting::LSkinHarness;
 using NV::ControlRCPtr;
@@ -321,4 +321,4 @@ TEST(LTabControlTest, WithoutAHolderOrAFirstTabItCannotInitialise)
         EXPECT_EQ(f.tabs->GetCurrentTabName(), String()) << row.what;
     }
 }
-} // namespace
+} // namespace TabControlTesting

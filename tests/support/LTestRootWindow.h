@@ -101,6 +101,18 @@ public:
     {
         cursorMoves.push_back({rootWindow, point});
     }
+    // Records the status-bar texts asked for, in order: the text, or "(restored)" when the bar's
+    // own text is to come back; "!" marks an immediate one.
+    NVRESULT SetStatusBarText(const NV::StringT<wchar_t, char>& text, bool immediate) override
+    {
+        statusTexts.push_back((immediate ? L"!" : L"") + std::wstring(text.GetBuffer()));
+        return S_OK;
+    }
+    NVRESULT RestoreStatusBarText(bool immediate) override
+    {
+        statusTexts.push_back(immediate ? L"!(restored)" : L"(restored)");
+        return S_OK;
+    }
     NV::CursorHandle LoadCursorByName(const wchar_t* name) override
     {
         const std::wstring text = name != nullptr ? name : L"";
@@ -142,6 +154,7 @@ public:
         NV::PointT<std::int32_t> point;
     };
     std::vector<CursorMove> cursorMoves;
+    std::vector<std::wstring> statusTexts;
     // The captions of the waits run under the wait cursor, and how many are running now.
     std::vector<std::wstring> waitCursorCaptions;
     std::int32_t waitCursorDepth = 0;
