@@ -42,6 +42,8 @@ public:
     {
         return LNotificationQueue::PostNotification(notification);
     }
+    // This window's own queue.
+    RCPtr<LNotificationQueue> GetNotificationQueue() override { return RCPtr<LNotificationQueue>(this); }
 
     // --- The native window --------------------------------------------------------------------
     // The native window that holds this root window books its reference as a self reference

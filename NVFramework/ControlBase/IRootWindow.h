@@ -23,6 +23,7 @@ class LControl;
 class LRenderer;
 class LKeyParam;
 class LGlobalHotKeyManager;
+class LNotificationQueue;
 
 class IRootWindow : public virtual LRefCountedObject, public IRootWindowDpi
 {
@@ -104,5 +105,8 @@ public:
     // The window's own hot keys, asked after the focused control's chain; empty while the
     // window has no manager.
     virtual RCPtr<LGlobalHotKeyManager> GetHotKeyManager() = 0;
+    // The queue whose notifications the window delivers at its idle passes: the owner that a
+    // menu shown in the window sends its commands to. None for a window without one.
+    virtual RCPtr<LNotificationQueue> GetNotificationQueue() = 0;
 };
 } // namespace NV

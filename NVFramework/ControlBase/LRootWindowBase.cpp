@@ -2,6 +2,7 @@
 
 #include "ControlBase/ApplicationServices.h"
 #include "Notification/LNotification.h"
+#include "Notification/LNotificationQueue.h"
 #include "Platform/UserInterfaceThread.h"
 #include "Renderer/LRenderContextInfo.h"
 #include "Settings/LStringTable.h"
@@ -633,6 +634,11 @@ NVRESULT LRootWindowBase::HandleTabNavigation(const RCPtr<LKeyParam>& key)
 RCPtr<LGlobalHotKeyManager> LRootWindowBase::GetHotKeyManager()
 {
     return mHotKeys;
+}
+
+RCPtr<LNotificationQueue> LRootWindowBase::GetNotificationQueue()
+{
+    return RCPtr<LNotificationQueue>();
 }
 
 void LRootWindowBase::SetHotKeyManager(const RCPtr<LGlobalHotKeyManager>& manager)

@@ -89,6 +89,8 @@ public:
     // TabNavigate backwards when the key word has Shift, else forwards; E_INVALIDARG for no key.
     NVRESULT HandleTabNavigation(const RCPtr<LKeyParam>& key) override;
     RCPtr<LGlobalHotKeyManager> GetHotKeyManager() override;
+    // None here; the application's root window is a queue itself.
+    RCPtr<LNotificationQueue> GetNotificationQueue() override;
 
     // --- Painting --------------------------------------------------------------------------------
     // Moves the dirty region into the out region (after invalidating the whole client area when

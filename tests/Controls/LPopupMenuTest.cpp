@@ -453,14 +453,14 @@ TEST(LPopupMenuTest, AChoiceSendsItsCommandWithTheEntryAndIndex)
         f.harness.Idle();
         EXPECT_EQ(f.host->GetChildren().Count(), 0u);
     }
-    // With an owner the command waits in its queue; a submenu's entry names itself and its index.
+    // With an owner, the window's queue, the command waits there; a submenu's entry names itself
+    // and its index in the submenu.
     {
         PopupFixture f;
-        const auto queue = NV::MakeRC<NV::LNotificationQueue>();
-        const auto target = NV::MakeRC<NV::LNotificationDistributor>();
-        ASSERT_EQ(queue->SetDistributor(NV::NotificationDistributorRCPtr(target)), S_OK);
+        const RCPtr<NV::LNotificationQueue> queue = f.Window().GetNotificationQueue();
         const auto log = NV::MakeRC<LCommandLog>();
-        target->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(log), L"NID_RECENT_B");
+        f.Window().queueTarget->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(log),
+                                                        L"NID_RECENT_B");
         ASSERT_EQ(f.popup->SetOwner(queue), S_OK);
         EXPECT_EQ(f.popup->SetOwner(queue), E_FAIL);
         EXPECT_EQ(f.popup->SetOwner(RCPtr<NV::LNotificationQueue>()), E_INVALIDARG);
@@ -474,7 +474,6 @@ TEST(LPopupMenuTest, AChoiceSendsItsCommandWithTheEntryAndIndex)
         queue->ProcessQueue(false);
         EXPECT_EQ(log->delivered, (std::vector<Delivered>{{L"NID_RECENT_B", L"b.txt", 1}}));
         EXPECT_TRUE(f.popup->IsClosed());
-        queue->Shutdown();
     }
 }
 

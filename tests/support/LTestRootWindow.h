@@ -28,6 +28,7 @@
 #include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControl.h"
 #include "ControlBase/LRootWindowBase.h"
+#include "Notification/LNotificationQueue.h"
 #include "Notification/LNotificationReceiver.h"
 #include "Renderer/RendererServices.h"
 #include "System/KeyCode.h"
@@ -344,6 +345,11 @@ public:
 
     const NV::RCPtr<Renderer> recorder;
     const NV::RCPtr<LCommandRecorder> hotKeyPosts = NV::MakeRC<LCommandRecorder>();
+    // The window's notification queue and the distributor it delivers through: tests register
+    // on the target and drain the queue with ProcessQueue.
+    const NV::RCPtr<NV::LNotificationDistributor> queueTarget = NV::MakeRC<NV::LNotificationDistributor>();
+    const NV::RCPtr<NV::LNotificationQueue> queue = NV::MakeRC<NV::LNotificationQueue>();
+    NV::RCPtr<NV::LNotificationQueue> GetNotificationQueue() override { return queue; }
 
 protected:
     LTestRootWindow(std::int32_t width, std::int32_t height)
@@ -352,12 +358,14 @@ protected:
     {
         SetCachedWindowRect(mClient);
         SetHotKeyManager(NV::MakeRC<NV::LGlobalHotKeyManager>(hotKeyPosts));
+        queue->SetDistributor(NV::NotificationDistributorRCPtr(queueTarget));
     }
     LTestRootWindow(const NV::RCPtr<NV::LRenderer>& renderer, std::int32_t width, std::int32_t height)
         : LRootWindowBase(renderer), mClient{0, 0, width, height}
     {
         SetCachedWindowRect(mClient);
         SetHotKeyManager(NV::MakeRC<NV::LGlobalHotKeyManager>(hotKeyPosts));
+        queue->SetDistributor(NV::NotificationDistributorRCPtr(queueTarget));
     }
 
     bool HasOSServices() override { return true; }
