@@ -474,7 +474,27 @@ TEST(LPopupMenuTest, AChoiceSendsItsCommandWithTheEntryAndIndex)
         queue->ProcessQueue(false);
         EXPECT_EQ(log->delivered, (std::vector<Delivered>{{L"NID_RECENT_B", L"b.txt", 1}}));
         EXPECT_TRUE(f.popup->IsClosed());
+        f.Window().queueTarget->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(log),
+                                                          L"NID_RECENT_B");
     }
+}
+
+TEST(LPopupMenuTest, APressDraggedIntoTheSubmenuGoesOnThereAndChoosesAtItsRelease)
+{
+    PopupFixture f;
+    f.ShowFileMenuAt({20, 20});
+    f.Window().MoveTo(f.OnItem(2));
+    f.Wait(251);
+    const RCPtr<LPopupMenu> submenu = f.Submenu();
+    ASSERT_TRUE(submenu);
+    f.Window().Press(kLeft, f.OnItem(2));
+    f.Window().MoveTo(PopupFixture::OnItem(submenu, 0));
+    f.Window().MoveTo(PopupFixture::OnItem(submenu, 1));
+    EXPECT_TRUE(submenu->HasCapture());
+    EXPECT_EQ(submenu->GetEndIndex(), 1);
+    f.Window().Release(kLeft, PopupFixture::OnItem(submenu, 1));
+    EXPECT_EQ(f.host->delivered, (std::vector<Delivered>{{L"NID_RECENT_B", L"b.txt", 1}}));
+    EXPECT_TRUE(f.popup->IsClosed());
 }
 
 TEST(LPopupMenuTest, ChoosingAnEntryWhoseSubmenuIsOpenDoesNothing)
