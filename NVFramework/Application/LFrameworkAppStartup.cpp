@@ -32,6 +32,8 @@
 #include "Controls/LStatusBar.h"
 #include "Controls/LTabControl.h"
 #include "Controls/LToolTip.h"
+#include "Controls/LTreeView.h"
+#include "Controls/LTreeViewItem.h"
 #include "Notification/LNotification.h"
 #include "ObjectBase/Exception.h"
 #include "Settings/LStringTable.h"
@@ -100,8 +102,8 @@ constexpr CreateFunction kSplitterH = &CreateControl<LSplitterH>;
 constexpr CreateFunction kSplitterV = &CreateControl<LSplitterV>;
 constexpr CreateFunction kLevelMeter = &Unavailable<"NV::LLevelMeter">;
 constexpr CreateFunction kProgressBar = &CreateControl<LProgressBar>;
-constexpr CreateFunction kTreeView = &Unavailable<"NV::LTreeView">;
-constexpr CreateFunction kTreeViewItem = &Unavailable<"NV::LTreeViewItem">;
+constexpr CreateFunction kTreeView = &CreateControl<LTreeView>;
+constexpr CreateFunction kTreeViewItem = &CreateControl<LTreeViewItem>;
 constexpr CreateFunction kDropper = &Unavailable<"NV::LDropper">;
 constexpr CreateFunction kScrollView = &CreateControl<LScrollView>;
 constexpr CreateFunction kDialog = &CreateControl<LDialog>;

@@ -233,8 +233,9 @@ public:
     NVRESULT SetHoverSelect(bool hoverSelect);
     bool IsHoverSelect() const { return mHoverSelect; }
     // The content extent from the widest item and the content height: 0 when it changed, 1
-    // otherwise or during a bulk update.
-    NVRESULT UpdateClientExtent();
+    // otherwise or during a bulk update. Rows as wide as the widest item are centred anew (a
+    // class that offsets its rows puts them back afterwards).
+    virtual NVRESULT UpdateClientExtent();
     // The widest item measured again: 0 when it changed, 1 otherwise or during a bulk update.
     NVRESULT UpdateMaxItemWidth();
     // A width above the widest item's becomes the widest. 0, or 1 during a bulk update.

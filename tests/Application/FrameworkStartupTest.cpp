@@ -6,6 +6,8 @@
 #include "SkinModel/LApplicationDescriptor.h"
 #include "ControlBase/LControlFactory.h"
 #include "Controls/LCheckedListBox.h"
+#include "Controls/LTreeView.h"
+#include "Controls/LTreeViewItem.h"
 #include "Controls/LListBox.h"
 #include "Controls/LListBoxItem.h"
 #include "Controls/LPopupMenu.h"
@@ -199,6 +201,13 @@ TEST_F(FrameworkStartupTest, ARegisteredClassBuildsItsControlAndAMissingOneRaise
     const NV::ControlRCPtr menuRow =
         factory->CreateControl(CreationTesting::Describe(L"Framework.MenuItem", L"row"), NV::ControlRCPtr());
     EXPECT_NE(nullptr, dynamic_cast<NV::LMenuListBoxItem*>(menuRow.Get()));
+    // The tree view and its row.
+    const NV::ControlRCPtr tree =
+        factory->CreateControl(CreationTesting::Describe(L"Framework.TreeView", L"tree"), NV::ControlRCPtr());
+    EXPECT_NE(nullptr, dynamic_cast<NV::LTreeView*>(tree.Get()));
+    const NV::ControlRCPtr node =
+        factory->CreateControl(CreationTesting::Describe(L"Framework.TreeViewItem", L"node"), NV::ControlRCPtr());
+    EXPECT_NE(nullptr, dynamic_cast<NV::LTreeViewItem*>(node.Get()));
 
     try
     {

@@ -1,0 +1,453 @@
+#include "Controls/LTreeView.h"
+
+#include "ControlBase/EventParams.h"
+#include "Controls/LIndexedDataParam.h"
+#include "Notification/LNotification.h"
+#include "Notification/NotificationNames.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace NV
+{
+namespace
+{
+NotificationDistributorRCPtr TreeBoxDistributor(const RCPtr<LButton>& checkBox)
+{
+    return NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(checkBox.Get()));
+}
+} // namespace
+
+LTreeView::LTreeView(const ControlRCPtr& parent, const String& name) : LCheckedListBox(parent, name) {}
+
+LTreeView::~LTreeView() = default;
+
+NVRESULT LTreeView::OnNotification(const NotificationDistributorRCPtr& sender,
+                                   const ConstNotificationRCPtr& notification)
+{
+    return DispatchToOwnHandlers<LCheckedListBox>(mTreeHandlers, sender, notification);
+}
+
+NVRESULT LTreeView::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
+{
+    EraseOwnHandlers(mTreeHandlers, distributor, id);
+    return LCheckedListBox::OnDistributorGoingAway(distributor, id);
+}
+
+NVRESULT LTreeView::Initialize()
+{
+    // The rows the list box makes in its Initialize are wired through this table already.
+    mTreeHandlers = MakeRC<TreeHandlers>(this);
+    return LCheckedListBox::Initialize();
+}
+
+// --- Record operations ----------------------------------------------------------------------------
+
+std::uint32_t LTreeView::GetItemCount()
+{
+    return static_cast<std::uint32_t>(mNodes.size());
+}
+
+ItemRecord& LTreeView::GetItemRecord(std::uint32_t index)
+{
+    return mNodes[index];
+}
+
+CheckedItemRecord& LTreeView::GetCheckedItemRecord(std::uint32_t index)
+{
+    return mNodes[index];
+}
+
+TreeNodeRecord& LTreeView::GetNode(std::uint32_t index)
+{
+    return mNodes[index];
+}
+
+void LTreeView::RecountCheckedItems()
+{
+    mCheckedCount = static_cast<std::int32_t>(
+        std::count_if(mNodes.begin(), mNodes.end(), [](const TreeNodeRecord& node) { return node.checked; }));
+}
+
+NVRESULT LTreeView::InsertItemRecord(std::uint32_t index)
+{
+    // Nodes after the new one move down a place: their parents' indexes follow.
+    for (TreeNodeRecord& node : mNodes)
+    {
+        if (node.parent >= static_cast<std::int64_t>(index))
+            ++node.parent;
+    }
+    mNodes.insert(mNodes.begin() + static_cast<std::ptrdiff_t>(index), TreeNodeRecord());
+    return S_OK;
+}
+
+NVRESULT LTreeView::EraseItemRecord(std::uint32_t index)
+{
+    if (!IsValidIndex(index))
+        return E_INVALIDARG;
+    if (mNodes[index].checked)
+        --mCheckedCount;
+    mNodes.erase(mNodes.begin() + static_cast<std::ptrdiff_t>(index));
+    // From the last node up, so that a subtree removed on the way only moves nodes already
+    // passed. The parent indexes read here still count the removed node.
+    const auto removed = static_cast<std::int32_t>(index);
+    for (std::size_t i = mNodes.size(); i-- > index;)
+    {
+        if (i >= mNodes.size())
+            continue;
+        if (mNodes[i].parent == removed)
+            EraseItemRecord(static_cast<std::uint32_t>(i));
+        else if (mNodes[i].parent > removed)
+            --mNodes[i].parent;
+    }
+    return S_OK;
+}
+
+NVRESULT LTreeView::SwapItems(std::uint32_t a, std::uint32_t b)
+{
+    std::swap(mNodes[a], mNodes[b]);
+    return S_OK;
+}
+
+NVRESULT LTreeView::SortRange(std::uint32_t, std::uint32_t)
+{
+    return E_NOTIMPL;
+}
+
+NVRESULT LTreeView::RemoveItem(std::uint32_t index)
+{
+    if (!IsValidIndex(index))
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    // The list box moves the selection off the one item it removes; the subtree goes with it.
+    const auto last = static_cast<std::uint32_t>(GetDescendantCount(index)) + index;
+    for (std::uint32_t i = last; i > index; --i)
+        UnselectItem(i);
+    return LCheckedListBox::RemoveItem(index);
+}
+
+// --- Rows -----------------------------------------------------------------------------------------
+
+RCPtr<LTreeViewItem> LTreeView::GetTreeItemAt(std::uint32_t row) const
+{
+    const RCPtr<LListBoxItem> control = GetItemControl(row);
+    return RCPtr<LTreeViewItem>(dynamic_cast<LTreeViewItem*>(control.Get()));
+}
+
+void LTreeView::WireTreeCheckBox(const RCPtr<LButton>& checkBox)
+{
+    const NotificationDistributorRCPtr sender = TreeBoxDistributor(checkBox);
+    const wchar_t* const heard = IsAutoCheck() ? NID_VALUE_CHANGE : NID_LEFT_CLICK;
+    const wchar_t* const dropped = IsAutoCheck() ? NID_LEFT_CLICK : NID_VALUE_CHANGE;
+    const TreeHandlers::Member member =
+        IsAutoCheck() ? &LTreeView::OnItemCheckChange : &LTreeView::OnItemCheckBoxClicked;
+    // The checked list box wired the box to itself; the tree's handlers take its place. The
+    // registration with the box stays: the same control hears it.
+    if (mCheckedHandlers)
+    {
+        mCheckedHandlers->Erase(checkBox.Get(), InternString(NID_VALUE_CHANGE));
+        mCheckedHandlers->Erase(checkBox.Get(), InternString(NID_LEFT_CLICK));
+    }
+    if (mTreeHandlers->Erase(checkBox.Get(), InternString(dropped)))
+        UnregisterHandler(sender, dropped);
+    mTreeHandlers->RegisterForNotification(member, sender, heard);
+}
+
+NVRESULT LTreeView::CreateItemControl()
+{
+    const NVRESULT result = LCheckedListBox::CreateItemControl();
+    if (result != S_OK || GetRowCount() == 0 || !mTreeHandlers)
+        return result;
+    const RCPtr<LCheckedListBoxItem> row = GetItemControlAt(GetRowCount() - 1);
+    if (const RCPtr<LButton> checkBox = row ? row->GetCheckBox() : RCPtr<LButton>())
+        WireTreeCheckBox(checkBox);
+    return result;
+}
+
+void LTreeView::SetAutoCheck(bool autoCheck)
+{
+    if (autoCheck == IsAutoCheck())
+        return;
+    const ControlRCPtr hold(this);
+    LCheckedListBox::SetAutoCheck(autoCheck);
+    if (!mTreeHandlers)
+        return;
+    for (std::uint32_t row = GetRowCount(); row-- > 0;)
+    {
+        const RCPtr<LCheckedListBoxItem> control = GetItemControlAt(row);
+        if (const RCPtr<LButton> checkBox = control ? control->GetCheckBox() : RCPtr<LButton>())
+            WireTreeCheckBox(checkBox);
+    }
+}
+
+NVRESULT LTreeView::RefreshItem(std::uint32_t index, std::int32_t& row)
+{
+    const ControlRCPtr hold(this);
+    // Restored however the refresh ends: a row's box set here must never count as the user's.
+    struct RefreshScope
+    {
+        explicit RefreshScope(bool& flag) : mFlag(flag), mWas(flag) { mFlag = true; }
+        ~RefreshScope() { mFlag = mWas; }
+        RefreshScope(const RefreshScope&) = delete;
+        RefreshScope& operator=(const RefreshScope&) = delete;
+        bool& mFlag;
+        bool mWas;
+    } scope(mRefreshing);
+
+    const NVRESULT result = LCheckedListBox::RefreshItem(index, row);
+    if (result < 0 || row < 0)
+        return result;
+    const RCPtr<LTreeViewItem> control = GetTreeItemAt(static_cast<std::uint32_t>(row));
+    if (!control)
+        return result;
+    // Only a node with children can be expanded or collapsed.
+    if (const RCPtr<LButton> checkBox = control->GetCheckBox())
+        checkBox->SetEnabled(GetDescendantCount(index) != 0);
+    control->SetIndent(static_cast<std::uint32_t>(GetLevel(index)));
+    return result;
+}
+
+NVRESULT LTreeView::UpdateClientExtent()
+{
+    const NVRESULT result = LCheckedListBox::UpdateClientExtent();
+    const ControlRCPtr hold(this);
+    for (std::uint32_t row = 0; row < GetRowCount(); ++row)
+    {
+        const RCPtr<LTreeViewItem> control = GetTreeItemAt(row);
+        if (!control)
+            continue;
+        const std::int32_t node = IndexOfItemControl(ControlRCPtr(control));
+        control->SetIndent(
+            IsValidIndex(node) ? static_cast<std::uint32_t>(GetLevel(static_cast<std::uint32_t>(node))) : 0);
+    }
+    return result;
+}
+
+// --- The check boxes' notifications ---------------------------------------------------------------
+
+void LTreeView::ReportTreeCheckBox(const NotificationDistributorRCPtr& sender, const wchar_t* name,
+                                   bool valueChange)
+{
+    if (mRefreshing)
+        return;
+    const RCPtr<LControl> checkBox(dynamic_cast<LControl*>(sender.Get()));
+    if (!checkBox)
+        return;
+    const ControlRCPtr hold(this);
+    const std::int32_t index = IndexOfItemControl(checkBox->GetParent());
+    // A row below the last node shows none: its box has no node to report.
+    if (!IsValidIndex(index))
+        return;
+    const auto node = static_cast<std::uint32_t>(index);
+    const double value = checkBox->GetValue();
+    const RCPtr<LIndexedDataWithValueParam> param =
+        LIndexedDataWithValueParam::Create(RCPtr<LRefCountedObject>(), index, value);
+    const bool checked = value >= 0.5;
+    // The count moves only with a real change: a box may report the value it has already.
+    if (valueChange && mNodes[node].checked != checked)
+        mCheckedCount += checked ? 1 : -1;
+    mNodes[node].checked = checked;
+    UpdateDescendantVisibility(node);
+    BindItemControls(node);
+    UpdateClientExtent();
+    SetSelectionRange(node, index, true);
+    PostNotificationNamed(name, RCPtr<LRefCountedObject>(param));
+}
+
+NVRESULT LTreeView::OnItemCheckBoxClicked(const NotificationDistributorRCPtr& sender,
+                                          const ConstNotificationRCPtr&)
+{
+    ReportTreeCheckBox(sender, NID_ITEM_CHECKBOX_CLICKED, false);
+    return 1;
+}
+
+NVRESULT LTreeView::OnItemCheckChange(const NotificationDistributorRCPtr& sender,
+                                      const ConstNotificationRCPtr&)
+{
+    ReportTreeCheckBox(sender, NID_ITEM_CHECK_CHANGE, true);
+    return 1;
+}
+
+// --- The hierarchy --------------------------------------------------------------------------------
+
+std::int32_t LTreeView::GetParent(std::uint32_t index)
+{
+    return IsValidIndex(index) ? mNodes[index].parent : -1;
+}
+
+std::int32_t LTreeView::GetLevel(std::uint32_t index)
+{
+    if (!IsValidIndex(index))
+        return 0;
+    std::int32_t level = 0;
+    // Bounded by the node count: parent indexes set by hand may form a loop.
+    for (std::int32_t parent = mNodes[index].parent;
+         IsValidIndex(parent) && level < static_cast<std::int32_t>(mNodes.size());
+         parent = mNodes[static_cast<std::size_t>(parent)].parent)
+        ++level;
+    return level;
+}
+
+std::int32_t LTreeView::GetDescendantCount(std::uint32_t index)
+{
+    if (!IsValidIndex(index))
+        return 0;
+    const std::int32_t level = GetLevel(index);
+    std::uint32_t next = index + 1;
+    while (next < mNodes.size() && GetLevel(next) > level)
+        ++next;
+    return static_cast<std::int32_t>(next - index - 1);
+}
+
+bool LTreeView::IsAncestor(std::int32_t ancestor, std::uint32_t index)
+{
+    std::size_t steps = 0;
+    for (std::int32_t parent = mNodes[index].parent; IsValidIndex(parent) && steps < mNodes.size();
+         parent = mNodes[static_cast<std::size_t>(parent)].parent, ++steps)
+    {
+        if (parent == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void LTreeView::UpdateDescendantVisibility(std::uint32_t index)
+{
+    if (!IsValidIndex(index))
+        return;
+    const auto node = static_cast<std::int32_t>(index);
+    for (std::uint32_t i = index + 1; i < mNodes.size() && IsAncestor(node, i); ++i)
+    {
+        bool collapsed = false;
+        std::size_t steps = 0;
+        for (std::int32_t parent = mNodes[i].parent; IsValidIndex(parent) && steps < mNodes.size();
+             parent = mNodes[static_cast<std::size_t>(parent)].parent, ++steps)
+        {
+            if (!mNodes[static_cast<std::size_t>(parent)].checked)
+            {
+                collapsed = true;
+                break;
+            }
+        }
+        mNodes[i].hidden = collapsed;
+    }
+}
+
+void LTreeView::UpdateAllVisibility()
+{
+    for (std::uint32_t i = 0; i < mNodes.size(); ++i)
+    {
+        if (mNodes[i].parent < 0)
+        {
+            mNodes[i].hidden = false;
+            UpdateDescendantVisibility(i);
+        }
+    }
+}
+
+void LTreeView::Reorder(const std::vector<std::uint32_t>& order)
+{
+    std::vector<std::int32_t> placeOf(mNodes.size(), -1);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        placeOf[order[k]] = static_cast<std::int32_t>(k);
+    std::vector<TreeNodeRecord> nodes;
+    nodes.reserve(mNodes.size());
+    for (const std::uint32_t from : order)
+    {
+        TreeNodeRecord node = std::move(mNodes[from]);
+        if (node.parent >= 0 && static_cast<std::size_t>(node.parent) < placeOf.size())
+            node.parent = placeOf[static_cast<std::size_t>(node.parent)];
+        nodes.push_back(std::move(node));
+    }
+    mNodes = std::move(nodes);
+    const auto follow = [&](std::int32_t& item)
+    {
+        if (item >= 0 && static_cast<std::size_t>(item) < placeOf.size())
+            item = placeOf[static_cast<std::size_t>(item)];
+    };
+    follow(mAnchorIndex);
+    follow(mEndIndex);
+}
+
+std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
+{
+    const std::int32_t target = newParent < 0 ? -1 : newParent;
+    const auto unchanged = static_cast<std::int32_t>(index);
+    if (!IsValidIndex(index) || index == 0 || target == unchanged || mNodes[index].parent == target)
+        return unchanged;
+    // A parent past the end, or inside the node's own subtree, would leave the tree broken.
+    if (target >= 0 && (!IsValidIndex(target) || IsAncestor(unchanged, static_cast<std::uint32_t>(target))))
+        return unchanged;
+    const ControlRCPtr hold(this);
+
+    const auto count = static_cast<std::uint32_t>(mNodes.size());
+    const auto subtree = static_cast<std::uint32_t>(GetDescendantCount(index)) + 1;
+    // The place the node's block goes before, in the order without the block.
+    std::uint32_t insertAt = 0;
+    if (subtree == 1 && target >= 0 && target < unchanged)
+    {
+        // A leaf going up: it stops below the new parent or the first of its descendants met.
+        const auto parent = static_cast<std::uint32_t>(target);
+        const std::uint32_t parentEnd = parent + static_cast<std::uint32_t>(GetDescendantCount(parent));
+        insertAt = index <= parentEnd ? index : parentEnd + 1;
+    }
+    else if (target >= 0)
+    {
+        const auto parent = static_cast<std::uint32_t>(target);
+        const std::uint32_t parentEnd = parent + static_cast<std::uint32_t>(GetDescendantCount(parent));
+        // The block's own nodes do not count among the parent's subtree after it moves.
+        insertAt = parentEnd + 1;
+        if (parentEnd >= index)
+            insertAt -= std::min(subtree, parentEnd + 1 - index);
+    }
+    else
+    {
+        insertAt = count - subtree;
+    }
+
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        if (i < index || i >= index + subtree)
+            order.push_back(i);
+    }
+    std::vector<std::uint32_t> block;
+    for (std::uint32_t i = index; i < index + subtree; ++i)
+        block.push_back(i);
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(insertAt), block.begin(), block.end());
+    Reorder(order);
+    const std::uint32_t moved = insertAt;
+    std::int32_t parentNow = -1;
+    for (std::uint32_t k = 0; k < count; ++k)
+    {
+        if (static_cast<std::int32_t>(order[k]) == target)
+            parentNow = static_cast<std::int32_t>(k);
+    }
+    mNodes[moved].parent = parentNow;
+
+    UpdateAllVisibility();
+    UpdateClientExtent();
+    BindItemControls(
+        static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(index, moved) - 1)));
+    if (parentNow >= 0 && !mNodes[static_cast<std::size_t>(parentNow)].checked)
+    {
+        // Expanded so that the moved node shows: through the row's box when the parent is in
+        // view, so that the box's own notifications do the rest.
+        const auto parent = static_cast<std::uint32_t>(parentNow);
+        const std::int32_t row = RowOfItem(parent);
+        const RCPtr<LCheckedListBoxItem> control =
+            row >= 0 ? GetItemControlAt(static_cast<std::uint32_t>(row)) : RCPtr<LCheckedListBoxItem>();
+        const RCPtr<LButton> checkBox = control ? control->GetCheckBox() : RCPtr<LButton>();
+        if (checkBox && IsAutoCheck())
+            checkBox->SetValue(1.0);
+        if (!mNodes[parent].checked)
+            SetItemChecked(parent, true);
+        UpdateDescendantVisibility(parent);
+        UpdateClientExtent();
+        BindItemControls(parent);
+    }
+    return static_cast<std::int32_t>(moved);
+}
+} // namespace NV

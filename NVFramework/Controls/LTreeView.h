@@ -1,0 +1,133 @@
+#pragma once
+// LTreeView: a hierarchy shown as an indented list. It is a checked list box whose items are the
+// nodes of a tree, each with the index of its parent; a row is indented by its node's depth, and
+// the row's check box expands (checked) or collapses (unchecked) the node. The rows under a
+// collapsed node are hidden; only nodes with children have an enabled box.
+//
+// The nodes are kept in depth-first order: a node's descendants follow it without a gap, and a
+// parent index names the parent's current position (-1 for a top-level node). Every operation
+// that moves nodes keeps both true: removing a node removes its subtree, inserting a node moves
+// the parent indexes at or after it, and SetParent carries a node's subtree along. Items are
+// added and removed through the list box's item operations; their parents are set afterwards
+// with SetParent or through GetNode. A tree cannot be sorted: SortItems answers false and
+// SortRange E_NOTIMPL, and neither changes anything.
+//
+// Notifications, as the checked list box posts them but from the tree's own handlers:
+// "NID_ITEM_CHECK_CHANGE" (auto check on) and "NID_ITEM_CHECKBOX_CLICKED" (auto check off), with
+// an LIndexedDataWithValueParam holding the node index and the check box's value. Refreshing a
+// row posts nothing.
+//
+// User-interface thread only.
+#include "Controls/LCheckedListBox.h"
+#include "Controls/LTreeViewItem.h"
+#include "Utilities/Graphics/LBitmap.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace NV
+{
+// A node: the checked list box's item and the index of its parent.
+struct TreeNodeRecord : CheckedItemRecord
+{
+    // -1 for a top-level node.
+    std::int32_t parent = -1;
+};
+
+class LTreeView : public LCheckedListBox
+{
+public:
+    static constexpr const wchar_t* kClassName = L"Framework.TreeView";
+
+    LTreeView(const ControlRCPtr& parent, const String& name);
+    ~LTreeView() override;
+
+    // The tree's own handlers first, then the checked list box's.
+    NVRESULT OnNotification(const NotificationDistributorRCPtr& sender,
+                            const ConstNotificationRCPtr& notification) override;
+    NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override;
+    // The handler table, then the checked list box's Initialize (which makes the rows); its
+    // answer.
+    NVRESULT Initialize() override;
+
+    // --- Record operations, on the nodes -------------------------------------------------------
+    std::uint32_t GetItemCount() override;
+    ItemRecord& GetItemRecord(std::uint32_t index) override;
+    CheckedItemRecord& GetCheckedItemRecord(std::uint32_t index) override;
+    void RecountCheckedItems() override;
+    // A top-level node at the index; the parent indexes at or after it move up by one. 0.
+    NVRESULT InsertItemRecord(std::uint32_t index) override;
+    // Removes the node and its whole subtree; later parent indexes follow. E_INVALIDARG out of
+    // range, else 0.
+    NVRESULT EraseItemRecord(std::uint32_t index) override;
+    // Exchanges two whole nodes, parent indexes included (the caller keeps the order sound). 0.
+    NVRESULT SwapItems(std::uint32_t a, std::uint32_t b) override;
+    // Swapping nodes by their texts would tear subtrees apart: E_NOTIMPL, nothing changed.
+    NVRESULT SortRange(std::uint32_t start, std::uint32_t count) override;
+    // The list box's removal, the node's subtree with it; a selected descendant is unselected
+    // first, so that the selection never names a node that is gone.
+    NVRESULT RemoveItem(std::uint32_t index) override;
+
+    // --- Rows ----------------------------------------------------------------------------------
+    // The checked list box's row, its check box heard by the tree instead.
+    NVRESULT CreateItemControl() override;
+    void SetAutoCheck(bool autoCheck) override;
+    // The checked list box's refresh, then the row's box enabled only for a node with children
+    // and the row indented by the node's level. The box changes made meanwhile post nothing.
+    NVRESULT RefreshItem(std::uint32_t index, std::int32_t& row) override;
+    // The list box's, then every row indented again: centring rows resets their offsets.
+    NVRESULT UpdateClientExtent() override;
+
+    // --- The tree's own operations, in their order ---------------------------------------------
+    // Moves the node under a new parent (-1 or any negative: the top level) and answers its new
+    // index. A leaf moved under a node above it goes up just far enough to follow the new
+    // parent or one of its descendants; any other node goes, with its subtree, to the end of
+    // the new parent's subtree (the end of the tree for the top level). The new parent is then
+    // expanded. The index comes back unchanged, and nothing happens, for an index out of range
+    // or 0, a new parent equal to the index, past the end or inside the node's own subtree, or
+    // when the node has that parent already.
+    virtual std::int32_t SetParent(std::uint32_t index, std::int32_t newParent);
+    // -1 out of range.
+    virtual std::int32_t GetParent(std::uint32_t index);
+    // The number of ancestors; 0 out of range.
+    virtual std::int32_t GetLevel(std::uint32_t index);
+    // The number of nodes in the node's subtree besides itself; 0 out of range.
+    virtual std::int32_t GetDescendantCount(std::uint32_t index);
+    // The node; the index must be below the count.
+    virtual TreeNodeRecord& GetNode(std::uint32_t index);
+    // Every descendant of the node hidden when one of its ancestors is collapsed, else shown.
+    virtual void UpdateDescendantVisibility(std::uint32_t index);
+
+    // The row in view position row as a tree row; none out of range or of another class.
+    RCPtr<LTreeViewItem> GetTreeItemAt(std::uint32_t row) const;
+
+    // A row's check box was clicked (auto check off), or changed its value (auto check on): the
+    // node's flag follows the box, its descendants are shown or hidden, the node is selected
+    // alone and "NID_ITEM_CHECKBOX_CLICKED" or "NID_ITEM_CHECK_CHANGE" posted. Nothing while a
+    // row is refreshed. 1.
+    NVRESULT OnItemCheckBoxClicked(const NotificationDistributorRCPtr& sender,
+                                   const ConstNotificationRCPtr& notification);
+    NVRESULT OnItemCheckChange(const NotificationDistributorRCPtr& sender,
+                               const ConstNotificationRCPtr& notification);
+
+private:
+    using TreeHandlers = LNotificationHandler<LTreeView>;
+
+    // The box heard by the tree's table as the auto-check setting says, and by no other table.
+    void WireTreeCheckBox(const RCPtr<LButton>& checkBox);
+    void ReportTreeCheckBox(const NotificationDistributorRCPtr& sender, const wchar_t* name,
+                            bool valueChange);
+    // True when ancestor is a proper ancestor of index.
+    bool IsAncestor(std::int32_t ancestor, std::uint32_t index);
+    // Puts the nodes in the order given (old positions), parent indexes, anchor and end
+    // following them.
+    void Reorder(const std::vector<std::uint32_t>& order);
+    // Every node's hidden flag from its ancestors' checked flags.
+    void UpdateAllVisibility();
+
+    RCPtr<TreeHandlers> mTreeHandlers;
+    std::vector<TreeNodeRecord> mNodes;
+    bool mRefreshing = false;
+};
+} // namespace NV

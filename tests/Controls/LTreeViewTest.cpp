@@ -1,0 +1,463 @@
+// The tree view built from a skin text through the harness: expanding and collapsing through the
+// rows' check boxes, what refreshes post, the rows' boxes and indents, and the hierarchy kept
+// right by removal, insertion, SetParent and the refused sorts.
+#include "Controls/LTreeView.h"
+
+#include "Controls/LButton.h"
+#include "Controls/LIndexedDataParam.h"
+#include "Controls/LTreeViewItem.h"
+#include "Notification/LNotification.h"
+#include "Notification/LNotificationReceiver.h"
+#include "Notification/NotificationNames.h"
+#include "ObjectBase/LWrapperStringable.h"
+#include "tests/support/LSkinHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TreeViewTesting
+{
+using ControlTesting::LSkinHarness;
+using NV::LButton;
+using NV::LTreeView;
+using NV::LTreeViewItem;
+using NV::RCPtr;
+namespace Json = ControlTesting::Json;
+using String = NV::StringT<wchar_t, char>;
+using Point = NV::PointT<std::int32_t>;
+
+constexpr std::int32_t kTreeLeft = NV::LMouseButtonParam::kLeft;
+// The check box's width in the skin: one level's indent.
+constexpr double kBoxWidth = 14;
+
+// What the tree posts, in order: the name and the indexed parameter's index and value.
+class LTreeEvents : public NV::LNotificationReceiver
+{
+public:
+    struct Event
+    {
+        std::wstring name;
+        std::int32_t index = -1;
+        double value = -1.0;
+        bool operator==(const Event&) const = default;
+    };
+
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr& notification) override
+    {
+        Event event{notification->GetID()};
+        if (const auto* param =
+                dynamic_cast<const NV::LIndexedDataWithValueParam*>(notification->GetPayload().Get()))
+        {
+            event.index = param->index;
+            event.value = param->value;
+        }
+        events.push_back(event);
+        return S_OK;
+    }
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
+    {
+        return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
+    }
+
+    std::vector<Event> events;
+};
+
+// A tree 240 x 200 at (10, 10) with template rows 20 high whose check box lies at (2, 2),
+// 14 x 12.
+std::string TreeSkin()
+{
+    const std::string box = R"({"name": "checkBox", "class": "Framework.Button", "skin": "Box", "layout": )" +
+                            Json::Layout(2, 2, kBoxWidth, 12) + "}";
+    const std::string row =
+        R"({"name": "templateItem", "class": "Framework.TreeViewItem", "skin": "Row", "layout": )" +
+        Json::Layout(0, 0, 180, 20) + "}";
+    return R"({"colorizers": [{"name": "C", "type": "solid", "color": "#204000FF"},
+                              {"name": "B", "type": "solid", "color": "#A0A0A0FF"}],
+        "parts": [{"name": "P", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C"},
+                  {"name": "BoxFace", "width": 4, "height": 4, "resize": "stretch", "colorizer": "B"}],
+        "looks": [{"name": "L", "clientPart": {"name": "P", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
+                   "offsetBottom": 0}},
+                  {"name": "BoxLook", "clientPart": {"name": "BoxFace", "offsetLeft": 0, "offsetTop": 0,
+                   "offsetRight": 0, "offsetBottom": 0}}],
+        "controls": [{"class": "Framework.Button", "skin": "Box", "lookList": ["BoxLook", "BoxLook"]},
+                     {"class": "Framework.TreeViewItem", "skin": "Row", "lookList": ["L"], "subControls": [)" +
+           box + R"(]},
+                     {"class": "Framework.TreeView", "skin": "Tree", "lookList": ["L", "L", "L"],
+                      "subControls": [)" +
+           row + R"(]}],
+        "skins": [{"name": "S", "subControls": [{"name": "tree", "class": "Framework.TreeView", "skin": "Tree",
+            "layout": )" +
+           Json::Layout(10, 10, 240, 200) + "}]}]}";
+}
+
+// The tree every test starts from, expanded throughout:
+//   0 A          3 A2 (under A)
+//   1 A1         4 B
+//   2 A1a        5 B1 (under B)
+//                6 C
+struct TreeFixture
+{
+    TreeFixture() : harness(TreeSkin(), 300, 300)
+    {
+        harness.Register<LTreeView>();
+        harness.Register<LTreeViewItem>();
+        harness.Register<LButton>();
+        tree = harness.Create<LTreeView>(L"tree");
+        EXPECT_TRUE(tree);
+        NV::StringArrayT<wchar_t, char> texts;
+        for (const wchar_t* text : {L"A", L"A1", L"A1a", L"A2", L"B", L"B1", L"C"})
+            texts.Append(String(text));
+        tree->SetItemTexts(texts);
+        const std::int32_t parents[] = {-1, 0, 1, 0, -1, 4, -1};
+        for (std::uint32_t i = 0; i < 7; ++i)
+            tree->GetNode(i).parent = parents[i];
+        for (std::uint32_t expanded : {0u, 1u, 4u})
+            tree->SetItemChecked(expanded, true);
+        tree->BindItemControls(0);
+        for (const wchar_t* id :
+             {NV::NID_ITEM_CHECK_CHANGE, NV::NID_ITEM_CHECKBOX_CLICKED, NV::NID_SELECTION_CHANGE})
+            tree->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id);
+    }
+
+    std::vector<std::wstring> Texts() const
+    {
+        std::vector<std::wstring> texts;
+        for (std::uint32_t i = 0; i < tree->GetItemCount(); ++i)
+            texts.emplace_back(tree->GetItemData(i)->ToString().GetBuffer());
+        return texts;
+    }
+    std::vector<std::int32_t> Parents() const
+    {
+        std::vector<std::int32_t> parents;
+        for (std::uint32_t i = 0; i < tree->GetItemCount(); ++i)
+            parents.push_back(tree->GetParent(i));
+        return parents;
+    }
+    std::vector<std::uint32_t> Hidden() const
+    {
+        std::vector<std::uint32_t> hidden;
+        for (std::uint32_t i = 0; i < tree->GetItemCount(); ++i)
+        {
+            if (tree->GetNode(i).hidden)
+                hidden.push_back(i);
+        }
+        return hidden;
+    }
+    std::vector<std::uint32_t> Checked() const
+    {
+        std::vector<std::uint32_t> checked;
+        for (std::uint32_t i = 0; i < tree->GetItemCount(); ++i)
+        {
+            if (tree->IsItemChecked(i))
+                checked.push_back(i);
+        }
+        return checked;
+    }
+    // Clicks the check box of the row that shows the node.
+    void ClickBox(std::uint32_t node)
+    {
+        const std::int32_t row = tree->RowOfItem(node);
+        ASSERT_GE(row, 0) << "node " << node << " has a row";
+        const NV::PointT<double> origin =
+            tree->GetItemControlAt(static_cast<std::uint32_t>(row))->GetCheckBox()->GetOriginInRoot();
+        harness.window->Click(kTreeLeft, Point{static_cast<std::int32_t>(origin.x) + 6,
+                                               static_cast<std::int32_t>(origin.y) + 6});
+    }
+    // Where a row without indent lies: the list box centres its rows.
+    double LevelZeroX() const { return tree->GetItemControl(0)->GetRect().x; }
+    std::vector<LTreeEvents::Event> BoxEvents() const
+    {
+        std::vector<LTreeEvents::Event> box;
+        for (const auto& event : events->events)
+        {
+            if (event.name != NV::NID_SELECTION_CHANGE)
+                box.push_back(event);
+        }
+        return box;
+    }
+
+    LSkinHarness harness;
+    const RCPtr<LTreeEvents> events = NV::MakeRC<LTreeEvents>();
+    RCPtr<LTreeView> tree;
+};
+
+TEST(LTreeViewTest, TheCheckBoxesCollapseAndExpandSubtreesAndACollapsedChildStaysCollapsed)
+{
+    struct Step
+    {
+        std::uint32_t click;
+        std::vector<std::uint32_t> checkedAfter;
+        std::vector<std::uint32_t> hiddenAfter;
+    };
+    TreeFixture f;
+    ASSERT_TRUE(f.Hidden().empty());
+    ASSERT_EQ(f.tree->GetCheckedCount(), 3);
+    const std::vector<Step> steps = {
+        {1, {0, 4}, {2}},    // A1 collapsed: A1a hidden
+        {0, {4}, {1, 2, 3}}, // A collapsed: its whole subtree hidden
+        {0, {0, 4}, {2}},    // A expanded: A1a stays hidden under the collapsed A1
+        {4, {0}, {2, 5}},    // B collapsed
+        {1, {0, 1}, {5}},    // A1 expanded again
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "click on node " << step.click);
+        f.events->events.clear();
+        const bool wasChecked = f.tree->IsItemChecked(step.click);
+        f.ClickBox(step.click);
+        EXPECT_EQ(f.Checked(), step.checkedAfter);
+        EXPECT_EQ(f.Hidden(), step.hiddenAfter);
+        EXPECT_EQ(f.tree->GetCheckedCount(), static_cast<std::int32_t>(step.checkedAfter.size()));
+        EXPECT_EQ(f.tree->GetSelectedIndices(), (std::vector<std::uint32_t>{step.click})) << "the node alone";
+        const double value = wasChecked ? 0.0 : 1.0;
+        EXPECT_EQ(f.BoxEvents(),
+                  (std::vector<LTreeEvents::Event>{
+                      {NV::NID_ITEM_CHECK_CHANGE, static_cast<std::int32_t>(step.click), value}}));
+        // The rows show the nodes that are not hidden, in order.
+        std::uint32_t row = 0;
+        for (std::uint32_t node = 0; node < f.tree->GetItemCount(); ++node)
+        {
+            if (!f.tree->GetNode(node).hidden)
+            {
+                EXPECT_EQ(f.tree->IndexOfItemControl(NV::ControlRCPtr(f.tree->GetItemControl(row++))),
+                          static_cast<std::int32_t>(node));
+            }
+        }
+    }
+}
+
+TEST(LTreeViewTest, WithoutAutoCheckAClickOnlyReportsAndTheOwnerDecides)
+{
+    TreeFixture f;
+    f.tree->SetAutoCheck(false);
+    f.ClickBox(0);
+    EXPECT_EQ(f.BoxEvents(), (std::vector<LTreeEvents::Event>{{NV::NID_ITEM_CHECKBOX_CLICKED, 0, 1.0}}));
+    EXPECT_TRUE(f.tree->IsItemChecked(0)) << "the box keeps its value";
+    EXPECT_TRUE(f.Hidden().empty());
+    EXPECT_EQ(f.tree->GetCheckedCount(), 3);
+
+    f.tree->SetAutoCheck(true);
+    f.ClickBox(0);
+    EXPECT_EQ(f.BoxEvents().back(), (LTreeEvents::Event{NV::NID_ITEM_CHECK_CHANGE, 0, 0.0}));
+    EXPECT_EQ(f.Hidden(), (std::vector<std::uint32_t>{1, 2, 3}));
+}
+
+TEST(LTreeViewTest, RefreshesAndChecksSetByTheProgramPostNothing)
+{
+    TreeFixture f;
+    f.tree->SetItemChecked(1, false);
+    f.tree->SetItemChecked(6, true);
+    f.tree->BindItemControls(0);
+    EXPECT_TRUE(f.events->events.empty());
+    EXPECT_EQ(f.tree->GetItemControlAt(1)->GetCheckBox()->GetValue(), 0.0);
+    EXPECT_EQ(f.tree->GetCheckedCount(), 3);
+    // The box still answers the user afterwards.
+    f.ClickBox(1);
+    EXPECT_EQ(f.BoxEvents(), (std::vector<LTreeEvents::Event>{{NV::NID_ITEM_CHECK_CHANGE, 1, 1.0}}));
+}
+
+TEST(LTreeViewTest, OnlyNodesWithChildrenHaveAnEnabledBoxAndEachLevelIsIndentedByABox)
+{
+    TreeFixture f;
+    const struct
+    {
+        std::uint32_t node;
+        bool boxEnabled;
+        std::int32_t level;
+    } rows[] = {{0, true, 0}, {1, true, 1},  {2, false, 2}, {3, false, 1},
+                {4, true, 0}, {5, false, 1}, {6, false, 0}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "node " << row.node);
+        const RCPtr<NV::LCheckedListBoxItem> control = f.tree->GetItemControlAt(row.node);
+        EXPECT_EQ(control->GetCheckBox()->IsEnabledInHierarchy(false), row.boxEnabled);
+        EXPECT_EQ(f.tree->GetLevel(row.node), row.level);
+        EXPECT_EQ(control->GetRect().x - f.LevelZeroX(), row.level * kBoxWidth);
+    }
+    // A row moves back when it shows a shallower node.
+    f.ClickBox(0);
+    EXPECT_EQ(f.tree->GetItemControlAt(1)->GetRect().x, f.LevelZeroX()) << "row 1 shows B now";
+    EXPECT_TRUE(f.tree->GetItemControlAt(1)->GetCheckBox()->IsEnabledInHierarchy(false));
+}
+
+TEST(LTreeViewTest, QueriesOutOfRangeAnswerNeutrally)
+{
+    TreeFixture f;
+    for (std::uint32_t index : {7u, 0xFFFFFFFFu})
+    {
+        EXPECT_EQ(f.tree->GetParent(index), -1);
+        EXPECT_EQ(f.tree->GetLevel(index), 0);
+        EXPECT_EQ(f.tree->GetDescendantCount(index), 0);
+        EXPECT_EQ(f.tree->RemoveItem(index), E_INVALIDARG);
+    }
+    const std::int32_t descendants[] = {3, 1, 0, 0, 1, 0, 0};
+    for (std::uint32_t i = 0; i < 7; ++i)
+        EXPECT_EQ(f.tree->GetDescendantCount(i), descendants[i]) << "node " << i;
+}
+
+TEST(LTreeViewTest, RemovingANodeTakesItsSubtreeAndKeepsTheParentsRight)
+{
+    struct Case
+    {
+        std::uint32_t remove;
+        std::vector<std::wstring> texts;
+        std::vector<std::int32_t> parents;
+        std::int32_t checkedCount;
+    };
+    for (const Case& c : {Case{0, {L"B", L"B1", L"C"}, {-1, 0, -1}, 1},
+                          Case{1, {L"A", L"A2", L"B", L"B1", L"C"}, {-1, 0, -1, 2, -1}, 2},
+                          Case{4, {L"A", L"A1", L"A1a", L"A2", L"C"}, {-1, 0, 1, 0, -1}, 2},
+                          Case{2, {L"A", L"A1", L"A2", L"B", L"B1", L"C"}, {-1, 0, 0, -1, 3, -1}, 3}})
+    {
+        SCOPED_TRACE(testing::Message() << "removing node " << c.remove);
+        TreeFixture f;
+        EXPECT_EQ(f.tree->RemoveItem(c.remove), static_cast<NVRESULT>(c.texts.size()));
+        EXPECT_EQ(f.Texts(), c.texts);
+        EXPECT_EQ(f.Parents(), c.parents);
+        EXPECT_EQ(f.tree->GetCheckedCount(), c.checkedCount);
+    }
+}
+
+TEST(LTreeViewTest, RemovingANodeWhoseDescendantIsSelectedLeavesNoSelectionBehind)
+{
+    TreeFixture f;
+    f.tree->SetSelectionRange(2, -1, true);
+    f.tree->RemoveItem(0);
+    EXPECT_TRUE(f.tree->GetSelectedIndices().empty());
+    EXPECT_EQ(f.tree->GetSelectedCount(), 0);
+    EXPECT_EQ(f.tree->GetAnchorIndex(), -1);
+    EXPECT_EQ(f.tree->GetEndIndex(), -1);
+}
+
+TEST(LTreeViewTest, InsertingANodeMovesTheParentIndexesAtOrAfterIt)
+{
+    struct Case
+    {
+        std::uint32_t at;
+        std::vector<std::int32_t> parents;
+    };
+    for (const Case& c : {Case{0, {-1, -1, 1, 2, 1, -1, 5, -1}}, Case{2, {-1, 0, -1, 1, 0, -1, 5, -1}},
+                          Case{7, {-1, 0, 1, 0, -1, 4, -1, -1}}})
+    {
+        SCOPED_TRACE(testing::Message() << "inserting at " << c.at);
+        TreeFixture f;
+        EXPECT_EQ(f.tree->InsertItemData(c.at, NV::MakeWrapperStringable(String(L"N"))),
+                  static_cast<NVRESULT>(c.at));
+        EXPECT_EQ(f.Parents(), c.parents);
+        EXPECT_EQ(f.tree->GetParent(c.at), -1);
+    }
+}
+
+TEST(LTreeViewTest, SetParentMovesTheNodeWithItsSubtreeAndKeepsEveryParentRight)
+{
+    struct Case
+    {
+        const char* what;
+        std::uint32_t index;
+        std::int32_t newParent;
+        std::int32_t answer;
+        std::vector<std::wstring> texts;
+        std::vector<std::int32_t> parents;
+    };
+    const std::vector<std::wstring> same = {L"A", L"A1", L"A1a", L"A2", L"B", L"B1", L"C"};
+    const std::vector<std::int32_t> sameParents = {-1, 0, 1, 0, -1, 4, -1};
+    const Case cases[] = {
+        {"a leaf moves up to the end of the new parent's subtree",
+         6,
+         0,
+         4,
+         {L"A", L"A1", L"A1a", L"A2", L"C", L"B", L"B1"},
+         {-1, 0, 1, 0, 0, -1, 5}},
+        {"a leaf already below a child of the new parent stays", 3, 1, 3, same, {-1, 0, 1, 1, -1, 4, -1}},
+        {"a leaf moves down",
+         3,
+         4,
+         5,
+         {L"A", L"A1", L"A1a", L"B", L"B1", L"A2", L"C"},
+         {-1, 0, 1, -1, 3, 3, -1}},
+        {"a subtree goes to the top level, at the end",
+         1,
+         -1,
+         5,
+         {L"A", L"A2", L"B", L"B1", L"C", L"A1", L"A1a"},
+         {-1, 0, -1, 2, -1, -1, 5}},
+        {"a subtree goes under a later leaf",
+         1,
+         6,
+         5,
+         {L"A", L"A2", L"B", L"B1", L"C", L"A1", L"A1a"},
+         {-1, 0, -1, 2, -1, 4, 5}},
+        {"a subtree goes up under an earlier node",
+         4,
+         1,
+         3,
+         {L"A", L"A1", L"A1a", L"B", L"B1", L"A2", L"C"},
+         {-1, 0, 1, 1, 3, 0, -1}},
+        {"the first node stays", 0, 4, 0, same, sameParents},
+        {"a node under itself", 2, 2, 2, same, sameParents},
+        {"the parent it has", 2, 1, 2, same, sameParents},
+        {"a top-level node to the top level", 4, -5, 4, same, sameParents},
+        {"a node under its own descendant", 1, 2, 1, same, sameParents},
+        {"a parent past the end", 3, 7, 3, same, sameParents},
+        {"an index past the end", 7, 0, 7, same, sameParents},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TreeFixture f;
+        EXPECT_EQ(f.tree->SetParent(c.index, c.newParent), c.answer);
+        EXPECT_EQ(f.Texts(), c.texts);
+        EXPECT_EQ(f.Parents(), c.parents);
+        if (c.answer != static_cast<std::int32_t>(c.index) || c.parents != sameParents)
+        {
+            const std::int32_t parent = f.tree->GetParent(static_cast<std::uint32_t>(c.answer));
+            if (parent >= 0)
+            {
+                EXPECT_TRUE(f.tree->IsItemChecked(static_cast<std::uint32_t>(parent)))
+                    << "the new parent is expanded";
+            }
+        }
+        EXPECT_TRUE(f.Hidden().empty()) << "every ancestor is expanded";
+        // The rows follow the new order, each indented by its node's level.
+        for (std::uint32_t row = 0; row < f.tree->GetItemCount(); ++row)
+        {
+            const RCPtr<NV::LCheckedListBoxItem> control = f.tree->GetItemControlAt(row);
+            EXPECT_EQ(control->GetRect().x - f.LevelZeroX(), f.tree->GetLevel(row) * kBoxWidth)
+                << "row " << row;
+        }
+    }
+}
+
+TEST(LTreeViewTest, ANodeMovedUnderACollapsedParentInViewExpandsItThroughItsBox)
+{
+    TreeFixture f;
+    f.ClickBox(4); // B collapsed: B1 hidden, B selected
+    f.tree->SetSelectionRange(6, -1, true);
+    f.events->events.clear();
+    // A1 with its child moves under B, after B1.
+    EXPECT_EQ(f.tree->SetParent(1, 4), 4);
+    EXPECT_EQ(f.Texts(), (std::vector<std::wstring>{L"A", L"A2", L"B", L"B1", L"A1", L"A1a", L"C"}));
+    EXPECT_EQ(f.Parents(), (std::vector<std::int32_t>{-1, 0, -1, 2, 2, 4, -1}));
+    EXPECT_TRUE(f.tree->IsItemChecked(2));
+    EXPECT_TRUE(f.Hidden().empty());
+    // Expanded through the row's box, as the user would have: the box's notification and the
+    // node selected.
+    EXPECT_EQ(f.BoxEvents(), (std::vector<LTreeEvents::Event>{{NV::NID_ITEM_CHECK_CHANGE, 2, 1.0}}));
+    EXPECT_EQ(f.tree->GetSelectedIndices(), (std::vector<std::uint32_t>{2}));
+}
+
+TEST(LTreeViewTest, ATreeIsNeverSorted)
+{
+    TreeFixture f;
+    EXPECT_FALSE(f.tree->SortItems());
+    EXPECT_EQ(f.tree->SortRange(0, 7), E_NOTIMPL);
+    EXPECT_EQ(f.tree->SortRange(4, 3), E_NOTIMPL);
+    EXPECT_EQ(f.Texts(), (std::vector<std::wstring>{L"A", L"A1", L"A1a", L"A2", L"B", L"B1", L"C"}));
+    EXPECT_EQ(f.Parents(), (std::vector<std::int32_t>{-1, 0, 1, 0, -1, 4, -1}));
+}
+} // namespace TreeViewTesting
