@@ -120,11 +120,27 @@ NVRESULT LTreeView::RemoveItem(std::uint32_t index)
     if (!IsValidIndex(index))
         return E_INVALIDARG;
     const ControlRCPtr hold(this);
-    // The list box moves the selection off the one item it removes; the subtree goes with it.
-    const auto last = static_cast<std::uint32_t>(GetDescendantCount(index)) + index;
+    // The list box moves the selection off the one item it removes and the anchor and end past
+    // it by one place; the subtree goes with it.
+    const auto removed = static_cast<std::uint32_t>(GetDescendantCount(index)) + 1;
+    const std::uint32_t last = index + removed - 1;
     for (std::uint32_t i = last; i > index; --i)
         UnselectItem(i);
-    return LCheckedListBox::RemoveItem(index);
+    const auto after = [&](std::int32_t item) -> std::int32_t
+    {
+        if (item < 0 || static_cast<std::uint32_t>(item) < index)
+            return item;
+        return static_cast<std::uint32_t>(item) > last ? item - static_cast<std::int32_t>(removed) : -1;
+    };
+    const std::int32_t anchor = after(mAnchorIndex);
+    const std::int32_t end = after(mEndIndex);
+    const NVRESULT result = LCheckedListBox::RemoveItem(index);
+    if (result >= 0)
+    {
+        mAnchorIndex = anchor;
+        mEndIndex = end;
+    }
+    return result;
 }
 
 // --- Rows -----------------------------------------------------------------------------------------

@@ -323,15 +323,28 @@ TEST(LTreeViewTest, RemovingANodeTakesItsSubtreeAndKeepsTheParentsRight)
     }
 }
 
-TEST(LTreeViewTest, RemovingANodeWhoseDescendantIsSelectedLeavesNoSelectionBehind)
+TEST(LTreeViewTest, TheSelectionFollowsItsNodeOrGoesWithTheRemovedSubtree)
 {
-    TreeFixture f;
-    f.tree->SetSelectionRange(2, -1, true);
-    f.tree->RemoveItem(0);
-    EXPECT_TRUE(f.tree->GetSelectedIndices().empty());
-    EXPECT_EQ(f.tree->GetSelectedCount(), 0);
-    EXPECT_EQ(f.tree->GetAnchorIndex(), -1);
-    EXPECT_EQ(f.tree->GetEndIndex(), -1);
+    struct Case
+    {
+        std::uint32_t selected;
+        std::uint32_t remove;
+        std::vector<std::uint32_t> selectedAfter;
+        std::int32_t endAfter;
+    };
+    for (const Case& c :
+         {Case{2, 0, {}, -1}, Case{1, 0, {}, -1}, Case{6, 0, {2}, 2}, Case{5, 1, {3}, 3}, Case{0, 4, {0}, 0}})
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "node " << c.selected << " selected, node " << c.remove << " removed");
+        TreeFixture f;
+        f.tree->SetSelectionRange(c.selected, -1, true);
+        f.tree->RemoveItem(c.remove);
+        EXPECT_EQ(f.tree->GetSelectedIndices(), c.selectedAfter);
+        EXPECT_EQ(f.tree->GetSelectedCount(), static_cast<std::int32_t>(c.selectedAfter.size()));
+        EXPECT_EQ(f.tree->GetAnchorIndex(), c.endAfter);
+        EXPECT_EQ(f.tree->GetEndIndex(), c.endAfter);
+    }
 }
 
 TEST(LTreeViewTest, InsertingANodeMovesTheParentIndexesAtOrAfterIt)
