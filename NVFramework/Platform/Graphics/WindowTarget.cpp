@@ -38,8 +38,17 @@ NVRESULT WindowTarget::Present(const Bitmap& image, const PixelRect& rect)
     const PixelRect part{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
                          static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)};
 
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(part.width) *
-                                      static_cast<std::size_t>(part.height));
+    // Straight into the window's memory where it has some for the rectangle, else into a copy.
+    std::int32_t stride = 0;
+    std::uint32_t* pixels = BeginShow(part, stride);
+    const bool inPlace = pixels != nullptr;
+    std::vector<std::uint32_t> copy;
+    if (!inPlace)
+    {
+        copy.resize(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
+        pixels = copy.data();
+        stride = part.width;
+    }
     const unsigned char* data = nullptr;
     int dataStride = 0;
     if (!image.IsWrapped())
@@ -51,7 +60,7 @@ NVRESULT WindowTarget::Present(const Bitmap& image, const PixelRect& rect)
     }
     for (std::int32_t y = 0; y < part.height; ++y)
     {
-        std::uint32_t* to = pixels.data() + static_cast<std::ptrdiff_t>(y) * part.width;
+        std::uint32_t* to = pixels + static_cast<std::ptrdiff_t>(y) * stride;
         for (std::int32_t x = 0; x < part.width; ++x)
         {
             const std::int32_t px = part.x + x;
@@ -64,7 +73,17 @@ NVRESULT WindowTarget::Present(const Bitmap& image, const PixelRect& rect)
             to[x] = OverWhite(premultiplied);
         }
     }
-    return Show(part, pixels.data(), part.width);
+    return inPlace ? EndShow(part) : Show(part, pixels, stride);
+}
+
+std::uint32_t* WindowTarget::BeginShow(const PixelRect& /*rect*/, std::int32_t& /*stride*/)
+{
+    return nullptr;
+}
+
+NVRESULT WindowTarget::EndShow(const PixelRect& /*rect*/)
+{
+    return E_NOTIMPL;
 }
 
 MemoryWindowTarget::MemoryWindowTarget(std::int32_t width, std::int32_t height)
@@ -79,6 +98,20 @@ NVDWORD MemoryWindowTarget::GetPixel(std::int32_t x, std::int32_t y) const
         return 0;
     return mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) +
                    static_cast<std::size_t>(x)];
+}
+
+std::uint32_t* MemoryWindowTarget::BeginShow(const PixelRect& rect, std::int32_t& stride)
+{
+    if (rect.x + rect.width > mWidth || rect.y + rect.height > mHeight)
+        return nullptr;
+    stride = mWidth;
+    return mPixels.data() + static_cast<std::ptrdiff_t>(rect.y) * mWidth + rect.x;
+}
+
+NVRESULT MemoryWindowTarget::EndShow(const PixelRect& rect)
+{
+    mLog.push_back(rect);
+    return S_OK;
 }
 
 NVRESULT MemoryWindowTarget::Show(const PixelRect& rect, const std::uint32_t* pixels, std::int32_t stride)

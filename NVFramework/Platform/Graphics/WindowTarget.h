@@ -35,6 +35,14 @@ protected:
     // words: row y starts at pixels + y x stride. The part outside the window is the
     // implementation's to drop.
     virtual NVRESULT Show(const PixelRect& rect, const std::uint32_t* pixels, std::int32_t stride) = 0;
+    // The window's own memory for rect (not empty, inside the image), when the window keeps its
+    // picture as opaque 0xFFRRGGBB words and rect lies inside it: Present then writes the words
+    // there itself (row y at the result + y x stride) and calls EndShow to show them, with no
+    // copy of the rectangle in between. Null (the default) when it cannot: Present hands Show a
+    // copy instead.
+    virtual std::uint32_t* BeginShow(const PixelRect& rect, std::int32_t& stride);
+    // Shows rect, written where BeginShow said; called once for each BeginShow that gave memory.
+    virtual NVRESULT EndShow(const PixelRect& rect);
 };
 
 class MemoryWindowTarget : public WindowTarget
@@ -53,6 +61,8 @@ public:
 
 protected:
     NVRESULT Show(const PixelRect& rect, const std::uint32_t* pixels, std::int32_t stride) override;
+    std::uint32_t* BeginShow(const PixelRect& rect, std::int32_t& stride) override;
+    NVRESULT EndShow(const PixelRect& rect) override;
 
 private:
     std::int32_t mWidth;

@@ -106,8 +106,38 @@ protected:
         return SDL_UpdateWindowSurfaceRects(mWindow, &shown, 1) == 0 ? S_OK : E_FAIL;
     }
 
+    // The display's own picture of the window, where it is 32-bit words whose top byte is alpha
+    // or unused and the rectangle lies inside it: the window's first picture is then written
+    // once, not first into a copy as large as the window.
+    std::uint32_t* BeginShow(const PixelRect& rect, std::int32_t& stride) override
+    {
+        SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+        if (surface == nullptr || rect.x + rect.width > surface->w || rect.y + rect.height > surface->h ||
+            surface->pitch % 4 != 0 ||
+            (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+             surface->format->format != SDL_PIXELFORMAT_ARGB8888))
+            return nullptr;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return nullptr;
+        mWriting = surface;
+        stride = surface->pitch / 4;
+        return static_cast<std::uint32_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(rect.y) * stride +
+               rect.x;
+    }
+
+    NVRESULT EndShow(const PixelRect& rect) override
+    {
+        if (mWriting != nullptr && SDL_MUSTLOCK(mWriting))
+            SDL_UnlockSurface(mWriting);
+        mWriting = nullptr;
+        const SDL_Rect shown{rect.x, rect.y, rect.width, rect.height};
+        return SDL_UpdateWindowSurfaceRects(mWindow, &shown, 1) == 0 ? S_OK : E_FAIL;
+    }
+
 private:
     SDL_Window* mWindow;
+    // The surface between BeginShow and EndShow.
+    SDL_Surface* mWriting = nullptr;
 };
 } // namespace
 

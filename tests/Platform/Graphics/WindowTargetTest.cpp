@@ -64,6 +64,15 @@ TEST(PlatformWindowTarget, OnlyTheGivenRectanglesArriveOverWhite)
         for (std::int32_t y = 0; y < 3; ++y)
             for (std::int32_t x = 0; x < 5; ++x)
                 EXPECT_TRUE(Near(window.GetPixel(x, y), expected[y][x], 1)) << x << "," << y;
+
+        // A window smaller than the rectangle (one resized meanwhile) keeps what lies inside it,
+        // as one whose own memory the rectangle is written to does.
+        MemoryWindowTarget narrow(3, 2);
+        ASSERT_EQ(narrow.Present(*image, {0, 0, 4, 3}), S_OK);
+        EXPECT_EQ(Corners(narrow.GetLog()), (std::vector<std::pair<int, int>>{{0, 0}, {4, 3}}));
+        for (std::int32_t y = 0; y < 2; ++y)
+            for (std::int32_t x = 0; x < 3; ++x)
+                EXPECT_TRUE(Near(narrow.GetPixel(x, y), window.GetPixel(x, 0), 1)) << x << "," << y;
     }
 }
 
