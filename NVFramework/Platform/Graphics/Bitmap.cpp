@@ -29,15 +29,51 @@ cairo_status_t ReadPngBytes(void* closure, unsigned char* out, unsigned int leng
     return CAIRO_STATUS_SUCCESS;
 }
 
-// An ARGB32 surface holding the decoded image: Cairo answers opaque images as RGB24, whose
-// unused byte is not an alpha, so those are painted into a new surface.
+void DestroySurface(void* surface)
+{
+    cairo_surface_destroy(static_cast<cairo_surface_t*>(surface));
+}
+
+// Where an ARGB32 surface made over another surface's pixels keeps that surface.
+const cairo_user_data_key_t kPixelOwner{};
+
+// An ARGB32 surface holding the decoded image. Cairo answers opaque images as RGB24, whose
+// unused byte is not an alpha: once that byte is 0xFF in every pixel, the image's own words are
+// its opaque ARGB32 form, so an ARGB32 surface is made over them instead of a second picture of
+// the same size (a background as big as the window is megabytes of memory touched at start).
+// Other formats are painted into a new surface.
 NVRESULT ToArgb32(SurfacePtr& surface)
 {
-    if (cairo_image_surface_get_format(surface.get()) == CAIRO_FORMAT_ARGB32)
+    const cairo_format_t format = cairo_image_surface_get_format(surface.get());
+    if (format == CAIRO_FORMAT_ARGB32)
         return S_OK;
-    SurfacePtr converted(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                                    cairo_image_surface_get_width(surface.get()),
-                                                    cairo_image_surface_get_height(surface.get())));
+    const int width = cairo_image_surface_get_width(surface.get());
+    const int height = cairo_image_surface_get_height(surface.get());
+    if (format == CAIRO_FORMAT_RGB24)
+    {
+        cairo_surface_flush(surface.get());
+        unsigned char* data = cairo_image_surface_get_data(surface.get());
+        const int stride = cairo_image_surface_get_stride(surface.get());
+        for (int y = 0; y < height; ++y)
+        {
+            unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < width; ++x)
+                WriteWord(row + 4 * x, ReadWord(row + 4 * x) | 0xFF000000u);
+        }
+        SurfacePtr over(
+            cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
+        if (const cairo_status_t status = cairo_surface_status(over.get()); status != CAIRO_STATUS_SUCCESS)
+            return ResultOf(status);
+        if (const cairo_status_t status =
+                cairo_surface_set_user_data(over.get(), &kPixelOwner, surface.get(), DestroySurface);
+            status != CAIRO_STATUS_SUCCESS)
+            return ResultOf(status);
+        // The new surface owns the decoded one now, and frees it when it goes.
+        static_cast<void>(surface.release());
+        surface = std::move(over);
+        return S_OK;
+    }
+    SurfacePtr converted(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (const cairo_status_t status = cairo_surface_status(converted.get()); status != CAIRO_STATUS_SUCCESS)
         return ResultOf(status);
     ContextPtr context(cairo_create(converted.get()));
@@ -172,9 +208,79 @@ bool Bitmap::Impl::Contains(const PixelRect& rect) const
     return InsideBitmap(rect, width, height);
 }
 
-SurfacePtr Bitmap::Impl::CopyPremultiplied(const PixelRect& rect) const
+bool Bitmap::Impl::IsOpaque(const PixelRect& rect) const
 {
-    SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rect.width, rect.height));
+    // A pending clear leaves every pixel transparent.
+    if (!pixels && clearPending)
+        return false;
+    const unsigned char* from = nullptr;
+    int fromStride = 0;
+    if (!pixels)
+    {
+        cairo_surface_flush(surface.get());
+        from = cairo_image_surface_get_data(surface.get());
+        fromStride = cairo_image_surface_get_stride(surface.get());
+    }
+    for (std::int32_t y = 0; y < rect.height; ++y)
+    {
+        // A straight pixel's alpha is its fourth byte, a premultiplied word's its top byte.
+        const unsigned char* row =
+            (pixels ? StraightRow(rect.y + y) : from + static_cast<std::ptrdiff_t>(rect.y + y) * fromStride) +
+            4 * static_cast<std::ptrdiff_t>(rect.x);
+        for (std::int32_t x = 0; x < rect.width; ++x)
+        {
+            if ((pixels ? row[4 * x + 3] : ReadWord(row + 4 * x) >> 24) != 0xFF)
+                return false;
+        }
+    }
+    return true;
+}
+
+SurfacePtr Bitmap::Impl::ViewOf(const PixelRect& rect, cairo_format_t format) const
+{
+    Settle();
+    cairo_surface_flush(surface.get());
+    const int viewStride = cairo_image_surface_get_stride(surface.get());
+    unsigned char* first = cairo_image_surface_get_data(surface.get()) +
+                           static_cast<std::ptrdiff_t>(rect.y) * viewStride +
+                           4 * static_cast<std::ptrdiff_t>(rect.x);
+    SurfacePtr view(cairo_image_surface_create_for_data(first, format, rect.width, rect.height, viewStride));
+    if (cairo_surface_status(view.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    cairo_surface_t* owner = cairo_surface_reference(surface.get());
+    if (cairo_surface_set_user_data(view.get(), &kPixelOwner, owner, DestroySurface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(owner);
+        return nullptr;
+    }
+    return view;
+}
+
+NVRESULT Bitmap::Impl::OwnPixels()
+{
+    if (!pixelsShared)
+        return S_OK;
+    SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (const cairo_status_t status = cairo_surface_status(copy.get()); status != CAIRO_STATUS_SUCCESS)
+        return ResultOf(status);
+    cairo_surface_flush(surface.get());
+    cairo_surface_flush(copy.get());
+    const unsigned char* from = cairo_image_surface_get_data(surface.get());
+    const int fromStride = cairo_image_surface_get_stride(surface.get());
+    unsigned char* to = cairo_image_surface_get_data(copy.get());
+    const int toStride = cairo_image_surface_get_stride(copy.get());
+    for (std::int32_t y = 0; y < height; ++y)
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toStride,
+                    from + static_cast<std::ptrdiff_t>(y) * fromStride, 4 * static_cast<std::size_t>(width));
+    cairo_surface_mark_dirty(copy.get());
+    surface = std::move(copy);
+    pixelsShared = false;
+    return S_OK;
+}
+
+SurfacePtr Bitmap::Impl::CopyPremultiplied(const PixelRect& rect, cairo_format_t format) const
+{
+    SurfacePtr copy(cairo_image_surface_create(format, rect.width, rect.height));
     if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     unsigned char* to = cairo_image_surface_get_data(copy.get());
@@ -372,6 +478,8 @@ NVRESULT Bitmap::Clear()
             std::memset(mImpl->StraightRow(y), 0, 4 * static_cast<std::size_t>(mImpl->width));
         return S_OK;
     }
+    if (const NVRESULT result = mImpl->OwnPixels(); FAILED(result))
+        return result;
     mImpl->clearPending = true;
     return S_OK;
 }
@@ -418,6 +526,11 @@ NVRESULT Bitmap::LockBits(const PixelRect& rect, LockMode mode, BitmapLock& lock
     }
     else
     {
+        if (MayWrite(mode))
+        {
+            if (const NVRESULT result = mImpl->OwnPixels(); FAILED(result))
+                return result;
+        }
         data.stride = 4 * rect.width;
         try
         {

@@ -7,6 +7,8 @@
 //   owned    decoded from PNG or made of a size: the pixels live in a drawing surface of the
 //            library below, which stores them premultiplied. Reading a pixel or locking a
 //            rectangle converts to straight values, and unlocking a write lock converts back.
+//            Cached bitmaps made of it (CachedBitmap.h) look at these pixels instead of copying
+//            them; the bitmap takes a copy of its own before anything next changes them.
 //   wrapped  over a caller's block of straight pixels with a stride of its own: the block is the
 //            bitmap's only store. Locks point straight into it and the caller may write it at any
 //            time; drawing into it or with it converts at each drawing operation (Graphics.h).
@@ -94,7 +96,8 @@ public:
     // Makes every pixel transparent black, as in a new bitmap of the size, keeping the storage.
     // An owned bitmap does the work when its pixels are next used, and not at all when that use
     // is a drawing that covers every pixel with opaque ones (a window's background, say). E_FAIL
-    // while a lock is held.
+    // while a lock is held; E_OUTOFMEMORY when the pixels, seen by a cached bitmap, cannot be
+    // copied for the bitmap's own use.
     NVRESULT Clear();
 
     // The straight 0xAARRGGBB value of a pixel. E_INVALIDARG outside the bitmap, E_FAIL while a
@@ -102,7 +105,9 @@ public:
     NVRESULT GetPixel(std::int32_t x, std::int32_t y, NVDWORD& argb) const;
 
     // Opens rect (inside the bitmap, not empty) in lock. E_INVALIDARG for a bad rectangle or
-    // mode, or a lock object already in use; E_FAIL when the mode conflicts with locks held.
+    // mode, or a lock object already in use; E_FAIL when the mode conflicts with locks held;
+    // E_OUTOFMEMORY when no copy of the rectangle (or, for a lock that may write, of pixels a
+    // cached bitmap sees) can be made.
     // A lock of an owned bitmap hands out a straight copy of the rectangle, which a lock that
     // may write converts back when it is unlocked; writes through a read lock are then lost. A
     // lock of a wrapped bitmap points into the caller's block, whatever the mode.

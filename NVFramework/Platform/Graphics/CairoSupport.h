@@ -82,6 +82,9 @@ struct Bitmap::Impl
     // Owned: every pixel is to be made transparent before the surface is next read or drawn on
     // (Bitmap::Clear). A drawing that covers every pixel with opaque ones skips that work.
     mutable bool clearPending = false;
+    // Owned: cached bitmaps made of it look at the surface's pixels as well, so the bitmap takes
+    // a copy of its own before it next changes them (OwnPixels).
+    mutable bool pixelsShared = false;
     // Wrapped: the caller's straight pixels.
     std::uint8_t* pixels = nullptr;
     std::int32_t stride = 0;
@@ -102,8 +105,18 @@ struct Bitmap::Impl
     // one of this size.
     SurfacePtr MakePremultipliedCopy() const;
     // A new premultiplied surface holding the pixels of rect (inside the bitmap, not empty) of
-    // either kind of bitmap; null when Cairo cannot make one.
-    SurfacePtr CopyPremultiplied(const PixelRect& rect) const;
+    // either kind of bitmap; null when Cairo cannot make one. RGB24 only for an opaque rect.
+    SurfacePtr CopyPremultiplied(const PixelRect& rect, cairo_format_t format = CAIRO_FORMAT_ARGB32) const;
+    // Whether every pixel of rect (inside the bitmap) is opaque.
+    bool IsOpaque(const PixelRect& rect) const;
+    // An owned bitmap's rect (inside it, not empty) as a surface of format (RGB24 only for an
+    // opaque rect) over the bitmap's own pixels, which keeps them alive after the bitmap has
+    // gone; null when Cairo cannot make one. The caller marks the pixels shared.
+    SurfacePtr ViewOf(const PixelRect& rect, cairo_format_t format) const;
+    // Gives an owned bitmap whose pixels are shared a copy of its own, so that its changes reach
+    // no cached bitmap; every writer of the owned pixels calls it first. E_OUTOFMEMORY when no
+    // copy can be made.
+    NVRESULT OwnPixels();
     // Copies a wrapped bitmap's straight pixels into shadow, a premultiplied surface of its size.
     void LoadShadow(cairo_surface_t* shadow) const;
     // Stores back into a wrapped bitmap the pixels of shadow that differ from the block's own

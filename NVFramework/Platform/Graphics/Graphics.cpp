@@ -268,6 +268,9 @@ NVRESULT Graphics::Create(Bitmap& target, std::unique_ptr<Graphics>& out)
     auto impl = std::make_unique<Impl>();
     impl->target = &target;
     impl->targetState = target.mImpl.get();
+    // The pixels it draws are its own, not those a cached bitmap was made of.
+    if (FAILED(target.mImpl->OwnPixels()))
+        return E_FAIL;
     cairo_surface_t* surface = target.mImpl->surface.get();
     if (target.IsWrapped())
     {

@@ -585,11 +585,23 @@ NVRESULT LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectT
         mBitmapCache.Lookup({bitmap, destination.width, destination.height, resizeType}, false);
     if (!cached)
     {
-        const std::unique_ptr<Platform::Bitmap> prepared =
-            Prepare(*bitmap, destination.width, destination.height, resizeType);
         std::unique_ptr<Platform::CachedBitmap> copy;
-        if (!prepared || FAILED(Platform::CachedBitmap::Create(*prepared, *graphics, copy)))
-            return S_OK;
+        // A bitmap drawn at its own size is its rectangle of the root image as it stands, so it
+        // is copied from there without a bitmap of the destination's size in between. A
+        // rectangle that reaches outside the image is prepared, which leaves it transparent.
+        const Platform::Bitmap* image = bitmap->GetRootImage();
+        const bool ownSize =
+            bitmap->GetWidth() == destination.width && bitmap->GetHeight() == destination.height;
+        if (!image || !ownSize ||
+            FAILED(Platform::CachedBitmap::Create(
+                *image, {bitmap->GetX(), bitmap->GetY(), destination.width, destination.height}, *graphics,
+                copy)))
+        {
+            const std::unique_ptr<Platform::Bitmap> prepared =
+                Prepare(*bitmap, destination.width, destination.height, resizeType);
+            if (!prepared || FAILED(Platform::CachedBitmap::Create(*prepared, *graphics, copy)))
+                return S_OK;
+        }
         cached = MakeRC<LCachedBitmap>(std::move(copy));
     }
     graphics->DrawCachedBitmap(cached->GetBitmap(), destination.x, destination.y);

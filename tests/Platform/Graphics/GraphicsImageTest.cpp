@@ -1,12 +1,14 @@
 // Images drawn from sprite sheets: a texture brush repeats one sprite and never its neighbours,
 // parts of an image scale without bleeding, 1:1 nearest-neighbour drawing copies pixels
-// exactly, and cached bitmaps follow only the translation of the transform.
+// exactly, and cached bitmaps follow only the translation of the transform and keep the image as
+// it was when they were made.
 #include "Platform/Graphics/Brush.h"
 #include "Platform/Graphics/CachedBitmap.h"
 #include "Platform/Graphics/Graphics.h"
 #include "Platform/Graphics/WindowTarget.h"
 
 #include "DrawingFixtures.h"
+#include "PngBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@ using namespace DrawingFixtures;
 using NV::Platform::CachedBitmap;
 using NV::Platform::InterpolationMode;
 using NV::Platform::Matrix;
+using NV::Platform::PixelRect;
 using NV::Platform::RectF;
 using NV::Platform::TextureBrush;
 using NV::Platform::Unit;
@@ -272,6 +275,118 @@ TEST(PlatformGraphicsImages, AClearedBitmapIsTransparentToEveryReaderAndEveryDra
     EXPECT_EQ(window.GetPixel(1, 1) & 0xFFFFFF, 0xFFFFFFu) << "nothing over the window's white";
 }
 
+// A cached bitmap, of a whole image or of a part, shows the image as it was when it was made,
+// whatever happens to the image after: drawn on by a graphics made before or after, written
+// through a lock, cleared, or gone. The image itself shows its change.
+TEST(PlatformGraphicsImages, ACachedBitmapKeepsTheImageAsItWasWhenMade)
+{
+    constexpr std::uint32_t kGreen = 0xFF00FF00;
+    // Every pixel its own; the translucent ones survive premultiplication exactly.
+    const auto opaquePixel = [](std::int32_t x, std::int32_t y)
+    {
+        return 0xFF000000u | static_cast<std::uint32_t>(x * 40) << 8 |
+               static_cast<std::uint32_t>(y * 40 + 20);
+    };
+    const auto translucentPixel = [](std::int32_t x, std::int32_t y)
+    {
+        return 0x800000FFu | (x % 2 ? 0xFF0000u : 0u) | (y % 2 ? 0xFF00u : 0u);
+    };
+    const auto pixelsOf = [](const std::function<std::uint32_t(std::int32_t, std::int32_t)>& pixel)
+    {
+        std::vector<std::uint32_t> pixels;
+        for (std::int32_t y = 0; y < 3; ++y)
+            for (std::int32_t x = 0; x < 4; ++x)
+                pixels.push_back(pixel(x, y));
+        return pixels;
+    };
+    struct Source
+    {
+        const char* what;
+        std::function<std::uint32_t(std::int32_t, std::int32_t)> pixel;
+        std::function<std::unique_ptr<Bitmap>()> make;
+    };
+    const Source sources[] = {
+        {"made, opaque", opaquePixel,
+         [&]
+         {
+             return Owned(4, 3, pixelsOf(opaquePixel));
+         }},
+        {"made, translucent", translucentPixel,
+         [&]
+         {
+             return Owned(4, 3, pixelsOf(translucentPixel));
+         }},
+        {"decoded from RGB", opaquePixel,
+         [&]
+         {
+             PngBuilder::Bytes samples;
+             for (const std::uint32_t argb : pixelsOf(opaquePixel))
+                 samples.insert(samples.end(),
+                                {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                                 static_cast<std::uint8_t>(argb)});
+             const PngBuilder::Bytes png = PngBuilder::Encode(4, 3, PngBuilder::kRgb, 8, samples);
+             std::unique_ptr<Bitmap> decoded;
+             EXPECT_EQ(Bitmap::DecodePng(png.data(), png.size(), decoded), S_OK);
+             return decoded;
+         }},
+    };
+    struct Change
+    {
+        const char* what;
+        bool graphicsFirst;
+        std::function<void(std::unique_ptr<Bitmap>&, Graphics*)> apply;
+        std::uint32_t after; // the image's pixel (1, 1) afterwards
+    };
+    const Change changes[] = {
+        {"drawn on by a graphics made after", false,
+         [](std::unique_ptr<Bitmap>& image, Graphics*) {
+             EXPECT_EQ(On(*image)->FillRectangle(*Solid(kGreen), {0, 0, 4, 3}), S_OK);
+         },
+         kGreen},
+        {"drawn on by a graphics made before", true,
+         [](std::unique_ptr<Bitmap>&, Graphics* graphics) {
+             EXPECT_EQ(graphics->FillRectangle(*Solid(kGreen), {0, 0, 4, 3}), S_OK);
+         },
+         kGreen},
+        {"written through a lock", false,
+         [](std::unique_ptr<Bitmap>& image, Graphics*)
+         {
+             BitmapLock lock;
+             ASSERT_EQ(image->LockBits({1, 1, 1, 1}, LockMode::Write, lock), S_OK);
+             const std::uint32_t green = kGreen;
+             std::memcpy(lock.GetData().scan0, &green, 4);
+         },
+         kGreen},
+        {"cleared", false, [](std::unique_ptr<Bitmap>& image, Graphics*) { EXPECT_EQ(image->Clear(), S_OK); },
+         0},
+        {"gone", false, [](std::unique_ptr<Bitmap>& image, Graphics*) { image.reset(); }, 0},
+    };
+    for (const Source& source : sources)
+        for (const Change& change : changes)
+            for (const PixelRect& part : {PixelRect{0, 0, 4, 3}, PixelRect{1, 1, 2, 2}})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << source.what << ", " << change.what << ", part at " << part.x);
+                std::unique_ptr<Bitmap> image = source.make();
+                ASSERT_TRUE(image);
+                const std::unique_ptr<Graphics> early = change.graphicsFirst ? On(*image) : nullptr;
+                Targets targets(4, 3);
+                const auto graphics = On(*targets.owned);
+                std::unique_ptr<CachedBitmap> cached;
+                ASSERT_EQ(CachedBitmap::Create(*image, part, *graphics, cached), S_OK);
+                change.apply(image, early.get());
+                if (image)
+                {
+                    EXPECT_EQ(PixelOf(*image, 1, 1), change.after) << "the image changed";
+                }
+                ASSERT_EQ(graphics->DrawCachedBitmap(*cached, 0, 0), S_OK);
+                for (std::int32_t y = 0; y < part.height; ++y)
+                    for (std::int32_t x = 0; x < part.width; ++x)
+                        EXPECT_EQ(PixelOf(*targets.owned, x, y), source.pixel(part.x + x, part.y + y))
+                            << x << "," << y;
+            }
+}
+
 TEST(PlatformGraphicsImages, BadSourcesAreRefused)
 {
     const Sheets sheets;
@@ -299,6 +414,14 @@ TEST(PlatformGraphicsImages, BadSourcesAreRefused)
         EXPECT_EQ(TextureBrush::Create(*sheets.owned, WrapMode::Tile, {0, 0, 1, 1}, brush), E_FAIL);
         std::unique_ptr<CachedBitmap> cached;
         EXPECT_EQ(CachedBitmap::Create(*sheets.owned, *graphics, cached), E_FAIL);
+    }
+    for (const PixelRect& part :
+         {PixelRect{15, 0, 6, 10}, PixelRect{-1, 0, 2, 2}, PixelRect{0, 0, 0, 1}, PixelRect{0, 9, 1, 2}})
+    {
+        std::unique_ptr<CachedBitmap> cached;
+        EXPECT_EQ(CachedBitmap::Create(*sheets.owned, part, *graphics, cached), E_INVALIDARG)
+            << part.x << "," << part.y << " " << part.width << "x" << part.height;
+        EXPECT_FALSE(cached);
     }
     EXPECT_EQ(Coverage(*targets.owned), Map(2, ".."));
 }

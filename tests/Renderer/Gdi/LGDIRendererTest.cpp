@@ -6,6 +6,7 @@
 #include "Platform/Graphics/WindowTarget.h"
 #include "Renderer/LFont.h"
 #include "Renderer/RendererServices.h"
+#include "tests/Platform/Graphics/PngBuilder.h"
 #include "tests/support/ExceptionText.h"
 #include "tests/support/LTempFolder.h"
 #include "tests/support/RendererTestScene.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -152,6 +154,84 @@ TEST(LGDIRendererTest, TilingRepeatsTheSourceExactlyByCopiesAndByBrush)
         }
         EXPECT_EQ(0u, PixelOf(context, 3 + side, 4));
         EXPECT_EQ(0u, PixelOf(context, 3, 4 + side));
+    }
+}
+
+// A sprite drawn at its own size is its part of the sheet, pixel for pixel (translucent ones
+// included), from a sheet made in memory and from sheets decoded from PNG files with and without
+// alpha; drawn again it comes from the cache the same. A sprite reaching beyond its sheet draws
+// nothing.
+TEST(LGDIRendererTest, ASpriteAtItsOwnSizeIsItsPartOfTheSheet)
+{
+    // 6 x 4, the opaque pixels each their own; with alpha, the odd columns half transparent, in
+    // values that premultiplied storage keeps exactly.
+    const auto sheetPixel = [](std::int32_t x, std::int32_t y, bool alpha)
+    {
+        if (alpha && x % 2)
+            return 0x80FF00FFu | (y % 2 ? 0xFF00u : 0u);
+        return 0xFF000000u | static_cast<std::uint32_t>(x * 40) << 16 |
+               static_cast<std::uint32_t>(y * 60) << 8 | (x % 2 ? 0xFFu : 0x00u);
+    };
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "GdiRendererSprites";
+    std::filesystem::create_directories(folder);
+    const auto sheetFile = [&](bool alpha)
+    {
+        PngBuilder::Bytes samples;
+        for (std::int32_t y = 0; y < 4; ++y)
+            for (std::int32_t x = 0; x < 6; ++x)
+            {
+                const std::uint32_t argb = sheetPixel(x, y, alpha);
+                samples.insert(samples.end(),
+                               {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                                static_cast<std::uint8_t>(argb)});
+                if (alpha)
+                    samples.push_back(static_cast<std::uint8_t>(argb >> 24));
+            }
+        const PngBuilder::Bytes png =
+            PngBuilder::Encode(6, 4, alpha ? PngBuilder::kRgba : PngBuilder::kRgb, 8, samples);
+        const std::filesystem::path file = folder / (alpha ? "rgba.png" : "rgb.png");
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        return LBitmap::Load(NV::StringT<wchar_t, char>(file.wstring().c_str()));
+    };
+    struct Sheet
+    {
+        const char* what;
+        bool alpha;
+        RCPtr<LBitmap> bitmap;
+    };
+    const Sheet sheets[] = {
+        {"made", true,
+         MakeSceneBitmap(6, 4, [&](std::int32_t x, std::int32_t y) { return sheetPixel(x, y, true); })},
+        {"decoded with alpha", true, sheetFile(true)},
+        {"decoded without alpha", false, sheetFile(false)},
+    };
+    for (const Sheet& sheet : sheets)
+    {
+        SCOPED_TRACE(sheet.what);
+        ASSERT_TRUE(sheet.bitmap && sheet.bitmap->GetRootImage());
+        const RCPtr<LBitmap> sprite = sheet.bitmap->CreateSubBitmap({3, 1, 3, 2});
+        const RCPtr<LBitmap> beyond = sheet.bitmap->CreateSubBitmap({4, 2, 3, 2});
+        LGDIRenderer renderer;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const auto context = MakeContext(renderer, 10, 10);
+            Pass(renderer, context,
+                 [&]
+                 {
+                     renderer.DrawBitmap(sprite, {1, 2, 3, 2}, 0);
+                     renderer.DrawBitmap(beyond, {5, 5, 3, 2}, 0);
+                 });
+            for (std::int32_t y = 0; y < 2; ++y)
+                for (std::int32_t x = 0; x < 3; ++x)
+                    EXPECT_EQ(sheetPixel(3 + x, 1 + y, sheet.alpha), PixelOf(context, 1 + x, 2 + y))
+                        << "pass " << pass << " at " << x << ", " << y;
+            EXPECT_EQ(0u, PixelOf(context, 0, 2));
+            EXPECT_EQ(0u, PixelOf(context, 4, 3));
+            for (std::int32_t y = 5; y < 7; ++y)
+                for (std::int32_t x = 5; x < 8; ++x)
+                    EXPECT_EQ(0u, PixelOf(context, x, y)) << "beyond the sheet, pass " << pass;
+        }
     }
 }
 
