@@ -9,9 +9,11 @@ namespace NV::Platform
 {
 namespace
 {
-// A premultiplied pixel over opaque white.
+// A premultiplied pixel over opaque white. Most of a window is opaque, which shows as it is.
 std::uint32_t OverWhite(std::uint32_t premultiplied)
 {
+    if (premultiplied >= 0xFF000000u)
+        return premultiplied;
     const std::uint32_t cover = 255 - (premultiplied >> 24);
     std::uint32_t result = 0xFF000000;
     for (const int shift : {0, 8, 16})
@@ -49,28 +51,29 @@ NVRESULT WindowTarget::Present(const Bitmap& image, const PixelRect& rect)
         pixels = copy.data();
         stride = part.width;
     }
-    const unsigned char* data = nullptr;
-    int dataStride = 0;
-    if (!image.IsWrapped())
+    if (image.IsWrapped())
+    {
+        for (std::int32_t y = 0; y < part.height; ++y)
+        {
+            const std::uint8_t* from = impl.StraightRow(part.y + y) + 4 * static_cast<std::ptrdiff_t>(part.x);
+            std::uint32_t* to = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            for (std::int32_t x = 0; x < part.width; ++x)
+                to[x] = OverWhite(Premultiply(ReadStraight(from + 4 * x)));
+        }
+    }
+    else
     {
         impl.Settle();
         cairo_surface_flush(impl.surface.get());
-        data = cairo_image_surface_get_data(impl.surface.get());
-        dataStride = cairo_image_surface_get_stride(impl.surface.get());
-    }
-    for (std::int32_t y = 0; y < part.height; ++y)
-    {
-        std::uint32_t* to = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-        for (std::int32_t x = 0; x < part.width; ++x)
+        const unsigned char* data = cairo_image_surface_get_data(impl.surface.get());
+        const int dataStride = cairo_image_surface_get_stride(impl.surface.get());
+        for (std::int32_t y = 0; y < part.height; ++y)
         {
-            const std::int32_t px = part.x + x;
-            const std::int32_t py = part.y + y;
-            const std::uint32_t premultiplied =
-                image.IsWrapped()
-                    ? Premultiply(ReadStraight(impl.StraightRow(py) + 4 * static_cast<std::ptrdiff_t>(px)))
-                    : ReadWord(data + static_cast<std::ptrdiff_t>(py) * dataStride +
-                               4 * static_cast<std::ptrdiff_t>(px));
-            to[x] = OverWhite(premultiplied);
+            const unsigned char* from =
+                data + static_cast<std::ptrdiff_t>(part.y + y) * dataStride + 4 * static_cast<std::ptrdiff_t>(part.x);
+            std::uint32_t* to = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            for (std::int32_t x = 0; x < part.width; ++x)
+                to[x] = OverWhite(ReadWord(from + 4 * x));
         }
     }
     return inPlace ? EndShow(part) : Show(part, pixels, stride);
