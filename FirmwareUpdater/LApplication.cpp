@@ -3,9 +3,13 @@
 #include "Application/LRootWindow.h"
 #include "Application/ProgramCursors.h"
 #include "FirmwareUpdater/Panel/UI/MainControl/LMainControl.h"
+#include "Platform/Graphics/DecodeAhead.h"
+#include "Platform/Resources.h"
 #include "Utilities/Storage/UtfConversion.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -17,6 +21,27 @@ constexpr int kDropCopyCursor = 103;
 constexpr std::array<const wchar_t*, 6> kCursorsWithoutShape = {
     L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_SPLIT_H", L"UI_CURSOR_ROTATE",
     L"UI_CURSOR_MAG",     L"UI_CURSOR_MAG_PLUS", L"UI_CURSOR_MAG_MINUS"};
+// The images that the main window shows first, as the program carries them: its icon and the
+// artwork of its page (the background alone is as large as the window).
+constexpr std::array<std::pair<const char*, const char*>, 4> kFirstImages = {{
+    {"ICON", "128_PNG"},
+    {"GDIPLUS", "UPDATERBACKGROUND_PNG"},
+    {"GDIPLUS", "UPDATERBUTTON_PNG"},
+    {"GDIPLUS", "UPDATERPROGRESSBAR_PNG"},
+}};
+
+// Decodes the main window's first images on a thread of their own while the device is looked
+// for, so that building and drawing the window after it takes them ready.
+void DecodeWindowImagesAhead()
+{
+    std::vector<NV::Platform::EncodedImage> images;
+    for (const auto& [type, name] : kFirstImages)
+    {
+        if (const NV::Platform::EmbeddedResource* resource = NV::Platform::FindResource(type, name))
+            images.push_back({resource->data, resource->size});
+    }
+    NV::Platform::DecodePngAhead(std::move(images));
+}
 } // namespace
 
 LApplication::LApplication(const NV::RCPtr<NV::LControlFactory>& factory,
@@ -74,7 +99,10 @@ NVRESULT LApplication::RunApplicationStartup()
     // The processor looks for the device, mostly waiting for its answers; a run that shows the
     // window connects to the display meanwhile.
     if (!LUpdateProcessor::MayEndWithoutWindow(line))
+    {
         NV::ApplicationPlatform::StartDisplayAhead();
+        DecodeWindowImagesAhead();
+    }
     const NVRESULT result = mProcessor->Initialize(line);
     if (result < 0)
         return result;

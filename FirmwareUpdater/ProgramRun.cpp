@@ -7,6 +7,7 @@
 #include "FirmwareUpdater/ApplicationStartup.h"
 #include "FirmwareUpdater/LApplication.h"
 #include "FirmwareUpdater/SecondStart.h"
+#include "Platform/Graphics/DecodeAhead.h"
 #include "Platform/Graphics/FontCatalog.h"
 #include "Platform/InstanceHandover.h"
 #include "Platform/MachineLock.h"
@@ -75,6 +76,8 @@ void RunMainWindow(LApplication& application, std::unique_ptr<NV::LSplashWindow>
         window->Show(NV::OSWindow::SW_SHOW);
         window->Redraw();
     }
+    // Images decoded ahead that the window did not show (a skin of other images) are let go.
+    NV::Platform::DropDecodedAhead();
     NV::StopSplash(splash);
     std::unique_ptr<NV::LSecondInstanceListener> listener;
     if (instanceLock != nullptr && instanceLock->IsLocked())

@@ -11,6 +11,7 @@
 #include "Platform/GL/Wgl.h"
 #include "Platform/ProfileStore.h"
 #include "Platform/Graphics/Bitmap.h"
+#include "Platform/Graphics/DecodeAhead.h"
 #include "Platform/Resources.h"
 #include "Platform/Shell/MessageLoop.h"
 #include "Platform/Shell/NativeWindow.h"
@@ -399,8 +400,10 @@ void OSWindow::SetApplicationIcon()
     if (!mNative)
         return;
     const P::EmbeddedResource* resource = P::FindResource("ICON", "128_PNG");
-    std::unique_ptr<P::Bitmap> icon;
-    if (resource == nullptr || FAILED(P::Bitmap::DecodePng(resource->data, resource->size, icon)))
+    if (resource == nullptr)
+        return;
+    std::unique_ptr<P::Bitmap> icon = P::TakeDecodedAhead(resource->data);
+    if (!icon && FAILED(P::Bitmap::DecodePng(resource->data, resource->size, icon)))
         return;
     P::BitmapLock lock;
     if (FAILED(icon->LockBits({0, 0, icon->GetWidth(), icon->GetHeight()}, P::LockMode::Read, lock)))

@@ -2,6 +2,7 @@
 
 #include "ObjectBase/Exception.h"
 #include "Platform/Graphics/Brush.h"
+#include "Platform/Graphics/DecodeAhead.h"
 #include "Platform/Graphics/Graphics.h"
 #include "Platform/UserInterfaceThread.h"
 #include "Utilities/Storage/File.h"
@@ -84,10 +85,20 @@ StringT<wchar_t, char> DenseName(const StringT<wchar_t, char>& name)
 }
 
 // The decoded PNG image of a file or "GDIPLUS" resource; null when it cannot be read or decoded.
+// A resource is decoded where it lies, or was decoded ahead (Platform/Graphics/DecodeAhead.h).
 std::unique_ptr<Platform::Bitmap> ReadImage(const StringT<wchar_t, char>& name)
 {
-    std::vector<std::uint8_t> bytes;
     std::unique_ptr<Platform::Bitmap> image;
+    const void* data = nullptr;
+    NVDWORD size = 0;
+    if (SUCCEEDED(LoadResourceOfName(name, StringT<wchar_t, char>(kResourceType), data, size)))
+    {
+        image = Platform::TakeDecodedAhead(data);
+        if (!image && FAILED(Platform::Bitmap::DecodePng(data, size, image)))
+            return nullptr;
+        return image;
+    }
+    std::vector<std::uint8_t> bytes;
     if (FAILED(ReadFileOrResource(name, kResourceType, bytes)) || bytes.empty() ||
         FAILED(Platform::Bitmap::DecodePng(bytes.data(), bytes.size(), image)))
     {

@@ -324,15 +324,22 @@ NVRESULT LoadNamedResource(const String& name, const String& type, const void*& 
     return S_OK;
 }
 
+NVRESULT LoadResourceOfName(const String& name, const String& type, const void*& data, NVDWORD& size)
+{
+    if (!name.StartsWith(String(kResourcePrefix)))
+        return E_FAIL;
+    String resourceName = name.MidToEnd(2).ToUpper();
+    resourceName.ReplaceAnyOf(L". ", L'_');
+    return LoadNamedResource(resourceName, type, data, size);
+}
+
 NVRESULT ReadFileOrResource(const String& name, const String& type, std::vector<std::uint8_t>& bytes)
 {
     if (name.StartsWith(String(kResourcePrefix)))
     {
-        String resourceName = name.MidToEnd(2).ToUpper();
-        resourceName.ReplaceAnyOf(L". ", L'_');
         const void* data = nullptr;
         NVDWORD size = 0;
-        const NVRESULT result = LoadNamedResource(resourceName, type, data, size);
+        const NVRESULT result = LoadResourceOfName(name, type, data, size);
         if (SUCCEEDED(result))
         {
             const auto* first = static_cast<const std::uint8_t*>(data);

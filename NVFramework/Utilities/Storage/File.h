@@ -115,6 +115,12 @@ private:
 NVRESULT LoadNamedResource(const StringT<wchar_t, char>& name, const StringT<wchar_t, char>& type,
                            const void*& data, NVDWORD& size);
 
+// The resource that a name starting with "::" names (as ReadFileOrResource reads it), in place:
+// S_OK with a read-only pointer to its bytes and their count, or E_FAIL (outputs unchanged) for
+// any other name, or when there is none or it is empty.
+NVRESULT LoadResourceOfName(const StringT<wchar_t, char>& name, const StringT<wchar_t, char>& type,
+                            const void*& data, NVDWORD& size);
+
 // Reads a whole file or resource. A name that starts with "::" names the resource of the given
 // type whose name is the rest, upper-cased, with every '.' and ' ' turned into '_' (so
 // "::my file.json" is MY_FILE_JSON); any other name is a file path. S_OK with the bytes, or
