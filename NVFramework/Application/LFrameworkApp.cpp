@@ -21,7 +21,6 @@
 #include "SkinModel/LAppSkin.h"
 #include "System/LGlobalHotKeyManager.h"
 
-#include <cwchar>
 
 namespace NV
 {
@@ -30,11 +29,6 @@ namespace
 LFrameworkApp* gFrameworkApp = nullptr;
 
 const wchar_t* const kCurrentSkinIndexKey = L"CurrentSkinIndex";
-
-bool IsNamed(const ConstNotificationRCPtr& notification, const wchar_t* name)
-{
-    return notification && notification->GetID() != nullptr && std::wcscmp(notification->GetID(), name) == 0;
-}
 
 template <class Dialog>
 bool RootControlIs(const RCPtr<LRootWindow>& rootWindow)
@@ -180,11 +174,11 @@ NVRESULT LFrameworkApp::OnNotification(const NotificationDistributorRCPtr&,
                                        const ConstNotificationRCPtr& notification)
 {
     Platform::CheckUserInterfaceThread("LFrameworkApp::OnNotification");
-    if (IsNamed(notification, kOpenAppEditorRequest))
+    if (notification && notification->IsNamed(kOpenAppEditorRequest))
     {
         LAppEditDlg::Open();
     }
-    else if (IsNamed(notification, kExitRequest))
+    else if (notification && notification->IsNamed(kExitRequest))
     {
         mExiting = true;
         // The main window is closed by the application after this.

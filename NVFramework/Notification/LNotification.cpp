@@ -3,6 +3,8 @@
 #include "Notification/NotificationGlobals.h"
 #include "Utilities/Storage/InternString.h"
 
+#include <cwchar>
+
 namespace NV
 {
 RCPtr<LNotification> LNotification::Create(const wchar_t* name, const RCPtr<LRefCountedObject>& payload)
@@ -80,5 +82,10 @@ std::int32_t LNotification::Release()
         mRecycling = false;
     }
     return LRefCountedObject::Release();
+}
+
+bool LNotification::IsNamed(const wchar_t* text) const
+{
+    return mID != nullptr && text != nullptr && std::wcscmp(mID, text) == 0;
 }
 } // namespace NV

@@ -37,6 +37,8 @@ public:
     std::int32_t Release() override;
 
     const wchar_t* GetID() const { return mID; }
+    // The identifier's text equals the text exactly; false for a null text.
+    bool IsNamed(const wchar_t* text) const;
     const RCPtr<LRefCountedObject>& GetPayload() const { return mPayload; }
     // Set while the notification waits in a notification queue.
     bool IsQueued() const { return mQueued.load(); }

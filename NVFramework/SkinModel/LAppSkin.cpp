@@ -27,6 +27,18 @@ String AppSkinName::ToString() const
     return text;
 }
 
+bool AppSkinName::Equals(const AppSkinName& other) const
+{
+    if (suffixes.GetCount() != other.suffixes.GetCount() || !EqualIgnoringCase(name, other.name))
+        return false;
+    for (std::uint32_t i = 0; i < suffixes.GetCount(); ++i)
+    {
+        if (!EqualIgnoringCase(*suffixes.GetAt(i), *other.suffixes.GetAt(i)))
+            return false;
+    }
+    return true;
+}
+
 LAppSkin::LAppSkin(const AppSkinName& name, const RCPtr<LFontDescriptor>& font,
                    const RCPtr<LStringTable>& table, const Controls& controls)
     : mName(name), mFont(font), mStringTable(table), mControls(controls)
@@ -65,16 +77,7 @@ RCPtr<LAppSkin> FindAppSkinByName(const ConstRCPtr<LApplicationDescriptor>& appl
     for (std::uint32_t i = skins.GetCount(); i-- > 0;)
     {
         const RCPtr<LAppSkin>& skin = *skins.GetAt(i);
-        if (!skin)
-            continue;
-        const AppSkinName& candidate = skin->GetName();
-        if (!EqualIgnoringCase(candidate.name, name.name) ||
-            candidate.suffixes.GetCount() != name.suffixes.GetCount())
-            continue;
-        bool equal = true;
-        for (std::uint32_t s = 0; s < name.suffixes.GetCount() && equal; ++s)
-            equal = EqualIgnoringCase(*candidate.suffixes.GetAt(s), *name.suffixes.GetAt(s));
-        if (equal)
+        if (skin && skin->GetName().Equals(name))
             return skin;
     }
     return RCPtr<LAppSkin>::Null;

@@ -33,6 +33,8 @@ public:
     // The name, then for a skin with suffixes "--" and the suffixes joined by "_"
     // ("Skin1--A_B"). It is the container skin name of the skin's top-level controls.
     String ToString() const;
+    // As many suffixes, and the names and each pair of suffixes equal ignoring case.
+    bool Equals(const AppSkinName& other) const;
 
     String name;
     StringArrayT<wchar_t, char> suffixes;
@@ -73,8 +75,7 @@ private:
     Controls mControls;
 };
 
-// The last application skin of the descriptor whose name equals the name ignoring case and whose
-// suffixes are as many and equal pairwise ignoring case; empty when none.
+// The last application skin of the descriptor whose name Equals the name; empty when none.
 RCPtr<LAppSkin> FindAppSkinByName(const ConstRCPtr<LApplicationDescriptor>& application,
                                   const AppSkinName& name);
 

@@ -16,11 +16,6 @@ bool IsEditorSkin(const LAppSkin& skin)
     return skin.GetName().name == String(LApplicationDescriptor::kEditorSkinName);
 }
 
-bool TextsEqualIgnoringCase(const String& a, const String& b)
-{
-    return a.Compare(b, false) == 0;
-}
-
 bool Contains(const Array<std::uint32_t>& values, std::uint32_t value)
 {
     for (std::uint32_t i = 0; i < values.GetCount(); ++i)
@@ -201,13 +196,8 @@ bool LApplicationDescriptor::ContentEquals(const ConstRCPtr<LApplicationDescript
                 return false;
             continue;
         }
-        const AppSkinName& a = mine->GetName();
-        const AppSkinName& b = theirs->GetName();
-        if (!TextsEqualIgnoringCase(a.name, b.name) || a.suffixes.GetCount() != b.suffixes.GetCount())
+        if (!mine->GetName().Equals(theirs->GetName()))
             return false;
-        for (std::uint32_t i = 0; i < a.suffixes.GetCount(); ++i)
-            if (!TextsEqualIgnoringCase(*a.suffixes.GetAt(i), *b.suffixes.GetAt(i)))
-                return false;
         const LFontDescriptor* font = mine->GetFont().Get();
         if (font ? !font->Equals(theirs->GetFont()) : static_cast<bool>(theirs->GetFont()))
             return false;

@@ -457,4 +457,11 @@ RCPtr<LControlDescriptor> LControlDescriptor::GetRegisteredAt(std::uint32_t inde
 {
     return Registry::GetAt(index);
 }
+
+NVRESULT LControlDescriptor::SetFont(const ConstRCPtr<LFontDescriptor>& font, bool inheritsFromParent)
+{
+    mFont = font ? font->Copy() : LFontDescriptor::Create();
+    mFontInheritsFromParent = inheritsFromParent;
+    return S_OK;
+}
 } // namespace NV

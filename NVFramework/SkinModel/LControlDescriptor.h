@@ -184,6 +184,10 @@ public:
     void SetCachedCreator(ControlCreator creator) { mCachedCreator = creator; }
     const RCPtr<LFontDescriptor>& GetFont() const { return mFont; }
     void SetFont(const RCPtr<LFontDescriptor>& font) { mFont = font; }
+    // The font becomes a copy of the given one (a new descriptor with nothing set when none is
+    // given), so that later edits of the caller's object do not reach this descriptor; the
+    // inherit flag is stored with it. 0.
+    NVRESULT SetFont(const ConstRCPtr<LFontDescriptor>& font, bool inheritsFromParent);
     bool GetFontInheritsFromParent() const { return mFontInheritsFromParent; }
     void SetFontInheritsFromParent(bool inherits) { mFontInheritsFromParent = inherits; }
 

@@ -40,6 +40,25 @@ RCPtr<LFontDescriptor> LFontDescriptor::Copy() const
     return copy;
 }
 
+RCPtr<LFontDescriptor> LFontDescriptor::ApplyOverrides(const ConstRCPtr<LFontDescriptor>& base,
+                                                       const ConstRCPtr<LFontDescriptor>& override)
+{
+    RCPtr<LFontDescriptor> result = base ? base->Copy() : Create();
+    if (!override)
+        return result;
+    if (!override->mFamily.IsEmpty())
+        result->mFamily = override->mFamily;
+    if (override->mStyle != kNotSet)
+        result->mStyle = override->mStyle;
+    if (override->mSize != 0)
+        result->mSize = override->mSizeIsRelative ? override->mSize * result->mSize : override->mSize;
+    if (override->mXOverflow != kNotSet)
+        result->mXOverflow = override->mXOverflow;
+    if (override->mYOverflow != kNotSet)
+        result->mYOverflow = override->mYOverflow;
+    return result;
+}
+
 const ConstRCPtr<LFontDescriptor>& LFontDescriptor::GetDefault()
 {
     static const ConstRCPtr<LFontDescriptor> defaultDescriptor(Create());

@@ -41,6 +41,12 @@ public:
     RCPtr<LFontDescriptor> Copy() const;
     // The one process-wide descriptor with every field not set.
     static const ConstRCPtr<LFontDescriptor>& GetDefault();
+    // A copy of the base (every field unset for an empty base) in which the override's set fields
+    // replace the base's: the family when not empty, the style when not -1, the size when not 0
+    // (a factor of the base's size when the override's is relative), and each overflow when not
+    // -1. The relative flag and the second text stay the base's.
+    static RCPtr<LFontDescriptor> ApplyOverrides(const ConstRCPtr<LFontDescriptor>& base,
+                                                 const ConstRCPtr<LFontDescriptor>& override);
 
     // "family:style:size:sizeIsRelative:extraText:xOverflow:yOverflow", the size with up to 20
     // significant digits; ":-1:0:0::-1:-1" when nothing is set.

@@ -88,6 +88,15 @@ NVRESULT LLayoutDescriptor::GetPlacement(std::int32_t axis, PositionPlacement& p
     return S_OK;
 }
 
+NVRESULT LLayoutDescriptor::GetMinMaxRules(std::int32_t axis, SizeLimit& minimum, SizeLimit& maximum) const
+{
+    if (axis != 0 && axis != 1)
+        return E_INVALIDARG;
+    minimum = axis == 0 ? xMinSize : yMinSize;
+    maximum = axis == 0 ? xMaxSize : yMaxSize;
+    return S_OK;
+}
+
 bool LLayoutDescriptor::operator==(const LLayoutDescriptor& other) const
 {
     const LLayoutDescriptor& a = *this;

@@ -100,6 +100,9 @@ public:
     // The same axis as SetPlacement writes it, unscaled. E_INVALIDARG, with the outputs
     // unchanged, for any other axis.
     NVRESULT GetPlacement(std::int32_t axis, PositionPlacement& position, PlacementReference& size) const;
+    // Copies of one axis's minimum and maximum size rules. E_INVALIDARG, with the outputs
+    // unchanged, for an axis other than 0 (x) and 1 (y); otherwise S_OK.
+    NVRESULT GetMinMaxRules(std::int32_t axis, SizeLimit& minimum, SizeLimit& maximum) const;
 
     std::int32_t lOrder = 0;
     // The position in Tab order among the siblings; below 0 the control takes no Tab focus.

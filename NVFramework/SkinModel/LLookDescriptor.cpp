@@ -40,6 +40,14 @@ NVRESULT LLookDescriptor::ReleaseSelfReferences()
     return GetSelfRefCount() == 0 && GetRefCount() == 1 ? S_OK : E_FAIL;
 }
 
+void LLookDescriptor::GetBaseComponents(ConstRCPtr<LDockedPart>& clientPart, ConstRCPtr<LNonClientList>& nonClientList,
+                                        ConstRCPtr<LLookTextDescriptor>& text) const
+{
+    clientPart = mBase ? mBase->GetClientPart() : ConstRCPtr<LDockedPart>();
+    nonClientList = mBase ? mBase->GetNonClientList() : ConstRCPtr<LNonClientList>();
+    text = mBase ? mBase->GetText() : ConstRCPtr<LLookTextDescriptor>();
+}
+
 ConstRCPtr<LDockedPart> LLookDescriptor::GetEffectiveClientPart() const
 {
     if (mClientPartOverride)

@@ -49,6 +49,10 @@ public:
     ConstRCPtr<LDockedPart> GetEffectiveClientPart() const;
     ConstRCPtr<LNonClientList> GetEffectiveNonClientList() const;
     ConstRCPtr<LLookTextDescriptor> GetEffectiveText() const;
+    // The base look's own client part, non-client list and text descriptor, overrides left
+    // aside; each empty where the base has none, all three without a base.
+    void GetBaseComponents(ConstRCPtr<LDockedPart>& clientPart, ConstRCPtr<LNonClientList>& nonClientList,
+                           ConstRCPtr<LLookTextDescriptor>& text) const;
 
 private:
     ConstRCPtr<LLookDescriptorBase> mBase;

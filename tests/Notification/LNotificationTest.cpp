@@ -27,6 +27,12 @@ TEST(LNotification, EqualNamesGiveOneIdentifier)
     EXPECT_EQ(LNotification::Create(a->GetID())->GetID(), a->GetID());
     EXPECT_STREQ(a->GetID(), L"NID_TEST_EQUAL");
     EXPECT_FALSE(a->IsQueued());
+    // IsNamed compares the text exactly, whatever buffer holds it.
+    EXPECT_TRUE(a->IsNamed(second.c_str()));
+    EXPECT_FALSE(a->IsNamed(L"nid_test_equal"));
+    EXPECT_FALSE(a->IsNamed(L"NID_TEST"));
+    EXPECT_FALSE(a->IsNamed(L"NID_TEST_EQUAL_2"));
+    EXPECT_FALSE(a->IsNamed(nullptr));
 }
 
 TEST(LNotification, NullOrEmptyNameGivesNothing)

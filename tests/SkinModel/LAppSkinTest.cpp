@@ -58,6 +58,14 @@ TEST_F(LAppSkinTest, NameTextAndLookupsBySkinName)
     for (const auto& [name, found] : cases)
         EXPECT_EQ(NV::FindAppSkinByName(application, name).Get(), found) << name.ToString();
     EXPECT_FALSE(NV::FindAppSkinByName(nullptr, Name(L"Skin1")));
+    // The comparison itself, both ways round.
+    for (const auto& [name, found] : cases)
+    {
+        const AppSkinName& candidate = found ? found->GetName() : Name(L"Skin1", {L"A", L"B"});
+        EXPECT_EQ(name.Equals(candidate), found != nullptr) << name.ToString();
+        EXPECT_EQ(candidate.Equals(name), found != nullptr) << name.ToString();
+    }
+    EXPECT_TRUE(AppSkinName().Equals(AppSkinName(AppSkinName::String(L""))));
 
     EXPECT_EQ(application->GetLocales().GetCount(), 1u);
     EXPECT_EQ(*application->GetLocales().GetAt(0), 9u);

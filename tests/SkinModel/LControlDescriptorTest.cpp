@@ -117,6 +117,19 @@ TEST_F(LControlDescriptorTest, ConstructionAndSetters)
     EXPECT_EQ(loose->SetName(L"named"), E_FAIL) << "no container to name it in";
     EXPECT_EQ(loose->InsertChild(LabelChild(L"a", 0)), E_FAIL) << "child operations need a control skin";
     EXPECT_EQ(loose->SetChildOrder(L"a", 0, 0, 0), E_FAIL);
+
+    // A font given with its inherit flag is copied: later changes of the caller's object stay out.
+    const auto bold = NV::LFontDescriptor::Create();
+    bold->SetStyle(1);
+    EXPECT_EQ(label->SetFont(NV::ConstRCPtr<NV::LFontDescriptor>(bold), true), S_OK);
+    EXPECT_NE(label->GetFont().Get(), bold.Get());
+    EXPECT_TRUE(label->GetFont()->Equals(bold));
+    EXPECT_TRUE(label->GetFontInheritsFromParent());
+    bold->SetStyle(2);
+    EXPECT_EQ(label->GetFont()->GetStyle(), 1);
+    EXPECT_EQ(label->SetFont(NV::ConstRCPtr<NV::LFontDescriptor>(), false), S_OK);
+    EXPECT_EQ(Utf8(label->GetFont()->ToString()), ":-1:0:0::-1:-1") << "none given: a new default font";
+    EXPECT_FALSE(label->GetFontInheritsFromParent());
 }
 
 TEST_F(LControlDescriptorTest, ChildrenKeepTheChildOrder)

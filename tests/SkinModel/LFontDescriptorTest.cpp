@@ -153,6 +153,33 @@ TEST(LFontDescriptorTest, CopyIsAnEqualNewObject)
     EXPECT_FALSE(copy->Equals(source));
 }
 
+TEST(LFontDescriptorTest, OverridesReplaceOnlyTheFieldsTheySet)
+{
+    const Fields base{L"Arial", 1, 12.0f, false, L"extra", 0, 1};
+    // override -> result
+    const std::pair<Fields, Fields> cases[] = {
+        {{}, base},                                                         // nothing set keeps the base
+        {{L"", -1, 0, true, L"other", -1, -1}, base},                       // -1, 0, empty: still nothing
+        {{L"Verdana"}, {L"Verdana", 1, 12.0f, false, L"extra", 0, 1}},
+        {{L"", 0}, {L"Arial", 0, 12.0f, false, L"extra", 0, 1}},            // style 0 is set
+        {{L"", -1, 1.5f, true}, {L"Arial", 1, 18.0f, false, L"extra", 0, 1}}, // relative: times the base
+        {{L"", -1, 9.0f}, {L"Arial", 1, 9.0f, false, L"extra", 0, 1}},
+        {{L"", -1, 0, false, L"", 2, -1}, {L"Arial", 1, 12.0f, false, L"extra", 2, 1}},
+        {{L"", -1, 0, false, L"", -1, 0}, {L"Arial", 1, 12.0f, false, L"extra", 0, 0}},
+    };
+    for (const auto& [override, expected] : cases)
+    {
+        const auto baseFont = Make(base);
+        const auto result = LFontDescriptor::ApplyOverrides(baseFont, Make(override));
+        EXPECT_TRUE(result->Equals(Make(expected))) << Utf8(result->ToString());
+        EXPECT_NE(result.Get(), baseFont.Get());
+        EXPECT_TRUE(baseFont->Equals(Make(base))) << "the base stays as it was";
+    }
+    EXPECT_TRUE(LFontDescriptor::ApplyOverrides(Make(base), nullptr)->Equals(Make(base)));
+    // A relative size over a base without one stays unset.
+    EXPECT_TRUE(LFontDescriptor::ApplyOverrides(nullptr, Make({L"Tahoma", -1, 1.5f, true}))->Equals(Make({L"Tahoma"})));
+}
+
 // A root window of fixed DPI that counts how often it was asked.
 class FakeDpiWindow : public NV::IRootWindowDpi
 {

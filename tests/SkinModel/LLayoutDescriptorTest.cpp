@@ -178,6 +178,31 @@ TEST(LLayoutDescriptorTest, AnAxisOtherThanXOrYIsRefusedAndChangesNothing)
     }
 }
 
+TEST(LLayoutDescriptorTest, MinMaxRulesAreCopiedPerAxisAndOtherAxesAreRefused)
+{
+    const auto layout = NV::MakeRC<NV::LLayoutDescriptor>();
+    layout->xMinSize = {true, L"child", 0.5f, 3.0};
+    layout->xMaxSize = {false, L"", 0.0f, 300.0};
+    layout->yMinSize = {false, L"", 0.0f, 20.0};
+    layout->yMaxSize = {true, L"*", 1.0f, -4.0};
+    for (std::int32_t axis : {0, 1})
+    {
+        NV::SizeLimit minimum, maximum;
+        EXPECT_EQ(layout->GetMinMaxRules(axis, minimum, maximum), S_OK);
+        EXPECT_EQ(minimum, axis == 0 ? layout->xMinSize : layout->yMinSize);
+        EXPECT_EQ(maximum, axis == 0 ? layout->xMaxSize : layout->yMaxSize);
+        EXPECT_EQ(minimum.referenceName, axis == 0 ? L"child" : L"");
+    }
+    for (std::int32_t axis : {2, -1})
+    {
+        NV::SizeLimit minimum{true, L"kept", 2.0f, 7.0};
+        NV::SizeLimit maximum = minimum;
+        EXPECT_EQ(layout->GetMinMaxRules(axis, minimum, maximum), E_INVALIDARG);
+        EXPECT_EQ(minimum.referenceName, L"kept");
+        EXPECT_EQ(maximum.absOffset, 7.0);
+    }
+}
+
 TEST(LLayoutDescriptorTest, PositionsCompareTheirNameOnlyForKindTwo)
 {
     const PositionPlacement base{0.5f, ReferenceKind::Parent, L"a", 0.25f, 3.0, false};

@@ -67,6 +67,20 @@ TEST_F(LLookDescriptorTest, OverridesReplaceTheBaseElementsAndClonesShareThem)
 
     handle->SetOverrides(inset, LNonClientList::EmptyNonClientList(),
                          LLookTextDescriptor::NoTextDescriptor());
+    {
+        // The base's own elements, whatever the overrides say.
+        NV::ConstRCPtr<NV::LDockedPart> baseClient;
+        NV::ConstRCPtr<LNonClientList> baseList;
+        NV::ConstRCPtr<LLookTextDescriptor> baseText;
+        handle->GetBaseComponents(baseClient, baseList, baseText);
+        EXPECT_EQ(baseClient.Get(), client.Get());
+        EXPECT_EQ(baseList.Get(), border.Get());
+        EXPECT_EQ(baseText.Get(), label.Get());
+        const auto plain = LLookDescriptor::Create(LLookDescriptorBase::FindOrCreate(client, nullptr, nullptr));
+        plain->GetBaseComponents(baseClient, baseList, baseText);
+        EXPECT_EQ(baseClient.Get(), client.Get());
+        EXPECT_FALSE(baseList || baseText) << "what the base lacks comes back empty";
+    }
     EXPECT_EQ(handle->GetEffectiveClientPart().Get(), inset.Get());
     EXPECT_FALSE(handle->GetEffectiveNonClientList()) << "the empty list as an override means no list";
     EXPECT_FALSE(handle->GetEffectiveText()) << "NoTextDescriptor as an override means no text";

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace NV
 {
@@ -103,6 +104,8 @@ public:
     std::int32_t GetY() const { return mY; }
     std::int32_t GetWidth() const { return mWidth; }
     std::int32_t GetHeight() const { return mHeight; }
+    // Width and height, in this order.
+    std::pair<std::int32_t, std::int32_t> GetIntegerSize() const { return {mWidth, mHeight}; }
     const ConstRCPtr<LBitmap>& GetParent() const { return mParent; }
     const String& GetName() const { return mName; }
     const String& GetKey() const { return mKey; }

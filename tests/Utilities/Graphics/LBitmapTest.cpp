@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace
@@ -45,6 +46,8 @@ TEST_F(LBitmapTest, SubBitmapsHangOffTheRootWithOffsetsAdded)
     EXPECT_EQ(WordAt(*inner, 0, 0), kSheet[2][2]);
     EXPECT_EQ(WordAt(*inner, 1, 0), kSheet[2][3]);
     EXPECT_EQ(WordAt(*sprite, -1, -1), kSheet[0][0]) << "positions are those of the root image";
+    EXPECT_EQ(sheet->GetIntegerSize(), (std::pair<std::int32_t, std::int32_t>{4, 3})) << "width first";
+    EXPECT_EQ(sprite->GetIntegerSize(), (std::pair<std::int32_t, std::int32_t>{3, 2}));
 
     for (const auto& bitmap : {sheet, whole, sprite, inner})
     {

@@ -336,6 +336,9 @@ TEST(StringT, SearchAndCompare)
     EXPECT_TRUE(abc.StartsWith(WString(L"ab")));
     EXPECT_TRUE(abc.StartsWith(WString()));
     EXPECT_FALSE(abc.StartsWith(WString(L"abcd")));
+    EXPECT_FALSE(abc.StartsWith(WString(L"Ab"))) << "letter case counts";
+    EXPECT_TRUE(abc.StartsWith(abc));
+    EXPECT_TRUE(WString().StartsWith(WString()));
     EXPECT_TRUE(abc.EndsWith(WString(L"bc")));
     EXPECT_TRUE(abc.EndsWith(WString()));
     EXPECT_TRUE(WString().EndsWith(WString()));
