@@ -1,0 +1,173 @@
+#pragma once
+// LEditorControl<Base, T>: what every panel and dialog of the skin editor shares, put between
+// the framework class it extends (Base: LPanel or LDialog) and the editor class T itself:
+//
+//   class LFontSelectionPanel : public LEditorControl<LPanel, LFontSelectionPanel> { ... };
+//
+// - Its own handler table of T's members, made by Initialize and consulted first once the
+//   control is created: a member that answers non-zero ends the dispatch, anything else goes on
+//   to Base. A distributor that goes away is erased from it before Base hears of it.
+// - Initialize runs Base's first and stops on its failure, makes the table and then runs T's
+//   InitializeEditor, which finds the children and subscribes. A panel turns a "Runtime Error"
+//   raised there (a missing child among them) into E_FAIL, so that its owner opens with less;
+//   other kinds ("Failed Result", "Logic Error", "Out of Range") pass out to whoever creates
+//   the control. A dialog catches nothing: it finds its children with the variant that answers
+//   none instead of raising.
+// - Children found by a path through named containers ("panelSkinAndFont/panelFont"), each
+//   step the named child of the one before, and kept as the class they are cast to.
+// - A loading flag, clear from construction, set by CLoadingScope while the control fills its
+//   own children; PostValueChange tells the owner of a change the user made, never while
+//   loading.
+// - The two readings of value controls that every editor shares: a button is checked from 0.5
+//   on; a whole number is the value rounded half away from zero, saturated at the 32-bit range.
+//
+// User-interface thread only, as all of the editor.
+#include "ControlBase/LControl.h"
+#include "Controls/LDialog.h"
+#include "Notification/LNotificationHandler.h"
+#include "Notification/NotificationNames.h"
+#include "ObjectBase/Exception.h"
+#include "Platform/TypeName.h"
+#include "Utilities/Graphics/Geometry.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+namespace NV
+{
+namespace EditorControl
+{
+inline constexpr const char* kSource = "NVFramework/SkinEditor/EditorControl";
+
+// The control at the path below the control: names separated by "/", each looked up among the
+// children of the one before (LControl::FindChild, so that a deferred child is made). None when
+// a step is missing or the path is empty.
+ControlRCPtr FindOnPath(LControl& control, const StringT<wchar_t, char>& path);
+
+// Raises "Runtime Error : Null Pointer : Child Control Not Found", naming the editor class.
+[[noreturn]] void ThrowChildNotFound(const std::type_info& editorClass);
+} // namespace EditorControl
+
+template <class Base, class T>
+class LEditorControl : public Base
+{
+public:
+    using String = StringT<wchar_t, char>;
+    using Handlers = LNotificationHandler<T>;
+    using Member = typename Handlers::Member;
+
+    LEditorControl(const ControlRCPtr& parent, const String& name) : Base(parent, name) {}
+
+    NVRESULT OnNotification(const NotificationDistributorRCPtr& sender,
+                            const ConstNotificationRCPtr& notification) override
+    {
+        return this->template DispatchToOwnHandlers<Base, T>(mEditorHandlers, sender, notification);
+    }
+    NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
+    {
+        this->EraseOwnHandlers(mEditorHandlers, distributor, id);
+        return Base::OnDistributorGoingAway(distributor, id);
+    }
+    NVRESULT Initialize() override
+    {
+        const NVRESULT result = Base::Initialize();
+        if (result < 0)
+            return result;
+        mEditorHandlers = MakeRC<Handlers>(static_cast<T*>(this));
+        if constexpr (std::is_base_of_v<LDialog, Base>)
+        {
+            return InitializeEditor();
+        }
+        else
+        {
+            try
+            {
+                return InitializeEditor();
+            }
+            catch (const Exception<std::runtime_error>&)
+            {
+                return E_FAIL;
+            }
+        }
+    }
+
+    bool IsLoading() const { return mLoading; }
+
+    // Sets the loading flag for the length of a scope and gives the previous state back at its
+    // end, so that scopes nest (a page that loads its panels, each loading itself).
+    class CLoadingScope
+    {
+    public:
+        explicit CLoadingScope(LEditorControl& control) : mControl(control), mPrevious(control.mLoading)
+        {
+            control.mLoading = true;
+        }
+        ~CLoadingScope() { mControl.mLoading = mPrevious; }
+        CLoadingScope(const CLoadingScope&) = delete;
+        CLoadingScope& operator=(const CLoadingScope&) = delete;
+
+    private:
+        LEditorControl& mControl;
+        const bool mPrevious;
+    };
+
+    // "NID_VALUE_CHANGE", without payload, to the control's subscribers at once; S_FALSE and
+    // nothing posted while loading.
+    NVRESULT PostValueChange()
+    {
+        if (mLoading)
+            return S_FALSE;
+        return this->PostNotificationNamed(NID_VALUE_CHANGE);
+    }
+
+    static bool IsChecked(double value) { return value >= 0.5; }
+    static bool IsChecked(const ControlRCPtr& button) { return button && IsChecked(button->GetValue()); }
+    static std::int32_t ToWholeNumber(double value) { return RoundToInt32(value); }
+
+protected:
+    // T's own part of Initialize: find the children and subscribe. The table exists by then.
+    virtual NVRESULT InitializeEditor() { return S_OK; }
+
+    // The control at the path as a C; raises "Runtime Error : Null Pointer : Child Control Not
+    // Found" when it is missing or of another class.
+    template <class C>
+    RCPtr<C> FindChildOnPath(const String& path)
+    {
+        RCPtr<C> child = FindChildOnPathOrNone<C>(path);
+        if (!child)
+            EditorControl::ThrowChildNotFound(typeid(T));
+        return child;
+    }
+    // The same, answering none instead of raising.
+    template <class C>
+    RCPtr<C> FindChildOnPathOrNone(const String& path)
+    {
+        return DynamicCast<C>(EditorControl::FindOnPath(*this, path));
+    }
+
+    // Routes the source's notification of that identifier to the member through the table. An
+    // empty source is refused (E_INVALIDARG) and nothing is subscribed.
+    NVRESULT Subscribe(Member member, const NotificationDistributorRCPtr& source, const wchar_t* id)
+    {
+        if (!mEditorHandlers)
+            return E_FAIL;
+        return mEditorHandlers->RegisterForNotification(member, source, id);
+    }
+    NVRESULT Subscribe(Member member, const ControlRCPtr& source, const wchar_t* id)
+    {
+        return Subscribe(
+            member, NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(source.Get())), id);
+    }
+
+    // For scope guards (CAutoNotificationDisabler<T>) over the table's subscriptions.
+    const RCPtr<Handlers>& GetEditorHandlers() const { return mEditorHandlers; }
+
+private:
+    RCPtr<Handlers> mEditorHandlers;
+    bool mLoading = false;
+};
+} // namespace NV
