@@ -153,8 +153,6 @@ public:
         return ApplicationPlatform::ShowMessageBox(text, caption, flags);
     }
     IIniFileManager* GetSettingsManager() override { return mSettingsManager.Get(); }
-    // A root window built from a top-level descriptor: (descriptor, top-level, system menu,
-    // minimise box, maximise box). The empty root window when it cannot be made.
     RCPtr<LRootWindow> CreateRootWindow(const RCPtr<LControlDescriptor>& descriptor, bool topLevel, bool systemMenu,
                                         bool minimizeBox, bool maximizeBox) override
     {

@@ -352,23 +352,24 @@ IIniFileManager* LFrameworkApp::GetSettingsInterface()
     return GetSettingsManager();
 }
 
-RCPtr<LRootWindow> LFrameworkApp::OpenRootWindowByName(const String& name, const String& skinName, bool modal,
-                                                       bool topMost, bool sizable, bool child)
+RCPtr<LRootWindow> LFrameworkApp::OpenRootWindowByName(const String& name, const RCPtr<LAppSkin>& skin,
+                                                       bool topLevel, bool systemMenu, bool minimizeBox,
+                                                       bool maximizeBox)
 {
     Platform::CheckUserInterfaceThread("LFrameworkApp::OpenRootWindowByName");
     if (!mFactory)
         return RCPtr<LRootWindow>();
-    // The factory keeps the current skin only: a skin name that is not empty cannot name
-    // another, and the current skin answers for it too.
-    (void)skinName;
-    const RCPtr<LControlDescriptor> descriptor = mFactory->GetSkinDescriptorByName(name, RCPtr<LAppSkin>());
-    return CreateRootWindow(descriptor, modal, topMost, sizable, child);
+    // Held for the creation: building the window may change the skin's list of controls.
+    const RCPtr<LControlDescriptor> descriptor = mFactory->GetSkinDescriptorByName(name, skin);
+    if (!descriptor)
+        return RCPtr<LRootWindow>();
+    return CreateRootWindow(descriptor, topLevel, systemMenu, minimizeBox, maximizeBox);
 }
 
-RCPtr<LRootWindow> LFrameworkApp::OpenRootWindowByNameDefault(const String& name, bool modal, bool topMost,
-                                                              bool sizable, bool child)
+RCPtr<LRootWindow> LFrameworkApp::OpenRootWindowByNameDefault(const String& name, bool topLevel, bool systemMenu,
+                                                              bool minimizeBox, bool maximizeBox)
 {
-    return OpenRootWindowByName(name, String(), modal, topMost, sizable, child);
+    return OpenRootWindowByName(name, RCPtr<LAppSkin>(), topLevel, systemMenu, minimizeBox, maximizeBox);
 }
 
 PointT<std::int32_t> LFrameworkApp::GetMousePosition()

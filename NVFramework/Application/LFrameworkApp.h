@@ -31,6 +31,7 @@
 namespace NV
 {
 class IIniFileManager;
+class LAppSkin;
 class LApplicationServices;
 class LClipboard;
 class LControlDescriptor;
@@ -112,12 +113,18 @@ public:
     virtual IIniFileManager* GetSettingsManager() = 0;
     // The handle of the application (0) or user (1) settings file; 0 when it is not available.
     virtual std::int32_t GetSettingsHandle(std::int32_t which) = 0;
-    virtual RCPtr<LRootWindow> CreateRootWindow(const RCPtr<LControlDescriptor>& descriptor, bool modal,
-                                                bool topMost, bool sizable, bool child) = 0;
-    virtual RCPtr<LRootWindow> OpenRootWindowByName(const String& name, const String& skinName, bool modal,
-                                                    bool topMost, bool sizable, bool child);
-    virtual RCPtr<LRootWindow> OpenRootWindowByNameDefault(const String& name, bool modal, bool topMost,
-                                                           bool sizable, bool child);
+    // A root window built from a top-level descriptor: (descriptor, top-level, system menu,
+    // minimise box, maximise box). The empty root window when it cannot be made.
+    virtual RCPtr<LRootWindow> CreateRootWindow(const RCPtr<LControlDescriptor>& descriptor, bool topLevel,
+                                                bool systemMenu, bool minimizeBox, bool maximizeBox) = 0;
+    // The root window CreateRootWindow makes of the skin's first top-level descriptor of that
+    // name (exact); the current skin's when no skin is given. Empty when the skin has no such
+    // control (or there is no current skin) or the window cannot be made.
+    virtual RCPtr<LRootWindow> OpenRootWindowByName(const String& name, const RCPtr<LAppSkin>& skin, bool topLevel,
+                                                    bool systemMenu, bool minimizeBox, bool maximizeBox);
+    // The same in the current skin.
+    virtual RCPtr<LRootWindow> OpenRootWindowByNameDefault(const String& name, bool topLevel, bool systemMenu,
+                                                           bool minimizeBox, bool maximizeBox);
     virtual std::int32_t ShowCursor(bool show) = 0;
     virtual NVRESULT SetCursorPosition(std::int32_t x, std::int32_t y) = 0;
     // The pointer on the screen: from the active root window, else the system's.

@@ -1,5 +1,7 @@
 #include "Controls/LAppEditDlg.h"
 
+#include "SkinModel/LApplicationDescriptor.h"
+
 namespace NV
 {
 LAppEditDlg::LAppEditDlg(const ControlRCPtr& parent, const String& name) : LDialog(parent, name) {}
@@ -7,6 +9,12 @@ LAppEditDlg::LAppEditDlg(const ControlRCPtr& parent, const String& name) : LDial
 RCPtr<LAppEditDlg> LAppEditDlg::Open()
 {
     return RCPtr<LAppEditDlg>();
+}
+
+RCPtr<LAppSkin> LAppEditDlg::GetEditorSkin()
+{
+    return FindAppSkinByName(GetApplicationDescriptor(),
+                             AppSkinName(AppSkinName::String(LApplicationDescriptor::kEditorSkinName)));
 }
 
 bool LAppEditDlg::TryClose()

@@ -5,6 +5,7 @@
 // dialog on request. These are the parts it relies on; the editor's dialogs build on them.
 #include "Controls/LDialog.h"
 #include "ObjectBase/RCPtr.h"
+#include "SkinModel/LAppSkin.h"
 
 namespace NV
 {
@@ -16,6 +17,10 @@ public:
     // Opens the application editor in a root window of its own; none while the editor is not
     // part of the program.
     static RCPtr<LAppEditDlg> Open();
+    // The skin every editor window is built from: the last application skin of the running
+    // descriptor named "Framework.Skinning" (case ignored) without suffixes; empty when there is
+    // none.
+    static RCPtr<LAppSkin> GetEditorSkin();
     // Asked before the application exits: false keeps the dialog (and the application) open.
     virtual bool TryClose();
 };

@@ -3,8 +3,9 @@
 // from fields the test sets and records each call, by name and in order, in `calls`. It is
 // active and has the keyboard focus unless told otherwise; its DPI is 96 by 96 unless set; its
 // client area lies at `screenOrigin` on the screen with the size `clientSize`, and the point
-// conversions follow that. Ending its modal loop records the value (the window stays); its modal
-// loop runs what the test gives it and returns the last value it was ended with.
+// conversions follow that. Ending its modal loop records the value (the window stays; outside a
+// modal loop, where a real window would go, onEndedOutsideLoop is told as well); its modal loop
+// runs what the test gives it and returns the last value it was ended with.
 //
 // Attach makes a root window for it that it owns, as the window host does: its reference is
 // booked as the root window's self reference. `listed` stands for the application's list of root
@@ -127,13 +128,18 @@ public:
     {
         calls.push_back("EndModalLoop");
         endedWith.push_back(result);
+        if (!mInModalLoop && onEndedOutsideLoop)
+            onEndedOutsideLoop(result);
         return S_OK;
     }
     std::int32_t RunModalLoop() override
     {
         calls.push_back("RunModalLoop");
+        const bool outer = mInModalLoop;
+        mInModalLoop = true;
         if (duringModalLoop)
             duringModalLoop();
+        mInModalLoop = outer;
         return endedWith.empty() ? 0 : endedWith.back();
     }
     bool IsModal() override
@@ -214,6 +220,8 @@ public:
     NV::CursorHandle cursor = nullptr;
     // Runs inside RunModalLoop, as the loop's idle passes would.
     std::function<void()> duringModalLoop;
+    // Told when the window is ended outside its modal loop.
+    std::function<void(std::int32_t)> onEndedOutsideLoop;
 
     std::vector<std::string> calls;
     std::vector<std::wstring> titles;
@@ -223,5 +231,6 @@ public:
 
 private:
     NV::WindowHandle mHandle = nullptr;
+    bool mInModalLoop = false;
 };
 } // namespace ControlTesting

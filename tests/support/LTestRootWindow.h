@@ -45,10 +45,20 @@
 
 namespace ControlTesting
 {
-// Records what a hot-key manager posts: the command names and the notifications, in order.
+// Records what a hot-key manager (or any distributor it listens to) posts: the command names and
+// the notifications, in order.
 class LCommandRecorder : public NV::LNotificationReceiver
 {
 public:
+    // How many of the recorded commands have that name.
+    std::size_t Count(const std::wstring& name) const
+    {
+        std::size_t count = 0;
+        for (const std::wstring& command : commands)
+            count += command == name ? 1 : 0;
+        return count;
+    }
+
     NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
                             const NV::ConstNotificationRCPtr& notification) override
     {
