@@ -4,11 +4,23 @@
 
 namespace NV
 {
+namespace
+{
+LAppEditDlg::Opener gOpener = nullptr;
+} // namespace
+
 LAppEditDlg::LAppEditDlg(const ControlRCPtr& parent, const String& name) : LDialog(parent, name) {}
 
 RCPtr<LAppEditDlg> LAppEditDlg::Open()
 {
-    return RCPtr<LAppEditDlg>();
+    return gOpener != nullptr ? gOpener() : RCPtr<LAppEditDlg>();
+}
+
+LAppEditDlg::Opener LAppEditDlg::SetOpener(Opener opener)
+{
+    const Opener previous = gOpener;
+    gOpener = opener;
+    return previous;
 }
 
 RCPtr<LAppSkin> LAppEditDlg::GetEditorSkin()

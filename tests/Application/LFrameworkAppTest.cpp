@@ -10,6 +10,7 @@
 #include "Controls/LAppEditDlg.h"
 #include "Controls/LLabel.h"
 #include "Controls/LStatusBar.h"
+#include "Notification/LNotification.h"
 #include "Notification/LNotificationClient.h"
 #include "Renderer/RendererServices.h"
 #include "Settings/LStringTable.h"
@@ -65,6 +66,14 @@ public:
     using LAppEditDlg::LAppEditDlg;
     bool TryClose() override { return false; }
 };
+
+// An application editor opener that counts its calls and opens nothing.
+int gEditorOpenings = 0;
+NV::RCPtr<NV::LAppEditDlg> CountingEditorOpener()
+{
+    ++gEditorOpenings;
+    return NV::RCPtr<NV::LAppEditDlg>();
+}
 
 // An application whose idle pass records its flag and always reports work left.
 class LBusyApplication : public LTestApplication
@@ -176,6 +185,21 @@ TEST_F(FrameworkAppTest, ExitRequestsAreRefusedByTheApplicationOrAnEditorAndOthe
         EXPECT_EQ(c.accepted ? 1u : 0u, third.Count("EndModalLoop"));
         EXPECT_EQ(0u, main.Count("EndModalLoop"));
     }
+}
+
+TEST_F(FrameworkAppTest, TheRequestToOpenTheEditorGoesToTheInstalledOpenerOnly)
+{
+    const auto post = [this](const wchar_t* name)
+    { app->OnNotification(NV::NotificationDistributorRCPtr(), NV::LNotification::Create(name)); };
+    gEditorOpenings = 0;
+    post(NV::LFrameworkApp::kOpenAppEditorRequest);
+    EXPECT_FALSE(NV::LAppEditDlg::Open()) << "a program without the editor opens nothing";
+
+    EXPECT_EQ(NV::LAppEditDlg::SetOpener(&CountingEditorOpener), nullptr);
+    post(NV::LFrameworkApp::kOpenAppEditorRequest);
+    post(L"NID_OPEN_APP_EDITOR_REQX");
+    EXPECT_EQ(gEditorOpenings, 1);
+    EXPECT_EQ(NV::LAppEditDlg::SetOpener(nullptr), &CountingEditorOpener);
 }
 
 TEST_F(FrameworkAppTest, StartUpBindsAltF4ToTheExitRequestOnlyWhenTheKeyIsFree)
