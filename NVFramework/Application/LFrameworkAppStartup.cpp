@@ -21,6 +21,7 @@
 #include "Controls/LListBox.h"
 #include "Controls/LListBoxItem.h"
 #include "Controls/LMainMenu.h"
+#include "Controls/LMultiColumnListBox.h"
 #include "Controls/LPanel.h"
 #include "Controls/LPopupMenu.h"
 #include "Controls/LProgressBar.h"
@@ -77,7 +78,7 @@ constexpr CreateFunction kListBoxItem = &CreateControl<LListBoxItem>;
 constexpr CreateFunction kListBox = &CreateControl<LListBox>;
 constexpr CreateFunction kCheckedListBox = &CreateControl<LCheckedListBox>;
 constexpr CreateFunction kCheckedListBoxItem = &CreateControl<LCheckedListBoxItem>;
-constexpr CreateFunction kMultiColumnListBox = &Unavailable<"NV::LMultiColumnListBox">;
+constexpr CreateFunction kMultiColumnListBox = &CreateControl<LMultiColumnListBox>;
 constexpr CreateFunction kScrollbar = &CreateControl<LScrollbar>;
 constexpr CreateFunction kPanel = &CreateControl<LPanel>;
 constexpr CreateFunction kComboBox = &Unavailable<"NV::LComboBox">;

@@ -8,6 +8,7 @@
 #include "Controls/LCheckedListBox.h"
 #include "Controls/LListBox.h"
 #include "Controls/LListBoxItem.h"
+#include "Controls/LMultiColumnListBox.h"
 #include "Controls/LPopupMenu.h"
 #include "Controls/LScrollbar.h"
 #include "Controls/LTreeView.h"
@@ -201,6 +202,16 @@ TEST_F(FrameworkStartupTest, ARegisteredClassBuildsItsControlAndAMissingOneRaise
     const NV::ControlRCPtr menuRow =
         factory->CreateControl(CreationTesting::Describe(L"Framework.MenuItem", L"row"), NV::ControlRCPtr());
     EXPECT_NE(nullptr, dynamic_cast<NV::LMenuListBoxItem*>(menuRow.Get()));
+    // The multi-column list box under its five names.
+    for (const wchar_t* name :
+         {L"Framework.listbox2ColumnSortable", L"Framework.ListBox2ColumnSortableEditable",
+          L"Framework.ControlEditorDialog.ChildViewPanel.ChildViewMultiColumnListBox",
+          L"Framework.AppChildrenPanel.MultiColumnListBox2ndColumnTextBoxEditable",
+          L"Framework.AppChildrenPanel.MultiColumnListBox2ndColumnComboBoxEditable"})
+    {
+        const NV::ControlRCPtr table = factory->CreateControl(CreationTesting::Describe(name, L"table"), NV::ControlRCPtr());
+        EXPECT_NE(nullptr, dynamic_cast<NV::LMultiColumnListBox*>(table.Get())) << WString(name).ToCharString().GetBuffer();
+    }
     // The tree view and its row.
     const NV::ControlRCPtr tree =
         factory->CreateControl(CreationTesting::Describe(L"Framework.TreeView", L"tree"), NV::ControlRCPtr());

@@ -1,0 +1,635 @@
+#include "Controls/LMultiColumnListBox.h"
+
+#include "ControlBase/EventParams.h"
+#include "Notification/LNotification.h"
+#include "Notification/NotificationNames.h"
+#include "ObjectBase/Exception.h"
+#include "ObjectBase/LHolder.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "Utilities/Storage/RCPtrArray.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace NV
+{
+namespace
+{
+// The line numbers that the error texts of a sort name: part of each text as callers and logs
+// know it, not lines of this file.
+constexpr int kUnsubscribeLine = 879;
+constexpr int kResubscribeLine = 922;
+constexpr std::uint32_t kHoverCondition = LControl::kHot;
+
+NotificationDistributorRCPtr AsSender(LControl* control)
+{
+    return NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(control));
+}
+
+void RaiseSortFailure(NVRESULT code, int line)
+{
+    ThrowFailedResult(ErrorText(kFailedResult, FormatResult(code), "NV::LMultiColumnListBox::PerformSort",
+                                LMultiColumnListBox::kSource, line));
+}
+
+// A docked vertical position: the column or header stays put while the panel scrolls vertically.
+void DockVertically(LControl& control)
+{
+    PositionPlacement position;
+    PlacementReference size;
+    if (control.GetPlacement(1, position, size) < 0)
+        return;
+    position.docked = true;
+    control.SetPlacement(1, position, size);
+}
+} // namespace
+
+LControl::String LMultiColumnListBox::SIndexToString(const int& index)
+{
+    return String::Format(L"%d", index);
+}
+
+LControl::String LMultiColumnListBox::SIndexToString(const Pair<int, int>& cell)
+{
+    return SIndexToString(cell.first);
+}
+
+LMultiColumnListBox::LMultiColumnListBox(const ControlRCPtr& parent, const String& name)
+    : LPanel(parent, name)
+{
+}
+
+LMultiColumnListBox::~LMultiColumnListBox() = default;
+
+NVRESULT LMultiColumnListBox::OnNotification(const NotificationDistributorRCPtr& sender,
+                                             const ConstNotificationRCPtr& notification)
+{
+    return DispatchToOwnHandlers<LPanel>(mTableHandlers, sender, notification);
+}
+
+NVRESULT LMultiColumnListBox::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                                     const wchar_t* id)
+{
+    EraseOwnHandlers(mTableHandlers, distributor, id);
+    return LPanel::OnDistributorGoingAway(distributor, id);
+}
+
+NVRESULT LMultiColumnListBox::Initialize()
+{
+    const NVRESULT result = LPanel::Initialize();
+    mTableHandlers = MakeRC<TableHandlers>(this);
+    for (int n = 1;; ++n)
+    {
+        const ControlRCPtr child = FindChildByName(String::Format(kColumnFormat, n));
+        const RCPtr<LListBox> column(dynamic_cast<LListBox*>(child.Get()));
+        if (!column)
+            break;
+        mColumns.push_back(column);
+        const NotificationDistributorRCPtr sender = AsSender(column.Get());
+        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnHoverChange, sender,
+                                                NID_ITEM_HOVER_CONDITION_CHANGE);
+        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::SyncColumnSelection, sender,
+                                                NID_SELECTION_CHANGE);
+        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemActivated, sender,
+                                                NID_ITEM_ACTIVATED);
+        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemDoubleClicked, sender,
+                                                NID_ITEM_DOUBLE_CLICKED);
+        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemRightClick, sender,
+                                                NID_ITEM_RIGHT_CLICK);
+        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemEdited, sender,
+                                                NID_ITEM_EDITED);
+        if (n == 1)
+        {
+            mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnFirstColumnScrollOffsetChange,
+                                                    sender, NID_SCROLL_OFFSET_CHANGE);
+            mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnFirstColumnExtentChange, sender,
+                                                    NID_CLIENT_EXTENT_CHANGE);
+        }
+        DockVertically(*column);
+    }
+    for (int n = 1;; ++n)
+    {
+        const ControlRCPtr child = FindChildByName(String::Format(kHeaderFormat, n));
+        const RCPtr<LButton> header(dynamic_cast<LButton*>(child.Get()));
+        if (!header)
+            break;
+        mHeaders.push_back(header);
+        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnHeaderClick, AsSender(header.Get()),
+                                                NID_LEFT_CLICK);
+        DockVertically(*header);
+    }
+    mSortAscending.assign(mColumns.size(), true);
+    // The table sets its extent itself and scrolls vertically in whole rows.
+    SetScrollParameters(0, 0, 0);
+    mVerticalUnitMode = 1;
+    return result;
+}
+
+NVRESULT LMultiColumnListBox::OnCreated()
+{
+    const NVRESULT result = LPanel::OnCreated();
+    const ControlRCPtr hold(this);
+    bool anyEditable = false;
+    for (std::size_t c = mColumns.size(); c-- > 1;)
+    {
+        const bool editable = mColumns[c]->HasEditableRows();
+        mColumns[c]->SetNotFocusable(!editable);
+        anyEditable = anyEditable || editable;
+    }
+    if (anyEditable && !mColumns.empty())
+        mColumns.front()->SetNotFocusable(false);
+
+    if (!mColumns.empty())
+    {
+        mVerticalUnitSize = mColumns.front()->GetRowHeight();
+        UpdateScrollBars();
+    }
+
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+    {
+        LListBox& column = *mColumns[c];
+        const RCPtr<LControlDescriptor>& descriptor = column.GetDescriptor();
+        const RCPtr<LLayoutDescriptor> layout =
+            descriptor ? descriptor->GetLayout() : RCPtr<LLayoutDescriptor>();
+        if (!layout)
+            continue;
+        SizeLimit minimum;
+        SizeLimit maximum;
+        // Limits the skin leaves open: no widest width, at least one row, no greatest height.
+        if (layout->xMaxSize.absOffset == 0.0 && column.GetSizeLimits(0, minimum, maximum) >= 0)
+        {
+            maximum = SizeLimit();
+            column.SetSizeLimits(0, minimum, maximum);
+        }
+        if ((layout->yMinSize.absOffset == 0.0 || layout->yMaxSize.absOffset == 0.0) &&
+            column.GetSizeLimits(1, minimum, maximum) >= 0)
+        {
+            if (layout->yMinSize.absOffset == 0.0)
+            {
+                minimum = SizeLimit();
+                minimum.absOffset = column.GetRowHeight();
+            }
+            if (layout->yMaxSize.absOffset == 0.0)
+                maximum = SizeLimit();
+            column.SetSizeLimits(1, minimum, maximum);
+        }
+    }
+    UpdateClientExtentInternal();
+    return result;
+}
+
+// --- Extent, viewport and scrolling ---------------------------------------------------------------
+
+NVRESULT LMultiColumnListBox::UpdateClientExtentInternal()
+{
+    if (mColumns.empty())
+        return 1;
+    const RectT<double> last = mColumns.back()->GetRect();
+    return SetClientExtent(last.x + last.width, mColumns.front()->GetClientExtent().height);
+}
+
+RectT<double> LMultiColumnListBox::GetContentSize()
+{
+    if (mColumns.empty())
+        return {};
+    const RectT<double> first = mColumns.front()->GetRect();
+    return {first.x, first.y, GetLookRect(-1).width - GetContentOrigin().x,
+            mColumns.front()->GetLookRect(-1).height};
+}
+
+void LMultiColumnListBox::AddChildToDirtyRegion(const ControlRCPtr& child)
+{
+    if (child && child->GetName() == String::Format(kColumnFormat, static_cast<int>(mColumns.size())))
+        UpdateClientExtentInternal();
+}
+
+void LMultiColumnListBox::SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin,
+                                                  const PointT<double>& newOrigin)
+{
+    if (mColumns.empty() || !mTableHandlers)
+    {
+        LPanel::SyncCachedSurfaceOrigin(oldOrigin, newOrigin);
+        return;
+    }
+    const ControlRCPtr hold(this);
+    // The first column's own report of the offset it takes must not come back here.
+    CAutoNotificationDisabler<LMultiColumnListBox> silenced(mTableHandlers, AsSender(mColumns.front().Get()),
+                                                            NID_SCROLL_OFFSET_CHANGE);
+    for (const RCPtr<LListBox>& column : mColumns)
+        column->SetScrollOffset({column->GetContentOrigin().x, newOrigin.y});
+    LPanel::SyncCachedSurfaceOrigin(oldOrigin, newOrigin);
+}
+
+NVRESULT LMultiColumnListBox::OnFirstColumnScrollOffsetChange(const NotificationDistributorRCPtr&,
+                                                              const ConstNotificationRCPtr&)
+{
+    if (!mColumns.empty())
+        SetScrollOffset(mColumns.front()->GetContentOrigin());
+    return 1;
+}
+
+NVRESULT LMultiColumnListBox::OnFirstColumnExtentChange(const NotificationDistributorRCPtr&,
+                                                        const ConstNotificationRCPtr&)
+{
+    if (mColumns.empty())
+        return 1;
+    mVerticalUnitSize = mColumns.front()->GetRowHeight();
+    UpdateScrollBars();
+    UpdateClientExtentInternal();
+    return 1;
+}
+
+// --- Rows and cells -------------------------------------------------------------------------------
+
+const RCPtr<LListBox>& LMultiColumnListBox::GetColumnListBox(std::uint32_t column) const
+{
+    static const RCPtr<LListBox> kNoColumn;
+    return column < mColumns.size() ? mColumns[column] : kNoColumn;
+}
+
+RCPtr<LButton> LMultiColumnListBox::GetHeader(std::uint32_t header) const
+{
+    return header < mHeaders.size() ? mHeaders[header] : RCPtr<LButton>();
+}
+
+std::int32_t LMultiColumnListBox::GetItemCount()
+{
+    return mColumns.empty() ? 0 : static_cast<std::int32_t>(mColumns.front()->GetItemCount());
+}
+
+std::int32_t LMultiColumnListBox::GetSelectedIndex()
+{
+    if (mColumns.empty())
+        return -1;
+    const std::int32_t end = mColumns.front()->GetEndIndex();
+    return end >= 0 && end < GetItemCount() ? end : -1;
+}
+
+const std::vector<std::uint32_t>& LMultiColumnListBox::GetSelectedRows()
+{
+    static const std::vector<std::uint32_t> kNone;
+    return mColumns.empty() ? kNone : mColumns.front()->GetSelectedIndices();
+}
+
+const LListBox::ItemData& LMultiColumnListBox::GetCellData(std::uint32_t column, std::uint32_t row)
+{
+    static const LListBox::ItemData kEmpty;
+    if (column >= mColumns.size() || row >= static_cast<std::uint32_t>(GetItemCount()))
+        return kEmpty;
+    return mColumns[column]->GetItemData(row);
+}
+
+LControl::String LMultiColumnListBox::GetCellText(std::uint32_t column, std::uint32_t row)
+{
+    const LListBox::ItemData& data = GetCellData(column, row);
+    return data ? data->ToString() : String();
+}
+
+std::int32_t LMultiColumnListBox::FindRowByText(const String& text, std::uint32_t column, bool caseSensitive)
+{
+    if (column >= mColumns.size())
+        return -1;
+    return mColumns[column]->FindItemByText(text, caseSensitive);
+}
+
+NVRESULT LMultiColumnListBox::InsertRow(std::uint32_t row, const RCPtrArray<LTaggableObject>& cells)
+{
+    if (mColumns.empty() || row > static_cast<std::uint32_t>(GetItemCount()) ||
+        cells.GetCount() != mColumns.size())
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    NVRESULT result = S_OK;
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+    {
+        result =
+            mColumns[c]->InsertItemData(row, LListBox::ItemData(*cells.GetAt(static_cast<std::uint32_t>(c))));
+        if (result < 0)
+            break;
+    }
+    UpdateClientExtentInternal();
+    return result;
+}
+
+NVRESULT LMultiColumnListBox::RemoveRow(std::uint32_t row)
+{
+    if (mColumns.empty() || row >= static_cast<std::uint32_t>(GetItemCount()))
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    NVRESULT result = S_OK;
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+    {
+        result = mColumns[c]->RemoveItem(row);
+        if (result < 0)
+            break;
+    }
+    UpdateClientExtentInternal();
+    return result;
+}
+
+NVRESULT LMultiColumnListBox::SetRowData(std::uint32_t row, const RCPtrArray<LTaggableObject>& cells)
+{
+    if (mColumns.empty() || row >= static_cast<std::uint32_t>(GetItemCount()) ||
+        cells.GetCount() != mColumns.size())
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    NVRESULT result = S_OK;
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+    {
+        result =
+            mColumns[c]->SetItemData(row, LListBox::ItemData(*cells.GetAt(static_cast<std::uint32_t>(c))));
+        if (result < 0)
+            break;
+    }
+    return result;
+}
+
+NVRESULT LMultiColumnListBox::SetRowCount(std::uint32_t count)
+{
+    if (mColumns.empty())
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    NVRESULT result = S_OK;
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+    {
+        result = mColumns[c]->SetItemCount(count);
+        if (result < 0)
+            break;
+    }
+    UpdateClientExtentInternal();
+    return result;
+}
+
+bool LMultiColumnListBox::RemoveAllItems()
+{
+    const ControlRCPtr hold(this);
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+    {
+        if (mColumns[c]->RemoveAllItems() < 0)
+            return false;
+    }
+    return true;
+}
+
+NVRESULT LMultiColumnListBox::SetSelection(std::uint32_t start, std::int32_t end, bool exclusive)
+{
+    if (mColumns.empty())
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    NVRESULT result = S_OK;
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+    {
+        result = mColumns[c]->SetSelectionRange(start, end, exclusive);
+        if (result < 0)
+            break;
+    }
+    return result;
+}
+
+NVRESULT LMultiColumnListBox::SetRowAlternate(std::uint32_t row, bool on)
+{
+    if (mColumns.empty() || row >= static_cast<std::uint32_t>(GetItemCount()))
+        return 0;
+    const ControlRCPtr hold(this);
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+        mColumns[c]->SetItemAlt(row, on);
+    return 1;
+}
+
+NVRESULT LMultiColumnListBox::SetColumnHeaderText(std::uint32_t column, const String& text)
+{
+    if (column >= mHeaders.size())
+        return E_INVALIDARG;
+    mHeaders[column]->SetText(text);
+    return S_OK;
+}
+
+// --- Sorting --------------------------------------------------------------------------------------
+
+NVRESULT LMultiColumnListBox::SortByColumn(std::uint32_t column, bool ascending)
+{
+    if (column >= mColumns.size())
+        return E_INVALIDARG;
+    mSortAscending[column] = ascending;
+    return PerformSort(column);
+}
+
+NVRESULT LMultiColumnListBox::PerformSort(std::uint32_t column)
+{
+    if (column >= mColumns.size())
+        return E_INVALIDARG;
+    const ControlRCPtr hold(this);
+    struct SortRecord
+    {
+        std::int32_t row;
+        String text;
+    };
+    const auto rows = static_cast<std::uint32_t>(GetItemCount());
+    std::vector<SortRecord> records;
+    std::vector<bool> alternate;
+    records.reserve(rows);
+    alternate.reserve(rows);
+    for (std::uint32_t i = 0; i < rows; ++i)
+    {
+        records.push_back({static_cast<std::int32_t>(i), GetCellText(column, i)});
+        alternate.push_back(mColumns.front()->IsItemAlt(i));
+    }
+    const std::vector<std::uint32_t> selected = mColumns[column]->GetSelectedIndices();
+
+    // The columns' selection changes while the rows move are the sort's own.
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+    {
+        const NotificationDistributorRCPtr sender = AsSender(mColumns[c].Get());
+        const NVRESULT unregistered = UnregisterHandler(sender, NID_SELECTION_CHANGE);
+        mTableHandlers->Erase(sender.Get(), InternString(NID_SELECTION_CHANGE));
+        if (unregistered < 0)
+            RaiseSortFailure(unregistered, kUnsubscribeLine);
+    }
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+        mColumns[c]->ClearSelection();
+
+    // The records hold strings: a sort that moves objects, not bytes. Equal texts keep no
+    // particular order.
+    const bool ascending = mSortAscending[column];
+    std::sort(records.begin(), records.end(),
+              [ascending](const SortRecord& a, const SortRecord& b)
+              { return ascending ? a.text.Compare(b.text, false) < 0 : b.text.Compare(a.text, false) < 0; });
+    mSortAscending[column] = !ascending;
+
+    std::vector<LListBox::ItemData> before(rows);
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+    {
+        LListBox& list = *mColumns[c];
+        for (std::uint32_t i = 0; i < rows; ++i)
+            before[i] = list.GetItemData(i);
+        for (std::uint32_t j = rows; j-- > 0;)
+            list.SetItemData(j, before[static_cast<std::size_t>(records[j].row)]);
+    }
+    for (std::uint32_t i = rows; i-- > 0;)
+    {
+        const auto from = static_cast<std::uint32_t>(records[i].row);
+        const bool wasSelected = std::find(selected.begin(), selected.end(), from) != selected.end();
+        for (std::size_t c = mColumns.size(); c-- > 0;)
+        {
+            mColumns[c]->SetItemAlt(i, alternate[from]);
+            if (wasSelected)
+                mColumns[c]->SetSelectionRange(i, -1, false);
+        }
+    }
+
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+    {
+        const NVRESULT registered = mTableHandlers->RegisterForNotification(
+            &LMultiColumnListBox::SyncColumnSelection, AsSender(mColumns[c].Get()), NID_SELECTION_CHANGE);
+        if (registered < 0)
+            RaiseSortFailure(registered, kResubscribeLine);
+    }
+    mLastSortedColumn = static_cast<std::int32_t>(column);
+    return S_OK;
+}
+
+NVRESULT LMultiColumnListBox::OnHeaderClick(const NotificationDistributorRCPtr& sender,
+                                            const ConstNotificationRCPtr&)
+{
+    for (std::size_t h = mHeaders.size(); h-- > 0;)
+    {
+        if (AsSender(mHeaders[h].Get()).Get() == sender.Get())
+        {
+            // A header beyond the last column has nothing to sort.
+            if (h < mColumns.size())
+                PerformSort(static_cast<std::uint32_t>(h));
+            break;
+        }
+    }
+    return 1;
+}
+
+// --- Keeping the columns in step ------------------------------------------------------------------
+
+std::int32_t LMultiColumnListBox::ColumnOf(const NotificationDistributorRCPtr& sender, bool fromLast) const
+{
+    const auto count = static_cast<std::int32_t>(mColumns.size());
+    for (std::int32_t k = 0; k < count; ++k)
+    {
+        const std::int32_t c = fromLast ? count - 1 - k : k;
+        if (AsSender(mColumns[static_cast<std::size_t>(c)].Get()).Get() == sender.Get())
+            return c;
+    }
+    return -1;
+}
+
+NVRESULT LMultiColumnListBox::SyncColumnSelection(const NotificationDistributorRCPtr& sender,
+                                                  const ConstNotificationRCPtr&)
+{
+    const RCPtr<LListBox> source(dynamic_cast<LListBox*>(sender.Get()));
+    if (!source)
+        return 1;
+    const ControlRCPtr hold(this);
+    const std::int32_t s = ColumnOf(sender, true);
+    if (s >= 0)
+    {
+        for (std::uint32_t r = source->GetItemCount(); r-- > 0;)
+        {
+            const bool selected = source->IsItemSelected(r);
+            for (std::size_t c = mColumns.size(); c-- > 0;)
+            {
+                if (static_cast<std::int32_t>(c) == s || mColumns[c]->IsItemSelected(r) == selected)
+                    continue;
+                CAutoNotificationDisabler<LMultiColumnListBox> silenced(
+                    mTableHandlers, AsSender(mColumns[c].Get()), NID_SELECTION_CHANGE);
+                if (selected)
+                    mColumns[c]->SetSelectionRange(r, -1, true);
+                else
+                    mColumns[c]->UnselectItem(r);
+            }
+        }
+    }
+    PostNotificationNamed(NID_SELECTION_CHANGE);
+    return 1;
+}
+
+NVRESULT LMultiColumnListBox::OnColumnHoverChange(const NotificationDistributorRCPtr& sender,
+                                                  const ConstNotificationRCPtr& notification)
+{
+    const std::int32_t s = ColumnOf(sender, true);
+    const auto* param =
+        notification ? dynamic_cast<const LItemConditionsParam*>(notification->GetPayload().Get()) : nullptr;
+    if (s < 0 || !param || param->itemIndex < 0)
+        return 1;
+    const ControlRCPtr hold(this);
+    const bool was = (param->oldConditions & kHoverCondition) != 0;
+    const bool is = (param->newConditions & kHoverCondition) != 0;
+    const auto row = static_cast<std::uint32_t>(param->itemIndex);
+    if (is && !was)
+    {
+        // Only the pointer itself spreads the highlight: rows marked hot from here report with
+        // the flag clear.
+        if (!param->mouseOver)
+            return 1;
+        for (std::size_t c = mColumns.size(); c-- > 0;)
+        {
+            if (static_cast<std::int32_t>(c) != s)
+                mColumns[c]->SetItemHot(row, true);
+        }
+        mHoveredRow = param->itemIndex;
+    }
+    else if (was && !is)
+    {
+        for (std::size_t c = mColumns.size(); c-- > 0;)
+        {
+            if (static_cast<std::int32_t>(c) != s)
+                mColumns[c]->SetItemHot(row, false);
+        }
+        mHoveredRow = -1;
+    }
+    else if (param->lookIndex >= 0)
+    {
+        for (std::size_t c = mColumns.size(); c-- > 0;)
+        {
+            if (static_cast<std::int32_t>(c) != s)
+                mColumns[c]->SetItemLook(row, static_cast<std::uint32_t>(param->lookIndex));
+        }
+    }
+    return 1;
+}
+
+void LMultiColumnListBox::ResendItemNotification(const NotificationDistributorRCPtr& sender,
+                                                 const ConstNotificationRCPtr& notification)
+{
+    const ControlRCPtr hold(this);
+    const RCPtr<LCellParam> cell = MakeRC<LCellParam>(-1, -1);
+    if (const auto* holder = dynamic_cast<const LHolder<int>*>(notification->GetPayload().Get()))
+        cell->second = holder->Get();
+    cell->first = ColumnOf(sender, false);
+    PostNotificationNamed(notification->GetID(), RCPtr<LRefCountedObject>(cell));
+}
+
+NVRESULT LMultiColumnListBox::OnColumnItemActivated(const NotificationDistributorRCPtr& sender,
+                                                    const ConstNotificationRCPtr& notification)
+{
+    ResendItemNotification(sender, notification);
+    return 1;
+}
+
+NVRESULT LMultiColumnListBox::OnColumnItemDoubleClicked(const NotificationDistributorRCPtr& sender,
+                                                        const ConstNotificationRCPtr& notification)
+{
+    ResendItemNotification(sender, notification);
+    return 1;
+}
+
+NVRESULT LMultiColumnListBox::OnColumnItemRightClick(const NotificationDistributorRCPtr& sender,
+                                                     const ConstNotificationRCPtr& notification)
+{
+    ResendItemNotification(sender, notification);
+    return 1;
+}
+
+NVRESULT LMultiColumnListBox::OnColumnItemEdited(const NotificationDistributorRCPtr& sender,
+                                                 const ConstNotificationRCPtr& notification)
+{
+    ResendItemNotification(sender, notification);
+    return 1;
+}
+} // namespace NV

@@ -1,0 +1,402 @@
+// The multi-column list box built from a skin text through the harness: three columns with their
+// headers, kept in step as one table (selection, hover, vertical scroll), sorted by a header, its
+// row operations, the item notifications it passes on with their cell, and a table without
+// columns.
+#include "Controls/LMultiColumnListBox.h"
+
+#include "Controls/LButton.h"
+#include "Controls/LListBox.h"
+#include "Controls/LListBoxItem.h"
+#include "Notification/LNotification.h"
+#include "Notification/LNotificationReceiver.h"
+#include "Notification/NotificationNames.h"
+#include "ObjectBase/LWrapperStringable.h"
+#include "Utilities/Storage/RCPtrArray.h"
+#include "tests/support/LSkinHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace MultiColumnTesting
+{
+using ControlTesting::LSkinHarness;
+using NV::LButton;
+using NV::LListBox;
+using NV::LMultiColumnListBox;
+using NV::RCPtr;
+namespace Json = ControlTesting::Json;
+using String = NV::StringT<wchar_t, char>;
+using Point = NV::PointT<std::int32_t>;
+
+constexpr std::int32_t kTableLeft = NV::LMouseButtonParam::kLeft;
+constexpr std::int32_t kTableRight = NV::LMouseButtonParam::kRight;
+constexpr std::uint32_t kTableVkDown = 0x28;
+
+// What the table posts: the name and the cell {column, row} ({-2, -2} without one).
+class LTableEvents : public NV::LNotificationReceiver
+{
+public:
+    struct Event
+    {
+        std::wstring name;
+        int column = -2;
+        int row = -2;
+        bool operator==(const Event&) const = default;
+    };
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr& notification) override
+    {
+        Event event{notification->GetID()};
+        if (const auto* cell =
+                dynamic_cast<const LMultiColumnListBox::LCellParam*>(notification->GetPayload().Get()))
+        {
+            event.column = cell->first;
+            event.row = cell->second;
+            EXPECT_EQ(std::wstring(cell->ToString().GetBuffer()), std::to_wstring(cell->first))
+                << "its column";
+        }
+        events.push_back(event);
+        return S_OK;
+    }
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
+    {
+        return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
+    }
+    std::vector<Event> Named(const wchar_t* name) const
+    {
+        std::vector<Event> named;
+        for (const Event& event : events)
+        {
+            if (event.name == name)
+                named.push_back(event);
+        }
+        return named;
+    }
+    std::vector<Event> events;
+};
+
+// A table "table" at (10, 10), 300 x 120: headers 1 to 4 (80 x 20) at the top, columns 1 to 3
+// (80 x 100, rows 20 high) below them. The fourth header has no column. The table "bare" has
+// neither.
+std::string TableSkin()
+{
+    std::string children;
+    for (int n = 1; n <= 4; ++n)
+    {
+        children += R"({"name": "buttonColumnHeader)" + std::to_string(n) +
+                    R"(", "class": "Framework.Button", "skin": "Header", "layout": )" +
+                    Json::Layout(80.0 * (n - 1), 0, 80, 20) + "},";
+    }
+    for (int n = 1; n <= 3; ++n)
+    {
+        children += R"({"name": "listboxNoScroll)" + std::to_string(n) +
+                    R"(", "class": "Framework.ListBox", "skin": "Column", "layout": )" +
+                    Json::Layout(80.0 * (n - 1), 20, 80, 100) + "}" + (n < 3 ? "," : "");
+    }
+    const std::string row =
+        R"({"name": "templateItem", "class": "Framework.ListBoxItem", "skin": "Row", "layout": )" +
+        Json::Layout(0, 0, 80, 20) + "}";
+    return R"({"colorizers": [{"name": "C", "type": "solid", "color": "#204000FF"}],
+        "parts": [{"name": "P", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C"}],
+        "looks": [{"name": "L", "clientPart": {"name": "P", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
+                   "offsetBottom": 0}}],
+        "controls": [{"class": "Framework.Button", "skin": "Header", "lookList": ["L", "L"]},
+                     {"class": "Framework.ListBoxItem", "skin": "Row", "lookList": ["L"]},
+                     {"class": "Framework.ListBox", "skin": "Column", "lookList": ["L"], "subControls": [)" +
+           row + R"(]},
+                     {"class": "Framework.listbox2ColumnSortable", "skin": "Table", "lookList": ["L"],
+                      "subControls": [)" +
+           children + R"(]},
+                     {"class": "Framework.listbox2ColumnSortable", "skin": "Bare", "lookList": ["L"]}],
+        "skins": [{"name": "S", "subControls": [
+            {"name": "table", "class": "Framework.listbox2ColumnSortable", "skin": "Table", "layout": )" +
+           Json::Layout(10, 10, 300, 120) + R"(},
+            {"name": "bare", "class": "Framework.listbox2ColumnSortable", "skin": "Bare", "layout": )" +
+           Json::Layout(10, 200, 100, 50) + "}]}]}";
+}
+
+NV::RCPtrArray<NV::LTaggableObject> Cells(std::initializer_list<const wchar_t*> texts)
+{
+    NV::RCPtrArray<NV::LTaggableObject> cells;
+    for (const wchar_t* text : texts)
+        cells.Append(NV::MakeWrapperStringable(String(text)));
+    return cells;
+}
+
+struct TableFixture
+{
+    // Rows "<first>" "<first>2" "<first>3" for each first cell given.
+    explicit TableFixture(std::initializer_list<const wchar_t*> firstCells) : harness(TableSkin(), 400, 300)
+    {
+        harness.Register<LMultiColumnListBox>();
+        harness.Register<LListBox>();
+        harness.Register<NV::LListBoxItem>();
+        harness.Register<LButton>();
+        table = harness.Create<LMultiColumnListBox>(L"table");
+        EXPECT_TRUE(table);
+        for (const wchar_t* first : firstCells)
+        {
+            const std::wstring text(first);
+            EXPECT_GE(table->InsertRow(static_cast<std::uint32_t>(table->GetItemCount()),
+                                       Cells({first, (text + L"2").c_str(), (text + L"3").c_str()})),
+                      0);
+        }
+        for (const wchar_t* id : {NV::NID_SELECTION_CHANGE, NV::NID_ITEM_ACTIVATED,
+                                  NV::NID_ITEM_DOUBLE_CLICKED, NV::NID_ITEM_RIGHT_CLICK, NV::NID_ITEM_EDITED})
+            table->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id);
+    }
+    std::vector<std::wstring> Column(std::uint32_t column) const
+    {
+        std::vector<std::wstring> texts;
+        for (std::int32_t row = 0; row < table->GetItemCount(); ++row)
+            texts.emplace_back(table->GetCellText(column, static_cast<std::uint32_t>(row)).GetBuffer());
+        return texts;
+    }
+    std::vector<std::uint32_t> Selected(std::uint32_t column) const
+    {
+        return table->GetColumnListBox(column)->GetSelectedIndices();
+    }
+    // A point in the middle of the row in view position row of the column, in window coordinates.
+    Point At(std::uint32_t column, std::uint32_t row) const
+    {
+        const NV::PointT<double> origin =
+            table->GetColumnListBox(column)->GetItemControl(row)->GetOriginInRoot();
+        return {static_cast<std::int32_t>(origin.x) + 40, static_cast<std::int32_t>(origin.y) + 10};
+    }
+    void ClickHeader(std::uint32_t header)
+    {
+        harness.Advance(1000);
+        const NV::PointT<double> origin = table->GetHeader(header)->GetOriginInRoot();
+        harness.window->Click(kTableLeft, Point{static_cast<std::int32_t>(origin.x) + 10,
+                                                static_cast<std::int32_t>(origin.y) + 10});
+    }
+
+    LSkinHarness harness;
+    const RCPtr<LTableEvents> events = NV::MakeRC<LTableEvents>();
+    RCPtr<LMultiColumnListBox> table;
+};
+
+TEST(LMultiColumnListBoxTest, BindsTheNumberedColumnsAndHeaders)
+{
+    TableFixture f({L"a"});
+    EXPECT_EQ(f.table->GetColumnCount(), 3u);
+    EXPECT_EQ(f.table->GetHeaderCount(), 4u);
+    EXPECT_FALSE(f.table->GetColumnListBox(3)) << "none past the columns";
+    for (std::uint32_t c = 0; c < 3; ++c)
+    {
+        EXPECT_TRUE(f.table->IsSortAscending(c));
+        EXPECT_EQ(f.table->GetColumnListBox(c)->GetName(),
+                  String::Format(L"listboxNoScroll%d", static_cast<int>(c + 1)));
+    }
+    EXPECT_EQ(f.table->GetClientExtent().width, 240.0) << "to the last column's right edge";
+    EXPECT_EQ(f.table->GetClientExtent().height, 20.0) << "the first column's rows";
+}
+
+TEST(LMultiColumnListBoxTest, ASelectionInOneColumnIsEveryColumnsWithOneNotification)
+{
+    TableFixture f({L"a", L"b", L"c", L"d", L"e"});
+    // By the program in column 2, then by a click in column 3.
+    f.table->GetColumnListBox(1)->SetSelectionRange(3, -1, true);
+    for (std::uint32_t c = 0; c < 3; ++c)
+        EXPECT_EQ(f.Selected(c), (std::vector<std::uint32_t>{3})) << "column " << c;
+    EXPECT_EQ(f.events->Named(NV::NID_SELECTION_CHANGE).size(), 1u);
+    EXPECT_EQ(f.table->GetSelectedIndex(), 3);
+    EXPECT_EQ(f.table->GetSelectedRows(), (std::vector<std::uint32_t>{3}));
+
+    f.events->events.clear();
+    f.harness.window->Click(kTableLeft, f.At(2, 1));
+    for (std::uint32_t c = 0; c < 3; ++c)
+        EXPECT_EQ(f.Selected(c), (std::vector<std::uint32_t>{1})) << "column " << c;
+    EXPECT_EQ(f.events->Named(NV::NID_SELECTION_CHANGE).size(), 1u);
+}
+
+TEST(LMultiColumnListBoxTest, AHeaderClickSortsByItsColumnIgnoringCaseAndTheNextTheOtherWay)
+{
+    TableFixture f({L"b", L"A", L"c"});
+    f.ClickHeader(0);
+    EXPECT_EQ(f.Column(0), (std::vector<std::wstring>{L"A", L"b", L"c"}));
+    EXPECT_EQ(f.Column(2), (std::vector<std::wstring>{L"A3", L"b3", L"c3"}))
+        << "the rows' other cells follow";
+    EXPECT_FALSE(f.table->IsSortAscending(0));
+    EXPECT_EQ(f.table->GetLastSortedColumn(), 0);
+    f.ClickHeader(0);
+    EXPECT_EQ(f.Column(0), (std::vector<std::wstring>{L"c", L"b", L"A"}));
+    EXPECT_EQ(f.Column(1), (std::vector<std::wstring>{L"c2", L"b2", L"A2"}));
+    // By the program, in the direction given.
+    EXPECT_EQ(f.table->SortByColumn(1, true), S_OK);
+    EXPECT_EQ(f.Column(1), (std::vector<std::wstring>{L"A2", L"b2", L"c2"}));
+    EXPECT_EQ(f.table->GetLastSortedColumn(), 1);
+    EXPECT_TRUE(f.events->Named(NV::NID_SELECTION_CHANGE).empty()) << "a sort posts nothing";
+}
+
+TEST(LMultiColumnListBoxTest, TheSelectionAndTheAlternateMarkFollowTheirRowThroughASort)
+{
+    TableFixture f({L"b", L"A", L"c"});
+    f.table->SetSelection(0, -1, true);
+    EXPECT_EQ(f.table->SetRowAlternate(2, true), 1);
+    f.events->events.clear();
+    f.table->PerformSort(0);
+    // b went to row 1, c stayed in row 2.
+    for (std::uint32_t c = 0; c < 3; ++c)
+    {
+        SCOPED_TRACE(testing::Message() << "column " << c);
+        EXPECT_EQ(f.Selected(c), (std::vector<std::uint32_t>{1}));
+        EXPECT_FALSE(f.table->GetColumnListBox(c)->IsItemAlt(0));
+        EXPECT_FALSE(f.table->GetColumnListBox(c)->IsItemAlt(1));
+        EXPECT_TRUE(f.table->GetColumnListBox(c)->IsItemAlt(2));
+    }
+    EXPECT_TRUE(f.events->events.empty());
+    // The selection is heard again afterwards.
+    f.table->GetColumnListBox(2)->SetSelectionRange(0, -1, true);
+    EXPECT_EQ(f.Selected(0), (std::vector<std::uint32_t>{0}));
+    EXPECT_EQ(f.events->Named(NV::NID_SELECTION_CHANGE).size(), 1u);
+    EXPECT_EQ(f.table->SetRowAlternate(3, true), 0) << "no such row";
+}
+
+TEST(LMultiColumnListBoxTest, SortingAnEmptyTableOnlyFlipsTheDirection)
+{
+    TableFixture f({});
+    EXPECT_EQ(f.table->PerformSort(2), S_OK);
+    EXPECT_FALSE(f.table->IsSortAscending(2));
+    EXPECT_EQ(f.table->GetLastSortedColumn(), 2);
+    EXPECT_EQ(f.table->GetItemCount(), 0);
+}
+
+TEST(LMultiColumnListBoxTest, SortsAndHeadersOutsideTheColumnsChangeNothing)
+{
+    TableFixture f({L"b", L"A"});
+    EXPECT_EQ(f.table->SortByColumn(3, true), E_INVALIDARG);
+    EXPECT_EQ(f.table->PerformSort(3), E_INVALIDARG);
+    f.ClickHeader(3);
+    EXPECT_EQ(f.Column(0), (std::vector<std::wstring>{L"b", L"A"}));
+    EXPECT_EQ(f.table->GetLastSortedColumn(), -1);
+    EXPECT_EQ(f.table->SetColumnHeaderText(3, String(L"Size")), S_OK);
+    EXPECT_EQ(f.table->GetHeader(3)->GetText(), String(L"Size"));
+    EXPECT_EQ(f.table->SetColumnHeaderText(4, String(L"None")), E_INVALIDARG);
+}
+
+TEST(LMultiColumnListBoxTest, RowOperationsKeepEveryColumnInStep)
+{
+    TableFixture f({L"a"});
+    EXPECT_EQ(f.table->InsertRow(0, Cells({L"x", L"y"})), E_INVALIDARG) << "one cell short";
+    EXPECT_EQ(f.table->InsertRow(2, Cells({L"x", L"y", L"z"})), E_INVALIDARG) << "past the end";
+    EXPECT_EQ(f.table->GetItemCount(), 1);
+    EXPECT_EQ(f.table->InsertRow(1, Cells({L"x", L"y", L"z"})), 1) << "at the row count: appended";
+    EXPECT_EQ(f.Column(2), (std::vector<std::wstring>{L"a3", L"z"}));
+    EXPECT_EQ(f.table->GetClientExtent().height, 40.0);
+
+    EXPECT_EQ(f.table->SetRowData(0, Cells({L"p", L"q", L"r"})), S_OK);
+    EXPECT_EQ(f.Column(1), (std::vector<std::wstring>{L"q", L"y"}));
+    EXPECT_EQ(f.table->SetRowData(2, Cells({L"p", L"q", L"r"})), E_INVALIDARG);
+    EXPECT_EQ(f.table->GetCellText(3, 0), String());
+    EXPECT_EQ(f.table->GetCellText(0, 2), String());
+    EXPECT_FALSE(f.table->GetCellData(0, 2));
+
+    EXPECT_EQ(f.table->RemoveRow(2), E_INVALIDARG);
+    EXPECT_EQ(f.table->RemoveRow(0), 1);
+    EXPECT_EQ(f.table->RemoveRow(0), 0) << "the new row count";
+    for (std::uint32_t c = 0; c < 3; ++c)
+        EXPECT_EQ(f.table->GetColumnListBox(c)->GetItemCount(), 0u);
+    EXPECT_EQ(f.table->GetClientExtent().height, 0.0);
+
+    EXPECT_EQ(f.table->SetRowCount(4), 4);
+    for (std::uint32_t c = 0; c < 3; ++c)
+        EXPECT_EQ(f.table->GetColumnListBox(c)->GetItemCount(), 4u);
+    EXPECT_TRUE(f.table->RemoveAllItems());
+    EXPECT_EQ(f.table->GetItemCount(), 0);
+}
+
+TEST(LMultiColumnListBoxTest, FindRowByTextWithAndWithoutCase)
+{
+    TableFixture f({L"abc", L"x", L"abc"});
+    const struct
+    {
+        const wchar_t* text;
+        std::uint32_t column;
+        bool caseSensitive;
+        std::int32_t row;
+    } cases[] = {{L"ABC", 0, false, 2},
+                 {L"ABC", 0, true, -1},
+                 {L"abc", 0, true, 2},
+                 {L"X2", 1, false, 1},
+                 {L"abc", 3, false, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(f.table->FindRowByText(String(c.text), c.column, c.caseSensitive), c.row)
+            << "text " << String(c.text).ToCharString().GetBuffer() << " in column " << c.column;
+}
+
+TEST(LMultiColumnListBoxTest, ItemNotificationsArePassedOnWithTheirCell)
+{
+    TableFixture f({L"a", L"b", L"c", L"d", L"e"});
+    f.harness.window->Click(kTableRight, f.At(1, 4));
+    EXPECT_EQ(f.events->Named(NV::NID_ITEM_RIGHT_CLICK),
+              (std::vector<LTableEvents::Event>{{NV::NID_ITEM_RIGHT_CLICK, 1, 4}}));
+    f.harness.Advance(1000);
+    f.harness.window->DoubleClick(kTableLeft, f.At(1, 4));
+    EXPECT_EQ(f.events->Named(NV::NID_ITEM_DOUBLE_CLICKED),
+              (std::vector<LTableEvents::Event>{{NV::NID_ITEM_DOUBLE_CLICKED, 1, -1}}));
+}
+
+TEST(LMultiColumnListBoxTest, HoverLightsTheWholeRowAndLeavingPutsItOut)
+{
+    TableFixture f({L"a", L"b", L"c"});
+    f.harness.window->MoveTo(f.At(1, 2));
+    EXPECT_EQ(f.table->GetHoveredRow(), 2);
+    // The rows of the other columns are lit as the pointer's own is.
+    for (std::uint32_t c : {0u, 2u})
+    {
+        EXPECT_TRUE(f.table->GetColumnListBox(c)->GetItemControl(2)->IsHot()) << "column " << c;
+        EXPECT_FALSE(f.table->GetColumnListBox(c)->GetItemControl(1)->IsHot()) << "column " << c;
+    }
+    f.harness.window->MoveTo(Point{390, 290});
+    EXPECT_EQ(f.table->GetHoveredRow(), -1);
+    for (std::uint32_t c = 0; c < 3; ++c)
+        EXPECT_FALSE(f.table->GetColumnListBox(c)->GetItemControl(2)->IsHot()) << "column " << c;
+}
+
+TEST(LMultiColumnListBoxTest, AKeyboardScrollOfOneColumnScrollsThemAll)
+{
+    TableFixture f({L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h", L"i", L"j"});
+    f.harness.window->Click(kTableLeft, f.At(0, 0));
+    // Down moves the current row, and the column scrolls to keep it in view.
+    for (int i = 0; i < 8; ++i)
+        f.harness.window->KeyDown(kTableVkDown);
+    const double top = f.table->GetColumnListBox(0)->GetContentOrigin().y;
+    EXPECT_GT(top, 0.0);
+    for (std::uint32_t c = 0; c < 3; ++c)
+    {
+        EXPECT_EQ(f.table->GetColumnListBox(c)->GetContentOrigin().y, top) << "column " << c;
+        EXPECT_EQ(f.table->GetColumnListBox(c)->GetTopIndex(), f.table->GetColumnListBox(0)->GetTopIndex())
+            << "column " << c;
+    }
+    EXPECT_EQ(f.table->GetContentOrigin().y, top);
+}
+
+TEST(LMultiColumnListBoxTest, ATableWithoutColumnsAnswersAsAnEmptyOne)
+{
+    TableFixture f({});
+    const RCPtr<LMultiColumnListBox> bare = f.harness.Create<LMultiColumnListBox>(L"bare");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->GetColumnCount(), 0u);
+    EXPECT_EQ(bare->GetItemCount(), 0);
+    EXPECT_EQ(bare->GetSelectedIndex(), -1);
+    EXPECT_TRUE(bare->GetSelectedRows().empty());
+    EXPECT_EQ(bare->InsertRow(0, Cells({})), E_INVALIDARG);
+    EXPECT_EQ(bare->RemoveRow(0), E_INVALIDARG);
+    EXPECT_EQ(bare->SetRowData(0, Cells({})), E_INVALIDARG);
+    EXPECT_EQ(bare->SetRowCount(1), E_INVALIDARG);
+    EXPECT_EQ(bare->SetSelection(0, -1, true), E_INVALIDARG);
+    EXPECT_EQ(bare->PerformSort(0), E_INVALIDARG);
+    EXPECT_EQ(bare->SetRowAlternate(0, true), 0);
+    EXPECT_EQ(bare->FindRowByText(String(L"a"), 0, false), -1);
+    EXPECT_TRUE(bare->RemoveAllItems());
+    const NV::RectT<double> content = bare->GetContentSize();
+    EXPECT_EQ(content.width, 0.0);
+    EXPECT_EQ(content.height, 0.0);
+}
+} // namespace MultiColumnTesting
