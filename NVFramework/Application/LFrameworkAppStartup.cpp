@@ -16,8 +16,11 @@
 #include "Controls/LComboSlider.h"
 #include "Controls/LComboView.h"
 #include "Controls/LDialog.h"
+#include "Controls/LDropper.h"
+#include "Controls/LGraph.h"
 #include "Controls/LKnob.h"
 #include "Controls/LLabel.h"
+#include "Controls/LLevelMeter.h"
 #include "Controls/LListBox.h"
 #include "Controls/LListBoxItem.h"
 #include "Controls/LMainMenu.h"
@@ -97,19 +100,19 @@ constexpr CreateFunction kPopupMenu = &CreateControl<LPopupMenu>;
 constexpr CreateFunction kMenuListBoxItem = &CreateControl<LMenuListBoxItem>;
 constexpr CreateFunction kComboMenu = &Unavailable<"NV::LComboMenu">;
 constexpr CreateFunction kMainMenu = &CreateControl<LMainMenu>;
-constexpr CreateFunction kFileDropper = &Unavailable<"NV::LFileDropper">;
+constexpr CreateFunction kFileDropper = &CreateControl<LFileDropper>;
 constexpr CreateFunction kStatusBar = &CreateControl<LStatusBar>;
 constexpr CreateFunction kSplitterH = &CreateControl<LSplitterH>;
 constexpr CreateFunction kSplitterV = &CreateControl<LSplitterV>;
-constexpr CreateFunction kLevelMeter = &Unavailable<"NV::LLevelMeter">;
+constexpr CreateFunction kLevelMeter = &CreateControl<LLevelMeter>;
 constexpr CreateFunction kProgressBar = &CreateControl<LProgressBar>;
 constexpr CreateFunction kTreeView = &CreateControl<LTreeView>;
 constexpr CreateFunction kTreeViewItem = &CreateControl<LTreeViewItem>;
-constexpr CreateFunction kDropper = &Unavailable<"NV::LDropper">;
+constexpr CreateFunction kDropper = &CreateControl<LDropper>;
 constexpr CreateFunction kScrollView = &CreateControl<LScrollView>;
 constexpr CreateFunction kDialog = &CreateControl<LDialog>;
 constexpr CreateFunction kRadioButtonPanel = &CreateControl<LRadioButtonPanel>;
-constexpr CreateFunction kGraph = &Unavailable<"NV::LGraph">;
+constexpr CreateFunction kGraph = &CreateControl<LGraph>;
 constexpr CreateFunction kMultiStateButton = &Unavailable<"NV::LMultiStateButton">;
 constexpr CreateFunction kAppEditDlg = &Unavailable<"NV::LAppEditDlg">;
 constexpr CreateFunction kControlEditDlg = &Unavailable<"NV::LControlEditDlg">;
