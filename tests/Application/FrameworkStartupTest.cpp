@@ -222,14 +222,15 @@ TEST_F(FrameworkStartupTest, ARegisteredClassBuildsItsControlAndAMissingOneRaise
 
     try
     {
-        factory->CreateControl(CreationTesting::Describe(L"Framework.LevelMeter", L"meter"), NV::ControlRCPtr());
+        factory->CreateControl(CreationTesting::Describe(L"Framework.Skinning.DialogRenameSkin", L"rename"),
+                               NV::ControlRCPtr());
         ADD_FAILURE() << "a class without its control built one";
     }
     catch (const std::runtime_error& error)
     {
         const std::string text = error.what();
         EXPECT_EQ(0u, text.find("Runtime Error : ")) << text;
-        EXPECT_NE(std::string::npos, text.find("NV::LLevelMeter")) << text;
+        EXPECT_NE(std::string::npos, text.find("NV::LRenameSkinDlg")) << text;
     }
 }
 
