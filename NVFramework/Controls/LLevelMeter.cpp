@@ -36,6 +36,10 @@ NVRESULT LLevelMeter::Initialize()
     mPeakMark = DynamicCast<LPanel>(FindChildByName(String(L"peakLo")));
     mOverlay = DynamicCast<LPanel>(FindChildByName(String(L"activeOverlay")));
     mClipLight = FindChildByName(String(L"clipButton"));
+    // The bar and the peak mark cover the meter: hovering them shows the meter's tool tip.
+    for (LPanel* const panel : {mPeakMark.Get(), mOverlay.Get()})
+        if (panel)
+            panel->SetUsesParentToolTip(true);
     return result;
 }
 
@@ -96,7 +100,8 @@ NVRESULT LLevelMeter::SetLevels(double level, double peak, std::int32_t clip)
         return S_OK;
     const double length = mAxis == 0 ? level * mWidth : (1.0 - level) * mHeight;
     const double n = std::round(length);
-    if (!(n >= 1.0))
+    // No number or an endless length (a level of NaN or infinity) shows no bar.
+    if (!(n >= 1.0) || !std::isfinite(n))
         mOverlay->SetVisible(false);
     else
     {
@@ -115,7 +120,8 @@ NVRESULT LLevelMeter::SetLevels(double level, double peak, std::int32_t clip)
     {
         const double range = mAxis == 0 ? mPeakHigh.x - mPeakLow.x : mPeakHigh.y - mPeakLow.y;
         const double d = std::round(range * peak);
-        if (d == 0.0)
+        // A peak that is no number or endless has no place on the meter: no mark, as at 0.
+        if (d == 0.0 || !std::isfinite(d))
             mPeakMark->SetVisible(false);
         else
         {

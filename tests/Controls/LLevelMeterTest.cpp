@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +28,9 @@ using ControlTesting::LTestRootWindow;
 using NV::ControlRCPtr;
 using NV::LLevelMeter;
 using NV::RCPtr;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 template <class T>
 RCPtr<T> Child(const ControlRCPtr& parent, const wchar_t* name, double x, double y, double w, double h)
@@ -70,17 +76,20 @@ struct Meter
         meter->SetCreated(true);
     }
 
-    // The overlay's length on the meter's axis; 0 when it is hidden.
-    double BarLength() const
+    // The overlay's length on the meter's axis; nothing when it is hidden (by the layout's flag,
+    // as for the peak mark below).
+    std::optional<double> BarLength() const
     {
-        if (!overlay->IsVisible(false))
-            return 0;
+        if (!overlay->GetLayout()->visible)
+            return std::nullopt;
         return meter->GetAxis() == 0 ? overlay->GetRect().width : overlay->GetRect().height;
     }
-    // The peak mark's position offset on the axis; nothing when it is hidden.
+    // The peak mark's position offset on the axis; nothing when it is hidden. The layout's flag
+    // is read, not IsVisible: a mark shown at an offset that is no number has no size and would
+    // pass for hidden.
     std::optional<double> PeakOffset() const
     {
-        if (!peakLow->IsVisible(false))
+        if (!peakLow->GetLayout()->visible)
             return std::nullopt;
         NV::PositionPlacement position;
         NV::PlacementReference size;
@@ -100,7 +109,7 @@ struct Meter
     ControlRCPtr light;
 };
 
-TEST(LLevelMeterTest, CreationHidesTheTemplateChildrenAndTakesNoFocus)
+TEST(LLevelMeterTest, CreationHidesTheTemplateChildrenTakesNoFocusAndLendsTheMetersToolTip)
 {
     Meter m(true);
     EXPECT_EQ(m.meter->GetAxis(), 1);
@@ -110,6 +119,10 @@ TEST(LLevelMeterTest, CreationHidesTheTemplateChildrenAndTakesNoFocus)
     for (const ControlRCPtr& control :
          {ControlRCPtr(m.meter), ControlRCPtr(m.overlay), ControlRCPtr(m.peakLow), m.peakHigh, m.light})
         EXPECT_TRUE(control->IsNotFocusable()) << std::wstring(control->GetName().GetBuffer());
+    // The bar and the peak mark show the meter's tool tip; the light keeps its own.
+    EXPECT_EQ(m.overlay->GetToolTipSource(), ControlRCPtr(m.meter));
+    EXPECT_EQ(m.peakLow->GetToolTipSource(), ControlRCPtr(m.meter));
+    EXPECT_EQ(m.light->GetToolTipSource(), m.light);
 }
 
 TEST(LLevelMeterTest, BarLengthAndPeakOffsetFollowTheLevels)
@@ -119,16 +132,22 @@ TEST(LLevelMeterTest, BarLengthAndPeakOffsetFollowTheLevels)
         bool vertical;
         double level;
         double peak;
-        double bar; // 0: hidden
+        std::optional<double> bar;
         std::optional<double> peakOffset;
     } cases[] = {
         {false, 0.5, 0.0, 100, std::nullopt},
-        {false, 0.002, 0.0, 0, std::nullopt},
+        {false, 0.002, 0.0, std::nullopt, std::nullopt},
         {false, 0.004, 0.0, 1, std::nullopt},
         {false, 1.0, 0.5, 200, 90},
         {true, 0.25, 0.0, 75, std::nullopt},
         {true, 0.25, 0.5, 75, -40},
-        {true, 1.0, 0.0, 0, std::nullopt},
+        {true, 1.0, 0.0, std::nullopt, std::nullopt},
+        // Levels and peaks that are no number or endless show neither bar nor mark.
+        {true, 0.25, kNaN, 75, std::nullopt},
+        {false, 0.5, kInfinity, 100, std::nullopt},
+        {true, 0.25, -kInfinity, 75, std::nullopt},
+        {false, kNaN, 0.5, std::nullopt, 90},
+        {false, kInfinity, 0.0, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases)
     {
@@ -136,7 +155,8 @@ TEST(LLevelMeterTest, BarLengthAndPeakOffsetFollowTheLevels)
         m.meter->SetLevels(c.level, c.peak, 0);
         EXPECT_EQ(m.BarLength(), c.bar) << c.vertical << " " << c.level;
         EXPECT_EQ(m.PeakOffset(), c.peakOffset) << c.vertical << " " << c.peak;
-        EXPECT_EQ(m.meter->GetValue(), c.level);
+        // The value is stored clamped; a NaN level leaves it at 0.
+        EXPECT_EQ(m.meter->GetValue(), std::isnan(c.level) ? 0.0 : std::clamp(c.level, 0.0, 1.0));
     }
     // Back to peak 0 hides the mark again.
     Meter m(true);
@@ -144,6 +164,9 @@ TEST(LLevelMeterTest, BarLengthAndPeakOffsetFollowTheLevels)
     EXPECT_EQ(m.PeakOffset(), -40);
     m.meter->SetLevels(0.5, 0.0, 0);
     EXPECT_EQ(m.PeakOffset(), std::nullopt);
+    m.meter->SetLevels(0.5, 0.5, 0);
+    m.meter->SetLevels(0.5, kNaN, 0);
+    EXPECT_EQ(m.PeakOffset(), std::nullopt) << "a NaN peak hides a shown mark";
 }
 
 TEST(LLevelMeterTest, TheClipLightFollowsNewClipValuesAndLatches)
