@@ -3,8 +3,9 @@
 // its parent; once dropped it leaves the tree (hidden at once, gone at the next idle tick). The
 // drag starts with the first movement; a press released without movement is no drag, and the
 // item stays (the base starts a drag of threshold 0 at the press itself, so an item that ends
-// its drag where it was pressed counts as not moved). The two behave the same and differ only in what they carry: a text for the file
-// dropper, an object for the dropper. Nothing here sets or reads the carried item yet.
+// its drag where it was pressed counts as not moved). The two behave the same and differ only in what they
+// carry: a text for the file dropper, an object for the dropper. Nothing here sets or reads the carried item
+// yet.
 #include "ControlBase/LControl.h"
 
 namespace NV

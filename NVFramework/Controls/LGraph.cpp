@@ -27,7 +27,8 @@ LGraph::LGraph(const ControlRCPtr& parent, const String& name) : LControl(parent
     mLineColor.FromDWORD(0xFF000000);
 }
 
-NVRESULT LGraph::OnNotification(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& notification)
+NVRESULT LGraph::OnNotification(const NotificationDistributorRCPtr& sender,
+                                const ConstNotificationRCPtr& notification)
 {
     return DispatchToOwnHandlers<LControl>(mGraphHandlers, sender, notification);
 }
@@ -50,8 +51,8 @@ NVRESULT LGraph::Initialize()
     const NVRESULT result = LControl::Initialize();
     mGraphHandlers = MakeRC<OwnHandlers>(this);
     if (!mGraphHandlers)
-        ThrowRuntimeError(ErrorText(kNullPointer, "Notification Handler not created.", "NV::LGraph::Initialize",
-                                    kSource, 42));
+        ThrowRuntimeError(ErrorText(kNullPointer, "Notification Handler not created.",
+                                    "NV::LGraph::Initialize", kSource, 42));
     if (const ControlRCPtr point = FindChildByName(String(kPointTemplate)))
     {
         mPointTemplate = point->GetDescriptor();
@@ -91,7 +92,8 @@ NVRESULT LGraph::DrawHookB(const RCPtr<LRenderer>& renderer)
 {
     if (!renderer || !mLinesOn || mLinePoints.size() < 2)
         return S_OK;
-    const RCPtr<LLayoutDescriptor> layout = mPointTemplate ? mPointTemplate->GetLayout() : RCPtr<LLayoutDescriptor>();
+    const RCPtr<LLayoutDescriptor> layout =
+        mPointTemplate ? mPointTemplate->GetLayout() : RCPtr<LLayoutDescriptor>();
     const double anchorX = layout ? layout->xAnchor : 0.0;
     const double anchorY = layout ? layout->yAnchor : 0.0;
     const auto at = [&](const ControlRCPtr& point)

@@ -17,7 +17,8 @@ NVRESULT LLevelMeter::OnNotification(const NotificationDistributorRCPtr& sender,
     return DispatchToOwnHandlers<LControl>(mMeterHandlers, sender, notification);
 }
 
-NVRESULT LLevelMeter::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
+NVRESULT LLevelMeter::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                             const wchar_t* id)
 {
     EraseOwnHandlers(mMeterHandlers, distributor, id);
     return LControl::OnDistributorGoingAway(distributor, id);
@@ -150,7 +151,8 @@ NVRESULT LLevelMeter::SetClipLatching(bool latch)
     if (!mMeterHandlers)
         return S_OK;
     if (latch)
-        mMeterHandlers->RegisterForNotification(&LLevelMeter::OnClipButtonClicked, mClipLight, NID_LEFT_CLICK);
+        mMeterHandlers->RegisterForNotification(&LLevelMeter::OnClipButtonClicked, mClipLight,
+                                                NID_LEFT_CLICK);
     else
     {
         UnregisterHandler(mClipLight, NID_LEFT_CLICK);

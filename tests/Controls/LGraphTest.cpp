@@ -142,7 +142,8 @@ TEST_F(LGraphTest, MovingAPointPostsItOnceAndRepaintsTheWholeGraph)
 TEST_F(LGraphTest, ADescriptorNamedPointTemplateSwapsTheTemplateForLaterPointsOnly)
 {
     const ControlRCPtr before = AddPoint(L"p1", 40, 30);
-    const RCPtr<NV::LControlDescriptor> square = harness.Descriptor(L"square")->Clone(String(L"pointTemplate"));
+    const RCPtr<NV::LControlDescriptor> square =
+        harness.Descriptor(L"square")->Clone(String(L"pointTemplate"));
     ControlRCPtr none;
     EXPECT_EQ(graph->CreateInParent(none, square), S_OK);
     EXPECT_FALSE(none);
@@ -198,7 +199,8 @@ TEST(LGraphLineTest, ConsecutivePointsAreJoinedAtTheirAnchors)
                 {"name": "pointTemplate", "class": "Test.Dot", "skin": "Plain", "layout": )" +
                          Json::Layout(0, 0, 10, 10) + R"(}]}],
         "skins": [{"name": "S", "subControls": [{"name": "graph", "class": "Framework.Graph", "skin": "Plain",
-            "layout": )" + Json::Layout(0, 0, 200, 100) + "}]}]}"};
+            "layout": )" +
+                         Json::Layout(0, 0, 200, 100) + "}]}]}"};
     harness.factory->RegisterControlClass(L"Framework.Graph", &NV::CreateControl<LLinedGraph>);
     harness.factory->RegisterControlClass(L"Test.Dot", &NV::CreateControl<NV::LControl>);
     const RCPtr<LLinedGraph> graph = harness.Create<LLinedGraph>(L"graph");
