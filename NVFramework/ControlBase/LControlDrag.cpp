@@ -84,7 +84,9 @@ void LControl::OnDragStart()
     if (mDragMode == 1)
     {
         // Drawn over the neighbours, and docked so that the parent's scrolling does not carry it
-        // away from the pointer.
+        // away from the pointer. Docking adds the parent's content origin to the position, so the
+        // offset gives that back and the control stays where it is, whatever its position refers
+        // to (a share of the parent, an anchor inside the control).
         mDropTarget = nullptr;
         mWasUnclipped = !IsClipped();
         SetClip(false);
@@ -98,7 +100,7 @@ void LControl::OnDragStart()
             if (position.docked)
                 continue;
             position.docked = true;
-            position.absOffset = (axis == 0 ? mX : mY) - DragParentScroll(*this, axis);
+            position.absOffset -= DragParentScroll(*this, axis);
             SetPlacement(axis, position, size);
         }
     }

@@ -189,6 +189,49 @@ TEST(LControlDragTest, DraggingOverADropTargetEntersItAndDropsOnIt)
     EXPECT_EQ(tree.item->GetRect(), (RectT<double>{110, 40, 40, 20}));
 }
 
+// A control moved over others is docked for the drag where it is: whatever its position refers
+// to (a share of the parent's content, an anchor inside itself), it follows the pointer pixel for
+// pixel from its place and keeps that place when it never moved.
+TEST(LControlDragTest, AControlMovedOverOthersStartsFromItsOwnPlaceWhateverItsPositionRefersTo)
+{
+    const struct
+    {
+        const char* what;
+        float relOffset;
+        float anchor;
+        double absOffset;
+    } cases[] = {
+        {"at an offset of the content's left edge", 0.0f, 0.0f, 60},
+        {"at a share of the content's width", 0.5f, 0.0f, -20},
+        {"by its centre", 0.0f, 0.5f, 80},
+    };
+    for (const auto& c : cases)
+    {
+        for (const bool moved : {true, false})
+        {
+            DragTree tree;
+            tree.item->dragModeOnPress = 1;
+            NV::LLayoutDescriptor& layout = *tree.item->GetLayout();
+            layout.xPosition.relOffset = c.relOffset;
+            layout.xPosition.absOffset = c.absOffset;
+            layout.xAnchor = c.anchor;
+            tree.item->CalculatePlacement();
+            ASSERT_EQ(tree.item->GetRect(), (RectT<double>{60, 30, 40, 20})) << c.what;
+
+            // The item's top-left corner is (80, 40) in the window.
+            if (moved)
+                tree.Drag({90, 50}, {{91, 50}, {92, 52}});
+            else
+                tree.Drag({90, 50}, {});
+            EXPECT_EQ(tree.item->GetRect(), (RectT<double>{moved ? 62.0 : 60.0, moved ? 32.0 : 30.0, 40, 20}))
+                << c.what << (moved ? ", while dragged" : ", pressed");
+            tree.window->Release(kLeft, moved ? Point{92, 52} : Point{90, 50});
+            EXPECT_EQ(tree.item->GetRect(), (RectT<double>{moved ? 62.0 : 60.0, moved ? 32.0 : 30.0, 40, 20}))
+                << c.what << (moved ? ", dropped" : ", released");
+        }
+    }
+}
+
 TEST(LControlDragTest, ADropTargetScrollsWhileThePointerIsNearItsEdges)
 {
     struct Row
