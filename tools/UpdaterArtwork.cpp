@@ -50,6 +50,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -902,6 +903,179 @@ std::vector<std::uint8_t> DemoKnob()
     return canvas.Png();
 }
 
+// --- The graph's, the level meters' and the droppers' demos ----------------------------------
+
+// The graph, 406 x 140:
+//   (0, 0, 392, 140)  the plot: a pale sheet with a grid of eight columns and four rows inside a
+//                     margin of 14, its left and bottom lines the axes
+//   (392, 0, 14, 14)  a point: a teal dot in a white ring
+std::vector<std::uint8_t> DemoGraph()
+{
+    DemoCanvas canvas(406, 140);
+    Graphics& g = *canvas.graphics;
+    FillRoundedRect(g, 0, 0, 392, 140, 6, kCardBorder);
+    FillRoundedRectVertical(g, 1, 1, 390, 138, 5, 0xFFFBFCFD, 0xFFF3F6F8);
+    constexpr float kLeft = 14;
+    constexpr float kTop = 14;
+    constexpr float kWidth = 364;
+    constexpr float kHeight = 112;
+    for (int i = 1; i <= 8; ++i)
+        FillRoundedRect(g, kLeft + kWidth * static_cast<float>(i) / 8 - 0.5f, kTop, 1, kHeight, 0,
+                        0xFFE3E9ED);
+    for (int j = 0; j < 4; ++j)
+        FillRoundedRect(g, kLeft, kTop + kHeight * static_cast<float>(j) / 4 - 0.5f, kWidth, 1, 0,
+                        0xFFE3E9ED);
+    FillRoundedRect(g, kLeft - 0.5f, kTop, 1, kHeight + 0.5f, 0, 0xFFB9C6D0);
+    FillRoundedRect(g, kLeft - 0.5f, kTop + kHeight - 0.5f, kWidth + 0.5f, 1, 0, 0xFFB9C6D0);
+
+    Shadow(g, 393, 1.5f, 12, 12, 6, 1.5f, 0xFF0A2F3C, 0.3);
+    FillRoundedRect(g, 393, 1, 12, 12, 6, kTealBorder);
+    FillRoundedRect(g, 394, 2, 10, 10, 5, 0xFFFFFFFF);
+    FillRoundedRectVertical(g, 395.5f, 3.5f, 7, 7, 3.5f, kTealTop, kTealBottom);
+    return canvas.Png();
+}
+
+// The level meters' colours: segments of the updater's fill, then amber, then red near the top.
+constexpr Argb kMeterDark = 0xFF1E2830;
+constexpr Argb kMeterUnlit = 0xFF2E3C46;
+constexpr Argb kMeterRed = 0xFFE5533D;
+
+Argb MeterSegment(double along)
+{
+    if (along >= 0.9)
+        return kMeterRed;
+    if (along >= 0.7)
+        return kAccent;
+    return kFillBottom;
+}
+
+// A bar of segments 5 long with gaps of 2, along x (length by across) or, upright, along y from
+// the bottom; lit or unlit.
+void MeterBar(Graphics& g, float x, float y, float length, float across, bool upright, bool lit)
+{
+    if (upright)
+        FillRoundedRect(g, x, y, across, length, 2, kMeterDark);
+    else
+        FillRoundedRect(g, x, y, length, across, 2, kMeterDark);
+    constexpr float kSegment = 5;
+    constexpr float kGap = 2;
+    const int count = static_cast<int>((length - kGap) / (kSegment + kGap));
+    for (int i = 0; i < count; ++i)
+    {
+        const float from = kGap + (kSegment + kGap) * static_cast<float>(i);
+        const Argb colour = lit ? MeterSegment(static_cast<double>(i) / count) : kMeterUnlit;
+        if (upright)
+            FillRoundedRect(g, x + 2, y + length - from - kSegment, across - 4, kSegment, 1, colour);
+        else
+            FillRoundedRect(g, x + from, y + 2, kSegment, across - 4, 1, colour);
+    }
+}
+
+// A round light 16 across: a dark lens when off, red and glowing when on.
+void ClipLight(Graphics& g, float x, float y, bool on)
+{
+    FillRoundedRect(g, x + 1, y + 1, 14, 14, 7, kMeterDark);
+    if (on)
+    {
+        FillRoundedRect(g, x + 2.5f, y + 2.5f, 11, 11, 5.5f, 0xFFB8321F);
+        FillRoundedRectVertical(g, x + 3.5f, y + 3.5f, 9, 9, 4.5f, 0xFFFF8A6B, kMeterRed);
+        FillRoundedRect(g, x + 5, y + 4.5f, 4, 2.5f, 1.25f, WithAlpha(0xFFFFFFFF, 0.7));
+    }
+    else
+    {
+        FillRoundedRectVertical(g, x + 2.5f, y + 2.5f, 11, 11, 5.5f, 0xFF4A3A3A, 0xFF2E2424);
+        FillRoundedRect(g, x + 5, y + 4.5f, 4, 2.5f, 1.25f, WithAlpha(0xFFFFFFFF, 0.18));
+    }
+}
+
+// The level meters, 332 x 132:
+//   (0, 0, 280, 12)    the flat meter's unlit bar, (0, 12, 280, 12) its lit bar
+//   (280, 0, 3, 12)    the flat meter's peak mark
+//   (284, 0, 16, 16), (300, 0, 16, 16)  the clip light off and on
+//   (0, 32, 12, 100)   the upright meter's lit bar, (12, 32, 12, 100) its unlit bar
+//   (24, 32, 12, 3)    the upright meter's peak mark
+std::vector<std::uint8_t> DemoMeter()
+{
+    DemoCanvas canvas(332, 132);
+    Graphics& g = *canvas.graphics;
+    MeterBar(g, 0, 0, 280, 12, false, false);
+    MeterBar(g, 0, 12, 280, 12, false, true);
+    FillRoundedRect(g, 280, 0, 3, 12, 1, 0xFFFFFFFF);
+    ClipLight(g, 284, 0, false);
+    ClipLight(g, 300, 0, true);
+    MeterBar(g, 0, 32, 100, 12, true, true);
+    MeterBar(g, 12, 32, 100, 12, true, false);
+    FillRoundedRect(g, 24, 32, 12, 3, 1, 0xFFFFFFFF);
+    return canvas.Png();
+}
+
+// The droppers, 344 x 96:
+//   (0, 0, 168, 40)    the file dropper: a raised white chip with a teal document at its left
+//   (0, 40, 168, 40)   the dropper: a raised teal chip with a grip of dots at its left
+//   (168, 0, 176, 96)  the tray they are dragged to: a dashed outline round a faint teal wash
+std::vector<std::uint8_t> DemoDropper()
+{
+    DemoCanvas canvas(344, 96);
+    Graphics& g = *canvas.graphics;
+    const auto chip = [&](float y, Argb top, Argb bottom, Argb border)
+    {
+        Shadow(g, 3, y + 4, 162, 33, 7, 2.5f, 0xFF0A2F3C, 0.22);
+        FillRoundedRect(g, 2, y + 2, 164, 34, 8, border);
+        FillRoundedRectVertical(g, 3, y + 3, 162, 32, 7, top, bottom);
+    };
+    chip(0, kLightTop, kLightBottom, kLightBorder);
+    // The document: a teal sheet with a folded corner and three white lines of text.
+    const PointF sheet[] = {{14, 9}, {25, 9}, {31, 15}, {31, 31}, {14, 31}};
+    GraphicsPath page;
+    Check(page.AddPolygon(sheet, 5), "adding the document");
+    FillSolid(g, page, kTealBottom);
+    const PointF fold[] = {{25, 9}, {31, 15}, {25, 15}};
+    GraphicsPath corner;
+    Check(corner.AddPolygon(fold, 3), "adding the document");
+    FillSolid(g, corner, 0xFF9CCADA);
+    for (int line = 0; line < 3; ++line)
+        FillRoundedRect(g, 17.5f, 19 + 3.5f * static_cast<float>(line), line == 2 ? 6 : 10, 1.5f, 0.75f,
+                        WithAlpha(0xFFFFFFFF, 0.9));
+
+    chip(40, kTealTop, kTealBottom, kTealBorder);
+    GraphicsPath highlight;
+    AddRoundedRect(highlight, 3, 43, 162, 32, 7);
+    AddRoundedRect(highlight, 3, 44, 162, 31, 7);
+    FillSolid(g, highlight, WithAlpha(0xFFFFFFFF, 0.25));
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 2; ++column)
+            FillRoundedRect(g, 14 + 5 * static_cast<float>(column), 53.5f + 5 * static_cast<float>(row), 2.5f,
+                            2.5f, 1.25f, WithAlpha(0xFFFFFFFF, 0.85));
+    }
+
+    // The tray: a wash and a dashed rounded outline, dashes of 6 with gaps of 4 along each side.
+    FillRoundedRect(g, 170, 2, 172, 92, 10, WithAlpha(kTealTop, 0.07));
+    const auto dashes = [&](float x, float y, float length, bool across)
+    {
+        for (float at = 0; at + 6 <= length; at += 10)
+        {
+            if (across)
+                FillRoundedRect(g, x + at, y, 6, 1.5f, 0.75f, WithAlpha(kTealTop, 0.6));
+            else
+                FillRoundedRect(g, x, y + at, 1.5f, 6, 0.75f, WithAlpha(kTealTop, 0.6));
+        }
+    };
+    dashes(182, 2, 148, true);
+    dashes(182, 92.5f, 148, true);
+    dashes(170, 14, 68, false);
+    dashes(340.5f, 14, 68, false);
+    for (const auto& [cx, cy, from] : {std::tuple{180.0f, 12.0f, 270.0},
+                                       {332.0f, 12.0f, 0.0},
+                                       {332.0f, 84.0f, 90.0},
+                                       {180.0f, 84.0f, 180.0}})
+    {
+        // The corners: quarter rings of radius 10 round (cx, cy), drawn in compass degrees.
+        FillArc(g, cx, cy, 8.5f, 10, from, from + 90, WithAlpha(kTealTop, 0.6));
+    }
+    return canvas.Png();
+}
+
 // Adds a "HotSpot" text chunk holding "x y" right after the header chunk of a PNG image.
 std::vector<std::uint8_t> WithHotSpot(std::vector<std::uint8_t> png, int x, int y)
 {
@@ -977,6 +1151,9 @@ int main(int argc, char** argv)
             Write(images / "DemoSplitter.png", DemoSplitter());
             Write(images / "DemoSlider.png", DemoSlider());
             Write(images / "DemoKnob.png", DemoKnob());
+            Write(images / "DemoGraph.png", DemoGraph());
+            Write(images / "DemoMeter.png", DemoMeter());
+            Write(images / "DemoDropper.png", DemoDropper());
             return 0;
         }
         const struct

@@ -7,13 +7,15 @@
 // generated images in Images/) is loaded as the program loads its own, in English; the demo is
 // the skin's top-level control of that name, which ends in "Demo", and its "LABEL" is the
 // window's title. The framework's start-up registers every control class and binds Alt+F4 to
-// the exit. A demo's setup function (DemoSetup.h) runs once the control is built.
+// the exit. A demo's setup function (DemoSetup.h) runs once the control is built. A control
+// dragged over one that takes it shows the updater's drop cursors.
 //
 // Prints one line "ready" on standard output once the window's first frame is presented, then
 // runs until the window closes: exit status 0. An unknown demo, a folder that does not load or a
 // demo that cannot be built: one line on standard error and exit status 2.
 #include "Application/LApplicationBase.h"
 #include "Application/OSWindow.h"
+#include "Application/ProgramCursors.h"
 #include "Application/WindowCreation.h"
 #include "ControlBase/LControlFactory.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
@@ -32,6 +34,9 @@ namespace
 using String = NV::StringT<wchar_t, char>;
 
 constexpr int kRefused = 2;
+// The resource numbers of the drop-move and drop-copy cursors.
+constexpr int kDropMoveCursor = 102;
+constexpr int kDropCopyCursor = 103;
 
 // Whether the first frame is to be reported, and whether it was: armed once the window shows.
 bool gReportArmed = false;
@@ -73,6 +78,17 @@ public:
     std::int32_t GetSettingsHandle(std::int32_t) override { return 0; }
     std::int32_t GetRendererType() override { return NV::LRenderer::kGdiPlus; }
     bool CanExit() override { return true; }
+
+    // The drag cursors are the updater's own (its artwork's, embedded here too); every other shape
+    // is the platform's.
+    NV::CursorHandle LoadCursorByName(const String& name) override
+    {
+        if (name == String(L"UI_CURSOR_DROP_MOVE"))
+            return NV::LoadProgramCursor(kDropMoveCursor);
+        if (name == String(L"UI_CURSOR_DROP_COPY"))
+            return NV::LoadProgramCursor(kDropCopyCursor);
+        return LApplicationBase::LoadCursorByName(name);
+    }
 
     // The demo's window: titled with its "LABEL", the size of its layout at the window's DPI,
     // near the screen's corner. No placement is restored or saved.
