@@ -13,8 +13,8 @@ constexpr int kInitialize = 380;
 
 bool IsQuietStartupResult(NVRESULT code)
 {
-    return code == NV_STATUS_A000 || code == NV_STATUS_A001 || code == NV_STATUS_A002 || code == NV_STATUS_A003 ||
-           code == NV_STATUS_A010 || code == NV_STATUS_QUIET_EXIT;
+    return code == NV_STATUS_A000 || code == NV_STATUS_A001 || code == NV_STATUS_A002 ||
+           code == NV_STATUS_A003 || code == NV_STATUS_A010 || code == NV_STATUS_QUIET_EXIT;
 }
 
 int RunApplicationStartup(const std::function<NVRESULT()>& initialize, const StartupSteps& steps)

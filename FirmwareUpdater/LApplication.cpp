@@ -19,7 +19,7 @@ using String = NV::StringT<wchar_t, char>;
 constexpr int kDropMoveCursor = 102;
 constexpr int kDropCopyCursor = 103;
 constexpr std::array<const wchar_t*, 6> kCursorsWithoutShape = {
-    L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_SPLIT_H", L"UI_CURSOR_ROTATE",
+    L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_SPLIT_H",  L"UI_CURSOR_ROTATE",
     L"UI_CURSOR_MAG",     L"UI_CURSOR_MAG_PLUS", L"UI_CURSOR_MAG_MINUS"};
 // The images that the main window shows first, as the program carries them: its icon and the
 // artwork of its page (the background alone is as large as the window).
@@ -79,7 +79,8 @@ std::int32_t LApplication::GetSettingsHandle(std::int32_t which)
     std::int32_t& handle = which == 0 ? mApplicationSettings : mUserSettings;
     if (handle != 0)
         return handle;
-    const String path = GetFolder(which == 0 ? 2 : 3) + String(which == 0 ? L"/AppSettings.ini" : L"/UserSettings.ini");
+    const String path =
+        GetFolder(which == 0 ? 2 : 3) + String(which == 0 ? L"/AppSettings.ini" : L"/UserSettings.ini");
     GetSettingsManager()->OpenFile(path, GetVersionLabel(), GetProductName(), handle);
     return handle;
 }
@@ -90,7 +91,8 @@ NVRESULT LApplication::RunApplicationStartup()
     if (base < 0)
         return base;
     if (GetControlFactory())
-        GetControlFactory()->RegisterControlClass(NV::LMainControl::kClassName, &NV::CreateControl<NV::LMainControl>);
+        GetControlFactory()->RegisterControlClass(NV::LMainControl::kClassName,
+                                                  &NV::CreateControl<NV::LMainControl>);
     // The processor takes the command line; once it has, an update is always offered inside the
     // window. Its negative results (the quiet codes of an unattended run among them) pass unchanged.
     if (!mProcessor)
@@ -113,7 +115,8 @@ NVRESULT LApplication::RunApplicationStartup()
 bool LApplication::CanExit()
 {
     const NV::RCPtr<NV::LRootWindow> mainWindow = GetRootWindow(0);
-    const NV::RCPtr<NV::LControl> root = mainWindow ? mainWindow->GetRootControl() : NV::RCPtr<NV::LControl>();
+    const NV::RCPtr<NV::LControl> root =
+        mainWindow ? mainWindow->GetRootControl() : NV::RCPtr<NV::LControl>();
     const auto* mainControl = dynamic_cast<const NV::LMainControl*>(root.Get());
     return mainControl == nullptr || mainControl->IsNotUpdating();
 }

@@ -12,8 +12,8 @@
 class LApplication : public NV::LApplicationBase<LApplication>, public IUpdaterApplication
 {
 public:
-    LApplication(const NV::RCPtr<NV::LControlFactory>& factory, const NV::RCPtr<NV::LStringTable>& stringTable,
-                 const String& commandLine);
+    LApplication(const NV::RCPtr<NV::LControlFactory>& factory,
+                 const NV::RCPtr<NV::LStringTable>& stringTable, const String& commandLine);
     ~LApplication() override;
 
     String GetVersionLabel() override { return L"1_0_0"; }

@@ -25,7 +25,10 @@ std::string Quoted(std::string_view text)
 // stays as it is; anything else is quoted whole, so that nothing in it reads as a switch.
 std::string QuoteArgument(std::string_view argument)
 {
-    const auto special = [](std::string_view text) { return text.find_first_of(" \"") != std::string_view::npos; };
+    const auto special = [](std::string_view text)
+    {
+        return text.find_first_of(" \"") != std::string_view::npos;
+    };
     if (argument.empty() || argument[0] != '-')
         return Quoted(argument);
     const std::size_t equals = argument.find('=');

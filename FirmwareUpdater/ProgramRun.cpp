@@ -50,8 +50,8 @@ constexpr const char* kSteppingAsideLine =
 // so that runs on two separate JACK servers never stand in each other's way.
 std::string DeviceLockName()
 {
-    return "Tervo Instruments FirmwareUpdater: " + NV::EncodeSystemBytes(LUpdateProcessor::kDevicePortName) + " on " +
-           NV::Platform::Midi::GetMidiPortScope();
+    return "Tervo Instruments FirmwareUpdater: " + NV::EncodeSystemBytes(LUpdateProcessor::kDevicePortName) +
+           " on " + NV::Platform::Midi::GetMidiPortScope();
 }
 
 // The picture shown while the program starts, when the program carries one.
@@ -159,9 +159,18 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
                 splash->Refresh();
         };
         StartupSteps steps;
-        steps.runWindow = [&] { RunMainWindow(*application, splash, instanceLock.get()); };
-        steps.stringTable = [&]() -> const NV::LStringTable* { return stringTable.Get(); };
-        steps.stopSplash = [&] { NV::StopSplash(splash); };
+        steps.runWindow = [&]
+        {
+            RunMainWindow(*application, splash, instanceLock.get());
+        };
+        steps.stringTable = [&]() -> const NV::LStringTable*
+        {
+            return stringTable.Get();
+        };
+        steps.stopSplash = [&]
+        {
+            NV::StopSplash(splash);
+        };
         return RunApplicationStartup(
             [&]
             {

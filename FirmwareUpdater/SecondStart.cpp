@@ -10,11 +10,13 @@ bool IsUnattendedCommandLine(const NV::StringT<wchar_t, char>& commandLine)
     return LUpdateProcessor::MayEndWithoutWindow(commandLine);
 }
 
-SecondStartOutcome HandOverSecondStart(const std::string& lockPath, const NV::StringT<wchar_t, char>& commandLine,
+SecondStartOutcome HandOverSecondStart(const std::string& lockPath,
+                                       const NV::StringT<wchar_t, char>& commandLine,
                                        std::chrono::milliseconds answerTimeout)
 {
     const std::string text = NV::EncodeSystemBytes(commandLine.GetBuffer());
-    switch (NV::Platform::HandOverToRunningInstance(NV::Platform::GetHandoverSocketPath(lockPath), text, answerTimeout))
+    switch (NV::Platform::HandOverToRunningInstance(NV::Platform::GetHandoverSocketPath(lockPath), text,
+                                                    answerTimeout))
     {
     case NV::Platform::HandoverResult::Delivered:
     case NV::Platform::HandoverResult::NoAnswer:
@@ -22,5 +24,6 @@ SecondStartOutcome HandOverSecondStart(const std::string& lockPath, const NV::St
     case NV::Platform::HandoverResult::NoListener:
         break;
     }
-    return IsUnattendedCommandLine(commandLine) ? SecondStartOutcome::StepAside : SecondStartOutcome::StartNormally;
+    return IsUnattendedCommandLine(commandLine) ? SecondStartOutcome::StepAside
+                                                : SecondStartOutcome::StartNormally;
 }

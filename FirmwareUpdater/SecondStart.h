@@ -20,5 +20,6 @@ enum class SecondStartOutcome
 // and "-RETURN_UPDATE_MODE_STATUS"), read as the update processor reads it.
 bool IsUnattendedCommandLine(const NV::StringT<wchar_t, char>& commandLine);
 
-SecondStartOutcome HandOverSecondStart(const std::string& lockPath, const NV::StringT<wchar_t, char>& commandLine,
-                                       std::chrono::milliseconds answerTimeout = NV::Platform::kHandoverAnswerTimeout);
+SecondStartOutcome
+HandOverSecondStart(const std::string& lockPath, const NV::StringT<wchar_t, char>& commandLine,
+                    std::chrono::milliseconds answerTimeout = NV::Platform::kHandoverAnswerTimeout);

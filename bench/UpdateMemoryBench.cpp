@@ -351,8 +351,8 @@ bool RunUpdate(const std::filesystem::path& folder, Figures& figures)
         const std::int64_t readBefore = BytesRead();
         const std::int64_t baseline = gInUse.load();
         gPeak.store(baseline);
-        if (engine->SetFirmwareFile(LUpdateEngineInterface::WString(std::wstring(text.begin(), text.end()).c_str())) !=
-            S_OK)
+        if (engine->SetFirmwareFile(
+                LUpdateEngineInterface::WString(std::wstring(text.begin(), text.end()).c_str())) != S_OK)
         {
             std::printf("the engine did not take the image file\n");
             return false;

@@ -316,8 +316,8 @@ std::vector<double> MeasureRoundTrips(NV::LMidiCommInterface& service,
 // first query until one is answered (the device's ports may appear a moment late, and a new
 // connection may miss its first message); empty when the device never answers. The ports stay
 // open in input and output.
-std::vector<double> OpenPortsAndMeasure(NV::LMidiCommInterface& service, LInfoReplyWatcher& watcher, int count,
-                                        NV::LMidiCommInterface::PortRCPtr& input,
+std::vector<double> OpenPortsAndMeasure(NV::LMidiCommInterface& service, LInfoReplyWatcher& watcher,
+                                        int count, NV::LMidiCommInterface::PortRCPtr& input,
                                         NV::LMidiCommInterface::PortRCPtr& output)
 {
     for (int attempt = 0; attempt < 50; ++attempt)
@@ -480,10 +480,11 @@ void PrintWholeRun(const Image& image, int run, const WholeRun& figures, std::ve
     const std::size_t exchanges = image.cost.awaitedExchanges + kRunQueries;
     const double modelMs = image.cost.floorMs + static_cast<double>(exchanges) * roundTripMs;
     const double ratio = figures.wallMs / modelMs;
-    std::printf("  run %d: round trip median %.2f ms; wall %.1f ms, floor %.1f ms + %zu exchanges x %.2f ms = "
-                "%.1f ms, ratio %.3f; %s, flash equals the image: %s\n",
-                run, roundTripMs, figures.wallMs, image.cost.floorMs, exchanges, roundTripMs, modelMs, ratio,
-                figures.succeeded ? "succeeded" : "FAILED", figures.flashEqual ? "yes" : "no");
+    std::printf(
+        "  run %d: round trip median %.2f ms; wall %.1f ms, floor %.1f ms + %zu exchanges x %.2f ms = "
+        "%.1f ms, ratio %.3f; %s, flash equals the image: %s\n",
+        run, roundTripMs, figures.wallMs, image.cost.floorMs, exchanges, roundTripMs, modelMs, ratio,
+        figures.succeeded ? "succeeded" : "FAILED", figures.flashEqual ? "yes" : "no");
     if (figures.succeeded && figures.flashEqual)
         ratios.push_back(ratio);
 }
@@ -509,7 +510,8 @@ bool RunWholeInProcess(const Image& image, int runs, int roundTrips, std::vector
     std::printf("whole -SILENT run from the bootloader, in process (processor, virtual driver): %zu bytes; "
                 "floor %.1f ms\n",
                 static_cast<std::size_t>(image.bytes.GetCount()), image.cost.floorMs);
-    const std::filesystem::path imagePath = WriteBenchImage(image, "nv-whole-run-" + std::to_string(getpid()));
+    const std::filesystem::path imagePath =
+        WriteBenchImage(image, "nv-whole-run-" + std::to_string(getpid()));
     if (imagePath.empty())
         return false;
     const auto driver = std::make_shared<Midi::LVirtualMidiDriver>();
@@ -528,8 +530,9 @@ bool RunWholeInProcess(const Image& image, int runs, int roundTrips, std::vector
             const std::uint64_t start = MonotonicUs();
             const NVRESULT r = processor->Initialize(WString(SilentRunSwitches(imagePath).c_str()));
             figures.wallMs = static_cast<double>(MonotonicUs() - start) / 1000.0;
-            figures.succeeded = r == LUpdateProcessor::kEndWithoutWindow &&
-                                processor->GetEngine()->GetUpdateResult(false) == LUpdateEngineInterface::kSucceeded;
+            figures.succeeded =
+                r == LUpdateProcessor::kEndWithoutWindow &&
+                processor->GetEngine()->GetUpdateResult(false) == LUpdateEngineInterface::kSucceeded;
         }
         NV::GetNotificationDistributor()->ClearQueue();
         figures.flashEqual = device.Device().GetFlash() == image.flash;
@@ -545,9 +548,10 @@ bool RunWholeInProcess(const Image& image, int runs, int roundTrips, std::vector
 bool RunWholeOverJack(const Image& image, const std::string& emulatorPath, const std::string& updaterPath,
                       int runs, int roundTrips, std::vector<double>& ratios)
 {
-    std::printf("whole -SILENT run from the bootloader, over JACK (the program against the emulator program): "
-                "%zu bytes; floor %.1f ms\n",
-                static_cast<std::size_t>(image.bytes.GetCount()), image.cost.floorMs);
+    std::printf(
+        "whole -SILENT run from the bootloader, over JACK (the program against the emulator program): "
+        "%zu bytes; floor %.1f ms\n",
+        static_cast<std::size_t>(image.bytes.GetCount()), image.cost.floorMs);
     TestSupport::LJackServer server;
     if (!StartJackServer(server))
         return false;
@@ -563,7 +567,8 @@ bool RunWholeOverJack(const Image& image, const std::string& emulatorPath, const
     bool ok = true;
     for (int run = 1; run <= runs && ok; ++run)
     {
-        const auto emulatorLog = std::filesystem::temp_directory_path() / (server.GetName() + "-emulator.log");
+        const auto emulatorLog =
+            std::filesystem::temp_directory_path() / (server.GetName() + "-emulator.log");
         const auto updaterLog = std::filesystem::temp_directory_path() / (server.GetName() + "-updater.log");
         std::filesystem::remove(emulatorLog);
         std::filesystem::remove(updaterLog);
@@ -580,12 +585,13 @@ bool RunWholeOverJack(const Image& image, const std::string& emulatorPath, const
         Midi::SetMidiDriver(nullptr);
         TestSupport::LChildProcess updater;
         const std::uint64_t start = MonotonicUs();
-        const bool started =
-            updater.Start({updaterPath, "-SILENT", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + imageText}, updaterLog.string());
+        const bool started = updater.Start(
+            {updaterPath, "-SILENT", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + imageText}, updaterLog.string());
         const bool ended = started && updater.WaitForExit(kProgramLimitMs);
         figures.wallMs = static_cast<double>(MonotonicUs() - start) / 1000.0;
         updater.Stop();
-        figures.succeeded = ended && WIFEXITED(updater.GetExitStatus()) && WEXITSTATUS(updater.GetExitStatus()) == 0;
+        figures.succeeded =
+            ended && WIFEXITED(updater.GetExitStatus()) && WEXITSTATUS(updater.GetExitStatus()) == 0;
         emulator.Stop();
         figures.flashEqual = EmulatorFlashEquals(emulator.ReadOutput(), image);
         if (!figures.succeeded || !figures.flashEqual)

@@ -190,8 +190,8 @@ public:
             }
             // The tree's fonts are scaled with the window's DPI already: points at 96 DPI.
             const double pixels = font->GetSize() * 96.0 / 72.0;
-            texts.push_back({Utf8(control->GetText()), Utf8(font->GetName()), origin.x,
-                             origin.y + pixels, pixels, (font->GetStyle() & 1) != 0});
+            texts.push_back({Utf8(control->GetText()), Utf8(font->GetName()), origin.x, origin.y + pixels,
+                             pixels, (font->GetStyle() & 1) != 0});
         }
         const auto& children = control->GetChildren();
         for (std::uint32_t i = 0; i < children.Count(); ++i)
@@ -226,9 +226,9 @@ class CairoFloor
 {
 public:
     CairoFloor(std::int32_t width, std::int32_t height, std::vector<Text> texts)
-        : mTexts(std::move(texts)),
-          mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-          mBackground(cairo_image_surface_create_from_png(UPDATER_ARTWORK_DIR "/GDIPLUS/UpdaterBackground.png")),
+        : mTexts(std::move(texts)), mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+          mBackground(
+              cairo_image_surface_create_from_png(UPDATER_ARTWORK_DIR "/GDIPLUS/UpdaterBackground.png")),
           mWidth(width), mHeight(height)
     {
         // Stretched once: a program that keeps its window's size paints the image at that size.
@@ -330,7 +330,8 @@ bool Measure(std::uint32_t dpi, int rounds, const std::string& saveFolder)
     const double ratio = fullMs / floorMs;
     std::printf("  %u dpi, %dx%d, %zu texts: full repaint %.3f ms, plain Cairo floor %.3f ms: ratio %.2f "
                 "(goal at most 1.25: %s)",
-                dpi, window.width, window.height, texts.size(), fullMs, floorMs, ratio, Verdict(ratio <= 1.25));
+                dpi, window.width, window.height, texts.size(), fullMs, floorMs, ratio,
+                Verdict(ratio <= 1.25));
     if (dpi == 96)
         std::printf("; %.3f ms (goal under 2 ms: %s)", fullMs, Verdict(fullMs < 2.0));
     std::printf("\n");

@@ -167,8 +167,7 @@ std::uint64_t JackSegmentKiB(pid_t pid)
     while (std::getline(smaps, line))
     {
         const std::size_t dash = line.find('-');
-        if (dash != std::string::npos && dash > 0 &&
-            line.find_first_not_of("0123456789abcdef") == dash)
+        if (dash != std::string::npos && dash > 0 && line.find_first_not_of("0123456789abcdef") == dash)
         {
             jack = line.find(" /dev/shm/jack-") != std::string::npos;
             continue;
@@ -302,11 +301,11 @@ ThreadTimes ReadThreadTimes(pid_t pid)
 
 struct Start
 {
-    double frameMs = 0;                // start to the first frame
-    std::optional<double> midiMs;      // the program's first JACK client
-    std::optional<double> firstRxMs;   // the device's first message
-    std::optional<double> lastRxMs;    // its last before the frame
-    ThreadTimes main;                  // the program's main thread at the frame
+    double frameMs = 0;              // start to the first frame
+    std::optional<double> midiMs;    // the program's first JACK client
+    std::optional<double> firstRxMs; // the device's first message
+    std::optional<double> lastRxMs;  // its last before the frame
+    ThreadTimes main;                // the program's main thread at the frame
     double Probing() const
     {
         if (!midiMs)
@@ -508,26 +507,29 @@ public:
             // The start-up's threads wait for cores on a busy machine: the figure goes with the load.
             const std::string load = LoadAverage();
             if (withDevice)
-                std::printf("  start to first frame, emulated KRT25 over JACK (median of %zu; load average %s): "
-                            "%.0f ms; the JACK client at %.0f ms, probing from it to the device's last message "
-                            "%.0f ms; the rest %.0f ms (goal under 150 ms: %s)\n",
-                            starts.size(), load.c_str(), Median(whole), Median(midi), Median(probing),
-                            Median(rest), Verdict(Median(rest) < 150.0));
+                std::printf(
+                    "  start to first frame, emulated KRT25 over JACK (median of %zu; load average %s): "
+                    "%.0f ms; the JACK client at %.0f ms, probing from it to the device's last message "
+                    "%.0f ms; the rest %.0f ms (goal under 150 ms: %s)\n",
+                    starts.size(), load.c_str(), Median(whole), Median(midi), Median(probing), Median(rest),
+                    Verdict(Median(rest) < 150.0));
             else
-                std::printf("  start to first frame, no device (median of %zu; load average %s): %.0f ms, the JACK "
-                            "client at %.0f ms (the search's end is not seen from outside; goal for the rest under "
-                            "150 ms: %s)\n",
-                            starts.size(), load.c_str(), Median(whole), Median(midi), Verdict(Median(whole) < 150.0));
+                std::printf(
+                    "  start to first frame, no device (median of %zu; load average %s): %.0f ms, the JACK "
+                    "client at %.0f ms (the search's end is not seen from outside; goal for the rest under "
+                    "150 ms: %s)\n",
+                    starts.size(), load.c_str(), Median(whole), Median(midi), Verdict(Median(whole) < 150.0));
             // Where the start's time goes on the program's critical path: the main thread runs
             // the whole start-up but the probing's waits, so its time on a CPU and its time
             // waiting for one (a busy machine's share) tell work from starvation; the rest of the
             // whole is spent asleep (the probing's waits, and waits on the program's other
             // threads and on the display).
-            std::printf("    of it the program's main thread (medians, from its start): on a CPU %.0f ms (user %.0f, "
-                        "system %.0f, %.0f page faults), waiting for a CPU %.0f ms, asleep %.0f ms besides the "
-                        "probing%s\n",
-                        Median(onCpu), Median(user), Median(system), Median(faults), Median(queued), Median(asleep),
-                        withDevice ? "" : " (the search's waits included)");
+            std::printf(
+                "    of it the program's main thread (medians, from its start): on a CPU %.0f ms (user %.0f, "
+                "system %.0f, %.0f page faults), waiting for a CPU %.0f ms, asleep %.0f ms besides the "
+                "probing%s\n",
+                Median(onCpu), Median(user), Median(system), Median(faults), Median(queued), Median(asleep),
+                withDevice ? "" : " (the search's waits included)");
         }
         fs::remove_all(mWork);
         return ok;
@@ -541,7 +543,10 @@ private:
         const pid_t pid = program.GetPid();
         const fs::path log = mWork / "emulator.log";
         const Window window = FindMainWindow(mDisplay);
-        const auto lines = [&](const char* prefix) { return CountLines(log, prefix); };
+        const auto lines = [&](const char* prefix)
+        {
+            return CountLines(log, prefix);
+        };
         // Both buttons shown, and the device left alone for a moment: the window waits for a click.
         const auto settled = [&]
         {
@@ -607,34 +612,39 @@ private:
             residentKiB.push_back(ResidentKiB(pid, "VmRSS:") - JackSegmentKiB(pid));
             anonymousKiB.push_back(ResidentKiB(pid, "RssAnon:"));
             transferMs.push_back(static_cast<double>(t1 - t0) / 1000.0);
-            uiCpuMsPerS.push_back(static_cast<double>(cpu1 - cpu0) / 1e6 / (static_cast<double>(t1 - t0) / 1e6));
+            uiCpuMsPerS.push_back(static_cast<double>(cpu1 - cpu0) / 1e6 /
+                                  (static_cast<double>(t1 - t0) / 1e6));
             if (std::getenv("WINDOW_RUN_BENCH_DEBUG"))
-                std::printf("    update %d: transfer %.0f ms, user-interface thread %.1f ms of CPU per s; resident "
-                            "%.1f MB without JACK's segment, of it %llu KiB anonymous\n",
-                            update + 1, transferMs.back(), uiCpuMsPerS.back(), residentKiB.back() / 1024.0,
-                            static_cast<unsigned long long>(anonymousKiB.back()));
+                std::printf(
+                    "    update %d: transfer %.0f ms, user-interface thread %.1f ms of CPU per s; resident "
+                    "%.1f MB without JACK's segment, of it %llu KiB anonymous\n",
+                    update + 1, transferMs.back(), uiCpuMsPerS.back(), residentKiB.back() / 1024.0,
+                    static_cast<unsigned long long>(anonymousKiB.back()));
         }
         const std::uint64_t largest = *std::max_element(residentKiB.begin(), residentKiB.end());
-        std::printf("  %d updates in one run (the device restarting after each): resident size at the end of an "
-                    "update without JACK's segment %.1f to %.1f MB (goal under 40 MB: %s)\n",
-                    count, *std::min_element(residentKiB.begin(), residentKiB.end()) / 1024.0, largest / 1024.0,
-                    Verdict(largest < 40 * 1024));
+        std::printf(
+            "  %d updates in one run (the device restarting after each): resident size at the end of an "
+            "update without JACK's segment %.1f to %.1f MB (goal under 40 MB: %s)\n",
+            count, *std::min_element(residentKiB.begin(), residentKiB.end()) / 1024.0, largest / 1024.0,
+            Verdict(largest < 40 * 1024));
         if (count >= 3)
         {
             // The anonymous memory (the heap, the stacks) is where a leak grows; the mapped
             // files only grow as code is first used.
-            const long long growth = static_cast<long long>(anonymousKiB.back()) -
-                                     static_cast<long long>(anonymousKiB[1]);
-            const long long growthAll = static_cast<long long>(residentKiB.back()) -
-                                        static_cast<long long>(residentKiB[1]);
-            std::printf("  growth from the end of the second update to the end of the last: anonymous memory %+lld "
-                        "KiB, resident size %+lld KiB (goal no growth of the anonymous memory beyond %d KiB, "
-                        "a page per update: %s)\n",
-                        growth, growthAll, 4 * (count - 2), Verdict(growth <= 4 * (count - 2)));
+            const long long growth =
+                static_cast<long long>(anonymousKiB.back()) - static_cast<long long>(anonymousKiB[1]);
+            const long long growthAll =
+                static_cast<long long>(residentKiB.back()) - static_cast<long long>(residentKiB[1]);
+            std::printf(
+                "  growth from the end of the second update to the end of the last: anonymous memory %+lld "
+                "KiB, resident size %+lld KiB (goal no growth of the anonymous memory beyond %d KiB, "
+                "a page per update: %s)\n",
+                growth, growthAll, 4 * (count - 2), Verdict(growth <= 4 * (count - 2)));
         }
-        std::printf("  the user-interface thread during a transfer (median of %d, each transfer %.0f ms): %.1f ms "
-                    "of CPU per second of transfer = %.2f %% of one core\n",
-                    count, Median(transferMs), Median(uiCpuMsPerS), Median(uiCpuMsPerS) / 10.0);
+        std::printf(
+            "  the user-interface thread during a transfer (median of %d, each transfer %.0f ms): %.1f ms "
+            "of CPU per second of transfer = %.2f %% of one core\n",
+            count, Median(transferMs), Median(uiCpuMsPerS), Median(uiCpuMsPerS) / 10.0);
         return true;
     }
 
@@ -647,11 +657,12 @@ private:
         const std::uint64_t rss = ResidentKiB(pid, "VmRSS:");
         const std::uint64_t shared = JackSegmentKiB(pid);
         const std::uint64_t own = rss - shared;
-        std::printf("  resident size after start-up: %.1f MB, of it %.1f MB JACK's shared segment (mapped by the "
-                    "server and each of its clients); without it %.1f MB, of it %.1f MB anonymous and %.1f MB "
-                    "mapped files (goal under 40 MB: %s)\n",
-                    rss / 1024.0, shared / 1024.0, own / 1024.0, ResidentKiB(pid, "RssAnon:") / 1024.0,
-                    ResidentKiB(pid, "RssFile:") / 1024.0, Verdict(own < 40 * 1024));
+        std::printf(
+            "  resident size after start-up: %.1f MB, of it %.1f MB JACK's shared segment (mapped by the "
+            "server and each of its clients); without it %.1f MB, of it %.1f MB anonymous and %.1f MB "
+            "mapped files (goal under 40 MB: %s)\n",
+            rss / 1024.0, shared / 1024.0, own / 1024.0, ResidentKiB(pid, "RssAnon:") / 1024.0,
+            ResidentKiB(pid, "RssFile:") / 1024.0, Verdict(own < 40 * 1024));
         const std::uint64_t cpu0 = CpuNs(pid);
         const std::uint64_t t0 = MonotonicUs();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
@@ -663,9 +674,10 @@ private:
             return false;
         }
         const double share = 100.0 * static_cast<double>(cpu1 - cpu0) / 1000.0 / static_cast<double>(t1 - t0);
-        std::printf("  idle for %d s with the window open: CPU %.0f ms = %.2f %% of one core (goal under 1 %%: "
-                    "%s)\n",
-                    seconds, static_cast<double>(cpu1 - cpu0) / 1e6, share, Verdict(share < 1.0));
+        std::printf(
+            "  idle for %d s with the window open: CPU %.0f ms = %.2f %% of one core (goal under 1 %%: "
+            "%s)\n",
+            seconds, static_cast<double>(cpu1 - cpu0) / 1e6, share, Verdict(share < 1.0));
         return true;
     }
 

@@ -608,8 +608,8 @@ std::vector<std::uint8_t> DemoIcons()
     {
         FillRoundedRect(g, x + 4, 11.5f, 8, 1.6f, 0.8f, colour);
         FillRoundedRect(g, x + 7.2f, down ? 3 : 5.5f, 1.6f, 4.5f, 0.8f, colour);
-        const PointF head[] = {{x + 4.6f, down ? 6.8f : 6.2f}, {x + 11.4f, down ? 6.8f : 6.2f},
-                               {x + 8, down ? 10.2f : 2.8f}};
+        const PointF head[] = {
+            {x + 4.6f, down ? 6.8f : 6.2f}, {x + 11.4f, down ? 6.8f : 6.2f}, {x + 8, down ? 10.2f : 2.8f}};
         GraphicsPath path;
         Check(path.AddPolygon(head, 3), "adding an arrow head");
         FillSolid(g, path, colour);
@@ -714,15 +714,17 @@ std::vector<std::uint8_t> DemoRadio()
         const bool disabled = state == 3;
         if (state == 2)
             FillRoundedRing(g, x + 0.25f, 0.25f, 15.5f, 15.5f, 7.75f, 1.5f, WithAlpha(kAccent, 0.95));
-        const Argb border = disabled ? kDisabledBorder : (on ? kTealBorder : (state == 1 ? kLightHoverBorder : kLightBorder));
+        const Argb border =
+            disabled ? kDisabledBorder : (on ? kTealBorder : (state == 1 ? kLightHoverBorder : kLightBorder));
         FillRoundedRect(g, x + 2, 2, 12, 12, 6, border);
         if (disabled)
             FillRoundedRect(g, x + 3, 3, 10, 10, 5, kDisabledTop);
         else
             FillRoundedRectVertical(g, x + 3, 3, 10, 10, 5, 0xFFF1F5F7, kCard);
         if (on)
-            FillRoundedRectVertical(g, x + 5, 5, 6, 6, 3, disabled ? kDisabledBorder : (state == 1 ? kTealHoverTop : kTealTop),
-                                    disabled ? kDisabledBorder : (state == 1 ? kTealHoverBottom : kTealBottom));
+            FillRoundedRectVertical(
+                g, x + 5, 5, 6, 6, 3, disabled ? kDisabledBorder : (state == 1 ? kTealHoverTop : kTealTop),
+                disabled ? kDisabledBorder : (state == 1 ? kTealHoverBottom : kTealBottom));
     }
     return canvas.Png();
 }
@@ -778,7 +780,8 @@ void FillCapsule(Graphics& g, float x1, float y1, float x2, float y2, float radi
         for (int i = 0; i <= kSteps; ++i)
         {
             const double a = from + std::numbers::pi * i / kSteps;
-            points.push_back({cx + radius * static_cast<float>(std::cos(a)), cy + radius * static_cast<float>(std::sin(a))});
+            points.push_back({cx + radius * static_cast<float>(std::cos(a)),
+                              cy + radius * static_cast<float>(std::sin(a))});
         }
     }
     GraphicsPath path;
@@ -797,7 +800,8 @@ void FillArc(Graphics& g, float cx, float cy, float inner, float outer, double f
     const auto at = [&](float radius, double degrees)
     {
         const double a = degrees * std::numbers::pi / 180.0;
-        return PointF{cx + radius * static_cast<float>(std::sin(a)), cy - radius * static_cast<float>(std::cos(a))};
+        return PointF{cx + radius * static_cast<float>(std::sin(a)),
+                      cy - radius * static_cast<float>(std::cos(a))};
     };
     for (int i = 0; i <= steps; ++i)
         points.push_back(at(outer, from + (to - from) * i / steps));

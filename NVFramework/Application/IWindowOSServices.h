@@ -26,8 +26,10 @@ public:
     virtual NVRESULT InvalidateRect(const RectT<std::int32_t>& rect) = 0;
     // The client rectangle; left unchanged when the window's rectangle is inverted.
     virtual NVRESULT GetClientRect(RectT<std::int32_t>& rect) = 0;
-    virtual NVRESULT ScreenToClient(PointT<std::int32_t>& clientPoint, const PointT<std::int32_t>& screenPoint) = 0;
-    virtual NVRESULT ClientToScreen(PointT<std::int32_t>& screenPoint, const PointT<std::int32_t>& clientPoint) = 0;
+    virtual NVRESULT ScreenToClient(PointT<std::int32_t>& clientPoint,
+                                    const PointT<std::int32_t>& screenPoint) = 0;
+    virtual NVRESULT ClientToScreen(PointT<std::int32_t>& screenPoint,
+                                    const PointT<std::int32_t>& clientPoint) = 0;
     // Moves and sizes the window, z-order unchanged, so that its client area is the rectangle
     // (screen position of the client origin, client width and height).
     virtual NVRESULT SetWindowRect(const RectT<std::int32_t>& rect) = 0;

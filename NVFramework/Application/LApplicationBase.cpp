@@ -3,18 +3,18 @@
 #include "Application/FrameworkNames.h"
 #include "Application/OSWindow.h"
 #include "Application/SystemCursors.h"
+#include "Notification/LNotificationCenterManager.h"
+#include "Notification/NotificationGlobals.h"
 #include "ObjectBase/Exception.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Graphics/FontCatalog.h"
 #include "Platform/KnownFolders.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Shell/Clipboard.h"
-#include "Platform/Shell/Displays.h"
 #include "Platform/Shell/DisplayMessageBox.h"
+#include "Platform/Shell/Displays.h"
 #include "Platform/Shell/MessageLoop.h"
 #include "Platform/Shell/NativeWindow.h"
-#include "Notification/LNotificationCenterManager.h"
-#include "Notification/NotificationGlobals.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
 #include "Utilities/Storage/File.h"
@@ -177,13 +177,20 @@ CursorHandle LoadCursorByName(const String& name)
 {
     // First match wins; the second arrow constant is the same text.
     static const CursorEntry kCursors[] = {
-        {&kCursorArrow, SystemCursor::Arrow},       {&kCursorIBeam, SystemCursor::IBeam},
-        {&kCursorWait, SystemCursor::Wait},         {&kCursorCross, SystemCursor::Cross},
-        {&kCursorUpArrow, SystemCursor::UpArrow},   {&kCursorSizeAll, SystemCursor::SizeAll},
-        {&kCursorSizeNWSE, SystemCursor::SizeNWSE}, {&kCursorSizeNESW, SystemCursor::SizeNESW},
-        {&kCursorSizeWE, SystemCursor::SizeWE},     {&kCursorSizeNS, SystemCursor::SizeNS},
-        {&kCursorNoDrop, SystemCursor::No},         {&kCursorHand, SystemCursor::Hand},
-        {&kCursorAppStarting, SystemCursor::AppStarting}, {&kCursorHelp, SystemCursor::Help},
+        {&kCursorArrow, SystemCursor::Arrow},
+        {&kCursorIBeam, SystemCursor::IBeam},
+        {&kCursorWait, SystemCursor::Wait},
+        {&kCursorCross, SystemCursor::Cross},
+        {&kCursorUpArrow, SystemCursor::UpArrow},
+        {&kCursorSizeAll, SystemCursor::SizeAll},
+        {&kCursorSizeNWSE, SystemCursor::SizeNWSE},
+        {&kCursorSizeNESW, SystemCursor::SizeNESW},
+        {&kCursorSizeWE, SystemCursor::SizeWE},
+        {&kCursorSizeNS, SystemCursor::SizeNS},
+        {&kCursorNoDrop, SystemCursor::No},
+        {&kCursorHand, SystemCursor::Hand},
+        {&kCursorAppStarting, SystemCursor::AppStarting},
+        {&kCursorHelp, SystemCursor::Help},
     };
     for (const CursorEntry& entry : kCursors)
     {
@@ -214,7 +221,8 @@ NVRESULT GetLocalTime(std::int32_t (&parts)[8])
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr)
         return E_FAIL;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     parts[0] = local.tm_year + 1900;
     parts[1] = local.tm_mon + 1;
     parts[2] = local.tm_wday;
@@ -268,7 +276,8 @@ void PostExit(IWindowOSServices* mainWindow)
 
 void BindExitRequest(LFrameworkApp& app)
 {
-    app.RegisterHandler(NotificationDistributorRCPtr(NV::GetNotificationDistributor()), LFrameworkApp::kExitRequest, 0);
+    app.RegisterHandler(NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                        LFrameworkApp::kExitRequest, 0);
     const RCPtr<LGlobalHotKeyManager>& hotKeys = app.GetGlobalHotKeyManager();
     if (!hotKeys)
         return;

@@ -125,13 +125,19 @@ public:
     String GetCompanyName() override { return ApplicationPlatform::GetCompanyName(); }
     String GetProductName() override { return ApplicationPlatform::GetProductName(); }
     String GetProductVersion() override { return ApplicationPlatform::GetProductVersion(); }
-    CursorHandle LoadCursorByName(const String& name) override { return ApplicationPlatform::LoadCursorByName(name); }
+    CursorHandle LoadCursorByName(const String& name) override
+    {
+        return ApplicationPlatform::LoadCursorByName(name);
+    }
     std::int32_t GetLanguageId() override { return ApplicationPlatform::GetLanguageId(); }
     NVRESULT GetSystemFont(String& faceName, float& size, std::int32_t& style) override
     {
         return ApplicationPlatform::GetSystemFont(faceName, size, style);
     }
-    RectT<std::int32_t> GetVirtualScreenRect() override { return ApplicationPlatform::GetVirtualScreenRect(); }
+    RectT<std::int32_t> GetVirtualScreenRect() override
+    {
+        return ApplicationPlatform::GetVirtualScreenRect();
+    }
     String GetFolder(std::int32_t folderId) override
     {
         return ApplicationPlatform::GetFolder(folderId, GetCompanyName(), GetProductName());
@@ -141,7 +147,10 @@ public:
         return ApplicationPlatform::AdvanceElapsedSeconds(mLastTick, mElapsedSeconds, GetMilliseconds());
     }
     std::uint32_t GetMilliseconds() override { return GetApplicationMilliseconds(); }
-    NVRESULT GetLocalTime(std::int32_t (&parts)[8]) override { return ApplicationPlatform::GetLocalTime(parts); }
+    NVRESULT GetLocalTime(std::int32_t (&parts)[8]) override
+    {
+        return ApplicationPlatform::GetLocalTime(parts);
+    }
     // From the display's keyboard and pointer; no key is down before the first window.
     NVRESULT GetKeyState(std::int32_t virtualKey, bool& down, bool& toggled) override
     {
@@ -153,10 +162,11 @@ public:
         return ApplicationPlatform::ShowMessageBox(text, caption, flags);
     }
     IIniFileManager* GetSettingsManager() override { return mSettingsManager.Get(); }
-    RCPtr<LRootWindow> CreateRootWindow(const RCPtr<LControlDescriptor>& descriptor, bool topLevel, bool systemMenu,
-                                        bool minimizeBox, bool maximizeBox) override
+    RCPtr<LRootWindow> CreateRootWindow(const RCPtr<LControlDescriptor>& descriptor, bool topLevel,
+                                        bool systemMenu, bool minimizeBox, bool maximizeBox) override
     {
-        return ApplicationPlatform::CreateRootWindow(*this, descriptor, topLevel, systemMenu, minimizeBox, maximizeBox);
+        return ApplicationPlatform::CreateRootWindow(*this, descriptor, topLevel, systemMenu, minimizeBox,
+                                                     maximizeBox);
     }
     std::int32_t ShowCursor(bool show) override { return show ? ++mCursorCounter : --mCursorCounter; }
     NVRESULT SetCursorPosition(std::int32_t, std::int32_t) override { return E_FAIL; }
@@ -165,7 +175,8 @@ public:
     // restored; the window host's result, or E_FAIL.
     NVRESULT CreateMainWindow(std::int32_t rendererType) override
     {
-        return ApplicationPlatform::CreateMainWindow(*this, rendererType, GetCompanyName(), GetApplicationIdentifier(),
+        return ApplicationPlatform::CreateMainWindow(*this, rendererType, GetCompanyName(),
+                                                     GetApplicationIdentifier(),
                                                      [this] { return GetWorkArea(); });
     }
     // The framework's start-up, then the exit request and its hot key. E_FAIL when the
@@ -190,10 +201,11 @@ public:
     virtual std::int32_t CreateRootWindow(const RCPtr<LControl>& control, bool topLevel, bool systemMenu,
                                           bool minimizeBox, bool maximizeBox)
     {
-        return ApplicationPlatform::CreateRootWindow(*this, control, topLevel, systemMenu, minimizeBox, maximizeBox);
+        return ApplicationPlatform::CreateRootWindow(*this, control, topLevel, systemMenu, minimizeBox,
+                                                     maximizeBox);
     }
-    virtual std::int32_t CreateRootWindowSimple(const RCPtr<LControl>& control, bool systemMenu, bool minimizeBox,
-                                                bool maximizeBox)
+    virtual std::int32_t CreateRootWindowSimple(const RCPtr<LControl>& control, bool systemMenu,
+                                                bool minimizeBox, bool maximizeBox)
     {
         return CreateRootWindow(control, true, systemMenu, minimizeBox, maximizeBox);
     }
@@ -231,7 +243,8 @@ private:
 template <class App>
 RCPtr<LControl> LApplicationBase<App>::CreateSkinControl(const String& name)
 {
-    return GetControlFactory() ? GetControlFactory()->CreateSkinControl(name, RCPtr<IRootWindow>(), RCPtr<LAppSkin>())
-                               : RCPtr<LControl>();
+    return GetControlFactory()
+               ? GetControlFactory()->CreateSkinControl(name, RCPtr<IRootWindow>(), RCPtr<LAppSkin>())
+               : RCPtr<LControl>();
 }
 } // namespace NV

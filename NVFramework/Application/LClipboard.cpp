@@ -76,8 +76,8 @@ NVRESULT LClipboard::Initialize()
     return S_OK;
 }
 
-NVRESULT LClipboard::RegisterEditHandler(Handlers::Member member, const NotificationDistributorRCPtr& distributor,
-                                         const wchar_t* name)
+NVRESULT LClipboard::RegisterEditHandler(Handlers::Member member,
+                                         const NotificationDistributorRCPtr& distributor, const wchar_t* name)
 {
     return mHandlers->RegisterForNotification(member, distributor, name, 0);
 }
@@ -197,7 +197,8 @@ NVRESULT LClipboard::OnNotification(const NotificationDistributorRCPtr& distribu
     return mHandlers->OnNotification(distributor, notification);
 }
 
-NVRESULT LClipboard::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
+NVRESULT LClipboard::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                            const wchar_t* id)
 {
     if (mHandlers)
         mHandlers->Erase(distributor.Get(), id);

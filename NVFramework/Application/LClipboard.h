@@ -73,7 +73,8 @@ public:
     // Dispatch through the handler table, once initialised.
     NVRESULT OnNotification(const NotificationDistributorRCPtr& distributor,
                             const ConstNotificationRCPtr& notification) override;
-    NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id) override;
+    NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override;
     // Takes the pair out of the handler table, then unregisters as every client does.
     NVRESULT UnregisterHandler(const NotificationDistributorRCPtr& distributor, const wchar_t* name);
 

@@ -33,8 +33,8 @@ String NameOf(const String& path)
     return slash == std::wstring::npos ? path : String(text.substr(slash + 1).c_str());
 }
 
-Platform::FileChooserRequest MakeRequest(const String& filter, const String& defaultExtension, const String& title,
-                                         const String& folder)
+Platform::FileChooserRequest MakeRequest(const String& filter, const String& defaultExtension,
+                                         const String& title, const String& folder)
 {
     Platform::FileChooserRequest request;
     request.title = Wide(title);
@@ -140,8 +140,8 @@ NVRESULT LFileDialog::ShowSave(const String& filter, const String& defaultExtens
     mChosenPath = String(result.paths.front().c_str());
     if (longestName > 0 && NameOf(mChosenPath).GetLength() > longestName)
     {
-        const String text =
-            String::Format(L"The file length is larger than the maximum limit of %d characters ", longestName);
+        const String text = String::Format(
+            L"The file length is larger than the maximum limit of %d characters ", longestName);
         const String caption(L"File Save Error");
         if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
             app->ShowMessageBox(text, caption, Platform::MB_ICONERROR);

@@ -32,7 +32,8 @@ public:
     explicit LFileDialog(const String& initialFolder = String());
 
     // 0 when the user chose, E_FAIL on cancel or when no chooser can be shown.
-    NVRESULT ShowOpen(const String& filter, const String& defaultExtension, const String& title, bool multiple);
+    NVRESULT ShowOpen(const String& filter, const String& defaultExtension, const String& title,
+                      bool multiple);
     // 0 for an acceptable name; E_FAIL on cancel or a name longer than `longestName` characters
     // (a negative limit accepts any), which is said in a message box; E_INVALIDARG for a limit of 0.
     NVRESULT ShowSave(const String& filter, const String& defaultExtension, const String& title,

@@ -21,7 +21,6 @@
 #include "SkinModel/LAppSkin.h"
 #include "System/LGlobalHotKeyManager.h"
 
-
 namespace NV
 {
 namespace
@@ -296,7 +295,8 @@ NVRESULT LFrameworkApp::SetSkin(std::int32_t index)
     for (std::int32_t i = 0; i < count; ++i)
     {
         const RCPtr<LRootWindow> rootWindow = GetRootWindow(i);
-        if (!rootWindow || RootControlIs<LControlEditDlg>(rootWindow) || RootControlIs<LAppEditDlg>(rootWindow))
+        if (!rootWindow || RootControlIs<LControlEditDlg>(rootWindow) ||
+            RootControlIs<LAppEditDlg>(rootWindow))
             continue;
         const LWaitCursor wait(String(L"Loading Skin..."));
         IWindowOSServices* os = rootWindow->GetOSServices();
@@ -366,8 +366,9 @@ RCPtr<LRootWindow> LFrameworkApp::OpenRootWindowByName(const String& name, const
     return CreateRootWindow(descriptor, topLevel, systemMenu, minimizeBox, maximizeBox);
 }
 
-RCPtr<LRootWindow> LFrameworkApp::OpenRootWindowByNameDefault(const String& name, bool topLevel, bool systemMenu,
-                                                              bool minimizeBox, bool maximizeBox)
+RCPtr<LRootWindow> LFrameworkApp::OpenRootWindowByNameDefault(const String& name, bool topLevel,
+                                                              bool systemMenu, bool minimizeBox,
+                                                              bool maximizeBox)
 {
     return OpenRootWindowByName(name, RCPtr<LAppSkin>(), topLevel, systemMenu, minimizeBox, maximizeBox);
 }

@@ -2,8 +2,8 @@
 // LFrameworkApp: the framework's application object, one per process, reachable through
 // GetFrameworkApp. It holds what every part of the framework reaches through the application
 // (the control factory, the application's and the current skin's string tables, the default
-// font, the global hot keys, the clipboard) and the list of open root windows, whose index 0 is the main window;
-// it runs the idle pass, the run step, the exit request and the skin selection.
+// font, the global hot keys, the clipboard) and the list of open root windows, whose index 0 is the main
+// window; it runs the idle pass, the run step, the exit request and the skin selection.
 //
 // Its virtual operations follow the order of the application's table; those without a body here
 // are the platform's and the program's (LApplicationBase and the application class). While it
@@ -120,8 +120,9 @@ public:
     // The root window CreateRootWindow makes of the skin's first top-level descriptor of that
     // name (exact); the current skin's when no skin is given. Empty when the skin has no such
     // control (or there is no current skin) or the window cannot be made.
-    virtual RCPtr<LRootWindow> OpenRootWindowByName(const String& name, const RCPtr<LAppSkin>& skin, bool topLevel,
-                                                    bool systemMenu, bool minimizeBox, bool maximizeBox);
+    virtual RCPtr<LRootWindow> OpenRootWindowByName(const String& name, const RCPtr<LAppSkin>& skin,
+                                                    bool topLevel, bool systemMenu, bool minimizeBox,
+                                                    bool maximizeBox);
     // The same in the current skin.
     virtual RCPtr<LRootWindow> OpenRootWindowByNameDefault(const String& name, bool topLevel, bool systemMenu,
                                                            bool minimizeBox, bool maximizeBox);
@@ -135,7 +136,8 @@ public:
     // true while work remains.
     virtual bool OnIdle(bool postIdle);
     virtual std::int32_t GetRendererType() = 0;
-    virtual NVRESULT OnRootWindowMoved(const RCPtr<LRootWindow>& rootWindow, const RectT<std::int32_t>& oldRect,
+    virtual NVRESULT OnRootWindowMoved(const RCPtr<LRootWindow>& rootWindow,
+                                       const RectT<std::int32_t>& oldRect,
                                        const RectT<std::int32_t>& newRect);
     virtual std::intptr_t OnPowerBroadcast(std::uintptr_t event, std::intptr_t data) = 0;
     virtual NVRESULT CreateMainWindow(std::int32_t rendererType) = 0;

@@ -123,7 +123,8 @@ constexpr CreateFunction kFontSelectionPanel = &Unavailable<"NV::LFontSelectionP
 constexpr CreateFunction kSizeOrPositionPanel = &Unavailable<"NV::LSizeOrPositionPanel">;
 constexpr CreateFunction kColorizerEditPanel = &Unavailable<"NV::LColorizerEditPanel">;
 constexpr CreateFunction kColorizerColorSelectorPanel = &Unavailable<"NV::LColorizerColorSelectorPanel">;
-constexpr CreateFunction kControlEditStringPropertyPanel = &Unavailable<"NV::LControlEditStringPropertyPanel">;
+constexpr CreateFunction kControlEditStringPropertyPanel =
+    &Unavailable<"NV::LControlEditStringPropertyPanel">;
 constexpr CreateFunction kAddEditStringTableEntryDlg = &Unavailable<"NV::LAddEditStringTableEntryDlg">;
 constexpr CreateFunction kAddEditCreateParamEntryDlg = &Unavailable<"NV::LAddEditCreateParamEntryDlg">;
 constexpr CreateFunction kAddEditControlDlg = &Unavailable<"NV::LAddEditControlDlg">;
@@ -135,7 +136,8 @@ constexpr CreateFunction kRenameSkinDlg = &Unavailable<"NV::LRenameSkinDlg">;
 
 void Register(LControlFactory& factory, const wchar_t* name, CreateFunction creator, int line)
 {
-    ThrowIfFailed(factory.RegisterControlClass(LControlFactory::String(name), creator), kFunction, kFrameworkAppSource, line);
+    ThrowIfFailed(factory.RegisterControlClass(LControlFactory::String(name), creator), kFunction,
+                  kFrameworkAppSource, line);
 }
 } // namespace
 
@@ -241,16 +243,23 @@ NVRESULT LFrameworkApp::RunApplicationStartup()
         Register(factory, L"Framework.ControlEditorDialog.TabControl", kTabControl, __LINE__);
         Register(factory, L"Framework.ControlEditorDialog.TabControl.ButtonHolder", kScrollView, __LINE__);
         Register(factory, L"Framework.ControlEditorDialog.TabControl.PageHolder", kScrollView, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookListEditorPanel.TabControl", kTabControl, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookListEditorPanel.TabControl.ButtonHolder", kScrollView, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookListEditorPanel.TabControl.PageHolder", kScrollView, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LookListEditorPanel.TabControl", kTabControl,
+                 __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LookListEditorPanel.TabControl.ButtonHolder",
+                 kScrollView, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LookListEditorPanel.TabControl.PageHolder",
+                 kScrollView, __LINE__);
         Register(factory, L"Framework.LookEditorPanel", kLookEditPanel, __LINE__);
         Register(factory, L"Framework.PartPanel", kPartEditPanel, __LINE__);
         Register(factory, L"Framework.NonClientListPanel", kNonClientListEditPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel", kFontSelectionPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel", kSizeOrPositionPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.PositionPanel", kSizeOrPositionPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlPanel", kSizeOrPositionPanel, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel", kFontSelectionPanel,
+                 __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel",
+                 kSizeOrPositionPanel, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.PositionPanel",
+                 kSizeOrPositionPanel, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlPanel",
+                 kSizeOrPositionPanel, __LINE__);
         Register(factory, L"Framework.ListBox2ColumnSortableEditable", kMultiColumnListBox, __LINE__);
         Register(factory, L"Framework.ListBox.NoScrollEditableText", kListBox, __LINE__);
         Register(factory, L"Framework.EditableListBoxItem", kListBoxItem, __LINE__);
@@ -260,46 +269,74 @@ NVRESULT LFrameworkApp::RunApplicationStartup()
         Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.AppearancePanel", kPanel, __LINE__);
         Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.OrderPanel", kPanel, __LINE__);
         Register(factory, L"Framework.ControlEditorDialog.RelativeAbsolutePanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.SizeToSibTypePanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlsPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel.InheritsFromPanel", kPanel, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.SizeToSibTypePanel", kPanel,
+                 __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlsPanel", kPanel,
+                 __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel.InheritsFromPanel",
+                 kPanel, __LINE__);
         Register(factory, L"Framework.ControlEditorDialog.LookListEditorPanel", kScrollView, __LINE__);
         Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel", kLookEditPanel, __LINE__);
         Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.SizePanelEdit", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.ImageSettingsEditPanel.HeaderPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.ImageSettingsEditPanel.SettingsPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.ClientPositionPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.NonClientListEditorPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.NonClientListEditorPanel.DockingPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.TextDescriptorPanel", kPanel, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.SizePanelEdit",
+                 kPanel, __LINE__);
+        Register(factory,
+                 L"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.ImageSettingsEditPanel."
+                 L"HeaderPanel",
+                 kPanel, __LINE__);
+        Register(factory,
+                 L"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.ImageSettingsEditPanel."
+                 L"SettingsPanel",
+                 kPanel, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.ClientPositionPanel", kPanel,
+                 __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.NonClientListEditorPanel", kPanel,
+                 __LINE__);
+        Register(factory,
+                 L"Framework.ControlEditorDialog.LookEditorPanel.NonClientListEditorPanel.DockingPanel",
+                 kPanel, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.TextDescriptorPanel", kPanel,
+                 __LINE__);
         Register(factory, L"Framework.ControlEditorDialog.OverrideLookEditorPanel", kPanel, __LINE__);
         Register(factory, L"Framework.ColorizorPanel", kColorizerEditPanel, __LINE__);
         Register(factory, L"Framework.ControlEditorDialog.ColorizorEditorPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.ColorizorEditorPanel.XYValuesPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.ColorizorEditorPanel.GardientEditPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.ColorizorEditorPanel.XYValuesPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.ColorSelectorPanel", kColorizerColorSelectorPanel, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.ColorizorEditorPanel.XYValuesPanel", kPanel,
+                 __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.ColorizorEditorPanel.GardientEditPanel", kPanel,
+                 __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.ColorizorEditorPanel.XYValuesPanel", kPanel,
+                 __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.ColorSelectorPanel", kColorizerColorSelectorPanel,
+                 __LINE__);
         Register(factory, L"Framework.ControlEditorDialog.ColorSelectorPanel.HexPanel", kPanel, __LINE__);
         Register(factory, L"Framework.ControlEditorDialog.ColorSelectorPanel.RGBEditPanel", kPanel, __LINE__);
         Register(factory, L"Framework.ControlEditorDialog.ClassEditPanel", kScrollView, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.ChildViewPanel", kControlEditStringPropertyPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.StringEditPanel", kControlEditStringPropertyPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.CreateParamsEditPanel", kControlEditStringPropertyPanel, __LINE__);
-        Register(factory, L"Framework.Skinning.DialogAddEditStringTableEntry", kAddEditStringTableEntryDlg, __LINE__);
-        Register(factory, L"Framework.Skinning.DialogAddEditCreateParam", kAddEditCreateParamEntryDlg, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.ChildViewPanel", kControlEditStringPropertyPanel,
+                 __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.StringEditPanel", kControlEditStringPropertyPanel,
+                 __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.CreateParamsEditPanel",
+                 kControlEditStringPropertyPanel, __LINE__);
+        Register(factory, L"Framework.Skinning.DialogAddEditStringTableEntry", kAddEditStringTableEntryDlg,
+                 __LINE__);
+        Register(factory, L"Framework.Skinning.DialogAddEditCreateParam", kAddEditCreateParamEntryDlg,
+                 __LINE__);
         Register(factory, L"Framework.Skinning.DialogAddEditChildControl", kAddEditControlDlg, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.ChildViewPanel.ChildViewMultiColumnListBox", kMultiColumnListBox, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookListEditorPanel.AddRemoveSelectLookPanel", kPanel, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.ChildViewPanel.ChildViewMultiColumnListBox",
+                 kMultiColumnListBox, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LookListEditorPanel.AddRemoveSelectLookPanel",
+                 kPanel, __LINE__);
         Register(factory, L"Framework.NonClientListPanel.DockedPartSelectionPanel", kPanel, __LINE__);
         Register(factory, L"Framework.TextDescriptorPanel", kPanel, __LINE__);
         Register(factory, L"Framework.ClientPositionPanel", kPanel, __LINE__);
         Register(factory, L"Framework.NonClientListPanel.DockedPartSelectionPanel", kPanel, __LINE__);
         Register(factory, L"Framework.TextDescriptorPanel", kPanel, __LINE__);
         Register(factory, L"Framework.ColorizorPanel.HeaderPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.ColorizorEditorPanel.FillTypePanel", kPanel, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.ColorizorEditorPanel.FillTypePanel", kPanel,
+                 __LINE__);
         Register(factory, L"Framework.PartPanel.HeaderPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.ResizeTypePanel", kPanel, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.ResizeTypePanel",
+                 kPanel, __LINE__);
         Register(factory, L"Framework.NonClientListPanel.HeaderPanel", kPanel, __LINE__);
         Register(factory, L"Framework.NonClientListPanel.HeaderPanel", kPanel, __LINE__);
         Register(factory, L"Framework.TextDescriptorPanel.HeaderPanel", kPanel, __LINE__);
@@ -307,17 +344,24 @@ NVRESULT LFrameworkApp::RunApplicationStartup()
         Register(factory, L"Framework.NonClientListPanel.NameAndCollapseButtonPanel", kPanel, __LINE__);
         Register(factory, L"Framework.DiaplogAppSkinEditor.SkinsPanel", kAppSkinsPanel, __LINE__);
         Register(factory, L"Framework.AppChildrenPanel", kAppChildrenPanel, __LINE__);
-        Register(factory, L"Framework.AppChildrenPanel.MultiColumnListBox2ndColumnTextBoxEditable", kMultiColumnListBox, __LINE__);
+        Register(factory, L"Framework.AppChildrenPanel.MultiColumnListBox2ndColumnTextBoxEditable",
+                 kMultiColumnListBox, __LINE__);
         Register(factory, L"Framework.Skinning.DialogAddEditSkin", kAddEditAppSkinDlg, __LINE__);
         Register(factory, L"Framework.DialogAppSkinEditor.PanelAppName", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.AlphaMaskHeaderPanel", kPanel, __LINE__);
+        Register(factory,
+                 L"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.AlphaMaskHeaderPanel",
+                 kPanel, __LINE__);
         Register(factory, L"Framework.ColorizorPanel.AlphaModPanel", kPanel, __LINE__);
         Register(factory, L"Framework.Skinning.DialogEditLookList", kEditLookListDlg, __LINE__);
-        Register(factory, L"Framework.AppChildrenPanel.MultiColumnListBox2ndColumnComboBoxEditable", kMultiColumnListBox, __LINE__);
+        Register(factory, L"Framework.AppChildrenPanel.MultiColumnListBox2ndColumnComboBoxEditable",
+                 kMultiColumnListBox, __LINE__);
         Register(factory, L"Framework.ListBox.NoScrollEditableComboBox", kListBox, __LINE__);
         Register(factory, L"Framework.ComboBoxEditableListBoxItem", kListBoxItem, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.ClientAreaDefinitionPanel", kPanel, __LINE__);
-        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.ClientAreaDefinitionPanel.HeaderPanel", kPanel, __LINE__);
+        Register(factory, L"Framework.ControlEditorDialog.LookEditorPanel.ClientAreaDefinitionPanel", kPanel,
+                 __LINE__);
+        Register(factory,
+                 L"Framework.ControlEditorDialog.LookEditorPanel.ClientAreaDefinitionPanel.HeaderPanel",
+                 kPanel, __LINE__);
         Register(factory, L"Framework.DialogAppSkinEditor.SkinAndFontPanel", kPanel, __LINE__);
         Register(factory, L"Framework.Skinning.DialogRenameSkin", kRenameSkinDlg, __LINE__);
 

@@ -77,7 +77,8 @@ NVRESULT LRootWindow::CreateRootControl(const StringT<wchar_t, char>& name)
     LControlFactory* factory = GetControlFactory();
     if (factory == nullptr)
         return E_FAIL;
-    const ControlRCPtr control = factory->CreateSkinControl(name, RCPtr<IRootWindow>(this), RCPtr<LAppSkin>());
+    const ControlRCPtr control =
+        factory->CreateSkinControl(name, RCPtr<IRootWindow>(this), RCPtr<LAppSkin>());
     // A name the skin does not have leaves the window as it is.
     if (!control)
         return E_FAIL;
@@ -129,10 +130,12 @@ std::int32_t LRootWindow::ConstrainClientSize(std::int32_t& width, std::int32_t&
         // screen and the pointer seen from the client area's origin.
         const RectT<std::int32_t> window = GetWindowRectCached();
         const RectT<std::int32_t> screen = GetVirtualScreenRect();
-        const RectT<double> area{static_cast<double>(screen.x) - window.x, static_cast<double>(screen.y) - window.y,
-                                 static_cast<double>(screen.width), static_cast<double>(screen.height)};
+        const RectT<double> area{static_cast<double>(screen.x) - window.x,
+                                 static_cast<double>(screen.y) - window.y, static_cast<double>(screen.width),
+                                 static_cast<double>(screen.height)};
         const PointT<std::int32_t> mouse = GetApplicationMousePosition();
-        const PointT<double> point{static_cast<double>(mouse.x) - window.x, static_cast<double>(mouse.y) - window.y};
+        const PointT<double> point{static_cast<double>(mouse.x) - window.x,
+                                   static_cast<double>(mouse.y) - window.y};
         RectT<double> rect;
         ComputePlacement(root->GetLayout().Get(), static_cast<const PlacementFrame*>(nullptr), area,
                          {static_cast<double>(width), static_cast<double>(height)}, point,
@@ -315,7 +318,8 @@ bool LRootWindow::OSTabToNextRootWindow(bool forward)
     while (--index >= 0 && application.GetRootWindowAt(index) != static_cast<IRootWindow*>(this))
     {
     }
-    const std::int32_t next = forward ? (index + 1 >= count ? 0 : index + 1) : (index - 1 < 0 ? count - 1 : index - 1);
+    const std::int32_t next =
+        forward ? (index + 1 >= count ? 0 : index + 1) : (index - 1 < 0 ? count - 1 : index - 1);
     auto* target = dynamic_cast<LRootWindow*>(application.GetRootWindowAt(next));
     if (target && target->mOSServices && !target->mOSServices->IsActive())
         target->mOSServices->SetFocus();

@@ -23,7 +23,8 @@ class SystemSplashClock : public LSplashClock
 {
 public:
     std::uint64_t NowMs() override { return P::MonotonicMs(); }
-    void WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, std::uint64_t deadlineMs) override
+    void WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                   std::uint64_t deadlineMs) override
     {
         const std::uint64_t now = P::MonotonicMs();
         if (deadlineMs > now)
@@ -243,7 +244,10 @@ void LSplashWindow::Stop()
     std::shared_ptr<Shared> shared = std::move(mShared);
     std::unique_lock lock(shared->mutex);
     // Show where the bar ended (the stop usually follows a position of 100).
-    const auto drawn = [&] { return shared->queue.empty(); };
+    const auto drawn = [&]
+    {
+        return shared->queue.empty();
+    };
     shared->cv.wait_for(lock, mTimeouts.stop / 2, drawn);
     const std::int32_t last = shared->position;
     shared->quit = true;
@@ -271,8 +275,8 @@ bool LSplashWindow::CreateWindow()
     P::ScreenRect work;
     if (!P::GetPrimaryWorkArea(work))
         P::GetVirtualScreen(work);
-    const P::ScreenRect client{(2 * work.x + work.width - width) / 2, (2 * work.y + work.height - height) / 2, width,
-                               height};
+    const P::ScreenRect client{(2 * work.x + work.width - width) / 2, (2 * work.y + work.height - height) / 2,
+                               width, height};
     P::NativeWindowOptions options;
     options.borderless = true;
     options.utility = true;
@@ -292,8 +296,12 @@ bool LSplashWindow::CreateWindow()
             if (mImage->GetPixel(x, y, argb) < 0)
                 continue;
             const std::uint32_t alpha = argb >> 24;
-            const auto channel = [&](int shift) { return (((argb >> shift) & 0xFFu) * alpha / 255u) << shift; };
-            mBackground[static_cast<std::size_t>(y) * width + x] = 0xFF000000u | channel(16) | channel(8) | channel(0);
+            const auto channel = [&](int shift)
+            {
+                return (((argb >> shift) & 0xFFu) * alpha / 255u) << shift;
+            };
+            mBackground[static_cast<std::size_t>(y) * width + x] =
+                0xFF000000u | channel(16) | channel(8) | channel(0);
         }
     mWindow->Show(true);
     return true;
@@ -307,12 +315,15 @@ void LSplashWindow::Draw(std::int32_t position)
     const std::int32_t height = mImage->GetHeight();
     mFrame = mBackground;
     const BarRect bar = GetBarRect(width, height);
-    const std::int32_t filled = bar.width > 2 ? (bar.width - 2) * std::clamp(position, 0, kBarMaximum) / kBarMaximum : 0;
+    const std::int32_t filled =
+        bar.width > 2 ? (bar.width - 2) * std::clamp(position, 0, kBarMaximum) / kBarMaximum : 0;
     for (std::int32_t y = std::max(bar.y, 0); y < std::min(bar.y + bar.height, height); ++y)
         for (std::int32_t x = std::max(bar.x, 0); x < std::min(bar.x + bar.width, width); ++x)
         {
-            const bool frame = y == bar.y || y == bar.y + bar.height - 1 || x == bar.x || x == bar.x + bar.width - 1;
-            mFrame[static_cast<std::size_t>(y) * width + x] = frame ? kBarFrame : (x - bar.x - 1 < filled ? kBarFill : kBarTrack);
+            const bool frame =
+                y == bar.y || y == bar.y + bar.height - 1 || x == bar.x || x == bar.x + bar.width - 1;
+            mFrame[static_cast<std::size_t>(y) * width + x] =
+                frame ? kBarFrame : (x - bar.x - 1 < filled ? kBarFill : kBarTrack);
         }
     std::unique_ptr<P::Bitmap> picture;
     if (P::Bitmap::Wrap(width, height, width * 4, mFrame.data(), picture) < 0)
@@ -332,7 +343,9 @@ std::wstring GetSplashImageName(const std::wstring& imageName)
         if (c > 0x7F)
             return {};
         const char ascii = static_cast<char>(c);
-        resource += ascii == '.' || ascii == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(ascii)));
+        resource += ascii == '.' || ascii == ' '
+                        ? '_'
+                        : static_cast<char>(std::toupper(static_cast<unsigned char>(ascii)));
     }
     if (resource.empty() || P::FindResource("GDIPLUS", resource) == nullptr)
         return {};
@@ -346,7 +359,8 @@ std::unique_ptr<LSplashWindow> StartSplash(const std::wstring& imageName)
         return nullptr;
     std::string resource;
     for (const wchar_t c : imageName)
-        resource += c == L'.' || c == L' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        resource +=
+            c == L'.' || c == L' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const P::EmbeddedResource* data = P::FindResource("GDIPLUS", resource);
     std::unique_ptr<P::Bitmap> image;
     if (data == nullptr || P::Bitmap::DecodePng(data->data, data->size, image) < 0)

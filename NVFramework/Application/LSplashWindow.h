@@ -60,7 +60,8 @@ public:
 
     using PositionSink = std::function<void(std::int32_t position)>;
 
-    explicit LSplashWindow(std::shared_ptr<LSplashClock> clock = GetSystemSplashClock(), LSplashTimeouts timeouts = {});
+    explicit LSplashWindow(std::shared_ptr<LSplashClock> clock = GetSystemSplashClock(),
+                           LSplashTimeouts timeouts = {});
     ~LSplashWindow();
     LSplashWindow(const LSplashWindow&) = delete;
     LSplashWindow& operator=(const LSplashWindow&) = delete;

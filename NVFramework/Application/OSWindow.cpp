@@ -9,9 +9,9 @@
 #include "Notification/LNotificationCenter.h"
 #include "Notification/LNotificationCenterManager.h"
 #include "Platform/GL/Wgl.h"
-#include "Platform/ProfileStore.h"
 #include "Platform/Graphics/Bitmap.h"
 #include "Platform/Graphics/DecodeAhead.h"
+#include "Platform/ProfileStore.h"
 #include "Platform/Resources.h"
 #include "Platform/Shell/MessageLoop.h"
 #include "Platform/Shell/NativeWindow.h"
@@ -146,8 +146,8 @@ P::PointerShape ShapeOf(CursorHandle cursor)
 
 OSWindow::OSWindow() = default;
 
-OSWindow* OSWindow::Create(const String& title, std::uint32_t style, std::uint32_t, const RectT<std::int32_t>& clientRect,
-                           OSWindow* owner, std::int32_t rendererType)
+OSWindow* OSWindow::Create(const String& title, std::uint32_t style, std::uint32_t,
+                           const RectT<std::int32_t>& clientRect, OSWindow* owner, std::int32_t rendererType)
 {
     Platform::CheckUserInterfaceThread("OSWindow::Create");
     // The display starts with the first window and stays for the run: windows made later get
@@ -186,8 +186,8 @@ OSWindow* OSWindow::Create(const String& title, std::uint32_t style, std::uint32
     LRenderContextInfo::SetDeviceContextProvider(&DeviceContexts());
     P::MessageLoop::SetTargetHandler(window->MessageTarget(),
                                      [window](const P::LoopMessage& message) { window->OnMessage(message); });
-    P::MessageLoop::SetWindowEventHandler(window->mNativeId,
-                                          [window](const P::WindowEvent& event) { window->OnWindowEvent(event); });
+    P::MessageLoop::SetWindowEventHandler(window->mNativeId, [window](const P::WindowEvent& event)
+                                          { window->OnWindowEvent(event); });
     return window;
 }
 
@@ -309,7 +309,8 @@ NVRESULT OSWindow::AttachRootWindow(const RCPtr<LRenderer>& renderer)
     mRootWindow->AttachToOSWindow();
     if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
         app->AddRootWindow(mRootWindow);
-    const RectT<std::int32_t> monitor = mNative ? FromScreen(mNative->GetDisplayRect()) : RectT<std::int32_t>{};
+    const RectT<std::int32_t> monitor =
+        mNative ? FromScreen(mNative->GetDisplayRect()) : RectT<std::int32_t>{};
     mRootWindow->OnWindowMoved(GetWindowRect(), monitor);
     return S_OK;
 }
@@ -334,7 +335,8 @@ void OSWindow::DestroyOSWindow()
     {
         Redraw();
         // A place that cannot be saved is not restored at the next start; nothing else depends on it.
-        static_cast<void>(P::WriteProfileBinary(mProfileCompany, mProfileSection, kPlacementName, ReadPlacement()));
+        static_cast<void>(
+            P::WriteProfileBinary(mProfileCompany, mProfileSection, kPlacementName, ReadPlacement()));
     }
     DestroyNative();
 }
@@ -409,7 +411,8 @@ void OSWindow::SetApplicationIcon()
     if (FAILED(icon->LockBits({0, 0, icon->GetWidth(), icon->GetHeight()}, P::LockMode::Read, lock)))
         return;
     const P::BitmapData& data = lock.GetData();
-    mNative->SetIcon(reinterpret_cast<const std::uint32_t*>(data.scan0), data.width, data.height, data.stride);
+    mNative->SetIcon(reinterpret_cast<const std::uint32_t*>(data.scan0), data.width, data.height,
+                     data.stride);
 }
 
 bool OSWindow::ApplyPlacement(const std::vector<std::uint8_t>& record)
@@ -429,8 +432,8 @@ bool OSWindow::ApplyPlacement(const std::vector<std::uint8_t>& record)
     }
     // A window saved minimised comes back minimised until it is restored; the display's own
     // minimising would show a window that is not to be seen yet.
-    mRestorePending = showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE ||
-                      showCommand == SW_SHOWMINNOACTIVE;
+    mRestorePending =
+        showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINNOACTIVE;
     return true;
 }
 
@@ -439,7 +442,9 @@ std::vector<std::uint8_t> OSWindow::ReadPlacement() const
     std::vector<std::uint8_t> record(kPlacementSize, 0);
     const bool minimized = IsMinimized();
     const bool maximized = mNative && mNative->IsMaximized();
-    const std::int32_t showCommand = minimized ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    const std::int32_t showCommand = minimized   ? SW_SHOWMINIMIZED
+                                     : maximized ? SW_SHOWMAXIMIZED
+                                                 : SW_SHOWNORMAL;
     // Shown normally, the normal rectangle is the window's rectangle now.
     const RectT<std::int32_t> normal = showCommand == SW_SHOWNORMAL ? GetWindowRect() : mNormalRect;
     PutInt32(record, 0, static_cast<std::int32_t>(kPlacementSize));

@@ -73,7 +73,8 @@ public:
     // task bar. Renderer type 0 (OpenGL) makes a GL window. Null when the display or the window
     // cannot be made.
     static OSWindow* Create(const String& title, std::uint32_t style, std::uint32_t exStyle,
-                            const RectT<std::int32_t>& clientRect, OSWindow* owner, std::int32_t rendererType);
+                            const RectT<std::int32_t>& clientRect, OSWindow* owner,
+                            std::int32_t rendererType);
     // Destroys the native window (saving the placement for the main window) and deletes the host.
     static void Destroy(OSWindow* window);
     // Every host still there goes as Destroy has it, the last made first (the application's end).
@@ -130,7 +131,8 @@ public:
     bool IsOffScreen() const { return mOffScreen; }
     // The size handling's rule: the window rectangle (left, top, right, bottom) limited so that
     // its client area is one the root window allows. 1 when it changed, else 0.
-    std::int32_t ConstrainWindowRect(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom);
+    std::int32_t ConstrainWindowRect(std::int32_t& left, std::int32_t& top, std::int32_t& right,
+                                     std::int32_t& bottom);
 
     // --- What the message loop delivers -----------------------------------------------------------
     void OnWindowEvent(const Platform::WindowEvent& event);
@@ -145,8 +147,10 @@ public:
     NVRESULT Invalidate() override;
     NVRESULT InvalidateRect(const RectT<std::int32_t>& rect) override;
     NVRESULT GetClientRect(RectT<std::int32_t>& rect) override;
-    NVRESULT ScreenToClient(PointT<std::int32_t>& clientPoint, const PointT<std::int32_t>& screenPoint) override;
-    NVRESULT ClientToScreen(PointT<std::int32_t>& screenPoint, const PointT<std::int32_t>& clientPoint) override;
+    NVRESULT ScreenToClient(PointT<std::int32_t>& clientPoint,
+                            const PointT<std::int32_t>& screenPoint) override;
+    NVRESULT ClientToScreen(PointT<std::int32_t>& screenPoint,
+                            const PointT<std::int32_t>& clientPoint) override;
     NVRESULT SetWindowRect(const RectT<std::int32_t>& rect) override;
     std::int32_t Show(std::int32_t command) override;
     NVRESULT Redraw() override;

@@ -104,7 +104,8 @@ bool OSWindow::IsInClientArea(const PointT<std::int32_t>& point) const
 
 void OSWindow::OnButtonPressed(const P::WindowEvent& event)
 {
-    const std::int32_t action = event.clicks == 2 ? LRootWindowBase::kDoubleClickPress : LRootWindowBase::kPress;
+    const std::int32_t action =
+        event.clicks == 2 ? LRootWindowBase::kDoubleClickPress : LRootWindowBase::kPress;
     mLastMousePoint = {event.x, event.y};
     if (mRootWindow && !mRootWindow->GetFocusControl())
         SetFocus();
@@ -113,8 +114,8 @@ void OSWindow::OnButtonPressed(const P::WindowEvent& event)
         return;
     if (mPressCount++ == 0 && !mCaptured)
         mCaptured = true;
-    mRootWindow->DispatchMouseEvent(action, static_cast<std::int32_t>(event.button), event.modifiers & kPointerModifiers,
-                                    mLastMousePoint, 0);
+    mRootWindow->DispatchMouseEvent(action, static_cast<std::int32_t>(event.button),
+                                    event.modifiers & kPointerModifiers, mLastMousePoint, 0);
 }
 
 void OSWindow::OnButtonReleased(const P::WindowEvent& event)
@@ -278,7 +279,8 @@ void OSWindow::DeliverCharacter(std::uint16_t character, std::uint32_t modifiers
 {
     if (!mRootWindow)
         return;
-    const KeyCode code = KeyCode::FromCharacter(character, static_cast<std::int32_t>(modifiers & kPointerModifiers));
+    const KeyCode code =
+        KeyCode::FromCharacter(character, static_cast<std::int32_t>(modifiers & kPointerModifiers));
     mRootWindow->DeliverKey(LKeyParam::Create(code, true));
 }
 

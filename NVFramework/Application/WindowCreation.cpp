@@ -3,12 +3,12 @@
 #include "Application/LFrameworkApp.h"
 #include "Application/OSWindow.h"
 #include "ControlBase/LControl.h"
-#include "SkinModel/LAppSkin.h"
 #include "ControlBase/LControlFactory.h"
 #include "ControlBase/Placement.h"
 #include "ObjectBase/Exception.h"
 #include "Platform/ProfileStore.h"
 #include "Settings/LStringTable.h"
+#include "SkinModel/LAppSkin.h"
 #include "Utilities/Storage/UtfConversion.h"
 
 #include <algorithm>
@@ -174,11 +174,12 @@ NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const S
                                     "NV::LApplicationBase<class LApplication>::CreateMainWindow",
                                     kWindowCreationSource, WindowCreationLine::kCreateMainWindow));
     }
-    const RCPtr<LLayoutDescriptor> layout = descriptor->GetLayout() ? descriptor->GetLayout()
-                                                                    : MakeRC<LLayoutDescriptor>();
+    const RCPtr<LLayoutDescriptor> layout =
+        descriptor->GetLayout() ? descriptor->GetLayout() : MakeRC<LLayoutDescriptor>();
     const std::uint32_t style = MainWindowStyle(*layout);
-    const RectT<std::int32_t> rect{TruncToInt32(layout->xPosition.absOffset), TruncToInt32(layout->yPosition.absOffset),
-                                   TruncToInt32(layout->xSize.absOffset), TruncToInt32(layout->ySize.absOffset)};
+    const RectT<std::int32_t> rect{
+        TruncToInt32(layout->xPosition.absOffset), TruncToInt32(layout->yPosition.absOffset),
+        TruncToInt32(layout->xSize.absOffset), TruncToInt32(layout->ySize.absOffset)};
     OSWindow* window = OSWindow::Create(title, style, 0, rect, nullptr, rendererType);
     if (window == nullptr)
         return E_FAIL;
@@ -192,7 +193,8 @@ NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const S
     {
         window->SetWindowRect({TruncToInt32(layout->xPosition.absOffset * scale),
                                TruncToInt32(layout->yPosition.absOffset * scale),
-                               TruncToInt32(layout->xSize.absOffset * scale), TruncToInt32(layout->ySize.absOffset * scale)});
+                               TruncToInt32(layout->xSize.absOffset * scale),
+                               TruncToInt32(layout->ySize.absOffset * scale)});
     }
     window->SetApplicationIcon();
 
@@ -212,8 +214,8 @@ NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const S
     return window->Initialize(rendererType);
 }
 
-RCPtr<LRootWindow> CreateRootWindow(LFrameworkApp& app, const RCPtr<LControlDescriptor>& descriptor, bool topLevel,
-                                    bool systemMenu, bool minimizeBox, bool maximizeBox)
+RCPtr<LRootWindow> CreateRootWindow(LFrameworkApp& app, const RCPtr<LControlDescriptor>& descriptor,
+                                    bool topLevel, bool systemMenu, bool minimizeBox, bool maximizeBox)
 {
     if (!descriptor)
     {
@@ -237,9 +239,9 @@ RCPtr<LRootWindow> CreateRootWindow(LFrameworkApp& app, const RCPtr<LControlDesc
     std::int32_t height = 0;
     if (LControlFactory::ComputeRootRect(layout, x, y, width, height) < 0)
         return RCPtr<LRootWindow>();
-    OSWindow* window =
-        OSWindow::Create(title, style, topLevel ? 0 : OSWindow::WS_EX_DLGMODALFRAME, {x, y, width, height},
-                         topLevel ? nullptr : ownerHost, ownerHost ? ownerHost->GetRendererType() : LRenderer::kGdiPlus);
+    OSWindow* window = OSWindow::Create(title, style, topLevel ? 0 : OSWindow::WS_EX_DLGMODALFRAME,
+                                        {x, y, width, height}, topLevel ? nullptr : ownerHost,
+                                        ownerHost ? ownerHost->GetRendererType() : LRenderer::kGdiPlus);
     if (window == nullptr)
         return RCPtr<LRootWindow>();
     window->SetApplicationIcon();
@@ -253,7 +255,8 @@ RCPtr<LRootWindow> CreateRootWindow(LFrameworkApp& app, const RCPtr<LControlDesc
     const RCPtr<LRootWindow> rootWindow = window->GetRootWindow();
     const RCPtr<LControlFactory>& factory = app.GetControlFactory();
     const ControlRCPtr control =
-        factory ? factory->CreateControlFromDescriptor(descriptor, RCPtr<IRootWindow>(rootWindow)) : ControlRCPtr();
+        factory ? factory->CreateControlFromDescriptor(descriptor, RCPtr<IRootWindow>(rootWindow))
+                : ControlRCPtr();
     if (!control)
     {
         rootWindow->SetPendingValue(0);
@@ -266,15 +269,16 @@ RCPtr<LRootWindow> CreateRootWindow(LFrameworkApp& app, const RCPtr<LControlDesc
         PointT<std::int32_t> origin;
         window->ClientToScreen(origin, {0, 0});
         const RectT<double> placed = control->GetRect();
-        rootWindow->SetWindowRect({origin.x, origin.y, RoundToInt32(placed.width), RoundToInt32(placed.height)});
+        rootWindow->SetWindowRect(
+            {origin.x, origin.y, RoundToInt32(placed.width), RoundToInt32(placed.height)});
     }
     rootWindow->SetRootControl(control);
     window->MoveWindow(KeepWindowOnScreen(window->GetWindowRect(), app.GetVirtualScreenRect()));
     return rootWindow;
 }
 
-std::int32_t CreateRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control, bool topLevel, bool systemMenu,
-                              bool minimizeBox, bool maximizeBox)
+std::int32_t CreateRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control, bool topLevel,
+                              bool systemMenu, bool minimizeBox, bool maximizeBox)
 {
     if (!control)
         return E_FAIL;
@@ -285,8 +289,8 @@ std::int32_t CreateRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control
                                     "NV::LApplicationBase<class LApplication>::CreateRootWindow",
                                     kWindowCreationSource, WindowCreationLine::kRootWindowOfControl));
     }
-    const bool resizable = topLevel && descriptor && descriptor->GetLayout() &&
-                           !IsFixedSizeLayout(*descriptor->GetLayout());
+    const bool resizable =
+        topLevel && descriptor && descriptor->GetLayout() && !IsFixedSizeLayout(*descriptor->GetLayout());
     const std::uint32_t style = RootWindowStyle(resizable, systemMenu, minimizeBox, maximizeBox);
     const RectT<std::int32_t> rect = ToInt32Rect(control->GetRect());
     const RCPtr<LRootWindow> owner = FindOwner(app);

@@ -56,8 +56,8 @@ RCPtr<LRootWindow> CreateRootWindow(LFrameworkApp& app, const RCPtr<LControlDesc
                                     bool topLevel, bool systemMenu, bool minimizeBox, bool maximizeBox);
 // A root window around a control: the new window's index in the application's list, or E_FAIL.
 // A top-level window for a control without descriptor raises "Runtime Error".
-std::int32_t CreateRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control, bool topLevel, bool systemMenu,
-                              bool minimizeBox, bool maximizeBox);
+std::int32_t CreateRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control, bool topLevel,
+                              bool systemMenu, bool minimizeBox, bool maximizeBox);
 // The control's root window, owned by the active one, run as a modal loop: the loop's result,
 // or E_FAIL when the window cannot be made.
 std::int32_t RunModalRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control, bool systemMenu);

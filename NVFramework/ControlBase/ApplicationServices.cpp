@@ -45,7 +45,8 @@ IRootWindow* LApplicationServices::GetRootWindowAt(std::int32_t)
     return nullptr;
 }
 
-void LApplicationServices::OnRootWindowMoved(IRootWindow*, const RectT<std::int32_t>&, const RectT<std::int32_t>&)
+void LApplicationServices::OnRootWindowMoved(IRootWindow*, const RectT<std::int32_t>&,
+                                             const RectT<std::int32_t>&)
 {
 }
 

@@ -199,8 +199,8 @@ ControlRCPtr LControl::ChildControlList::GetAt(std::uint32_t index, std::int32_t
     return GetAtRaising(index, order, ControlLine::kConstGetAtRange, ControlLine::kConstGetAtOrder);
 }
 
-ControlRCPtr LControl::ChildControlList::GetAtRaising(std::uint32_t index, std::int32_t order,
-                                                      int rangeLine, int orderLine) const
+ControlRCPtr LControl::ChildControlList::GetAtRaising(std::uint32_t index, std::int32_t order, int rangeLine,
+                                                      int orderLine) const
 {
     if (index >= mItems.size())
         RaiseGetAt(rangeLine);

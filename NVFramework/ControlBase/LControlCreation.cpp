@@ -37,7 +37,8 @@ LControlFactory& Factory()
 {
     LControlFactory* const factory = GetControlFactory();
     if (factory == nullptr)
-        ThrowRuntimeError(ErrorText(kRuntimeError, "no control factory", "NV::LControl", LControl::kSource, 0));
+        ThrowRuntimeError(
+            ErrorText(kRuntimeError, "no control factory", "NV::LControl", LControl::kSource, 0));
     return *factory;
 }
 
@@ -338,7 +339,8 @@ NVRESULT LControl::CreateChildControls(const RCPtr<LControlDescriptor>& descript
 NVRESULT LControl::Initialize()
 {
     LNotificationCenter* const center = GetApplicationServices().GetNotificationCenter();
-    mNotificationCenter = center != nullptr ? RCPtr<LNotificationCenter>(center) : GetNotificationDistributor();
+    mNotificationCenter =
+        center != nullptr ? RCPtr<LNotificationCenter>(center) : GetNotificationDistributor();
     mHandlers = MakeRC<Handlers>(this);
     ApplyCommonCreateParams();
     if (!mStringTable)
@@ -358,9 +360,10 @@ NVRESULT LControl::Initialize()
     // own keys directly; a top-level control's keys reach it through its root window.
     if (mParent && mLocalHotKeys)
     {
-        RegisterForNotification(&LControl::OnSiblingKeyNotification,
-                                NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(mParent.Get())),
-                                L"NID_SIBLING_KEY", 0);
+        RegisterForNotification(
+            &LControl::OnSiblingKeyNotification,
+            NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(mParent.Get())),
+            L"NID_SIBLING_KEY", 0);
         AddHandler(&LControl::OnSiblingKeyNotification, L"NID_SIBLING_KEY");
     }
     return S_OK;
@@ -368,7 +371,8 @@ NVRESULT LControl::Initialize()
 
 NVRESULT LControl::ApplyCommonCreateParams()
 {
-    const RCPtr<LCreateParamTable> params = mDescriptor ? mDescriptor->GetCreateParams() : RCPtr<LCreateParamTable>();
+    const RCPtr<LCreateParamTable> params =
+        mDescriptor ? mDescriptor->GetCreateParams() : RCPtr<LCreateParamTable>();
     if (!params)
     {
         SetNotFocusable(mLayout && mLayout->tabStop < 0);
@@ -454,10 +458,10 @@ std::uint32_t LControl::PropagateDescriptor(const ConstRCPtr<LControlIdentifier>
     RCPtr<LCreateParamTable> params;
     if (source->GetCreateParams())
         params = LCreateParamTable::Create(source->GetCreateParams()->GetParams());
-    const RCPtr<LLayoutDescriptor> layout = source->GetLayout() ? source->GetLayout()->Copy()
-                                                                : RCPtr<LLayoutDescriptor>();
-    const RCPtr<LSkinDescriptor> skin = source->GetSkin() ? source->GetSkin()->Clone(String(), false)
-                                                          : RCPtr<LSkinDescriptor>();
+    const RCPtr<LLayoutDescriptor> layout =
+        source->GetLayout() ? source->GetLayout()->Copy() : RCPtr<LLayoutDescriptor>();
+    const RCPtr<LSkinDescriptor> skin =
+        source->GetSkin() ? source->GetSkin()->Clone(String(), false) : RCPtr<LSkinDescriptor>();
     const RCPtr<LFontDescriptor> font = source->GetFont();
     const bool inheritsFont = source->GetFontInheritsFromParent();
 
@@ -467,7 +471,8 @@ std::uint32_t LControl::PropagateDescriptor(const ConstRCPtr<LControlIdentifier>
     for (std::uint32_t i = 0; i < LControlDescriptor::GetRegisteredCount(); ++i)
     {
         const RCPtr<LControlDescriptor> target = LControlDescriptor::GetRegisteredAt(i);
-        if (!target || target->GetIdentifier().Get() != identifier.Get() || IsExcluded(exclusions, target.Get()))
+        if (!target || target->GetIdentifier().Get() != identifier.Get() ||
+            IsExcluded(exclusions, target.Get()))
             continue;
         target->SetStringTable(table);
         target->SetCreateParams(params);

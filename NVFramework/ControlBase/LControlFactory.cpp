@@ -23,8 +23,7 @@ const RCPtr<LControlDescriptor>& EmptyDescriptor()
 } // namespace
 
 LControlFactory::LControlFactory(const String& name)
-    : mName(name),
-      mXmlStorage(std::make_unique<XmlSkinStorageBackend>(name)),
+    : mName(name), mXmlStorage(std::make_unique<XmlSkinStorageBackend>(name)),
       mJsonStorage(std::make_unique<JsonSkinStorageBackend>()),
       mSkinRootFolder(SkinUtils::GetSkinRootFolder())
 {
@@ -54,8 +53,8 @@ NVRESULT LControlFactory::GetControlCreateFunction(const String& className, Crea
     const auto found = mClassMap.find(className);
     if (found == mClassMap.end())
     {
-        ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::LControlFactory::GetControlCreateFunction", kSource,
-                                    kUnregisteredClassLine));
+        ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::LControlFactory::GetControlCreateFunction",
+                                    kSource, kUnregisteredClassLine));
     }
     creator = found->second;
     return S_OK;
@@ -73,7 +72,8 @@ LControlFactory::CreateFunction LControlFactory::ResolveCreator(const RCPtr<LCon
 
 // --- Creation ---------------------------------------------------------------------------------
 
-ControlRCPtr LControlFactory::CreateControl(const RCPtr<LControlDescriptor>& descriptor, const ControlRCPtr& parent)
+ControlRCPtr LControlFactory::CreateControl(const RCPtr<LControlDescriptor>& descriptor,
+                                            const ControlRCPtr& parent)
 {
     Platform::CheckUserInterfaceThread("LControlFactory::CreateControl");
     const CreateFunction creator = ResolveCreator(descriptor);

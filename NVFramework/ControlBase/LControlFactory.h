@@ -22,9 +22,9 @@
 // User-interface thread only; nothing is locked.
 #include "ControlBase/IRootWindow.h"
 #include "ControlBase/LControl.h"
-#include "SkinModel/LControlDescriptor.h"
-#include "Platform/NVResult.h"
 #include "ObjectBase/RCPtr.h"
+#include "Platform/NVResult.h"
+#include "SkinModel/LControlDescriptor.h"
 #include "Utilities/Storage/StringArrayT.h"
 #include "Utilities/Storage/StringT.h"
 

@@ -24,8 +24,8 @@ std::int32_t AddSaturated(std::int32_t a, std::int32_t b)
 }
 } // namespace
 
-NVRESULT LControlFactory::ComputeRootRect(const RCPtr<LLayoutDescriptor>& layout, std::int32_t& x, std::int32_t& y,
-                                          std::int32_t& width, std::int32_t& height)
+NVRESULT LControlFactory::ComputeRootRect(const RCPtr<LLayoutDescriptor>& layout, std::int32_t& x,
+                                          std::int32_t& y, std::int32_t& width, std::int32_t& height)
 {
     IRootWindow* rootWindow = GetActiveRootWindow();
     if (rootWindow == nullptr)
@@ -37,20 +37,20 @@ NVRESULT LControlFactory::ComputeRootRect(const RCPtr<LLayoutDescriptor>& layout
     const RectT<std::int32_t> client = rootWindow->GetWindowRectCached();
     const PointT<std::int32_t> origin{client.x, client.y};
     // The screen in the window's client coordinates.
-    const RectT<double> reference =
-        ToDoubleRect({-origin.x, -origin.y, screen.width, screen.height});
+    const RectT<double> reference = ToDoubleRect({-origin.x, -origin.y, screen.width, screen.height});
     const PointT<std::int32_t> mouse = GetApplicationMousePosition();
-    const PointT<double> cursor{static_cast<double>(mouse.x) - origin.x, static_cast<double>(mouse.y) - origin.y};
+    const PointT<double> cursor{static_cast<double>(mouse.x) - origin.x,
+                                static_cast<double>(mouse.y) - origin.y};
     std::uint32_t dpiX = 0;
     std::uint32_t dpiY = 0;
     rootWindow->GetDpi(dpiX, dpiY);
     const float scale = static_cast<float>(dpiX + dpiY) / 192.0f;
 
     RectT<double> placed;
-    const NVRESULT result = ComputePlacement(layout.Get(), static_cast<const LControl*>(nullptr), reference,
-                                             SizeT<double>{static_cast<double>(client.width),
-                                                           static_cast<double>(client.height)},
-                                             cursor, scale, placed);
+    const NVRESULT result =
+        ComputePlacement(layout.Get(), static_cast<const LControl*>(nullptr), reference,
+                         SizeT<double>{static_cast<double>(client.width), static_cast<double>(client.height)},
+                         cursor, scale, placed);
     if (result < 0)
         return result;
     const RectT<std::int32_t> rounded = ToInt32Rect(placed);

@@ -112,7 +112,8 @@ ControlRCPtr LControl::GetNextFocusChild(const ControlRCPtr& child, bool backwar
     const auto count = static_cast<std::int32_t>(mChildren.Count());
     if (at < 0)
         return ControlRCPtr();
-    const auto step = [&](std::int32_t position) {
+    const auto step = [&](std::int32_t position)
+    {
         return backwards ? (position + count - 1) % count : (position + 1) % count;
     };
     // Visibility and enabled state are what count here: whether the child takes the focus is the
@@ -294,7 +295,10 @@ NVRESULT LControl::RequestFocusFromChild(const ControlRCPtr&)
 void LControl::SetNotFocusable(bool notFocusable)
 {
     const ControlRCPtr hold(this);
-    const auto signAgrees = [&] { return !mLayout || (mLayout->tabStop < 0) == notFocusable; };
+    const auto signAgrees = [&]
+    {
+        return !mLayout || (mLayout->tabStop < 0) == notFocusable;
+    };
     if (notFocusable == mNotFocusable && signAgrees())
         return;
     mNotFocusable = notFocusable;
@@ -495,15 +499,16 @@ NVRESULT LControl::MoveFocus(const RCPtr<LKeyParam>& key)
     if ((word & KeyCode::kCtrl) != 0)
     {
         // Ctrl+Tab moves between the containers one level up; its walk is not held inside them.
-        const RCPtr<LKeyParam> up =
-            LKeyParam::Create(KeyCode(backwards ? KeyCode::kShift | kTabVirtualKey : kTabVirtualKey, 0, 0), false);
+        const RCPtr<LKeyParam> up = LKeyParam::Create(
+            KeyCode(backwards ? KeyCode::kShift | kTabVirtualKey : kTabVirtualKey, 0, 0), false);
         up->AppendSeenControl(hold);
         return PassTabUp(up);
     }
 
     ControlRCPtr current = key->GetLastSeenControl();
     ControlRCPtr next = GetNextFocusChild(current, backwards);
-    const auto leave = [&] {
+    const auto leave = [&]
+    {
         if (key->IsContained())
             return NVRESULT(1);
         key->AppendSeenControl(hold);

@@ -172,7 +172,8 @@ NVRESULT LControl::ApplyToLook(const ConstRCPtr<LBitmap>& bitmap, std::int32_t r
     return result;
 }
 
-NVRESULT LControl::ApplyToAllLooks(const ConstRCPtr<LBitmap>& bitmap, std::int32_t resize, bool replacesClient)
+NVRESULT LControl::ApplyToAllLooks(const ConstRCPtr<LBitmap>& bitmap, std::int32_t resize,
+                                   bool replacesClient)
 {
     const std::int32_t current = GetFirstWeightedLookIndex();
     NVRESULT result = S_OK;

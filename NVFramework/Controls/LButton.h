@@ -77,7 +77,8 @@ public:
 
     // "NID_SIMULATE_CLICK": a simulated click when the button and its ancestors are enabled.
     // Always 1 (taken).
-    NVRESULT OnSimulateClick(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& notification);
+    NVRESULT OnSimulateClick(const NotificationDistributorRCPtr& sender,
+                             const ConstNotificationRCPtr& notification);
 
     bool IsOn() const { return mValue >= 0.5; }
     bool IsAutoValueSet() const { return mAutoValueSet; }

@@ -49,7 +49,8 @@ public:
 
     // The handler of the own "NID_MOUSE_DOWN": a press on a control that was open when it took
     // the focus must not open it again. 0, so the notification goes on.
-    NVRESULT OnMouseDown(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& notification);
+    NVRESULT OnMouseDown(const NotificationDistributorRCPtr& sender,
+                         const ConstNotificationRCPtr& notification);
     using LControl::OnMouseDown;
 
     bool IsOpenAtFocus() const { return mOpenAtFocus; }

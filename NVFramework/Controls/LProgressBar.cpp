@@ -41,7 +41,8 @@ NVRESULT LProgressBar::OnNotification(const NotificationDistributorRCPtr& sender
     return DispatchToOwnHandlers<LControl>(mProgressBarHandlers, sender, notification);
 }
 
-NVRESULT LProgressBar::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
+NVRESULT LProgressBar::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                              const wchar_t* id)
 {
     EraseOwnHandlers(mProgressBarHandlers, distributor, id);
     return LControl::OnDistributorGoingAway(distributor, id);
@@ -152,8 +153,10 @@ void LProgressBar::SetTimeRemaining(std::int32_t seconds)
         if (hours > 0)
             text = text + String(hours, 0) + space + (hours == 1 ? mHourSingular : mHourPlural) + space;
         if (minutes > 0 || hours > 0)
-            text = text + String(minutes, 0) + space + (minutes == 1 ? mMinuteSingular : mMinutePlural) + space;
-        text = text + String(rest, 0) + space + (rest == 1 ? mSecondSingular : mSecondPlural) + space + mRemaining;
+            text =
+                text + String(minutes, 0) + space + (minutes == 1 ? mMinuteSingular : mMinutePlural) + space;
+        text = text + String(rest, 0) + space + (rest == 1 ? mSecondSingular : mSecondPlural) + space +
+               mRemaining;
     }
     mTimeLabel->SetText(text);
 }

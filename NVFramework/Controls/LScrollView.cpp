@@ -57,7 +57,8 @@ NVRESULT LScrollView::OnNotification(const NotificationDistributorRCPtr& sender,
     return DispatchToOwnHandlers<LControl>(mScrollViewHandlers, sender, notification);
 }
 
-NVRESULT LScrollView::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
+NVRESULT LScrollView::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                             const wchar_t* id)
 {
     EraseOwnHandlers(mScrollViewHandlers, distributor, id);
     return LControl::OnDistributorGoingAway(distributor, id);
@@ -162,10 +163,10 @@ RectT<double> LScrollView::GetContentSize()
 RectT<double> LScrollView::GetScrollRect(const ControlRCPtr&)
 {
     const RectT<double> content = GetContentSize();
-    const double x = mClientExtent.width > 0.0 ? std::max(0.0, mClientExtent.width - content.width)
-                                               : kMaxCoordinate;
-    const double y = mClientExtent.height > 0.0 ? std::max(0.0, mClientExtent.height - content.height)
-                                                : kMaxCoordinate;
+    const double x =
+        mClientExtent.width > 0.0 ? std::max(0.0, mClientExtent.width - content.width) : kMaxCoordinate;
+    const double y =
+        mClientExtent.height > 0.0 ? std::max(0.0, mClientExtent.height - content.height) : kMaxCoordinate;
     return {0.0, 0.0, x, y};
 }
 
@@ -523,7 +524,8 @@ NVRESULT LScrollView::CreateFromDescriptor(const RCPtr<LControlDescriptor>& desc
 NVRESULT LScrollView::ApplyCommonCreateParams()
 {
     const NVRESULT result = LControl::ApplyCommonCreateParams();
-    const RCPtr<LCreateParamTable> params = mDescriptor ? mDescriptor->GetCreateParams() : RCPtr<LCreateParamTable>();
+    const RCPtr<LCreateParamTable> params =
+        mDescriptor ? mDescriptor->GetCreateParams() : RCPtr<LCreateParamTable>();
     if (params)
     {
         const std::int32_t x = GetBoolParam(params, kAutoClientExtentX) ? 1 : 0;

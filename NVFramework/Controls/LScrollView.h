@@ -82,7 +82,8 @@ public:
     // E_FAIL when the corner's width record is of a kind that gives no thickness.
     NVRESULT SubscribeScrollBars();
     void SetScrollBarShown(std::int32_t axis, bool show);
-    NVRESULT OnScrollBarValueChange(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& n);
+    NVRESULT OnScrollBarValueChange(const NotificationDistributorRCPtr& sender,
+                                    const ConstNotificationRCPtr& n);
 
     const SizeT<double>& GetClientExtent() const { return mClientExtent; }
     const RCPtr<LScrollbar>& GetHBar() const { return mHBar; }

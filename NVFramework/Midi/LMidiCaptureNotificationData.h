@@ -24,7 +24,7 @@ public:
     // A new capture for the port (not counted: the capture does not keep the port open) with no
     // bytes and time stamp 0.0.
     [[nodiscard]] static RCPtr<LMidiCaptureNotificationData> Create(const LRefCountedObject* port,
-                                                      const StringT<wchar_t, char>& portName);
+                                                                    const StringT<wchar_t, char>& portName);
 
     // Grows the message by count bytes copied from bytes; nothing for a count of 0 or less.
     void AppendBytes(const void* bytes, std::int32_t count);

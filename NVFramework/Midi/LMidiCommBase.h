@@ -59,7 +59,7 @@ private:
     [[nodiscard]] std::int32_t FindFilter(const LNotificationReceiver* receiver) const;
     // Whether the receiver registered at index of the pool is to hear the message.
     [[nodiscard]] bool Passes(LNotificationDistributor::LNotificationClientPool& pool, std::int32_t index,
-                const LMidiCaptureNotificationData* data);
+                              const LMidiCaptureNotificationData* data);
     void Deliver(const RCPtr<LMidiCaptureNotificationData>& data);
 
     Array<MidiFilterEntry> mFilters;

@@ -40,8 +40,10 @@ public:
     // The device names, equal names numbered " (1)", " (2)" ...; the parallel array is resized
     // to one zero per name. 0, or E_FAIL when a device could not be queried (the names found
     // before it are still given).
-    [[nodiscard]] virtual NVRESULT GetInputPortNames(StringArrayT<wchar_t, char>& names, IArray<std::int32_t>& parallel);
-    [[nodiscard]] virtual NVRESULT GetOutputPortNames(StringArrayT<wchar_t, char>& names, IArray<std::int32_t>& parallel);
+    [[nodiscard]] virtual NVRESULT GetInputPortNames(StringArrayT<wchar_t, char>& names,
+                                                     IArray<std::int32_t>& parallel);
+    [[nodiscard]] virtual NVRESULT GetOutputPortNames(StringArrayT<wchar_t, char>& names,
+                                                      IArray<std::int32_t>& parallel);
 
     // Not supported: stores 0.0 and returns E_NOTIMPL.
     [[nodiscard]] virtual NVRESULT QueryDouble(double& value) = 0;
@@ -51,9 +53,9 @@ public:
     // device did not open; E_INVALIDARG when several matched without allowSeveral. The port is
     // empty on every failure.
     [[nodiscard]] virtual NVRESULT OpenInputPort(const StringT<wchar_t, char>& name, PortRCPtr& port,
-                                   bool allowSeveral) = 0;
+                                                 bool allowSeveral) = 0;
     [[nodiscard]] virtual NVRESULT OpenOutputPort(const StringT<wchar_t, char>& name, PortRCPtr& port,
-                                    bool allowSeveral) = 0;
+                                                  bool allowSeveral) = 0;
 
     // Sends a message on an output port: its length (a short message's length follows from its
     // status byte), or a failure code. The buffer is an LIBuffer; the array gives its bytes.

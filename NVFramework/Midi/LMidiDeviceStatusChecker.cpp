@@ -108,7 +108,8 @@ bool LMidiDeviceStatusChecker::Update(Array<DeviceInfo>& list, Presence present,
             const std::int32_t status = connected
                                             ? LMidiDeviceConnectionStatusChangedNotification::kConnected
                                             : LMidiDeviceConnectionStatusChangedNotification::kDisconnected;
-            QueueOnCenter(LNotificationCenterManager::Instance()->GetCenter(kApplicationCenter), notificationName,
+            QueueOnCenter(LNotificationCenterManager::Instance()->GetCenter(kApplicationCenter),
+                          notificationName,
                           LMidiDeviceConnectionStatusChangedNotification::Create(device.mName, status));
             device.mConnected = connected;
         }

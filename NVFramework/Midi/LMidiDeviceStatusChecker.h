@@ -27,7 +27,8 @@ public:
     };
 
     // A checker asking owner, passing allowSeveral to every open.
-    [[nodiscard]] static RCPtr<LMidiDeviceStatusChecker> Create(const RCPtr<LMidiCommInterface>& owner, bool allowSeveral);
+    [[nodiscard]] static RCPtr<LMidiDeviceStatusChecker> Create(const RCPtr<LMidiCommInterface>& owner,
+                                                                bool allowSeveral);
 
     void SetWatchedInputs(const StringT<wchar_t, char>& name);
     void SetWatchedOutputs(const StringT<wchar_t, char>& name);

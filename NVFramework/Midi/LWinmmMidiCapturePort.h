@@ -38,7 +38,7 @@ public:
     // A closed port for the device listed under fullName (which may end in " (k)"); empty when
     // the name or the owner is empty.
     [[nodiscard]] static RCPtr<LWinmmMidiCapturePort> Create(const StringT<wchar_t, char>& fullName,
-                                               const RCPtr<LWinmmMidiComm>& owner);
+                                                             const RCPtr<LWinmmMidiComm>& owner);
     // The input device names, equal names numbered: 0, or E_FAIL when a device could not be
     // queried (the names before it are kept).
     [[nodiscard]] static NVRESULT GetDeviceNames(StringArrayT<wchar_t, char>& names);

@@ -40,8 +40,10 @@ public:
     [[nodiscard]] NVRESULT CheckInputPortConnection(const PortRCPtr& port) override;
     [[nodiscard]] NVRESULT CheckOutputPortConnection(const PortRCPtr& port) override;
     [[nodiscard]] NVRESULT CheckAllPortConnections() override;
-    [[nodiscard]] NVRESULT OpenInputPort(const StringT<wchar_t, char>& name, PortRCPtr& port, bool allowSeveral) override;
-    [[nodiscard]] NVRESULT OpenOutputPort(const StringT<wchar_t, char>& name, PortRCPtr& port, bool allowSeveral) override;
+    [[nodiscard]] NVRESULT OpenInputPort(const StringT<wchar_t, char>& name, PortRCPtr& port,
+                                         bool allowSeveral) override;
+    [[nodiscard]] NVRESULT OpenOutputPort(const StringT<wchar_t, char>& name, PortRCPtr& port,
+                                          bool allowSeveral) override;
     [[nodiscard]] NVRESULT SendBuffer(const PortRCPtr& port, const PortRCPtr& buffer) override;
     [[nodiscard]] NVRESULT Send(const PortRCPtr& port, const IArray<signed char>& bytes) override;
 
@@ -63,7 +65,8 @@ public:
     // result 1; otherwise the number of names containing wanted, index the shortest (the first
     // of equal length). 0 and index -1 when none.
     [[nodiscard]] static std::int32_t FindPortByName(const StringArrayT<wchar_t, char>& names,
-                                       const StringT<wchar_t, char>& wanted, std::int32_t& index);
+                                                     const StringT<wchar_t, char>& wanted,
+                                                     std::int32_t& index);
     // "Name (k)" gives "Name" and k - 1 (one or two digits); any other name gives itself and 0.
     static void SplitOrdinalSuffix(const StringT<wchar_t, char>& name, StringT<wchar_t, char>& base,
                                    std::int32_t& ordinal);
@@ -72,8 +75,8 @@ public:
     static void NumberDuplicateNames(StringArrayT<wchar_t, char>& names);
     // The device that a port created for requestedName opens: the ordinal-th device (of the
     // kind) whose name ends with the requested base name, case ignored. False when none.
-    [[nodiscard]] static bool ChooseDevice(bool input, const StringT<wchar_t, char>& requestedName, std::uint32_t& index,
-                             StringT<wchar_t, char>& deviceName);
+    [[nodiscard]] static bool ChooseDevice(bool input, const StringT<wchar_t, char>& requestedName,
+                                           std::uint32_t& index, StringT<wchar_t, char>& deviceName);
 
     // The wait of a send for a long message (kMidiSendDoneTimeoutMs); tests shorten it.
     void SetSendTimeout(NVDWORD milliseconds) { mSendTimeoutMs = milliseconds; }
@@ -85,8 +88,8 @@ private:
     LWinmmMidiComm() = default;
 
     template <class Port>
-    [[nodiscard]] NVRESULT OpenPort(RCPtrArray<Port, 1, 0>& list, const StringT<wchar_t, char>& name, PortRCPtr& port,
-                      bool allowSeveral);
+    [[nodiscard]] NVRESULT OpenPort(RCPtrArray<Port, 1, 0>& list, const StringT<wchar_t, char>& name,
+                                    PortRCPtr& port, bool allowSeveral);
     template <class Port>
     [[nodiscard]] NVRESULT RemovePort(RCPtrArray<Port, 1, 0>& list, Port* port);
     template <class Port>
@@ -94,8 +97,10 @@ private:
     // Starts input on a capture port; a render port needs nothing.
     [[nodiscard]] static bool StartPort(LWinmmMidiCapturePort& port);
     [[nodiscard]] static bool StartPort(LWinmmMidiRenderPort& port);
-    [[nodiscard]] NVRESULT OpenPortByName(LWinmmMidiCapturePort&, const StringT<wchar_t, char>& name, PortRCPtr& port);
-    [[nodiscard]] NVRESULT OpenPortByName(LWinmmMidiRenderPort&, const StringT<wchar_t, char>& name, PortRCPtr& port);
+    [[nodiscard]] NVRESULT OpenPortByName(LWinmmMidiCapturePort&, const StringT<wchar_t, char>& name,
+                                          PortRCPtr& port);
+    [[nodiscard]] NVRESULT OpenPortByName(LWinmmMidiRenderPort&, const StringT<wchar_t, char>& name,
+                                          PortRCPtr& port);
 
     RCPtrArray<LWinmmMidiCapturePort, 1, 0> mInputPorts;
     RCPtrArray<LWinmmMidiRenderPort, 1, 0> mOutputPorts;

@@ -27,7 +27,7 @@ public:
     // A closed port for the device listed under fullName, its done light set; empty when the
     // name or the owner is empty.
     [[nodiscard]] static RCPtr<LWinmmMidiRenderPort> Create(const StringT<wchar_t, char>& fullName,
-                                              const RCPtr<LWinmmMidiComm>& owner);
+                                                            const RCPtr<LWinmmMidiComm>& owner);
     // The output device names, equal names numbered: 0, or E_FAIL as for inputs.
     [[nodiscard]] static NVRESULT GetDeviceNames(StringArrayT<wchar_t, char>& names);
 

@@ -105,8 +105,9 @@ bool LNotificationQueue::IsPending(const wchar_t* id) const
 {
     if (id == nullptr)
         return false;
-    return mRing.AnyOf([id](const LNotification& notification)
-                       { return notification.GetID() != nullptr && std::wcscmp(notification.GetID(), id) == 0; });
+    return mRing.AnyOf(
+        [id](const LNotification& notification)
+        { return notification.GetID() != nullptr && std::wcscmp(notification.GetID(), id) == 0; });
 }
 
 bool LNotificationQueue::ClearQueue()

@@ -20,7 +20,7 @@ constexpr int kUndo = 170;
 constexpr int kCreateCopy = 288;
 constexpr int kSetUnshareable = 31;
 } // namespace RefCountedLine
-}
+} // namespace
 
 StringT<wchar_t, char> LRefCountedObject::ToString() const
 {

@@ -27,15 +27,18 @@ public:
     ConstRCPtr(P object) : mObject(object) { Acquire(); }
     ConstRCPtr(const ConstRCPtr& other) : mObject(other.mObject) { Acquire(); }
     template <class U, class Q>
-    requires std::is_convertible_v<U*, T*> ConstRCPtr(const ConstRCPtr<U, Q>& other) : mObject(other.mObject)
+        requires std::is_convertible_v<U*, T*>
+    ConstRCPtr(const ConstRCPtr<U, Q>& other) : mObject(other.mObject)
     {
         Acquire();
     }
     // Moving hands the reference over: no count changes and no copy.
     ConstRCPtr(ConstRCPtr&& other) noexcept : mObject(std::exchange(other.mObject, nullptr)) {}
     template <class U, class Q>
-    requires std::is_convertible_v<U*, T*> ConstRCPtr(ConstRCPtr<U, Q>&& other)
-    noexcept : mObject(std::exchange(other.mObject, nullptr)) {}
+        requires std::is_convertible_v<U*, T*>
+    ConstRCPtr(ConstRCPtr<U, Q>&& other) noexcept : mObject(std::exchange(other.mObject, nullptr))
+    {
+    }
     ~ConstRCPtr()
     {
         if (mObject)
@@ -48,7 +51,8 @@ public:
         return *this;
     }
     template <class U, class Q>
-    requires std::is_convertible_v<U*, T*> ConstRCPtr& operator=(const ConstRCPtr<U, Q>& other)
+        requires std::is_convertible_v<U*, T*>
+    ConstRCPtr& operator=(const ConstRCPtr<U, Q>& other)
     {
         Assign(other.mObject);
         return *this;
@@ -145,10 +149,15 @@ public:
     RCPtr(const RCPtr& other) : Base(other) {}
     RCPtr(RCPtr&& other) noexcept : Base(std::move(other)) {}
     template <class U, class Q>
-    requires std::is_convertible_v<U*, T*> RCPtr(const RCPtr<U, Q>& other) : Base(other) {}
+        requires std::is_convertible_v<U*, T*>
+    RCPtr(const RCPtr<U, Q>& other) : Base(other)
+    {
+    }
     template <class U, class Q>
-    requires std::is_convertible_v<U*, T*> RCPtr(RCPtr<U, Q>&& other)
-    noexcept : Base(std::move(other)) {}
+        requires std::is_convertible_v<U*, T*>
+    RCPtr(RCPtr<U, Q>&& other) noexcept : Base(std::move(other))
+    {
+    }
     // A read-only pointer never turns into a writable one.
     template <class U, class Q>
     RCPtr(const ConstRCPtr<U, Q>&) = delete;
@@ -164,7 +173,8 @@ public:
         return *this;
     }
     template <class U, class Q>
-    requires std::is_convertible_v<U*, T*> RCPtr& operator=(const RCPtr<U, Q>& other)
+        requires std::is_convertible_v<U*, T*>
+    RCPtr& operator=(const RCPtr<U, Q>& other)
     {
         Base::operator=(other);
         return *this;

@@ -68,7 +68,7 @@ enum class ListResult
 // the wildcard pattern ('*' any run, '?' one character), ignoring case as the framework's
 // patterns expect; "*.*" matches every name. Names are appended in byte order.
 [[nodiscard]] ListResult ListFolderFiles(const std::string& folder, const std::string& pattern,
-                           std::vector<std::string>& names);
+                                         std::vector<std::string>& names);
 
 // The path that a symbolic link at path leads to, following link after link (relative ones
 // from the link's folder), up to a bound; the path itself when it is no link. The target need

@@ -37,8 +37,8 @@ bool PeerIsThisUser(int fd)
 {
     ucred credentials{};
     socklen_t size = sizeof(credentials);
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && size == sizeof(credentials) &&
-           credentials.uid == ::getuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+           size == sizeof(credentials) && credentials.uid == ::getuid();
 }
 
 // Waits until fd is readable (or writable) or the deadline passes.
@@ -46,7 +46,8 @@ bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
 {
     for (;;)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() < 0)
             return false;
         pollfd entry{fd, events, 0};
@@ -146,7 +147,8 @@ struct InstanceHandoverListener::State
     Receiver receiver;
 };
 
-InstanceHandoverListener::InstanceHandoverListener(std::string socketPath, std::chrono::milliseconds receiveTimeout)
+InstanceHandoverListener::InstanceHandoverListener(std::string socketPath,
+                                                   std::chrono::milliseconds receiveTimeout)
     : mSocketPath(std::move(socketPath)), mReceiveTimeout(receiveTimeout)
 {
 }
@@ -181,7 +183,8 @@ bool InstanceHandoverListener::Start(Receiver receiver)
     if (::lstat(mSocketPath.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
         ::unlink(mSocketPath.c_str());
     // Anyone who can reach the folder may connect; the peer check decides who is heard.
-    if (::bind(state->listening.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || ::listen(state->listening.Get(), 8) != 0)
+    if (::bind(state->listening.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(state->listening.Get(), 8) != 0)
         return false;
 
     State* shared = state.get();
@@ -210,7 +213,8 @@ bool InstanceHandoverListener::Start(Receiver receiver)
                         continue;
                     const auto deadline = std::chrono::steady_clock::now() + timeout;
                     std::uint32_t length = 0;
-                    if (!ReadExactly(peer.Get(), &length, sizeof(length), deadline) || length > kMaxHandoverBytes)
+                    if (!ReadExactly(peer.Get(), &length, sizeof(length), deadline) ||
+                        length > kMaxHandoverBytes)
                         continue;
                     std::string text(length, '\0');
                     if (!ReadExactly(peer.Get(), text.data(), length, deadline))

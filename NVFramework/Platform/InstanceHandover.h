@@ -36,8 +36,9 @@ enum class HandoverResult
 };
 
 // Sends the command line (nothing of it when empty) and waits for the answer.
-[[nodiscard]] HandoverResult HandOverToRunningInstance(const std::string& socketPath, std::string_view commandLine,
-                                         std::chrono::milliseconds answerTimeout = kHandoverAnswerTimeout);
+[[nodiscard]] HandoverResult
+HandOverToRunningInstance(const std::string& socketPath, std::string_view commandLine,
+                          std::chrono::milliseconds answerTimeout = kHandoverAnswerTimeout);
 
 class InstanceHandoverListener
 {

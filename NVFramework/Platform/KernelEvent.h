@@ -38,7 +38,8 @@ public:
 
     // WAIT_OBJECT_0 + i for the signalled event of lowest index i; WAIT_TIMEOUT; WAIT_FAILED
     // for no events, more than kMaximumWaitObjects or a null entry.
-    [[nodiscard]] static NVDWORD WaitForAny(KernelEvent* const* events, std::uint32_t count, NVDWORD milliseconds);
+    [[nodiscard]] static NVDWORD WaitForAny(KernelEvent* const* events, std::uint32_t count,
+                                            NVDWORD milliseconds);
 
 private:
     struct MultiWait;

@@ -37,8 +37,8 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // Shows the box on the display and answers true with the button chosen in answer; false (answer
 // untouched) when no display can show it.
-using MessageBoxPresenter = bool (*)(const std::wstring& caption, const std::wstring& text, std::uint32_t style,
-                                     int& answer);
+using MessageBoxPresenter = bool (*)(const std::wstring& caption, const std::wstring& text,
+                                     std::uint32_t style, int& answer);
 // Installs the presenter the default service tries first (null: none); the previous one.
 MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
 // The answer that changes nothing for the buttons of the style: OK for an information box,

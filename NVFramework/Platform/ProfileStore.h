@@ -20,10 +20,10 @@ namespace NV::Platform
 // The profile file's path for the company; empty without a config folder.
 [[nodiscard]] std::string ProfileFilePath(const std::string& company);
 // False (bytes untouched) when the value is not there.
-[[nodiscard]] bool ReadProfileBinary(const std::string& company, const std::string& section, const std::string& name,
-                       std::vector<std::uint8_t>& bytes);
+[[nodiscard]] bool ReadProfileBinary(const std::string& company, const std::string& section,
+                                     const std::string& name, std::vector<std::uint8_t>& bytes);
 // Creates the folder when needed; false when the file could not be read whole or written (the
 // old one stays as it was).
-[[nodiscard]] bool WriteProfileBinary(const std::string& company, const std::string& section, const std::string& name,
-                        const std::vector<std::uint8_t>& bytes);
+[[nodiscard]] bool WriteProfileBinary(const std::string& company, const std::string& section,
+                                      const std::string& name, const std::vector<std::uint8_t>& bytes);
 } // namespace NV::Platform

@@ -28,7 +28,8 @@ public:
     [[nodiscard]] bool IsOpen() const { return mFd.IsValid(); }
     // Sends the bytes as one datagram; false when the address is not a dotted IPv4 address or
     // the system refuses the send.
-    [[nodiscard]] bool SendTo(const std::string& dottedAddress, std::uint16_t port, const void* data, std::size_t size);
+    [[nodiscard]] bool SendTo(const std::string& dottedAddress, std::uint16_t port, const void* data,
+                              std::size_t size);
 
 private:
     FileDescriptor mFd;

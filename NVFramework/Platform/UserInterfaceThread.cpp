@@ -58,10 +58,11 @@ void CheckUserInterfaceThread(const char* entryPoint)
     if (IsUserInterfaceThread())
         return;
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "User-interface thread only: %s called on thread %ld \"%s\"; the user-interface thread is %ld\n",
-                  entryPoint ? entryPoint : "?", GetCurrentThreadSystemId(), GetCurrentThreadName().c_str(),
-                  gThreadSystemId.load());
+    std::snprintf(
+        line, sizeof line,
+        "User-interface thread only: %s called on thread %ld \"%s\"; the user-interface thread is %ld\n",
+        entryPoint ? entryPoint : "?", GetCurrentThreadSystemId(), GetCurrentThreadName().c_str(),
+        gThreadSystemId.load());
 #if defined(NV_THREAD_CHECKS_ABORT)
     std::fputs(line, stderr);
 #if defined(NV_PRINT_SANITIZER_STACK)

@@ -15,8 +15,8 @@ struct LocaleLanguage
 
 // The language part of the locale to the identifier of its main country.
 constexpr LocaleLanguage kLanguages[] = {
-    {"en", 0x0409}, {"de", 0x0407}, {"es", 0x0C0A}, {"fr", 0x040C}, {"it", 0x0410},
-    {"ja", 0x0411}, {"ko", 0x0412}, {"zh", 0x0804},
+    {"en", 0x0409}, {"de", 0x0407}, {"es", 0x0C0A}, {"fr", 0x040C},
+    {"it", 0x0410}, {"ja", 0x0411}, {"ko", 0x0412}, {"zh", 0x0804},
 };
 
 // Chinese comes in two scripts; the territory (or an explicit script) tells which.

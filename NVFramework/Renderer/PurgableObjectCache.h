@@ -38,8 +38,8 @@ struct PurgableCacheEntry
 };
 
 template <class Object, class Key, class Id, auto GetId, unsigned HashBits, auto GetHash>
-requires std::is_convertible_v<std::invoke_result_t<decltype(GetId), const Key&>, Id> &&
-    std::is_convertible_v<std::invoke_result_t<decltype(GetHash), const Id&>, std::uint32_t>
+    requires std::is_convertible_v<std::invoke_result_t<decltype(GetId), const Key&>, Id> &&
+             std::is_convertible_v<std::invoke_result_t<decltype(GetHash), const Id&>, std::uint32_t>
 class PurgableObjectCache
 {
 public:

@@ -22,10 +22,10 @@ namespace
 {
 // The three header lines, written unchanged before the tree: the standard property-list document
 // type. Files written with an earlier private identifier still read (the reader ignores it).
-constexpr char kHeader[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-    "<plist version=\"1.0\">\n";
+constexpr char kHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                           "<plist version=\"1.0\">\n";
 constexpr char kFooter[] = "</plist>\n";
 // Where a failed system call left no error number.
 constexpr int kGenericIoError = 5;

@@ -20,9 +20,9 @@ namespace LookLine
 constexpr int kTextBitmapFill = 297;
 constexpr int kTextGradientFill = 306;
 } // namespace LookLine
-constexpr double kCoordinateLimit = 4503599627370496.0; // 2^52
-constexpr double kPartSizeLimit = 8388608.0;            // 2^23
-constexpr double kLookEmptyExtent = 2.220446049250313e-16;  // 2^-52
+constexpr double kCoordinateLimit = 4503599627370496.0;    // 2^52
+constexpr double kPartSizeLimit = 8388608.0;               // 2^23
+constexpr double kLookEmptyExtent = 2.220446049250313e-16; // 2^-52
 
 [[noreturn]] void RaiseDomainError(const char* detail, int line)
 {
@@ -400,38 +400,38 @@ NVRESULT LLook::DrawLabelText(const RCPtr<LRenderer>& renderer, const RectRegion
     const RectT<std::int32_t> box{mTextLeft, mTextTop, mFontText->GetBoxWidth(), mFontText->GetBoxHeight()};
     const RectT<double> textBox = ToDouble(box);
     const RectT<double> look = ToDouble({0, 0, mWidth, mHeight});
-    ForEachDirtyPart(
-        renderer, dirty, textBox, look,
-        [&]
-        {
-            if (!mTextPart)
-                return;
-            if (mTextPart->GetBitmap())
-                RaiseDomainError("Bitmap fill for text foreground part not yet implemented.",
-                                 LookLine::kTextBitmapFill);
-            const ConstRCPtr<LColorizer>& colorizer = mTextPart->GetColorizer();
-            if (!colorizer)
-                return;
-            if (colorizer->GetType() != LColorizer::kSolid)
-                RaiseDomainError("Gradient fill for text foreground part not yet implemented.",
-                                 LookLine::kTextGradientFill);
-            // Line positions are relative to the text box from here on.
-            CAutoClip inner(renderer, ClipRequest{1, textBox, textBox, nullptr, true, {}});
-            const std::uint32_t count = mFontText->Layout();
-            LColor colour;
-            colour.FromDWORD(mTextPart->GetColorAtPoint(0, 0));
-            const auto limit = [](float v)
-            {
-                return std::clamp<double>(v, -kCoordinateLimit, kCoordinateLimit);
-            };
-            for (std::uint32_t i = 0; i < count && i < mFontText->GetLines().GetCount(); ++i)
-            {
-                const RectT<float>& line = *mFontText->GetLineRects().GetAt(i);
-                const PointT<std::int32_t> position{RoundToInt32(limit(line.x) - offset.x),
-                                                    RoundToInt32(limit(line.y) - offset.y)};
-                renderer->DrawString(*mFontText->GetLines().GetAt(i), mFontText->GetFont(), position, colour);
-            }
-        });
+    ForEachDirtyPart(renderer, dirty, textBox, look,
+                     [&]
+                     {
+                         if (!mTextPart)
+                             return;
+                         if (mTextPart->GetBitmap())
+                             RaiseDomainError("Bitmap fill for text foreground part not yet implemented.",
+                                              LookLine::kTextBitmapFill);
+                         const ConstRCPtr<LColorizer>& colorizer = mTextPart->GetColorizer();
+                         if (!colorizer)
+                             return;
+                         if (colorizer->GetType() != LColorizer::kSolid)
+                             RaiseDomainError("Gradient fill for text foreground part not yet implemented.",
+                                              LookLine::kTextGradientFill);
+                         // Line positions are relative to the text box from here on.
+                         CAutoClip inner(renderer, ClipRequest{1, textBox, textBox, nullptr, true, {}});
+                         const std::uint32_t count = mFontText->Layout();
+                         LColor colour;
+                         colour.FromDWORD(mTextPart->GetColorAtPoint(0, 0));
+                         const auto limit = [](float v)
+                         {
+                             return std::clamp<double>(v, -kCoordinateLimit, kCoordinateLimit);
+                         };
+                         for (std::uint32_t i = 0; i < count && i < mFontText->GetLines().GetCount(); ++i)
+                         {
+                             const RectT<float>& line = *mFontText->GetLineRects().GetAt(i);
+                             const PointT<std::int32_t> position{RoundToInt32(limit(line.x) - offset.x),
+                                                                 RoundToInt32(limit(line.y) - offset.y)};
+                             renderer->DrawString(*mFontText->GetLines().GetAt(i), mFontText->GetFont(),
+                                                  position, colour);
+                         }
+                     });
     return S_OK;
 }
 } // namespace NV

@@ -40,7 +40,8 @@ NVRESULT LLookDescriptor::ReleaseSelfReferences()
     return GetSelfRefCount() == 0 && GetRefCount() == 1 ? S_OK : E_FAIL;
 }
 
-void LLookDescriptor::GetBaseComponents(ConstRCPtr<LDockedPart>& clientPart, ConstRCPtr<LNonClientList>& nonClientList,
+void LLookDescriptor::GetBaseComponents(ConstRCPtr<LDockedPart>& clientPart,
+                                        ConstRCPtr<LNonClientList>& nonClientList,
                                         ConstRCPtr<LLookTextDescriptor>& text) const
 {
     clientPart = mBase ? mBase->GetClientPart() : ConstRCPtr<LDockedPart>();

@@ -68,7 +68,8 @@ LLookDescriptorBase::FindOrCreateWithName(const String& name, const ConstRCPtr<L
 {
     if (!clientPart || !LookRegistry::IsGivenName(name))
         return RCPtr<LLookDescriptorBase>::Null;
-    return LookRegistry::FindOrCreateNamed(MakeRC<LLookDescriptorBase>(name, clientPart, nonClientList, text));
+    return LookRegistry::FindOrCreateNamed(
+        MakeRC<LLookDescriptorBase>(name, clientPart, nonClientList, text));
 }
 
 RCPtr<LLookDescriptorBase> LLookDescriptorBase::FindByName(const String& name, bool searchStorage)

@@ -133,8 +133,8 @@ RCPtr<LVisualPartDescriptor> LVisualPartDescriptor::FindOrCreateEx(const ConstRC
 {
     if (!colorizer)
         return RCPtr<LVisualPartDescriptor>::Null;
-    return PartRegistry::FindOrCreateUnnamed(MakeRC<LVisualPartDescriptor>(String(), LImageLocation{}, resize,
-                                                                       colorizer, size, alphaModifier, mask));
+    return PartRegistry::FindOrCreateUnnamed(MakeRC<LVisualPartDescriptor>(
+        String(), LImageLocation{}, resize, colorizer, size, alphaModifier, mask));
 }
 
 RCPtr<LVisualPartDescriptor> LVisualPartDescriptor::FindOrCreateFromBitmap(const ConstRCPtr<LBitmap>& bitmap,

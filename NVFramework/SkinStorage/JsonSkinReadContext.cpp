@@ -32,7 +32,6 @@ void RequireArray(const json& value)
         JsonRaiseTypeError(kJsonReaderErrorId, "array expected");
 }
 
-
 template <class T>
 void Enter(std::map<String, RCPtr<T>>& table, std::pair<String, RCPtr<T>>&& entry)
 {
@@ -586,7 +585,8 @@ RCPtr<LApplicationDescriptor> JsonSkinReadContext::ReadApplication()
     if (!hasFrameworkSkin)
     {
         RCPtr<LAppSkin> skin;
-        if (SUCCEEDED(JsonSkinStorageBackend::LoadSeparateResource(skin, mFolder, frameworkSkin + String(L".appskin"))) &&
+        if (SUCCEEDED(JsonSkinStorageBackend::LoadSeparateResource(skin, mFolder,
+                                                                   frameworkSkin + String(L".appskin"))) &&
             skin)
             skins.Append(skin);
     }
@@ -613,7 +613,8 @@ RCPtr<LAppSkin> JsonSkinReadContext::ReadSeparateSkin(const String& skinName)
     return LAppSkin::Create(name, font, stringTable, children);
 }
 
-RCPtr<LSkinDescriptor> JsonSkinReadContext::ReadControlSkinDocument(const String& skinName, const String& className)
+RCPtr<LSkinDescriptor> JsonSkinReadContext::ReadControlSkinDocument(const String& skinName,
+                                                                    const String& className)
 {
     namespace Keys = DescriptorKeys::Control;
     ReadBody();
@@ -702,8 +703,8 @@ RCPtr<LSkinDescriptor::LookList> JsonSkinReadContext::ReadLookList(const json& a
     return looks;
 }
 
-JsonSkinReadContext::Children JsonSkinReadContext::ReadSubControls(const json& array, const String& parentClass,
-                                                                   const String& parentSkin)
+JsonSkinReadContext::Children
+JsonSkinReadContext::ReadSubControls(const json& array, const String& parentClass, const String& parentSkin)
 {
     RequireArray(array);
     // Each child reads the control skin it uses, with that skin's children, before the next
@@ -749,8 +750,9 @@ RCPtr<LControlDescriptor> JsonSkinReadContext::ReadSubControl(const json& record
     if (record.contains(Keys::kCreateParams))
         child->SetCreateParams(ReadCreateParams(record.at(Keys::kCreateParams)));
     bool inheritsFromParent = true;
-    RCPtr<LFontDescriptor> font =
-        record.contains(Keys::kFont) ? ReadFont(record.at(Keys::kFont), inheritsFromParent) : LFontDescriptor::Create();
+    RCPtr<LFontDescriptor> font = record.contains(Keys::kFont)
+                                      ? ReadFont(record.at(Keys::kFont), inheritsFromParent)
+                                      : LFontDescriptor::Create();
     child->SetFont(font);
     child->SetFontInheritsFromParent(inheritsFromParent);
     // A new descriptor has no layout yet, so the one read is always taken.
@@ -780,17 +782,20 @@ RCPtr<LSkinDescriptor> JsonSkinReadContext::FindControlSkin(const ControlSkinKey
     return RCPtr<LSkinDescriptor>();
 }
 
-RCPtr<LSkinDescriptor> JsonSkinReadContext::LoadExternalControlSkin(const String& className, const String& skinName,
-                                                                    const StringArrayT<wchar_t, char>& suffixes)
+RCPtr<LSkinDescriptor>
+JsonSkinReadContext::LoadExternalControlSkin(const String& className, const String& skinName,
+                                             const StringArrayT<wchar_t, char>& suffixes)
 {
     RCPtr<LSkinDescriptor> skin;
     StringArrayT<wchar_t, char> wanted = suffixes;
-    if (FAILED(JsonSkinStorageBackend::LoadControlSkinFile(skin, mFolder, className, skinName, wanted, mCache)))
+    if (FAILED(
+            JsonSkinStorageBackend::LoadControlSkinFile(skin, mFolder, className, skinName, wanted, mCache)))
         return RCPtr<LSkinDescriptor>();
     return skin;
 }
 
-RCPtr<LControlDescriptor> JsonSkinReadContext::MakeChildDescriptor(const String& className, const String& name,
+RCPtr<LControlDescriptor> JsonSkinReadContext::MakeChildDescriptor(const String& className,
+                                                                   const String& name,
                                                                    const String& parentClass,
                                                                    const String& parentSkin,
                                                                    const RCPtr<LSkinDescriptor>& skin)
@@ -823,8 +828,8 @@ RCPtr<LAppSkin> JsonSkinReadContext::ReadSkin(const json& record)
 {
     namespace Keys = DescriptorKeys::AppSkin;
     const String skinName = JsonGetWString(record.at(Keys::kName));
-    if (!record.contains(Keys::kSuffixes) && !record.contains(Keys::kFont) && !record.contains(Keys::kStringTable) &&
-        !record.contains(Keys::kSubControls))
+    if (!record.contains(Keys::kSuffixes) && !record.contains(Keys::kFont) &&
+        !record.contains(Keys::kStringTable) && !record.contains(Keys::kSubControls))
     {
         RCPtr<LAppSkin> skin;
         JsonSkinStorageBackend::LoadSeparateResource(skin, mFolder, skinName + String(L".appskin"));

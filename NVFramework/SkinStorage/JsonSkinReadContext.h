@@ -138,7 +138,8 @@ public:
     // Look names, or null for an empty slot.
     RCPtr<LSkinDescriptor::LookList> ReadLookList(const nlohmann::json& array);
     // One level of children; raises "controls nest deeper than 100 levels" beyond kMaxNesting.
-    Children ReadSubControls(const nlohmann::json& array, const String& parentClass, const String& parentSkin);
+    Children ReadSubControls(const nlohmann::json& array, const String& parentClass,
+                             const String& parentSkin);
     RCPtr<LControlDescriptor> ReadSubControl(const nlohmann::json& record, const String& parentClass,
                                              const String& parentSkin);
     // The control skin of the key from the map, else from the first matching element of
@@ -158,9 +159,9 @@ public:
     RCPtr<LAppSkin> ReadSkin(const nlohmann::json& record);
     // The optional members of a skin; outputs stay as they are for absent members (the font is
     // only made for a "font" member, and reads only family, size and style).
-    void ReadSkinBody(const String& skinName, const nlohmann::json& record, StringArrayT<wchar_t, char>& suffixes,
-                      RCPtr<LFontDescriptor>& font, RCPtr<LStringTable>& stringTable,
-                      LAppSkin::Controls& children);
+    void ReadSkinBody(const String& skinName, const nlohmann::json& record,
+                      StringArrayT<wchar_t, char>& suffixes, RCPtr<LFontDescriptor>& font,
+                      RCPtr<LStringTable>& stringTable, LAppSkin::Controls& children);
 
     // Empties the four name tables: names resolve only within one document body.
     void ClearNameTables();

@@ -47,7 +47,8 @@ std::string Serialise(const Json& document)
 // Of the folders the loader tries for a document, in its order, the first that holds the file:
 // a save writes there, so that the next load finds what was saved and not an older copy it
 // prefers. None: the fallback folder.
-String FolderTheLoaderReads(const std::vector<String>& folders, const String& fileName, const String& fallback)
+String FolderTheLoaderReads(const std::vector<String>& folders, const String& fileName,
+                            const String& fallback)
 {
     for (const String& folder : folders)
         if (File::IsExistingFile(JoinSkinPath(folder, fileName)))

@@ -88,6 +88,6 @@ nlohmann::json JsonFromString(const StringT<wchar_t, char>& text);
 
 // The descriptors of the list, in its order, in an array of the model's kind; the array holds
 // its own reference to each.
-RCPtrArray<LControlDescriptor, 1, 0> ToControlDescriptorArray(
-    const std::vector<RCPtr<LControlDescriptor>>& descriptors);
+RCPtrArray<LControlDescriptor, 1, 0>
+ToControlDescriptorArray(const std::vector<RCPtr<LControlDescriptor>>& descriptors);
 } // namespace NV

@@ -145,7 +145,8 @@ String GetSharedPartFilePath(const String& name)
 String ResolveSkinFilePath(const String& subFolder, const String& baseName, StringArray& wantedSuffixes)
 {
     StringArray folders;
-    for (const String& folder : {Join(GetAppSkinsFolder(), subFolder), Join(GetSharedSkinsFolder(), subFolder)})
+    for (const String& folder :
+         {Join(GetAppSkinsFolder(), subFolder), Join(GetSharedSkinsFolder(), subFolder)})
         if (File::IsExistingFolder(folder))
             folders.Append(folder);
 
@@ -177,7 +178,8 @@ String ResolveSkinFilePath(const String& subFolder, const String& baseName, Stri
         {
             const String& path = *files.GetAt(n);
             const String fileName = File::GetFileNamePart(path);
-            if (fileName.GetLength() < baseLength || fileName.Mid(0, baseLength).Compare(baseName, false) != 0)
+            if (fileName.GetLength() < baseLength ||
+                fileName.Mid(0, baseLength).Compare(baseName, false) != 0)
                 continue;
             const String rest = fileName.MidToEnd(baseLength);
             if (!(rest == kSkinExtension) && !rest.StartsWith(kSuffixMarker))

@@ -14,9 +14,9 @@ EventPool::EventPool(std::int32_t count) : mState(std::make_unique<State>())
     if (count < 0)
         ThrowBadAlloc("bad allocation");
     if (static_cast<std::uint32_t>(count) > Platform::kMaximumWaitObjects)
-        ThrowOutOfRange(
-            ErrorText(kOutOfRange, "more than 64 events", "NV::EventPool::EventPool", kEventPoolSource, __LINE__)
-                .c_str());
+        ThrowOutOfRange(ErrorText(kOutOfRange, "more than 64 events", "NV::EventPool::EventPool",
+                                  kEventPoolSource, __LINE__)
+                            .c_str());
     mState->handles.resize(static_cast<std::size_t>(count));
     mState->events.SetCount(static_cast<std::uint32_t>(count));
     for (std::int32_t i = 0; i < count; ++i)

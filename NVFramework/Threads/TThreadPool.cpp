@@ -141,7 +141,8 @@ void TThreadPool<Threader>::SetThreadNames(std::string_view prefix)
     // The suffix is kept whole; a long prefix gives way to it.
     const auto named = [&](const std::string& suffix)
     {
-        const std::size_t room = Platform::kThreadNameBytes - std::min(suffix.size(), Platform::kThreadNameBytes);
+        const std::size_t room =
+            Platform::kThreadNameBytes - std::min(suffix.size(), Platform::kThreadNameBytes);
         return Platform::FitThreadName(prefix, room) + suffix;
     };
     mQueueThreader.SetThreadName(named("Queue"));

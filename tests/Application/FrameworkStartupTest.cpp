@@ -2,8 +2,6 @@
 // the list of the framework's own classes, a registration that throws, the skin it selects, and
 // the hot keys it leaves for the application's exit request.
 #include "Application/LClipboard.h"
-#include "SkinModel/LAppSkin.h"
-#include "SkinModel/LApplicationDescriptor.h"
 #include "ControlBase/LControlFactory.h"
 #include "Controls/LCheckedListBox.h"
 #include "Controls/LListBox.h"
@@ -14,8 +12,10 @@
 #include "Controls/LTreeView.h"
 #include "Controls/LTreeViewItem.h"
 #include "Notification/LNotification.h"
-#include "Notification/LNotificationClient.h"
 #include "Notification/LNotificationCenterManager.h"
+#include "Notification/LNotificationClient.h"
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LApplicationDescriptor.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
 #include "tests/Application/ApplicationTesting.h"
@@ -76,7 +76,10 @@ class LStartupApplication : public LTestApplication
 {
 public:
     using LTestApplication::LTestApplication;
-    std::int32_t GetPreferredSkinIndex() override { return preferred ? *preferred : LTestApplication::GetPreferredSkinIndex(); }
+    std::int32_t GetPreferredSkinIndex() override
+    {
+        return preferred ? *preferred : LTestApplication::GetPreferredSkinIndex();
+    }
     NVRESULT SetSkin(std::int32_t index) override
     {
         selected.push_back(index);
@@ -92,8 +95,9 @@ class FrameworkStartupTest : public ApplicationFixture
 protected:
     // A new application over a recording factory with the skins, each with a string table of the
     // entries.
-    LStartupApplication& Restart(std::int32_t skinCount,
-                                 std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> strings = {})
+    LStartupApplication&
+    Restart(std::int32_t skinCount,
+            std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> strings = {})
     {
         app->Shutdown();
         app = nullptr;
@@ -153,8 +157,8 @@ TEST_F(FrameworkStartupTest, RegistersTheFrameworkClassesInOrderAndListsTheFrame
         EXPECT_EQ(creator, factory->CreatorOf(name.GetBuffer())) << name.ToCharString().GetBuffer();
     // No overlay-button class of its own: a list-box item.
     EXPECT_EQ(factory->CreatorOf(L"Framework.ListBoxItem"), factory->CreatorOf(L"Framework.OverlayButton"));
-    const NV::ControlRCPtr overlay =
-        factory->CreateControl(CreationTesting::Describe(L"Framework.OverlayButton", L"overlay"), NV::ControlRCPtr());
+    const NV::ControlRCPtr overlay = factory->CreateControl(
+        CreationTesting::Describe(L"Framework.OverlayButton", L"overlay"), NV::ControlRCPtr());
     EXPECT_NE(nullptr, dynamic_cast<NV::LListBoxItem*>(overlay.Get()));
 
     const NV::StringArrayT<wchar_t, char>& names = app->GetControlClassNames();
@@ -178,26 +182,33 @@ TEST_F(FrameworkStartupTest, ARegisteredClassBuildsItsControlAndAMissingOneRaise
         factory->CreateControl(CreationTesting::Describe(L"Framework.ScrollBar", L"bar"), NV::ControlRCPtr());
     EXPECT_NE(nullptr, dynamic_cast<NV::LScrollbar*>(bar.Get()));
     // The list box under its five names, two of them in lower case.
-    for (const wchar_t* name : {L"Framework.ListBox", L"Framework.listboxNoScroll", L"Framework.ListBox.NoScrollEditableText",
-                                L"Framework.listboxNoScrollEditable", L"Framework.ListBox.NoScrollEditableComboBox"})
+    for (const wchar_t* name :
+         {L"Framework.ListBox", L"Framework.listboxNoScroll", L"Framework.ListBox.NoScrollEditableText",
+          L"Framework.listboxNoScrollEditable", L"Framework.ListBox.NoScrollEditableComboBox"})
     {
-        const NV::ControlRCPtr list = factory->CreateControl(CreationTesting::Describe(name, L"list"), NV::ControlRCPtr());
-        EXPECT_NE(nullptr, dynamic_cast<NV::LListBox*>(list.Get())) << WString(name).ToCharString().GetBuffer();
+        const NV::ControlRCPtr list =
+            factory->CreateControl(CreationTesting::Describe(name, L"list"), NV::ControlRCPtr());
+        EXPECT_NE(nullptr, dynamic_cast<NV::LListBox*>(list.Get()))
+            << WString(name).ToCharString().GetBuffer();
     }
     // The checked list box and its row, each under its plain name and its icon list's.
     for (const wchar_t* name : {L"Framework.CheckedListBox", L"Framework.ListBoxWithIcons"})
     {
-        const NV::ControlRCPtr list = factory->CreateControl(CreationTesting::Describe(name, L"list"), NV::ControlRCPtr());
-        EXPECT_NE(nullptr, dynamic_cast<NV::LCheckedListBox*>(list.Get())) << WString(name).ToCharString().GetBuffer();
+        const NV::ControlRCPtr list =
+            factory->CreateControl(CreationTesting::Describe(name, L"list"), NV::ControlRCPtr());
+        EXPECT_NE(nullptr, dynamic_cast<NV::LCheckedListBox*>(list.Get()))
+            << WString(name).ToCharString().GetBuffer();
     }
     for (const wchar_t* name : {L"Framework.CheckedListBoxItem", L"Framework.ListBoxItemWithIcons"})
     {
-        const NV::ControlRCPtr row = factory->CreateControl(CreationTesting::Describe(name, L"row"), NV::ControlRCPtr());
-        EXPECT_NE(nullptr, dynamic_cast<NV::LCheckedListBoxItem*>(row.Get())) << WString(name).ToCharString().GetBuffer();
+        const NV::ControlRCPtr row =
+            factory->CreateControl(CreationTesting::Describe(name, L"row"), NV::ControlRCPtr());
+        EXPECT_NE(nullptr, dynamic_cast<NV::LCheckedListBoxItem*>(row.Get()))
+            << WString(name).ToCharString().GetBuffer();
     }
     // The popup menu and its row.
-    const NV::ControlRCPtr popup =
-        factory->CreateControl(CreationTesting::Describe(L"Framework.PopupMenu", L"popup"), NV::ControlRCPtr());
+    const NV::ControlRCPtr popup = factory->CreateControl(
+        CreationTesting::Describe(L"Framework.PopupMenu", L"popup"), NV::ControlRCPtr());
     EXPECT_NE(nullptr, dynamic_cast<NV::LPopupMenu*>(popup.Get()));
     const NV::ControlRCPtr menuRow =
         factory->CreateControl(CreationTesting::Describe(L"Framework.MenuItem", L"row"), NV::ControlRCPtr());
@@ -209,15 +220,17 @@ TEST_F(FrameworkStartupTest, ARegisteredClassBuildsItsControlAndAMissingOneRaise
           L"Framework.AppChildrenPanel.MultiColumnListBox2ndColumnTextBoxEditable",
           L"Framework.AppChildrenPanel.MultiColumnListBox2ndColumnComboBoxEditable"})
     {
-        const NV::ControlRCPtr table = factory->CreateControl(CreationTesting::Describe(name, L"table"), NV::ControlRCPtr());
-        EXPECT_NE(nullptr, dynamic_cast<NV::LMultiColumnListBox*>(table.Get())) << WString(name).ToCharString().GetBuffer();
+        const NV::ControlRCPtr table =
+            factory->CreateControl(CreationTesting::Describe(name, L"table"), NV::ControlRCPtr());
+        EXPECT_NE(nullptr, dynamic_cast<NV::LMultiColumnListBox*>(table.Get()))
+            << WString(name).ToCharString().GetBuffer();
     }
     // The tree view and its row.
     const NV::ControlRCPtr tree =
         factory->CreateControl(CreationTesting::Describe(L"Framework.TreeView", L"tree"), NV::ControlRCPtr());
     EXPECT_NE(nullptr, dynamic_cast<NV::LTreeView*>(tree.Get()));
-    const NV::ControlRCPtr node =
-        factory->CreateControl(CreationTesting::Describe(L"Framework.TreeViewItem", L"node"), NV::ControlRCPtr());
+    const NV::ControlRCPtr node = factory->CreateControl(
+        CreationTesting::Describe(L"Framework.TreeViewItem", L"node"), NV::ControlRCPtr());
     EXPECT_NE(nullptr, dynamic_cast<NV::LTreeViewItem*>(node.Get()));
 
     try
@@ -242,7 +255,8 @@ TEST_F(FrameworkStartupTest, AnExceptionDuringTheRegistrationsEndsTheStartUpTher
 
     EXPECT_EQ(60u, factory->registrations.size());
     EXPECT_NE(nullptr, factory->CreatorOf(L"Framework.Skinning.ControlEditorDialog"));
-    EXPECT_EQ(nullptr, factory->CreatorOf(L"Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel"));
+    EXPECT_EQ(nullptr,
+              factory->CreatorOf(L"Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel"));
     EXPECT_EQ(nullptr, factory->CreatorOf(L"Framework.ControlEditorDialog.LayoutEditPanel.PositionPanel"));
     EXPECT_EQ(nullptr, factory->CreatorOf(L"Framework.Skinning.DialogRenameSkin"));
     EXPECT_EQ(39u, app->GetControlClassNames().GetCount());
@@ -263,7 +277,8 @@ TEST_F(FrameworkStartupTest, AnExceptionDuringTheRegistrationsEndsTheStartUpTher
 class LCountingClient : public NV::LNotificationClient
 {
 public:
-    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&) override
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr&) override
     {
         ++heard;
         return S_OK;

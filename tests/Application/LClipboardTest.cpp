@@ -199,14 +199,18 @@ TEST_F(ClipboardTest, EditRequestsReachTheFocusedEditTargetOnlyOnceInitialised)
 
     const NV::NotificationDistributorRCPtr distributor(NV::GetNotificationDistributor());
     const auto post = [&](const wchar_t* name)
-    { distributor->PostNotification(NV::ConstNotificationRCPtr(NV::LNotification::Create(name))); };
+    {
+        distributor->PostNotification(NV::ConstNotificationRCPtr(NV::LNotification::Create(name)));
+    };
 
     // Before Initialize even a delivered request reaches nothing.
-    clipboard->OnNotification(distributor, NV::ConstNotificationRCPtr(NV::LNotification::Create(L"NID_EDIT_COPY_REQ")));
+    clipboard->OnNotification(distributor,
+                              NV::ConstNotificationRCPtr(NV::LNotification::Create(L"NID_EDIT_COPY_REQ")));
     EXPECT_TRUE(target->edits.empty());
 
     ASSERT_EQ(S_OK, clipboard->Initialize());
-    for (const wchar_t* name : {L"NID_EDIT_DELETE_REQ", L"NID_EDIT_CUT_REQ", L"NID_EDIT_COPY_REQ", L"NID_EDIT_PASTE_REQ"})
+    for (const wchar_t* name :
+         {L"NID_EDIT_DELETE_REQ", L"NID_EDIT_CUT_REQ", L"NID_EDIT_COPY_REQ", L"NID_EDIT_PASTE_REQ"})
         post(name);
     EXPECT_EQ((std::vector<std::int32_t>{0, 1, 2, 3}), target->edits);
     EXPECT_TRUE(clipboard->FocusSupportsEditRequest(2));

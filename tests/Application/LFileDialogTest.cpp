@@ -43,7 +43,10 @@ protected:
         NV::Platform::SetFileChooserService(mPreviousChooser);
         NV::Platform::SetMessageBoxHandler(mPreviousBox);
     }
-    void Choose(std::vector<std::wstring> paths) { answer = FileChooserResult{!paths.empty(), std::move(paths)}; }
+    void Choose(std::vector<std::wstring> paths)
+    {
+        answer = FileChooserResult{!paths.empty(), std::move(paths)};
+    }
 
     FileChooserResult answer;
     std::vector<FileChooserRequest> requests;
@@ -61,12 +64,12 @@ TEST_F(FileDialogTest, FiltersArePairsOfADescriptionAndItsPatterns)
         const wchar_t* filter;
         std::vector<std::pair<std::wstring, std::vector<std::wstring>>> pairs;
     };
-    for (const Case& c : std::vector<Case>{
-             {L"Firmware Files (*.bin)|*.bin|All files (*.*)|*.*",
-              {{L"Firmware Files (*.bin)", {L"*.bin"}}, {L"All files (*.*)", {L"*.*"}}}},
-             {L"Images|*.png;*.jpg|", {{L"Images", {L"*.png", L"*.jpg"}}}},
-             {L"Lonely description", {}},
-             {L"", {}}})
+    for (const Case& c :
+         std::vector<Case>{{L"Firmware Files (*.bin)|*.bin|All files (*.*)|*.*",
+                            {{L"Firmware Files (*.bin)", {L"*.bin"}}, {L"All files (*.*)", {L"*.*"}}}},
+                           {L"Images|*.png;*.jpg|", {{L"Images", {L"*.png", L"*.jpg"}}}},
+                           {L"Lonely description", {}},
+                           {L"", {}}})
     {
         SCOPED_TRACE(std::string(WString(c.filter).ToCharString().GetBuffer()));
         const auto pairs = LFileDialog::ParseFilter(c.filter);
@@ -132,7 +135,8 @@ TEST_F(FileDialogTest, ASaveRefusesANameOverItsLimitAndSaysSo)
     EXPECT_TRUE(requests.back().overwritePrompt);
     EXPECT_EQ(dialog.GetFlags(), 2u);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], L"File Save Error|The file length is larger than the maximum limit of 8 characters |16");
+    EXPECT_EQ(boxes[0],
+              L"File Save Error|The file length is larger than the maximum limit of 8 characters |16");
 
     EXPECT_EQ(dialog.ShowSave(L"", L"", L"", -1), 0);
     EXPECT_EQ(dialog.GetFileName(), WString(L"/out/thirteen_chr.x"));

@@ -48,8 +48,12 @@ using WString = NV::StringT<wchar_t, char>;
 class LFunctionClient : public NV::LNotificationClient
 {
 public:
-    explicit LFunctionClient(std::function<void()> onNotification) : mOnNotification(std::move(onNotification)) {}
-    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&) override
+    explicit LFunctionClient(std::function<void()> onNotification)
+        : mOnNotification(std::move(onNotification))
+    {
+    }
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr&) override
     {
         mOnNotification();
         return S_OK;
@@ -97,7 +101,8 @@ using FrameworkAppTest = ApplicationFixture;
 TEST_F(FrameworkAppTest, AnIdlePeriodHasAtMostThreePassesAndOnlyTheFirstPostsIdle)
 {
     app = nullptr;
-    const auto busy = NV::MakeRC<LBusyApplication>(NV::RCPtr<NV::LControlFactory>(), NV::RCPtr<NV::LStringTable>());
+    const auto busy =
+        NV::MakeRC<LBusyApplication>(NV::RCPtr<NV::LControlFactory>(), NV::RCPtr<NV::LStringTable>());
     int target = 0;
     int periods = 0;
     std::thread later;
@@ -163,11 +168,12 @@ TEST_F(FrameworkAppTest, ExitRequestsAreRefusedByTheApplicationOrAnEditorAndOthe
         FakeOSWindow& second = AddWindow();
         FakeOSWindow& third = AddWindow();
         if (c.stubbornEditor)
-            second.rootWindow->SetRootControl(NV::ControlRCPtr(new LStubbornEditor(NV::ControlRCPtr(), L"editor")));
+            second.rootWindow->SetRootControl(
+                NV::ControlRCPtr(new LStubbornEditor(NV::ControlRCPtr(), L"editor")));
         std::vector<std::string> mainMessages;
-        MessageLoop::SetTargetHandler(static_cast<NV::IWindowOSServices*>(&main),
-                                      [&](const LoopMessage& message)
-                                      { mainMessages.push_back(message.message == NV::Platform::WM_CLOSE ? "close" : "other"); });
+        MessageLoop::SetTargetHandler(
+            static_cast<NV::IWindowOSServices*>(&main), [&](const LoopMessage& message)
+            { mainMessages.push_back(message.message == NV::Platform::WM_CLOSE ? "close" : "other"); });
 
         NV::QueueOnCenter(NV::GetNotificationDistributor(), c.request);
         app->OnIdle(true);
@@ -190,7 +196,9 @@ TEST_F(FrameworkAppTest, ExitRequestsAreRefusedByTheApplicationOrAnEditorAndOthe
 TEST_F(FrameworkAppTest, TheRequestToOpenTheEditorGoesToTheInstalledOpenerOnly)
 {
     const auto post = [this](const wchar_t* name)
-    { app->OnNotification(NV::NotificationDistributorRCPtr(), NV::LNotification::Create(name)); };
+    {
+        app->OnNotification(NV::NotificationDistributorRCPtr(), NV::LNotification::Create(name));
+    };
     gEditorOpenings = 0;
     post(NV::LFrameworkApp::kOpenAppEditorRequest);
     EXPECT_FALSE(NV::LAppEditDlg::Open()) << "a program without the editor opens nothing";
@@ -221,11 +229,13 @@ TEST_F(FrameworkAppTest, AHandlerThrowingInsideTheLoopGivesOneErrorBoxAndAnHonou
     ASSERT_EQ(S_OK, app->RunApplicationStartup());
     AddWindow(true);
     const auto thrower = NV::MakeRC<LFunctionClient>([] { throw std::logic_error("handler failed"); });
-    thrower->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()), L"NID_TEST_THROW");
+    thrower->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                             L"NID_TEST_THROW");
     // Queued from inside the loop, so that the throw happens there.
     int target = 0;
-    MessageLoop::SetTargetHandler(&target, [](const LoopMessage&)
-                                  { NV::QueueOnCenter(NV::GetNotificationDistributor(), L"NID_TEST_THROW"); });
+    MessageLoop::SetTargetHandler(
+        &target,
+        [](const LoopMessage&) { NV::QueueOnCenter(NV::GetNotificationDistributor(), L"NID_TEST_THROW"); });
     MessageLoop::PostMessage(&target, 0x400);
 
     app->Run();
@@ -245,7 +255,7 @@ TEST_F(FrameworkAppTest, FoldersFollowTheUsersXdgFoldersAndAnUnknownIdIsOutOfRan
     const std::string home = (root / "home").string();
     std::filesystem::create_directories(root / "home" / "config");
     std::ofstream(root / "home" / "config" / "user-dirs.dirs") << "# written by a test\n"
-                                                                << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+                                                               << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
     const TestSupport::LSavedVariable homeVariable("HOME", home);
     const TestSupport::LSavedVariable data("XDG_DATA_HOME", home + "/data");
     const TestSupport::LSavedVariable config("XDG_CONFIG_HOME", home + "/config");
@@ -255,13 +265,16 @@ TEST_F(FrameworkAppTest, FoldersFollowTheUsersXdgFoldersAndAnUnknownIdIsOutOfRan
     EXPECT_EQ(WString((home + "/data").c_str()) + below, app->GetFolder(2));
     EXPECT_EQ(WString((home + "/config").c_str()) + below, app->GetFolder(3));
     EXPECT_EQ(WString((home + "/Papers").c_str()), app->GetFolder(4));
-    EXPECT_TRUE(std::filesystem::is_directory(root / "home" / "data" / "Tervo Instruments" / "KRT25 Firmware Updater"));
-    EXPECT_TRUE(std::filesystem::is_directory(root / "home" / "config" / "Tervo Instruments" / "KRT25 Firmware Updater"));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "home" / "data" / "Tervo Instruments" /
+                                              "KRT25 Firmware Updater"));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "home" / "config" / "Tervo Instruments" /
+                                              "KRT25 Firmware Updater"));
     const WString executable = app->GetFolder(0);
     EXPECT_FALSE(executable.IsEmpty());
     EXPECT_NE(L'/', executable.GetBuffer()[executable.GetLength() - 1]);
     // Names that are not valid file names are made so.
-    EXPECT_EQ(WString((home + "/data/A_B/C_D").c_str()), NV::ApplicationPlatform::GetFolder(2, L"A/B", L"C:D"));
+    EXPECT_EQ(WString((home + "/data/A_B/C_D").c_str()),
+              NV::ApplicationPlatform::GetFolder(2, L"A/B", L"C:D"));
 
     try
     {
@@ -271,7 +284,9 @@ TEST_F(FrameworkAppTest, FoldersFollowTheUsersXdgFoldersAndAnUnknownIdIsOutOfRan
     catch (const std::out_of_range& error)
     {
         const std::string text = error.what();
-        EXPECT_EQ(0u, text.find("Out of Range : Unknown Path ID. : NV::MFCFrameworkApp<class LApplication>::GetFolder"));
+        EXPECT_EQ(
+            0u, text.find(
+                    "Out of Range : Unknown Path ID. : NV::MFCFrameworkApp<class LApplication>::GetFolder"));
         EXPECT_NE(std::string::npos, text.find("Line 582"));
     }
 }

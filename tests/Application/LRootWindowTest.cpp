@@ -4,14 +4,14 @@
 // window's life inside its native window.
 #include "Application/LRootWindow.h"
 #include "Controls/LDialog.h"
-#include "SkinModel/LLayoutDescriptor.h"
 #include "Notification/LNotificationReceiver.h"
 #include "Notification/NotificationNames.h"
 #include "Settings/LStringTable.h"
-#include "System/KeyCode.h"
-#include "System/LGlobalHotKeyManager.h"
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LApplicationDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "System/KeyCode.h"
+#include "System/LGlobalHotKeyManager.h"
 #include "tests/ControlBase/ControlTreeTesting.h"
 #include "tests/ControlBase/CreationTesting.h"
 #include "tests/support/FakeOSWindow.h"
@@ -46,13 +46,15 @@ public:
 class LVeto : public NV::LNotificationReceiver
 {
 public:
-    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr& n) override
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr& n) override
     {
         if (const RCPtr<NV::LCancelArgs> args = NV::DynamicCast<NV::LCancelArgs>(n->GetPayload()))
             args->cancel = true;
         return S_OK;
     }
-    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor, const wchar_t* id) override
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
     {
         return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
     }
@@ -62,12 +64,14 @@ public:
 class LCounter : public NV::LNotificationReceiver
 {
 public:
-    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&) override
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr&) override
     {
         ++count;
         return S_OK;
     }
-    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor, const wchar_t* id) override
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
     {
         ++goingAway;
         return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
@@ -216,7 +220,8 @@ TEST(LRootWindowTest, ClosingEndsADialogWithCancelAndAnyOtherWindowAtTheNextPass
         EXPECT_EQ(window.os.endedWith, (std::vector<std::int32_t>{0, 6}));
     }
     // Without a native window nothing can end; a dialog there still ends, with nothing to stop.
-    const RCPtr<LRootWindow> alone = LRootWindow::Create(NV::MakeRC<RendererTesting::LRecordingRenderer>(), nullptr);
+    const RCPtr<LRootWindow> alone =
+        LRootWindow::Create(NV::MakeRC<RendererTesting::LRecordingRenderer>(), nullptr);
     EXPECT_EQ(alone->SetPendingValue(3), E_FAIL);
     EXPECT_EQ(alone->Close(), E_FAIL);
     EXPECT_FALSE(alone->HasPendingEnd());

@@ -65,10 +65,7 @@ inline void SetStrings(const NV::RCPtr<NV::LControlDescriptor>& descriptor,
 class LStepControl : public NV::LControl
 {
 public:
-    LStepControl(const NV::ControlRCPtr& parent, const String& name) : LControl(parent, name)
-    {
-        ++Alive();
-    }
+    LStepControl(const NV::ControlRCPtr& parent, const String& name) : LControl(parent, name) { ++Alive(); }
     ~LStepControl() override { --Alive(); }
 
     static std::vector<std::wstring>& Log()

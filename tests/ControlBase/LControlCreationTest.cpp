@@ -19,6 +19,7 @@
 
 namespace
 {
+using ControlTesting::LTestRootWindow;
 using CreationTesting::AddChild;
 using CreationTesting::Describe;
 using CreationTesting::LStepControl;
@@ -26,7 +27,6 @@ using CreationTesting::SetParams;
 using CreationTesting::SetStrings;
 using NV::ControlRCPtr;
 using NV::RCPtr;
-using ControlTesting::LTestRootWindow;
 using SkinTesting::Utf8;
 using String = NV::StringT<wchar_t, char>;
 
@@ -90,8 +90,9 @@ TEST_F(LControlCreationTest, ChildrenAreBuiltDepthFirstBeforeTheirParentInitiali
 
     const RCPtr<LStepControl> top = BuildTopLevel(p);
     ASSERT_TRUE(top);
-    const std::vector<std::wstring> expected = {L"init a", L"created a", L"init A", L"created A", L"init b",
-                                                L"created b", L"init B", L"created B", L"init P", L"created P"};
+    const std::vector<std::wstring> expected = {L"init a", L"created a", L"init A", L"created A",
+                                                L"init b", L"created b", L"init B", L"created B",
+                                                L"init P", L"created P"};
     std::vector<std::wstring> order;
     for (const std::wstring& entry : LStepControl::Log())
     {
@@ -118,8 +119,8 @@ TEST_F(LControlCreationTest, DeferredChildrenWaitForFindChild)
         const wchar_t* value; // nullptr: no parameter
         bool deferred;
     };
-    const Case cases[] = {{L"true", true},   {L"  TRUE ", true}, {L"\tTrue\r\n", true}, {L"yes", false},
-                          {L"", false},      {L"false", false},  {L"truer", false},     {nullptr, false}};
+    const Case cases[] = {{L"true", true}, {L"  TRUE ", true}, {L"\tTrue\r\n", true}, {L"yes", false},
+                          {L"", false},    {L"false", false},  {L"truer", false},     {nullptr, false}};
     const auto p = Describe(L"Test.Step", L"P");
     std::vector<std::wstring> names;
     for (const Case& c : cases)
@@ -307,8 +308,8 @@ TEST_F(LControlCreationTest, SiblingKeyHandlerOnlyForAChildWithHotKeys)
     // A key bound on a sibling reaches it through the parent.
     const auto keys = Child(top, L"keys");
     keys->AddHandler(static_cast<NV::LControl::HandlerMember>(&LStepControl::OnPing), L"NID_SAVE");
-    const auto param = NV::LSiblingKeyParam::Create(*keys->LocalHotKeys()->GetKeysForCommand(L"NID_SAVE").GetAt(0),
-                                                    Child(top, L"bare"));
+    const auto param = NV::LSiblingKeyParam::Create(
+        *keys->LocalHotKeys()->GetKeysForCommand(L"NID_SAVE").GetAt(0), Child(top, L"bare"));
     top->PostNotificationNamed(L"NID_SIBLING_KEY", param);
     EXPECT_EQ(param->result, 0) << "the sibling took the key";
 }
@@ -317,7 +318,8 @@ TEST_F(LControlCreationTest, SiblingKeyHandlerOnlyForAChildWithHotKeys)
 // reports nothing. Once built, a click on a child reaches its subscribers.
 TEST_F(LControlCreationTest, BuiltTreeStartsFromItsConditionsAndReportsClicks)
 {
-    const auto opaque = LookTesting::Handle(LookTesting::Docked(LookTesting::ColourPart(0xFF203040, 1, 1), 15));
+    const auto opaque =
+        LookTesting::Handle(LookTesting::Docked(LookTesting::ColourPart(0xFF203040, 1, 1), 15));
     const auto p = Describe(L"Test.Step", L"P");
     const auto button = AddChild(p, L"Test.Step", L"button");
     button->SetLayout(PointerTesting::FixedLayout(10, 10, 40, 20));
@@ -338,7 +340,8 @@ TEST_F(LControlCreationTest, BuiltTreeStartsFromItsConditionsAndReportsClicks)
     };
     for (const Row& row : {Row{L"P", kShown}, Row{L"button", kShown}, Row{L"hidden", NV::LControl::kEnabled}})
     {
-        const ControlRCPtr control = row.name == std::wstring(L"P") ? ControlRCPtr(top) : top->FindChildByName(row.name);
+        const ControlRCPtr control =
+            row.name == std::wstring(L"P") ? ControlRCPtr(top) : top->FindChildByName(row.name);
         ASSERT_TRUE(control) << row.name;
         EXPECT_EQ(control->GetConditionsParam()->newConditions, row.conditions) << row.name;
         log->Watch(control, PointerTesting::LNotificationLog::ConditionAndValueNames());
@@ -372,10 +375,9 @@ TEST_F(LControlCreationTest, TopLevelControlIsVisibleWhateverItsLayoutSays)
 
 TEST_F(LControlCreationTest, ReapplyKeepsChildrenByNameAndForcesTheTextThrough)
 {
-    const auto look = LookTesting::Handle(LookTesting::Docked(LookTesting::ColourPart(0xFF203040, 1, 1), 15),
-                                          nullptr,
-                                          LookTesting::Text(LookTesting::CentredLabel(),
-                                                            LookTesting::ColourPart(0xFFFFFFFF, 1, 1)));
+    const auto look = LookTesting::Handle(
+        LookTesting::Docked(LookTesting::ColourPart(0xFF203040, 1, 1), 15), nullptr,
+        LookTesting::Text(LookTesting::CentredLabel(), LookTesting::ColourPart(0xFFFFFFFF, 1, 1)));
     const auto withLook = [&](const RCPtr<NV::LControlDescriptor>& descriptor)
     {
         auto looks = NV::LSkinDescriptor::LookList::Create();
@@ -415,7 +417,8 @@ TEST_F(LControlCreationTest, ReapplyKeepsChildrenByNameAndForcesTheTextThrough)
     EXPECT_TRUE(added->IsCreated());
     EXPECT_EQ(top->GetChildren().Count(), 2u);
     EXPECT_EQ(kept->GetDescriptor().Get(), second->GetSkin()->GetChildren()->GetAt(0)->Get());
-    EXPECT_EQ(Steps(L"created"), (std::vector<std::wstring>{L"created keep", L"created new", L"created main"}))
+    EXPECT_EQ(Steps(L"created"),
+              (std::vector<std::wstring>{L"created keep", L"created new", L"created main"}))
         << "re-applying ends with OnCreated, the new child's own creation included";
 
     // The text did not change, yet the new looks and the window title have it.
@@ -456,9 +459,9 @@ TEST_F(LControlCreationTest, ReapplyRunsChangedSwitchesThroughTheirOperations)
 
     EXPECT_EQ(Steps(L"visible"), (std::vector<std::wstring>{L"visible changed off (was on)"}));
     EXPECT_EQ(Steps(L"enabled"), (std::vector<std::wstring>{L"enabled changed off (was on)"}));
-    EXPECT_EQ(Steps(L"not focusable"),
-              (std::vector<std::wstring>{L"not focusable main off (was off)", L"not focusable same off (was off)",
-                                         L"not focusable changed on (was off)"}));
+    EXPECT_EQ(Steps(L"not focusable"), (std::vector<std::wstring>{L"not focusable main off (was off)",
+                                                                  L"not focusable same off (was off)",
+                                                                  L"not focusable changed on (was off)"}));
     EXPECT_TRUE(top->GetLayout()->visible);
     EXPECT_FALSE(Child(top, L"changed")->GetLayout()->visible);
     EXPECT_TRUE(Child(top, L"changed")->NotFocusable());

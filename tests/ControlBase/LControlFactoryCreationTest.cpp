@@ -60,7 +60,8 @@ TEST_F(LControlFactoryCreationTest, FirstRegistrationWinsAndIsCachedInTheDescrip
     ASSERT_TRUE(control);
     EXPECT_TRUE(control->GetName().IsEmpty()) << "a descriptor without a name gives the empty name";
     EXPECT_TRUE(control->IsCreated());
-    EXPECT_EQ(reinterpret_cast<LControlFactory::CreateFunction>(descriptor->GetCachedCreator()), &FirstCreator);
+    EXPECT_EQ(reinterpret_cast<LControlFactory::CreateFunction>(descriptor->GetCachedCreator()),
+              &FirstCreator);
 
     // The cached creator is used without a map search: a factory that has no such class still
     // builds from the descriptor.
@@ -115,7 +116,8 @@ TEST_F(LControlFactoryCreationTest, SkinDescriptorsOfTheCurrentSkin)
     // is valid.
     const auto other = OneSkin({Describe(L"Test.Step", L"main")});
     const RCPtr<NV::LAppSkin> otherSkin = *other->GetSkins().GetAt(0);
-    EXPECT_EQ(mFactory->GetSkinDescriptor(L"main", otherSkin).Get(), otherSkin->GetControls().GetAt(0)->Get());
+    EXPECT_EQ(mFactory->GetSkinDescriptor(L"main", otherSkin).Get(),
+              otherSkin->GetControls().GetAt(0)->Get());
     EXPECT_FALSE(mFactory->GetSkinDescriptorByName(L"", otherSkin)) << "every descriptor there is named";
     EXPECT_EQ(mFactory->SetCurrentSkinIndex(5), S_OK);
     EXPECT_EQ(mFactory->GetCurrentSkinIndex(), 5);

@@ -142,7 +142,8 @@ TEST_F(LControlFactorySkinsTest, OutsideTheSkinsThereIsNoFontOrTable)
     NV::StringEntryMap entries;
     entries[L"TITLE"].texts[9] = L"Title";
     const auto table = NV::MakeRC<NV::LStringTable>(entries);
-    mFactory->SetApplicationDescriptor(ApplicationWith({Skin(L"Skin1", Font(L"Arial", 8.25f, 0), table, {})}));
+    mFactory->SetApplicationDescriptor(
+        ApplicationWith({Skin(L"Skin1", Font(L"Arial", 8.25f, 0), table, {})}));
     EXPECT_EQ(mFactory->GetSkinCount(), 1u);
     for (const std::int32_t index : {-1, 1, 5})
     {
@@ -238,8 +239,8 @@ TEST_F(LControlFactorySkinsTest, ApplySkinDescriptorReskinsALiveControl)
     AddChild(first, L"Test.Step", L"child");
     const auto second = Describe(L"Test.Step", L"main");
     AddChild(second, L"Test.Step", L"child");
-    mFactory->SetApplicationDescriptor(
-        ApplicationWith({Skin(L"Skin1", nullptr, nullptr, {first}), Skin(L"Skin2", nullptr, nullptr, {second})}));
+    mFactory->SetApplicationDescriptor(ApplicationWith(
+        {Skin(L"Skin1", nullptr, nullptr, {first}), Skin(L"Skin2", nullptr, nullptr, {second})}));
     mFactory->SetCurrentSkinIndex(0);
 
     EXPECT_EQ(mFactory->ApplySkinDescriptor(ControlRCPtr()), E_FAIL);

@@ -1,10 +1,10 @@
 // Focus and keys in a control tree, through the headless harness: where SetFocus puts the focus,
 // Tab and Ctrl+Tab, local, window and application hot keys, and making a control (not) focusable.
-#include "SkinModel/LLayoutDescriptor.h"
 #include "ControlBase/LSiblingKeyParam.h"
 #include "Notification/NotificationNames.h"
-#include "System/LKeyParam.h"
 #include "PointerTesting.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "System/LKeyParam.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>
@@ -346,7 +346,8 @@ TEST(LControlFocusTest, HotKeysAnswerInTheirOrder)
         tree.window->hotKeyPosts->commands.clear();
         services.globalHotKeyPosts->commands.clear();
         tree.window->KeyDown(row.key);
-        const auto expect = [](const wchar_t* text) {
+        const auto expect = [](const wchar_t* text)
+        {
             return text ? std::vector<std::wstring>{text} : std::vector<std::wstring>{};
         };
         EXPECT_EQ(CommandLog(), expect(row.local)) << row.key;

@@ -252,10 +252,10 @@ RCPtr<LLook> TextLook(const ConstRCPtr<NV::LFontDescriptor>& font = nullptr,
                       const NV::LLookTextPlacement& placement = CentredLabel())
 {
     RCPtr<LLook> look;
-    LLook::Create(
-        look,
-        Handle(Docked(ColourPart(kLookGrey, 1, 1), 15), nullptr, Text(placement, ColourPart(kLookWhite, 1, 1), font)),
-        false);
+    LLook::Create(look,
+                  Handle(Docked(ColourPart(kLookGrey, 1, 1), 15), nullptr,
+                         Text(placement, ColourPart(kLookWhite, 1, 1), font)),
+                  false);
     return look;
 }
 

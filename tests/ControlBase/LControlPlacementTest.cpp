@@ -437,7 +437,8 @@ TEST(LControlPlacementTest, InvalidationClimbsToTheWindow)
 
     // An invisible control passes nothing on.
     child->SetVisible(false);
-    EXPECT_EQ(tree.window->TakeDirty(), (std::vector<IntRect>{{19, 29, 42, 22}})) << "hiding repaints its place";
+    EXPECT_EQ(tree.window->TakeDirty(), (std::vector<IntRect>{{19, 29, 42, 22}}))
+        << "hiding repaints its place";
     child->Invalidate({0, 0, 10, 10}, true);
     EXPECT_TRUE(tree.window->TakeDirty().empty());
 }

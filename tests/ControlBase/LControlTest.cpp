@@ -68,7 +68,8 @@ TEST(LControlTest, AddingANameTakenBySiblingChangesNothing)
     const Probe other = LProbeControl::Make(nullptr, L"Child");
     EXPECT_EQ(S_OK, other->SetParent(parent));
     EXPECT_EQ(1, other->SetParent(parent));
-    EXPECT_EQ((std::vector<std::wstring>{L"child", L"Child"}), OrderedNames(*parent, LControl::kInsertionOrder));
+    EXPECT_EQ((std::vector<std::wstring>{L"child", L"Child"}),
+              OrderedNames(*parent, LControl::kInsertionOrder));
 }
 
 TEST(LControlTest, DrawingAndTabOrders)

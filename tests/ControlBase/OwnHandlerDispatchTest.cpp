@@ -39,7 +39,8 @@ public:
     {
         return DispatchToOwnHandlers<LControl>(mOwn, sender, notification);
     }
-    NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id) override
+    NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
     {
         EraseOwnHandlers(mOwn, distributor, id);
         return LControl::OnDistributorGoingAway(distributor, id);

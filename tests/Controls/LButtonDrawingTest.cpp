@@ -37,21 +37,22 @@ std::string Skin()
         const std::string n = std::to_string(i);
         const std::string sep = i == 0 ? "" : ",";
         colorizers += sep + R"({"name": "C)" + n + R"(", "type": "solid", "color": ")" + colour + R"("})";
-        parts += sep + R"({"name": "P)" + n + R"(", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C)" +
-                 n + R"("})";
+        parts += sep + R"({"name": "P)" + n +
+                 R"(", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C)" + n + R"("})";
         looks += sep + R"({"name": "L)" + n + R"(", "clientPart": {"name": "P)" + n +
                  R"(", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0, "offsetBottom": 0}})";
         list += sep + "\"L" + n + "\"";
     }
     const auto button = [](const char* name, double x)
     {
-        return std::string(R"({"name": ")") + name + R"(", "class": "Framework.Button", "skin": "Plain", "layout": )" +
+        return std::string(R"({"name": ")") + name +
+               R"(", "class": "Framework.Button", "skin": "Plain", "layout": )" +
                Json::Layout(x, 10, 80, 20, 0, -1) + "}";
     };
     return R"({"colorizers": [)" + colorizers + R"(], "parts": [)" + parts + R"(], "looks": [)" + looks +
            R"(], "controls": [{"class": "Framework.Button", "skin": "Plain", "lookList": [)" + list +
-           R"(]}], "skins": [{"name": "S", "subControls": [)" + button("left", 10) + "," + button("right", 110) +
-           "]}]}";
+           R"(]}], "skins": [{"name": "S", "subControls": [)" + button("left", 10) + "," +
+           button("right", 110) + "]}]}";
 }
 
 TEST(LButtonDrawingTest, EachButtonShowsTheColourOfItsLook)
@@ -96,7 +97,9 @@ TEST(LButtonDrawingTest, EachButtonShowsTheColourOfItsLook)
     harness.window->Release(1, {50, 20});
 
     std::vector<std::uint8_t> png;
-    ASSERT_EQ(static_cast<const NV::LGDIRenderContextInfo&>(*context).frontSurface->GetBitmap()->EncodePng(png), S_OK);
+    ASSERT_EQ(
+        static_cast<const NV::LGDIRenderContextInfo&>(*context).frontSurface->GetBitmap()->EncodePng(png),
+        S_OK);
     std::filesystem::create_directories(CONTROL_SCREENSHOT_DIR);
     std::ofstream(std::filesystem::path(CONTROL_SCREENSHOT_DIR) / "Buttons.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

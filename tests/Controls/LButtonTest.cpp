@@ -42,8 +42,8 @@ std::string Elements()
         const std::string n = std::to_string(i);
         const std::string sep = i == 0 ? "" : ",";
         colorizers += sep + R"({"name": "C)" + n + R"(", "type": "solid", "color": ")" + colour + R"("})";
-        parts += sep + R"({"name": "P)" + n + R"(", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C)" +
-                 n + R"("})";
+        parts += sep + R"({"name": "P)" + n +
+                 R"(", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C)" + n + R"("})";
         looks += sep + R"({"name": "L)" + n + R"(", "clientPart": {"name": "P)" + n +
                  R"(", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0, "offsetBottom": 0},
                  "text": {"xAlignment": 0.5, "xRelOffset": [0, 1], "xAbsOffset": [0, 0], "yAlignment": 0.5,
@@ -61,11 +61,12 @@ std::string Elements()
            R"(]}, {"class": "Framework.Button", "skin": "Wide", "lookList": [)" + sixteen + "]}]";
 }
 
-std::string ButtonRecord(const char* name, double x, double y, std::int32_t tabStop, const std::string& params = "",
-                         const char* skin = "Plain")
+std::string ButtonRecord(const char* name, double x, double y, std::int32_t tabStop,
+                         const std::string& params = "", const char* skin = "Plain")
 {
-    std::string record = std::string(R"({"name": ")") + name + R"(", "class": "Framework.Button", "skin": ")" + skin +
-                         R"(", "layout": )" + Json::Layout(x, y, 80, 20, 0, tabStop) + R"(, "stringTable": )" +
+    std::string record = std::string(R"({"name": ")") + name +
+                         R"(", "class": "Framework.Button", "skin": ")" + skin + R"(", "layout": )" +
+                         Json::Layout(x, y, 80, 20, 0, tabStop) + R"(, "stringTable": )" +
                          Json::Strings({{"LABEL", "OK"}, {"TOOLTIP", "Tip"}});
     if (!params.empty())
         record += R"(, "createParams": )" + params;
@@ -85,10 +86,12 @@ public:
                             const NV::ConstNotificationRCPtr& notification) override
     {
         const auto* control = dynamic_cast<const NV::LControl*>(sender.Get());
-        log.push_back((control ? std::wstring(control->GetName().GetBuffer()) : L"?") + L":" + notification->GetID());
+        log.push_back((control ? std::wstring(control->GetName().GetBuffer()) : L"?") + L":" +
+                      notification->GetID());
         return S_OK;
     }
-    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor, const wchar_t* id) override
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
     {
         return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
     }
@@ -177,7 +180,8 @@ TEST(LButtonTest, TheLookFollowsTheStateOffAndOn)
         {
             // "plain" never takes the focus; "focusable" has a Tab stop.
             Fixture f(ButtonRecord("plain", 50, 50, -1) + "," + ButtonRecord("focusable", 50, 50, 1));
-            const bool focusable = row.action == kFocus || row.action == kFocusAndHover || row.action == kPressFocusable;
+            const bool focusable =
+                row.action == kFocus || row.action == kFocusAndHover || row.action == kPressFocusable;
             const RCPtr<LButton> button = f.Make(focusable ? L"focusable" : L"plain");
             button->SetChecked(on);
             switch (row.action)
@@ -224,8 +228,9 @@ TEST(LButtonTest, TheLookFollowsTheStateOffAndOn)
 
 TEST(LButtonTest, AClickPostsTheLeftClickAndTogglesWithTheAutoValueSet)
 {
-    Fixture f(ButtonRecord("toggle", 50, 50, -1, Json::Params({{"AUTO_VALUE_SET", "TRUE"}})) + "," +
-              ButtonRecord("plain", 50, 100, -1, Json::Params({{"AUTO_VALUE_SET", "yes"}, {"IS_RADIO", "1"}})));
+    Fixture f(
+        ButtonRecord("toggle", 50, 50, -1, Json::Params({{"AUTO_VALUE_SET", "TRUE"}})) + "," +
+        ButtonRecord("plain", 50, 100, -1, Json::Params({{"AUTO_VALUE_SET", "yes"}, {"IS_RADIO", "1"}})));
     const RCPtr<LButton> toggle = f.Make(L"toggle");
     const RCPtr<LButton> plain = f.Make(L"plain");
     EXPECT_TRUE(toggle->IsAutoValueSet());
@@ -236,10 +241,12 @@ TEST(LButtonTest, AClickPostsTheLeftClickAndTogglesWithTheAutoValueSet)
 
     f.Window().Click(1, kInside);
     EXPECT_TRUE(toggle->IsOn());
-    EXPECT_EQ(f.heard->Take(), (std::vector<std::wstring>{L"toggle:NID_VALUE_CHANGE", L"toggle:NID_LEFT_CLICK"}));
+    EXPECT_EQ(f.heard->Take(),
+              (std::vector<std::wstring>{L"toggle:NID_VALUE_CHANGE", L"toggle:NID_LEFT_CLICK"}));
     f.Window().Click(1, kInside);
     EXPECT_FALSE(toggle->IsOn());
-    EXPECT_EQ(f.heard->Take(), (std::vector<std::wstring>{L"toggle:NID_VALUE_CHANGE", L"toggle:NID_LEFT_CLICK"}));
+    EXPECT_EQ(f.heard->Take(),
+              (std::vector<std::wstring>{L"toggle:NID_VALUE_CHANGE", L"toggle:NID_LEFT_CLICK"}));
 
     f.Window().Click(1, {60, 105});
     EXPECT_FALSE(plain->IsOn()) << "without the auto value set the value stays";
@@ -277,7 +284,8 @@ TEST(LButtonTest, ARadioButtonTurnsItsRadioSiblingsOffLastFirst)
     EXPECT_EQ(Look(r1), 0);
 
     f.Window().Click(1, {20, 45});
-    EXPECT_EQ(f.heard->Take(), (std::vector<std::wstring>{L"r2:NID_LEFT_CLICK"})) << "a re-click stays on silently";
+    EXPECT_EQ(f.heard->Take(), (std::vector<std::wstring>{L"r2:NID_LEFT_CLICK"}))
+        << "a re-click stays on silently";
     EXPECT_TRUE(r2->IsOn());
 }
 
@@ -364,8 +372,7 @@ TEST(LButtonTest, ASimulatedClickOfADisabledButtonIsIgnored)
 {
     Fixture f(ButtonRecord("ok", 50, 50, 1));
     const RCPtr<LButton> button = f.Make(L"ok");
-    const RCPtr<NV::LKeyParam> enter =
-        NV::LKeyParam::Create(NV::KeyCode(LButton::kEnterKeyWord, 0, 0), true);
+    const RCPtr<NV::LKeyParam> enter = NV::LKeyParam::Create(NV::KeyCode(LButton::kEnterKeyWord, 0, 0), true);
 
     NV::LControl::PostNamedNotification(button, NV::NID_SIMULATE_CLICK);
     EXPECT_TRUE(button->IsSimulatedClickPending()) << "delivered straight to the button";

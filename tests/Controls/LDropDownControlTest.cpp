@@ -55,8 +55,8 @@ public:
         ++mouseDowns;
         return 0;
     }
-    NV::ControlRCPtr FindControlAt(const NV::PointT<std::int32_t>& point, bool, NV::PointT<std::int32_t>& found,
-                                   std::int32_t&) override
+    NV::ControlRCPtr FindControlAt(const NV::PointT<std::int32_t>& point, bool,
+                                   NV::PointT<std::int32_t>& found, std::int32_t&) override
     {
         found = point;
         const bool inside = point.x >= 0 && point.y >= 0 && point.x < mWidth && point.y < mHeight;
@@ -166,7 +166,8 @@ TEST(LDropDownControlTest, HoldingAndMovingNeverReopens)
     ASSERT_TRUE(t.combo->open);
     // The owner closes it while the button is held (an item chosen, say).
     t.combo->ShowDropDown(false);
-    for (const NV::PointT<std::int32_t>& at : {NV::PointT<std::int32_t>{21, 15}, {40, 18}, {20, 15}, {200, 100}})
+    for (const NV::PointT<std::int32_t>& at :
+         {NV::PointT<std::int32_t>{21, 15}, {40, 18}, {20, 15}, {200, 100}})
         t.window->MoveTo(at);
     EXPECT_FALSE(t.combo->open) << "the press became a drag: no new rise of the pressed bit";
     t.Release({200, 100});

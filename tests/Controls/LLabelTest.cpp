@@ -33,14 +33,15 @@ const std::string kLabelElements = R"(
 
 std::string Label(const char* name, const std::string& strings, std::int32_t tabStop = 0)
 {
-    return std::string(R"({"name": ")") + name + R"(", "class": "Framework.Label", "skin": "Plain", "layout": )" +
+    return std::string(R"({"name": ")") + name +
+           R"(", "class": "Framework.Label", "skin": "Plain", "layout": )" +
            Json::Layout(10, 10, 60, 20, 0, tabStop) + R"(, "stringTable": )" + strings + "}";
 }
 
 LSkinHarness& Harness(std::unique_ptr<LSkinHarness>& holder, const std::string& labels)
 {
-    holder = std::make_unique<LSkinHarness>("{" + kLabelElements + R"(, "skins": [{"name": "S", "subControls": [)" +
-                                            labels + "]}]}");
+    holder = std::make_unique<LSkinHarness>(
+        "{" + kLabelElements + R"(, "skins": [{"name": "S", "subControls": [)" + labels + "]}]}");
     holder->Register<LLabel>();
     return *holder;
 }
@@ -48,13 +49,13 @@ LSkinHarness& Harness(std::unique_ptr<LSkinHarness>& holder, const std::string& 
 TEST(LLabelTest, EachLookShowsItsOwnTextAndALookWithoutOneKeepsTheText)
 {
     std::unique_ptr<LSkinHarness> holder;
-    LSkinHarness& harness =
-        Harness(holder, Label("label", Json::Strings({{"LABEL", "Base"},
-                                                      {"LABEL.LOOK.0", "Zero"},
-                                                      {"LABEL.LOOK.01", "One, early key"},
-                                                      {"LABEL.LOOK.1", "One"},
-                                                      {"LABEL.LOOK.3abc", "Three"}})) +
-                            "," + Label("plain", Json::Strings({{"LABEL", "Base"}, {"LABEL.LOOK.x", "No digits"}})));
+    LSkinHarness& harness = Harness(
+        holder, Label("label", Json::Strings({{"LABEL", "Base"},
+                                              {"LABEL.LOOK.0", "Zero"},
+                                              {"LABEL.LOOK.01", "One, early key"},
+                                              {"LABEL.LOOK.1", "One"},
+                                              {"LABEL.LOOK.3abc", "Three"}})) +
+                    "," + Label("plain", Json::Strings({{"LABEL", "Base"}, {"LABEL.LOOK.x", "No digits"}})));
     const RCPtr<LLabel> label = harness.Create<LLabel>(L"label");
     ASSERT_TRUE(label);
     EXPECT_EQ(label->GetText(), String(L"Zero")) << "look 0's text replaces LABEL at creation";
@@ -65,9 +66,9 @@ TEST(LLabelTest, EachLookShowsItsOwnTextAndALookWithoutOneKeepsTheText)
         NVRESULT result;
         const wchar_t* text;
     } const steps[] = {
-        {1, S_OK, L"One"},     // "01" and "1" both read 1; "1" comes later in key order
-        {2, S_OK, L"One"},     // no entry for look 2: the text stays, not back to LABEL
-        {3, S_OK, L"Three"},   // "3abc" reads 3
+        {1, S_OK, L"One"},           // "01" and "1" both read 1; "1" comes later in key order
+        {2, S_OK, L"One"},           // no entry for look 2: the text stays, not back to LABEL
+        {3, S_OK, L"Three"},         // "3abc" reads 3
         {7, E_INVALIDARG, L"Three"}, // no look 7: the base's error, text unchanged
         {0, S_OK, L"Zero"},
     };
@@ -99,7 +100,8 @@ TEST(LLabelTest, NeverTakesTheFocusEvenWithATabStop)
 TEST(LLabelTest, OffersItsWholeTextAsToolTipOnlyWhenTheLookCutsItOff)
 {
     std::unique_ptr<LSkinHarness> holder;
-    LSkinHarness& harness = Harness(holder, Label("label", Json::Strings({{"LABEL", "Short"}, {"TOOLTIP", "Tip"}})));
+    LSkinHarness& harness =
+        Harness(holder, Label("label", Json::Strings({{"LABEL", "Short"}, {"TOOLTIP", "Tip"}})));
     const RCPtr<LLabel> label = harness.Create<LLabel>(L"label");
     ASSERT_TRUE(label);
     EXPECT_EQ(label->GetToolTipText(), String(L"Tip")) << "30 of 60 pixels";

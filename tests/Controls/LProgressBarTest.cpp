@@ -41,8 +41,9 @@ struct ProgressBar
         root->CalculatePlacement();
         bar = Child<LProgressBar>(root, L"progress", 10, 10, 200, 20);
         overlay = Child<NV::LPanel>(bar, L"activeOverlay", 1, 1, 10, 18);
-        percent = plainPercentLabel ? Child<NV::LControl>(bar, L"percentCompleteLabel", 0, 30, 40, 15)
-                                    : ControlRCPtr(Child<NV::LLabel>(bar, L"percentCompleteLabel", 0, 30, 40, 15));
+        percent = plainPercentLabel
+                      ? Child<NV::LControl>(bar, L"percentCompleteLabel", 0, 30, 40, 15)
+                      : ControlRCPtr(Child<NV::LLabel>(bar, L"percentCompleteLabel", 0, 30, 40, 15));
         if (withTimeLabel)
             time = Child<NV::LLabel>(bar, L"timeRemainingLabel", 50, 30, 150, 15);
         EXPECT_EQ(overlay->Initialize(), S_OK);

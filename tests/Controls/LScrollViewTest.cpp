@@ -321,7 +321,7 @@ TEST(LScrollViewTest, WheelMovesTheBarAltAndShiftPick)
         bool horizontal;
         double change; // in steps (1) or pages (10)
     } cases[] = {
-        {0x0, 0, false, 1}, {0x0, 1, false, -1}, {0x40, 0, true, 1},
+        {0x0, 0, false, 1},  {0x0, 1, false, -1},  {0x40, 0, true, 1},
         {0x8, 0, false, 10}, {0x48, 1, true, -10},
     };
     for (const auto& c : cases)
@@ -335,9 +335,13 @@ TEST(LScrollViewTest, WheelMovesTheBarAltAndShiftPick)
         const RCPtr<LScrollbar>& kept = c.horizontal ? v.vBar : v.hBar;
         const std::int32_t axis = c.horizontal ? 0 : 1;
         const double range = 1000.0 - (c.horizontal ? 284.0 : 184.0);
-        const auto along = [&](const NV::PointT<double>& p) { return axis == 0 ? p.x : p.y; };
+        const auto along = [&](const NV::PointT<double>& p)
+        {
+            return axis == 0 ? p.x : p.y;
+        };
         const NV::PointT<double> before = v.view->GetContentOrigin();
-        EXPECT_EQ(v.view->HandleMouseWheel(NV::LMouseWheelParam::Create({10, 10}, c.modifiers, c.direction)), 0);
+        EXPECT_EQ(v.view->HandleMouseWheel(NV::LMouseWheelParam::Create({10, 10}, c.modifiers, c.direction)),
+                  0);
         // The offset moves by the amount in pixels; the bar then sits on that whole pixel.
         const NV::PointT<double> after = v.view->GetContentOrigin();
         EXPECT_EQ(along(after), std::round(range * (0.5 + c.change * moved->mStepSize))) << c.modifiers;
@@ -359,7 +363,8 @@ TEST(LScrollViewTest, WheelMovesTheBarAltAndShiftPick)
 
     View v(300, 200);
     v.Create();
-    EXPECT_EQ(v.view->HandleMouseWheel(NV::LMouseWheelParam::Create({10, 10}, 0, 0)), 1) << "no bar: the parent's";
+    EXPECT_EQ(v.view->HandleMouseWheel(NV::LMouseWheelParam::Create({10, 10}, 0, 0)), 1)
+        << "no bar: the parent's";
     v.view->SetClientExtent(100, 1000);
     EXPECT_EQ(v.view->HandleMouseWheel(NV::LMouseWheelParam::Create({10, 10}, 0x40, 0)), 0);
     EXPECT_DOUBLE_EQ(v.vBar->GetValue(), v.vBar->mStepSize) << "Alt with only the vertical bar";
@@ -422,19 +427,20 @@ TEST(LScrollViewTest, CornerOfAnotherWidthKindFailsInitialize)
     EXPECT_EQ(w.view->GetContentSize().width, 276.0);
 }
 // One axis of a layout record: the position and size references as the skin writes them.
-std::string Axis(double anchor, bool docked, const char* positionReference, double relPosition, double position,
-                 const char* sizeReference, double relSize, double size)
+std::string Axis(double anchor, bool docked, const char* positionReference, double relPosition,
+                 double position, const char* sizeReference, double relSize, double size)
 {
     const nlohmann::json limit = {{"relOffset", 0}, {"absOffset", 0}, {"reference", "self"}};
-    return nlohmann::json{{"position",
-                           {{"anchor", anchor},
-                            {"docked", docked},
-                            {"relOffset", relPosition},
-                            {"absOffset", position},
-                            {"reference", positionReference}}},
-                          {"size", {{"relOffset", relSize}, {"absOffset", size}, {"reference", sizeReference}}},
-                          {"minSize", limit},
-                          {"maxSize", limit}}
+    return nlohmann::json{
+        {"position",
+         {{"anchor", anchor},
+          {"docked", docked},
+          {"relOffset", relPosition},
+          {"absOffset", position},
+          {"reference", positionReference}}},
+        {"size", {{"relOffset", relSize}, {"absOffset", size}, {"reference", sizeReference}}},
+        {"minSize", limit},
+        {"maxSize", limit}}
         .dump();
 }
 
@@ -447,8 +453,8 @@ std::string LayoutOf(const std::string& x, const std::string& y)
 TEST(LScrollViewTest, APanelFromTheSkinShowsItsBarsAndFollowsItsLowestChild)
 {
     namespace Json = ControlTesting::Json;
-    const std::string corner = LayoutOf(Axis(1, true, "parent", 1, 0, "self", 0, 16),
-                                        Axis(1, true, "parent", 1, 0, "self", 0, 16));
+    const std::string corner =
+        LayoutOf(Axis(1, true, "parent", 1, 0, "self", 0, 16), Axis(1, true, "parent", 1, 0, "self", 0, 16));
     const std::string hBar = LayoutOf(Axis(0, true, "parent", 0, 0, "~POS~corner", 0, 0),
                                       Axis(1, true, "parent", 1, 0, "~HGT~corner", 1, 0));
     const std::string vBar = LayoutOf(Axis(1, true, "parent", 1, 0, "~WID~corner", 1, 0),

@@ -335,9 +335,15 @@ TEST(LScrollbarTest, HeldPressPagesAfterTheDelayThenEachIntervalUntilTheThumbRea
     {
         std::uint32_t at;
         double value;
-    } passes[] = {{399, 0.2}, {400, 0.4}, {599, 0.4}, {601, 0.6}, {800, 0.6}, {802, 0.8},
+    } passes[] = {{399, 0.2},
+                  {400, 0.4},
+                  {599, 0.4},
+                  {601, 0.6},
+                  {800, 0.6},
+                  {802, 0.8},
                   // The thumb (144 to 164) now covers the pointer: paging rests.
-                  {1100, 0.8}, {1500, 0.8}};
+                  {1100, 0.8},
+                  {1500, 0.8}};
     for (const auto& pass : passes)
     {
         b.services.milliseconds = pass.at;

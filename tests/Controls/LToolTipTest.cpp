@@ -39,12 +39,14 @@ struct TipFixture
 {
     explicit TipFixture(bool withToolTip = true, std::uint32_t startMs = 100000)
     {
-        std::string controls = Owner("a", 50, "Tip") + "," + Owner("b", 150, "Tip") + "," + Owner("empty", 200, "");
+        std::string controls =
+            Owner("a", 50, "Tip") + "," + Owner("b", 150, "Tip") + "," + Owner("empty", 200, "");
         if (withToolTip)
             controls += R"(, {"name": "toolTip", "class": "Framework.ToolTip", "skin": "Plain", "layout": )" +
                         Json::Layout(0, 0, 60, 16, 9999) + "}";
         harness = std::make_unique<LSkinHarness>(
-            "{" + kToolTipElements + R"(, "skins": [{"name": "S", "subControls": [)" + controls + "]}]}", 300, 200);
+            "{" + kToolTipElements + R"(, "skins": [{"name": "S", "subControls": [)" + controls + "]}]}", 300,
+            200);
         harness->Register<LToolTip>();
         harness->factory->RegisterControlClass(L"Test.Plain", &NV::CreateControl<NV::LControl>);
         harness->services.milliseconds = startMs;
@@ -161,8 +163,8 @@ TEST(LToolTipTest, SitsBelowThePointerInsideTheClientAreaAndNoWiderThanIt)
         NV::PointT<std::int32_t> pointer;
         NV::PointT<double> tip;
     } const cases[] = {
-        {{100, 40}, {100, 60}},  // 20 pixels below
-        {{290, 40}, {240, 60}},  // right edge: 300 - 60
+        {{100, 40}, {100, 60}},   // 20 pixels below
+        {{290, 40}, {240, 60}},   // right edge: 300 - 60
         {{100, 190}, {100, 184}}, // 10 pixels above the bottom: bottom edge on the client's
         {{295, 195}, {240, 184}},
     };

@@ -77,7 +77,8 @@ std::string Document()
            Json::Layout(20, 40, 200, 20) + R"(, "stringTable": )" +
            Json::Strings({{"LABEL", "Ready"}, {"TOOLTIP", "What the updater is doing"}}) + R"(},
                 {"name": "buttonUpdateFirmware", "class": "Framework.Button", "skin": "Push", "layout": )" +
-           Json::Layout(20, 150, 80, 24) + R"(, "stringTable": )" + Json::Strings({{"LABEL", "Update"}}) + R"(},
+           Json::Layout(20, 150, 80, 24) + R"(, "stringTable": )" + Json::Strings({{"LABEL", "Update"}}) +
+           R"(},
                 {"name": "progressBar", "class": "Framework.ProgressBar", "skin": "Bar", "layout": )" +
            Json::Layout(20, 100, 200, 20) + R"(}]},
             {"class": "Framework.Button", "skin": "Push", "lookList": [)" +
@@ -150,7 +151,8 @@ TEST_F(MainWindowSkinTest, TheProgressBarsOverlayShowsItsWidth)
     ASSERT_TRUE(main);
     harness.window->SetRootControl(NV::ControlRCPtr(main));
     main->CalculatePlacement();
-    const RCPtr<NV::LProgressBar> bar = NV::DynamicCast<NV::LProgressBar>(main->FindChildByName(L"progressBar"));
+    const RCPtr<NV::LProgressBar> bar =
+        NV::DynamicCast<NV::LProgressBar>(main->FindChildByName(L"progressBar"));
     ASSERT_TRUE(bar);
     const RCPtr<NV::LMainMenu> menu = NV::DynamicCast<NV::LMainMenu>(main->FindChildByName(L"mainMenu"));
     ASSERT_TRUE(menu);
@@ -187,7 +189,8 @@ TEST_F(MainWindowSkinTest, TheProgressBarsOverlayShowsItsWidth)
         }
         EXPECT_EQ(Pixel(150, 130), kWindowGrey) << c.picture;
         EXPECT_EQ(Pixel(60, 160), kButtonGreen) << c.picture;
-        EXPECT_EQ(std::wstring(bar->FindChildByName(L"percentCompleteLabel")->GetText().GetBuffer()), c.percent);
+        EXPECT_EQ(std::wstring(bar->FindChildByName(L"percentCompleteLabel")->GetText().GetBuffer()),
+                  c.percent);
     }
 
     // The pointer rests on the label: its tip shows below the pointer after the wait.

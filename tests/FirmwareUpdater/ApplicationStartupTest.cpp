@@ -12,7 +12,8 @@
 
 namespace
 {
-const std::wstring kStartupNotice = L"The application encountered problems during startup and will now close.";
+const std::wstring kStartupNotice =
+    L"The application encountered problems during startup and will now close.";
 
 class ApplicationStartupTest : public ::testing::Test
 {
@@ -27,7 +28,10 @@ protected:
                 EXPECT_EQ(style, NV::Platform::MB_ICONERROR);
                 return NV::Platform::IDOK;
             });
-        steps.stopSplash = [this] { ++splashStops; };
+        steps.stopSplash = [this]
+        {
+            ++splashStops;
+        };
     }
     void TearDown() override
     {
@@ -64,14 +68,21 @@ TEST_F(ApplicationStartupTest, OnlyASuccessfulStartUpOpensTheWindow)
                          Case{0x8000A010u, false}})
     {
         bool opened = false;
-        steps.runWindow = [&] { opened = true; };
+        steps.runWindow = [&]
+        {
+            opened = true;
+        };
         EXPECT_EQ(RunApplicationStartup([c] { return static_cast<NVRESULT>(c.code); }, steps), 0) << c.code;
         EXPECT_EQ(opened, c.window) << c.code;
     }
     EXPECT_TRUE(boxes.empty());
     // A window that cannot be made is a failed start-up.
-    steps.runWindow = [] { NV::ThrowFailedResult("Failed Result : Line 361"); };
-    EXPECT_EQ(RunApplicationStartup([] { return static_cast<NVRESULT>(0); }, steps), kStartupFailureExitStatus);
+    steps.runWindow = []
+    {
+        NV::ThrowFailedResult("Failed Result : Line 361");
+    };
+    EXPECT_EQ(RunApplicationStartup([] { return static_cast<NVRESULT>(0); }, steps),
+              kStartupFailureExitStatus);
     EXPECT_EQ(boxes, std::vector<std::wstring>{L"Error: " + kStartupNotice});
 }
 
@@ -91,7 +102,6 @@ TEST_F(ApplicationStartupTest, FailuresStopTheSplashAndShowOneBox)
         EXPECT_EQ(boxes, std::vector<std::wstring>{L"Error: " + kStartupNotice});
         EXPECT_EQ(splashStops, 1);
     }
-
 }
 
 TEST(StartupQuietCodes, OnlyTheFrameworkStatusCodesAreQuiet)

@@ -1,9 +1,9 @@
 // The updater's application class: its cursors, its settings files, the exit rule and the
 // start-up of its update processor.
+#include "FirmwareUpdater/LApplication.h"
 #include "Application/ProgramCursors.h"
 #include "Application/SystemCursors.h"
 #include "ControlBase/LControlFactory.h"
-#include "FirmwareUpdater/LApplication.h"
 #include "FirmwareUpdater/Panel/UI/MainControl/IUpdaterApplication.h"
 #include "FirmwareUpdater/Panel/UI/MainControl/LMainControl.h"
 #include "Settings/LStringTable.h"
@@ -42,7 +42,8 @@ TEST_F(UpdaterApplicationTest, CursorsAreTheProgramsOwnTheSystemsOrNone)
     ASSERT_TRUE(NV::GetProgramCursor(app->LoadCursorByName(L"UI_CURSOR_DROP_MOVE"), id));
     EXPECT_EQ(id, 102);
     EXPECT_EQ(app->LoadCursorByName(L"UI_CURSOR_DROP_MOVE"), app->LoadCursorByName(L"UI_CURSOR_DROP_MOVE"));
-    for (const wchar_t* none : {L"UI_CURSOR_MAG", L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_ROTATE", L"UI_CURSOR_MAG_MINUS"})
+    for (const wchar_t* none :
+         {L"UI_CURSOR_MAG", L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_ROTATE", L"UI_CURSOR_MAG_MINUS"})
         EXPECT_EQ(app->LoadCursorByName(none), nullptr);
     NV::SystemCursor shape{};
     ASSERT_TRUE(NV::GetSystemCursor(app->LoadCursorByName(L"UI_CURSOR_HELP"), shape));
@@ -87,8 +88,8 @@ TEST_F(UpdaterApplicationTest, ExitIsRefusedOnlyWhileTheMainWindowSendsAnUpdate)
     const NV::RCPtr<NV::LMainControl> mainControl(new NV::LMainControl(nullptr, L"mainControl"));
     mainControl->SetUpdateProcessor(NV::MakeRC<LUpdateProcessor>(NV::RCPtr<LUpdateEngineInterface>(engine)));
     window.rootWindow->SetRootControl(mainControl);
-    for (std::int32_t state = LUpdateEngineInterface::kNoDeviceDefinition; state <= LUpdateEngineInterface::kUpdating;
-         ++state)
+    for (std::int32_t state = LUpdateEngineInterface::kNoDeviceDefinition;
+         state <= LUpdateEngineInterface::kUpdating; ++state)
     {
         engine->deviceState = state;
         EXPECT_EQ(app->CanExit(), state != LUpdateEngineInterface::kUpdating) << state;

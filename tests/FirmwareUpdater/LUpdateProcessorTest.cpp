@@ -9,8 +9,8 @@
 #include "FirmwareUpdater/Panel/Engine/VellImageLayout.h"
 #include "FirmwareUpdater/ProgramCommandLine.h"
 #include "Platform/FileSystem.h"
-#include "tools/VellImageBuilder.h"
 #include "tests/support/LTempFolder.h"
+#include "tools/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -301,7 +301,8 @@ TEST_F(UpdateProcessorTest, ImagesThatWouldLeaveARegionUnwrittenAreRefusedBefore
 TEST_F(UpdateProcessorTest, AnInvalidImageNeverSendsTheDeviceIntoItsBootloader)
 {
     using E = LUpdateEngineInterface;
-    for (const auto fault : {TestSupport::ImageFault::WrongMagic, TestSupport::ImageFault::ChangedSectionByte})
+    for (const auto fault :
+         {TestSupport::ImageFault::WrongMagic, TestSupport::ImageFault::ChangedSectionByte})
     {
         mDevices.clear();
         auto& device = AddDevice(DeviceAt({1, 2, 0, 0}));

@@ -33,8 +33,8 @@ struct RunResult
 
 RunResult RunStatusQuery(const std::string& name)
 {
-    const auto logPath = std::filesystem::temp_directory_path() /
-                         ("nvtest-" + std::to_string(getpid()) + "-" + name + ".log");
+    const auto logPath =
+        std::filesystem::temp_directory_path() / ("nvtest-" + std::to_string(getpid()) + "-" + name + ".log");
     std::filesystem::remove(logPath);
     // A lock folder of the test's own, so that no other run of the program on this machine
     // makes this one step aside.
@@ -103,7 +103,8 @@ TEST(MidiSystemAbsent, StalledJackServerInTheMiddleOfATransferEndsTheRunAsAVanis
         GTEST_SKIP() << "this machine has an ALSA sequencer";
     if (!LJackServer::IsInstalled())
         GTEST_SKIP() << "no JACK server installed";
-    const auto folder = std::filesystem::temp_directory_path() / ("nvtest-" + std::to_string(getpid()) + "-stopped");
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("nvtest-" + std::to_string(getpid()) + "-stopped");
     std::filesystem::create_directories(folder);
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     LJackServer server;
@@ -138,10 +139,12 @@ TEST(MidiSystemAbsent, StalledJackServerInTheMiddleOfATransferEndsTheRunAsAVanis
         << program.ReadOutput();
     // The device was left in its bootloader with the old firmware: never reported current.
     LChildProcess query;
-    ASSERT_TRUE(query.Start({FIRMWARE_UPDATER_PATH, "-RETURN_UPDATE_MODE_STATUS", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + image},
-                            (folder / "query.log").string()));
+    ASSERT_TRUE(query.Start(
+        {FIRMWARE_UPDATER_PATH, "-RETURN_UPDATE_MODE_STATUS", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + image},
+        (folder / "query.log").string()));
     ASSERT_TRUE(query.WaitForExit(kRunLimitMs)) << query.ReadOutput();
-    EXPECT_TRUE(WIFEXITED(query.GetExitStatus()) && WEXITSTATUS(query.GetExitStatus()) == 3) << query.ReadOutput();
+    EXPECT_TRUE(WIFEXITED(query.GetExitStatus()) && WEXITSTATUS(query.GetExitStatus()) == 3)
+        << query.ReadOutput();
     emulator.Stop();
     std::filesystem::remove_all(folder);
 }

@@ -36,7 +36,8 @@ TEST(ProgramCommandLine, JoinsTheArgumentsAfterTheProgramNameQuoted)
     EXPECT_STREQ(Line({"-ABSOLUTE_FIRMWARE_FILE_PATH=/tmp/my image.vbin", "-SILENT"}).GetBuffer(),
                  L"-ABSOLUTE_FIRMWARE_FILE_PATH=\"/tmp/my image.vbin\" -SILENT");
     EXPECT_STREQ(Line({"two \"words\""}).GetBuffer(), L"\"two \"\"words\"\"\"");
-    EXPECT_STREQ(Line({"-FIRMWARE_IMAGE_NAME=\xc3\xa4.vbin"}).GetBuffer(), L"-FIRMWARE_IMAGE_NAME=\"\u00e4.vbin\"");
+    EXPECT_STREQ(Line({"-FIRMWARE_IMAGE_NAME=\xc3\xa4.vbin"}).GetBuffer(),
+                 L"-FIRMWARE_IMAGE_NAME=\"\u00e4.vbin\"");
 }
 
 // Whatever bytes an argument holds, the processor reads back exactly them as a switch's value,
@@ -64,7 +65,8 @@ TEST(ProgramCommandLine, EveryArgumentSurvivesTheRoundTripThroughTheSwitchReader
     for (const std::string& text : awkward)
     {
         SCOPED_TRACE(text);
-        const String line = Line({"-ABSOLUTE_FIRMWARE_FILE_PATH=" + text, "-Silent", "-RETURN_UPDATE_MODE_STATUS"});
+        const String line =
+            Line({"-ABSOLUTE_FIRMWARE_FILE_PATH=" + text, "-Silent", "-RETURN_UPDATE_MODE_STATUS"});
         EXPECT_EQ(Value(line, L"-ABSOLUTE_FIRMWARE_FILE_PATH="), text);
         EXPECT_EQ(Value(line, L"-SILENT"), "");
         EXPECT_EQ(Value(line, L"-RETURN_UPDATE_MODE_STATUS"), "");
@@ -73,7 +75,8 @@ TEST(ProgramCommandLine, EveryArgumentSurvivesTheRoundTripThroughTheSwitchReader
         // As an argument of its own (a name after "-", or no switch at all).
         const String alone = Line({text, "-FIRMWARE_IMAGE_NAME=" + text});
         EXPECT_EQ(Value(alone, L"-FIRMWARE_IMAGE_NAME="), text);
-        EXPECT_EQ(Value(alone, L"-SILENT"), text == "-SILENT" ? std::optional<std::string>("") : std::nullopt);
+        EXPECT_EQ(Value(alone, L"-SILENT"),
+                  text == "-SILENT" ? std::optional<std::string>("") : std::nullopt);
         EXPECT_EQ(Value(alone, L"-ALWAYS_UPDATE"), std::nullopt);
         EXPECT_EQ(Value(Line({"-" + text + "=" + text}), L"-ALWAYS_UPDATE"), std::nullopt);
     }

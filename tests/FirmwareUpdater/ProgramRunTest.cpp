@@ -1,7 +1,7 @@
 // The program's run without a display: whatever the start-up does, the display's video is never
 // started, and a start-up failure is one error box on the message-box service with status 70.
-#include "FirmwareUpdater/ApplicationStartup.h"
 #include "FirmwareUpdater/ProgramRun.h"
+#include "FirmwareUpdater/ApplicationStartup.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Shell/NativeWindow.h"
 #include "tests/support/LSavedVariable.h"

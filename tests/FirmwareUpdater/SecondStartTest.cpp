@@ -33,7 +33,8 @@ TEST(SecondStart, WithoutAListenerOnlyAWindowStartGoesOn)
         {L"-ABSOLUTE_FIRMWARE_FILE_PATH=/tmp/-SILENT.vbin", SecondStartOutcome::StartNormally},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HandOverSecondStart(lockPath, String(c.commandLine)), c.outcome) << String(c.commandLine).ToCharString().GetBuffer();
+        EXPECT_EQ(HandOverSecondStart(lockPath, String(c.commandLine)), c.outcome)
+            << String(c.commandLine).ToCharString().GetBuffer();
 
     // With the running instance listening every start is handed over, unattended ones too, as UTF-8.
     std::vector<std::string> received;

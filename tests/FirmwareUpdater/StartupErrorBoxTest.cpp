@@ -35,8 +35,10 @@ TEST_F(StartupErrorBoxTest, EnglishDefaultsUntilThereIsATableThenItsTexts)
 {
     ShowStartupErrorBox(nullptr);
     NV::StringEntryMap entries;
-    entries[NV::StringT<wchar_t, char>(L"STARTUP_ERROR")].texts[7] = NV::StringT<wchar_t, char>(L"Startfehler.");
-    entries[NV::StringT<wchar_t, char>(L"STARTUP_ERROR_CAPTION")].texts[7] = NV::StringT<wchar_t, char>(L"Fehler");
+    entries[NV::StringT<wchar_t, char>(L"STARTUP_ERROR")].texts[7] =
+        NV::StringT<wchar_t, char>(L"Startfehler.");
+    entries[NV::StringT<wchar_t, char>(L"STARTUP_ERROR_CAPTION")].texts[7] =
+        NV::StringT<wchar_t, char>(L"Fehler");
     NV::LStringTable german(entries);
     german.mLanguage = 7;
     ShowStartupErrorBox(&german);

@@ -123,7 +123,10 @@ TEST(TwoUpdatersOverJack, TheSecondNeverReachesTheDeviceWhileTheFirstHoldsIt)
         LChildProcess one;
         ASSERT_TRUE(one.Start({FIRMWARE_UPDATER_PATH, "-SILENT", "-ABSOLUTE_FIRMWARE_FILE_PATH=" + first},
                               (caseFolder / "first.log").string()));
-        const auto reached = [&] { return emulator.ReadOutput().find("F0 00 00 17 70 F7") != std::string::npos; };
+        const auto reached = [&]
+        {
+            return emulator.ReadOutput().find("F0 00 00 17 70 F7") != std::string::npos;
+        };
         ASSERT_TRUE(NV::Test::PollUntil([&] { return reached() || !one.IsRunning(); }, kRunMs));
         ASSERT_TRUE(reached()) << "the first run ended (status " << one.GetExitStatus()
                                << ") before it reached the device:\n"
@@ -131,8 +134,8 @@ TEST(TwoUpdatersOverJack, TheSecondNeverReachesTheDeviceWhileTheFirstHoldsIt)
 
         std::vector<std::string> argv;
         if (c.otherUser)
-            argv = {"setpriv", "--reuid=" + std::to_string(kOtherUser), "--regid=" + std::to_string(kOtherUser),
-                    "--clear-groups"};
+            argv = {"setpriv", "--reuid=" + std::to_string(kOtherUser),
+                    "--regid=" + std::to_string(kOtherUser), "--clear-groups"};
         argv.push_back(FIRMWARE_UPDATER_PATH);
         argv.insert(argv.end(), c.switches.begin(), c.switches.end());
         argv.push_back("-ABSOLUTE_FIRMWARE_FILE_PATH=" + second);

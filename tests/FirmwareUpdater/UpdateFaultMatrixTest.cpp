@@ -10,8 +10,8 @@
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateProcessor.h"
 #include "FirmwareUpdater/Panel/Engine/ProcessExitStatus.h"
-#include "tools/VellImageBuilder.h"
 #include "tests/support/LTempFolder.h"
+#include "tools/VellImageBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Delivery of captured messages: receivers newest first on the service's one delivery thread,
 // in arrival order; per-receiver filters; the capture center; the shared instance and its end.
-#include "Platform/DebugOutput.h"
 #include "MidiServiceTestSupport.h"
+#include "Platform/DebugOutput.h"
 
 #include "Notification/LNotificationCenter.h"
 #include "Notification/NotificationNames.h"

@@ -94,7 +94,9 @@ TEST_F(LNotificationQueueTest, ANotificationWhoseReceiverThrewComesBackFromThePo
 {
     PoolingOn pooling;
     listener->mAction = [](const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
-    { throw std::runtime_error("receiver failed"); };
+    {
+        throw std::runtime_error("receiver failed");
+    };
     LNotification* thrown = nullptr;
     {
         RCPtr<LNotification> n = Make(1);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <stdexcept>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,14 +65,16 @@ TEST(ReplacementFile, TakesTheTargetsPlaceOnlyWhenCommitted)
     {
         FileDescriptor fd = OpenFileDescriptor(path, {true, true, false});
         ASSERT_TRUE(fd);
-        ASSERT_EQ(WriteFileDescriptor(fd.Get(), text.data(), text.size()), static_cast<std::int64_t>(text.size()));
+        ASSERT_EQ(WriteFileDescriptor(fd.Get(), text.data(), text.size()),
+                  static_cast<std::int64_t>(text.size()));
         ASSERT_TRUE(fd.Close());
         EXPECT_EQ(fd.Get(), -1);
     };
     const auto read = [&]
     {
         std::string text(64, '\0');
-        const std::int64_t n = ReadFileDescriptor(OpenFileDescriptor(target, {}).Get(), text.data(), text.size());
+        const std::int64_t n =
+            ReadFileDescriptor(OpenFileDescriptor(target, {}).Get(), text.data(), text.size());
         text.resize(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
         return text;
     };

@@ -120,8 +120,9 @@ TEST_F(InstanceHandoverTest, AReceiverThatRaisesIsReportedAndTheListenerGoesOn)
     EXPECT_EQ(HandOverToRunningInstance(mPath, "raise"), HandoverResult::Delivered);
     const std::string said = testing::internal::GetCapturedStderr();
     ShowDebuggerOutput(false);
-    EXPECT_NE(said.find("Exception caught in the receiver of a second start's command line: the window is gone"),
-              std::string::npos)
+    EXPECT_NE(
+        said.find("Exception caught in the receiver of a second start's command line: the window is gone"),
+        std::string::npos)
         << said;
     EXPECT_EQ(HandOverToRunningInstance(mPath, "next"), HandoverResult::Delivered);
     EXPECT_EQ(Received(), std::vector<std::string>{"next"});
@@ -160,7 +161,8 @@ TEST_F(InstanceHandoverTest, AnotherUsersMessageIsDroppedAndItsListenerIgnored)
         // answer this user's message.
         std::uint32_t length = 7;
         const bool dropped = !SendRaw(std::string(reinterpret_cast<char*>(&length), 4) + "foreign");
-        ::_exit(HandOverToRunningInstance(mPath, "foreign", 2s) == HandoverResult::NoListener && dropped ? 0 : 1);
+        ::_exit(HandOverToRunningInstance(mPath, "foreign", 2s) == HandoverResult::NoListener && dropped ? 0
+                                                                                                         : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -1,5 +1,5 @@
-#include "Platform/DebugOutput.h"
 #include "Platform/KernelThread.h"
+#include "Platform/DebugOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -17,12 +17,24 @@ TEST(UserLanguage, LocaleNamesOfTheFrameworksLanguages)
         const char* locale;
         std::uint32_t id;
     } cases[] = {
-        {"de_DE.UTF-8", 0x0407}, {"de_AT", 0x0407},         {"es_ES.UTF-8@euro", 0x0C0A},
-        {"fr_CA", 0x040C},       {"it", 0x0410},            {"ja_JP.eucJP", 0x0411},
-        {"ko_KR.UTF-8", 0x0412}, {"en_GB.UTF-8", 0x0409},   {"zh_CN.UTF-8", 0x0804},
-        {"zh_TW.UTF-8", 0x0404}, {"zh_HK", 0x0C04},         {"zh_SG", 0x1004},
-        {"pt_BR.UTF-8", 0x0409}, {"C", 0x0409},             {"POSIX", 0x0409},
-        {"C.UTF-8", 0x0409},     {"", 0x0409},              {"dex_DE", 0x0409},
+        {"de_DE.UTF-8", 0x0407},
+        {"de_AT", 0x0407},
+        {"es_ES.UTF-8@euro", 0x0C0A},
+        {"fr_CA", 0x040C},
+        {"it", 0x0410},
+        {"ja_JP.eucJP", 0x0411},
+        {"ko_KR.UTF-8", 0x0412},
+        {"en_GB.UTF-8", 0x0409},
+        {"zh_CN.UTF-8", 0x0804},
+        {"zh_TW.UTF-8", 0x0404},
+        {"zh_HK", 0x0C04},
+        {"zh_SG", 0x1004},
+        {"pt_BR.UTF-8", 0x0409},
+        {"C", 0x0409},
+        {"POSIX", 0x0409},
+        {"C.UTF-8", 0x0409},
+        {"", 0x0409},
+        {"dex_DE", 0x0409},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LanguageIdFromLocaleName(c.locale), c.id) << c.locale;

@@ -1,5 +1,5 @@
-#include "Platform/FileSystem.h"
 #include "Settings/LIniFileManager.h"
+#include "Platform/FileSystem.h"
 #include "tests/Settings/FailingAllocation.h"
 #include "tests/support/LTempFolder.h"
 #include "tests/support/StringPrinting.h"
@@ -22,10 +22,10 @@ using namespace NV;
 using WString = StringT<wchar_t, char>;
 namespace fs = std::filesystem;
 
-const std::string kHeader =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\r\n"
-    "<plist version=\"1.0\">\r\n";
+const std::string kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\r\n"
+                            "<plist version=\"1.0\">\r\n";
 
 std::wstring IniText(const WString& s)
 {
@@ -40,10 +40,7 @@ protected:
         mManager = MakeRC<LIniFileManager>();
         EXPECT_EQ(mManager->Initialize(L""), 0);
     }
-    void TearDown() override
-    {
-        mManager = nullptr;
-    }
+    void TearDown() override { mManager = nullptr; }
 
     std::string PathOf(const char* name) const { return (mFolder / name).string(); }
     WString WidePathOf(const char* name) const { return WString(PathOf(name).c_str()); }
@@ -513,7 +510,9 @@ TEST_F(LIniFileManagerTest, ASaveThatRaisesLeavesTheFolderUnlockedAndTheNextSave
     if (!TestSupport::FailingAllocation::IsAvailable())
         GTEST_SKIP() << "this flavour's runtime owns the allocator";
     const auto openDescriptors = []
-    { return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()); };
+    {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
     std::int32_t h = Open("held.ini");
     EXPECT_EQ(mManager->SetString(h, L"a.text", L"on disk"), 0);
     EXPECT_EQ(mManager->SaveFile(h), 0);

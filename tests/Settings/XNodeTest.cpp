@@ -286,10 +286,10 @@ TEST(XNode, WritesEachKindInItsFormat)
                              "\t"; // a node without kind leaves only its indentation
     EXPECT_EQ(Written(*root), "<key>rootkey</key><dict>\n" + body + "</dict>\n");
 
-    const std::string header =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n";
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                               "<plist version=\"1.0\">\n";
     EXPECT_EQ(Written(*root, XNode::kWriteHeader), header + "<dict>\n" + body + "</dict>\n</plist>\n");
 
     // What was written reads back to the same text.
@@ -301,9 +301,10 @@ TEST(XNode, WritesEachKindInItsFormat)
     EXPECT_EQ(Key(again->Find("K&Y")), "k&y");
 
     // Files written earlier, under a private document type, still read.
-    auto earlier = Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                         "<!DOCTYPE plist PUBLIC \"-//PLIST//DTD PLIST 1.0//EN\" \"PropertyList-1.0.dtd\">\n"
-                         "<plist version=\"1.0\">\n<dict>\n\t<key>s</key><string>x</string>\n</dict>\n</plist>\n");
+    auto earlier =
+        Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE plist PUBLIC \"-//PLIST//DTD PLIST 1.0//EN\" \"PropertyList-1.0.dtd\">\n"
+              "<plist version=\"1.0\">\n<dict>\n\t<key>s</key><string>x</string>\n</dict>\n</plist>\n");
     ASSERT_TRUE(earlier);
     EXPECT_EQ(earlier->Find("s")->GetStringText(), "x");
 }
@@ -511,9 +512,10 @@ TEST(XNode, NoMemoryInAnyReaderStepRaisesFromTheLoadAndLeavesNothing)
 {
     if (!TestSupport::FailingAllocation::IsAvailable())
         GTEST_SKIP() << "this flavour's runtime owns the allocator";
-    const std::string document = "<plist><dict><key>name</key><string>a long text that needs memory of its own</string>"
-                                 "<key>list</key><array><integer>1</integer><true/><dict><key>k</key>"
-                                 "<data>AAEC</data></dict></array></dict></plist>";
+    const std::string document =
+        "<plist><dict><key>name</key><string>a long text that needs memory of its own</string>"
+        "<key>list</key><array><integer>1</integer><true/><dict><key>k</key>"
+        "<data>AAEC</data></dict></array></dict></plist>";
     const std::string whole = Written(*Parse(document.c_str()));
     std::size_t raised = 0;
     for (std::size_t nth = 1;; ++nth)

@@ -83,8 +83,7 @@ TEST_F(LAppSkinTest, CreateBindsTheTopLevelControlsToTheSkin)
     controls.Append(LControlDescriptor::Create(L"Framework.Label", L"mainControl", L"", L"Old"));
     const auto skin = LAppSkin::Create(Name(L"Skin1"), nullptr, nullptr, controls);
 
-    EXPECT_EQ(skin->GetControls().GetAt(0)->Get()->GetIdentifier()->ToString(),
-              "-App-:Skin1:mainControl");
+    EXPECT_EQ(skin->GetControls().GetAt(0)->Get()->GetIdentifier()->ToString(), "-App-:Skin1:mainControl");
     EXPECT_EQ(skin->GetControls().GetAt(1)->Get()->GetIdentifier()->ToString(), "-App-:Skin1:toolTip")
         << "a child of another container becomes a top-level control";
     EXPECT_EQ(skin->FindControlIndex(L"mainControl"), 2) << "the last of equal names";

@@ -43,8 +43,8 @@ RCPtr<LStringTable> Table(std::initializer_list<std::pair<const wchar_t*, const 
 
 // A descriptor with a control skin "Skin1" of its class and a layout of the given order.
 RCPtr<LControlDescriptor> MakeControl(const wchar_t* className, const wchar_t* name,
-                                  const wchar_t* containerClass, const wchar_t* containerSkin,
-                                  std::int32_t order = 0)
+                                      const wchar_t* containerClass, const wchar_t* containerSkin,
+                                      std::int32_t order = 0)
 {
     auto descriptor = LControlDescriptor::Create(className, name, containerClass, containerSkin);
     descriptor->SetSkin(NV::MakeRC<LSkinDescriptor>(L"Skin1", className, nullptr));
@@ -465,8 +465,7 @@ TEST_F(LControlDescriptorQueriesTest, RenameClassInAllInstances)
                   c.count)
             << c.what;
         EXPECT_EQ(app.panel->GetClassName(), c.panelClass) << c.what;
-        EXPECT_EQ(app.panel->GetSkin()->GetSkinIdentifier()->ToString(),
-                  std::string(c.panelClass) + ":Skin1")
+        EXPECT_EQ(app.panel->GetSkin()->GetSkinIdentifier()->ToString(), std::string(c.panelClass) + ":Skin1")
             << c.what;
         EXPECT_EQ(app.label->GetIdentifier()->ToString(), c.labelIdentifier) << c.what;
         EXPECT_EQ(app.label->GetSkin()->GetControlIdentifier().Get(), app.label->GetIdentifier().Get())
@@ -512,8 +511,7 @@ TEST_F(LControlDescriptorQueriesTest, BranchToNewSkin)
         EXPECT_EQ(app.label->GetIdentifier()->ToString(), c.labelIdentifier) << c.what;
         EXPECT_EQ(app.label->GetSkin()->GetControlIdentifier().Get(), app.label->GetIdentifier().Get())
             << c.what;
-        EXPECT_EQ(app.label->GetSkin()->GetSkinIdentifier()->ToString(), "Framework.Label:Skin1")
-            << c.what;
+        EXPECT_EQ(app.label->GetSkin()->GetSkinIdentifier()->ToString(), "Framework.Label:Skin1") << c.what;
         if (c.excludeLabel)
         {
             EXPECT_EQ(app.label->GetIdentifier().Get(), labelIdentifier.Get()) << c.what;

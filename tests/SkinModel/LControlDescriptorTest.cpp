@@ -3,11 +3,11 @@
 // clones and equality, string-table equality, the owning application skin, and the font a
 // descriptor resolves.
 #include "SkinModel/LControlDescriptor.h"
+#include "LookTesting.h"
+#include "Renderer/LFont.h"
 #include "SkinModel/IRootWindowDpi.h"
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LApplicationDescriptor.h"
-#include "LookTesting.h"
-#include "Renderer/LFont.h"
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,7 @@ RCPtr<LVisualPartDescriptor> ColourPartDescriptor(std::uint32_t argb, std::int32
 }
 
 LDockPlacement DockPlacement(std::int32_t mask, std::int32_t left, std::int32_t top, std::int32_t right,
-                         std::int32_t bottom, Offset width = {}, Offset height = {})
+                             std::int32_t bottom, Offset width = {}, Offset height = {})
 {
     LDockPlacement placement{mask, left, top, right, bottom};
     placement.hasWidth = width.has_value();

@@ -2,8 +2,8 @@
 // beside a size; the two agree on every pair), copies, and the resolution of a control's font
 // from the system font, the window's DPI and the descriptor's set fields.
 #include "SkinModel/LFontDescriptor.h"
-#include "SkinModel/IRootWindowDpi.h"
 #include "Renderer/RendererServices.h"
+#include "SkinModel/IRootWindowDpi.h"
 #include "SkinTesting.h"
 #include "tests/support/StringPrinting.h"
 
@@ -129,8 +129,7 @@ TEST(LFontDescriptorTest, OrderIsStrictAndAgreesWithEquality)
         for (const auto& b : all)
         {
             const bool equal = a->Equals(b);
-            ASSERT_EQ(equal, !a->IsLess(b) && !b->IsLess(a))
-                << a->ToString() << " / " << b->ToString();
+            ASSERT_EQ(equal, !a->IsLess(b) && !b->IsLess(a)) << a->ToString() << " / " << b->ToString();
             ASSERT_FALSE(a->IsLess(b) && b->IsLess(a));
             if (!a->IsLess(b))
                 continue;
@@ -158,10 +157,10 @@ TEST(LFontDescriptorTest, OverridesReplaceOnlyTheFieldsTheySet)
     const Fields base{L"Arial", 1, 12.0f, false, L"extra", 0, 1};
     // override -> result
     const std::pair<Fields, Fields> cases[] = {
-        {{}, base},                                                         // nothing set keeps the base
-        {{L"", -1, 0, true, L"other", -1, -1}, base},                       // -1, 0, empty: still nothing
+        {{}, base},                                   // nothing set keeps the base
+        {{L"", -1, 0, true, L"other", -1, -1}, base}, // -1, 0, empty: still nothing
         {{L"Verdana"}, {L"Verdana", 1, 12.0f, false, L"extra", 0, 1}},
-        {{L"", 0}, {L"Arial", 0, 12.0f, false, L"extra", 0, 1}},            // style 0 is set
+        {{L"", 0}, {L"Arial", 0, 12.0f, false, L"extra", 0, 1}},              // style 0 is set
         {{L"", -1, 1.5f, true}, {L"Arial", 1, 18.0f, false, L"extra", 0, 1}}, // relative: times the base
         {{L"", -1, 9.0f}, {L"Arial", 1, 9.0f, false, L"extra", 0, 1}},
         {{L"", -1, 0, false, L"", 2, -1}, {L"Arial", 1, 12.0f, false, L"extra", 2, 1}},
@@ -177,7 +176,8 @@ TEST(LFontDescriptorTest, OverridesReplaceOnlyTheFieldsTheySet)
     }
     EXPECT_TRUE(LFontDescriptor::ApplyOverrides(Make(base), nullptr)->Equals(Make(base)));
     // A relative size over a base without one stays unset.
-    EXPECT_TRUE(LFontDescriptor::ApplyOverrides(nullptr, Make({L"Tahoma", -1, 1.5f, true}))->Equals(Make({L"Tahoma"})));
+    EXPECT_TRUE(LFontDescriptor::ApplyOverrides(nullptr, Make({L"Tahoma", -1, 1.5f, true}))
+                    ->Equals(Make({L"Tahoma"})));
 }
 
 // A root window of fixed DPI that counts how often it was asked.

@@ -5,10 +5,10 @@
 //
 // Text is measured by a fake renderer with a fixed advance per character (10 pixels unless a
 // test says otherwise), so widths are counts of characters; its line height is the font size.
+#include "SkinModel/LFontText.h"
 #include "Renderer/LD3D9Renderer.h"
 #include "Renderer/LFont.h"
 #include "Renderer/RendererServices.h"
-#include "SkinModel/LFontText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Look descriptor bases: the content text (the shipped skin's framed label look, and looks
 // missing elements), the registry's find-or-create and naming rules as one sequence of requests,
 // renaming, the name list with looks the application storage holds apart, and the look order.
-#include "LookTesting.h"
 #include "SkinModel/LLookDescriptorBase.h"
+#include "LookTesting.h"
 
 #include <gtest/gtest.h>
 

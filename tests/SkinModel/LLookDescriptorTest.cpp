@@ -1,8 +1,8 @@
 // Look handles: creation (refused for an empty base and while the storage builds a look),
 // clones with and without the overrides, the overrides that mean "no list" and "no text", and
 // the text form, which is the base's content.
-#include "LookTesting.h"
 #include "SkinModel/LLookDescriptor.h"
+#include "LookTesting.h"
 #include "SkinModel/PendingLook.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,8 @@ TEST_F(LLookDescriptorTest, OverridesReplaceTheBaseElementsAndClonesShareThem)
         EXPECT_EQ(baseClient.Get(), client.Get());
         EXPECT_EQ(baseList.Get(), border.Get());
         EXPECT_EQ(baseText.Get(), label.Get());
-        const auto plain = LLookDescriptor::Create(LLookDescriptorBase::FindOrCreate(client, nullptr, nullptr));
+        const auto plain =
+            LLookDescriptor::Create(LLookDescriptorBase::FindOrCreate(client, nullptr, nullptr));
         plain->GetBaseComponents(baseClient, baseList, baseText);
         EXPECT_EQ(baseClient.Get(), client.Get());
         EXPECT_FALSE(baseList || baseText) << "what the base lacks comes back empty";

@@ -3,9 +3,9 @@
 // through a recording renderer: clips, fills and text positions over dirty rectangles, the
 // overlay, the look region, looks without text, and the errors of text parts that are not a
 // solid colour, after which every clip is popped.
+#include "SkinModel/LLook.h"
 #include "LookTesting.h"
 #include "Renderer/LFont.h"
-#include "SkinModel/LLook.h"
 #include "tests/support/LRecordingRenderer.h"
 
 #include <gtest/gtest.h>

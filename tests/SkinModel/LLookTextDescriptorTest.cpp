@@ -1,8 +1,8 @@
 // Look text descriptors: the placement block as a stored format (byte layout and Base64 text),
 // the text form with and without a font of its own, the private font copy, and equality with
 // the strict order over placements, parts and fonts.
-#include "LookTesting.h"
 #include "SkinModel/LLookTextDescriptor.h"
+#include "LookTesting.h"
 
 #include <gtest/gtest.h>
 

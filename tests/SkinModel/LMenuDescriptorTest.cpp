@@ -1,8 +1,8 @@
 // Menu descriptors: the parent links and their self references (a whole tree freed by its last
 // outside release, items taken out or moved keeping every count right), sharing against deep
 // clones, item queries and insertions, and menus built from string-table entries.
-#include "Notification/NotificationNames.h"
 #include "SkinModel/LMenuDescriptor.h"
+#include "Notification/NotificationNames.h"
 #include "Utilities/Storage/Array.h"
 #include "tests/support/StringPrinting.h"
 
@@ -279,7 +279,8 @@ TEST(LMenuDescriptorTest, ItemsAsTheirMakersBuildThem)
         EXPECT_TRUE(item.GetParentMenu().IsNull());
     }
     const RCPtr<LMenuDescriptor> menu = MakeRC<LMenuDescriptor>();
-    EXPECT_TRUE(menu->ToString().StartsWith(L"LRefCountedObject::ToString() not overridden. Returning TypeName: "))
+    EXPECT_TRUE(
+        menu->ToString().StartsWith(L"LRefCountedObject::ToString() not overridden. Returning TypeName: "))
         << menu->ToString();
     EXPECT_THROW(menu->GetItem(0), std::out_of_range);
 }

@@ -3,8 +3,8 @@
 // overrides over to every entry, the child queries and replacement, the lookup by skin
 // identifier identity, and freeing a deep tree.
 #include "SkinModel/LSkinDescriptor.h"
-#include "SkinModel/LControlDescriptor.h"
 #include "LookTesting.h"
+#include "SkinModel/LControlDescriptor.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ using NV::RCPtr;
 using SkinTesting::Utf8;
 
 RCPtr<LControlDescriptor> OrderedChild(const wchar_t* name, std::int32_t lOrder, std::int32_t tabStop,
-                                std::int32_t zOrder)
+                                       std::int32_t zOrder)
 {
     auto child = LControlDescriptor::Create(L"Framework.Label", name, L"Framework.Panel", L"Skin1");
     child->SetLayout(NV::MakeRC<NV::LLayoutDescriptor>());

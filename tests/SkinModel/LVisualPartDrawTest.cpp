@@ -55,7 +55,8 @@ public:
 
 using SkinTesting::Colour;
 
-RCPtr<LVisualPart> DrawnColourPart(const RCPtr<LColorizer>& colorizer, std::int32_t resize, float alpha = 1.0f)
+RCPtr<LVisualPart> DrawnColourPart(const RCPtr<LColorizer>& colorizer, std::int32_t resize,
+                                   float alpha = 1.0f)
 {
     return NV::MakeRC<LVisualPart>(L"c", nullptr, resize, colorizer, NV::SizeT<std::int32_t>{10, 10}, alpha,
                                    nullptr);

@@ -50,10 +50,7 @@ protected:
         mPreviousRoot = NV::SkinUtils::GetSkinRootFolder();
         NV::SkinUtils::SetSkinRootFolder(Wide(mRoot.string()));
     }
-    ~JsonSharedComponentsTest() override
-    {
-        NV::SkinUtils::SetSkinRootFolder(mPreviousRoot);
-    }
+    ~JsonSharedComponentsTest() override { NV::SkinUtils::SetSkinRootFolder(mPreviousRoot); }
 
     void Write(const std::string& relative, const std::string& text) const
     {
@@ -254,7 +251,8 @@ TEST_F(JsonSharedComponentsTest, ImagesOfBothFoldersAreListedOnceAndFoundInImage
     for (const char* file : {"Images/a.png", "Images/B.png", "Images/C.PNG", "SharedComponents/Images/a.png",
                              "SharedComponents/Images/shared.png", "SharedComponents/Images/notes.txt"})
         Write(file, "png");
-    EXPECT_EQ(ComponentNames(storage.GetImageNames()), std::vector<std::string>({"B.png", "a.png", "shared.png"}));
+    EXPECT_EQ(ComponentNames(storage.GetImageNames()),
+              std::vector<std::string>({"B.png", "a.png", "shared.png"}));
 
     const std::string root = mRoot.string();
     EXPECT_EQ(JsonSkinStorageBackend::GetImagePath(L"a.png"), root + "/Images/a.png");

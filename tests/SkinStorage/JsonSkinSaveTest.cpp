@@ -352,8 +352,8 @@ TEST_F(JsonSkinSaveTest, TheNextLoadFindsWhatWasSaved)
     document["skins"] = {{{"name", "Main"}, {"subControls", {stored}}}};
     // The main document is a link, in the folder itself, to a file of restricted permissions.
     Write(mFolder / "Real" / "Main.dsc", document.dump());
-    fs::permissions(mFolder / "Real" / "Main.dsc", fs::perms::owner_read | fs::perms::owner_write |
-                                                       fs::perms::group_read);
+    fs::permissions(mFolder / "Real" / "Main.dsc",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(fs::path("Real") / "Main.dsc", mFolder / "Application.dsc");
     Write(mFolder / "Framework.Skinning.appskin", R"({"font": {"size": 8}})");
     json storedFile = JsonWriteTesting::Document();
@@ -371,9 +371,11 @@ TEST_F(JsonSkinSaveTest, TheNextLoadFindsWhatWasSaved)
     const RCPtr<LApplicationDescriptor> loaded = Load();
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->GetSkins().GetCount(), 2u) << "Main, and Framework.Skinning from its file";
-    EXPECT_TRUE(storedSkin(*loaded)->IsExternal()) << "the control skin saved under its escaped name is found";
+    EXPECT_TRUE(storedSkin(*loaded)->IsExternal())
+        << "the control skin saved under its escaped name is found";
 
-    const RCPtr<LApplicationDescriptor> edited = LApplicationDescriptor::Create(L"Edited", loaded->GetSkins());
+    const RCPtr<LApplicationDescriptor> edited =
+        LApplicationDescriptor::Create(L"Edited", loaded->GetSkins());
     ASSERT_EQ(edited->GetSkins().GetCount(), 2u);
     ASSERT_TRUE(SUCCEEDED(mStorage->SaveApplication(edited, L"Application.dsc")));
     EXPECT_TRUE(fs::is_symlink(mFolder / "Application.dsc"));
@@ -382,7 +384,8 @@ TEST_F(JsonSkinSaveTest, TheNextLoadFindsWhatWasSaved)
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_FALSE(fs::exists(mFolder / "AppSkins" / "Application.dsc"));
     EXPECT_FALSE(fs::exists(mFolder / "SharedComponents" / "Skins" / "Framework.Skinning.appskin"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(mFolder / "AppSkins" / "Button"), fs::directory_iterator()), 1)
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(mFolder / "AppSkins" / "Button"), fs::directory_iterator()), 1)
         << "the control skin's file is replaced, not joined by another";
 
     const RCPtr<LApplicationDescriptor> reread = Load();

@@ -25,8 +25,8 @@ namespace
 {
 using nlohmann::json;
 using NV::JsonSkinStorageBackend;
-using NV::LAppSkin;
 using NV::LApplicationDescriptor;
+using NV::LAppSkin;
 using NV::LControlDescriptor;
 using NV::LSkinDescriptor;
 using NV::RCPtr;
@@ -36,11 +36,12 @@ using String = NV::StringT<wchar_t, char>;
 
 json Layout(int lOrder)
 {
-    const json position = {{"anchor", 0}, {"docked", false}, {"relOffset", 0}, {"absOffset", 0}, {"reference", "parent"}};
+    const json position = {
+        {"anchor", 0}, {"docked", false}, {"relOffset", 0}, {"absOffset", 0}, {"reference", "parent"}};
     const json size = {{"relOffset", 0}, {"absOffset", 10}, {"reference", "parent"}};
     const json limit = {{"relOffset", 0}, {"absOffset", 0}, {"reference", "self"}};
     const json axis = {{"position", position}, {"size", size}, {"minSize", limit}, {"maxSize", limit}};
-    return {{"clip", true},  {"zOrder", 0},         {"tabStop", 0},       {"visible", true},
+    return {{"clip", true},     {"zOrder", 0},        {"tabStop", 0},      {"visible", true},
             {"lOrder", lOrder}, {"xPlacement", axis}, {"yPlacement", axis}};
 }
 
@@ -93,10 +94,7 @@ protected:
         mPreviousRoot = NV::SkinUtils::GetSkinRootFolder();
         NV::SkinUtils::SetSkinRootFolder(Wide(mFolder.string()));
     }
-    ~JsonSkinStorageBackendTest() override
-    {
-        NV::SkinUtils::SetSkinRootFolder(mPreviousRoot);
-    }
+    ~JsonSkinStorageBackendTest() override { NV::SkinUtils::SetSkinRootFolder(mPreviousRoot); }
 
     void Write(const std::string& relative, const std::string& text) const
     {
@@ -161,11 +159,16 @@ TEST_F(JsonSkinStorageBackendTest, FailuresLeaveThePreviousOutputs)
     const RCPtr<LApplicationDescriptor> first = application;
 
     json noLayout = MinimalDocument();
-    noLayout["skins"] = {{{"name", "S"}, {"subControls", {{{"name", "B"}, {"class", "Button"}, {"skin", "Plain"}}}}}};
+    noLayout["skins"] = {
+        {{"name", "S"}, {"subControls", {{{"name", "B"}, {"class", "Button"}, {"skin", "Plain"}}}}}};
     json selfContaining = MinimalDocument();
-    selfContaining["controls"].push_back({{"class", "Panel"}, {"skin", "A"}, {"lookList", json::array()},
+    selfContaining["controls"].push_back({{"class", "Panel"},
+                                          {"skin", "A"},
+                                          {"lookList", json::array()},
                                           {"subControls", {ChildJson("inner", "Panel", "B")}}});
-    selfContaining["controls"].push_back({{"class", "Panel"}, {"skin", "B"}, {"lookList", json::array()},
+    selfContaining["controls"].push_back({{"class", "Panel"},
+                                          {"skin", "B"},
+                                          {"lookList", json::array()},
                                           {"subControls", {ChildJson("again", "Panel", "A")}}});
     json missingSkin = MinimalDocument();
     missingSkin["skins"] = {{{"name", "S"}, {"subControls", {ChildJson("B", "Button", "Fancy")}}}};
@@ -209,7 +212,9 @@ TEST_F(JsonSkinStorageBackendTest, ControlSkinsSortTheirChildrenAndAreReadOnDema
     const json children = {ChildJson("c2", "Button", "Plain", 2), ChildJson("a0", "Button", "Plain", 0),
                            ChildJson("b1", "Button", "Plain", 1), ChildJson("d0", "Button", "Plain", 0)};
     // "Holder" names "Later" before "controls" reaches it.
-    document["controls"].push_back({{"class", "Panel"}, {"skin", "Holder"}, {"lookList", {"Normal"}},
+    document["controls"].push_back({{"class", "Panel"},
+                                    {"skin", "Holder"},
+                                    {"lookList", {"Normal"}},
                                     {"subControls", {ChildJson("inner", "Panel", "Later")}}});
     document["controls"].push_back(
         {{"class", "Panel"}, {"skin", "Later"}, {"lookList", json::array()}, {"subControls", children}});
@@ -226,13 +231,15 @@ TEST_F(JsonSkinStorageBackendTest, ControlSkinsSortTheirChildrenAndAreReadOnDema
     const RCPtr<LControlDescriptor>& inner = *holder->GetChildren()->GetAt(0);
     EXPECT_EQ(inner->GetSkin()->GetChildren().Get(), later->GetChildren().Get())
         << "the on-demand copy is the one the map keeps";
-    EXPECT_EQ(JsonChildNames(**application->GetSkins().GetAt(0)), (std::vector<std::string>{"c2", "a0", "b1", "d0"}));
+    EXPECT_EQ(JsonChildNames(**application->GetSkins().GetAt(0)),
+              (std::vector<std::string>{"c2", "a0", "b1", "d0"}));
 }
 
 TEST_F(JsonSkinStorageBackendTest, SeparatelyStoredApplicationSkins)
 {
     json document = MinimalDocument();
-    document["skins"] = {{{"name", "Dark"}}, {{"name", "Missing"}}, {{"name", "Empty"}, {"font", json::object()}}};
+    document["skins"] = {
+        {{"name", "Dark"}}, {{"name", "Missing"}}, {{"name", "Empty"}, {"font", json::object()}}};
     // A stored document has elements and control skins of its own.
     json darkFile = MinimalDocument();
     darkFile["suffixes"] = {"Large", "Blue"};
@@ -288,7 +295,8 @@ TEST_F(JsonSkinStorageBackendTest, ExternalControlSkinsComeFromTheirFilesOrFallB
     EXPECT_TRUE(stored->IsExternal());
     EXPECT_EQ(JsonChildNames(stored->GetChildren()), (std::vector<std::string>{"z", "y"})) << "not sorted";
     const RCPtr<LControlDescriptor>& z = *stored->GetChildren()->GetAt(0);
-    EXPECT_EQ(z->GetIdentifier()->GetText(), NV::LControlIdentifier::FindOrCreate(L"Button", L"Stored", L"z")->GetText());
+    EXPECT_EQ(z->GetIdentifier()->GetText(),
+              NV::LControlIdentifier::FindOrCreate(L"Button", L"Stored", L"z")->GetText());
     EXPECT_TRUE((*children.GetAt(1))->GetSkin()->IsExternal()) << "the cached copy keeps the flag";
 
     const RCPtr<LSkinDescriptor>& fallback = (*children.GetAt(2))->GetSkin();
@@ -377,7 +385,9 @@ TEST_F(JsonSkinStorageBackendTest, ChildrenNestAtMostAHundredLevels)
 TEST_F(JsonSkinStorageBackendTest, AControlSkinContainingItselfFails)
 {
     json document = MinimalDocument();
-    document["controls"].push_back({{"class", "Panel"}, {"skin", "Loop"}, {"lookList", json::array()},
+    document["controls"].push_back({{"class", "Panel"},
+                                    {"skin", "Loop"},
+                                    {"lookList", json::array()},
                                     {"subControls", {ChildJson("me", "Panel", "Loop")}}});
     RCPtr<LApplicationDescriptor> application;
     NV::ControlSkinMap controlSkins;

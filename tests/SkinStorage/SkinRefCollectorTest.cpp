@@ -79,7 +79,8 @@ TEST_F(SkinRefCollectorTest, SharedControlsAndElementsAreCollectedOnceInNameOrde
         << "the empty slot of Button/Plain adds nothing";
 
     collector.CollectAll();
-    EXPECT_EQ(CollectedNames(collector.GetParts()), (std::vector<std::string>{"Edge", "Fill", "Ink", "Sheet"}))
+    EXPECT_EQ(CollectedNames(collector.GetParts()),
+              (std::vector<std::string>{"Edge", "Fill", "Ink", "Sheet"}))
         << "Fill, used by two looks, once; Edge from the non-client list; Ink from the text";
     EXPECT_EQ(CollectedNames(collector.GetNonClientLists()), std::vector<std::string>{"Frame"});
     EXPECT_EQ(CollectedNames(collector.GetColorizers()), (std::vector<std::string>{"Ink", "Linear", "Solid"}))
@@ -94,8 +95,10 @@ TEST_F(SkinRefCollectorTest, SharedControlsAndElementsAreCollectedOnceInNameOrde
     collector.AddLooks(*looks);
     collector.AddLooks(*(*model.Control(0)->GetSkin()->GetChildren()->GetAt(0))->GetSkin()->GetLookList());
     collector.CollectAll();
-    EXPECT_EQ(CollectedNames(collector.GetParts()), (std::vector<std::string>{"Edge", "Fill", "Ink", "Sheet"}));
-    EXPECT_EQ(CollectedNames(collector.GetColorizers()), (std::vector<std::string>{"Ink", "Linear", "Solid"}));
+    EXPECT_EQ(CollectedNames(collector.GetParts()),
+              (std::vector<std::string>{"Edge", "Fill", "Ink", "Sheet"}));
+    EXPECT_EQ(CollectedNames(collector.GetColorizers()),
+              (std::vector<std::string>{"Ink", "Linear", "Solid"}));
 }
 
 TEST_F(SkinRefCollectorTest, ACycleInTheControlTreeEnds)

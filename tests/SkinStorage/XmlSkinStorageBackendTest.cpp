@@ -3,8 +3,8 @@
 // skins with their sub-controls, and the failures (malformed XML, a sub-control without class,
 // no bytes, sub-controls nested too deep, image names outside the skin's folders) that keep what
 // was built. Documents are written to a temporary folder.
-#include "SkinModel/PendingLook.h"
 #include "SkinStorage/XmlSkinStorageBackend.h"
+#include "SkinModel/PendingLook.h"
 #include "SkinUtils/SkinUtils.h"
 #include "tests/SkinModel/SkinTesting.h"
 #include "tests/support/LTempFolder.h"
@@ -122,10 +122,7 @@ protected:
         mPreviousRoot = NV::SkinUtils::GetSkinRootFolder();
         NV::SkinUtils::SetSkinRootFolder(String());
     }
-    ~XmlSkinStorageBackendTest() override
-    {
-        NV::SkinUtils::SetSkinRootFolder(mPreviousRoot);
-    }
+    ~XmlSkinStorageBackendTest() override { NV::SkinUtils::SetSkinRootFolder(mPreviousRoot); }
 
     String Write(const std::string& name, const std::string& text) const
     {
@@ -145,25 +142,40 @@ TEST(XmlSkinStorageConversions, AttributeGettersAndLocaleIds)
         const wchar_t* text;
         std::int32_t value;
     };
-    for (const IntCase& c : {IntCase{L"0x1f", 31}, {L"0x12345", 4660}, {L"0x", 0}, {L"0xg", 0}, {L"0X10", 0},
-                             {L"12ab", 12}, {L"  -7", -7}, {L"", 0}, {L"99999999999", 2147483647}})
+    for (const IntCase& c : {IntCase{L"0x1f", 31},
+                             {L"0x12345", 4660},
+                             {L"0x", 0},
+                             {L"0xg", 0},
+                             {L"0X10", 0},
+                             {L"12ab", 12},
+                             {L"  -7", -7},
+                             {L"", 0},
+                             {L"99999999999", 2147483647}})
     {
         std::int32_t value = -99;
         EXPECT_TRUE(XmlSkinStorageBackend::GetIntAttribute({{L"A", c.text}}, L"A", value));
         EXPECT_EQ(value, c.value) << c.text;
     }
-    for (const IntCase& c : {IntCase{L"0x409", 1033}, {L"1033", 1033}, {L"0x", 0}, {L"12ab", 12},
-                             {L"99999999999", 0}, {L"0XFF", 255}, {L"-5", -5}, {L"0x80000000", 0}, {L"x", 0}})
+    for (const IntCase& c : {IntCase{L"0x409", 1033},
+                             {L"1033", 1033},
+                             {L"0x", 0},
+                             {L"12ab", 12},
+                             {L"99999999999", 0},
+                             {L"0XFF", 255},
+                             {L"-5", -5},
+                             {L"0x80000000", 0},
+                             {L"x", 0}})
         EXPECT_EQ(XmlSkinStorageBackend::ParseLocaleId(c.text), c.value) << c.text;
 
-    for (const auto& [text, expected] : {std::pair{L"True", true}, {L"TRUE", false}, {L"true", false}, {L"1", false}})
+    for (const auto& [text, expected] :
+         {std::pair{L"True", true}, {L"TRUE", false}, {L"true", false}, {L"1", false}})
     {
         bool value = !expected;
         EXPECT_TRUE(XmlSkinStorageBackend::GetBoolAttribute({{L"B", text}}, L"B", value));
         EXPECT_EQ(value, expected) << text;
     }
-    for (const auto& [text, expected] : {std::pair{L"8.25", 8.25f}, {L" -1.5e1x", -15.0f}, {L"abc", 0.0f},
-                                         {L"1e300", 3.4028235e38f}})
+    for (const auto& [text, expected] :
+         {std::pair{L"8.25", 8.25f}, {L" -1.5e1x", -15.0f}, {L"abc", 0.0f}, {L"1e300", 3.4028235e38f}})
     {
         float value = -1;
         EXPECT_TRUE(XmlSkinStorageBackend::GetFloatAttribute({{L"F", text}}, L"F", value));
@@ -267,7 +279,9 @@ TEST_F(XmlSkinStorageBackendTest, EveryLayoutAttributeReachesItsField)
 TEST(XmlSkinStorageConversions, SourceNames)
 {
     XmlSkinStorageBackend storage(L"App");
-    for (const auto& [given, stored] : {std::pair{L"::", L"::"}, {L"/skins", L"/skins/"}, {L"/skins/", L"/skins/"},
+    for (const auto& [given, stored] : {std::pair{L"::", L"::"},
+                                        {L"/skins", L"/skins/"},
+                                        {L"/skins/", L"/skins/"},
                                         {L"C:\\Skins\\", L"C:\\Skins\\"}})
     {
         storage.SetSourceName(given);
@@ -321,9 +335,12 @@ TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
         const RCPtr<LColorizer> grey = NV::DescriptorRegistry<LColorizer>::FindByName(L"Grey", false);
         ASSERT_TRUE(grey);
         EXPECT_EQ(grey->GetColour().ToDWORD(), 0x804D4D4Du);
-        EXPECT_EQ(NV::DescriptorRegistry<LColorizer>::FindByName(L"Clear", false)->GetColour().ToDWORD(), 0x00336699u);
-        EXPECT_EQ(NV::DescriptorRegistry<LColorizer>::FindByName(L"Ramp", false)->GetType(), LColorizer::kLinearGradient);
-        EXPECT_EQ(NV::DescriptorRegistry<LColorizer>::FindByName(L"HalfRamp", false)->GetType(), LColorizer::kSolid);
+        EXPECT_EQ(NV::DescriptorRegistry<LColorizer>::FindByName(L"Clear", false)->GetColour().ToDWORD(),
+                  0x00336699u);
+        EXPECT_EQ(NV::DescriptorRegistry<LColorizer>::FindByName(L"Ramp", false)->GetType(),
+                  LColorizer::kLinearGradient);
+        EXPECT_EQ(NV::DescriptorRegistry<LColorizer>::FindByName(L"HalfRamp", false)->GetType(),
+                  LColorizer::kSolid);
 
         // Image names are lower-cased, listed so, and found on disk whatever their case.
         const auto sprite = NV::LVisualPartDescriptor::FindByName(L"Sprite", false);
@@ -343,7 +360,8 @@ TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
         EXPECT_EQ(look->GetText()->GetPlacement().xAbsOffset[1], -3);
         ASSERT_TRUE(look->GetNonClientList());
         EXPECT_EQ(look->GetNonClientList()->GetName(), "XmlFrame");
-        const NV::LDockPlacement& docked = look->GetNonClientList()->GetDockedParts().GetAt(0)->Get()->GetPlacement();
+        const NV::LDockPlacement& docked =
+            look->GetNonClientList()->GetDockedParts().GetAt(0)->Get()->GetPlacement();
         EXPECT_EQ(docked.mask, 1);
         EXPECT_FALSE(docked.hasWidth);
         EXPECT_TRUE(docked.hasHeight);
@@ -354,7 +372,8 @@ TEST_F(XmlSkinStorageBackendTest, ASkinDocumentBuildsTheModel)
         EXPECT_EQ(skin.GetSkin()->GetSkinName(), "Skin1");
         EXPECT_EQ(skin.GetFont()->GetFamily(), "Arial");
         EXPECT_FLOAT_EQ(skin.GetFont()->GetSize(), 8.25f);
-        EXPECT_EQ(XmlChildNames(skin), std::vector<std::string>({"main", "spacer", "first"})) << "document order";
+        EXPECT_EQ(XmlChildNames(skin), std::vector<std::string>({"main", "spacer", "first"}))
+            << "document order";
 
         const RCPtr<LControlDescriptor> main = FindChild(skin, "main");
         ASSERT_TRUE(main);
@@ -407,8 +426,9 @@ TEST_F(XmlSkinStorageBackendTest, FailuresKeepWhatWasBuiltAndLoadsAppend)
     EXPECT_EQ((*storage.GetSkins().GetAt(1))->GetSkin()->GetSkinName(), "Two");
 
     // A sub-control without class ends the parse; the skin before it stays.
-    EXPECT_EQ(storage.LoadSkins(Write("NoClass.xml", R"(<R><Skin Name="Three"><SubControl Name="x"/></Skin></R>)")),
-              E_FAIL);
+    EXPECT_EQ(
+        storage.LoadSkins(Write("NoClass.xml", R"(<R><Skin Name="Three"><SubControl Name="x"/></Skin></R>)")),
+        E_FAIL);
     EXPECT_EQ(storage.GetSkins().GetCount(), 3u);
     try
     {
@@ -417,8 +437,9 @@ TEST_F(XmlSkinStorageBackendTest, FailuresKeepWhatWasBuiltAndLoadsAppend)
     }
     catch (const std::exception& error)
     {
-        EXPECT_STREQ(error.what(), "Runtime Error : Bad Subcontrol Element : NV::XmlSkinStorageBackend::XMLStartElement"
-                                   " : NVFramework/ControlBase/XMLSkinStorageBackend : Line 654");
+        EXPECT_STREQ(error.what(),
+                     "Runtime Error : Bad Subcontrol Element : NV::XmlSkinStorageBackend::XMLStartElement"
+                     " : NVFramework/ControlBase/XMLSkinStorageBackend : Line 654");
     }
 
     // No bytes, an empty file and a missing file fail without parsing.
@@ -433,7 +454,8 @@ TEST_F(XmlSkinStorageBackendTest, FailuresKeepWhatWasBuiltAndLoadsAppend)
 TEST_F(XmlSkinStorageBackendTest, ALookDefinitionHoldsThePendingSlotUntilItsEnd)
 {
     XmlSkinStorageBackend storage(L"Factory");
-    const String document = Write("Looks.xml", R"(<R><Colorizers><Colorizer Name="C" ColorType="Solid" Color="0xFF000000"/>
+    const String document =
+        Write("Looks.xml", R"(<R><Colorizers><Colorizer Name="C" ColorType="Solid" Color="0xFF000000"/>
         </Colorizers><Parts><Part Name="P" Width="1" Height="1" ResizeType="Stretch" ColorizerName="C"/></Parts>
         <Looks><Look Name="Open"><ClientPart Name="P" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/>
         </Looks></R>)");
@@ -449,8 +471,11 @@ TEST_F(XmlSkinStorageBackendTest, ALookDefinitionHoldsThePendingSlotUntilItsEnd)
     const RCPtr<LLookDescriptorBase> other = LLookDescriptorBase::FindOrCreate(
         NV::LDockedPart::Create(NV::LVisualPartDescriptor::FindByName(L"P", false), {}), {}, {});
     EXPECT_FALSE(LLookDescriptor::Create(other)) << "no handle while a look is being built";
-    storage.XMLStartElement(L"ClientPart", {{L"Name", L"P"}, {L"OffsetLeft", L"1"}, {L"OffsetTop", L"0"},
-                                            {L"OffsetRight", L"0"}, {L"OffsetBottom", L"0"}});
+    storage.XMLStartElement(L"ClientPart", {{L"Name", L"P"},
+                                            {L"OffsetLeft", L"1"},
+                                            {L"OffsetTop", L"0"},
+                                            {L"OffsetRight", L"0"},
+                                            {L"OffsetBottom", L"0"}});
     storage.XMLEndElement(L"Look");
     EXPECT_FALSE(NV::GetPendingLook());
     EXPECT_TRUE(LLookDescriptor::Create(other));
@@ -461,8 +486,11 @@ TEST_F(XmlSkinStorageBackendTest, ALookDefinitionHoldsThePendingSlotUntilItsEnd)
     // A second definition of a registered name makes no look; its elements find none to fill.
     storage.XMLStartElement(L"Look", {{L"Name", L"Later"}});
     EXPECT_FALSE(NV::GetPendingLook());
-    storage.XMLStartElement(L"ClientPart", {{L"Name", L"P"}, {L"OffsetLeft", L"5"}, {L"OffsetTop", L"0"},
-                                            {L"OffsetRight", L"0"}, {L"OffsetBottom", L"0"}});
+    storage.XMLStartElement(L"ClientPart", {{L"Name", L"P"},
+                                            {L"OffsetLeft", L"5"},
+                                            {L"OffsetTop", L"0"},
+                                            {L"OffsetRight", L"0"},
+                                            {L"OffsetBottom", L"0"}});
     storage.XMLEndElement(L"Look");
     EXPECT_EQ(later->GetClientPart()->GetPlacement().left, 1);
 }

@@ -55,10 +55,7 @@ protected:
         mPrevious = SkinUtils::GetSkinRootFolder();
         SkinUtils::SetSkinRootFolder(Wide(mRoot.string()));
     }
-    ~SkinUtilsTest() override
-    {
-        SkinUtils::SetSkinRootFolder(mPrevious);
-    }
+    ~SkinUtilsTest() override { SkinUtils::SetSkinRootFolder(mPrevious); }
 
     void Touch(const std::string& relative) const
     {
@@ -103,22 +100,26 @@ TEST_F(SkinUtilsTest, SharedComponentFilesOnlyWhenTheyExist)
     Touch("SharedComponents/Looks/Flat.lkd");
     Touch("SharedComponents/Parts/Edge.vpt");
     std::filesystem::create_directories(mRoot / "SharedComponents/NonClientLists/Frame.ncl");
-    EXPECT_EQ(SkinUtils::GetSharedLookFilePath(L"Flat"), (mRoot / "SharedComponents/Looks/Flat.lkd").string());
-    EXPECT_EQ(SkinUtils::GetSharedPartFilePath(L"Edge"), (mRoot / "SharedComponents/Parts/Edge.vpt").string());
+    EXPECT_EQ(SkinUtils::GetSharedLookFilePath(L"Flat"),
+              (mRoot / "SharedComponents/Looks/Flat.lkd").string());
+    EXPECT_EQ(SkinUtils::GetSharedPartFilePath(L"Edge"),
+              (mRoot / "SharedComponents/Parts/Edge.vpt").string());
     EXPECT_EQ(SkinUtils::GetSharedLookFilePath(L"Edge"), "");
     EXPECT_EQ(SkinUtils::GetSharedNonClientListFilePath(L"Frame"), "") << "a folder is no file";
 }
 
 TEST_F(SkinUtilsTest, TemplatesAreReadByteForByte)
 {
-    EXPECT_EQ(Utf8(SkinUtils::GetSkeletonTemplatesFolder()), (mRoot / "SharedComponents/SkeletonTemplates").string());
+    EXPECT_EQ(Utf8(SkinUtils::GetSkeletonTemplatesFolder()),
+              (mRoot / "SharedComponents/SkeletonTemplates").string());
     EXPECT_TRUE(SkinUtils::LoadHeaderTemplate().IsEmpty()) << "no template yet";
 
     // 8-bit text as it is: no line-end or character-set conversion.
     const std::string header = "#include \"$BaseNameNoL$.h\"\r\n\xE9\t$ClassName$\n";
     std::filesystem::create_directories(mRoot / "SharedComponents/SkeletonTemplates");
     std::ofstream(mRoot / "SharedComponents/SkeletonTemplates/HeaderTemplate.h", std::ios::binary) << header;
-    std::ofstream(mRoot / "SharedComponents/SkeletonTemplates/SourceTemplate.cpp", std::ios::binary) << "$ClassName$";
+    std::ofstream(mRoot / "SharedComponents/SkeletonTemplates/SourceTemplate.cpp", std::ios::binary)
+        << "$ClassName$";
     EXPECT_EQ(std::string(SkinUtils::LoadHeaderTemplate().GetBuffer()), header);
     EXPECT_EQ(std::string(SkinUtils::LoadSourceTemplate().GetBuffer()), "$ClassName$");
 }

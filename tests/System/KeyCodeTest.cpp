@@ -195,15 +195,12 @@ TEST(KeyCode, MatchRuleOfHotKeys)
         std::uint32_t b;
         bool match;
     } const cases[] = {
-        {0x24730000, 0x24730000, true},
-        {0x24730000, 0x04730000, false}, // a release is not the press
-        {0x24730000, 0x25730000, false}, // virtual keys compare exactly
-        {0x01000003, 0x03, true},        // characters ignore Ctrl and Shift
-        {0x02000061, 0x01000061, true},
-        {0x04000003, 0x03, false}, // but not Alt
-        {0x08000003, 0x03, false}, // nor the Windows key
-        {0x80000000, 0x80000000, true},
-        {0x81000041, 0x80000041, false}, // no-key words compare exactly
+        {0x24730000, 0x24730000, true},  {0x24730000, 0x04730000, false}, // a release is not the press
+        {0x24730000, 0x25730000, false},                                  // virtual keys compare exactly
+        {0x01000003, 0x03, true},                                         // characters ignore Ctrl and Shift
+        {0x02000061, 0x01000061, true},  {0x04000003, 0x03, false},       // but not Alt
+        {0x08000003, 0x03, false},                                        // nor the Windows key
+        {0x80000000, 0x80000000, true},  {0x81000041, 0x80000041, false}, // no-key words compare exactly
         {0x20000000, 0x00, false},
     };
     for (const Case& c : cases)

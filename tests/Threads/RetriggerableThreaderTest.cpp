@@ -1,7 +1,7 @@
-#include "Platform/DebugOutput.h"
 #include "Threads/RetriggerableThreader.h"
 #include "ObjectBase/Exception.h"
 #include "ObjectBase/LHolder.h"
+#include "Platform/DebugOutput.h"
 #include "Platform/KernelThread.h"
 
 #include "tests/support/Polling.h"

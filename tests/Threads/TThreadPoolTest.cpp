@@ -1,6 +1,6 @@
-#include "Platform/DebugOutput.h"
 #include "Threads/TThreadPool.h"
 #include "ObjectBase/LHolder.h"
+#include "Platform/DebugOutput.h"
 #include "Platform/KernelThread.h"
 
 #include "tests/support/Polling.h"

@@ -1,5 +1,5 @@
-#include "Platform/DebugOutput.h"
 #include "Threads/Thread.h"
+#include "Platform/DebugOutput.h"
 #include "Platform/KernelThread.h"
 #include "Threads/Event.h"
 

@@ -22,8 +22,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                              ("nv-fuzz-skins-" + std::to_string(std::random_device{}()));
+    static const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("nv-fuzz-skins-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(root);
     std::atexit([] { std::filesystem::remove_all(root); });
     NV::StringT<wchar_t, char> wide;

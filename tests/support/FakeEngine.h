@@ -63,7 +63,10 @@ public:
     }
     NVRESULT Initialize(const WString&) override { return Record("Initialize"); }
     NVRESULT RefreshDevices() override { return Record("RefreshDevices"); }
-    NVRESULT SelectDevice(std::uint32_t index) override { return Record("SelectDevice " + std::to_string(index)); }
+    NVRESULT SelectDevice(std::uint32_t index) override
+    {
+        return Record("SelectDevice " + std::to_string(index));
+    }
     NVRESULT StartScan() override { return Record("StartScan", onStartScan); }
     NVRESULT StartUpdate() override { return Record("StartUpdate", onStartUpdate); }
     void SetDeviceState(std::int32_t state, bool quiet) override

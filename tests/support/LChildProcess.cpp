@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <sys/prctl.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,7 +24,8 @@ LChildProcess::~LChildProcess()
     Stop();
 }
 
-bool LChildProcess::Start(const std::vector<std::string>& argv, const std::string& outputPath, int keptDescriptor)
+bool LChildProcess::Start(const std::vector<std::string>& argv, const std::string& outputPath,
+                          int keptDescriptor)
 {
     if (mPid > 0 || argv.empty())
         return false;

@@ -20,8 +20,8 @@ struct LJackFrameInput::State
     std::uint64_t pendingUs = 0;
 };
 
-std::unique_ptr<LJackFrameInput> LJackFrameInput::Open(const std::string& clientName, const std::string& portName,
-                                                       Receiver receiver)
+std::unique_ptr<LJackFrameInput> LJackFrameInput::Open(const std::string& clientName,
+                                                       const std::string& portName, Receiver receiver)
 {
     std::unique_ptr<LJackFrameInput> input(new LJackFrameInput());
     input->mState = std::make_unique<State>();
@@ -33,7 +33,8 @@ std::unique_ptr<LJackFrameInput> LJackFrameInput::Open(const std::string& client
     if (!state.client)
         return nullptr;
     state.rate = jack_get_sample_rate(state.client);
-    state.port = jack_port_register(state.client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    state.port =
+        jack_port_register(state.client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     if (!state.port || jack_set_process_callback(state.client, &LJackFrameInput::Process, &state) != 0 ||
         jack_activate(state.client) != 0)
         return nullptr; // the destructor closes the client

@@ -22,7 +22,8 @@ std::atomic<int> gServerCount{0};
 // The lock file's descriptor when the slot was free (it stays locked until closed), else -1.
 int TryLockSlot(int slot)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("nvtest-jack-slot-" + std::to_string(slot) + ".lock");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("nvtest-jack-slot-" + std::to_string(slot) + ".lock");
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;

@@ -172,7 +172,7 @@ private:
     std::vector<Task> mTasks;
     std::uint64_t mTaskOrder = 0;
     std::uint64_t mModeEpoch = 0; // grows with every restart; stale replies are dropped
-    bool mPortsPresent = true; // false from going away until the ports are back
+    bool mPortsPresent = true;    // false from going away until the ports are back
     bool mExit = false;
     std::thread mThread;
 };

@@ -57,14 +57,21 @@ inline std::string Layout(double x, double y, double width, double height, std::
     {
         const nlohmann::json limit = {{"relOffset", 0}, {"absOffset", 0}, {"reference", "self"}};
         return nlohmann::json{{"position",
-                               {{"anchor", 0}, {"docked", false}, {"relOffset", 0}, {"absOffset", position},
+                               {{"anchor", 0},
+                                {"docked", false},
+                                {"relOffset", 0},
+                                {"absOffset", position},
                                 {"reference", "client"}}},
                               {"size", {{"relOffset", 0}, {"absOffset", size}, {"reference", "self"}}},
                               {"minSize", limit},
                               {"maxSize", limit}};
     };
-    return nlohmann::json{{"clip", true},        {"zOrder", zOrder},         {"tabStop", tabStop},
-                          {"visible", true},      {"lOrder", 0},              {"xPlacement", axis(x, width)},
+    return nlohmann::json{{"clip", true},
+                          {"zOrder", zOrder},
+                          {"tabStop", tabStop},
+                          {"visible", true},
+                          {"lOrder", 0},
+                          {"xPlacement", axis(x, width)},
                           {"yPlacement", axis(y, height)}}
         .dump();
 }
@@ -118,12 +125,15 @@ public:
         layout->xSize = {NV::ReferenceKind::Parent, L"", 1.0f, 0.0};
         layout->ySize = {NV::ReferenceKind::Parent, L"", 1.0f, 0.0};
         root->SetLayout(layout);
-        const auto clear = NV::LColorizer::FindOrCreateUnnamed(NV::LColorizer::kSolid, NV::LColor{}, {}, 0, 0, 0, 0);
+        const auto clear =
+            NV::LColorizer::FindOrCreateUnnamed(NV::LColorizer::kSolid, NV::LColor{}, {}, 0, 0, 0, 0);
         const auto part = NV::LVisualPartDescriptor::FindOrCreateEx(clear, {1, 1}, 0, 1.0f, {});
         const auto client = NV::LDockedPart::Create(part, NV::LDockPlacement{15, 0, 0, 0, 0});
         NV::RCPtr<NV::LLook> look;
-        NV::LLook::Create(look, NV::LLookDescriptor::Create(NV::LLookDescriptorBase::FindOrCreate(client, nullptr, nullptr)),
-                          false);
+        NV::LLook::Create(
+            look,
+            NV::LLookDescriptor::Create(NV::LLookDescriptorBase::FindOrCreate(client, nullptr, nullptr)),
+            false);
         root->AddLook(look);
         root->SelectLook(0);
         root->SetNotFocusable(false);

@@ -34,7 +34,8 @@ public:
     NVRESULT OnNotification(const NV::NotificationDistributorRCPtr& distributor,
                             const NV::ConstNotificationRCPtr& notification) override
     {
-        if (notification && notification->GetID() != nullptr && String(notification->GetID()) == String(kExitRequest))
+        if (notification && notification->GetID() != nullptr &&
+            String(notification->GetID()) == String(kExitRequest))
             ++exitRequests;
         return LApplicationBase::OnNotification(distributor, notification);
     }

@@ -99,7 +99,8 @@ public:
     NV::LGlobalHotKeyManager* GetGlobalHotKeys() override { return globalHotKeys.Get(); }
     NV::LControlFactory* GetControlFactory() override { return controlFactory; }
     // Records the caption, and whether the work ran inside, then runs it.
-    void RunWithWaitCursor(const NV::StringT<wchar_t, char>& caption, const std::function<void()>& work) override
+    void RunWithWaitCursor(const NV::StringT<wchar_t, char>& caption,
+                           const std::function<void()>& work) override
     {
         waitCursorCaptions.push_back(caption.GetBuffer());
         ++waitCursorDepth;
@@ -305,8 +306,8 @@ public:
     // result (1 when no control has the focus).
     NVRESULT KeyDown(std::uint32_t virtualKey, bool repeat = false)
     {
-        return Deliver(NV::KeyCode::FromMessage(virtualKey, true, repeat ? 1 : 0,
-                                                static_cast<std::int32_t>(modifiers)));
+        return Deliver(
+            NV::KeyCode::FromMessage(virtualKey, true, repeat ? 1 : 0, static_cast<std::int32_t>(modifiers)));
     }
     NVRESULT KeyUp(std::uint32_t virtualKey)
     {
@@ -363,8 +364,8 @@ public:
 
 protected:
     LTestRootWindow(std::int32_t width, std::int32_t height)
-        : LRootWindowBase(NV::MakeRC<Renderer>()),
-          recorder(NV::DynamicCast<Renderer>(GetRenderer())), mClient{0, 0, width, height}
+        : LRootWindowBase(NV::MakeRC<Renderer>()), recorder(NV::DynamicCast<Renderer>(GetRenderer())),
+          mClient{0, 0, width, height}
     {
         SetCachedWindowRect(mClient);
         SetHotKeyManager(NV::MakeRC<NV::LGlobalHotKeyManager>(hotKeyPosts));

@@ -18,12 +18,14 @@ namespace NV
 inline void PrintTo(const StringT<wchar_t, char>& text, std::ostream* out)
 {
     const StringT<char, wchar_t> bytes = text.ToCharString();
-    *out << ::testing::PrintToString(std::string(bytes.GetBuffer(), static_cast<std::size_t>(bytes.GetLength())));
+    *out << ::testing::PrintToString(
+        std::string(bytes.GetBuffer(), static_cast<std::size_t>(bytes.GetLength())));
 }
 
 inline void PrintTo(const StringT<char, wchar_t>& text, std::ostream* out)
 {
-    *out << ::testing::PrintToString(std::string(text.GetBuffer(), static_cast<std::size_t>(text.GetLength())));
+    *out << ::testing::PrintToString(
+        std::string(text.GetBuffer(), static_cast<std::size_t>(text.GetLength())));
 }
 
 // Templates, so that a literal still converts to StringT alone.

@@ -17,7 +17,7 @@ constexpr int kInitialize = 53;
 } // namespace UpdateProcessorLine
 
 using DeviceState = LUpdateEngineInterface::DeviceState;
-}
+} // namespace
 
 LUpdateProcessor::LUpdateProcessor() : mEngine(CreateEngine()) {}
 
@@ -34,7 +34,8 @@ bool LUpdateProcessor::HasCommandSwitch(const wchar_t* switchText) const
 bool LUpdateProcessor::MayEndWithoutWindow(const WString& line)
 {
     WString value;
-    for (const wchar_t* switchText : {L"-SILENT", L"-SILENT_IF_UPDATE_NOT_NEEDED", L"-RETURN_UPDATE_MODE_STATUS"})
+    for (const wchar_t* switchText :
+         {L"-SILENT", L"-SILENT_IF_UPDATE_NOT_NEEDED", L"-RETURN_UPDATE_MODE_STATUS"})
     {
         if (HasSwitch(line, WString(switchText), value))
             return true;

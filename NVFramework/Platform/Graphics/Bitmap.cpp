@@ -199,7 +199,8 @@ void Bitmap::Impl::Settle() const
     cairo_surface_t* owned = surface.get();
     cairo_surface_flush(owned);
     std::memset(cairo_image_surface_get_data(owned), 0,
-                static_cast<std::size_t>(cairo_image_surface_get_stride(owned)) * static_cast<std::size_t>(height));
+                static_cast<std::size_t>(cairo_image_surface_get_stride(owned)) *
+                    static_cast<std::size_t>(height));
     cairo_surface_mark_dirty(owned);
 }
 

@@ -208,14 +208,16 @@ std::string MatchFamily(const std::string& name)
     if (name.empty() || config == nullptr)
         return {};
     Pattern pattern(FcPatternCreate());
-    if (!pattern || !FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str())) ||
+    if (!pattern ||
+        !FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str())) ||
         !FcConfigSubstitute(config, pattern.get(), FcMatchPattern))
         return {};
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     const Pattern match(FcFontMatch(config, pattern.get(), &result));
     FcChar8* family = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || family == nullptr)
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
+        family == nullptr)
         return {};
     return reinterpret_cast<const char*>(family);
 }

@@ -69,8 +69,8 @@ NVRESULT WindowTarget::Present(const Bitmap& image, const PixelRect& rect)
         const int dataStride = cairo_image_surface_get_stride(impl.surface.get());
         for (std::int32_t y = 0; y < part.height; ++y)
         {
-            const unsigned char* from =
-                data + static_cast<std::ptrdiff_t>(part.y + y) * dataStride + 4 * static_cast<std::ptrdiff_t>(part.x);
+            const unsigned char* from = data + static_cast<std::ptrdiff_t>(part.y + y) * dataStride +
+                                        4 * static_cast<std::ptrdiff_t>(part.x);
             std::uint32_t* to = pixels + static_cast<std::ptrdiff_t>(y) * stride;
             for (std::int32_t x = 0; x < part.width; ++x)
                 to[x] = OverWhite(ReadWord(from + 4 * x));

@@ -149,8 +149,8 @@ struct LJackMidiClient::Port
             jack_nframes_t offset = 0;
             if (carriedAny)
             {
-                const std::uint64_t gapUs =
-                    std::min(head.handedOverUs - std::min(head.handedOverUs, lastHandedOverUs), kLongestKeptGapUs);
+                const std::uint64_t gapUs = std::min(
+                    head.handedOverUs - std::min(head.handedOverUs, lastHandedOverUs), kLongestKeptGapUs);
                 const auto gapFrames = static_cast<jack_nframes_t>((gapUs * rate + 999999) / 1000000);
                 // Frame times wrap around; their difference, taken as signed, does not.
                 const auto ahead = static_cast<std::int32_t>(lastFrame + gapFrames - firstFrame);
@@ -306,7 +306,8 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
                         self->mServed->sampleRate = self->mSampleRate;
                         jack_set_process_callback(self->mHandle->client, &LJackMidiClient::Process,
                                                   self->mServed.get());
-                        jack_on_shutdown(self->mHandle->client, &LJackMidiClient::OnShutdown, self->mServed.get());
+                        jack_on_shutdown(self->mHandle->client, &LJackMidiClient::OnShutdown,
+                                         self->mServed.get());
                     }
                     if (!answered || jack_activate(self->mHandle->client) != 0)
                     {
@@ -328,7 +329,8 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
                         }
                         try
                         {
-                            self->mIdleThread = std::thread(&LJackMidiClient::RunIdleDeactivation, self.get());
+                            self->mIdleThread =
+                                std::thread(&LJackMidiClient::RunIdleDeactivation, self.get());
                         }
                         catch (const std::system_error&)
                         {
@@ -361,7 +363,8 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
         return nullptr;
     }
     std::unique_lock held(outcome->lock);
-    if (!outcome->finished.wait_for(held, std::chrono::milliseconds(timeoutMs), [&] { return outcome->done; }))
+    if (!outcome->finished.wait_for(held, std::chrono::milliseconds(timeoutMs),
+                                    [&] { return outcome->done; }))
     {
         outcome->abandoned = true;
         state = JackServerState::Stalled;
@@ -469,7 +472,8 @@ bool LJackMidiClient::HasPort(const std::string& portName)
 {
     std::lock_guard held(mServerLock);
     jack_client_t* const client = mHandle->client;
-    return AskServerFor<bool>([client, portName] { return jack_port_by_name(client, portName.c_str()) != nullptr; })
+    return AskServerFor<bool>([client, portName]
+                              { return jack_port_by_name(client, portName.c_str()) != nullptr; })
         .value_or(false);
 }
 
@@ -518,7 +522,8 @@ std::unique_ptr<LJackMidiClient::Port> LJackMidiClient::AddPort(LMidiInputQueue*
             // Idle until now: the server runs the client's periods again before the port is
             // connected. A server that cannot is taken as gone, so that the driver opens a new
             // client for its next device.
-            const std::optional<int> activated = AskServerFor<int>([client] { return jack_activate(client); });
+            const std::optional<int> activated =
+                AskServerFor<int>([client] { return jack_activate(client); });
             if (!activated)
                 return nullptr;
             if (*activated != 0)
@@ -790,7 +795,8 @@ void LJackMidiOutput::Close()
             std::this_thread::sleep_for(kPollStep);
     }
     if (const std::uint32_t dropped = port->dropped.load())
-        WriteMidiDiagnostic("JACK output: " + std::to_string(dropped) + " message(s) too large for a period were dropped");
+        WriteMidiDiagnostic("JACK output: " + std::to_string(dropped) +
+                            " message(s) too large for a period were dropped");
     client.RemovePort(std::move(port));
 }
 

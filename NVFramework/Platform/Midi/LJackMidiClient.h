@@ -85,8 +85,8 @@ public:
     // client that comes after the limit is closed on that thread. state says how it went; the
     // client is null unless the server answered, and null too when it answered but refused it.
     // timeoutMs is the client's limit for every later request too.
-    [[nodiscard]] static std::shared_ptr<LJackMidiClient> Open(const std::string& clientName, std::uint32_t timeoutMs,
-                                                 JackServerState& state);
+    [[nodiscard]] static std::shared_ptr<LJackMidiClient>
+    Open(const std::string& clientName, std::uint32_t timeoutMs, JackServerState& state);
     // Deactivates the client (its process thread never runs again) and closes it. Every port
     // has gone before: each holds the client.
     ~LJackMidiClient();
@@ -120,7 +120,7 @@ public:
     // MMSYSERR_NOMEM when it refuses the port, MMSYSERR_ALLOCATED when it refuses the connection
     // (the port is removed again); port is set only on success.
     [[nodiscard]] MidiResult OpenDevicePort(const std::string& devicePortName, LMidiInputQueue* receiver,
-                              std::unique_ptr<Port>& port);
+                                            std::unique_ptr<Port>& port);
 
     // Processing periods the process thread has completed.
     [[nodiscard]] std::uint64_t GetPeriods() const;
@@ -181,7 +181,7 @@ private:
     std::mutex mIdleLock;
     std::condition_variable mIdleWake;
     std::optional<std::chrono::steady_clock::time_point> mIdleDeadline; // guarded by mIdleLock
-    bool mIdleStop = false;                                              // guarded by mIdleLock
+    bool mIdleStop = false;                                             // guarded by mIdleLock
     std::thread mIdleThread;
 };
 
@@ -216,8 +216,8 @@ class LJackMidiOutput : public LMidiOutputQueue
 public:
     // portName: the full JACK name of the device's input port ("client:port"). isPresent
     // answers whether the device is still listed.
-    LJackMidiOutput(std::shared_ptr<LJackMidiClient> client, std::string portName, std::function<bool()> isPresent,
-                    MidiCallback callback, void* instance);
+    LJackMidiOutput(std::shared_ptr<LJackMidiClient> client, std::string portName,
+                    std::function<bool()> isPresent, MidiCallback callback, void* instance);
     ~LJackMidiOutput() override;
 
     // Registers the output's port and connects it to the device (as LJackDeviceEnd::Open).
@@ -239,8 +239,8 @@ class LJackMidiInput : public LMidiInputQueue
 {
 public:
     // portName: the full JACK name of the device's output port.
-    LJackMidiInput(std::shared_ptr<LJackMidiClient> client, std::string portName, std::function<bool()> isPresent,
-                   MidiCallback callback, void* instance);
+    LJackMidiInput(std::shared_ptr<LJackMidiClient> client, std::string portName,
+                   std::function<bool()> isPresent, MidiCallback callback, void* instance);
     ~LJackMidiInput() override;
 
     // As LJackMidiOutput::Open.

@@ -545,8 +545,8 @@ MidiResult OpenPort(const std::shared_ptr<LRtMidiDriver::Impl>& driver, bool isI
     if (!client)
         return MMSYSERR_NODRIVER;
     return open(std::make_unique<JackDevice>(
-        std::move(client), portName, [driver, isInput, portName] { return driver->IsListed(isInput, portName); },
-        callback, instance));
+        std::move(client), portName,
+        [driver, isInput, portName] { return driver->IsListed(isInput, portName); }, callback, instance));
 }
 } // namespace
 

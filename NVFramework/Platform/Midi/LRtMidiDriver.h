@@ -57,9 +57,9 @@ public:
     [[nodiscard]] std::uint32_t GetOutputCount() override;
     [[nodiscard]] MidiResult GetOutputName(std::uint32_t index, std::wstring& name) override;
     [[nodiscard]] MidiResult OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
-                         std::unique_ptr<IMidiInput>& input) override;
+                                       std::unique_ptr<IMidiInput>& input) override;
     [[nodiscard]] MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
-                          std::unique_ptr<IMidiOutput>& output) override;
+                                        std::unique_ptr<IMidiOutput>& output) override;
     [[nodiscard]] std::string GetUnavailableReason() override;
     // "ALSA sequencer" (one per machine), or "JACK server " and the name of the server the
     // driver connects to.

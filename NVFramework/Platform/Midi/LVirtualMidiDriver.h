@@ -83,15 +83,15 @@ public:
     [[nodiscard]] std::uint32_t GetOutputCount() override;
     [[nodiscard]] MidiResult GetOutputName(std::uint32_t index, std::wstring& name) override;
     [[nodiscard]] MidiResult OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
-                         std::unique_ptr<IMidiInput>& input) override;
+                                       std::unique_ptr<IMidiInput>& input) override;
     [[nodiscard]] MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
-                          std::unique_ptr<IMidiOutput>& output) override;
+                                        std::unique_ptr<IMidiOutput>& output) override;
 
 private:
     [[nodiscard]] std::vector<std::shared_ptr<LVirtualMidiDevice>> Listed(bool inputs);
     template <class Handle, class Interface>
-    [[nodiscard]] MidiResult OpenListed(bool input, std::uint32_t index, MidiCallback callback, void* instance,
-                          std::unique_ptr<Interface>& opened);
+    [[nodiscard]] MidiResult OpenListed(bool input, std::uint32_t index, MidiCallback callback,
+                                        void* instance, std::unique_ptr<Interface>& opened);
 
     std::mutex mLock;
     std::vector<std::shared_ptr<LVirtualMidiDevice>> mDevices;

@@ -142,9 +142,9 @@ public:
 
     // On success input holds the open device; on failure it is empty.
     [[nodiscard]] virtual MidiResult OpenInput(std::uint32_t index, MidiCallback callback, void* instance,
-                                 std::unique_ptr<IMidiInput>& input) = 0;
+                                               std::unique_ptr<IMidiInput>& input) = 0;
     [[nodiscard]] virtual MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
-                                  std::unique_ptr<IMidiOutput>& output) = 0;
+                                                std::unique_ptr<IMidiOutput>& output) = 0;
 
     // Empty while the MIDI system works (or was not asked yet); otherwise one plain sentence
     // saying what is missing, for the program to show its user.

@@ -14,25 +14,25 @@ struct KeyEntry
 
 // Keys that are not letters, digits or function keys.
 constexpr KeyEntry kKeys[] = {
-    {SDLK_BACKSPACE, VK_BACK},     {SDLK_TAB, VK_TAB},           {SDLK_RETURN, VK_RETURN},
-    {SDLK_KP_ENTER, VK_RETURN},    {SDLK_ESCAPE, VK_ESCAPE},     {SDLK_SPACE, 0x20},
-    {SDLK_PAUSE, 0x13},            {SDLK_CAPSLOCK, 0x14},        {SDLK_PAGEUP, 0x21},
-    {SDLK_PAGEDOWN, 0x22},         {SDLK_END, 0x23},             {SDLK_HOME, 0x24},
-    {SDLK_LEFT, 0x25},             {SDLK_UP, 0x26},              {SDLK_RIGHT, 0x27},
-    {SDLK_DOWN, 0x28},             {SDLK_PRINTSCREEN, 0x2C},     {SDLK_INSERT, 0x2D},
-    {SDLK_DELETE, 0x2E},           {SDLK_HELP, 0x2F},            {SDLK_APPLICATION, 0x5D},
-    {SDLK_NUMLOCKCLEAR, 0x90},     {SDLK_SCROLLLOCK, 0x91},      {SDLK_LSHIFT, VK_SHIFT},
-    {SDLK_RSHIFT, VK_SHIFT},       {SDLK_LCTRL, VK_CONTROL},     {SDLK_RCTRL, VK_CONTROL},
-    {SDLK_LALT, VK_MENU},          {SDLK_RALT, VK_MENU},         {SDLK_LGUI, 0x5B},
-    {SDLK_RGUI, 0x5C},             {SDLK_KP_0, 0x60},            {SDLK_KP_1, 0x61},
-    {SDLK_KP_2, 0x62},             {SDLK_KP_3, 0x63},            {SDLK_KP_4, 0x64},
-    {SDLK_KP_5, 0x65},             {SDLK_KP_6, 0x66},            {SDLK_KP_7, 0x67},
-    {SDLK_KP_8, 0x68},             {SDLK_KP_9, 0x69},            {SDLK_KP_MULTIPLY, 0x6A},
-    {SDLK_KP_PLUS, 0x6B},          {SDLK_KP_MINUS, 0x6D},        {SDLK_KP_PERIOD, 0x6E},
-    {SDLK_KP_DIVIDE, 0x6F},        {SDLK_SEMICOLON, 0xBA},       {SDLK_EQUALS, 0xBB},
-    {SDLK_COMMA, 0xBC},            {SDLK_MINUS, 0xBD},           {SDLK_PERIOD, 0xBE},
-    {SDLK_SLASH, 0xBF},            {SDLK_BACKQUOTE, 0xC0},       {SDLK_LEFTBRACKET, 0xDB},
-    {SDLK_BACKSLASH, 0xDC},        {SDLK_RIGHTBRACKET, 0xDD},    {SDLK_QUOTE, 0xDE},
+    {SDLK_BACKSPACE, VK_BACK},  {SDLK_TAB, VK_TAB},        {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN}, {SDLK_ESCAPE, VK_ESCAPE},  {SDLK_SPACE, 0x20},
+    {SDLK_PAUSE, 0x13},         {SDLK_CAPSLOCK, 0x14},     {SDLK_PAGEUP, 0x21},
+    {SDLK_PAGEDOWN, 0x22},      {SDLK_END, 0x23},          {SDLK_HOME, 0x24},
+    {SDLK_LEFT, 0x25},          {SDLK_UP, 0x26},           {SDLK_RIGHT, 0x27},
+    {SDLK_DOWN, 0x28},          {SDLK_PRINTSCREEN, 0x2C},  {SDLK_INSERT, 0x2D},
+    {SDLK_DELETE, 0x2E},        {SDLK_HELP, 0x2F},         {SDLK_APPLICATION, 0x5D},
+    {SDLK_NUMLOCKCLEAR, 0x90},  {SDLK_SCROLLLOCK, 0x91},   {SDLK_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, VK_SHIFT},    {SDLK_LCTRL, VK_CONTROL},  {SDLK_RCTRL, VK_CONTROL},
+    {SDLK_LALT, VK_MENU},       {SDLK_RALT, VK_MENU},      {SDLK_LGUI, 0x5B},
+    {SDLK_RGUI, 0x5C},          {SDLK_KP_0, 0x60},         {SDLK_KP_1, 0x61},
+    {SDLK_KP_2, 0x62},          {SDLK_KP_3, 0x63},         {SDLK_KP_4, 0x64},
+    {SDLK_KP_5, 0x65},          {SDLK_KP_6, 0x66},         {SDLK_KP_7, 0x67},
+    {SDLK_KP_8, 0x68},          {SDLK_KP_9, 0x69},         {SDLK_KP_MULTIPLY, 0x6A},
+    {SDLK_KP_PLUS, 0x6B},       {SDLK_KP_MINUS, 0x6D},     {SDLK_KP_PERIOD, 0x6E},
+    {SDLK_KP_DIVIDE, 0x6F},     {SDLK_SEMICOLON, 0xBA},    {SDLK_EQUALS, 0xBB},
+    {SDLK_COMMA, 0xBC},         {SDLK_MINUS, 0xBD},        {SDLK_PERIOD, 0xBE},
+    {SDLK_SLASH, 0xBF},         {SDLK_BACKQUOTE, 0xC0},    {SDLK_LEFTBRACKET, 0xDB},
+    {SDLK_BACKSLASH, 0xDC},     {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},
 };
 
 struct ScancodeEntry
@@ -44,9 +44,9 @@ struct ScancodeEntry
 // The US keyboard's punctuation keys by position, for layouts whose symbols there have no
 // virtual key of their own.
 constexpr ScancodeEntry kPunctuation[] = {
-    {SDL_SCANCODE_SEMICOLON, 0xBA}, {SDL_SCANCODE_EQUALS, 0xBB},       {SDL_SCANCODE_COMMA, 0xBC},
-    {SDL_SCANCODE_MINUS, 0xBD},     {SDL_SCANCODE_PERIOD, 0xBE},       {SDL_SCANCODE_SLASH, 0xBF},
-    {SDL_SCANCODE_GRAVE, 0xC0},     {SDL_SCANCODE_LEFTBRACKET, 0xDB},  {SDL_SCANCODE_BACKSLASH, 0xDC},
+    {SDL_SCANCODE_SEMICOLON, 0xBA},    {SDL_SCANCODE_EQUALS, 0xBB},      {SDL_SCANCODE_COMMA, 0xBC},
+    {SDL_SCANCODE_MINUS, 0xBD},        {SDL_SCANCODE_PERIOD, 0xBE},      {SDL_SCANCODE_SLASH, 0xBF},
+    {SDL_SCANCODE_GRAVE, 0xC0},        {SDL_SCANCODE_LEFTBRACKET, 0xDB}, {SDL_SCANCODE_BACKSLASH, 0xDC},
     {SDL_SCANCODE_RIGHTBRACKET, 0xDD}, {SDL_SCANCODE_APOSTROPHE, 0xDE},
 };
 
@@ -215,7 +215,8 @@ bool TranslateWindowEvent(const SDL_Event& event, WindowEvent& out)
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || ButtonBit(event.button.button) == 0)
             return false;
-        out.kind = event.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::ButtonPressed : WindowEventKind::ButtonReleased;
+        out.kind = event.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::ButtonPressed
+                                                     : WindowEventKind::ButtonReleased;
         out.windowId = event.button.windowID;
         out.x = event.button.x;
         out.y = event.button.y;

@@ -36,23 +36,23 @@ ShellOpenLauncher& Launcher()
 struct Gtk
 {
 #define NV_GTK_FUNCTION(name) decltype(&::name) name = nullptr;
-#define NV_GTK_FUNCTIONS(X)                                                                                            \
-    X(gtk_init_check)                                                                                                  \
-    X(gtk_file_chooser_native_new)                                                                                     \
-    X(gtk_file_filter_new)                                                                                             \
-    X(gtk_file_filter_set_name)                                                                                        \
-    X(gtk_file_filter_add_pattern)                                                                                     \
-    X(gtk_file_chooser_add_filter)                                                                                     \
-    X(gtk_file_chooser_set_select_multiple)                                                                            \
-    X(gtk_file_chooser_set_do_overwrite_confirmation)                                                                  \
-    X(gtk_file_chooser_set_current_folder)                                                                             \
-    X(gtk_file_chooser_set_current_name)                                                                               \
-    X(gtk_native_dialog_run)                                                                                           \
-    X(gtk_file_chooser_get_filenames)                                                                                  \
-    X(gtk_events_pending)                                                                                              \
-    X(gtk_main_iteration_do)                                                                                           \
-    X(g_free)                                                                                                          \
-    X(g_slist_free)                                                                                                    \
+#define NV_GTK_FUNCTIONS(X)                                                                                  \
+    X(gtk_init_check)                                                                                        \
+    X(gtk_file_chooser_native_new)                                                                           \
+    X(gtk_file_filter_new)                                                                                   \
+    X(gtk_file_filter_set_name)                                                                              \
+    X(gtk_file_filter_add_pattern)                                                                           \
+    X(gtk_file_chooser_add_filter)                                                                           \
+    X(gtk_file_chooser_set_select_multiple)                                                                  \
+    X(gtk_file_chooser_set_do_overwrite_confirmation)                                                        \
+    X(gtk_file_chooser_set_current_folder)                                                                   \
+    X(gtk_file_chooser_set_current_name)                                                                     \
+    X(gtk_native_dialog_run)                                                                                 \
+    X(gtk_file_chooser_get_filenames)                                                                        \
+    X(gtk_events_pending)                                                                                    \
+    X(gtk_main_iteration_do)                                                                                 \
+    X(g_free)                                                                                                \
+    X(g_slist_free)                                                                                          \
     X(g_object_unref)
     NV_GTK_FUNCTIONS(NV_GTK_FUNCTION)
 #undef NV_GTK_FUNCTION
@@ -68,8 +68,8 @@ struct Gtk
                 return nullptr;
             static Gtk gtk;
             bool complete = true;
-#define NV_GTK_LOOKUP(name)                                                                                            \
-    gtk.name = reinterpret_cast<decltype(gtk.name)>(dlsym(library, #name));                                           \
+#define NV_GTK_LOOKUP(name)                                                                                  \
+    gtk.name = reinterpret_cast<decltype(gtk.name)>(dlsym(library, #name));                                  \
     complete = complete && gtk.name != nullptr;
             NV_GTK_FUNCTIONS(NV_GTK_LOOKUP)
 #undef NV_GTK_LOOKUP
@@ -100,15 +100,16 @@ FileChooserResult RunGtkChooser(const FileChooserRequest& request)
         return result;
     const std::string title = WideToUtf8(request.title);
     GtkFileChooserNative* chooser = gtk->gtk_file_chooser_native_new(
-        title.c_str(), nullptr, request.save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr,
-        nullptr);
+        title.c_str(), nullptr, request.save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+        nullptr, nullptr);
     GtkFileChooser* files = reinterpret_cast<GtkFileChooser*>(chooser);
     for (const FileChooserFilter& filter : request.filters)
     {
         GtkFileFilter* gtkFilter = gtk->gtk_file_filter_new();
         gtk->gtk_file_filter_set_name(gtkFilter, WideToUtf8(filter.description).c_str());
         for (const std::wstring& pattern : filter.patterns)
-            gtk->gtk_file_filter_add_pattern(gtkFilter, WideToUtf8(pattern == L"*.*" ? std::wstring(L"*") : pattern).c_str());
+            gtk->gtk_file_filter_add_pattern(
+                gtkFilter, WideToUtf8(pattern == L"*.*" ? std::wstring(L"*") : pattern).c_str());
         gtk->gtk_file_chooser_add_filter(files, gtkFilter);
     }
     gtk->gtk_file_chooser_set_select_multiple(files, request.multiple && !request.save);

@@ -63,7 +63,9 @@ public:
             RecordUserInterfaceThread();
         if (gRunDepth++ > 0)
             return;
-        struct sigaction action{};
+        struct sigaction action
+        {
+        };
         action.sa_handler = &OnQuitSignal;
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &gPreviousInt);
@@ -537,13 +539,15 @@ bool MessageLoop::RunNestedFor(const IdleRule& idleRule, std::uint32_t milliseco
     // happens; its target is this frame, so that loops nested in each other keep theirs apart.
     bool due = false;
     void* const target = &due;
-    SetTargetHandler(target, [&due](const LoopMessage& message) { due = due || message.message == WM_TIMER; });
+    SetTargetHandler(target,
+                     [&due](const LoopMessage& message) { due = due || message.message == WM_TIMER; });
     SetTimer(target, 1, std::max<std::uint32_t>(milliseconds, 1));
     std::int32_t code = 0;
     bool ended = true;
     try
     {
-        ended = RunLoop(idleRule, [&] { return !due && (!keepRunning || keepRunning()); }, code);
+        ended = RunLoop(
+            idleRule, [&] { return !due && (!keepRunning || keepRunning()); }, code);
     }
     catch (...)
     {

@@ -93,11 +93,14 @@ protected:
         if (right <= left || bottom <= top)
             return S_OK;
         const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-        const std::uint32_t* source = pixels + static_cast<std::ptrdiff_t>(top - rect.y) * stride + (left - rect.x);
-        auto* destination = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(top) * surface->pitch +
+        const std::uint32_t* source =
+            pixels + static_cast<std::ptrdiff_t>(top - rect.y) * stride + (left - rect.x);
+        auto* destination = static_cast<std::uint8_t*>(surface->pixels) +
+                            static_cast<std::ptrdiff_t>(top) * surface->pitch +
                             static_cast<std::ptrdiff_t>(left) * surface->format->BytesPerPixel;
-        const int converted = SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_ARGB8888, source, stride * 4,
-                                                surface->format->format, destination, surface->pitch);
+        const int converted =
+            SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_ARGB8888, source, stride * 4,
+                              surface->format->format, destination, surface->pitch);
         if (locked)
             SDL_UnlockSurface(surface);
         if (converted != 0)
@@ -327,8 +330,8 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, co
         static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
         (void)glLoaded;
     }
-    SDL_Window* window = SDL_CreateWindow(WideToUtf8(title).c_str(), client.x, client.y, std::max(client.width, 1),
-                                          std::max(client.height, 1), flags);
+    SDL_Window* window = SDL_CreateWindow(WideToUtf8(title).c_str(), client.x, client.y,
+                                          std::max(client.width, 1), std::max(client.height, 1), flags);
     if (window == nullptr)
         return nullptr;
     auto impl = std::make_unique<Impl>();
@@ -379,7 +382,8 @@ ScreenRect NativeWindow::GetClientRect() const
     return rect;
 }
 
-void NativeWindow::GetFrame(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom) const
+void NativeWindow::GetFrame(std::int32_t& left, std::int32_t& top, std::int32_t& right,
+                            std::int32_t& bottom) const
 {
     int t = 0;
     int l = 0;
@@ -522,13 +526,14 @@ void NativeWindow::TakeKeyboardFocus()
     SDL_SetWindowInputFocus(mImpl->window);
 }
 
-void NativeWindow::SetIcon(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::int32_t stride)
+void NativeWindow::SetIcon(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                           std::int32_t stride)
 {
     CheckUserInterfaceThread("NativeWindow::SetIcon");
     if (pixels == nullptr || width < 1 || height < 1)
         return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
-                                                           stride, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height,
+                                                           32, stride, SDL_PIXELFORMAT_ARGB8888);
     if (icon == nullptr)
         return;
     SDL_SetWindowIcon(mImpl->window, icon);

@@ -6,7 +6,8 @@
 // surface; their GL contexts come from the context layer (GetLibraryWindow).
 //
 // The display starts with the first window (StartVideo), never before, so a run without a window
-// needs no display; a run that knows it will show one may start it ahead (StartVideoAhead). Coordinates are screen pixels; rectangles are x, y, width, height.
+// needs no display; a run that knows it will show one may start it ahead (StartVideoAhead). Coordinates are
+// screen pixels; rectangles are x, y, width, height.
 //
 // User-interface thread only. What the display library reports about a window reaches the
 // window's handler in the message loop (MessageLoop::SetWindowEventHandler) as a WindowEvent.

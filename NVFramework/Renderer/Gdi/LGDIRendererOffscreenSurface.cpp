@@ -22,7 +22,8 @@ void LGDIRendererOffscreenSurface::Recreate(const SizeT<std::int32_t>& size)
     mGraphics.reset();
     const std::int32_t width = std::max(size.width, 1);
     const std::int32_t height = std::max(size.height, 1);
-    if (mBitmap && mBitmap->GetWidth() == width && mBitmap->GetHeight() == height && SUCCEEDED(mBitmap->Clear()))
+    if (mBitmap && mBitmap->GetWidth() == width && mBitmap->GetHeight() == height &&
+        SUCCEEDED(mBitmap->Clear()))
     {
         std::unique_ptr<Platform::Graphics> graphics;
         if (SUCCEEDED(Platform::Graphics::Create(*mBitmap, graphics)))

@@ -12,8 +12,8 @@
 //
 // A bitmap loaded by name also reads, when first asked for it, the same picture drawn at twice the
 // resolution when it is there under the name with "@2x" before the extension ("::Sheet@2x.png"
-// beside "::Sheet.png") and exactly twice as large. It changes nothing of the bitmap's rectangle, pixels or size: a
-// renderer that enlarges a sprite to twice its size or more takes the sprite's rectangle, doubled,
+// beside "::Sheet.png") and exactly twice as large. It changes nothing of the bitmap's rectangle, pixels or
+// size: a renderer that enlarges a sprite to twice its size or more takes the sprite's rectangle, doubled,
 // from that picture instead, so that a window at 200 % shows edges drawn at that resolution
 // rather than enlarged pixels. Copies (writeable, colourised) have only the plain picture.
 //

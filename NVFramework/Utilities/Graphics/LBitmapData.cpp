@@ -14,7 +14,7 @@ namespace BitmapDataLine
 {
 constexpr int kConstruct = 673;
 } // namespace BitmapDataLine
-}
+} // namespace
 
 LBitmapData::LBitmapData(const ConstRCPtr<LBitmap>& bitmap, std::uint32_t lockMode,
                          const ConstRCPtr<PixelBuffer>& buffer)

@@ -79,7 +79,8 @@ template <>
 class LPixelBuffer<unsigned char> : public IPixelBuffer<std::int32_t>, public virtual LRefCountedObject
 {
 public:
-    LPixelBuffer(std::int32_t width, std::int32_t height, std::int32_t stride = 0, const void* source = nullptr)
+    LPixelBuffer(std::int32_t width, std::int32_t height, std::int32_t stride = 0,
+                 const void* source = nullptr)
         : mWidth(width < 0 ? 0 : width), mHeight(height < 0 ? 0 : height), mStride(stride < 0 ? 0 : stride)
     {
         if (mStride == 0)

@@ -79,7 +79,8 @@ public:
     NVRESULT RemoveItem(std::uint32_t index, Element& item)
     {
         constexpr int kLine = 217; // the line number that the error text names
-        return TakeSlot(index, item, "ConstRCPtrArray", "NVFramework/Utilities/Storage/ConstRCPtrArray", kLine);
+        return TakeSlot(index, item, "ConstRCPtrArray", "NVFramework/Utilities/Storage/ConstRCPtrArray",
+                        kLine);
     }
 
     // Moves the last element into item; E_FAIL when empty, with item cleared.

@@ -39,8 +39,8 @@ T GetSelf(const T& value)
 }
 
 template <class Value, class Key, auto GetKey, unsigned HashBits, auto GetHash>
-requires std::is_convertible_v<std::invoke_result_t<decltype(GetKey), const Value&>, Key> &&
-    std::is_convertible_v<std::invoke_result_t<decltype(GetHash), const Key&>, std::uint32_t>
+    requires std::is_convertible_v<std::invoke_result_t<decltype(GetKey), const Value&>, Key> &&
+             std::is_convertible_v<std::invoke_result_t<decltype(GetHash), const Key&>, std::uint32_t>
 class HashedList
 {
     static_assert(HashBits >= 1 && HashBits <= 16, "between 2 and 65536 buckets");

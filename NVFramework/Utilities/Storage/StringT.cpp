@@ -106,13 +106,17 @@ StringT<C, O>::StringT(const C* text) : StringT()
 }
 
 template <class C, class O>
-StringT<C, O>::StringT(const O* utf8) requires(kIsWideUnit<C>) : StringT()
+StringT<C, O>::StringT(const O* utf8)
+    requires(kIsWideUnit<C>)
+    : StringT()
 {
     AssignUtf8(*this, utf8, -1);
 }
 
 template <class C, class O>
-StringT<C, O>::StringT(const WideString& wide) requires(!kIsWideUnit<C>) : StringT()
+StringT<C, O>::StringT(const WideString& wide)
+    requires(!kIsWideUnit<C>)
+    : StringT()
 {
     AssignWide(*this, wide.GetBuffer(), -1);
 }
@@ -128,7 +132,9 @@ StringT<C, O>::StringT(C ch) : StringT()
 }
 
 template <class C, class O>
-StringT<C, O>::StringT(const ConstRCPtr<LIBuffer>& bytes) requires(!kIsWideUnit<C>) : StringT()
+StringT<C, O>::StringT(const ConstRCPtr<LIBuffer>& bytes)
+    requires(!kIsWideUnit<C>)
+    : StringT()
 {
     if (!bytes)
         return;
@@ -220,7 +226,8 @@ void StringT<C, O>::Assign(const C* text, std::int32_t maximum)
 }
 
 template <class C, class O>
-void StringT<C, O>::AssignNarrow(const char* text, std::int32_t maximum) requires(kIsWideUnit<C>)
+void StringT<C, O>::AssignNarrow(const char* text, std::int32_t maximum)
+    requires(kIsWideUnit<C>)
 {
     if (text == nullptr || maximum == 0 || text[0] == 0)
     {
@@ -292,7 +299,8 @@ std::int32_t StringT<C, O>::GetLength() const
 }
 
 template <class C, class O>
-void StringT<C, O>::SetCharAt(std::int32_t index, C unit) requires(!kIsWideUnit<C>)
+void StringT<C, O>::SetCharAt(std::int32_t index, C unit)
+    requires(!kIsWideUnit<C>)
 {
     if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(GetLength()))
         ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::StringT<char,wchar_t>::SetCharAt", kStringSource,
@@ -309,7 +317,8 @@ void StringT<C, O>::SetCharAt(std::int32_t index, C unit) requires(!kIsWideUnit<
 }
 
 template <class C, class O>
-void StringT<C, O>::Empty() requires(kIsWideUnit<C>)
+void StringT<C, O>::Empty()
+    requires(kIsWideUnit<C>)
 {
     AssignUnits(nullptr, 0);
 }
@@ -369,8 +378,8 @@ NVRESULT StringT<C, O>::Insert(std::int32_t index, const C* text, std::int32_t m
 }
 
 template <class C, class O>
-NVRESULT StringT<C, O>::InsertNarrow(std::int32_t index, const char* text,
-                                     std::int32_t maximum) requires(kIsWideUnit<C>)
+NVRESULT StringT<C, O>::InsertNarrow(std::int32_t index, const char* text, std::int32_t maximum)
+    requires(kIsWideUnit<C>)
 {
     StringT part;
     part.AssignNarrow(text, maximum);
@@ -378,7 +387,8 @@ NVRESULT StringT<C, O>::InsertNarrow(std::int32_t index, const char* text,
 }
 
 template <class C, class O>
-bool StringT<C, O>::RemoveRange(std::int32_t index, std::int32_t count) requires(kIsWideUnit<C>)
+bool StringT<C, O>::RemoveRange(std::int32_t index, std::int32_t count)
+    requires(kIsWideUnit<C>)
 {
     const std::int64_t length = GetLength();
     if (index < 0 || index >= length || count < 0 || std::int64_t{index} + count > length)
@@ -461,7 +471,8 @@ std::int32_t StringT<C, O>::Find(const StringT& other) const
 }
 
 template <class C, class O>
-std::int32_t StringT<C, O>::IndexOfChar(char ch, std::int32_t start) const requires(kIsWideUnit<C>)
+std::int32_t StringT<C, O>::IndexOfChar(char ch, std::int32_t start) const
+    requires(kIsWideUnit<C>)
 {
     // The character is one UTF-8 byte, so only a byte below 0x80 stands for a character.
     if (static_cast<unsigned char>(ch) >= 0x80)
@@ -474,7 +485,8 @@ std::int32_t StringT<C, O>::IndexOfChar(char ch, std::int32_t start) const requi
 }
 
 template <class C, class O>
-bool StringT<C, O>::IsEqual(const C* text) const requires(kIsWideUnit<C>)
+bool StringT<C, O>::IsEqual(const C* text) const
+    requires(kIsWideUnit<C>)
 {
     if (text == nullptr || text[0] == C(0))
         return IsEmpty();
@@ -487,7 +499,8 @@ bool StringT<C, O>::IsEqual(const C* text) const requires(kIsWideUnit<C>)
 }
 
 template <class C, class O>
-bool StringT<C, O>::operator==(const StringT& other) const requires(kIsWideUnit<C>)
+bool StringT<C, O>::operator==(const StringT& other) const
+    requires(kIsWideUnit<C>)
 {
     return SharesBufferWith(other) || IsEqual(other.GetBuffer());
 }
@@ -511,7 +524,8 @@ int CompareOrdinal(const C* a, std::size_t lengthA, const C* b, std::size_t leng
 } // namespace
 
 template <class C, class O>
-std::int32_t StringT<C, O>::Compare(const StringT& other, bool caseSensitive) const requires(kIsWideUnit<C>)
+std::int32_t StringT<C, O>::Compare(const StringT& other, bool caseSensitive) const
+    requires(kIsWideUnit<C>)
 {
     if (SharesBufferWith(other))
         return 0;
@@ -523,19 +537,22 @@ std::int32_t StringT<C, O>::Compare(const StringT& other, bool caseSensitive) co
 }
 
 template <class C, class O>
-bool StringT<C, O>::operator<(const StringT& other) const requires(kIsWideUnit<C>)
+bool StringT<C, O>::operator<(const StringT& other) const
+    requires(kIsWideUnit<C>)
 {
     return !SharesBufferWith(other) && Compare(other, true) < 0;
 }
 
 template <class C, class O>
-bool StringT<C, O>::IsLessOrEqual(const StringT& other) const requires(kIsWideUnit<C>)
+bool StringT<C, O>::IsLessOrEqual(const StringT& other) const
+    requires(kIsWideUnit<C>)
 {
     return SharesBufferWith(other) || Compare(other, true) <= 0;
 }
 
 template <class C, class O>
-bool StringT<C, O>::StartsWith(const StringT& other) const requires(kIsWideUnit<C>)
+bool StringT<C, O>::StartsWith(const StringT& other) const
+    requires(kIsWideUnit<C>)
 {
     if (SharesBufferWith(other))
         return true;
@@ -543,7 +560,8 @@ bool StringT<C, O>::StartsWith(const StringT& other) const requires(kIsWideUnit<
 }
 
 template <class C, class O>
-bool StringT<C, O>::EndsWith(const StringT& other) const requires(kIsWideUnit<C>)
+bool StringT<C, O>::EndsWith(const StringT& other) const
+    requires(kIsWideUnit<C>)
 {
     if (SharesBufferWith(other))
         return true;
@@ -569,7 +587,8 @@ StringT<C, O> StringT<C, O>::ToUpper() const
 }
 
 template <class C, class O>
-StringT<C, O> StringT<C, O>::ToLower() const requires(kIsWideUnit<C>)
+StringT<C, O> StringT<C, O>::ToLower() const
+    requires(kIsWideUnit<C>)
 {
     const std::int32_t length = GetLength();
     StringT result;
@@ -581,7 +600,8 @@ StringT<C, O> StringT<C, O>::ToLower() const requires(kIsWideUnit<C>)
 }
 
 template <class C, class O>
-StringT<C, O> StringT<C, O>::Trim() const requires(kIsWideUnit<C>)
+StringT<C, O> StringT<C, O>::Trim() const
+    requires(kIsWideUnit<C>)
 {
     static constexpr C kBlanks[] = {C(' '), C('\t'), C('\r'), C('\n'), C(0)};
     const std::int32_t length = GetLength();
@@ -592,7 +612,8 @@ StringT<C, O> StringT<C, O>::Trim() const requires(kIsWideUnit<C>)
 }
 
 template <class C, class O>
-StringT<C, O> StringT<C, O>::TrimRight(const C* set) const requires(kIsWideUnit<C>)
+StringT<C, O> StringT<C, O>::TrimRight(const C* set) const
+    requires(kIsWideUnit<C>)
 {
     const std::int32_t length = GetLength();
     std::int32_t end = length;
@@ -604,7 +625,8 @@ StringT<C, O> StringT<C, O>::TrimRight(const C* set) const requires(kIsWideUnit<
 }
 
 template <class C, class O>
-StringT<C, O>& StringT<C, O>::ReplaceAnyOf(const C* set, C replacement) requires(kIsWideUnit<C>)
+StringT<C, O>& StringT<C, O>::ReplaceAnyOf(const C* set, C replacement)
+    requires(kIsWideUnit<C>)
 {
     if (replacement == C(0))
         return *this;
@@ -617,7 +639,8 @@ StringT<C, O>& StringT<C, O>::ReplaceAnyOf(const C* set, C replacement) requires
 }
 
 template <class C, class O>
-StringT<C, O> StringT<C, O>::SplitFirstToken(const C* delimiters) requires(kIsWideUnit<C>)
+StringT<C, O> StringT<C, O>::SplitFirstToken(const C* delimiters)
+    requires(kIsWideUnit<C>)
 {
     const std::int32_t length = GetLength();
     const C* text = GetBuffer();
@@ -636,7 +659,8 @@ StringT<C, O> StringT<C, O>::SplitFirstToken(const C* delimiters) requires(kIsWi
 
 template <class C, class O>
 std::int32_t StringT<C, O>::SplitInto(StringArrayT<C, O>& array, const C* separators,
-                                      bool keepTrailingEmpty) const requires(kIsWideUnit<C>)
+                                      bool keepTrailingEmpty) const
+    requires(kIsWideUnit<C>)
 {
     array.Clear();
     const std::int32_t length = GetLength();
@@ -672,7 +696,8 @@ StringArrayT<C, O> StringT<C, O>::Split(const C* separators, bool keepTrailingEm
 }
 
 template <class C, class O>
-StringT<char, wchar_t> StringT<C, O>::ToCharString() const requires(kIsWideUnit<C>)
+StringT<char, wchar_t> StringT<C, O>::ToCharString() const
+    requires(kIsWideUnit<C>)
 {
     NarrowString result;
     NarrowString::AssignWide(result, GetBuffer(), -1);
@@ -680,7 +705,8 @@ StringT<char, wchar_t> StringT<C, O>::ToCharString() const requires(kIsWideUnit<
 }
 
 template <class C, class O>
-double StringT<C, O>::ToDouble() const requires(kIsWideUnit<C>)
+double StringT<C, O>::ToDouble() const
+    requires(kIsWideUnit<C>)
 {
     // Leading blanks, an optional sign, then the longest decimal number; the characters are
     // taken as ASCII so the decimal point is '.' whatever the locale says.
@@ -707,7 +733,8 @@ double StringT<C, O>::ToDouble() const requires(kIsWideUnit<C>)
 }
 
 template <class C, class O>
-std::int32_t StringT<C, O>::ToInt() const requires(kIsWideUnit<C>)
+std::int32_t StringT<C, O>::ToInt() const
+    requires(kIsWideUnit<C>)
 {
     const std::int32_t length = GetLength();
     const C* text = GetBuffer();
@@ -725,15 +752,15 @@ std::int32_t StringT<C, O>::ToInt() const requires(kIsWideUnit<C>)
         number = number * 10 + (text[i] - C('0'));
     if (negative)
         number = -number;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(number, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        number, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // ---- UTF-8 conversion ----------------------------------------------------------------------------
 
 template <class C, class O>
-NVRESULT StringT<C, O>::AssignUtf8(WideString& target, const char* text,
-                                   std::int32_t n) requires(kIsWideUnit<C>)
+NVRESULT StringT<C, O>::AssignUtf8(WideString& target, const char* text, std::int32_t n)
+    requires(kIsWideUnit<C>)
 {
     if (text == nullptr || text[0] == 0)
     {
@@ -760,8 +787,8 @@ NVRESULT StringT<C, O>::AssignUtf8(WideString& target, const char* text,
 }
 
 template <class C, class O>
-NVRESULT StringT<C, O>::AssignWide(NarrowString& target, const wchar_t* text,
-                                   std::int32_t n) requires(!kIsWideUnit<C>)
+NVRESULT StringT<C, O>::AssignWide(NarrowString& target, const wchar_t* text, std::int32_t n)
+    requires(!kIsWideUnit<C>)
 {
     if (text == nullptr || text[0] == 0)
     {
@@ -842,7 +869,8 @@ StringT<C, O> StringT<C, O>::Format(const C* format, ...)
 }
 
 template <class C, class O>
-StringT<C, O>& StringT<C, O>::AssignFormat(const C* format, ...) requires(kIsWideUnit<C>)
+StringT<C, O>& StringT<C, O>::AssignFormat(const C* format, ...)
+    requires(kIsWideUnit<C>)
 {
     // A buffer of its own: no lock, and no wait on other threads' formatting.
     const auto units = std::make_unique<C[]>(kFormatBufferUnits);
@@ -855,7 +883,9 @@ StringT<C, O>& StringT<C, O>::AssignFormat(const C* format, ...) requires(kIsWid
 }
 
 template <class C, class O>
-StringT<C, O>::StringT(int value, int width) requires(kIsWideUnit<C>) : StringT()
+StringT<C, O>::StringT(int value, int width)
+    requires(kIsWideUnit<C>)
+    : StringT()
 {
     const long long wide = value;
     if (width < 0)
@@ -865,7 +895,9 @@ StringT<C, O>::StringT(int value, int width) requires(kIsWideUnit<C>) : StringT(
 }
 
 template <class C, class O>
-StringT<C, O>::StringT(double value, int precision) requires(kIsWideUnit<C>) : StringT()
+StringT<C, O>::StringT(double value, int precision)
+    requires(kIsWideUnit<C>)
+    : StringT()
 {
     if (precision < 0)
         AssignFormat(L"%Lf", value);
@@ -874,8 +906,8 @@ StringT<C, O>::StringT(double value, int precision) requires(kIsWideUnit<C>) : S
 }
 
 template <class C, class O>
-StringT<C, O>& StringT<C, O>::EncodeBytes(int encoding, const void* data,
-                                          std::int32_t length) requires(!kIsWideUnit<C>)
+StringT<C, O>& StringT<C, O>::EncodeBytes(int encoding, const void* data, std::int32_t length)
+    requires(!kIsWideUnit<C>)
 {
     Assign(nullptr, 0);
     if (data == nullptr || length <= 0 || (encoding != kEncodeHex && encoding != kEncodeBase64))
@@ -918,8 +950,8 @@ StringT<C, O>& StringT<C, O>::EncodeBytes(int encoding, const void* data,
 }
 
 template <class C, class O>
-StringT<C, O> StringT<C, O>::FromBytes(int encoding, const void* data,
-                                       std::int32_t length) requires(!kIsWideUnit<C>)
+StringT<C, O> StringT<C, O>::FromBytes(int encoding, const void* data, std::int32_t length)
+    requires(!kIsWideUnit<C>)
 {
     StringT result;
     result.EncodeBytes(encoding, data, length);

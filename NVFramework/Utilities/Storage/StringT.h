@@ -61,18 +61,23 @@ public:
     // Assign(text, kWholeText).
     StringT(const C* text);
     // Wide string from zero-terminated UTF-8 text (AssignUtf8).
-    StringT(const O* utf8) requires(kIsWideUnit<C>);
+    StringT(const O* utf8)
+        requires(kIsWideUnit<C>);
     // 8-bit string holding the UTF-8 form of a wide string (AssignWide).
-    StringT(const WideString& wide) requires(!kIsWideUnit<C>);
+    StringT(const WideString& wide)
+        requires(!kIsWideUnit<C>);
     // One character; the zero character gives the empty string.
     explicit StringT(C ch);
     // 8-bit string over a byte buffer: shares it when shareable, else holds a copy; the buffer is
     // then cut after its first zero (or given one at its end).
-    explicit StringT(const ConstRCPtr<LIBuffer>& bytes) requires(!kIsWideUnit<C>);
+    explicit StringT(const ConstRCPtr<LIBuffer>& bytes)
+        requires(!kIsWideUnit<C>);
     // Decimal text of value; a width of 0 or more pads with zeros to that width ("-07").
-    StringT(int value, int width) requires(kIsWideUnit<C>);
+    StringT(int value, int width)
+        requires(kIsWideUnit<C>);
     // Fixed-point text of value with precision decimals (six when precision is negative).
-    StringT(double value, int precision) requires(kIsWideUnit<C>);
+    StringT(double value, int precision)
+        requires(kIsWideUnit<C>);
     virtual ~StringT();
 
     // Both shareable: this takes other's buffer. Otherwise other's text is assigned (into this
@@ -83,7 +88,8 @@ public:
     // (which grows when they do not fit) and stays locked; any other gets a new exact buffer.
     void Assign(const C* text, std::int32_t maximum = kWholeText);
     // The first up-to-maximum bytes of 8-bit text, read as UTF-8.
-    void AssignNarrow(const char* text, std::int32_t maximum = kWholeText) requires(kIsWideUnit<C>);
+    void AssignNarrow(const char* text, std::int32_t maximum = kWholeText)
+        requires(kIsWideUnit<C>);
 
     // Gives the string a private buffer of n units (0: length + 1) and returns the pointer to
     // write through; a lock shorter than the text cuts it. Null when already locked.
@@ -99,17 +105,20 @@ public:
     // The counted buffer, for identity checks and for handing text over as bytes.
     const ConstRCPtr<LIBuffer>& GetStorage() const { return mBuffer; }
     // Raises a "Runtime Error" when index is not below the length.
-    void SetCharAt(std::int32_t index, C unit) requires(!kIsWideUnit<C>);
-    void Empty() requires(kIsWideUnit<C>);
+    void SetCharAt(std::int32_t index, C unit)
+        requires(!kIsWideUnit<C>);
+    void Empty()
+        requires(kIsWideUnit<C>);
 
     void Append(const StringT& other);
     StringT operator+(const StringT& other) const;
     // E_INVALIDARG (nothing changed) for an index past the end, else S_OK.
     NVRESULT Insert(std::int32_t index, const StringT& other);
     NVRESULT Insert(std::int32_t index, const C* text, std::int32_t maximum = kWholeText);
-    NVRESULT InsertNarrow(std::int32_t index, const char* text,
-                          std::int32_t maximum = kWholeText) requires(kIsWideUnit<C>);
-    bool RemoveRange(std::int32_t index, std::int32_t count) requires(kIsWideUnit<C>);
+    NVRESULT InsertNarrow(std::int32_t index, const char* text, std::int32_t maximum = kWholeText)
+        requires(kIsWideUnit<C>);
+    bool RemoveRange(std::int32_t index, std::int32_t count)
+        requires(kIsWideUnit<C>);
     // Replaces up to count occurrences (-1: all), left to right, never searching replaced text.
     // Nothing changes (0) for a count of 0, an empty search or an empty replacement.
     std::int32_t Replace(const StringT& search, const StringT& replacement, std::int32_t count = -1);
@@ -119,64 +128,93 @@ public:
     StringT MidToEnd(std::int32_t start) const;
     // Index of the first occurrence of other, or -1; an empty other is found at 0.
     std::int32_t Find(const StringT& other) const;
-    std::int32_t IndexOfChar(char ch, std::int32_t start = 0) const requires(kIsWideUnit<C>);
+    std::int32_t IndexOfChar(char ch, std::int32_t start = 0) const
+        requires(kIsWideUnit<C>);
 
     // Exact comparison with zero-terminated text; null or empty text equals the empty string.
-    bool IsEqual(const C* text) const requires(kIsWideUnit<C>);
-    bool operator==(const StringT& other) const requires(kIsWideUnit<C>);
-    bool Equals(const StringT& other) const requires(kIsWideUnit<C>) { return *this == other; }
-    bool IsDifferent(const StringT& other) const requires(kIsWideUnit<C>) { return !(*this == other); }
+    bool IsEqual(const C* text) const
+        requires(kIsWideUnit<C>);
+    bool operator==(const StringT& other) const
+        requires(kIsWideUnit<C>);
+    bool Equals(const StringT& other) const
+        requires(kIsWideUnit<C>)
+    {
+        return *this == other;
+    }
+    bool IsDifferent(const StringT& other) const
+        requires(kIsWideUnit<C>)
+    {
+        return !(*this == other);
+    }
     // Case-sensitive: ordinal, -1, 0 or 1. Otherwise ignoring case (CaseMapping.h), its sign.
-    std::int32_t Compare(const StringT& other, bool caseSensitive = true) const requires(kIsWideUnit<C>);
+    std::int32_t Compare(const StringT& other, bool caseSensitive = true) const
+        requires(kIsWideUnit<C>);
     // Ordinal: by code unit, a proper prefix first.
-    bool operator<(const StringT& other) const requires(kIsWideUnit<C>);
+    bool operator<(const StringT& other) const
+        requires(kIsWideUnit<C>);
     // Ordinal less-or-equal, the order of sorted string arrays.
-    bool IsLessOrEqual(const StringT& other) const requires(kIsWideUnit<C>);
-    bool StartsWith(const StringT& other) const requires(kIsWideUnit<C>);
-    bool EndsWith(const StringT& other) const requires(kIsWideUnit<C>);
+    bool IsLessOrEqual(const StringT& other) const
+        requires(kIsWideUnit<C>);
+    bool StartsWith(const StringT& other) const
+        requires(kIsWideUnit<C>);
+    bool EndsWith(const StringT& other) const
+        requires(kIsWideUnit<C>);
 
     StringT ToUpper() const;
-    StringT ToLower() const requires(kIsWideUnit<C>);
+    StringT ToLower() const
+        requires(kIsWideUnit<C>);
     // Leading, then trailing characters of " \t\r\n" removed.
-    StringT Trim() const requires(kIsWideUnit<C>);
-    StringT TrimRight(const C* set) const requires(kIsWideUnit<C>);
+    StringT Trim() const
+        requires(kIsWideUnit<C>);
+    StringT TrimRight(const C* set) const
+        requires(kIsWideUnit<C>);
     // Every unit found in set becomes replacement; a zero replacement changes nothing.
-    StringT& ReplaceAnyOf(const C* set, C replacement) requires(kIsWideUnit<C>);
+    StringT& ReplaceAnyOf(const C* set, C replacement)
+        requires(kIsWideUnit<C>);
     // This becomes the first token (leading delimiters skipped); returns the text after the one
     // delimiter that ended it.
-    StringT SplitFirstToken(const C* delimiters) requires(kIsWideUnit<C>);
+    StringT SplitFirstToken(const C* delimiters)
+        requires(kIsWideUnit<C>);
     StringArrayT<C, O> Split(const C* separators, bool keepTrailingEmpty = false) const
         requires(kIsWideUnit<C>);
     std::int32_t SplitInto(StringArrayT<C, O>& array, const C* separators,
-                           bool keepTrailingEmpty = false) const requires(kIsWideUnit<C>);
+                           bool keepTrailingEmpty = false) const
+        requires(kIsWideUnit<C>);
 
-    NarrowString ToCharString() const requires(kIsWideUnit<C>);
+    NarrowString ToCharString() const
+        requires(kIsWideUnit<C>);
     // The leading part of the text that forms a decimal number; 0 when none. Always '.'.
-    double ToDouble() const requires(kIsWideUnit<C>);
+    double ToDouble() const
+        requires(kIsWideUnit<C>);
     // The decimal integer the text begins with, as the C library's wide-text conversion reads
     // it, whatever the locale: leading blanks, an optional sign, then digits up to the first
     // other character; 0 without digits. Saturates at the ends of the 32-bit range.
-    std::int32_t ToInt() const requires(kIsWideUnit<C>);
+    std::int32_t ToInt() const
+        requires(kIsWideUnit<C>);
 
     // target = the UTF-8 text of n bytes (-1: through the terminator). E_FAIL when the text is
     // not well-formed; target then holds what was converted before the fault.
-    static NVRESULT AssignUtf8(WideString& target, const char* text, std::int32_t n) requires(kIsWideUnit<C>);
+    static NVRESULT AssignUtf8(WideString& target, const char* text, std::int32_t n)
+        requires(kIsWideUnit<C>);
     // target = the UTF-8 form of n wide units (-1: through the terminator). E_FAIL when the
     // text ends inside a surrogate pair; target then holds what came before.
-    static NVRESULT AssignWide(NarrowString& target, const wchar_t* text,
-                               std::int32_t n) requires(!kIsWideUnit<C>);
+    static NVRESULT AssignWide(NarrowString& target, const wchar_t* text, std::int32_t n)
+        requires(!kIsWideUnit<C>);
 
     // printf-style formatting with the framework's format meanings (FormatEngine.h), through a
     // shared buffer per width; a text longer than 16383 units is cut there.
     static StringT Format(const C* format, ...);
     static StringT FormatV(const C* format, va_list args);
     // The same through a buffer of its own, assigned with Assign.
-    StringT& AssignFormat(const C* format, ...) requires(kIsWideUnit<C>);
+    StringT& AssignFormat(const C* format, ...)
+        requires(kIsWideUnit<C>);
 
     // Hexadecimal (upper case, kEncodeHex) or Base64 with padding (kEncodeBase64) text of the
     // bytes; another encoding leaves the string empty.
-    StringT& EncodeBytes(int encoding, const void* data, std::int32_t length) requires(!kIsWideUnit<C>);
-    static StringT FromBytes(int encoding, const void* data, std::int32_t length) requires(!kIsWideUnit<C>);
+    StringT& EncodeBytes(int encoding, const void* data, std::int32_t length)
+        requires(!kIsWideUnit<C>);
+    static StringT FromBytes(int encoding, const void* data, std::int32_t length)
+        requires(!kIsWideUnit<C>);
 
     // The process-wide empty string of the type.
     static const StringT& EmptyString();

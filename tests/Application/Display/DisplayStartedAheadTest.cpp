@@ -38,8 +38,8 @@ TEST_F(DisplayStartedAheadTest, TheFirstWindowTakesTheStartOver)
     EXPECT_EQ(P::NativeWindow::GetVideoStartAttempts(), attempts + 1);
     EXPECT_TRUE(P::NativeWindow::IsVideoStarted());
     {
-        const std::unique_ptr<P::NativeWindow> window =
-            P::NativeWindow::Create(L"Started ahead", P::ScreenRect{40, 40, 200, 100}, P::NativeWindowOptions{});
+        const std::unique_ptr<P::NativeWindow> window = P::NativeWindow::Create(
+            L"Started ahead", P::ScreenRect{40, 40, 200, 100}, P::NativeWindowOptions{});
         ASSERT_NE(window, nullptr);
         EXPECT_NE(window->GetTarget(), nullptr);
     }

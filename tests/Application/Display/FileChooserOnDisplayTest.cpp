@@ -40,9 +40,10 @@ TEST_F(FileChooserOnDisplayTest, OpensOverTheMainWindowAndEscapeCancelsIt)
     const std::string seen = ::testing::TempDir() + "FileChooserSeen";
     std::remove(seen.c_str());
     const std::string keys =
-        "( for i in $(seq 1 100); do id=$(xdotool search --onlyvisible --name 'Select Firmware File' 2>/dev/null "
-        "| head -1); [ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && : >'" + seen +
-        "'; sleep 0.5; import -window root '" + shot +
+        "( for i in $(seq 1 100); do id=$(xdotool search --onlyvisible --name 'Select Firmware File' "
+        "2>/dev/null "
+        "| head -1); [ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && : >'" +
+        seen + "'; sleep 0.5; import -window root '" + shot +
         "' 2>/dev/null; xdotool windowfocus --sync \"$id\" key Escape ) >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(keys.c_str()), 0);
 

@@ -54,8 +54,9 @@ TEST_F(MainWindowOnDisplayTest, OpensAtEightHundredBySixHundredThirtyNotResizabl
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
     EXPECT_STREQ(SDL_GetWindowTitle(window), "Tervo Instruments");
 #ifdef WINDOW_SCREENSHOT_DIR
-    const std::string command = std::string("mkdir -p '") + WINDOW_SCREENSHOT_DIR + "' && import -window root '" +
-                                WINDOW_SCREENSHOT_DIR + "/MainWindow.png' 2>/dev/null";
+    const std::string command = std::string("mkdir -p '") + WINDOW_SCREENSHOT_DIR +
+                                "' && import -window root '" + WINDOW_SCREENSHOT_DIR +
+                                "/MainWindow.png' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 #endif
 }
@@ -116,7 +117,8 @@ TEST_F(MainWindowOnDisplayTest, ADialogRunsModallyOverItAndEndsWithItsValue)
                                      {
                                          const NV::RCPtr<NV::LRootWindow> top =
                                              app->GetRootWindow(app->GetRootWindowCount() - 1);
-                                         NV::OSWindow* host = NV::OSWindow::FromServices(top->GetOSServices());
+                                         NV::OSWindow* host =
+                                             NV::OSWindow::FromServices(top->GetOSServices());
                                          shownOverMain = host != main && host->GetOwner() == main &&
                                                          SDL_GetWindowFlags(Library(host)) & SDL_WINDOW_SHOWN;
                                          top->SetPendingValue(42);
@@ -133,12 +135,14 @@ TEST_F(MainWindowOnDisplayTest, ADialogRunsModallyOverItAndEndsWithItsValue)
 class LClickCounter : public NV::LNotificationReceiver
 {
 public:
-    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&) override
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr&) override
     {
         ++count;
         return S_OK;
     }
-    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor, const wchar_t* id) override
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
     {
         return distributor->UnregisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(this), id);
     }
@@ -159,7 +163,8 @@ TEST_F(MainWindowOnDisplayTest, AClickOnExitReachesItsSubscriberAndAltF4ClosesTh
     NV::PointT<std::int32_t> screen;
     main->ClientToScreen(screen, {static_cast<std::int32_t>(rect.x + rect.width / 2),
                                   static_cast<std::int32_t>(rect.y + rect.height / 2)});
-    ASSERT_EQ(XdoTool("mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y) + " click 1"), 0);
+    ASSERT_EQ(XdoTool("mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y) + " click 1"),
+              0);
     Settle();
     EXPECT_EQ(counter->count, 1);
     exit->UnregisterForNotification(counter, L"NID_LEFT_CLICK");

@@ -19,8 +19,8 @@ namespace P = NV::Platform;
 // The screen's pixel as 0xRRGGBB, read back through ImageMagick; -1 when it cannot be read.
 long ScreenPixel(int x, int y)
 {
-    const std::string command =
-        "import -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 rgb:- 2>/dev/null";
+    const std::string command = "import -window root -crop 1x1+" + std::to_string(x) + "+" +
+                                std::to_string(y) + " -depth 8 rgb:- 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
         return -1;
@@ -71,8 +71,9 @@ TEST(SplashOnDisplay, CentredWithTheBarInPlace)
     EXPECT_NE(ScreenPixel(client.x + 200, client.y + 100), 0xBCBCBC); // the image above it
     EXPECT_EQ(ScreenPixel(client.x + 200, client.y + 100), 0xF0C040);
 #ifdef WINDOW_SCREENSHOT_DIR
-    const std::string command = std::string("mkdir -p '") + WINDOW_SCREENSHOT_DIR + "' && import -window root '" +
-                                WINDOW_SCREENSHOT_DIR + "/Splash.png' 2>/dev/null";
+    const std::string command = std::string("mkdir -p '") + WINDOW_SCREENSHOT_DIR +
+                                "' && import -window root '" + WINDOW_SCREENSHOT_DIR +
+                                "/Splash.png' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 #endif
     NV::StopSplash(splash);

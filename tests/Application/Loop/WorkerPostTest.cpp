@@ -22,7 +22,8 @@ using NV::Platform::MessageLoop;
 class LReportClient : public NV::LNotificationClient
 {
 public:
-    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&) override
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr&) override
     {
         ++received;
         periodsWhenReceived = *periodsSincePost;
@@ -38,7 +39,8 @@ using WorkerPostTest = ApplicationTesting::ApplicationFixture;
 TEST_F(WorkerPostTest, AWorkersPostIsHandledInTheFirstIdlePeriodAfterIt)
 {
     const auto client = NV::MakeRC<LReportClient>();
-    client->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()), L"NID_TEST_REPORT");
+    client->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                            L"NID_TEST_REPORT");
     int window = 0;
     std::atomic<bool> posted{false};
     int periodsSincePost = 0;
@@ -85,7 +87,8 @@ TEST_F(WorkerPostTest, AWorkersPostIsHandledInTheFirstIdlePeriodAfterIt)
 TEST_F(WorkerPostTest, AWorkersPostWakesALoopThatHasNoTimer)
 {
     const auto client = NV::MakeRC<LReportClient>();
-    client->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()), L"NID_TEST_REPORT");
+    client->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                            L"NID_TEST_REPORT");
     int periods = 0;
     client->periodsSincePost = &periods;
     int guard = 0;

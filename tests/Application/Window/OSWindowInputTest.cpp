@@ -104,16 +104,16 @@ TEST_F(OSWindowInputTest, WheelStepsOf120AreCountedPerAxisAndDispatchedOncePerEv
         std::vector<std::int32_t> directions;
     };
     const Step steps[] = {
-        {0, 2.0f, {1}},              // 240: one call, nothing left over
-        {0, 0.5f, {}},               // 60
-        {0, 0.5f, {1}},              // 60 more: the step is complete
-        {0, -130.0f / 120, {0}},     // -130: one step down, -10 left
-        {0, 20.0f / 120, {}},        // 10 left
-        {0, 110.0f / 120, {1}},      // 120: so 10 was left
-        {0.5f, 0, {}},               // 60 to the right
-        {0, 0.5f, {}},               // 60 up: the axes stay apart
-        {0.5f, 0, {3}},              // 120 to the right
-        {-1.0f, 0, {2}},             // left
+        {0, 2.0f, {1}},          // 240: one call, nothing left over
+        {0, 0.5f, {}},           // 60
+        {0, 0.5f, {1}},          // 60 more: the step is complete
+        {0, -130.0f / 120, {0}}, // -130: one step down, -10 left
+        {0, 20.0f / 120, {}},    // 10 left
+        {0, 110.0f / 120, {1}},  // 120: so 10 was left
+        {0.5f, 0, {}},           // 60 to the right
+        {0, 0.5f, {}},           // 60 up: the axes stay apart
+        {0.5f, 0, {3}},          // 120 to the right
+        {-1.0f, 0, {2}},         // left
     };
     for (const Step& step : steps)
     {

@@ -50,15 +50,30 @@ TEST_F(OSWindowTest, TheTreeDrawsWhatTheFrameworkMarkedAndEverythingOnlyWhenTheW
         Rect presented;
     };
     const Case cases[] = {
-        {"a control's invalidation", [&] { app->GetMainRootWindow()->InvalidateControlRect({10, 20, 30, 40}); },
-         {{10, 20, 30, 40}}, {10, 20, 30, 40}},
+        {"a control's invalidation",
+         [&] {
+             app->GetMainRootWindow()->InvalidateControlRect({10, 20, 30, 40});
+         },
+         {{10, 20, 30, 40}},
+         {10, 20, 30, 40}},
         // The display lost a part only: the renderer shows it again from its surface.
-        {"a part the display lost", [&] { main->InvalidateRect({0, 0, 50, 50}); }, {}, {0, 0, 50, 50}},
-        {"an exposure", [&] { PushWindowEvent(main, SDL_WINDOWEVENT_EXPOSED); }, {{0, 0, 400, 300}},
+        {"a part the display lost",
+         [&] {
+             main->InvalidateRect({0, 0, 50, 50});
+         },
+         {},
+         {0, 0, 50, 50}},
+        {"an exposure",
+         [&] { PushWindowEvent(main, SDL_WINDOWEVENT_EXPOSED); },
+         {{0, 0, 400, 300}},
          {0, 0, 400, 300}},
         {"a redraw", [&] { main->Redraw(); }, {{0, 0, 400, 300}}, {0, 0, 400, 300}},
         {"a control's invalidation after the whole window",
-         [&] { app->GetMainRootWindow()->InvalidateControlRect({5, 6, 7, 8}); }, {{5, 6, 7, 8}}, {5, 6, 7, 8}},
+         [&] {
+             app->GetMainRootWindow()->InvalidateControlRect({5, 6, 7, 8});
+         },
+         {{5, 6, 7, 8}},
+         {5, 6, 7, 8}},
     };
     for (const Case& c : cases)
     {
@@ -108,8 +123,8 @@ TEST_F(OSWindowTest, TheCloseButtonAsksTheApplicationOnTheMainWindowAndClosesAny
     MakeApplication(SkinText(0, 0, 400, 300));
     NV::OSWindow* main = OpenMainWindow();
     ASSERT_NE(main, nullptr);
-    const NV::RCPtr<NV::LRootWindow> dialog = app->CreateRootWindow(factory->GetSkinDescriptor(L"dialog", nullptr),
-                                                                    false, true, false, false);
+    const NV::RCPtr<NV::LRootWindow> dialog =
+        app->CreateRootWindow(factory->GetSkinDescriptor(L"dialog", nullptr), false, true, false, false);
     ASSERT_TRUE(dialog);
     ASSERT_EQ(app->GetRootWindowCount(), 2);
     NV::OSWindow* dialogHost = NV::OSWindow::FromServices(dialog->GetOSServices());
@@ -142,8 +157,8 @@ TEST_F(OSWindowTest, ClosingTheMainWindowSavesItsPlacementWhichTheNextMainWindow
     ASSERT_EQ(record.size(), 44u);
     EXPECT_EQ(RecordValue(record, 0), 44);
     EXPECT_EQ(RecordValue(record, 2), NV::OSWindow::SW_SHOWNORMAL);
-    EXPECT_EQ((std::vector<std::int32_t>{RecordValue(record, 7), RecordValue(record, 8), RecordValue(record, 9),
-                                         RecordValue(record, 10)}),
+    EXPECT_EQ((std::vector<std::int32_t>{RecordValue(record, 7), RecordValue(record, 8),
+                                         RecordValue(record, 9), RecordValue(record, 10)}),
               (std::vector<std::int32_t>{100, 50, 500, 350}));
 
     main = OpenMainWindow();
@@ -196,14 +211,15 @@ TEST_F(OSWindowTest, AModalLoopAnswersTheValueItEndedWithOrMinusOneOnQuit)
     // The dialog ends itself with 7 from a message that arrives inside its loop.
     bool mainDisabled = false;
     int token = 0;
-    P::MessageLoop::SetTargetHandler(&token,
-                                     [&](const P::LoopMessage&)
-                                     {
-                                         mainDisabled = main->IsInputDisabled();
-                                         // Its close button does nothing meanwhile.
-                                         PushWindowEvent(main, SDL_WINDOWEVENT_CLOSE);
-                                         app->GetRootWindow(app->GetRootWindowCount() - 1)->SetPendingValue(7);
-                                     });
+    P::MessageLoop::SetTargetHandler(
+        &token,
+        [&](const P::LoopMessage&)
+        {
+            mainDisabled = main->IsInputDisabled();
+            // Its close button does nothing meanwhile.
+            PushWindowEvent(main, SDL_WINDOWEVENT_CLOSE);
+            app->GetRootWindow(app->GetRootWindowCount() - 1)->SetPendingValue(7);
+        });
     P::MessageLoop::PostMessage(&token, 0x8001);
     const NV::ControlRCPtr first = factory->CreateSkinControl(L"dialog", nullptr, nullptr);
     EXPECT_EQ(app->RunModalRootWindow(first, true), 7);
@@ -241,8 +257,8 @@ TEST_F(OSWindowTest, WindowsLeftOpenGoWithTheApplication)
     MakeApplication(SkinText(0, 0, 400, 300));
     NV::OSWindow* main = OpenMainWindow();
     ASSERT_NE(main, nullptr);
-    const NV::RCPtr<NV::LRootWindow> dialog = app->CreateRootWindow(factory->GetSkinDescriptor(L"dialog", nullptr),
-                                                                    false, true, false, false);
+    const NV::RCPtr<NV::LRootWindow> dialog =
+        app->CreateRootWindow(factory->GetSkinDescriptor(L"dialog", nullptr), false, true, false, false);
     ASSERT_TRUE(dialog);
     NV::IWindowOSServices* services = dialog->GetOSServices();
     app->Shutdown();

@@ -57,8 +57,8 @@ class LProbeControl : public NV::LControl
 public:
     LProbeControl(const NV::ControlRCPtr& parent, const String& name) : LControl(parent, name) {}
 
-    NVRESULT Draw(const NV::RCPtr<NV::LRenderer>& renderer, const NV::RectRegion& region, NV::ControlArray& unclipped,
-                  bool unclippedPass) override
+    NVRESULT Draw(const NV::RCPtr<NV::LRenderer>& renderer, const NV::RectRegion& region,
+                  NV::ControlArray& unclipped, bool unclippedPass) override
     {
         std::int32_t left = 0;
         std::int32_t top = 0;
@@ -74,8 +74,9 @@ public:
         {
             colour.FromDWORD(static_cast<std::uint32_t>(std::wcstoul(text.GetBuffer(), nullptr, 16)));
             const NV::RectT<double> rect = GetRect();
-            renderer->FillRect({0, 0, static_cast<std::int32_t>(rect.width), static_cast<std::int32_t>(rect.height)},
-                               colour, true);
+            renderer->FillRect(
+                {0, 0, static_cast<std::int32_t>(rect.width), static_cast<std::int32_t>(rect.height)}, colour,
+                true);
         }
         return LControl::Draw(renderer, region, unclipped, unclippedPass);
     }
@@ -87,8 +88,8 @@ public:
     }
 
     // The deepest probe under the point, children last drawn first; itself when none of them.
-    NV::ControlRCPtr FindControlAt(const NV::PointT<std::int32_t>& point, bool accept, NV::PointT<std::int32_t>& found,
-                                   std::int32_t& zOrder) override
+    NV::ControlRCPtr FindControlAt(const NV::PointT<std::int32_t>& point, bool accept,
+                                   NV::PointT<std::int32_t>& found, std::int32_t& zOrder) override
     {
         const NV::RectT<double> own = GetRect();
         return ControlTesting::FindDeepestAt(*this, own.width, own.height, point, accept, found, zOrder);
@@ -160,9 +161,13 @@ inline std::string SkinText(std::int32_t x, std::int32_t y, std::int32_t width, 
 {
     const auto axis = [fixed](double position, double size)
     {
-        const nlohmann::json limit = {{"relOffset", 0}, {"absOffset", fixed ? size : 0.0}, {"reference", "self"}};
+        const nlohmann::json limit = {
+            {"relOffset", 0}, {"absOffset", fixed ? size : 0.0}, {"reference", "self"}};
         return nlohmann::json{{"position",
-                               {{"anchor", 0}, {"docked", false}, {"relOffset", 0}, {"absOffset", position},
+                               {{"anchor", 0},
+                                {"docked", false},
+                                {"relOffset", 0},
+                                {"absOffset", position},
                                 {"reference", "parent"}}},
                               {"size", {{"relOffset", 0}, {"absOffset", size}, {"reference", "self"}}},
                               {"minSize", limit},
@@ -170,12 +175,18 @@ inline std::string SkinText(std::int32_t x, std::int32_t y, std::int32_t width, 
     };
     const auto layout = [&](double px, double py, double w, double h)
     {
-        return nlohmann::json{{"clip", true},    {"zOrder", 0},          {"tabStop", -1},
-                              {"visible", true}, {"lOrder", 0},          {"xPlacement", axis(px, w)},
+        return nlohmann::json{{"clip", true},
+                              {"zOrder", 0},
+                              {"tabStop", -1},
+                              {"visible", true},
+                              {"lOrder", 0},
+                              {"xPlacement", axis(px, w)},
                               {"yPlacement", axis(py, h)}};
     };
     const auto params = [](const char* colour)
-    { return nlohmann::json::array({{{"id", "COLOR"}, {"value", colour}, {"type", "string"}}}); };
+    {
+        return nlohmann::json::array({{{"id", "COLOR"}, {"value", colour}, {"type", "string"}}});
+    };
     const nlohmann::json document = {
         {"colorizers", nlohmann::json::array()},
         {"parts", nlohmann::json::array()},
@@ -194,8 +205,7 @@ inline std::string SkinText(std::int32_t x, std::int32_t y, std::int32_t width, 
               {"skin", "Probe"},
               {"layout", layout(40, 30, 200, 120)},
               {"createParams", params("FFC04020")},
-              {"stringTable",
-               {{{"id", "LABEL"}, {"strings", {{{"lcid", 9}, {"text", "A dialog"}}}}}}}}}}}}}};
+              {"stringTable", {{{"id", "LABEL"}, {"strings", {{{"lcid", 9}, {"text", "A dialog"}}}}}}}}}}}}}};
     return document.dump();
 }
 
@@ -221,7 +231,8 @@ protected:
             for (std::int32_t i = app->GetRootWindowCount(); i-- > 0;)
             {
                 const NV::RCPtr<NV::LRootWindow> window = app->GetRootWindow(i);
-                if (NV::OSWindow* host = NV::OSWindow::FromServices(window ? window->GetOSServices() : nullptr))
+                if (NV::OSWindow* host =
+                        NV::OSWindow::FromServices(window ? window->GetOSServices() : nullptr))
                     NV::OSWindow::Destroy(host);
             }
             app->Shutdown();
@@ -263,8 +274,8 @@ protected:
     // The shipped application descriptor from the resources. Its control classes are plain
     // controls unless the test registered them before (the first registration of a name wins):
     // the main control is a stand-in.
-    void MakeShippedApplication(std::initializer_list<std::pair<const wchar_t*, NV::LControlFactory::CreateFunction>>
-                                    classes = {})
+    void MakeShippedApplication(
+        std::initializer_list<std::pair<const wchar_t*, NV::LControlFactory::CreateFunction>> classes = {})
     {
         factory = NV::LControlFactory::Create(L"WindowTests");
         NV::RCPtr<NV::LApplicationDescriptor> application;
@@ -275,9 +286,9 @@ protected:
         factory->SetCurrentSkinIndex(0);
         for (const auto& [name, create] : classes)
             factory->RegisterControlClass(name, create);
-        for (const wchar_t* name : {L"FirmwareUpdater.MainControl", L"Framework.Button", L"Framework.Label",
-                                    L"Framework.MainMenu", L"Framework.Panel", L"Framework.ProgressBar",
-                                    L"Framework.ToolTip", L"Test.Probe"})
+        for (const wchar_t* name :
+             {L"FirmwareUpdater.MainControl", L"Framework.Button", L"Framework.Label", L"Framework.MainMenu",
+              L"Framework.Panel", L"Framework.ProgressBar", L"Framework.ToolTip", L"Test.Probe"})
         {
             factory->RegisterControlClass(name, &NV::CreateControl<LProbeControl>);
         }
@@ -317,7 +328,8 @@ protected:
     static SDL_Window* Library(NV::OSWindow* host) { return SDL_GetWindowFromID(host->GetNativeId()); }
 
     // A window event of the display pushed to the host's window.
-    static void PushWindowEvent(NV::OSWindow* host, std::uint8_t kind, std::int32_t data1 = 0, std::int32_t data2 = 0)
+    static void PushWindowEvent(NV::OSWindow* host, std::uint8_t kind, std::int32_t data1 = 0,
+                                std::int32_t data2 = 0)
     {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
@@ -356,13 +368,15 @@ protected:
         std::vector<std::uint8_t> record;
         // Empty when there is none.
         static_cast<void>(NV::Platform::ReadProfileBinary(
-            "Tervo Instruments", "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdater", "WP", record));
+            "Tervo Instruments", "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdater", "WP",
+            record));
         return record;
     }
     void SavePlacement(const std::vector<std::uint8_t>& record) const
     {
         EXPECT_TRUE(NV::Platform::WriteProfileBinary(
-            "Tervo Instruments", "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdater", "WP", record));
+            "Tervo Instruments", "Tervo Instruments_DEVICE_FAMILY_NAME_String_FirmwareUpdater", "WP",
+            record));
     }
     // A placement record: show command and normal rectangle (left, top, right, bottom).
     static std::vector<std::uint8_t> PlacementRecord(std::int32_t show, std::int32_t left, std::int32_t top,
@@ -373,7 +387,8 @@ protected:
         for (int i = 0; i < 11; ++i)
         {
             for (int b = 0; b < 4; ++b)
-                record[i * 4 + b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(values[i]) >> (8 * b));
+                record[i * 4 + b] =
+                    static_cast<std::uint8_t>(static_cast<std::uint32_t>(values[i]) >> (8 * b));
         }
         return record;
     }

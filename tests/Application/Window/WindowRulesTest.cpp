@@ -35,9 +35,10 @@ TEST(WindowRulesTest, TheMainWindowsStyleFollowsItsLayoutsLimits)
         std::uint32_t style;
     };
     const Case cases[] = {
-        {"minimum equals maximum (the shipped 800 x 630)", Fixed(800), Fixed(630), Fixed(800), Fixed(630), 0xCA0000},
-        {"all four limits refer to controls", Referring(L"a"), Referring(L"b"), Referring(L"c"), Referring(L"d"),
+        {"minimum equals maximum (the shipped 800 x 630)", Fixed(800), Fixed(630), Fixed(800), Fixed(630),
          0xCA0000},
+        {"all four limits refer to controls", Referring(L"a"), Referring(L"b"), Referring(L"c"),
+         Referring(L"d"), 0xCA0000},
         {"no limits at all: no maximum", Fixed(0), Fixed(0), Fixed(0), Fixed(0), 0xCF0000},
         {"a minimum only", Fixed(200), Fixed(100), Fixed(0), Fixed(0), 0xCF0000},
         {"a maximum larger than the minimum", Fixed(200), Fixed(100), Fixed(900), Fixed(700), 0xCE0000},
@@ -77,16 +78,24 @@ TEST(WindowRulesTest, ARestoredWindowIsShrunkToItsBoundsThenMovedInside)
     };
     const Case cases[] = {
         {"inside: unchanged", {100, 100, 800, 630}, {0, 0, 1280, 800}, {100, 100, 800, 630}},
-        {"on a monitor that is gone (right): moved back, size kept", {2000, 100, 800, 630}, {0, 0, 1280, 800},
+        {"on a monitor that is gone (right): moved back, size kept",
+         {2000, 100, 800, 630},
+         {0, 0, 1280, 800},
          {480, 100, 800, 630}},
         {"above and left: moved down and right", {-300, -50, 800, 630}, {0, 0, 1280, 800}, {0, 0, 800, 630}},
         {"larger than the bounds: shrunk to them", {0, 0, 2000, 1000}, {0, 0, 1280, 800}, {0, 0, 1280, 800}},
-        {"larger and off to the left: cut at the right edge first", {-500, 0, 2000, 600}, {0, 0, 1280, 800},
+        {"larger and off to the left: cut at the right edge first",
+         {-500, 0, 2000, 600},
+         {0, 0, 1280, 800},
          {0, 0, 1780, 600}},
         {"a virtual screen with a negative origin: its right edge is origin plus width",
-         {500, 100, 800, 630}, {-1280, 0, 2560, 800}, {480, 100, 800, 630}},
-        {"a negative origin, moved to its left edge with the size kept", {-1500, 100, 800, 630},
-         {-1280, -200, 2560, 1000}, {-1280, 100, 800, 630}},
+         {500, 100, 800, 630},
+         {-1280, 0, 2560, 800},
+         {480, 100, 800, 630}},
+        {"a negative origin, moved to its left edge with the size kept",
+         {-1500, 100, 800, 630},
+         {-1280, -200, 2560, 1000},
+         {-1280, 100, 800, 630}},
         {"the work area below a panel", {0, 0, 800, 630}, {0, 30, 1280, 770}, {0, 30, 800, 630}},
     };
     for (const Case& c : cases)

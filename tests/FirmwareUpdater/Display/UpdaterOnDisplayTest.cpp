@@ -68,7 +68,8 @@ TEST_F(UpdaterOnDisplayTest, ASecondStartGoesOverToTheRunningWindowAndEndsWithZe
     ASSERT_TRUE(first.IsRunning()) << first.ReadOutput();
 
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{FIRMWARE_UPDATER_PATH, "-ABSOLUTE_FIRMWARE_FILE_PATH=" + (folder / "a b.vbin").string()},
+         {std::vector<std::string>{FIRMWARE_UPDATER_PATH,
+                                   "-ABSOLUTE_FIRMWARE_FILE_PATH=" + (folder / "a b.vbin").string()},
           std::vector<std::string>{FIRMWARE_UPDATER_PATH}})
     {
         LChildProcess second;

@@ -1,8 +1,8 @@
 // The engine interface's state machine, file handling, version comparison and worker tasks,
 // over a small engine whose found devices are set by the test.
-#include "Platform/DebugOutput.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngineInterface.h"
 #include "EngineTestSupport.h"
+#include "Platform/DebugOutput.h"
 #include "Platform/KernelThread.h"
 #include "tests/support/LTempFolder.h"
 #include "tests/support/Polling.h"

@@ -3,9 +3,9 @@
 #include "EngineTestSupport.h"
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
 #include "Notification/LNotificationClient.h"
+#include "tests/support/LTempFolder.h"
 #include "tests/support/Polling.h"
 #include "tools/VellImageBuilder.h"
-#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,8 @@ TEST_F(UpdateModeTest, AnUpdateReadsItsImageOnce)
     TestSupport::ApplyFault(other, TestSupport::ImageFault::ChangedSectionByte, 0);
     ASSERT_TRUE(TestSupport::WriteImageFile(mImagePath, other.bytes));
     ASSERT_TRUE(NV::Test::PollUntil(
-        [&] { return mEngine->RecheckSelectedDevice() >= 0 && mEngine->GetDeviceState() == E::kInUpdateMode; }));
+        [&]
+        { return mEngine->RecheckSelectedDevice() >= 0 && mEngine->GetDeviceState() == E::kInUpdateMode; }));
     ASSERT_EQ(mEngine->StartUpdate(), S_OK);
     EXPECT_EQ(mEngine->WaitForUpdateCompletion(30000), S_OK);
     EXPECT_EQ(mEngine->GetUpdateResult(false), E::kSucceeded);
@@ -163,7 +164,9 @@ TEST_F(UpdateModeTest, AnUpdateReadsItsImageOnce)
     // Setting the file again reads it again.
     ASSERT_EQ(mEngine->SetFirmwareFile(WString(Wide(mImagePath).c_str())), S_OK);
     ASSERT_TRUE(NV::Test::PollUntil(
-        [&] { return mEngine->RecheckSelectedDevice() >= 0 && mEngine->GetDeviceState() == E::kNormalFirmware; }));
+        [&] {
+            return mEngine->RecheckSelectedDevice() >= 0 && mEngine->GetDeviceState() == E::kNormalFirmware;
+        }));
     mEngine->StartScan();
     EXPECT_EQ(mEngine->mImageReads.load(), 2);
 }

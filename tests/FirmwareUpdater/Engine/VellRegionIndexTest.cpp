@@ -36,7 +36,8 @@ std::vector<RegionSpec> Regions()
     std::vector<RegionSpec> regions(3);
     regions[0].key = 0x11;
     regions[0].index = 0;
-    regions[0].sections = {IndexSection(0x1000, 300, 0x11), IndexSection(0x2000, 0, 0), IndexSection(0x3000, 5, 0x22)};
+    regions[0].sections = {IndexSection(0x1000, 300, 0x11), IndexSection(0x2000, 0, 0),
+                           IndexSection(0x3000, 5, 0x22)};
     regions[1].key = 0x11;
     regions[1].index = 1;
     regions[2].key = 0x22;

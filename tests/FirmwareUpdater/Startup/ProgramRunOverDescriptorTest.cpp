@@ -104,7 +104,8 @@ TEST_F(ProgramRunOverDescriptorTest, WithoutADisplayUnattendedRunsNeverStartVide
         EXPECT_EQ(RunProgram(NV::StringT<wchar_t, char>(commandLine), errors), 1) << errors.str();
     // Every byte of the line reaches the processor: a byte that is no UTF-8 before the switch
     // cuts nothing.
-    const std::wstring badByte = NV::DecodeSystemBytes("-FIRMWARE_IMAGE_NAME=\"bad\xff.vbin\" -RETURN_UPDATE_MODE_STATUS");
+    const std::wstring badByte =
+        NV::DecodeSystemBytes("-FIRMWARE_IMAGE_NAME=\"bad\xff.vbin\" -RETURN_UPDATE_MODE_STATUS");
     EXPECT_EQ(RunProgram(NV::StringT<wchar_t, char>(badByte.c_str()), errors), 1) << errors.str();
     EXPECT_EQ(NV::Platform::NativeWindow::GetVideoStartAttempts(), attempts);
     EXPECT_TRUE(shown.empty());

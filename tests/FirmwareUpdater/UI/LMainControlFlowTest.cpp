@@ -107,8 +107,14 @@ TEST_F(MainControlFlowTest, ADeviceThatDoesNotReachItsBootloaderIsShownAsNotFoun
         SCOPED_TRACE(c.name);
         engine = NV::MakeRC<TestSupport::FakeEngine>();
         Start(Engine::kNormalFirmware);
-        engine->onStartScan = [&] { engine->deviceState = Engine::kUpdateModeRequested; };
-        engine->onRecheck = [&] { engine->deviceState = c.probedState; };
+        engine->onStartScan = [&]
+        {
+            engine->deviceState = Engine::kUpdateModeRequested;
+        };
+        engine->onRecheck = [&]
+        {
+            engine->deviceState = c.probedState;
+        };
         mainControl->OnUpdateFirmwareClick(nullptr, nullptr);
         EXPECT_EQ(gSleeps, c.sleeps);
         EXPECT_TRUE(Called("SetDeviceState 2"));
@@ -134,9 +140,10 @@ TEST_F(MainControlFlowTest, ADeviceInItsBootloaderIsUpdatedWithoutARequestAndNot
     engine->fileState = Engine::kFileMissing;
     Start(Engine::kNormalFirmware);
     mainControl->OnUpdateFirmwareClick(nullptr, nullptr);
-    EXPECT_TRUE(engine->calls.empty() ||
-                std::none_of(engine->calls.begin(), engine->calls.end(),
-                             [](const std::string& call) { return call == "StartScan" || call == "StartUpdate"; }));
+    EXPECT_TRUE(engine->calls.empty() || std::none_of(engine->calls.begin(), engine->calls.end(),
+                                                      [](const std::string& call) {
+                                                          return call == "StartScan" || call == "StartUpdate";
+                                                      }));
 }
 
 TEST_F(MainControlFlowTest, AfterTheTransferTheWindowWaitsForTheDeviceToComeBack)
@@ -217,8 +224,9 @@ TEST_F(MainControlFlowTest, AChosenFirmwareFileGoesToTheEngineAndACancelChangesN
     Start(Engine::kNormalFirmware);
     std::vector<std::wstring> answer{L"/images/krt25 new.bin"};
     const auto previous = NV::Platform::SetFileChooserService(
-        [&](const NV::Platform::FileChooserRequest&)
-        { return NV::Platform::FileChooserResult{!answer.empty(), answer}; });
+        [&](const NV::Platform::FileChooserRequest&) {
+            return NV::Platform::FileChooserResult{!answer.empty(), answer};
+        });
     mainControl->SelectFirmwareFile(nullptr, nullptr);
     EXPECT_TRUE(Called("SetFirmwareFile /images/krt25 new.bin"));
     engine->calls.clear();
@@ -252,7 +260,8 @@ TEST_F(MainControlFlowTest, ANotificationPostedDuringTheCompletionPollArrivesAft
     struct Spy : NV::LNotificationReceiver
     {
         TestSupport::FakeEngine* engine = nullptr;
-        NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&) override
+        NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                                const NV::ConstNotificationRCPtr&) override
         {
             engine->calls.push_back("DeviceStateHandled");
             return S_OK;
@@ -286,7 +295,10 @@ TEST_F(MainControlFlowTest, AnExitAskedForDuringAWaitEndsItAtOnce)
     // While the device restarts into its bootloader, which answers in the very step the request
     // comes.
     Start(Engine::kNormalFirmware);
-    engine->onStartScan = [&] { engine->deviceState = Engine::kUpdateModeRequested; };
+    engine->onStartScan = [&]
+    {
+        engine->deviceState = Engine::kUpdateModeRequested;
+    };
     gDuringStep = [&]
     {
         if (gSleeps == 2)

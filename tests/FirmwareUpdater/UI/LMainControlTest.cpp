@@ -1,21 +1,21 @@
 // The updater's main window over the shipped descriptor, driven by a fake engine: which
 // controls show and what each label says for every combination of update result, device state
 // and firmware-file state; the named children it requires; its handlers.
-#include "tests/FirmwareUpdater/UI/MainControlTesting.h"
+#include "FirmwareUpdater/Panel/UI/MainControl/LMainControl.h"
 #include "Controls/LButton.h"
 #include "Controls/LLabel.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LPanel.h"
 #include "Controls/LProgressBar.h"
 #include "Controls/LToolTip.h"
-#include "FirmwareUpdater/Panel/UI/MainControl/IUpdaterApplication.h"
-#include "FirmwareUpdater/Panel/UI/MainControl/LMainControl.h"
 #include "FirmwareUpdater/Panel/Engine/LDeviceStateChangeNotificationData.h"
 #include "FirmwareUpdater/Panel/Engine/LFirmwareFileStateChangeNotificationData.h"
 #include "FirmwareUpdater/Panel/Engine/LFirmwareUpdateProgressNotificationData.h"
+#include "FirmwareUpdater/Panel/UI/MainControl/IUpdaterApplication.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
 #include "Platform/Resources.h"
+#include "tests/FirmwareUpdater/UI/MainControlTesting.h"
 #include "tests/support/FakeEngine.h"
 #include "tests/support/LSkinHarness.h"
 
@@ -51,59 +51,189 @@ struct DisplayCase
 };
 
 const DisplayCase kDisplayCases[] = {
-    {"NoDevice", 0, 2, 3, true, true, false, 0,
+    {"NoDevice",
+     0,
+     2,
+     3,
+     true,
+     true,
+     false,
+     0,
      {"labelDeviceInformation", "labelFileFirmwareVersion", "buttonScanForDevice", "buttonExit"},
-     "labelDeviceInformation", L"LABEL_NO_DEVICE_FOUND"},
-    {"NoDeviceMidiInUse", 0, 2, 3, true, true, false, 1,
+     "labelDeviceInformation",
+     L"LABEL_NO_DEVICE_FOUND"},
+    {"NoDeviceMidiInUse",
+     0,
+     2,
+     3,
+     true,
+     true,
+     false,
+     1,
      {"labelDeviceInformation", "labelFileFirmwareVersion", "buttonScanForDevice", "buttonExit"},
-     "labelDeviceInformation", L"LABEL_NO_DEVICE_FOUND_MIDI_IN_USE"},
-    {"Ready", 0, 6, 3, true, true, false, 0,
-     {"labelDeviceInformation", "labelFileFirmwareVersion", "labelDeviceFirmwareVersion", "buttonUpdateFirmware",
-      "labelUpdateProcessInformation", "buttonExit"},
-     "labelUpdateProcessInformation", L"LABEL_READY_FOR_UPDATE"},
-    {"DowngradeOffered", 0, 6, 3, true, false, false, 0,
-     {"labelDeviceInformation", "labelFileFirmwareVersion", "labelDeviceFirmwareVersion", "buttonUpdateFirmware",
-      "labelUpdateProcessInformation", "buttonExit"},
-     "labelUpdateProcessInformation", L"LABEL_READY_FOR_DOWNGRADE_UPDATE"},
-    {"NotNeededWithoutAlwaysUpdate", 0, 6, 3, false, false, false, 0,
+     "labelDeviceInformation",
+     L"LABEL_NO_DEVICE_FOUND_MIDI_IN_USE"},
+    {"Ready",
+     0,
+     6,
+     3,
+     true,
+     true,
+     false,
+     0,
+     {"labelDeviceInformation", "labelFileFirmwareVersion", "labelDeviceFirmwareVersion",
+      "buttonUpdateFirmware", "labelUpdateProcessInformation", "buttonExit"},
+     "labelUpdateProcessInformation",
+     L"LABEL_READY_FOR_UPDATE"},
+    {"DowngradeOffered",
+     0,
+     6,
+     3,
+     true,
+     false,
+     false,
+     0,
+     {"labelDeviceInformation", "labelFileFirmwareVersion", "labelDeviceFirmwareVersion",
+      "buttonUpdateFirmware", "labelUpdateProcessInformation", "buttonExit"},
+     "labelUpdateProcessInformation",
+     L"LABEL_READY_FOR_DOWNGRADE_UPDATE"},
+    {"NotNeededWithoutAlwaysUpdate",
+     0,
+     6,
+     3,
+     false,
+     false,
+     false,
+     0,
      {"labelFileFirmwareVersion", "labelDeviceFirmwareVersion", "labelDeviceCannotUpdateError", "buttonExit"},
-     "labelDeviceCannotUpdateError", L"LABEL_UPDATE_NOT_NEEDED"},
-    {"FileInvalid", 0, 6, 1, true, true, false, 0, {"labelFirmwareFileInformation", "buttonExit"},
-     "labelFirmwareFileInformation", L"LABEL_FIRMARE_FILE_INVALID"},
-    {"Restarting", 0, 7, 3, true, true, false, 0,
+     "labelDeviceCannotUpdateError",
+     L"LABEL_UPDATE_NOT_NEEDED"},
+    {"FileInvalid",
+     0,
+     6,
+     1,
+     true,
+     true,
+     false,
+     0,
+     {"labelFirmwareFileInformation", "buttonExit"},
+     "labelFirmwareFileInformation",
+     L"LABEL_FIRMARE_FILE_INVALID"},
+    {"Restarting",
+     0,
+     7,
+     3,
+     true,
+     true,
+     false,
+     0,
      {"labelDeviceInformation", "labelFileFirmwareVersion", "labelUpdateProcessInformation"},
-     "labelUpdateProcessInformation", L"LABEL_UPDATE_TRANSITIONING_TO_UPDATE_MODE"},
-    {"InUpdateMode", 0, 8, 3, true, true, false, 0,
-     {"labelDeviceInformation", "labelFileFirmwareVersion", "buttonUpdateFirmware", "labelUpdateProcessInformation",
-      "buttonExit"},
-     "labelUpdateProcessInformation", L"LABEL_READY_FOR_UPDATE"},
-    {"CannotUpdate", 0, 5, 3, true, true, false, 3,
+     "labelUpdateProcessInformation",
+     L"LABEL_UPDATE_TRANSITIONING_TO_UPDATE_MODE"},
+    {"InUpdateMode",
+     0,
+     8,
+     3,
+     true,
+     true,
+     false,
+     0,
+     {"labelDeviceInformation", "labelFileFirmwareVersion", "buttonUpdateFirmware",
+      "labelUpdateProcessInformation", "buttonExit"},
+     "labelUpdateProcessInformation",
+     L"LABEL_READY_FOR_UPDATE"},
+    {"CannotUpdate",
+     0,
+     5,
+     3,
+     true,
+     true,
+     false,
+     3,
      {"labelFileFirmwareVersion", "labelDeviceCannotUpdateError", "buttonReinitialize", "buttonExit"},
-     "labelDeviceCannotUpdateError", L"LABEL_CANNOT_UPDATE_FILE_ACCESS_FAILURE"},
-    {"Running", 1, 9, 3, true, true, true, 0,
+     "labelDeviceCannotUpdateError",
+     L"LABEL_CANNOT_UPDATE_FILE_ACCESS_FAILURE"},
+    {"Running",
+     1,
+     9,
+     3,
+     true,
+     true,
+     true,
+     0,
      {"labelFileFirmwareVersion", "progressBar", "labelUpdateProcessInformation"},
-     "labelUpdateProcessInformation", L"LABEL_UPDATE_IN_PROGRESS"},
-    {"Failed", 2, 5, 3, true, true, false, 4,
+     "labelUpdateProcessInformation",
+     L"LABEL_UPDATE_IN_PROGRESS"},
+    {"Failed",
+     2,
+     5,
+     3,
+     true,
+     true,
+     false,
+     4,
      {"labelFirmwareFileInformation", "labelFileFirmwareVersion", "labelDeviceCannotUpdateError",
       "buttonReinitialize", "buttonExit"},
-     "labelDeviceCannotUpdateError", L"LABEL_DEVICE_DEVICE_ACCESS_FAILURE"},
-    {"Aborted", 3, 6, 3, true, true, false, 0,
+     "labelDeviceCannotUpdateError",
+     L"LABEL_DEVICE_DEVICE_ACCESS_FAILURE"},
+    {"Aborted",
+     3,
+     6,
+     3,
+     true,
+     true,
+     false,
+     0,
      {"labelFileFirmwareVersion", "labelDeviceFirmwareVersion", "labelUpdateProcessInformation",
       "buttonReinitialize", "buttonExit"},
-     "labelUpdateProcessInformation", L"LABEL_UPDATE_ABORTED"},
-    {"WaitingAfterUpdate", 4, 8, 3, true, true, true, 0,
+     "labelUpdateProcessInformation",
+     L"LABEL_UPDATE_ABORTED"},
+    {"WaitingAfterUpdate",
+     4,
+     8,
+     3,
+     true,
+     true,
+     true,
+     0,
      {"labelFileFirmwareVersion", "labelUpdateProcessInformation", "buttonExit"},
-     "labelUpdateProcessInformation", L"LABEL_UPDATE_TRANSITIONING_AFTER_UPDATE"},
-    {"OutcomeUnknown", 4, 8, 3, true, true, false, 0,
+     "labelUpdateProcessInformation",
+     L"LABEL_UPDATE_TRANSITIONING_AFTER_UPDATE"},
+    {"OutcomeUnknown",
+     4,
+     8,
+     3,
+     true,
+     true,
+     false,
+     0,
      {"labelFileFirmwareVersion", "labelUpdateProcessInformation", "buttonReinitialize", "buttonExit"},
-     "labelUpdateProcessInformation", L"LABEL_UPDATE_SUCESS_UNKNOWN"},
-    {"Succeeded", 4, 6, 3, true, false, false, 0,
-     {"labelFileFirmwareVersion", "labelDeviceFirmwareVersion", "labelUpdateProcessInformation", "buttonExit"},
-     "labelUpdateProcessInformation", L"LABEL_UPDATE_SUCCEEDED"},
-    {"SentButNotTaken", 4, 6, 3, true, true, false, 0,
+     "labelUpdateProcessInformation",
+     L"LABEL_UPDATE_SUCESS_UNKNOWN"},
+    {"Succeeded",
+     4,
+     6,
+     3,
+     true,
+     false,
+     false,
+     0,
+     {"labelFileFirmwareVersion", "labelDeviceFirmwareVersion", "labelUpdateProcessInformation",
+      "buttonExit"},
+     "labelUpdateProcessInformation",
+     L"LABEL_UPDATE_SUCCEEDED"},
+    {"SentButNotTaken",
+     4,
+     6,
+     3,
+     true,
+     true,
+     false,
+     0,
      {"labelFileFirmwareVersion", "labelDeviceFirmwareVersion", "labelUpdateProcessInformation",
       "buttonReinitialize", "buttonExit"},
-     "labelUpdateProcessInformation", L"LABEL_UPDATE_SENT_BUT_NOT_SUCCESSFUL"},
+     "labelUpdateProcessInformation",
+     L"LABEL_UPDATE_SENT_BUT_NOT_SUCCESSFUL"},
 };
 
 class MainControlDisplayTest : public MainControlTest, public ::testing::WithParamInterface<DisplayCase>
@@ -148,10 +278,17 @@ TEST_F(MainControlTest, VersionLabelsShowTheEnginesVersionsOnlyForAResultOfZero)
 
 TEST_F(MainControlTest, EveryRequiredChildIsNamedWhenMissing)
 {
-    const char* const required[] = {
-        "buttonExit", "buttonUpdateFirmware", "buttonReinitialize", "labelDeviceInformation",
-        "labelFirmwareFileInformation", "labelUpdateProcessInformation", "labelFileFirmwareVersion",
-        "labelDeviceFirmwareVersion", "labelDeviceCannotUpdateError", "progressBar", "updaterVersionLabel"};
+    const char* const required[] = {"buttonExit",
+                                    "buttonUpdateFirmware",
+                                    "buttonReinitialize",
+                                    "labelDeviceInformation",
+                                    "labelFirmwareFileInformation",
+                                    "labelUpdateProcessInformation",
+                                    "labelFileFirmwareVersion",
+                                    "labelDeviceFirmwareVersion",
+                                    "labelDeviceCannotUpdateError",
+                                    "progressBar",
+                                    "updaterVersionLabel"};
     for (const char* child : required)
     {
         SCOPED_TRACE(child);
@@ -162,9 +299,10 @@ TEST_F(MainControlTest, EveryRequiredChildIsNamedWhenMissing)
         }
         catch (const std::exception& error)
         {
-            EXPECT_NE(std::string(error.what()).find(std::string("Runtime Error : Null Pointer : LMainControl couldn't find ") +
-                                                     child),
-                      std::string::npos)
+            EXPECT_NE(
+                std::string(error.what())
+                    .find(std::string("Runtime Error : Null Pointer : LMainControl couldn't find ") + child),
+                std::string::npos)
                 << error.what();
         }
         mainControl = nullptr;
@@ -195,11 +333,11 @@ TEST_F(MainControlTest, EngineNotificationsWithAndWithoutTheirPayload)
     EXPECT_EQ(mainControl->OnDeviceStateChangeNotification(nullptr, Notify(NV::NID_DEVICE_STATE_CHANGE)), 1);
     EXPECT_TRUE(Child("buttonScanForDevice")->IsVisible(false));
     // With one, the display follows the state it carries.
-    EXPECT_EQ(mainControl->OnDeviceStateChangeNotification(
-                  nullptr, Notify(NV::NID_DEVICE_STATE_CHANGE,
-                                  NV::MakeRC<NV::LDeviceStateChangeNotificationData>(Engine::kNormalFirmware,
-                                                                                     Engine::kNoDevice))),
-              1);
+    EXPECT_EQ(
+        mainControl->OnDeviceStateChangeNotification(
+            nullptr, Notify(NV::NID_DEVICE_STATE_CHANGE, NV::MakeRC<NV::LDeviceStateChangeNotificationData>(
+                                                             Engine::kNormalFirmware, Engine::kNoDevice))),
+        1);
     EXPECT_FALSE(Child("buttonScanForDevice")->IsVisible(false));
     EXPECT_TRUE(Child("buttonUpdateFirmware")->IsVisible(false));
 
@@ -211,8 +349,11 @@ TEST_F(MainControlTest, EngineNotificationsWithAndWithoutTheirPayload)
               TextOf("labelFirmwareFileInformation", L"LABEL_FIRMARE_FILE_INVALID"));
 
     // Progress moves the bar; the found-device list is accepted and ignored.
-    auto progress = NV::MakeRC<NV::LFirmwareUpdateProgressNotificationData>(0, 0.4, 12, true, false, WString());
-    EXPECT_EQ(mainControl->OnFirmwareUpdateProgress(nullptr, Notify(NV::NID_FIRMWARE_UPDATE_PROGRESS, progress)), 1);
+    auto progress =
+        NV::MakeRC<NV::LFirmwareUpdateProgressNotificationData>(0, 0.4, 12, true, false, WString());
+    EXPECT_EQ(
+        mainControl->OnFirmwareUpdateProgress(nullptr, Notify(NV::NID_FIRMWARE_UPDATE_PROGRESS, progress)),
+        1);
     EXPECT_DOUBLE_EQ(NV::DynamicCast<NV::LProgressBar>(Child("progressBar"))->GetValue(), 0.4);
     EXPECT_EQ(mainControl->OnFoundDeviceListChange(nullptr, Notify(NV::NID_FOUND_DEVICE_LIST_CHANGE)), 1);
 }
@@ -222,11 +363,11 @@ TEST_F(MainControlTest, SeveralDevicesSelectTheFirstAndALostDeviceWithoutScanBut
     Build(ShippedDescriptor());
     ASSERT_TRUE(mainControl);
     engine->deviceState = Engine::kSeveralDevices;
-    EXPECT_EQ(mainControl->OnDeviceStateChangeNotification(
-                  nullptr, Notify(NV::NID_DEVICE_STATE_CHANGE,
-                                  NV::MakeRC<NV::LDeviceStateChangeNotificationData>(Engine::kSeveralDevices,
-                                                                                     Engine::kScanning))),
-              1);
+    EXPECT_EQ(
+        mainControl->OnDeviceStateChangeNotification(
+            nullptr, Notify(NV::NID_DEVICE_STATE_CHANGE, NV::MakeRC<NV::LDeviceStateChangeNotificationData>(
+                                                             Engine::kSeveralDevices, Engine::kScanning))),
+        1);
     EXPECT_NE(std::find(engine->calls.begin(), engine->calls.end(), "SelectDevice 0"), engine->calls.end());
 
     mainControl = nullptr;
@@ -235,11 +376,11 @@ TEST_F(MainControlTest, SeveralDevicesSelectTheFirstAndALostDeviceWithoutScanBut
     Build(ShippedDescriptorWith("buttonScanForDevice", nullptr));
     ASSERT_TRUE(mainControl);
     engine->deviceState = Engine::kNoDevice;
-    EXPECT_EQ(mainControl->OnDeviceStateChangeNotification(
-                  nullptr, Notify(NV::NID_DEVICE_STATE_CHANGE,
-                                  NV::MakeRC<NV::LDeviceStateChangeNotificationData>(Engine::kNoDevice,
-                                                                                     Engine::kNormalFirmware))),
-              1);
+    EXPECT_EQ(
+        mainControl->OnDeviceStateChangeNotification(
+            nullptr, Notify(NV::NID_DEVICE_STATE_CHANGE, NV::MakeRC<NV::LDeviceStateChangeNotificationData>(
+                                                             Engine::kNoDevice, Engine::kNormalFirmware))),
+        1);
     EXPECT_EQ(Text("labelDeviceInformation"), TextOf("labelDeviceInformation", L"LABEL_NO_DEVICE_FOUND"));
 }
 

@@ -73,11 +73,17 @@ public:
 };
 
 // The eleven controls whose visibility the display sets, in the table's order.
-inline const char* const kManaged[] = {
-    "labelFirmwareFileInformation", "labelDeviceInformation", "labelFileFirmwareVersion",
-    "labelDeviceFirmwareVersion",   "progressBar",            "buttonUpdateFirmware",
-    "labelUpdateProcessInformation", "labelDeviceCannotUpdateError", "buttonReinitialize",
-    "buttonScanForDevice",          "buttonExit"};
+inline const char* const kManaged[] = {"labelFirmwareFileInformation",
+                                       "labelDeviceInformation",
+                                       "labelFileFirmwareVersion",
+                                       "labelDeviceFirmwareVersion",
+                                       "progressBar",
+                                       "buttonUpdateFirmware",
+                                       "labelUpdateProcessInformation",
+                                       "labelDeviceCannotUpdateError",
+                                       "buttonReinitialize",
+                                       "buttonScanForDevice",
+                                       "buttonExit"};
 
 class MainControlTest : public ::testing::Test
 {
@@ -107,10 +113,7 @@ protected:
         mainControl = harness->Create<LMainControl>(L"mainControl");
     }
 
-    NV::ControlRCPtr Child(const char* name) const
-    {
-        return mainControl->FindChildByName(WString(name));
-    }
+    NV::ControlRCPtr Child(const char* name) const { return mainControl->FindChildByName(WString(name)); }
     std::set<std::string> Visible() const
     {
         std::set<std::string> visible;
@@ -129,7 +132,8 @@ protected:
     NV::RCPtr<LMainControl> mainControl;
 };
 
-inline NV::RCPtr<NV::LNotification> Notify(const wchar_t* id, const NV::RCPtr<NV::LRefCountedObject>& payload = {})
+inline NV::RCPtr<NV::LNotification> Notify(const wchar_t* id,
+                                           const NV::RCPtr<NV::LRefCountedObject>& payload = {})
 {
     return NV::LNotification::Create(id, payload);
 }

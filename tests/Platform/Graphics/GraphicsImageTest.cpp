@@ -193,10 +193,13 @@ TEST(PlatformGraphicsImages, AClearedBitmapIsTransparentToEveryReaderAndEveryDra
     const Case cases[] = {
         {"only read", [](Bitmap&, Graphics&) {}, clear},
         {"a rectangle filled",
-         [](Bitmap&, Graphics& g) { EXPECT_EQ(g.FillRectangle(*Solid(kGreen), {1, 1, 2, 1}), S_OK); },
+         [](Bitmap&, Graphics& g) {
+             EXPECT_EQ(g.FillRectangle(*Solid(kGreen), {1, 1, 2, 1}), S_OK);
+         },
          {"....", ".##.", "...."}},
         {"an opaque image over every pixel",
-         [&](Bitmap& b, Graphics& g) { EXPECT_EQ(g.DrawCachedBitmap(*cachedFrom(*opaque, b), 0, 0), S_OK); }, whole},
+         [&](Bitmap& b, Graphics& g) { EXPECT_EQ(g.DrawCachedBitmap(*cachedFrom(*opaque, b), 0, 0), S_OK); },
+         whole},
         {"an opaque image beside the corner",
          [&](Bitmap& b, Graphics& g) { EXPECT_EQ(g.DrawCachedBitmap(*cachedFrom(*opaque, b), 1, 0), S_OK); },
          {".###", ".###", ".###"}},
@@ -221,7 +224,8 @@ TEST(PlatformGraphicsImages, AClearedBitmapIsTransparentToEveryReaderAndEveryDra
          },
          {".##.", "####", ".##."}},
         {"a translucent image over every pixel",
-         [&](Bitmap& b, Graphics& g) { EXPECT_EQ(g.DrawCachedBitmap(*cachedFrom(*translucent, b), 0, 0), S_OK); },
+         [&](Bitmap& b, Graphics& g)
+         { EXPECT_EQ(g.DrawCachedBitmap(*cachedFrom(*translucent, b), 0, 0), S_OK); },
          {"++++", "++++", "++++"}},
     };
     for (const Case& c : cases)

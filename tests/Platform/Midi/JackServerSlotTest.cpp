@@ -67,7 +67,8 @@ TEST(StalledJackServerSlot, StaysTakenWhileTheServerOutlivesTheTestThatStartedIt
     close(pipeEnds[0]);
     int status = 0;
     waitpid(starter, &status, 0);
-    ASSERT_TRUE(got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the starter could not start a server";
+    ASSERT_TRUE(got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the starter could not start a server";
     pid_t leftPid = -1;
     char leftName[64] = {};
     ASSERT_EQ(std::sscanf(report, "%d %63s", &leftPid, leftName), 2) << report;

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {

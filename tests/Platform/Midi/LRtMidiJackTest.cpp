@@ -157,7 +157,10 @@ TEST_F(RtMidiJack, AClientWithoutPortsGoesIdleAndItsNextPortCarriesAgain)
     const std::shared_ptr<LJackMidiClient> client = LJackMidiClient::Open("Idle Client", 5000, state);
     ASSERT_TRUE(client);
     EXPECT_TRUE(client->IsActive());
-    const auto present = [] { return true; };
+    const auto present = []
+    {
+        return true;
+    };
     std::uint64_t periods = 0;
     for (const std::uint8_t note : {0x3C, 0x3E})
     {
@@ -166,7 +169,8 @@ TEST_F(RtMidiJack, AClientWithoutPortsGoesIdleAndItsNextPortCarriesAgain)
             LJackMidiOutput output(client, "Peer In:KRT25", present, nullptr, nullptr);
             ASSERT_EQ(output.Open(), MMSYSERR_NOERROR);
             EXPECT_TRUE(client->IsActive());
-            EXPECT_EQ(output.ShortMessage(0x7F0090u | static_cast<std::uint32_t>(note) << 8), MMSYSERR_NOERROR);
+            EXPECT_EQ(output.ShortMessage(0x7F0090u | static_cast<std::uint32_t>(note) << 8),
+                      MMSYSERR_NOERROR);
         }
         EXPECT_GT(client->GetPeriods(), periods);
         ASSERT_TRUE(received.WaitFor(note == 0x3C ? 1 : 2));
@@ -202,7 +206,8 @@ TEST_F(RtMidiJack, PausesBetweenMessagesHoldOnTheWireWhenPeriodsComeLate)
     JackServerState state = JackServerState::NotRunning;
     const std::shared_ptr<LJackMidiClient> client = LJackMidiClient::Open("Pacing Client", 5000, state);
     ASSERT_TRUE(client);
-    LJackMidiOutput output(client, peer->GetPortName(), [] { return true; }, nullptr, nullptr);
+    LJackMidiOutput output(
+        client, peer->GetPortName(), [] { return true; }, nullptr, nullptr);
     ASSERT_EQ(output.Open(), MMSYSERR_NOERROR);
     const auto waitFor = [&](std::size_t count)
     {
@@ -233,7 +238,8 @@ TEST_F(RtMidiJack, PausesBetweenMessagesHoldOnTheWireWhenPeriodsComeLate)
         ASSERT_TRUE(waitFor(before + kMessages));
         std::lock_guard held(lock);
         for (std::size_t i = before + 1; i < before + kMessages; ++i)
-            EXPECT_GE(arrivals[i] - arrivals[i - 1], kPauseUs) << "round " << round << ", message " << i - before;
+            EXPECT_GE(arrivals[i] - arrivals[i - 1], kPauseUs)
+                << "round " << round << ", message " << i - before;
     }
 }
 
@@ -256,7 +262,8 @@ TEST_F(RtMidiJack, AMessageHandedOverBeforeTheCloseLeavesWhenPeriodsComeLate)
     JackServerState state = JackServerState::NotRunning;
     const std::shared_ptr<LJackMidiClient> client = LJackMidiClient::Open("Closing Client", 5000, state);
     ASSERT_TRUE(client);
-    auto output = std::make_unique<LJackMidiOutput>(client, peer->GetPortName(), [] { return true; }, nullptr, nullptr);
+    auto output = std::make_unique<LJackMidiOutput>(
+        client, peer->GetPortName(), [] { return true; }, nullptr, nullptr);
     ASSERT_EQ(output->Open(), MMSYSERR_NOERROR);
     const auto waitFor = [&](std::size_t count)
     {
@@ -285,7 +292,10 @@ TEST_F(RtMidiJack, AStalledServerEndsEveryRequestWithinTheClientsLimit)
     JackServerState state = JackServerState::NotRunning;
     std::shared_ptr<LJackMidiClient> client = LJackMidiClient::Open("Stalled Client", 1000, state);
     ASSERT_TRUE(client);
-    const auto present = [] { return true; };
+    const auto present = []
+    {
+        return true;
+    };
     auto output = std::make_unique<LJackMidiOutput>(client, "Peer In:KRT25", present, nullptr, nullptr);
     ASSERT_EQ(output->Open(), MMSYSERR_NOERROR);
 
@@ -296,19 +306,20 @@ TEST_F(RtMidiJack, AStalledServerEndsEveryRequestWithinTheClientsLimit)
         bool presentAfterClose = true;
         MidiResult openedAfterClose = MMSYSERR_NOERROR;
     };
-    auto requests = std::async(std::launch::async,
-                               [&]
-                               {
-                                   Outcome outcome;
-                                   // Its port's disconnection is the first request.
-                                   output.reset();
-                                   outcome.goneAfterClose = client->IsServerGone();
-                                   LJackMidiOutput another(client, "Peer In:KRT25", present, nullptr, nullptr);
-                                   outcome.openedAfterClose = another.Open();
-                                   outcome.presentAfterClose = another.IsPresent();
-                                   client.reset();
-                                   return outcome;
-                               });
+    auto requests =
+        std::async(std::launch::async,
+                   [&]
+                   {
+                       Outcome outcome;
+                       // Its port's disconnection is the first request.
+                       output.reset();
+                       outcome.goneAfterClose = client->IsServerGone();
+                       LJackMidiOutput another(client, "Peer In:KRT25", present, nullptr, nullptr);
+                       outcome.openedAfterClose = another.Open();
+                       outcome.presentAfterClose = another.IsPresent();
+                       client.reset();
+                       return outcome;
+                   });
     // Far beyond the client's limit; reached only when a request waits for the server.
     const bool ended = requests.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     server.Resume();

@@ -1,6 +1,6 @@
-#include "Platform/DebugOutput.h"
 #include "Platform/Midi/LVirtualMidiDriver.h"
 #include "MidiRecorders.h"
+#include "Platform/DebugOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -105,8 +105,8 @@ TEST_F(MessageLoopTest, IdlePeriodsRestartAfterMessagesButNotAfterAPaintOrAStill
 
     EXPECT_EQ(7, MessageLoop::Run(idleRule));
     later.join();
-    const std::vector<std::string> expected{"idle0", "idle1", "idle2", "paint", "user1", "idle0", "idle1",
-                                            "idle2", "idle0", "idle1", "idle2", "close"};
+    const std::vector<std::string> expected{"idle0", "idle1", "idle2", "paint", "user1", "idle0",
+                                            "idle1", "idle2", "idle0", "idle1", "idle2", "close"};
     EXPECT_EQ(expected, mLog);
 }
 
@@ -167,7 +167,8 @@ TEST_F(MessageLoopTest, PostsFromOtherThreadsArriveAllAndInEachThreadsOrder)
     MessageLoop::SetTargetHandler(&mTarget,
                                   [&](const LoopMessage& message)
                                   {
-                                      received[static_cast<std::size_t>(message.lParam)].push_back(message.wParam);
+                                      received[static_cast<std::size_t>(message.lParam)].push_back(
+                                          message.wParam);
                                       if (++total == kThreads * kEach)
                                           MessageLoop::PostQuitMessage(0);
                                   });
@@ -226,7 +227,10 @@ TEST_F(MessageLoopTest, ATimedNestedLoopEndsWithItsTimeOrItsStopAndHandsAQuitOn)
     // How many messages had arrived when each nested loop ended.
     std::vector<std::size_t> delivered;
     bool ran = false;
-    const auto noIdle = [](std::int32_t) { return false; };
+    const auto noIdle = [](std::int32_t)
+    {
+        return false;
+    };
     const auto outerIdle = [&](std::int32_t)
     {
         if (ran)

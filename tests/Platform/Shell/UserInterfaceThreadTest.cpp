@@ -1,10 +1,10 @@
 // The user-interface thread: the message loop makes its thread the one, the loop-thread-only
 // calls pass there and are caught on any other thread (an abort in the sanitizer flavours, one
 // line of debugger output in release), and a recorded thread that ends leaves none behind.
+#include "Platform/UserInterfaceThread.h"
 #include "Platform/DebugOutput.h"
 #include "Platform/Shell/MessageLoop.h"
 #include "Platform/ThreadName.h"
-#include "Platform/UserInterfaceThread.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,8 @@ TEST(UserInterfaceThread, ALoopThreadOnlyCallFromAnotherThreadWritesOneLineAndGo
             ShowDebuggerOutput(false);
         })
         .join();
-    EXPECT_NE(output.find("User-interface thread only: MessageLoop::SetTimer called on thread "), std::string::npos)
+    EXPECT_NE(output.find("User-interface thread only: MessageLoop::SetTimer called on thread "),
+              std::string::npos)
         << output;
     EXPECT_NE(output.find("\"Intruder\""), std::string::npos) << output;
     // One line for the one call the other thread made; KillTimer made a second.

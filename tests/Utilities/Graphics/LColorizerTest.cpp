@@ -114,10 +114,8 @@ TEST_F(LColorizerTest, RegistryOrder)
     };
     for (const auto& [first, second, firstLess, secondLess] : cases)
     {
-        EXPECT_EQ(first->IsLess(second), firstLess)
-            << first->ToString() << " " << second->ToString();
-        EXPECT_EQ(second->IsLess(first), secondLess)
-            << first->ToString() << " " << second->ToString();
+        EXPECT_EQ(first->IsLess(second), firstLess) << first->ToString() << " " << second->ToString();
+        EXPECT_EQ(second->IsLess(first), secondLess) << first->ToString() << " " << second->ToString();
     }
     EXPECT_FALSE(Make(0, kBlack)->IsLess(nullptr));
     EXPECT_FALSE(Make(0, kBlack)->ContentEquals(nullptr));

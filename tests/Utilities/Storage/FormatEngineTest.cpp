@@ -44,7 +44,7 @@ TEST(FormatEngine, TextConversionsFollowTheFormatWidth)
     EXPECT_EQ(N("%S", L"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(N("%C", static_cast<wchar_t>(0x20AC)), "\xE2\x82\xAC");
     EXPECT_EQ(Formatted(L"%S", "a\xFF"
-                       "b"),
+                               "b"),
               L"a\uFFFDb");
     EXPECT_EQ(Formatted(L"%s|%S", static_cast<const wchar_t*>(nullptr), static_cast<const char*>(nullptr)),
               L"(null)|(null)");
@@ -52,7 +52,8 @@ TEST(FormatEngine, TextConversionsFollowTheFormatWidth)
 
 TEST(FormatEngine, TextWidthAndPrecision)
 {
-    EXPECT_EQ(Formatted(L"[%5s][%-5s][%.2s][%5.1s]", L"ab", L"ab", L"abc", L"xyz"), L"[   ab][ab   ][ab][    x]");
+    EXPECT_EQ(Formatted(L"[%5s][%-5s][%.2s][%5.1s]", L"ab", L"ab", L"abc", L"xyz"),
+              L"[   ab][ab   ][ab][    x]");
     EXPECT_EQ(N("[%*s][%-*s][%.*s]", 4, "a", 3, "b", 1, "cd"), "[   a][b  ][c]");
     // A negative width from an argument justifies left.
     EXPECT_EQ(N("[%*s]", -3, "a"), "[a  ]");

@@ -27,7 +27,8 @@ TEST(StringFormat, BothWidthsTakeTextOfBothWidths)
     EXPECT_EQ(StdText(CString::Format("%s=%d", "a", 5)), "a=5");
     EXPECT_EQ(StdText(WString::Format(L"%s/%S", L"\u00E9", "\xC3\xA9")), L"\u00E9/\u00E9");
     EXPECT_EQ(StdText(CString::Format("%s/%S", "\xC3\xA9", L"\u00E9")), "\xC3\xA9/\xC3\xA9");
-    EXPECT_EQ(StdText(WString::Format(L"%ld|%08lX", std::int32_t{-3}, std::uint32_t{0xBEEF})), L"-3|0000BEEF");
+    EXPECT_EQ(StdText(WString::Format(L"%ld|%08lX", std::int32_t{-3}, std::uint32_t{0xBEEF})),
+              L"-3|0000BEEF");
 
     WString s;
     EXPECT_EQ(StdText(s.AssignFormat(L"%S %d%%", "done", 100)), L"done 100%");

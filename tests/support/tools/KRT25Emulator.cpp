@@ -286,7 +286,8 @@ bool ParseFault(const std::string& text, Krt25Fault& fault)
     if (fields.size() < 2 || fields.size() > 4)
         return false;
     // Whole fields of digits only: a typing error must not script another fault than meant.
-    const auto number = [](const std::string& field, int base, unsigned long limit, unsigned long& value) {
+    const auto number = [](const std::string& field, int base, unsigned long limit, unsigned long& value)
+    {
         if (field.empty() || field.size() > 10)
             return false;
         char* end = nullptr;
@@ -310,12 +311,11 @@ bool ParseFault(const std::string& text, Krt25Fault& fault)
 
 int Usage()
 {
-    std::fprintf(
-        stderr,
-        "usage: KRT25Emulator [--name NAME] [--version A.B.C.D] [--updated-version A.B.C.D]\n"
-        "                     [--bootloader] [--restart-ms N] [--hold-restarts] [--connect-ms N]\n"
-        "                     [--quiet] [--summary]\n"
-        "                     [--fault COMMAND:KIND[:OCCURRENCE[:DELAY_MS]]]...\n");
+    std::fprintf(stderr,
+                 "usage: KRT25Emulator [--name NAME] [--version A.B.C.D] [--updated-version A.B.C.D]\n"
+                 "                     [--bootloader] [--restart-ms N] [--hold-restarts] [--connect-ms N]\n"
+                 "                     [--quiet] [--summary]\n"
+                 "                     [--fault COMMAND:KIND[:OCCURRENCE[:DELAY_MS]]]...\n");
     return 2;
 }
 } // namespace

@@ -37,7 +37,8 @@ NVRESULT LMainControl::OnNotification(const NotificationDistributorRCPtr& sender
     return DispatchToOwnHandlers<LControl>(mOwnHandlers, sender, notification);
 }
 
-NVRESULT LMainControl::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id)
+NVRESULT LMainControl::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                              const wchar_t* id)
 {
     EraseOwnHandlers(mOwnHandlers, distributor, id);
     return LControl::OnDistributorGoingAway(distributor, id);
@@ -54,16 +55,18 @@ RCPtr<T> LMainControl::Bind(const wchar_t* name, bool required)
     const ControlRCPtr child = FindChildByName(name);
     RCPtr<T> bound(dynamic_cast<T*>(child.Get()));
     if (!bound && required)
-        ThrowRuntimeError(ErrorText(kNullPointer,
-                                    "LMainControl couldn't find " + std::string(String(name).ToCharString().GetBuffer()),
-                                    "NV::LMainControl::Initialize", kSourcePath, __LINE__));
+        ThrowRuntimeError(
+            ErrorText(kNullPointer,
+                      "LMainControl couldn't find " + std::string(String(name).ToCharString().GetBuffer()),
+                      "NV::LMainControl::Initialize", kSourcePath, __LINE__));
     return bound;
 }
 
-void LMainControl::Subscribe(Handler handler, const NotificationDistributorRCPtr& distributor, const wchar_t* id)
+void LMainControl::Subscribe(Handler handler, const NotificationDistributorRCPtr& distributor,
+                             const wchar_t* id)
 {
-    ThrowIfFailed(mOwnHandlers->RegisterForNotification(handler, distributor, id), "NV::LMainControl::Initialize",
-                  kSourcePath, __LINE__);
+    ThrowIfFailed(mOwnHandlers->RegisterForNotification(handler, distributor, id),
+                  "NV::LMainControl::Initialize", kSourcePath, __LINE__);
 }
 
 NVRESULT LMainControl::Initialize()
@@ -94,8 +97,10 @@ NVRESULT LMainControl::Initialize()
         {mButtonScanForDevice, L"buttonScanForDevice", false, &LMainControl::OnScanForDeviceClick},
         {mButtonManualDeviceReady, L"buttonManualDeviceReadyForUpdateButton", false,
          &LMainControl::OnManualDeviceReadyClick},
-        {mButtonManualRescan, L"buttonManualDeviceHasUpdatedRescanButton", false, &LMainControl::OnManualRescanClick},
-        {mButtonSelectFirmwareFile, L"buttonSelectFirmwareFile", false, &LMainControl::OnSelectFirmwareFileClick},
+        {mButtonManualRescan, L"buttonManualDeviceHasUpdatedRescanButton", false,
+         &LMainControl::OnManualRescanClick},
+        {mButtonSelectFirmwareFile, L"buttonSelectFirmwareFile", false,
+         &LMainControl::OnSelectFirmwareFileClick},
         {mButtonAbort, L"buttonAbort", false, &LMainControl::OnAbortClick},
         {mButtonWebLink, L"buttonWebLink", false, &LMainControl::OnWebLinkClick},
     };
@@ -119,9 +124,11 @@ NVRESULT LMainControl::Initialize()
     // The updater's own version, in the text the label's descriptor formats.
     const RCPtr<LLabel> versionLabel = Bind<LLabel>(L"updaterVersionLabel", true);
     const String version = ApplicationPlatform::GetProductVersion();
-    versionLabel->SetText(String::Format(versionLabel->LookUpString(L"LABEL").GetBuffer(), version.GetBuffer()));
+    versionLabel->SetText(
+        String::Format(versionLabel->LookUpString(L"LABEL").GetBuffer(), version.GetBuffer()));
 
-    mTransitionText = mLabelUpdateProcessInformation->LookUpString(L"LABEL_UPDATE_TRANSITIONING_TO_UPDATE_MODE");
+    mTransitionText =
+        mLabelUpdateProcessInformation->LookUpString(L"LABEL_UPDATE_TRANSITIONING_TO_UPDATE_MODE");
 
     if (const RCPtr<LMainMenu> menu = Bind<LMainMenu>(L"mainMenu", false))
         menu->SetMenuItemUpdater(CreateMenuItemUpdater());
@@ -144,8 +151,8 @@ void LMainControl::ProcessRootWindowAquired()
     LControl* const top = GetTopLevelControl();
     const RCPtr<IRootWindow> rootWindow = top != nullptr ? top->GetRootWindow() : RCPtr<IRootWindow>();
     if (!rootWindow)
-        ThrowRuntimeError(ErrorText(kRuntimeError, "No Root Window!", "NV::LMainControl::ProcessRootWindowAquired",
-                                    kSourcePath, __LINE__));
+        ThrowRuntimeError(ErrorText(kRuntimeError, "No Root Window!",
+                                    "NV::LMainControl::ProcessRootWindowAquired", kSourcePath, __LINE__));
     // Brought to the front of the other programs' windows without staying above them.
     const auto* nativeRoot = dynamic_cast<const LRootWindow*>(rootWindow.Get());
     if (IWindowOSServices* const window = nativeRoot != nullptr ? nativeRoot->GetOSServices() : nullptr)
@@ -158,7 +165,8 @@ void LMainControl::ProcessRootWindowAquired()
     if (!mOwnHandlers)
         mOwnHandlers = MakeRC<OwnHandlers>(this);
     const NotificationDistributorRCPtr distributor = rootWindow->GetDistributor();
-    mOwnHandlers->RegisterForNotification(&LMainControl::SelectFirmwareFile, distributor, NID_MENU_FILE_SELECT);
+    mOwnHandlers->RegisterForNotification(&LMainControl::SelectFirmwareFile, distributor,
+                                          NID_MENU_FILE_SELECT);
     mOwnHandlers->RegisterForNotification(&LMainControl::OnExitClick, distributor, NID_MENU_FILE_EXIT_REQ);
     mOwnHandlers->RegisterForNotification(&LMainControl::OnAllowDowngradeMenu, distributor,
                                           NID_MENU_OPTIONS_ALLOW_DOWNGRADE);
@@ -181,7 +189,8 @@ bool LMainControl::IsNotUpdating() const
 NVRESULT LMainControl::OnDeviceStateChangeNotification(const NotificationDistributorRCPtr&,
                                                        const ConstNotificationRCPtr& notification)
 {
-    const auto* data = dynamic_cast<const LDeviceStateChangeNotificationData*>(notification->GetPayload().Get());
+    const auto* data =
+        dynamic_cast<const LDeviceStateChangeNotificationData*>(notification->GetPayload().Get());
     if (data == nullptr)
         return 1;
     const std::int32_t device = data->newState;
@@ -202,7 +211,8 @@ NVRESULT LMainControl::OnDeviceStateChangeNotification(const NotificationDistrib
 NVRESULT LMainControl::OnFirmwareFileStateChange(const NotificationDistributorRCPtr&,
                                                  const ConstNotificationRCPtr& notification)
 {
-    if (const auto* data = dynamic_cast<const LFirmwareFileStateChangeNotificationData*>(notification->GetPayload().Get()))
+    if (const auto* data =
+            dynamic_cast<const LFirmwareFileStateChangeNotificationData*>(notification->GetPayload().Get()))
     {
         UpdateFirmwareFileLabel(data->newState);
         if (data->newState == LUpdateEngineInterface::kFileValid)
@@ -214,7 +224,8 @@ NVRESULT LMainControl::OnFirmwareFileStateChange(const NotificationDistributorRC
     return 1;
 }
 
-NVRESULT LMainControl::OnFoundDeviceListChange(const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
+NVRESULT LMainControl::OnFoundDeviceListChange(const NotificationDistributorRCPtr&,
+                                               const ConstNotificationRCPtr&)
 {
     return 1;
 }
@@ -222,7 +233,8 @@ NVRESULT LMainControl::OnFoundDeviceListChange(const NotificationDistributorRCPt
 NVRESULT LMainControl::OnFirmwareUpdateProgress(const NotificationDistributorRCPtr&,
                                                 const ConstNotificationRCPtr& notification)
 {
-    const auto* data = dynamic_cast<const LFirmwareUpdateProgressNotificationData*>(notification->GetPayload().Get());
+    const auto* data =
+        dynamic_cast<const LFirmwareUpdateProgressNotificationData*>(notification->GetPayload().Get());
     if (data == nullptr)
         return 1;
     mProgressBar->SetValue(data->fraction);

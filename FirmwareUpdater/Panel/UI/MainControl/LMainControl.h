@@ -28,7 +28,8 @@ public:
 
     NVRESULT OnNotification(const NotificationDistributorRCPtr& sender,
                             const ConstNotificationRCPtr& notification) override;
-    NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor, const wchar_t* id) override;
+    NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override;
 
     void ProcessRootWindowAquired() override;
     NVRESULT QueryMenuItemState(const RCPtr<LMenuDescriptor>& menu, std::int32_t item, const String& command,
@@ -52,17 +53,22 @@ public:
                                        const ConstNotificationRCPtr& notification);
 
     // Buttons and menu commands; each answers 1.
-    NVRESULT OnUpdateFirmwareClick(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& n);
-    NVRESULT OnScanForDeviceClick(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& n);
+    NVRESULT OnUpdateFirmwareClick(const NotificationDistributorRCPtr& sender,
+                                   const ConstNotificationRCPtr& n);
+    NVRESULT OnScanForDeviceClick(const NotificationDistributorRCPtr& sender,
+                                  const ConstNotificationRCPtr& n);
     NVRESULT OnExitClick(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& n);
     NVRESULT OnReinitializeClick(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& n);
-    NVRESULT OnManualDeviceReadyClick(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& n);
+    NVRESULT OnManualDeviceReadyClick(const NotificationDistributorRCPtr& sender,
+                                      const ConstNotificationRCPtr& n);
     NVRESULT OnManualRescanClick(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& n);
-    NVRESULT OnSelectFirmwareFileClick(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& n);
+    NVRESULT OnSelectFirmwareFileClick(const NotificationDistributorRCPtr& sender,
+                                       const ConstNotificationRCPtr& n);
     NVRESULT OnAbortClick(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& n);
     NVRESULT OnWebLinkClick(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& n);
     NVRESULT SelectFirmwareFile(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& n);
-    NVRESULT OnAllowDowngradeMenu(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr& n);
+    NVRESULT OnAllowDowngradeMenu(const NotificationDistributorRCPtr& sender,
+                                  const ConstNotificationRCPtr& n);
 
     // The whole display from the update result, the device state and the file state.
     void UpdateUi(std::int32_t result, std::int32_t device, std::int32_t file);
@@ -108,7 +114,8 @@ public:
 
 private:
     using OwnHandlers = LNotificationHandler<LMainControl>;
-    using Handler = NVRESULT (LMainControl::*)(const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&);
+    using Handler = NVRESULT (LMainControl::*)(const NotificationDistributorRCPtr&,
+                                               const ConstNotificationRCPtr&);
 
     RCPtr<LUpdateEngineInterface> Engine() const;
     // The child of that name as a T; raises the Null Pointer error naming it when `required`.

@@ -90,8 +90,8 @@ NVRESULT LMainControl::StartUpdate()
         Refresh();
         LWaitCursor wait(GetApplicationString(kUpdateModeCaption));
         const NVRESULT request = engine->StartScan();
-        if (request >= 0 && engine->GetDeviceState() == Engine::kUpdateModeRequested && WaitForUpdateMode() < 0 &&
-            !ExitRequested())
+        if (request >= 0 && engine->GetDeviceState() == Engine::kUpdateModeRequested &&
+            WaitForUpdateMode() < 0 && !ExitRequested())
             engine->SetDeviceState(Engine::kNoDevice, false);
     }
     // The program is about to end: a transfer started now would be cut off with it.
@@ -151,7 +151,8 @@ NVRESULT LMainControl::OnFirmwareUpdateCompleted(const NotificationDistributorRC
         // the window goes with the display it shows.
         if (!Pause(kPollStepMs))
             return 1;
-        if (engine && engine->RecheckSelectedDevice() >= 0 && engine->GetDeviceState() == Engine::kNormalFirmware)
+        if (engine && engine->RecheckSelectedDevice() >= 0 &&
+            engine->GetDeviceState() == Engine::kNormalFirmware)
             break;
     }
     mUpdateLaunched = false;
@@ -171,13 +172,15 @@ void LMainControl::PostExitRequest()
     QueueOnCenter(GetNotificationDistributor(), NID_APP_EXIT_REQ);
 }
 
-NVRESULT LMainControl::OnUpdateFirmwareClick(const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
+NVRESULT LMainControl::OnUpdateFirmwareClick(const NotificationDistributorRCPtr&,
+                                             const ConstNotificationRCPtr&)
 {
     StartUpdate();
     return 1;
 }
 
-NVRESULT LMainControl::OnScanForDeviceClick(const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
+NVRESULT LMainControl::OnScanForDeviceClick(const NotificationDistributorRCPtr&,
+                                            const ConstNotificationRCPtr&)
 {
     if (const RCPtr<LUpdateEngineInterface> engine = Engine())
         engine->RefreshDevices();
@@ -203,7 +206,8 @@ NVRESULT LMainControl::OnReinitializeClick(const NotificationDistributorRCPtr&, 
     return 1;
 }
 
-NVRESULT LMainControl::OnManualDeviceReadyClick(const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
+NVRESULT LMainControl::OnManualDeviceReadyClick(const NotificationDistributorRCPtr&,
+                                                const ConstNotificationRCPtr&)
 {
     const RCPtr<LUpdateEngineInterface> engine = Engine();
     if (RecheckSelectedDevice() >= 0 && engine && engine->GetDeviceState() == Engine::kInUpdateMode)
@@ -258,7 +262,8 @@ NVRESULT LMainControl::SelectFirmwareFile(const NotificationDistributorRCPtr&, c
     return 1;
 }
 
-NVRESULT LMainControl::OnAllowDowngradeMenu(const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
+NVRESULT LMainControl::OnAllowDowngradeMenu(const NotificationDistributorRCPtr&,
+                                            const ConstNotificationRCPtr&)
 {
     if (mProcessor)
     {

@@ -83,7 +83,8 @@ bool LMainControl::ShowsDeviceVersionLabel() const
     String version;
     if (engine->GetDeviceVersionText(version) < 0 || version.IsEmpty())
         return false;
-    return engine->GetDeviceState() == Engine::kNormalFirmware && engine->GetFirmwareFileState() == Engine::kFileValid;
+    return engine->GetDeviceState() == Engine::kNormalFirmware &&
+           engine->GetFirmwareFileState() == Engine::kFileValid;
 }
 
 void LMainControl::UpdateDeviceLabel(std::int32_t device)
@@ -170,7 +171,8 @@ void LMainControl::UpdateProcessLabel(std::int32_t result, std::int32_t device)
         break;
     case kTransferred:
         if (device == Engine::kNormalFirmware)
-            SetLabelText(label, updateNeeded ? L"LABEL_UPDATE_SENT_BUT_NOT_SUCCESSFUL" : L"LABEL_UPDATE_SUCCEEDED");
+            SetLabelText(label,
+                         updateNeeded ? L"LABEL_UPDATE_SENT_BUT_NOT_SUCCESSFUL" : L"LABEL_UPDATE_SUCCEEDED");
         else if (!mUpdateLaunched)
             SetLabelText(label, L"LABEL_UPDATE_SUCESS_UNKNOWN");
         else
@@ -213,8 +215,8 @@ void LMainControl::UpdateDeviceFirmwareVersionLabel()
     const RCPtr<LUpdateEngineInterface> engine = Engine();
     String version;
     if (engine && engine->GetDeviceVersionText(version) == 0)
-        mLabelDeviceFirmwareVersion->SetText(
-            String::Format(mLabelDeviceFirmwareVersion->LookUpString(L"LABEL").GetBuffer(), version.GetBuffer()));
+        mLabelDeviceFirmwareVersion->SetText(String::Format(
+            mLabelDeviceFirmwareVersion->LookUpString(L"LABEL").GetBuffer(), version.GetBuffer()));
 }
 
 void LMainControl::UpdateFileFirmwareVersionLabel()
@@ -222,8 +224,8 @@ void LMainControl::UpdateFileFirmwareVersionLabel()
     const RCPtr<LUpdateEngineInterface> engine = Engine();
     String version;
     if (engine && engine->GetFirmwareVersionText(version) == 0)
-        mLabelFileFirmwareVersion->SetText(
-            String::Format(mLabelFileFirmwareVersion->LookUpString(L"LABEL").GetBuffer(), version.GetBuffer()));
+        mLabelFileFirmwareVersion->SetText(String::Format(
+            mLabelFileFirmwareVersion->LookUpString(L"LABEL").GetBuffer(), version.GetBuffer()));
 }
 
 void LMainControl::UpdateUi(std::int32_t result, std::int32_t device, std::int32_t file)
@@ -245,8 +247,8 @@ void LMainControl::UpdateUi(std::int32_t result, std::int32_t device, std::int32
     {
         const bool allowed = IsUpdateAllowed();
         const bool showsUpdate = ShowsUpdateButton(device, file);
-        Show(mLabelFirmwareFileInformation, (device <= Engine::kSeveralDevices || device == Engine::kNormalFirmware) &&
-                                                !fileValid);
+        Show(mLabelFirmwareFileInformation,
+             (device <= Engine::kSeveralDevices || device == Engine::kNormalFirmware) && !fileValid);
         bool deviceInformation = false;
         if (device <= Engine::kSeveralDevices)
             deviceInformation = fileValid;
@@ -264,7 +266,8 @@ void LMainControl::UpdateUi(std::int32_t result, std::int32_t device, std::int32
              showsUpdate || device == Engine::kUpdateModeRequested || device == Engine::kUpdating);
         Show(mLabelDeviceCannotUpdateError, ShowsCannotUpdateLabel(device, file));
         Show(mButtonReinitialize, ShowsTryAgainButton(device, result, file));
-        Show(mButtonScanForDevice, fileValid && (device == Engine::kNoDevice || device == Engine::kSeveralDevices));
+        Show(mButtonScanForDevice,
+             fileValid && (device == Engine::kNoDevice || device == Engine::kSeveralDevices));
         Show(mButtonManualDeviceReady, device == Engine::kUpdateModeRequested);
         Show(mButtonManualRescan, false);
         ShowTransitionControl(result, device);
@@ -290,7 +293,8 @@ void LMainControl::UpdateUi(std::int32_t result, std::int32_t device, std::int32
         Show(mButtonUpdateFirmware, false);
         Show(mLabelUpdateProcessInformation, !failed);
         Show(mLabelDeviceCannotUpdateError, failed);
-        Show(mButtonReinitialize, result == kTransferred ? ShowsTryAgainButton(device, result, file) : !running);
+        Show(mButtonReinitialize,
+             result == kTransferred ? ShowsTryAgainButton(device, result, file) : !running);
         Show(mButtonScanForDevice, false);
         Show(mButtonManualDeviceReady, false);
         Show(mButtonManualRescan, result == kTransferred && device != Engine::kNormalFirmware);
@@ -340,7 +344,8 @@ void LMainControl::OnIdle()
         return;
     if (dynamic_cast<LProgressBar*>(mTransitioningControl.Get()) == nullptr)
         return;
-    double value = mTransitioningControl->NormalizedToValue(mTransitioningControl->GetValue()) + kTransitionStep;
+    double value =
+        mTransitioningControl->NormalizedToValue(mTransitioningControl->GetValue()) + kTransitionStep;
     if (value > kTransitionTop)
         value = 0.0;
     mTransitioningControl->SetValue(mTransitioningControl->ValueToNormalized(value));
