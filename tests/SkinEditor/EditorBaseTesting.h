@@ -15,11 +15,14 @@
 
 namespace EditorBaseTesting
 {
-class LTestEditorPanel : public NV::LEditorControl<NV::LPanel, LTestEditorPanel>
+// The test part both editor classes share: T is the class itself, as the editor base wants it.
+template <class Base, class T>
+class LTestEditor : public NV::LEditorControl<Base, T>
 {
+    using Editor = NV::LEditorControl<Base, T>;
+
 public:
-    static constexpr const wchar_t* kClassName = L"Test.EditorPanel";
-    using LEditorControl::LEditorControl;
+    using Editor::Editor;
 
     NVRESULT OnChildClick(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&)
     {
@@ -28,40 +31,33 @@ public:
     }
 
     // What the tests reach of the base.
-    using LEditorControl::FindChildOnPath;
-    using LEditorControl::FindChildOnPathOrNone;
-    using LEditorControl::Subscribe;
+    using Editor::FindChildOnPath;
+    using Editor::FindChildOnPathOrNone;
+    using Editor::Subscribe;
 
-    std::function<NVRESULT(LTestEditorPanel&)> onInitialize;
+    std::function<NVRESULT(T&)> onInitialize;
     int clicks = 0;
     NVRESULT clickAnswer = 1;
 
 protected:
-    NVRESULT InitializeEditor() override { return onInitialize ? onInitialize(*this) : S_OK; }
+    NVRESULT InitializeEditor() override
+    {
+        return onInitialize ? onInitialize(static_cast<T&>(*this)) : S_OK;
+    }
 };
 
-class LTestEditorDialog : public NV::LEditorControl<NV::LDialog, LTestEditorDialog>
+class LTestEditorPanel : public LTestEditor<NV::LPanel, LTestEditorPanel>
+{
+public:
+    static constexpr const wchar_t* kClassName = L"Test.EditorPanel";
+    using LTestEditor::LTestEditor;
+};
+
+class LTestEditorDialog : public LTestEditor<NV::LDialog, LTestEditorDialog>
 {
 public:
     static constexpr const wchar_t* kClassName = L"Test.EditorDialog";
-    using LEditorControl::LEditorControl;
-
-    NVRESULT OnChildClick(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&)
-    {
-        ++clicks;
-        return clickAnswer;
-    }
-
-    using LEditorControl::FindChildOnPath;
-    using LEditorControl::FindChildOnPathOrNone;
-    using LEditorControl::Subscribe;
-
-    std::function<NVRESULT(LTestEditorDialog&)> onInitialize;
-    int clicks = 0;
-    NVRESULT clickAnswer = 1;
-
-protected:
-    NVRESULT InitializeEditor() override { return onInitialize ? onInitialize(*this) : S_OK; }
+    using LTestEditor::LTestEditor;
 };
 
 // The application descriptor of the window tests. `editorSkins` are the skin records after the
