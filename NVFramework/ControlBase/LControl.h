@@ -589,6 +589,31 @@ public:
     // The control's menu-item updater, made on first use (its reference to the control is booked
     // as a self reference).
     RCPtr<LMenuItemUpdater> CreateMenuItemUpdater();
+    // Replaces the context menu that a right click shows: the old menu's commands stop being
+    // forwarded to the hot-key managers (HookMenuCommands), the new one's start. 0.
+    NVRESULT SetContextMenu(const RCPtr<LMenuDescriptor>& menu);
+    // For every entry of the menu and its submenus whose command the window's or the
+    // application's hot keys bind: with hook, the command, delivered to the control with no
+    // sender (as a popup of the control delivers a choice), goes on to ForwardMenuCommand; without,
+    // that routing is taken out again. A handler of the control's own for the command is left as
+    // it is. E_INVALIDARG, nothing changed, for no menu; else 0.
+    NVRESULT HookMenuCommands(const RCPtr<LMenuDescriptor>& menu, bool hook);
+    // Shows the menu in a new popup made from the skin's "contextMenu" descriptor as the
+    // control's child, at the pointer; chosen entries go to the menu-command receiver when one is
+    // set, else to the control. Nothing is shown when the skin has no such descriptor or it makes
+    // no popup (the control made is taken out again). E_INVALIDARG for no menu; else 0.
+    NVRESULT ShowContextMenu(const RCPtr<LMenuDescriptor>& menu);
+    // The receiver of the entries chosen in the control's context menus; 0 in any case.
+    NVRESULT SetMenuCommandReceiver(const RCPtr<LNotificationReceiver>& receiver);
+    const RCPtr<LNotificationReceiver>& GetMenuCommandReceiver() const { return mMenuCommandReceiver; }
+    // Appends the menus that the control's string table describes: the entries "CONTEXT_MENU.*"
+    // make one menu; without them, every group "CONTEXT_MENU<name>.*" makes one, the groups in
+    // ascending code-unit order of their names. 1, also without a table or menu entries.
+    NVRESULT GetContextMenuItems(RCPtrArray<LMenuDescriptor, 1, 0>& menus);
+    // Handler of a hooked menu command: posts the command, without payload, through the window's
+    // hot-key manager when it binds the command, else through the application's. 1.
+    NVRESULT ForwardMenuCommand(const NotificationDistributorRCPtr& sender,
+                                const ConstNotificationRCPtr& notification);
 
     // --- Text ----------------------------------------------------------------------------------
     // True when the text changed: the window title follows at the top, the looks get the text,

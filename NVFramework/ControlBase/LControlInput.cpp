@@ -9,6 +9,7 @@
 #include "Notification/NotificationNames.h"
 #include "Renderer/RendererServices.h"
 #include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LMenuDescriptor.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -455,6 +456,8 @@ NVRESULT LControl::OnRightClick(const RCPtr<LMouseButtonParam>& button)
     const ControlRCPtr hold(this);
     RightClicked(button);
     PostNotificationNamed(NID_RIGHT_CLICK, button);
+    if (const RCPtr<LMenuDescriptor> menu = GetContextMenuRef())
+        ShowContextMenu(menu);
     return S_OK;
 }
 

@@ -170,9 +170,16 @@ NVRESULT LPopupMenu::SetOwner(const RCPtr<LNotificationQueue>& queue)
 {
     if (!queue)
         return E_INVALIDARG;
+    return SetCommandReceiver(RCPtr<LNotificationReceiver>(queue->GetPostingReceiver()));
+}
+
+NVRESULT LPopupMenu::SetCommandReceiver(const RCPtr<LNotificationReceiver>& receiver)
+{
+    if (!receiver)
+        return E_INVALIDARG;
     if (mOwner)
         return E_FAIL;
-    mOwner = RCPtr<LNotificationReceiver>(queue->GetPostingReceiver());
+    mOwner = receiver;
     if (mMenu)
     {
         FillHotKeyTexts(mMenu);

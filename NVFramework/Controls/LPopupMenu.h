@@ -21,6 +21,7 @@
 // for the receiving ancestor) may change the entries' enabled and checked marks and labels.
 //
 // User-interface thread only.
+#include "ControlBase/IPopupMenu.h"
 #include "Controls/LCheckedListBox.h"
 #include "Controls/LCheckedListBoxItem.h"
 #include "Notification/LNotificationHandler.h"
@@ -41,7 +42,7 @@ public:
     using LCheckedListBoxItem::LCheckedListBoxItem;
 };
 
-class LPopupMenu : public LCheckedListBox
+class LPopupMenu : public LCheckedListBox, public IPopupMenu
 {
 public:
     static constexpr const wchar_t* kClassName = L"Framework.PopupMenu";
@@ -106,12 +107,14 @@ public:
 
     using LListBox::ActivateItem;
     // E_INVALIDARG for none; else the rows of a deep copy of the menu, whose result it answers.
-    NVRESULT SetMenuDescriptor(const RCPtr<LMenuDescriptor>& menu);
+    NVRESULT SetMenuDescriptor(const RCPtr<LMenuDescriptor>& menu) override;
     // Commands go to the queue from now on: E_INVALIDARG for none, E_FAIL when the popup has an
     // owner already (it stays); else 0.
     NVRESULT SetOwner(const RCPtr<LNotificationQueue>& queue);
+    // The same for any receiver (a control's menu-command receiver): the commands go to it at once.
+    NVRESULT SetCommandReceiver(const RCPtr<LNotificationReceiver>& receiver) override;
     // Shows the popup at the pointer, inside the root window's client area, and focuses it. 0.
-    NVRESULT ShowAt();
+    NVRESULT ShowAt() override;
     // Sends the entry's command (see above). 0.
     NVRESULT ActivateItem(const RCPtr<LMenuItemDescriptor>& item);
     // Opens the submenu of the entry at the index: E_INVALIDARG when it has none; else 0.

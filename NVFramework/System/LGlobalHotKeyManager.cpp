@@ -91,6 +91,18 @@ std::int32_t LGlobalHotKeyManager::HandleKey(const KeyCode& key)
     return 0;
 }
 
+std::int32_t LGlobalHotKeyManager::PostCommand(const wchar_t* command)
+{
+    Platform::CheckUserInterfaceThread("LGlobalHotKeyManager::PostCommand");
+    const auto found = mBindings.find(InternString(command));
+    if (found == mBindings.end())
+        return 1;
+    const RCPtr<LNotification> notification = LNotification::Create(found->first, RCPtr<LRefCountedObject>());
+    if (mReceiver && notification)
+        mReceiver->OnNotification(NotificationDistributorRCPtr(), notification);
+    return 0;
+}
+
 void LGlobalHotKeyManager::Clear()
 {
     Platform::CheckUserInterfaceThread("LGlobalHotKeyManager::Clear");

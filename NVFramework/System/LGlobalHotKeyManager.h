@@ -47,6 +47,10 @@ public:
     // the key code (contained), to the receiver without a sender: 0, also without a receiver.
     // 1 when the key is not bound.
     std::int32_t HandleKey(const KeyCode& key);
+    // A bound command posted as its key would post it, but without a payload: a menu entry of
+    // the same name reaches the key's subscribers. 0, also without a receiver; 1 when no key is
+    // bound to the command.
+    std::int32_t PostCommand(const wchar_t* command);
     // Drops every binding (a root window whose root control is replaced).
     void Clear();
 
