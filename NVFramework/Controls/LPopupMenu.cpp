@@ -246,6 +246,9 @@ NVRESULT LPopupMenu::BuildItems()
             row->CalculatePlacement();
         mMaxItemWidth = std::max(mMaxItemWidth, MeasureItemWidth(i));
     }
+    // The rows took the widest width known while the entries were set, which left out the last
+    // entry's.
+    UpdateClientExtent();
     SetWidthFromContent(TruncToInt32(GetContentOrigin().x) + mMaxItemWidth);
     BindItemControls(0);
     return S_OK;

@@ -543,6 +543,37 @@ TEST(LPopupMenuTest, TheStateUpdateOnShowingChangesOnlyWhatTheQueryChanged)
     EXPECT_EQ(f.host->queried.size(), 6u);
 }
 
+TEST(LPopupMenuTest, EveryRowIsAsWideAsTheWidestEntryAndTheLastOneIsChosenByThePointer)
+{
+    // The rows are made before the last entry is measured: a widest last entry, or a single one,
+    // must still widen them, else its row is too narrow (of no width at all for a single entry)
+    // to be under the pointer.
+    struct Case
+    {
+        const char* what;
+        std::vector<const wchar_t*> labels;
+    };
+    for (const Case& c :
+         {Case{"a single entry", {L"Save"}}, Case{"the widest last", {L"Save", L"Save a copy"}}})
+    {
+        SCOPED_TRACE(c.what);
+        PopupFixture f;
+        auto menu = NV::MakeRC<LMenuDescriptor>();
+        for (std::uint32_t i = 0; i < c.labels.size(); ++i)
+            menu->InsertNewItem(i, c.labels[i], L"NID_SAVE", true, false);
+        ASSERT_EQ(f.popup->SetMenuDescriptor(menu), S_OK);
+        f.Window().MoveTo({20, 20});
+        f.popup->ShowAt();
+        const auto last = static_cast<std::uint32_t>(c.labels.size() - 1);
+        for (std::uint32_t i = 0; i <= last; ++i)
+            EXPECT_EQ(f.popup->GetItemControl(i)->GetRect().width,
+                      static_cast<double>(f.popup->GetMaxItemWidth()));
+        f.Window().Click(kLeft, f.OnItem(last));
+        EXPECT_EQ(f.host->delivered,
+                  (std::vector<Delivered>{{L"NID_SAVE", c.labels[last], static_cast<std::int32_t>(last)}}));
+    }
+}
+
 TEST(LPopupMenuTest, AnEntrysExtraTextShowsOnTheStatusBarWhileThePointerRestsOnIt)
 {
     PopupFixture f;
