@@ -129,9 +129,15 @@ NVRESULT LControl::ShowContextMenu(const RCPtr<LMenuDescriptor>& menu)
     if (!descriptor)
         return S_OK;
     const ControlRCPtr hold(this);
-    // A popup shown before may leave the children while the new one is made: it goes no sooner
-    // than this call.
+    // A popup shown before that is still a child (open, or never shown outside a window) would
+    // keep the name from the new one: it is hidden and leaves while the new one is made, and
+    // goes no sooner than this call.
     const ControlRCPtr previous = FindChildByName(name);
+    if (dynamic_cast<IPopupMenu*>(previous.Get()) != nullptr)
+    {
+        previous->SetVisible(false);
+        RemoveChild(previous);
+    }
     const ControlRCPtr control = factory->CreateControl(descriptor, hold);
     IPopupMenu* const popup = dynamic_cast<IPopupMenu*>(control.Get());
     if (popup == nullptr)

@@ -359,7 +359,7 @@ TEST(ContextMenuTest, WithoutAReceiverAChoiceOfAHotKeyCommandReachesTheHotKeysSu
     EXPECT_EQ(f.harness.services.globalHotKeyPosts->commands, (std::vector<std::wstring>{L"NID_APP_CMD"}));
 }
 
-TEST(ContextMenuTest, ASecondRightClickReplacesTheOpenPopup)
+TEST(ContextMenuTest, ANewPopupReplacesTheOneShownBefore)
 {
     ContextFixture f;
     f.host->SetContextMenu(Menu({L"NID_OPEN"}));
@@ -377,6 +377,19 @@ TEST(ContextMenuTest, ASecondRightClickReplacesTheOpenPopup)
     EXPECT_TRUE(second->IsVisible(false));
     EXPECT_EQ(f.host->GetChildren().Count(), 1u);
     EXPECT_EQ(second->GetOriginInRoot(), (NV::PointT<double>{200.0, 150.0}));
+
+    // Shown again while it is open and focused, nothing having taken its focus: the open popup
+    // gives way to the new one as well.
+    EXPECT_EQ(f.host->ShowContextMenu(Menu({L"NID_SAVE"})), S_OK);
+    const RCPtr<LPopupMenu> third = f.Popup();
+    ASSERT_TRUE(third);
+    EXPECT_NE(third.Get(), second.Get());
+    EXPECT_FALSE(second->GetParent());
+    EXPECT_FALSE(second->IsVisible(false));
+    EXPECT_TRUE(third->IsVisible(false));
+    EXPECT_TRUE(third->HasFocus());
+    EXPECT_EQ(Describe(*third->GetMenu()), L"NID_SAVE");
+    EXPECT_EQ(f.host->GetChildren().Count(), 1u);
 }
 
 TEST(ContextMenuTest, NothingShowsWithoutAPopupInTheSkinOrWithoutAMenu)
