@@ -13,6 +13,7 @@
 #include "Controls/LCenteredSlider.h"
 #include "Controls/LCheckedListBox.h"
 #include "Controls/LCheckedListBoxItem.h"
+#include "Controls/LComboMenu.h"
 #include "Controls/LComboSlider.h"
 #include "Controls/LComboView.h"
 #include "Controls/LDialog.h"
@@ -98,7 +99,7 @@ constexpr CreateFunction kNumericUpDown = &Unavailable<"NV::LNumericUpDown">;
 constexpr CreateFunction kToolTip = &CreateControl<LToolTip>;
 constexpr CreateFunction kPopupMenu = &CreateControl<LPopupMenu>;
 constexpr CreateFunction kMenuListBoxItem = &CreateControl<LMenuListBoxItem>;
-constexpr CreateFunction kComboMenu = &Unavailable<"NV::LComboMenu">;
+constexpr CreateFunction kComboMenu = &CreateControl<LComboMenu>;
 constexpr CreateFunction kMainMenu = &CreateControl<LMainMenu>;
 constexpr CreateFunction kFileDropper = &CreateControl<LFileDropper>;
 constexpr CreateFunction kStatusBar = &CreateControl<LStatusBar>;

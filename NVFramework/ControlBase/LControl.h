@@ -584,6 +584,10 @@ public:
     bool HasFocus() const { return mHasFocus; }
     bool ContainsFocus() const { return mContainsFocus; }
     bool IsNotFocusable() const { return mNotFocusable; }
+    // A focus boundary takes the focus itself at a press even under a parent that passes the
+    // focus on (a menu bar's titles).
+    void SetFocusBoundary(bool boundary) { mFocusBoundary = boundary; }
+    bool IsFocusBoundary() const { return mFocusBoundary; }
 
     // --- Menus ---------------------------------------------------------------------------------
     // The control's menu-item updater, made on first use (its reference to the control is booked

@@ -10,6 +10,7 @@
 
 #include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControlFactory.h"
+#include "Controls/LComboMenu.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
 #include "ObjectBase/LWrapperStringable.h"
@@ -922,6 +923,18 @@ void LListBox::OnLButtonUp(const RCPtr<LMouseButtonParam>& button)
     const ControlRCPtr hold(this);
     const std::int32_t item = HitTestItem({static_cast<double>(button->x), static_cast<double>(button->y)});
     if (item >= 0 && mParent)
+    {
         ActivateItem(item);
+        return;
+    }
+    // The drop-down of a menu title goes away at a release outside both; a release on the title
+    // leaves it open.
+    if (dynamic_cast<LComboMenu*>(mParent.Get()) == nullptr)
+        return;
+    const PointT<double> inParent =
+        mParent->GetOffsetTo(this, {static_cast<double>(button->x), static_cast<double>(button->y)});
+    const RectT<double> parent = mParent->GetRect();
+    if (inParent.x < 0.0 || inParent.x >= parent.width || inParent.y < 0.0 || inParent.y >= parent.height)
+        SetVisible(false);
 }
 } // namespace NV

@@ -4,6 +4,7 @@
 #include "ControlBase/EventParams.h"
 #include "ControlBase/IRootWindow.h"
 #include "ControlBase/LControlFactory.h"
+#include "Controls/LComboMenu.h"
 #include "Controls/LMainMenu.h"
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationQueue.h"
@@ -806,6 +807,12 @@ void LPopupMenu::MoveHook(const RCPtr<LPointWithModifiersParam>& point)
     PointT<std::int32_t> local;
     const ControlRCPtr under = rootWindow->FindControlAt(
         {RoundToInt32(origin.x + point->x), RoundToInt32(origin.y + point->y)}, local, false);
+    // A title of the menu bar takes the press over and opens its own menu.
+    if (const RCPtr<LComboMenu> title = DynamicCast<LComboMenu>(under))
+    {
+        title->BeginMouseCapture(LMouseButtonParam::kLeft, 0, 0);
+        return;
+    }
     // The nearest popup at or above the control under the pointer takes the press over when it
     // belongs to this chain.
     for (ControlRCPtr control = under; control; control = control->GetParent())

@@ -1,11 +1,13 @@
-// The menu bar without menus of its own, as the updater's window keeps it: hidden, without a
+// The menu bar: without menus of its own, as the updater's window keeps it (hidden, without a
 // string table and without children, answering its popups' state queries through the window's
-// menu-item updater.
+// menu-item updater); and with titles, fixed ones from the skin and added ones made from its
+// template, inserted, read and replaced by index, and kept through a new skin.
 #include "Controls/LMainMenu.h"
 
 #include "ControlBase/EventParams.h"
 #include "SkinModel/LLayoutDescriptor.h"
 #include "SkinModel/LMenuDescriptor.h"
+#include "tests/Controls/MenuBarTesting.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>
@@ -119,3 +121,153 @@ TEST(LMainMenuTest, FocusComingInMakesThePreviousFocusTheEditTarget)
     EXPECT_EQ(b.bar->GetEditTarget().Get(), static_cast<NV::LControl*>(b.owner.Get()));
 }
 } // namespace
+
+namespace MainMenuTesting
+{
+using MenuBarTesting::FirstLabel;
+using MenuBarTesting::LComboMenu;
+using MenuBarTesting::LMenuDescriptor;
+using MenuBarTesting::MenuBar;
+using MenuBarTesting::MenuOf;
+using MenuBarTesting::RCPtr;
+using MenuBarTesting::String;
+
+// Each top-level menu's first entry, in order.
+std::vector<std::wstring> FirstLabels(const MenuBar& b)
+{
+    std::vector<std::wstring> labels;
+    for (std::uint32_t i = 0; i < b.bar->GetMenuCount(); ++i)
+        labels.push_back(FirstLabel(b.bar->GetItem(i)));
+    return labels;
+}
+
+std::vector<std::wstring> Texts(const MenuBar& b)
+{
+    std::vector<std::wstring> texts;
+    for (const RCPtr<LComboMenu>& menu : b.bar->GetMenus())
+        texts.push_back(menu->GetText().GetBuffer());
+    return texts;
+}
+
+std::vector<double> Lefts(const MenuBar& b)
+{
+    std::vector<double> lefts;
+    for (const RCPtr<LComboMenu>& menu : b.bar->GetMenus())
+        lefts.push_back(menu->GetOriginInRoot().x);
+    return lefts;
+}
+
+TEST(LMainMenuTest, TheSkinsTitlesBecomeFixedMenusOrTheTemplate)
+{
+    struct Case
+    {
+        const char* skin;
+        std::vector<std::wstring> names;
+        std::int32_t fixed;
+        bool templateFound;
+        // Where a menu appended now lands.
+        double appendedAt;
+    };
+    for (const Case& c :
+         {Case{"Fixed", {L"file", L"edit"}, 2, false, 100.0}, Case{"Template", {}, 0, true, 10.0},
+          Case{"Both", {L"file"}, 1, true, 60.0}, Case{"WithBare", {L"file"}, 1, false, 50.0}})
+    {
+        SCOPED_TRACE(c.skin);
+        MenuBar b(c.skin);
+        ASSERT_TRUE(b.bar);
+        EXPECT_EQ(b.Names(), c.names);
+        EXPECT_EQ(b.bar->GetFixedCount(), c.fixed);
+        EXPECT_EQ(b.bar->IsTemplateFound(), c.templateFound);
+        EXPECT_FALSE(b.bar->FindChildByName(String(LMainMenu::kTemplateName))) << "taken out";
+        for (const RCPtr<LComboMenu>& menu : b.bar->GetMenus())
+        {
+            EXPECT_TRUE(menu->IsFocusBoundary());
+            EXPECT_EQ(menu->GetPopupMenu()->GetMenuItemUpdater()->GetControl().Get(),
+                      static_cast<NV::LControl*>(b.bar.Get()));
+            EXPECT_TRUE(menu->GetPopupMenu()->GetOwner()) << "the window's queue";
+        }
+        ASSERT_EQ(b.bar->AppendMenuControl(L"added"), S_OK);
+        const RCPtr<LComboMenu> added = b.bar->GetMenus().back();
+        EXPECT_EQ(added->GetName(), String(L"added"));
+        EXPECT_EQ(added->GetOriginInRoot().x, c.appendedAt);
+        EXPECT_TRUE(added->IsFocusBoundary());
+        EXPECT_TRUE(added->GetPopupMenu()->GetOwner());
+        EXPECT_EQ(b.bar->AppendMenuControl(L"added"), E_INVALIDARG) << "the name is taken";
+        if (const ControlRCPtr bare = b.bar->FindChildByName(L"bare"))
+        {
+            EXPECT_FALSE(bare->IsFocusBoundary()) << "a title without its popup is passed by";
+        }
+    }
+}
+
+TEST(LMainMenuTest, InsertingBeforeAddedMenusMovesTheRestOnAndKeepsTheChain)
+{
+    MenuBar b("Template");
+    EXPECT_EQ(b.bar->InsertMenu(0, L"A", L"Alpha", MenuOf(L"A", 1)), 0);
+    EXPECT_EQ(b.bar->InsertMenu(1, L"B", L"Beta", MenuOf(L"B", 1)), 1);
+    EXPECT_EQ(b.bar->InsertMenu(0, L"C", L"Gamma", MenuOf(L"C", 1)), 0);
+    EXPECT_EQ(b.Names(), (std::vector<std::wstring>{L"C", L"A", L"B"}));
+    EXPECT_EQ(Texts(b), (std::vector<std::wstring>{L"Gamma", L"Alpha", L"Beta"}));
+    EXPECT_EQ(FirstLabels(b), (std::vector<std::wstring>{L"C 0", L"A 0", L"B 0"}));
+    EXPECT_EQ(Lefts(b), (std::vector<double>{10.0, 60.0, 110.0}))
+        << "left to right from the template's place";
+
+    // In the middle, and refusals that change nothing.
+    EXPECT_EQ(b.bar->InsertMenu(2, L"D", L"Delta", MenuOf(L"D", 1)), 2);
+    EXPECT_EQ(b.bar->InsertMenu(5, L"E", L"Epsilon", MenuOf(L"E", 1)), E_INVALIDARG);
+    EXPECT_EQ(b.bar->InsertMenu(0, L"A", L"Again", MenuOf(L"X", 1)), E_INVALIDARG);
+    EXPECT_EQ(b.bar->InsertMenu(0, L"F", L"Phi", RCPtr<LMenuDescriptor>()), E_INVALIDARG);
+    EXPECT_EQ(b.Names(), (std::vector<std::wstring>{L"C", L"A", L"D", L"B"}));
+    EXPECT_EQ(Texts(b), (std::vector<std::wstring>{L"Gamma", L"Alpha", L"Delta", L"Beta"}));
+    EXPECT_EQ(FirstLabels(b), (std::vector<std::wstring>{L"C 0", L"A 0", L"D 0", L"B 0"}));
+    EXPECT_EQ(Lefts(b), (std::vector<double>{10.0, 60.0, 110.0, 160.0}));
+}
+
+TEST(LMainMenuTest, ItemsByIndexAreThePopupsOwnCopies)
+{
+    MenuBar b("Fixed");
+    const RCPtr<LMenuDescriptor> menu = MenuOf(L"F", 2);
+    EXPECT_EQ(b.bar->SetItem(0, menu), S_OK);
+    const RCPtr<LMenuDescriptor> shown = b.bar->GetItem(0);
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown.Get(), menu.Get());
+    EXPECT_EQ(shown->GetItemCount(), 2u);
+    menu->InsertNewItem(2, L"late", L"NID_LATE", true, false);
+    menu->GetItem(0)->SetLabel(L"changed");
+    EXPECT_EQ(b.bar->GetItem(0)->GetItemCount(), 2u) << "the menu shown keeps its copy";
+    EXPECT_EQ(FirstLabel(b.bar->GetItem(0)), L"F 0");
+
+    EXPECT_FALSE(b.bar->GetItem(2)) << "past the end";
+    EXPECT_EQ(b.bar->SetItem(2, menu), E_INVALIDARG);
+    EXPECT_EQ(b.bar->SetItem(1, RCPtr<LMenuDescriptor>()), E_INVALIDARG) << "the popup refuses none";
+}
+
+TEST(LMainMenuTest, WithoutATemplateNoMenuCanBeAdded)
+{
+    MenuBar b("Empty");
+    EXPECT_FALSE(b.bar->GetTemplateDescriptor());
+    EXPECT_EQ(b.bar->AppendMenuControl(L"X"), E_FAIL);
+    EXPECT_EQ(b.bar->InsertMenu(0, L"X", L"X", MenuOf(L"X", 1)), E_INVALIDARG);
+    EXPECT_EQ(b.bar->GetMenuCount(), 0u);
+    EXPECT_EQ(b.bar->GetChildren().Count(), 0u);
+}
+
+TEST(LMainMenuTest, ANewSkinKeepsTheAddedMenus)
+{
+    MenuBar b("Both");
+    ASSERT_EQ(b.bar->InsertMenu(0, L"A", L"Alpha", MenuOf(L"A", 1)), 0);
+    ASSERT_EQ(b.bar->InsertMenu(1, L"B", L"Beta", MenuOf(L"B", 3)), 1);
+    ASSERT_EQ(b.bar->SetItem(0, MenuOf(L"F", 1)), S_OK);
+    const RCPtr<LComboMenu> file = b.Title(0);
+
+    ASSERT_EQ(b.harness.factory->ApplySkinDescriptor(ControlRCPtr(b.bar)), S_OK);
+    EXPECT_EQ(b.Title(0).Get(), file.Get()) << "the fixed menu stays itself";
+    EXPECT_TRUE(b.bar->GetTemplateDescriptor());
+    EXPECT_EQ(b.Names(), (std::vector<std::wstring>{L"file", L"A", L"B"}));
+    EXPECT_EQ(Texts(b), (std::vector<std::wstring>{L"", L"Alpha", L"Beta"}));
+    EXPECT_EQ(FirstLabels(b), (std::vector<std::wstring>{L"F 0", L"A 0", L"B 0"}));
+    EXPECT_EQ(b.bar->GetItem(2)->GetItemCount(), 3u);
+    EXPECT_EQ(Lefts(b), (std::vector<double>{0.0, 60.0, 110.0}));
+    EXPECT_TRUE(b.Popup(1)->GetOwner());
+}
+} // namespace MainMenuTesting
