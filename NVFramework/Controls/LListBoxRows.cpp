@@ -305,7 +305,15 @@ NVRESULT LListBox::BindItemControls(std::uint32_t first)
     if (rows == 0)
         return 1;
     const auto count = static_cast<std::int64_t>(GetItemCount());
-    const std::int64_t lastUsed = mTopIndex < count ? std::min(count - mTopIndex - 1, rows - 1) : -1;
+    // The rows used are those of the items shown from the top: hidden items take none, so the rows
+    // below the last shown item are emptied rather than left showing what they showed before.
+    std::int64_t shownFromTop = 0;
+    for (std::int64_t item = mTopIndex; item < count && shownFromTop < rows; ++item)
+    {
+        if (!GetItemRecord(static_cast<std::uint32_t>(item)).hidden)
+            ++shownFromTop;
+    }
+    const std::int64_t lastUsed = shownFromTop - 1;
     for (std::int64_t row = lastUsed + 1; row < rows; ++row)
     {
         if (const RCPtr<LListBoxItem> control = GetItemControl(static_cast<std::uint32_t>(row)))

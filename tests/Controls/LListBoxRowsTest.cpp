@@ -192,6 +192,15 @@ TEST(LListBoxRowsTest, HiddenItemsHaveNoRow)
     EXPECT_EQ(f.list->GetTopIndex(), 4);
     EXPECT_EQ(f.Shown(), Texts({L"4", L"5", L"6", L"7", L"8"}));
 
+    // With fewer items shown than rows, the rows below the last one show none and are disabled,
+    // whatever they showed before.
+    {
+        RowsFixture few(100, 20, 5);
+        ASSERT_EQ(few.list->SetItemHidden(1, true), S_OK);
+        EXPECT_EQ(few.Shown(), Texts({L"0", L"2", L"3", L"4", L""}));
+        EXPECT_FALSE(few.list->GetItemControl(4)->IsEnabledInHierarchy(false));
+    }
+
     // Every item hidden: the top is the first item, and no row shows one.
     for (std::uint32_t item = 0; item < 10; ++item)
         f.list->SetItemHidden(item, true);
