@@ -1080,6 +1080,74 @@ std::vector<std::uint8_t> DemoDropper()
     return canvas.Png();
 }
 
+// --- The table and tree demos: column headers, table cells and tree expanders ------------------
+
+// The table, 40 x 336:
+//   (0, 24 i, 16, 24)  a column header's face, stretched along: normal, hover, pressed; light
+//                      from above with a hairline under it
+//   (16, 24 i, 4, 24)  the same face with the separator at a header's right end
+//   (24, 24 i, 16, 24) the cells' backgrounds in the row's look order, stretched: unselected,
+//                      hover, pressed, the same on marked rows (a pale amber), disabled; then the
+//                      same when selected (teal, marked rows a shade darker)
+std::vector<std::uint8_t> DemoTable()
+{
+    DemoCanvas canvas(40, 336);
+    Graphics& g = *canvas.graphics;
+    const Argb faces[][2] = {
+        {kLightTop, 0xFFE9EEF2}, {kLightHoverTop, kLightHoverBottom}, {0xFFDCE6EC, 0xFFE6EDF1}};
+    for (int i = 0; i < 3; ++i)
+    {
+        const float y = 24.0f * static_cast<float>(i);
+        FillRoundedRectVertical(g, 0, y, 20, 23, 0, faces[i][0], faces[i][1]);
+        FillRoundedRect(g, 0, y + 23, 20, 1, 0, kFieldBorder);
+        FillRoundedRect(g, 18, y + 5, 1, 14, 0.5f, kFieldBorder);
+    }
+    const Argb cells[] = {0xFFFFFFFF, 0xFFEDF6F9, 0xFFD9ECF3,  0xFFFDF4E1,       0xFFFAEBCB,
+                          0xFFF5E0B5, 0xFFFFFFFF, kTealBottom, kTealHoverBottom, kTealPressedTop,
+                          0xFF15698A, 0xFF1A7797, 0xFF0E5A73,  kDisabledBottom};
+    for (int i = 0; i < 14; ++i)
+        FillRoundedRect(g, 24, 24.0f * static_cast<float>(i), 16, 24, 0, cells[i]);
+    return canvas.Png();
+}
+
+// The tree's expanders, 16 x 16 each, side by side: collapsed (a chevron to the right), its hover
+// and pressed, expanded (a chevron down), its hover and pressed, and a leaf's dot. A small white
+// button round the chevron keeps it clear on a selected (teal) row as on a white one.
+std::vector<std::uint8_t> DemoTree()
+{
+    DemoCanvas canvas(112, 16);
+    Graphics& g = *canvas.graphics;
+    const Argb borders[] = {kLightBorder, kLightHoverBorder, kLightHoverBorder};
+    const Argb fills[][2] = {{kLightTop, kLightBottom},
+                             {kLightHoverTop, kLightHoverBottom},
+                             {kLightPressedTop, kLightPressedBottom}};
+    for (int i = 0; i < 6; ++i)
+    {
+        const float x = 16.0f * static_cast<float>(i);
+        const int state = i % 3;
+        FillRoundedRect(g, x + 1.5f, 1.5f, 13, 13, 3, borders[state]);
+        FillRoundedRectVertical(g, x + 2.5f, 2.5f, 11, 11, 2, fills[state][0], fills[state][1]);
+        const Argb ink = state == 0 ? WithAlpha(kInk, 0.8) : kTealBottom;
+        GraphicsPath chevron;
+        if (i < 3)
+        {
+            const PointF right[] = {{x + 6.4f, 4.6f},  {x + 10, 8},   {x + 6.4f, 11.4f},
+                                    {x + 5.2f, 10.2f}, {x + 7.5f, 8}, {x + 5.2f, 5.8f}};
+            Check(chevron.AddPolygon(right, 6), "adding a chevron");
+        }
+        else
+        {
+            const PointF down[] = {{x + 4.6f, 6.4f},  {x + 8, 10},   {x + 11.4f, 6.4f},
+                                   {x + 10.2f, 5.2f}, {x + 8, 7.5f}, {x + 5.8f, 5.2f}};
+            Check(chevron.AddPolygon(down, 6), "adding a chevron");
+        }
+        FillSolid(g, chevron, ink);
+    }
+    FillRoundedRect(g, 96 + 5.5f, 5.5f, 5, 5, 2.5f, kLightBorder);
+    FillRoundedRect(g, 96 + 6.5f, 6.5f, 3, 3, 1.5f, kCard);
+    return canvas.Png();
+}
+
 // Adds a "HotSpot" text chunk holding "x y" right after the header chunk of a PNG image.
 std::vector<std::uint8_t> WithHotSpot(std::vector<std::uint8_t> png, int x, int y)
 {
@@ -1158,6 +1226,8 @@ int main(int argc, char** argv)
             Write(images / "DemoGraph.png", DemoGraph());
             Write(images / "DemoMeter.png", DemoMeter());
             Write(images / "DemoDropper.png", DemoDropper());
+            Write(images / "DemoTable.png", DemoTable());
+            Write(images / "DemoTree.png", DemoTree());
             return 0;
         }
         const struct
