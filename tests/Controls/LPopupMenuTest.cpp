@@ -474,8 +474,6 @@ TEST(LPopupMenuTest, AChoiceSendsItsCommandWithTheEntryAndIndex)
         queue->ProcessQueue(false);
         EXPECT_EQ(log->delivered, (std::vector<Delivered>{{L"NID_RECENT_B", L"b.txt", 1}}));
         EXPECT_TRUE(f.popup->IsClosed());
-        f.Window().queueTarget->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(log),
-                                                          L"NID_RECENT_B");
     }
 }
 

@@ -3,6 +3,8 @@
 // parameters; a refused text or an unknown name is an error of the test, not an empty control.
 #include "tests/support/LSkinHarness.h"
 
+#include "Notification/LNotification.h"
+#include "Notification/LNotificationReceiver.h"
 #include "SkinModel/LCreateParamTable.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,44 @@ TEST(LSkinHarnessTest, CreatesTheNamedControlOfTheSkinUnderTheRootControl)
     EXPECT_EQ(box->GetToolTipText(), String(L"Tip"));
     EXPECT_TRUE(NV::LControl::GetBoolParam(box->GetDescriptor()->GetCreateParams(), L"FLAG"));
     EXPECT_EQ(harness.window->GetRootControl().Get(), harness.root.Get());
+}
+
+// A plain receiver, which leaves its registrations to the distributors, that counts its end.
+class LEndCountingReceiver : public NV::LNotificationReceiver
+{
+public:
+    explicit LEndCountingReceiver(int& ended) : mEnded(ended) {}
+    ~LEndCountingReceiver() override { ++mEnded; }
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr&) override
+    {
+        ++delivered;
+        return S_OK;
+    }
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
+    {
+        return distributor->UnregisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(this), id);
+    }
+    int delivered = 0;
+
+private:
+    int& mEnded;
+};
+
+TEST(LSkinHarnessTest, TheWindowsQueueTargetLetsItsReceiversGoWithTheWindow)
+{
+    int ended = 0;
+    {
+        LSkinHarness harness("{" + kElements + R"(, "skins": [{"name": "S"}]})");
+        const auto receiver = NV::MakeRC<LEndCountingReceiver>(ended);
+        harness.window->queueTarget->RegisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(receiver),
+                                                             L"NID_TEST_COMMAND");
+        ASSERT_GT(harness.window->queue->PostNotification(NV::LNotification::Create(L"NID_TEST_COMMAND")), 0);
+        harness.window->queue->ProcessQueue(false);
+        EXPECT_EQ(receiver->delivered, 1);
+    }
+    EXPECT_EQ(ended, 1) << "still registered when the window went";
 }
 
 TEST(LSkinHarnessTest, ARefusedTextOrAnUnknownNameRaises)

@@ -213,6 +213,20 @@ private:
     NV::MillisecondClock mPreviousClock = nullptr;
 };
 
+// The test window's queue target. An application's root window is its own queue's target and,
+// at its last outside release, tells the receivers still registered with it that it goes; a plain
+// distributor would be kept alive by their registrations (each holds a reference to it), and
+// the receivers with it. This one does what the root window does.
+class LQueueTarget : public NV::LNotificationDistributor
+{
+public:
+    NVRESULT ReleaseSelfReferences() override
+    {
+        NotifyClientsOfShutdown();
+        return NV::LNotificationDistributor::ReleaseSelfReferences();
+    }
+};
+
 class LTestRootWindow : public NV::LRootWindowBase
 {
 public:
@@ -358,7 +372,7 @@ public:
     const NV::RCPtr<LCommandRecorder> hotKeyPosts = NV::MakeRC<LCommandRecorder>();
     // The window's notification queue and the distributor it delivers through: tests register
     // on the target and drain the queue with ProcessQueue.
-    const NV::RCPtr<NV::LNotificationDistributor> queueTarget = NV::MakeRC<NV::LNotificationDistributor>();
+    const NV::RCPtr<NV::LNotificationDistributor> queueTarget = NV::MakeRC<LQueueTarget>();
     const NV::RCPtr<NV::LNotificationQueue> queue = NV::MakeRC<NV::LNotificationQueue>();
     NV::RCPtr<NV::LNotificationQueue> GetNotificationQueue() override { return queue; }
 
