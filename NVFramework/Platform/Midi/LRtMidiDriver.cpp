@@ -13,6 +13,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -139,6 +142,13 @@ struct LRtMidiDriver::Impl
     // Over JACK: the client that lists the devices and whose ports are the open ones, kept for
     // the next device. Guarded by lock.
     std::shared_ptr<LJackMidiClient> jackClient;
+    // The opening begun ahead (PrepareAhead): its thread, and what it found, kept for the first
+    // JackClientLocked to take over as its own opening. Guarded by lock, but for the thread.
+    std::thread aheadThread;
+    std::optional<JackServerState> aheadState;
+    std::shared_ptr<LJackMidiClient> aheadClient;
+    // Whether a client was asked for (opened here or ahead). Guarded by lock.
+    bool opened = false;
 
     // The JACK client, opened when there is none yet or the server shut the last one down.
     // Null when the server is not running, refuses the client or does not answer in time; a
@@ -151,7 +161,18 @@ struct LRtMidiDriver::Impl
         if (stalled)
             return nullptr;
         JackServerState state = JackServerState::NotRunning;
-        jackClient = LJackMidiClient::Open(RtMidiClientName(), openTimeoutMs, state);
+        if (aheadState)
+        {
+            // The opening made ahead counts as this one, whatever it met.
+            state = *aheadState;
+            jackClient = std::move(aheadClient);
+            aheadState.reset();
+        }
+        else
+        {
+            opened = true;
+            jackClient = LJackMidiClient::Open(RtMidiClientName(), openTimeoutMs, state);
+        }
         switch (state)
         {
         case JackServerState::Answering:
@@ -173,6 +194,19 @@ struct LRtMidiDriver::Impl
             break;
         }
         return jackClient;
+    }
+
+    // The ahead thread's work: the opening JackClientLocked would make, unless a client was
+    // asked for meanwhile.
+    void OpenAhead()
+    {
+        std::lock_guard held(lock);
+        if (opened || stalled)
+            return;
+        opened = true;
+        JackServerState state = JackServerState::NotRunning;
+        aheadClient = LJackMidiClient::Open(RtMidiClientName(), openTimeoutMs, state);
+        aheadState = state;
     }
 
     std::shared_ptr<LJackMidiClient> JackClient()
@@ -435,7 +469,28 @@ std::string LRtMidiDriver::GetUnavailableReason()
     return mImpl->unavailableReason;
 }
 
-LRtMidiDriver::~LRtMidiDriver() = default;
+LRtMidiDriver::~LRtMidiDriver()
+{
+    // The thread works on the driver's state; it ends within the server's time limit.
+    if (mImpl->aheadThread.joinable())
+        mImpl->aheadThread.join();
+}
+
+void LRtMidiDriver::PrepareAhead()
+{
+    std::lock_guard held(mImpl->lock);
+    if (mImpl->api != Api::Jack || mImpl->opened || mImpl->aheadThread.joinable())
+        return;
+    try
+    {
+        Impl* const impl = mImpl.get();
+        mImpl->aheadThread = std::thread([impl] { impl->OpenAhead(); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread for it: the first listing opens the client.
+    }
+}
 
 LRtMidiDriver::Api LRtMidiDriver::GetApi() const
 {

@@ -61,6 +61,10 @@ public:
     [[nodiscard]] MidiResult OpenOutput(std::uint32_t index, MidiCallback callback, void* instance,
                                         std::unique_ptr<IMidiOutput>& output) override;
     [[nodiscard]] std::string GetUnavailableReason() override;
+    // Over JACK, opens the driver's client on a thread of its own (opening one costs the server
+    // tens of milliseconds); the first listing takes it over, or waits for it. Over ALSA nothing
+    // is done ahead.
+    void PrepareAhead() override;
     // "ALSA sequencer" (one per machine), or "JACK server " and the name of the server the
     // driver connects to.
     [[nodiscard]] std::string GetPortScope() override;

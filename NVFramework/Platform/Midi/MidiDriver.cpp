@@ -46,6 +46,11 @@ std::string IMidiDriver::GetPortScope()
     return "process " + std::to_string(::getpid());
 }
 
+void PrepareMidiAhead()
+{
+    GetMidiDriver()->PrepareAhead();
+}
+
 std::string GetMidiPortScope()
 {
     return GetMidiDriver()->GetPortScope();

@@ -150,6 +150,12 @@ public:
     // saying what is missing, for the program to show its user.
     [[nodiscard]] virtual std::string GetUnavailableReason() { return {}; }
 
+    // Begins connecting to the MIDI system on a thread of its own, so that the first listing
+    // finds the connection made instead of making it. Nothing is reported until a listing asks:
+    // the unavailable reason and the listings say what they would have said without it. The
+    // default connects to nothing.
+    virtual void PrepareAhead() {}
+
     // Where this driver's port names tell devices apart: within one scope a port name is one
     // device, which every process of the scope reaches by that name. The real back end names
     // its MIDI system (the machine's ALSA sequencer, or the JACK server it connects to); the
@@ -165,6 +171,8 @@ public:
 void SetMidiDriver(std::shared_ptr<IMidiDriver> driver);
 // The GetUnavailableReason of the driver in use; empty when no driver was created yet.
 [[nodiscard]] std::string GetMidiSystemUnavailableReason();
+// The PrepareAhead of the driver the process uses (created when there is none yet).
+void PrepareMidiAhead();
 // The GetPortScope of the driver the process uses (created when there is none yet; that opens
 // nothing).
 [[nodiscard]] std::string GetMidiPortScope();

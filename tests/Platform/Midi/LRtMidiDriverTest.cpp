@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -111,6 +114,39 @@ TEST(RtMidiDriver, StalledJackServerGivesNoDevicesAndIsNotAskedAgain)
     std::unique_ptr<IMidiInput> input;
     EXPECT_EQ(driver.OpenInput(0, nullptr, nullptr, input), MMSYSERR_BADDEVICEID);
     EXPECT_NE(driver.GetUnavailableReason(), "");
+}
+
+// The connection begun ahead finds no server and says nothing of it; the first listing reports
+// what that attempt met, without a second one (whose complaints would reach the sink again).
+TEST(RtMidiDriver, AConnectionBegunAheadIsReportedByTheFirstListingAndNotTriedAgain)
+{
+    setenv("JACK_DEFAULT_SERVER", "nv-no-such-server", 1);
+    static std::mutex heardLock;
+    static std::size_t heard = 0;
+    SetMidiDiagnosticsSink(
+        [](std::string_view)
+        {
+            const std::lock_guard held(heardLock);
+            ++heard;
+        });
+    const auto heardSoFar = []
+    {
+        const std::lock_guard held(heardLock);
+        return heard;
+    };
+    LRtMidiDriver driver(Api::Jack);
+    driver.PrepareAhead();
+    // The JACK library's first complaint: the attempt ahead has begun.
+    for (int waited = 0; waited < 10000 && heardSoFar() == 0; waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GT(heardSoFar(), 0u);
+    // Waits for the attempt's end, and has nothing to say yet.
+    EXPECT_EQ(driver.GetUnavailableReason(), "");
+    const std::size_t afterAttempt = heardSoFar();
+    EXPECT_EQ(driver.GetInputCount(), 0u);
+    EXPECT_EQ(driver.GetUnavailableReason(), "no MIDI system is running (no ALSA sequencer, no JACK server)");
+    EXPECT_EQ(heardSoFar(), afterAttempt);
+    SetMidiDiagnosticsSink(nullptr);
 }
 
 TEST(RtMidiDriver, WithoutSequencerAlsaHasNoDevices)

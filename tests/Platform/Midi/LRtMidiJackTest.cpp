@@ -383,6 +383,27 @@ TEST_F(RtMidiJack, DevicesOpenedAgainAndAgainShareOneClientAndLoseNoMessage)
     EXPECT_EQ(numbers, expected);
 }
 
+// The client opened ahead is the one the listings and the devices use: one client in all.
+TEST_F(RtMidiJack, TheClientOpenedAheadIsTheDriversOnlyClient)
+{
+    PeerInput received;
+    const std::uint64_t clientsBefore = LJackMidiClient::GetClientsOpened();
+    LRtMidiDriver driver(LRtMidiDriver::Api::Jack);
+    driver.PrepareAhead();
+    // The opening ahead is done before the first listing asks.
+    for (int waited = 0; waited < 10000 && LJackMidiClient::GetClientsOpened() == clientsBefore; waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(LJackMidiClient::GetClientsOpened() - clientsBefore, 1u);
+    const int outIndex = FindDevice(driver, false, L"KRT25");
+    ASSERT_GE(outIndex, 0);
+    std::unique_ptr<IMidiOutput> output;
+    ASSERT_EQ(driver.OpenOutput(outIndex, nullptr, nullptr, output), MMSYSERR_NOERROR);
+    ASSERT_EQ(output->ShortMessage(0x403C90), MMSYSERR_NOERROR);
+    EXPECT_TRUE(received.WaitFor(1));
+    EXPECT_EQ(LJackMidiClient::GetClientsOpened() - clientsBefore, 1u);
+    EXPECT_EQ(driver.GetUnavailableReason(), "");
+}
+
 // Inputs closed while the device keeps sending: each input's callback ends with MIM_CLOSE and
 // is never called after its close, and a System Exclusive message that the device sends in two
 // pieces arrives as one.
