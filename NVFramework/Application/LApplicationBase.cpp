@@ -108,6 +108,11 @@ void Stop()
     Platform::MessageLoop::Shutdown();
 }
 
+void StartLoopAhead()
+{
+    Platform::MessageLoop::StartAhead();
+}
+
 void StartDisplayAhead()
 {
     Platform::NativeWindow::StartVideoAhead();
