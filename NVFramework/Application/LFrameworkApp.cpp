@@ -100,6 +100,18 @@ public:
         return mApp.SetStatusBarText(text, immediate);
     }
     NVRESULT RestoreStatusBarText(bool immediate) override { return mApp.RestoreStatusBarText(immediate); }
+    RCPtr<LTaggableObject> GetClipboardContent() override
+    {
+        return mApp.mClipboard ? mApp.mClipboard->GetText() : RCPtr<LTaggableObject>();
+    }
+    NVRESULT SetClipboardContent(const RCPtr<LTaggableObject>& content) override
+    {
+        return mApp.mClipboard ? mApp.mClipboard->SetText(content) : E_FAIL;
+    }
+    bool FocusSupportsEditRequest(std::int32_t code) override
+    {
+        return mApp.mClipboard && mApp.mClipboard->FocusSupportsEditRequest(code);
+    }
 
 private:
     LFrameworkApp& mApp;

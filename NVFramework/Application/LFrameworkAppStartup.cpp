@@ -36,6 +36,7 @@
 #include "Controls/LSplitterBase.h"
 #include "Controls/LStatusBar.h"
 #include "Controls/LTabControl.h"
+#include "Controls/LTextBox.h"
 #include "Controls/LToolTip.h"
 #include "Controls/LTreeView.h"
 #include "Controls/LTreeViewItem.h"
@@ -94,7 +95,7 @@ constexpr CreateFunction kCenteredSlider = &CreateControl<LCenteredSlider>;
 constexpr CreateFunction kKnob = &CreateControl<LKnob>;
 constexpr CreateFunction kTabControl = &CreateControl<LTabControl>;
 constexpr CreateFunction kLabel = &CreateControl<LLabel>;
-constexpr CreateFunction kTextBox = &Unavailable<"NV::LTextBox">;
+constexpr CreateFunction kTextBox = &CreateControl<LTextBox>;
 constexpr CreateFunction kNumericUpDown = &Unavailable<"NV::LNumericUpDown">;
 constexpr CreateFunction kToolTip = &CreateControl<LToolTip>;
 constexpr CreateFunction kPopupMenu = &CreateControl<LPopupMenu>;

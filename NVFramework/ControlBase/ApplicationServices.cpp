@@ -1,5 +1,6 @@
 #include "ControlBase/ApplicationServices.h"
 
+#include "ObjectBase/LHolder.h"
 #include "Renderer/RendererServices.h"
 
 namespace NV
@@ -101,6 +102,21 @@ NVRESULT LApplicationServices::SetStatusBarText(const StringT<wchar_t, char>&, b
 NVRESULT LApplicationServices::RestoreStatusBarText(bool)
 {
     return E_FAIL;
+}
+
+RCPtr<LTaggableObject> LApplicationServices::GetClipboardContent()
+{
+    return RCPtr<LTaggableObject>();
+}
+
+NVRESULT LApplicationServices::SetClipboardContent(const RCPtr<LTaggableObject>&)
+{
+    return E_FAIL;
+}
+
+bool LApplicationServices::FocusSupportsEditRequest(std::int32_t)
+{
+    return false;
 }
 
 LApplicationServices* SetApplicationServices(LApplicationServices* services)

@@ -6,6 +6,7 @@
 // answers of a program without a shell; tests install one of their own. What the renderers and
 // the fonts need of the shell (the application's renderer, the system font, the millisecond
 // clock) lies below, in Renderer/RendererServices.h.
+#include "ObjectBase/RCPtr.h"
 #include "Renderer/NativeHandles.h"
 #include "Utilities/Graphics/Geometry.h"
 #include "Utilities/Storage/StringT.h"
@@ -19,6 +20,7 @@ class IRootWindow;
 class LControlFactory;
 class LGlobalHotKeyManager;
 class LNotificationCenter;
+class LTaggableObject;
 
 // Objects are handed out as plain pointers: the shell owns them for the life of the program (a
 // root window for as long as its native window lives), and users take a counted reference when
@@ -78,6 +80,13 @@ public:
     // E_FAIL without a shell, a main window or a status bar.
     virtual NVRESULT SetStatusBarText(const StringT<wchar_t, char>& text, bool immediate);
     virtual NVRESULT RestoreStatusBarText(bool immediate);
+    // The application's clipboard, for the controls that edit text: its content (a string
+    // wrapper when it holds text; none without a shell), a new content (E_FAIL without a shell),
+    // and whether the focused edit target of the active root window can serve the edit request
+    // (0 delete, 1 cut, 2 copy, 3 paste) now (false without a shell).
+    virtual RCPtr<LTaggableObject> GetClipboardContent();
+    virtual NVRESULT SetClipboardContent(const RCPtr<LTaggableObject>& content);
+    virtual bool FocusSupportsEditRequest(std::int32_t code);
 
 private:
     std::uint32_t mLastMs = 0;

@@ -63,6 +63,13 @@ struct KeyCode
     // Makes sure the two name tables exist (the other operations do so themselves).
     static void BuildKeyNameTables();
 
+    // The character of a character word: its low 16 bits when it has no virtual key and is not
+    // the no-key word; else 0.
+    static wchar_t GetCharacter(std::uint32_t word)
+    {
+        return (word & (kVirtualKeyBits | kNoKey)) == 0 ? static_cast<wchar_t>(word & kCharacterBits) : L'\0';
+    }
+
     // The hot-key match: a word with a virtual key or the no-key bit matches only itself; two
     // character words match when they differ at most in Ctrl and Shift. Side masks and value
     // bytes never count.

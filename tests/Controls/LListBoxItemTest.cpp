@@ -7,10 +7,12 @@
 #include "Controls/LListBoxItem.h"
 
 #include "ControlBase/IListItemEditor.h"
+#include "Controls/LTextBox.h"
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationReceiver.h"
 #include "Notification/NotificationNames.h"
 #include "ObjectBase/LWrapperStringable.h"
+#include "System/LKeyParam.h"
 #include "Utilities/Storage/LRCPtrArray.h"
 #include "tests/support/LSkinHarness.h"
 
@@ -230,7 +232,8 @@ public:
 // --- Skin -----------------------------------------------------------------------------------------
 
 // Fourteen solid looks with text, and control skins for plain rows, rows with each stub editor
-// (a 60 by 20 "editable" at the row's left), the list and the focusable control.
+// and with the real text box (a 60 by 20 "editable" at the row's left), the list and the focusable
+// control.
 std::string Elements()
 {
     std::string colorizers, parts, looks, list;
@@ -264,12 +267,13 @@ std::string Elements()
     };
     return R"("colorizers": [)" + colorizers + R"(], "parts": [)" + parts + R"(], "looks": [)" + looks +
            R"(], "controls": [)" + row("Plain", nullptr) + "," + row("Text", "Test.TextBox") + "," +
-           row("Combo", "Test.ComboBox") + "," + row("Number", "Test.UpDown") + "," + single("Test.TextBox") +
+           row("RealText", "Framework.TextBox") + "," + row("Combo", "Test.ComboBox") + "," +
+           row("Number", "Test.UpDown") + "," + single("Test.TextBox") + "," + single("Framework.TextBox") +
            "," + single("Test.ComboBox") + "," + single("Test.UpDown") + "," + single("Test.List") + "," +
            single("Test.Focusable") + "]";
 }
 
-// A row record of the skin ("Plain", "Text", "Combo" or "Number"), 100 by the height.
+// A row record of the skin ("Plain", "Text", "RealText", "Combo" or "Number"), 100 by the height.
 std::string RowRecord(const char* name, const char* skin, double x, double y, std::int32_t tabStop,
                       double height = 20)
 {
@@ -289,6 +293,7 @@ struct RowFixture
     {
         harness.Register<LListBoxItem>();
         harness.Register<LStubTextBox>();
+        harness.Register<NV::LTextBox>();
         harness.Register<LStubComboBox>();
         harness.Register<LStubUpDown>();
         harness.Register<LStubList>();
@@ -530,34 +535,60 @@ struct EditorKindCase
     std::function<void(const ControlRCPtr&)> commit;
     std::wstring committed;
     std::function<std::wstring(const ControlRCPtr&)> shown;
+    // What ending the editing with Escape, then with Enter, commits: the real text box validates
+    // whenever the focus leaves it, and on Enter before that.
+    std::vector<std::wstring> endingCommits;
 };
 
 std::vector<EditorKindCase> EditorKinds()
 {
     return {
-        {"Text", [] { return Text(L"alpha"); }, [] { return Text(L"beta"); }, L"alpha",
+        {"Text",
+         [] { return Text(L"alpha"); },
+         [] { return Text(L"beta"); },
+         L"alpha",
          [](const ControlRCPtr& editor) { NV::DynamicCast<LStubTextBox>(editor)->Commit(L"gamma"); },
          L"gamma",
          [](const ControlRCPtr& editor)
+         { return std::wstring(NV::DynamicCast<LStubTextBox>(editor)->Shown().GetBuffer()); },
+         {}},
+        // The real text box: the user selects everything, types and validates.
+        {"RealText",
+         [] { return Text(L"alpha"); },
+         [] { return Text(L"beta"); },
+         L"alpha",
+         [](const ControlRCPtr& editor)
          {
-             return std::wstring(NV::DynamicCast<LStubTextBox>(editor)->Shown().GetBuffer());
-         }},
+             const RCPtr<NV::LTextBox> box = NV::DynamicCast<NV::LTextBox>(editor);
+             box->SetSelection(0, -1);
+             const RCPtr<NV::IRootWindow> window = box->GetTopRootWindowRef();
+             for (const wchar_t c : std::wstring(L"gamma"))
+                 window->DeliverKey(NV::LKeyParam::Create(NV::KeyCode::FromCharacter(c, 0), true));
+             box->Validate();
+         },
+         L"gamma",
+         [](const ControlRCPtr& editor) { return std::wstring(editor->GetText().GetBuffer()); },
+         {L"beta", L"beta", L"beta"}},
         {"Combo",
          [] {
              return Choices({L"a", L"b", L"c"}, L"b");
          },
-         [] { return Text(L"zeta"); }, L"b",
-         [](const ControlRCPtr& editor) { NV::DynamicCast<LStubComboBox>(editor)->Commit(2); }, L"c",
+         [] { return Text(L"zeta"); },
+         L"b",
+         [](const ControlRCPtr& editor) { NV::DynamicCast<LStubComboBox>(editor)->Commit(2); },
+         L"c",
          [](const ControlRCPtr& editor)
-         {
-             return std::wstring(NV::DynamicCast<LStubComboBox>(editor)->Shown().GetBuffer());
-         }},
-        {"Number", [] { return Text(L"2"); }, [] { return Text(L"4"); }, L"2",
-         [](const ControlRCPtr& editor) { NV::DynamicCast<LStubUpDown>(editor)->Commit(7.0); }, L"7",
+         { return std::wstring(NV::DynamicCast<LStubComboBox>(editor)->Shown().GetBuffer()); },
+         {}},
+        {"Number",
+         [] { return Text(L"2"); },
+         [] { return Text(L"4"); },
+         L"2",
+         [](const ControlRCPtr& editor) { NV::DynamicCast<LStubUpDown>(editor)->Commit(7.0); },
+         L"7",
          [](const ControlRCPtr& editor)
-         {
-             return std::to_wstring(static_cast<int>(NV::DynamicCast<LStubUpDown>(editor)->Number()));
-         }},
+         { return std::to_wstring(static_cast<int>(NV::DynamicCast<LStubUpDown>(editor)->Number())); },
+         {}},
     };
 }
 
@@ -616,7 +647,7 @@ TEST(LListBoxItemTest, EachEditorShowsOnFocusCommitsAndEndsWithEscapeOrEnter)
         EXPECT_EQ(S_OK, fixture.Window().KeyDown(0x0D));
         EXPECT_TRUE(row->HasFocus());
         EXPECT_FALSE(editor->IsVisible(false));
-        EXPECT_TRUE(edited->texts.empty());
+        EXPECT_EQ(kind.endingCommits, edited->texts);
 
         // Another key left by the editor stops at the row: no hot key hears it.
         fixture.harness.window->GetHotKeyManager()->BindKey(NV::KeyCode::Parse(String(L"VKEY_F2")),

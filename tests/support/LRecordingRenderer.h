@@ -44,6 +44,7 @@ public:
         DrawRect,
         DrawBitmap,
         DrawString,
+        DrawLine,
     };
 
     struct Call
@@ -60,6 +61,9 @@ public:
         std::wstring text;       // strings
         const NV::LFont* font = nullptr;
         NV::PointT<std::int32_t> position; // strings
+        NV::PointT<float> from;            // lines
+        NV::PointT<float> to;
+        float width = 0.0f;
     };
 
     NVRESULT GetFontMetrics(const NV::ConstRCPtr<NV::LFont>&, std::int32_t& lineHeight, std::int32_t& top,
@@ -95,6 +99,17 @@ public:
         call.font = font.Get();
         call.position = position;
         call.colour = colour.ToDWORD();
+        calls.push_back(call);
+        return S_OK;
+    }
+    NVRESULT DrawLine(const NV::PointT<float>& from, const NV::PointT<float>& to, const NV::LColor& colour,
+                      float width) override
+    {
+        Call call = Now(Kind::DrawLine);
+        call.from = from;
+        call.to = to;
+        call.colour = colour.ToDWORD();
+        call.width = width;
         calls.push_back(call);
         return S_OK;
     }
@@ -173,7 +188,7 @@ public:
 private:
     Call Now(Kind kind) const
     {
-        Call call{kind, {}, {}, {}, 0, false, nullptr, 0, {}, nullptr, {}};
+        Call call{kind, {}, {}, {}, 0, false, nullptr, 0, {}, nullptr, {}, {}, {}, 0.0f};
         if (const NV::RCPtr<NV::LRenderContextInfo>& context = GetCurrentContext())
         {
             call.origin = context->state.origin;

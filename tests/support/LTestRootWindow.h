@@ -20,7 +20,9 @@
 // calls, the control factory the test sets, cursors named by the test (LoadCursorByName answers
 // a distinct handle per name and records the names), the root windows a test makes active and
 // the application's global hot keys, which the test fills and whose commands globalHotKeyPosts
-// records, the captions of the work run under the wait cursor, and the pointer moves asked of it.
+// records, the captions of the work run under the wait cursor, the pointer moves asked of it, and
+// a clipboard: its content is what the test puts there or a control wrote, and the focused edit
+// target it asks about is that of the active root window, as the application's clipboard does.
 // CApplicationServicesScope installs it for the life of a scope.
 //
 // Controls react to notifications only once created (LControl::SetCreated); test controls are
@@ -125,6 +127,19 @@ public:
         statusTexts.push_back(immediate ? L"!(restored)" : L"(restored)");
         return S_OK;
     }
+    NV::RCPtr<NV::LTaggableObject> GetClipboardContent() override { return clipboard; }
+    NVRESULT SetClipboardContent(const NV::RCPtr<NV::LTaggableObject>& content) override
+    {
+        clipboard = content;
+        return S_OK;
+    }
+    bool FocusSupportsEditRequest(std::int32_t code) override
+    {
+        const NV::ControlRCPtr focus =
+            activeRootWindow != nullptr ? activeRootWindow->GetFocusControl() : nullptr;
+        const NV::ControlRCPtr target = focus ? focus->GetEditTarget() : nullptr;
+        return target && target->IsEditTarget() && target->GetEditCapabilities(code);
+    }
     NV::CursorHandle LoadCursorByName(const wchar_t* name) override
     {
         const std::wstring text = name != nullptr ? name : L"";
@@ -173,6 +188,8 @@ public:
     const NV::RCPtr<LCommandRecorder> globalHotKeyPosts = NV::MakeRC<LCommandRecorder>();
     NV::RCPtr<NV::LGlobalHotKeyManager> globalHotKeys =
         NV::MakeRC<NV::LGlobalHotKeyManager>(globalHotKeyPosts);
+    // The clipboard's content; empty until the test or a control puts something there.
+    NV::RCPtr<NV::LTaggableObject> clipboard;
     // The factory controls build their children through; none unless the test sets one.
     NV::LControlFactory* controlFactory = nullptr;
 
