@@ -100,9 +100,10 @@ public:
         }
         return S_OK;
     }
-    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr&, const wchar_t*) override
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
     {
-        return E_FAIL;
+        return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
     }
     std::size_t Count(const wchar_t* id) const
     {
