@@ -697,6 +697,46 @@ std::vector<std::uint8_t> DemoToolTip()
     return canvas.Png();
 }
 
+// --- The text box's demo ----------------------------------------------------------------------
+
+// A dark field's frame, 24 x 24 each, in nine pieces with corners of 8, stacked as the light
+// field's are: normal, hot, focused (an amber glow) and disabled. Below them, at (0, 96) and
+// (8, 96), 8 x 8 each: the selection's colour in a light field (teal) and in a dark one.
+std::vector<std::uint8_t> DemoTextBox()
+{
+    DemoCanvas canvas(24, 104);
+    Graphics& g = *canvas.graphics;
+    struct Frame
+    {
+        Argb fill;
+        Argb border;
+        bool glow;
+    };
+    const Frame frames[] = {{0xFF1E2A33, 0xFF3A4A56, false},
+                            {0xFF22303A, 0xFF5D8FA3, false},
+                            {0xFF1E2A33, kAccent, true},
+                            {0xFF2E363C, 0xFF3C454C, false}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const float y = 24.0f * static_cast<float>(i);
+        if (frames[i].glow)
+            FillRoundedRing(g, 0, y, 24, 24, 6, 2, WithAlpha(kAccent, 0.3));
+        FillRoundedRect(g, 2, y + 2, 20, 20, 4, frames[i].border);
+        FillRoundedRect(g, 3, y + 3, 18, 18, 3, frames[i].fill);
+        if (i < 3)
+        {
+            // Sunken like the light field: a shade under its upper edge.
+            GraphicsPath shade;
+            AddRoundedRect(shade, 3, y + 3, 18, 18, 3);
+            AddRoundedRect(shade, 3, y + 4, 18, 17, 3);
+            FillSolid(g, shade, WithAlpha(0xFF000000, 0.25));
+        }
+    }
+    FillRoundedRect(g, 0, 96, 8, 8, 0, kTealTop);
+    FillRoundedRect(g, 8, 96, 8, 8, 0, 0xFF4F7D91);
+    return canvas.Png();
+}
+
 // --- The arranging panels' demos: radio buttons and splitter bars ----------------------------
 
 // Radio buttons, 16 x 16 each, side by side: off, off hover, off focused, off disabled, then the
@@ -1228,6 +1268,7 @@ int main(int argc, char** argv)
             Write(images / "DemoDropper.png", DemoDropper());
             Write(images / "DemoTable.png", DemoTable());
             Write(images / "DemoTree.png", DemoTree());
+            Write(images / "DemoTextBox.png", DemoTextBox());
             return 0;
         }
         const struct
