@@ -2,6 +2,7 @@
 // cache, objects that stay in the process, another program's text, empty content, a write
 // re-entered from inside itself, and the edit requests that reach the focused edit target.
 #include "Application/LClipboard.h"
+#include "ControlBase/ApplicationServices.h"
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationCenterManager.h"
 #include "Platform/Shell/Clipboard.h"
@@ -71,6 +72,18 @@ TEST_F(ClipboardTest, TextGoesOutAsUtf8AndReadsBackFromTheCacheWithoutAskingTheS
     ASSERT_EQ(0, SDL_SetClipboardText("changed"));
     EXPECT_EQ(hello.Get(), clipboard->GetText().Get());
     EXPECT_EQ(hello.Get(), clipboard->GetText().Get());
+}
+
+// Controls below the application library reach this clipboard through the application's services.
+TEST_F(ClipboardTest, TheApplicationServicesReadAndWriteThisClipboard)
+{
+    StartVideo();
+    NV::LApplicationServices& services = NV::GetApplicationServices();
+    const NV::RCPtr<NV::LTaggableObject> hello = NV::MakeWrapperStringable(WString(L"hello"));
+    ASSERT_EQ(S_OK, services.SetClipboardContent(hello));
+    EXPECT_EQ("hello", SdlText());
+    EXPECT_EQ(hello.Get(), clipboard->GetText().Get());
+    EXPECT_EQ(hello.Get(), services.GetClipboardContent().Get());
 }
 
 TEST_F(ClipboardTest, AnObjectThatIsNotTextStaysInTheProcess)
@@ -214,6 +227,7 @@ TEST_F(ClipboardTest, EditRequestsReachTheFocusedEditTargetOnlyOnceInitialised)
         post(name);
     EXPECT_EQ((std::vector<std::int32_t>{0, 1, 2, 3}), target->edits);
     EXPECT_TRUE(clipboard->FocusSupportsEditRequest(2));
+    EXPECT_TRUE(NV::GetApplicationServices().FocusSupportsEditRequest(2));
 
     // A target that cannot serve the request now, one that is no edit target, and no active
     // root window: nothing happens and the focus supports nothing.
@@ -234,6 +248,7 @@ TEST_F(ClipboardTest, EditRequestsReachTheFocusedEditTargetOnlyOnceInitialised)
         post(L"NID_EDIT_PASTE_REQ");
         EXPECT_TRUE(target->edits.empty()) << c.what;
         EXPECT_FALSE(clipboard->FocusSupportsEditRequest(3)) << c.what;
+        EXPECT_FALSE(NV::GetApplicationServices().FocusSupportsEditRequest(3)) << c.what;
     }
     window.rootWindow->StoreFocusControl(NV::ControlRCPtr());
 }
