@@ -193,9 +193,14 @@ NVRESULT LListBoxItem::RefreshLook()
 {
     const ControlRCPtr hold(this);
     SetEnabled(!mSeparator && mData);
+    ShowStateLook();
+    return S_OK;
+}
+
+void LListBoxItem::ShowStateLook()
+{
     SelectLook(GetStateLookIndex());
     Invalidate({0.0, 0.0, mWidth, mHeight}, IsClipped());
-    return S_OK;
 }
 
 std::uint32_t LListBoxItem::GetStateLookIndex()
@@ -232,7 +237,7 @@ LControl::String LListBoxItem::GetLookIndexName(std::uint32_t index)
 void LListBoxItem::OnValueChanged()
 {
     LControl::OnValueChanged();
-    RefreshLook();
+    ShowStateLook();
 }
 
 void LListBoxItem::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
@@ -242,7 +247,8 @@ void LListBoxItem::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions
     // Read now: the handlers below change the conditions again, and the parameter with them.
     const std::uint32_t before = conditions ? conditions->oldConditions : 0;
     const std::uint32_t now = conditions ? conditions->newConditions : 0;
-    RefreshLook();
+    // Only the look follows: an owner that disabled the row (a popup's disabled entry) keeps it so.
+    ShowStateLook();
     if (!mEditor || !conditions || ((before ^ now) & (kHasFocus | kContainsFocus)) == 0)
         return;
     const bool focusGained = (now & kHasFocus) != 0 && (before & kHasFocus) == 0;

@@ -106,6 +106,8 @@ public:
     String GetDisplayText() const;
     // Enabled only with data and no separator; the look of the state, the row redrawn. 0.
     NVRESULT RefreshLook();
+    // The look of the state, the row redrawn; the enabled flag stays as it is.
+    void ShowStateLook();
     // On a template row: the width with the empty text and the height with the probe text, each
     // rounded; the text is restored. E_FAIL, with the height 14, when the height is below 1.
     NVRESULT MeasureRow(std::int32_t& width, std::int32_t& height);

@@ -272,6 +272,11 @@ TEST(LPopupMenuTest, TheMenuBecomesRowsWithKeyChordsSeparatorsAndChecks)
     EXPECT_FALSE(f.popup->IsItemSelectable(1));
     EXPECT_FALSE(f.popup->IsItemSelectable(4));
     EXPECT_TRUE(f.popup->IsItemSelectable(3));
+    // A disabled entry's row is disabled and shows so, also once the pointer passed over it.
+    f.Window().MoveTo(f.OnItem(4));
+    f.Window().MoveTo(f.OnItem(3));
+    EXPECT_FALSE(f.popup->GetItemControl(4)->IsEnabledInHierarchy(false));
+    EXPECT_EQ(f.popup->GetItemControl(4)->GetFirstWeightedLookIndex(), 6);
     EXPECT_TRUE(f.popup->IsItemAlt(2)) << "an entry with a submenu uses the alternate looks";
     EXPECT_EQ(f.popup->SwapItems(0, 3), E_NOTIMPL);
 
