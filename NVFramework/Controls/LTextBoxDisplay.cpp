@@ -456,7 +456,7 @@ void LTextBox::ProcessRootWindowAquired()
         table->GetString(entry.label, label);
         menu->InsertNewItem(menu->GetItemCount(), label, String(entry.command), true, false);
     }
-    mContextMenu = menu;
+    SetContextMenu(menu);
 }
 
 NVRESULT LTextBox::QueryMenuItemState(const RCPtr<LMenuDescriptor>&, std::int32_t, const String& command,

@@ -5,6 +5,7 @@
 // focus move and by a click, the edit requests and their menu, the caret's colour and its blink.
 #include "Controls/LTextBox.h"
 
+#include "Controls/LPopupMenu.h"
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationReceiver.h"
 #include "Notification/NotificationNames.h"
@@ -34,7 +35,8 @@ using Point = NV::PointT<std::int32_t>;
 constexpr std::int32_t kLeftButton = NV::LMouseButtonParam::kLeft;
 
 // Twelve looks per box, all of one colour, each with a text area 2 pixels in from either side,
-// top-aligned, so character i spans x = 2 + 6i .. 2 + 6i + 5.
+// top-aligned, so character i spans x = 2 + 6i .. 2 + 6i + 5. The skin's popup menu, with rows
+// 20 high, serves as the "contextMenu" that a box record may come with (ContextMenu()).
 std::string Skin(const std::string& boxes)
 {
     std::string looks;
@@ -62,7 +64,13 @@ std::string Skin(const std::string& boxes)
                   {"name": "Ink", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Ink"}],
         "looks": [)" +
            look("Dark", "Dark") + ", " + look("Light", "Light") + R"(],
-        "controls": [{"class": "Framework.TextBox", "skin": "Light", "lookList": )" +
+        "controls": [{"class": "Framework.MenuItem", "skin": "Light", "lookList": )" +
+           lookList("Light") + R"(},
+                     {"class": "Framework.PopupMenu", "skin": "Light", "lookList": ["Light", "Light", "Light"],
+                      "subControls": [{"name": "templateItem", "class": "Framework.MenuItem", "skin": "Light",
+                                       "layout": )" +
+           Json::Layout(0, 0, 120, 20) + R"(}]},
+                     {"class": "Framework.TextBox", "skin": "Light", "lookList": )" +
            lookList("Light") + R"(},
                      {"class": "Framework.TextBox", "skin": "Dark", "lookList": )" +
            lookList("Dark") + R"(}],
@@ -80,6 +88,13 @@ std::string Box(const char* name, double x = 10, const char* skin = "Light", con
     if (!strings.empty())
         record += R"(, "stringTable": )" + strings;
     return record + "}";
+}
+
+// The top-level "contextMenu" record, to follow the boxes.
+std::string ContextMenu()
+{
+    return R"(, {"name": "contextMenu", "class": "Framework.PopupMenu", "skin": "Light", "layout": )" +
+           Json::Layout(0, 0, 40, 20) + "}";
 }
 
 // Records the notifications a box posts; a hook may act on each as it arrives.
@@ -123,6 +138,8 @@ struct BoxFixture
     explicit BoxFixture(const std::string& boxes = Box("box")) : harness(Skin(boxes), 300, 100)
     {
         harness.Register<LTextBox>();
+        harness.Register<NV::LMenuListBoxItem>();
+        harness.Register<NV::LPopupMenu>();
         harness.services.activeRootWindow = harness.window.Get();
     }
     RCPtr<LTextBox> Make(const wchar_t* name = L"box")
@@ -746,6 +763,49 @@ TEST(LTextBoxTest, TheEditMenuFollowsTheSelectionTheClipboardAndReadOnly)
     EXPECT_EQ(L"XY", ClipboardText(f.harness.services));
     EXPECT_EQ(S_OK, box->PerformEdit(2));
     EXPECT_EQ(L"bc", ClipboardText(f.harness.services));
+}
+
+TEST(LTextBoxTest, ARightClickShowsTheEditMenuAndItsChoiceGoesToTheApplicationsHotKeys)
+{
+    BoxFixture f(Box("box") + ContextMenu());
+    // The application binds the edit requests before the box joins its window.
+    const std::pair<const wchar_t*, const wchar_t*> bindings[] = {{L"Ctrl+VKEY_X", NV::NID_EDIT_CUT_REQ},
+                                                                  {L"Ctrl+VKEY_C", NV::NID_EDIT_COPY_REQ},
+                                                                  {L"Ctrl+VKEY_V", NV::NID_EDIT_PASTE_REQ}};
+    for (const auto& [key, command] : bindings)
+        f.harness.services.globalHotKeys->BindKey(NV::KeyCode::Parse(String(key)), command);
+    const RCPtr<LTextBox> box = f.Make();
+    ASSERT_TRUE(box);
+    box->ProcessRootWindowAquired();
+    Prepare(box, L"abcdef", 1, 3);
+    box->SetReadOnly(true);
+
+    f.Window().Click(NV::LMouseButtonParam::kRight, BoxFixture::At(50));
+    const RCPtr<NV::LPopupMenu> popup =
+        NV::DynamicCast<NV::LPopupMenu>(box->FindChildByName(String(L"contextMenu")));
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->GetMenu());
+    // The entries and their rows: read-only, copy alone.
+    std::vector<bool> enabled;
+    std::vector<bool> rowsEnabled;
+    for (std::uint32_t i = 0; i < popup->GetMenu()->GetItemCount(); ++i)
+    {
+        NV::MenuItemState state;
+        popup->GetMenu()->GetItemInfo(i, state);
+        enabled.push_back(state.enabled);
+        rowsEnabled.push_back(popup->GetItemControl(i)->IsEnabledInHierarchy(false));
+    }
+    EXPECT_EQ((std::vector<bool>{false, true, false, false}), enabled);
+    EXPECT_EQ(enabled, rowsEnabled);
+
+    // Copy, chosen, goes to the application's hot keys, which post it to the clipboard's handler.
+    const NV::PointT<double> row = popup->GetItemControl(1)->GetOriginInRoot();
+    f.Window().Click(kLeftButton,
+                     {static_cast<std::int32_t>(row.x) + 10, static_cast<std::int32_t>(row.y) + 5});
+    EXPECT_EQ(std::vector<std::wstring>{NV::NID_EDIT_COPY_REQ},
+              f.harness.services.globalHotKeyPosts->commands);
+    f.harness.Idle();
+    EXPECT_FALSE(box->FindChildByName(String(L"contextMenu")));
 }
 
 // --- Caret ----------------------------------------------------------------------------------------
