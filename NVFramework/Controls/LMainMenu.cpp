@@ -7,11 +7,15 @@
 #include "Controls/LComboMenu.h"
 #include "Controls/LPopupMenu.h"
 #include "Notification/LNotificationQueue.h"
+#include "Settings/LStringTable.h"
 #include "SkinModel/LControlDescriptor.h"
 #include "SkinModel/LLayoutDescriptor.h"
 #include "SkinModel/LMenuDescriptor.h"
+#include "Utilities/Storage/Array.h"
+#include "Utilities/Storage/Pair.h"
 
 #include <algorithm>
+#include <map>
 
 namespace NV
 {
@@ -82,6 +86,40 @@ NVRESULT LMainMenu::Initialize()
         ++mFixedCount;
         if (!mTemplateDescriptor)
             mTemplateDescriptor = menu->GetDescriptor();
+    }
+
+    // The titles: "MENU_LABEL.<n>" names title n, a gap leaving an empty title. They are kept by
+    // number, so that a number far beyond any menu (or below 0) costs nothing: such a list never
+    // matches the contents.
+    const RCPtr<LStringTable> table = GetStringTable();
+    if (!table)
+        return result;
+    Array<Pair<String, String>> entries;
+    table->FindKeysWithPrefix(String(kTitlePrefix), entries);
+    const std::size_t prefixLength = String(kTitlePrefix).GetLength();
+    std::map<std::int64_t, String> titles;
+    std::int64_t titleCount = 0;
+    for (std::uint32_t i = 0; i < entries.GetCount(); ++i)
+    {
+        const Pair<String, String>& entry = *entries.GetAt(i);
+        const std::int64_t number = String(entry.first.GetBuffer() + prefixLength).ToInt();
+        if (number < 0)
+            continue;
+        titles[number] = entry.second;
+        titleCount = std::max(titleCount, number + 1);
+    }
+
+    // The contents, one menu per title; a title that cannot be added leaves its place to the next.
+    RCPtrArray<LMenuDescriptor, 1, 0> menus;
+    if (GetContextMenuItems(menus) < 0 || static_cast<std::int64_t>(menus.GetCount()) != titleCount)
+        return result;
+    std::uint32_t failures = 0;
+    for (std::uint32_t i = 0; i < menus.GetCount(); ++i)
+    {
+        const auto found = titles.find(i);
+        const String title = found != titles.end() ? found->second : String();
+        if (InsertMenu(i - failures, title, title, *menus.GetAt(i)) < 0)
+            ++failures;
     }
     return result;
 }

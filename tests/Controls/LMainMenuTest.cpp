@@ -200,6 +200,66 @@ TEST(LMainMenuTest, TheSkinsTitlesBecomeFixedMenusOrTheTemplate)
     }
 }
 
+TEST(LMainMenuTest, TheBarsTitlesAndContextMenusBecomeAddedMenus)
+{
+    using Strings = std::vector<std::pair<std::string, std::string>>;
+    const Strings three = {{"CONTEXT_MENU_A.0.NID_OPEN", "Open"},
+                           {"CONTEXT_MENU_B.0.NID_CUT", "Cut"},
+                           {"CONTEXT_MENU_C.0.NID_ABOUT", "About"}};
+    const Strings two(three.begin(), three.begin() + 2);
+    const auto with = [](Strings titles, const Strings& menus)
+    {
+        titles.insert(titles.end(), menus.begin(), menus.end());
+        return titles;
+    };
+    struct Case
+    {
+        const char* what;
+        Strings strings;
+        std::vector<std::wstring> names;
+        std::vector<std::wstring> contents;
+    };
+    for (const Case& c :
+         {Case{"two titles, two menus",
+               with({{"MENU_LABEL.0", "File"}, {"MENU_LABEL.1", "Edit"}}, two),
+               {L"File", L"Edit"},
+               {L"Open", L"Cut"}},
+          Case{"titles 0 and 2, three menus",
+               with({{"MENU_LABEL.0", "File"}, {"MENU_LABEL.2", "Help"}}, three),
+               {L"File", L"", L"Help"},
+               {L"Open", L"Cut", L"About"}},
+          Case{"a repeated title",
+               with({{"MENU_LABEL.0", "File"}, {"MENU_LABEL.1", "File"}, {"MENU_LABEL.2", "Help"}}, three),
+               {L"File", L"Help"},
+               {L"Open", L"About"}},
+          Case{"two titles, one menu",
+               with({{"MENU_LABEL.0", "File"}, {"MENU_LABEL.1", "Edit"}}, {three.front()}),
+               {},
+               {}},
+          Case{"a title numbered past every menu",
+               with({{"MENU_LABEL.0", "File"}, {"MENU_LABEL.2147483647", "Far"}}, {three.front()}),
+               {},
+               {}},
+          Case{"a title numbered below 0",
+               with({{"MENU_LABEL.-1", "Before"}, {"MENU_LABEL.0", "File"}}, {three.front()}),
+               {L"File"},
+               {L"Open"}},
+          Case{"titles without menus", {{"MENU_LABEL.0", "File"}}, {}, {}}})
+    {
+        SCOPED_TRACE(c.what);
+        MenuBar b("Template", MenuBarTesting::StringsOf(c.strings));
+        ASSERT_TRUE(b.bar);
+        EXPECT_EQ(b.Names(), c.names);
+        EXPECT_EQ(Texts(b), c.names);
+        EXPECT_EQ(FirstLabels(b), c.contents);
+        std::vector<double> lefts;
+        for (std::size_t i = 0; i < c.names.size(); ++i)
+            lefts.push_back(10.0 + 50.0 * static_cast<double>(i));
+        EXPECT_EQ(Lefts(b), lefts) << "the first where the template was, each next right of it";
+        EXPECT_FALSE(b.bar->FindChildByName(String(LMainMenu::kTemplateName)));
+    }
+}
+
 TEST(LMainMenuTest, InsertingBeforeAddedMenusMovesTheRestOnAndKeepsTheChain)
 {
     MenuBar b("Template");

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace MenuBarTesting
@@ -70,6 +71,15 @@ inline std::wstring FirstLabel(const RCPtr<LMenuDescriptor>& menu)
     if (!menu || menu->GetItemCount() == 0)
         return L"(none)";
     return menu->GetItem(0)->GetLabel().GetBuffer();
+}
+
+// A string-table record from (id, text) pairs.
+inline std::string StringsOf(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    nlohmann::json table = nlohmann::json::array();
+    for (const auto& [id, text] : entries)
+        table.push_back({{"id", id}, {"strings", {{{"lcid", 9}, {"text", text}}}}});
+    return table.dump();
 }
 
 // The skin text. The bar's string table as given ("" for none).
