@@ -270,7 +270,8 @@ NVRESULT LMainMenu::AppendMenuControl(const String& name)
     const RCPtr<LControlDescriptor> descriptor = factory->DeriveDescriptor(mTemplateDescriptor, layout, name);
     const ControlRCPtr control = descriptor ? factory->CreateControl(descriptor, hold) : ControlRCPtr();
     const RCPtr<LComboMenu> menu = DynamicCast<LComboMenu>(control);
-    if (!menu)
+    // A title without its popup would be no menu of the bar.
+    if (!menu || !menu->GetPopupMenu())
     {
         if (control)
             control->Detach();

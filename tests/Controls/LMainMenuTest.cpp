@@ -302,14 +302,18 @@ TEST(LMainMenuTest, ItemsByIndexAreThePopupsOwnCopies)
     EXPECT_EQ(b.bar->SetItem(1, RCPtr<LMenuDescriptor>()), E_INVALIDARG) << "the popup refuses none";
 }
 
-TEST(LMainMenuTest, WithoutATemplateNoMenuCanBeAdded)
+TEST(LMainMenuTest, WithoutATemplateThatMakesMenusNoMenuCanBeAdded)
 {
-    MenuBar b("Empty");
-    EXPECT_FALSE(b.bar->GetTemplateDescriptor());
-    EXPECT_EQ(b.bar->AppendMenuControl(L"X"), E_FAIL);
-    EXPECT_EQ(b.bar->InsertMenu(0, L"X", L"X", MenuOf(L"X", 1)), E_INVALIDARG);
-    EXPECT_EQ(b.bar->GetMenuCount(), 0u);
-    EXPECT_EQ(b.bar->GetChildren().Count(), 0u);
+    // No template at all, and one whose titles would have no popup.
+    for (const char* skin : {"Empty", "BareTemplate"})
+    {
+        SCOPED_TRACE(skin);
+        MenuBar b(skin);
+        EXPECT_EQ(b.bar->AppendMenuControl(L"X"), E_FAIL);
+        EXPECT_EQ(b.bar->InsertMenu(0, L"X", L"X", MenuOf(L"X", 1)), E_INVALIDARG);
+        EXPECT_EQ(b.bar->GetMenuCount(), 0u);
+        EXPECT_EQ(b.bar->GetChildren().Count(), 0u);
+    }
 }
 
 TEST(LMainMenuTest, ANewSkinKeepsTheAddedMenus)

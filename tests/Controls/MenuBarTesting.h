@@ -6,7 +6,8 @@
 //   "Template" a "templateMenu" at x 10;
 //   "Both"     "file" at x 0 and a "templateMenu" after it;
 //   "Empty"    no title at all;
-//   "WithBare" "file" and, at x 50, a title "bare" without a popup.
+//   "WithBare" "file" and, at x 50, a title "bare" without a popup;
+//   "BareTemplate" a "templateMenu" without a popup.
 //
 // A title's looks are L0 to L3, filled with TitleColour(look), so that a drawing shows which one
 // it shows; its popup "popupMenu" drops down at (0, 20), with rows of 20. Below the bar sits
@@ -141,6 +142,9 @@ inline std::string Skin(const char* barSkin, const std::string& barStrings = "")
            title("file", 0) +
            R"(, {"name": "bare", "class": "Framework.ComboMenu", "skin": "Bare", "layout": )" +
            Json::Layout(50, 0, 50, 20) + R"(}]},
+            {"class": "Framework.MainMenu", "skin": "BareTemplate", "lookList": ["L"], "subControls": [
+                {"name": "templateMenu", "class": "Framework.ComboMenu", "skin": "Bare", "layout": )" +
+           Json::Layout(10, 0, 50, 20) + R"(}]},
             {"class": "Test.Editor", "skin": "Editor", "lookList": ["L"]}],
         "skins": [{"name": "S", "subControls": [)" +
            bar + R"(, {"name": "editor", "class": "Test.Editor", "skin": "Editor", "layout": )" +
