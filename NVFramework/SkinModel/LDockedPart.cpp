@@ -81,12 +81,23 @@ RCPtr<LDockedPart> LDockedPart::Create(const ConstRCPtr<LVisualPartDescriptor>& 
                                        const LDockPlacement& placement)
 {
     RCPtr<LDockedPart> candidate = MakeRC<LDockedPart>(part, placement);
-    // The registry is sorted, so the scan may stop at the first element that orders after the
-    // candidate. Elements that order neither way are passed over rather than ending the scan:
-    // two part descriptors of equal content can be separate objects, and stopping at one of them
-    // would register a second docked part for a placement that already has one.
+    // The registry is sorted, so an element of equal content lies among those that order neither
+    // before nor after the candidate: the search starts at the first element that does not order
+    // before it and stops at the first that orders after it. Elements that order neither way are
+    // passed over rather than ending the search: two part descriptors of equal content can be
+    // separate objects, and stopping at one of them would register a second docked part for a
+    // placement that already has one.
     const std::uint32_t n = DockedPartRegistry::GetCount();
-    for (std::uint32_t i = 0; i < n; ++i)
+    std::uint32_t first = 0;
+    for (std::uint32_t last = n; first != last;)
+    {
+        const std::uint32_t middle = first + (last - first) / 2;
+        if (DockedPartRegistry::GetAt(middle)->IsLess(candidate))
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    for (std::uint32_t i = first; i < n; ++i)
     {
         RCPtr<LDockedPart> element = DockedPartRegistry::GetAt(i);
         if (element->ContentEquals(candidate))
