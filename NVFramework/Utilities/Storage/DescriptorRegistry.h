@@ -317,9 +317,15 @@ RCPtr<T> DescriptorRegistry<T>::GetAt(std::uint32_t index)
 template <class T>
 std::int32_t DescriptorRegistry<T>::IndexOfName(const Store& store, const String& name)
 {
+    // Names of another length are passed over without comparing their texts: registered names
+    // often share long beginnings.
+    const std::int32_t length = name.GetLength();
     for (std::uint32_t i = 0; i < store.elements.GetCount(); ++i)
-        if (At(store, i).GetName() == name)
+    {
+        const String& candidate = At(store, i).GetName();
+        if (candidate.GetLength() == length && candidate == name)
             return static_cast<std::int32_t>(i);
+    }
     return -1;
 }
 } // namespace NV

@@ -124,6 +124,17 @@ UtfResult FromUtf8(const char** sourceStart, const char* sourceEnd, Unit** targe
     const bool strict = flags == kUtfStrict;
     while (source < sourceEnd)
     {
+        // ASCII, most of any text, is itself: no sequence to check or assemble.
+        if (static_cast<unsigned char>(*source) < 0x80)
+        {
+            if (target >= targetEnd)
+            {
+                result = kUtfTargetExhausted;
+                break;
+            }
+            *target++ = static_cast<Unit>(static_cast<unsigned char>(*source++));
+            continue;
+        }
         const int extra = Utf8TrailingBytes(static_cast<unsigned char>(*source));
         if (extra >= sourceEnd - source)
         {
