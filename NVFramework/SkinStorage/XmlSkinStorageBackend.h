@@ -41,9 +41,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <optional>
-#include <set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace NV
@@ -52,17 +54,47 @@ class XmlSkinStorageBackend
 {
 public:
     using String = StringT<wchar_t, char>;
-    // The order of attribute names (by code unit, as the texts' own), which also finds a name
-    // given as a literal without making a text of it first.
-    struct AttributeNameLess
+    // An element's attributes as the parser hands them: name and value pairs of UTF-8 texts,
+    // looked up by name and converted only when a getter asks for that value (most elements are
+    // asked for a few of many names, and most of the names asked for are absent). Of two equal
+    // names the first one counts. A caller that builds an element itself gives wide pairs, which
+    // the attributes keep.
+    class Attributes
     {
-        using is_transparent = void;
-        bool operator()(const String& a, const String& b) const { return a < b; }
-        bool operator()(const String& a, const wchar_t* b) const;
-        bool operator()(const wchar_t* a, const String& b) const;
+    public:
+        Attributes() = default;
+        // A view of the parser's array, which ends with a null name; it must outlive the view.
+        explicit Attributes(const char* const* utf8Pairs) : mUtf8Pairs(utf8Pairs) {}
+        Attributes(std::initializer_list<std::pair<String, String>> pairs) : mWidePairs(pairs) {}
+        // One value as it is held: the parser's UTF-8 text, or wide text (the other one null).
+        struct Value
+        {
+            const char* utf8 = nullptr;
+            const wchar_t* wide = nullptr;
+            // Whether the value is exactly that text.
+            bool Is(const wchar_t* text) const;
+            String ToString() const;
+        };
+        // The value of the attribute of that name; false with value unchanged when there is none.
+        bool Find(const wchar_t* name, Value& value) const;
+        bool Get(const wchar_t* name, String& value) const;
+
+    private:
+        // An element with a few attributes is searched in turn; one with more (a sub-control
+        // has some thirty, and is asked for some forty names, most of them absent) gets an index
+        // of its names by hash at its first lookup.
+        static constexpr std::size_t kIndexFrom = 8;
+        static constexpr std::size_t kIndexUpTo = 64;
+        static constexpr std::size_t kSlots = 2 * kIndexUpTo;
+        void Index() const;
+
+        const char* const* mUtf8Pairs = nullptr;
+        std::vector<std::pair<String, String>> mWidePairs;
+        mutable bool mIndexed = false;
+        mutable bool mHashed = false;
+        // Each slot: 1 + the index of a pair, or 0 for none.
+        mutable std::uint8_t mSlots[kSlots];
     };
-    // An element's attributes by name; of two equal names the first one stays.
-    using Attributes = std::map<String, String, AttributeNameLess>;
     // Keyed by the two parts of a "StringTable" id.
     using StringTables = LControlDescriptor::OwnedStringTables;
     using Skins = RCPtrArray<LControlDescriptor>;
@@ -113,8 +145,11 @@ public:
     static bool GetFloatAttribute(const Attributes& attributes, const wchar_t* name, float& value);
     // "0x" (lower-case x) and up to four hexadecimal digits, else decimal as TextToInt.
     static bool GetIntAttribute(const Attributes& attributes, const wchar_t* name, std::int32_t& value);
+    // Decimal only, as TextToInt.
+    static bool GetDecimalAttribute(const Attributes& attributes, const wchar_t* name, std::int32_t& value);
 
-    // The number conversions of attribute texts, independent of the C locale. TextToInt: leading
+    // The number conversions of attribute texts, independent of the C locale. Every character
+    // they read is ASCII, so the getters read the parser's UTF-8 text as it is. TextToInt: leading
     // blanks, a sign, then decimal digits up to the first other character (0 without any;
     // saturated at the ends of the int32 range). TextToDouble: leading blanks, a sign, then the
     // longest decimal number (0 without one).
@@ -124,11 +159,14 @@ public:
     // characters, else decimal with an optional "-"; the longest valid prefix counts; 0 for no
     // digit or a value outside int32.
     static std::int32_t ParseLocaleId(const String& text);
+    // An attribute read as ParseLocaleId reads its text.
+    static bool GetLocaleIdAttribute(const Attributes& attributes, const wchar_t* name, std::int32_t& value);
 
-    // The element handlers of both document kinds (see the header comment).
-    void XMLStartElement(const String& name, const Attributes& attributes);
-    void XMLEndElement(const String& name);
-    void XMLCharacterData(const String& text);
+    // The element handlers of both document kinds (see the header comment). Names and text are
+    // UTF-8, as the parser hands them.
+    void XMLStartElement(std::string_view name, const Attributes& attributes);
+    void XMLEndElement(std::string_view name);
+    void XMLCharacterData(std::string_view piece);
 
     // The expat callbacks, with the back-end as user data. A handler's exception stops the
     // parser and is raised again once expat has returned.
@@ -182,6 +220,8 @@ private:
     RCPtr<LStringTable> mCurrentStringTable;
     String mCurrentId;
     bool mCollectingText = false;
+    // The text that the open "Locale" element made, until the next element starts or ends.
+    String* mLocaleText = nullptr;
     String mParameterType;
     // The value of the open "CreateParam", gathered over expat's pieces and set at its end tag.
     String mParameterText;
@@ -208,7 +248,9 @@ private:
     std::map<String, String> mFontTranslations;
     // Unset until a "FontLocale" gives one, so that no translation applies before.
     std::optional<std::int32_t> mFontLocaleId;
-    std::set<String> mImageNames;
+    // The image names of the last LoadSkins, each with its resolved path: parts share a few
+    // images, and each new name looks for its file on the disk.
+    std::map<String, String> mImagePaths;
 
     // The running parse and the first exception a handler raised in it.
     void* mParser = nullptr;

@@ -43,11 +43,7 @@ bool GetBool(const Attributes& attributes, const wchar_t* name, bool& value)
 // The layout's integer attributes are read as plain decimal ("_wtoi"), the layout order aside.
 bool GetPlainInt(const Attributes& attributes, const wchar_t* name, std::int32_t& value)
 {
-    String text;
-    if (!GetString(attributes, name, text))
-        return false;
-    value = XmlSkinStorageBackend::TextToInt(text);
-    return true;
+    return XmlSkinStorageBackend::GetDecimalAttribute(attributes, name, value);
 }
 
 bool GetPlainIntAsDouble(const Attributes& attributes, const wchar_t* name, double& value)
@@ -59,16 +55,16 @@ bool GetPlainIntAsDouble(const Attributes& attributes, const wchar_t* name, doub
     return true;
 }
 
-bool IsOneOf(const String& text, const wchar_t* a, const wchar_t* b)
+bool IsOneOf(const Attributes::Value& text, const wchar_t* a, const wchar_t* b)
 {
-    return text.IsEqual(a) || text.IsEqual(b);
+    return text.Is(a) || text.Is(b);
 }
 
 // A position reference: the parent, its client area, or a sibling of that name.
 void ReadPositionReference(const Attributes& attributes, const wchar_t* name, PlacementReference& reference)
 {
-    String text;
-    if (!GetString(attributes, name, text))
+    Attributes::Value text;
+    if (!attributes.Find(name, text))
         return;
     reference.referenceName.Empty();
     if (IsOneOf(text, L"Parent", L"Screen"))
@@ -78,37 +74,37 @@ void ReadPositionReference(const Attributes& attributes, const wchar_t* name, Pl
     else
     {
         reference.kind = ReferenceKind::Self;
-        reference.referenceName = text;
+        reference.referenceName = text.ToString();
     }
 }
 
 // A size reference: the parent, its client area, a fixed size, or a sibling of that name.
 void ReadSizeReference(const Attributes& attributes, const wchar_t* name, PlacementReference& reference)
 {
-    String text;
-    if (!GetString(attributes, name, text))
+    Attributes::Value text;
+    if (!attributes.Find(name, text))
         return;
     reference.referenceName.Empty();
     if (IsOneOf(text, L"Parent", L"Screen"))
         reference.kind = ReferenceKind::Parent;
     else if (IsOneOf(text, L"Client", L"Active Window"))
         reference.kind = ReferenceKind::Client;
-    else if (text.IsEqual(L"Self"))
+    else if (text.Is(L"Self"))
         reference.kind = ReferenceKind::Self;
     else
     {
         reference.kind = ReferenceKind::Sibling;
-        reference.referenceName = text;
+        reference.referenceName = text.ToString();
     }
 }
 
 void ReadLimitReference(const Attributes& attributes, const wchar_t* name, SizeLimit& limit)
 {
-    String text;
-    if (!GetString(attributes, name, text))
+    Attributes::Value text;
+    if (!attributes.Find(name, text))
         return;
-    limit.useReference = !(text.IsEqual(L"Self"));
-    limit.referenceName = limit.useReference ? text : String();
+    limit.useReference = !text.Is(L"Self");
+    limit.referenceName = limit.useReference ? text.ToString() : String();
 }
 
 // One size limit's three attributes, such as "XMinSizeToControl", "XMinSizeRel", "XMinSizeAbs".
@@ -173,48 +169,49 @@ bool IsSubControlBefore(const RCPtr<LControlDescriptor>& a, const RCPtr<LControl
 }
 } // namespace
 
-void XmlSkinStorageBackend::XMLStartElement(const String& name, const Attributes& attributes)
+void XmlSkinStorageBackend::XMLStartElement(std::string_view name, const Attributes& attributes)
 {
+    mLocaleText = nullptr;
     if (mSkipRoot)
     {
         mSkipRoot = false;
         return;
     }
-    if (name.IsEqual(L"Application"))
+    if (name == "Application")
     {
         GetString(attributes, L"Name", mApplicationName);
         return;
     }
     if (mStringTableMode)
     {
-        if (name.IsEqual(L"StringTable"))
+        if (name == "StringTable")
             StartStringTable(attributes);
-        else if (name.IsEqual(L"String"))
+        else if (name == "String")
             GetString(attributes, L"ID", mCurrentId);
-        else if (name.IsEqual(L"Locale"))
+        else if (name == "Locale")
             StartLocale(attributes);
         return;
     }
 
-    if (name.IsEqual(L"Looks"))
+    if (name == "Looks")
         mInLooks = true;
-    else if (name.IsEqual(L"LookLists"))
+    else if (name == "LookLists")
         mCurrentControl = nullptr;
-    else if (name.IsEqual(L"Skin"))
+    else if (name == "Skin")
         StartSkin(attributes);
-    else if (name.IsEqual(L"FontLocale"))
+    else if (name == "FontLocale")
     {
         std::int32_t id = 0;
         if (GetInt(attributes, L"LCID", id))
             mFontLocaleId = id;
     }
-    else if (name.IsEqual(L"FontXLat"))
+    else if (name == "FontXLat")
         StartFontTranslation(attributes);
-    else if (name.IsEqual(L"SubControl"))
+    else if (name == "SubControl")
         StartSubControl(attributes);
-    else if (name.IsEqual(L"CreateParamList"))
+    else if (name == "CreateParamList")
         mCurrentParameterTable = LCreateParamTable::Create();
-    else if (name.IsEqual(L"CreateParam"))
+    else if (name == "CreateParam")
     {
         if (GetString(attributes, L"ID", mCurrentId))
         {
@@ -225,82 +222,100 @@ void XmlSkinStorageBackend::XMLStartElement(const String& name, const Attributes
             mInParameter = true;
         }
     }
-    else if (name.IsEqual(L"LookList"))
+    else if (name == "LookList")
         StartLookList(attributes);
-    else if (name.IsEqual(L"Look"))
+    else if (name == "Look")
     {
         if (mInLooks)
             StartLookDefinition(attributes);
         else
             StartLookReference(attributes);
     }
-    else if (name.IsEqual(L"ClientPart"))
+    else if (name == "ClientPart")
         StartClientPart(attributes);
-    else if (name.IsEqual(L"TextProperties"))
+    else if (name == "TextProperties")
         StartTextProperties(attributes);
-    else if (name.IsEqual(L"NonClientParts"))
+    else if (name == "NonClientParts")
     {
         GetString(attributes, L"Name", mNonClientListName);
         mDockedParts.SetCount(0);
     }
-    else if (name.IsEqual(L"NonClientPart"))
+    else if (name == "NonClientPart")
         StartNonClientPart(attributes);
-    else if (name.IsEqual(L"Part"))
+    else if (name == "Part")
         StartPart(attributes);
-    else if (name.IsEqual(L"Colorizer"))
+    else if (name == "Colorizer")
         StartColorizer(attributes);
 }
 
-void XmlSkinStorageBackend::XMLEndElement(const String& name)
+void XmlSkinStorageBackend::XMLEndElement(std::string_view name)
 {
+    mLocaleText = nullptr;
     if (mStringTableMode)
     {
         mCollectingText = false;
         return;
     }
-    if (name.IsEqual(L"SubControl"))
+    if (name == "SubControl")
         EndSubControl();
-    else if (name.IsEqual(L"Skin"))
+    else if (name == "Skin")
     {
         if (mCurrentControl && mCurrentSkinIndex >= 0 &&
             static_cast<std::uint32_t>(mCurrentSkinIndex) < mSkins.GetCount() &&
             mSkins.GetAt(static_cast<std::uint32_t>(mCurrentSkinIndex))->Get() == mCurrentControl.Get())
             mCurrentControl = nullptr;
     }
-    else if (name.IsEqual(L"CreateParamList"))
+    else if (name == "CreateParamList")
     {
         if (mCurrentControl)
             mCurrentControl->SetCreateParams(mCurrentParameterTable);
     }
-    else if (name.IsEqual(L"CreateParam"))
+    else if (name == "CreateParam")
         EndCreateParam();
-    else if (name.IsEqual(L"Looks"))
+    else if (name == "Looks")
         mInLooks = false;
-    else if (name.IsEqual(L"Look"))
+    else if (name == "Look")
         EndLookDefinition();
-    else if (name.IsEqual(L"NonClientParts"))
+    else if (name == "NonClientParts")
         EndNonClientParts();
 }
 
-void XmlSkinStorageBackend::XMLCharacterData(const String& text)
+void XmlSkinStorageBackend::XMLCharacterData(std::string_view piece)
 {
+    // Only the text of a string or a parameter is kept; the blanks between elements are not
+    // converted at all.
+    const auto convert = [&piece]
+    {
+        String wide;
+        String::AssignUtf8(wide, piece.data(), static_cast<std::int32_t>(piece.size()));
+        return wide;
+    };
     if (mStringTableMode)
     {
         if (!mCollectingText || !mCurrentStringTable)
             return;
         // The entry is filled where it is: a copy out and back for every piece of text made the
-        // string tables most of an XML load.
-        NamedStringMap* const entry = mCurrentStringTable->FindEntry(mCurrentId);
-        if (!entry)
-            return;
-        entry->texts[static_cast<std::uint32_t>(mCurrentLocaleId)].Append(text);
+        // string tables most of an XML load. Right after its "Locale" tag the text is the one
+        // that tag made.
+        String* text = mLocaleText;
+        if (!text)
+        {
+            NamedStringMap* const entry = mCurrentStringTable->FindEntry(mCurrentId);
+            if (!entry)
+                return;
+            text = &entry->texts[static_cast<std::uint32_t>(mCurrentLocaleId)];
+        }
+        if (text->IsEmpty())
+            String::AssignUtf8(*text, piece.data(), static_cast<std::int32_t>(piece.size()));
+        else
+            text->Append(convert());
         return;
     }
     // Expat hands a value over in pieces (it splits at entity references); the whole value is
     // set at the end tag.
     if (mInParameter && mCurrentParameterTable)
     {
-        mParameterText = mParameterText + text;
+        mParameterText = mParameterText + convert();
         mParameterHasText = true;
     }
 }
@@ -329,21 +344,22 @@ void XmlSkinStorageBackend::StartStringTable(const Attributes& attributes)
 
 void XmlSkinStorageBackend::StartLocale(const Attributes& attributes)
 {
-    String lcid;
-    if (!GetString(attributes, L"LCID", lcid) || !mCurrentStringTable)
+    std::int32_t localeId = 0;
+    if (!GetLocaleIdAttribute(attributes, L"LCID", localeId) || !mCurrentStringTable)
         return;
-    mCurrentLocaleId = ParseLocaleId(lcid);
+    mCurrentLocaleId = localeId;
     const auto language = static_cast<std::uint32_t>(mCurrentLocaleId);
-    if (NamedStringMap* const entry = mCurrentStringTable->FindEntry(mCurrentId))
-        entry->texts.emplace(language, String());
-    else
+    NamedStringMap* entry = mCurrentStringTable->FindEntry(mCurrentId);
+    if (!entry)
     {
         NamedStringMap added;
         added.texts.emplace(language, String());
         // An empty id makes no entry, and its texts have nowhere to go.
         if (FAILED(mCurrentStringTable->SetEntry(mCurrentId.GetBuffer(), added)))
             return;
+        entry = mCurrentStringTable->FindEntry(mCurrentId);
     }
+    mLocaleText = entry ? &entry->texts.emplace(language, String()).first->second : nullptr;
     mCollectingText = true;
 }
 
@@ -465,22 +481,22 @@ void XmlSkinStorageBackend::ApplyFontAttributes(const Attributes& attributes, LF
     String decoration;
     if (GetString(attributes, L"TextDecoration", decoration))
         font.SetExtraText(decoration);
-    String overflow;
-    if (GetString(attributes, L"TextOverflowXType", overflow))
+    Attributes::Value overflow;
+    if (attributes.Find(L"TextOverflowXType", overflow))
     {
-        if (overflow.IsEqual(L"Clip"))
+        if (overflow.Is(L"Clip"))
             font.SetXOverflow(LFontDescriptor::kClip);
-        else if (overflow.IsEqual(L"Expand"))
+        else if (overflow.Is(L"Expand"))
             font.SetXOverflow(LFontDescriptor::kExpand);
-        else if (overflow.IsEqual(L"Wrap"))
+        else if (overflow.Is(L"Wrap"))
             font.SetXOverflow(LFontDescriptor::kWrap);
     }
     // Text does not wrap vertically: "Wrap" is not a y overflow.
-    if (GetString(attributes, L"TextOverflowYType", overflow))
+    if (attributes.Find(L"TextOverflowYType", overflow))
     {
-        if (overflow.IsEqual(L"Clip"))
+        if (overflow.Is(L"Clip"))
             font.SetYOverflow(LFontDescriptor::kClip);
-        else if (overflow.IsEqual(L"Expand"))
+        else if (overflow.Is(L"Expand"))
             font.SetYOverflow(LFontDescriptor::kExpand);
     }
 }
@@ -626,14 +642,14 @@ void XmlSkinStorageBackend::StartPart(const Attributes& attributes)
     String name;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    String resizeText;
+    Attributes::Value resizeText;
     if (!GetString(attributes, L"Name", name) || !GetInt(attributes, L"Width", width) ||
-        !GetInt(attributes, L"Height", height) || !GetString(attributes, L"ResizeType", resizeText))
+        !GetInt(attributes, L"Height", height) || !attributes.Find(L"ResizeType", resizeText))
         return;
     std::int32_t resize = LVisualPartDescriptor::kStretch;
-    if (resizeText.IsEqual(L"Tile"))
+    if (resizeText.Is(L"Tile"))
         resize = LVisualPartDescriptor::kTile;
-    else if (resizeText.IsEqual(L"Center"))
+    else if (resizeText.Is(L"Center"))
         resize = LVisualPartDescriptor::kCenter;
 
     LImageLocation image;

@@ -183,30 +183,46 @@ TEST(XmlSkinStorageConversions, AttributeGettersAndLocaleIds)
     }
 
     // Absent attributes leave the output alone; names are exact, also among names that begin
-    // alike.
+    // alike, whether the attributes are the parser's UTF-8 pairs or wide pairs built by hand. Of
+    // two equal names the first counts.
     std::int32_t untouched = 5;
     EXPECT_FALSE(XmlSkinStorageBackend::GetIntAttribute({{L"a", L"1"}}, L"A", untouched));
     EXPECT_EQ(untouched, 5);
-    const XmlSkinStorageBackend::Attributes alike{{L"XSize", L"1"},
-                                                  {L"XSizeAbs", L"2"},
-                                                  {L"XSizeRel", L"3"},
-                                                  {L"XSizeToControl", L"4"},
-                                                  {L"\u00C9", L"5"}};
-    for (const auto& [name, expected] : {std::pair{L"XSize", 1},
-                                         {L"XSizeAbs", 2},
-                                         {L"XSizeRel", 3},
-                                         {L"XSizeToControl", 4},
-                                         {L"\u00C9", 5},
-                                         {L"XSiz", -1},
-                                         {L"XSizeAbsX", -1},
-                                         {L"XSizeAb", -1},
-                                         {L"", -1},
-                                         {L"E", -1}})
-    {
-        std::int32_t value = -1;
-        EXPECT_EQ(XmlSkinStorageBackend::GetIntAttribute(alike, name, value), expected >= 0) << name;
-        EXPECT_EQ(value, expected) << name;
-    }
+    const char* const parsed[] = {
+        "XSize",        "1", "XSizeAbs",         "2", "XSizeRel", "3", "XSizeToControl", "4", "\xC3\x89", "5",
+        "\xE2\x82\xAC", "6", "\xF0\x9F\x98\x80", "7", "XSize",    "8", nullptr};
+    const XmlSkinStorageBackend::Attributes forms[] = {XmlSkinStorageBackend::Attributes(parsed),
+                                                       {{L"XSize", L"1"},
+                                                        {L"XSizeAbs", L"2"},
+                                                        {L"XSizeRel", L"3"},
+                                                        {L"XSizeToControl", L"4"},
+                                                        {L"\u00C9", L"5"},
+                                                        {L"\u20AC", L"6"},
+                                                        {L"\U0001F600", L"7"},
+                                                        {L"XSize", L"8"}}};
+    for (const XmlSkinStorageBackend::Attributes& attributes : forms)
+        for (const auto& [name, expected] : {std::pair{L"XSize", 1},
+                                             {L"XSizeAbs", 2},
+                                             {L"XSizeRel", 3},
+                                             {L"XSizeToControl", 4},
+                                             {L"\u00C9", 5},
+                                             {L"\u20AC", 6},
+                                             {L"\U0001F600", 7},
+                                             {L"XSiz", -1},
+                                             {L"XSizeAbsX", -1},
+                                             {L"XSizeAb", -1},
+                                             {L"", -1},
+                                             {L"E", -1},
+                                             {L"\u00C8", -1},
+                                             {L"\u20AB", -1},
+                                             {L"\U0001F601", -1}})
+        {
+            std::int32_t value = -1;
+            EXPECT_EQ(XmlSkinStorageBackend::GetIntAttribute(attributes, name, value), expected >= 0) << name;
+            EXPECT_EQ(value, expected) << name;
+        }
+    EXPECT_FALSE(
+        XmlSkinStorageBackend::GetIntAttribute(XmlSkinStorageBackend::Attributes(), L"XSize", untouched));
 }
 
 TEST_F(XmlSkinStorageBackendTest, EveryLayoutAttributeReachesItsField)
@@ -296,6 +312,8 @@ TEST_F(XmlSkinStorageBackendTest, StringTablesOfBothSourcesMerge)
           <String ID="TITLE"><Locale LCID="0x409">Fish &amp; chips</Locale><Locale LCID="1033">!</Locale></String>
           <String><Locale LCID="7">Titel</Locale></String>
           <String ID="EMPTY"><Locale LCID="9"/></String>
+          <String ID="LATER"><Locale LCID="9">x</Locale></String>
+          <String ID="TITLE"><Locale LCID="9">a<String ID="LATER">b</String>c</Locale></String>
         </StringTable>
         <StringTable><String ID="LONE"><Locale LCID="12ab">x</Locale></String></StringTable>
       </Application>)");
@@ -312,6 +330,9 @@ TEST_F(XmlSkinStorageBackendTest, StringTablesOfBothSourcesMerge)
     EXPECT_EQ(LanguageText(main, L"TITLE", 1033), "Fish & chips!?");
     EXPECT_EQ(LanguageText(main, L"TITLE", 7), "Titel") << "a String without ID continues the previous one";
     EXPECT_EQ(LanguageText(main, L"EMPTY", 9), "");
+    // Text goes to the string that is current when it comes, and an end tag ends it.
+    EXPECT_EQ(LanguageText(main, L"TITLE", 9), "a");
+    EXPECT_EQ(LanguageText(main, L"LATER", 9), "xb");
     EXPECT_EQ(LanguageText(*storage.GetStringTables().at({L"", L""}), L"LONE", 12), "x");
 
     // A missing first source ends the load before the second.
@@ -432,7 +453,7 @@ TEST_F(XmlSkinStorageBackendTest, FailuresKeepWhatWasBuiltAndLoadsAppend)
     EXPECT_EQ(storage.GetSkins().GetCount(), 3u);
     try
     {
-        storage.XMLStartElement(L"SubControl", {{L"Name", L"x"}});
+        storage.XMLStartElement("SubControl", {{L"Name", L"x"}});
         FAIL() << "no exception";
     }
     catch (const std::exception& error)
@@ -465,18 +486,18 @@ TEST_F(XmlSkinStorageBackendTest, ALookDefinitionHoldsThePendingSlotUntilItsEnd)
     EXPECT_FALSE(NV::GetPendingLook());
     EXPECT_FALSE(LLookDescriptorBase::FindByName(L"Open", false));
 
-    storage.XMLStartElement(L"Looks", {});
-    storage.XMLStartElement(L"Look", {{L"Name", L"Later"}});
+    storage.XMLStartElement("Looks", {});
+    storage.XMLStartElement("Look", {{L"Name", L"Later"}});
     ASSERT_TRUE(NV::GetPendingLook());
     const RCPtr<LLookDescriptorBase> other = LLookDescriptorBase::FindOrCreate(
         NV::LDockedPart::Create(NV::LVisualPartDescriptor::FindByName(L"P", false), {}), {}, {});
     EXPECT_FALSE(LLookDescriptor::Create(other)) << "no handle while a look is being built";
-    storage.XMLStartElement(L"ClientPart", {{L"Name", L"P"},
-                                            {L"OffsetLeft", L"1"},
-                                            {L"OffsetTop", L"0"},
-                                            {L"OffsetRight", L"0"},
-                                            {L"OffsetBottom", L"0"}});
-    storage.XMLEndElement(L"Look");
+    storage.XMLStartElement("ClientPart", {{L"Name", L"P"},
+                                           {L"OffsetLeft", L"1"},
+                                           {L"OffsetTop", L"0"},
+                                           {L"OffsetRight", L"0"},
+                                           {L"OffsetBottom", L"0"}});
+    storage.XMLEndElement("Look");
     EXPECT_FALSE(NV::GetPendingLook());
     EXPECT_TRUE(LLookDescriptor::Create(other));
     const RCPtr<LLookDescriptorBase> later = LLookDescriptorBase::FindByName(L"Later", false);
@@ -484,14 +505,14 @@ TEST_F(XmlSkinStorageBackendTest, ALookDefinitionHoldsThePendingSlotUntilItsEnd)
     EXPECT_EQ(later->GetClientPart()->GetPlacement().left, 1);
 
     // A second definition of a registered name makes no look; its elements find none to fill.
-    storage.XMLStartElement(L"Look", {{L"Name", L"Later"}});
+    storage.XMLStartElement("Look", {{L"Name", L"Later"}});
     EXPECT_FALSE(NV::GetPendingLook());
-    storage.XMLStartElement(L"ClientPart", {{L"Name", L"P"},
-                                            {L"OffsetLeft", L"5"},
-                                            {L"OffsetTop", L"0"},
-                                            {L"OffsetRight", L"0"},
-                                            {L"OffsetBottom", L"0"}});
-    storage.XMLEndElement(L"Look");
+    storage.XMLStartElement("ClientPart", {{L"Name", L"P"},
+                                           {L"OffsetLeft", L"5"},
+                                           {L"OffsetTop", L"0"},
+                                           {L"OffsetRight", L"0"},
+                                           {L"OffsetBottom", L"0"}});
+    storage.XMLEndElement("Look");
     EXPECT_EQ(later->GetClientPart()->GetPlacement().left, 1);
 }
 // Sub-controls nest at most a hundred deep: a deeper document fails, however deep, and leaves
@@ -523,13 +544,13 @@ TEST_F(XmlSkinStorageBackendTest, SubControlsNestAtMostAHundredLevels)
         << "the next document starts outside the sub-controls the failed one left open";
 
     XmlSkinStorageBackend direct(L"Factory");
-    direct.XMLStartElement(L"R", {});
-    direct.XMLStartElement(L"Skin", {{L"Name", L"S"}});
+    direct.XMLStartElement("R", {});
+    direct.XMLStartElement("Skin", {{L"Name", L"S"}});
     for (int i = 0; i < 100; ++i)
-        direct.XMLStartElement(L"SubControl", {{L"Class", L"P"}, {L"Name", L"c"}});
+        direct.XMLStartElement("SubControl", {{L"Class", L"P"}, {L"Name", L"c"}});
     try
     {
-        direct.XMLStartElement(L"SubControl", {{L"Class", L"P"}, {L"Name", L"c"}});
+        direct.XMLStartElement("SubControl", {{L"Class", L"P"}, {L"Name", L"c"}});
         FAIL() << "no exception";
     }
     catch (const std::exception& error)
