@@ -109,6 +109,8 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& file, int index)
     FcPatternDestroy(pattern);
     if (face->mCairoFace == nullptr || cairo_font_face_status(face->mCairoFace) != CAIRO_STATUS_SUCCESS)
         return nullptr;
+    for (char32_t c = 0; c < kKnownGlyphs; ++c)
+        face->LookUp(c, face->mKnown[c].glyph, face->mKnown[c].advance);
     return face;
 }
 
@@ -124,6 +126,17 @@ FontFace::~FontFace()
 }
 
 void FontFace::GlyphOf(char32_t character, unsigned int& glyph, double& advance) const
+{
+    if (character < kKnownGlyphs)
+    {
+        glyph = mKnown[character].glyph;
+        advance = mKnown[character].advance;
+        return;
+    }
+    LookUp(character, glyph, advance);
+}
+
+void FontFace::LookUp(char32_t character, unsigned int& glyph, double& advance) const
 {
     const std::lock_guard lock(mMutex);
     glyph = FT_Get_Char_Index(mFace, character);

@@ -48,10 +48,23 @@ public:
 private:
     FontFace() = default;
 
+    // The glyph and advance of one character, looked up in FreeType's face.
+    void LookUp(char32_t character, unsigned int& glyph, double& advance) const;
+
     FT_Face mFace = nullptr;
     cairo_font_face_t* mCairoFace = nullptr;
     // FreeType's face is not for several threads at once.
     mutable std::mutex mMutex;
+    // The first characters' glyphs and advances, looked up once when the face opens and only read
+    // after: nearly every character laid out is one of them, and each lookup in the face took
+    // the lock and two of FreeType's tables.
+    struct KnownGlyph
+    {
+        unsigned int glyph = 0;
+        double advance = 0;
+    };
+    static constexpr char32_t kKnownGlyphs = 256;
+    std::array<KnownGlyph, kKnownGlyphs> mKnown{};
 };
 
 struct FontFamily::Impl
