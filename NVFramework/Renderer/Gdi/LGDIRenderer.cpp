@@ -227,6 +227,16 @@ void LGDIRenderer::ApplyTransform()
     if (!graphics)
         return;
     const PointT<double>& origin = mCurrentContext->state.origin;
+    if (mApplied.graphics == graphics && mApplied.transform && mApplied.origin.x == origin.x &&
+        mApplied.origin.y == origin.y)
+        return;
+    if (mApplied.graphics != graphics)
+    {
+        mApplied = Applied{};
+        mApplied.graphics = graphics;
+    }
+    mApplied.transform = true;
+    mApplied.origin = origin;
     graphics->ResetTransform();
     if (origin.x != 0.0 || origin.y != 0.0)
         graphics->TranslateTransform(static_cast<float>(origin.x), static_cast<float>(origin.y));
@@ -239,6 +249,23 @@ void LGDIRenderer::ApplyClip()
         return;
     const RenderState& state = mCurrentContext->state;
     const RectT<double>& clip = state.clip;
+    // The graphics places the clip under its transform, which the clip's record names too.
+    const bool known = mApplied.graphics == graphics && mApplied.transform;
+    if (known && mApplied.clip && mApplied.clipOrigin.x == state.origin.x &&
+        mApplied.clipOrigin.y == state.origin.y && mApplied.clipTransform.x == mApplied.origin.x &&
+        mApplied.clipTransform.y == mApplied.origin.y && mApplied.clipRect.x == clip.x &&
+        mApplied.clipRect.y == clip.y && mApplied.clipRect.width == clip.width &&
+        mApplied.clipRect.height == clip.height)
+        return;
+    if (mApplied.graphics != graphics)
+    {
+        mApplied = Applied{};
+        mApplied.graphics = graphics;
+    }
+    mApplied.clip = known;
+    mApplied.clipOrigin = state.origin;
+    mApplied.clipTransform = mApplied.origin;
+    mApplied.clipRect = clip;
     // Edges are limited where the surface lies, in device pixels; the default clip (everything)
     // thus becomes a rectangle far larger than any surface.
     const auto limit = [](double edge, double origin)
@@ -255,6 +282,7 @@ void LGDIRenderer::ApplyClip()
 
 void LGDIRenderer::FollowActiveContext()
 {
+    mApplied = Applied{};
     mCurrentContext = DynamicCast<LGDIRenderContextInfo>(GetCurrentContext());
     if (Platform::Graphics* graphics = CurrentGraphics())
     {
@@ -650,6 +678,7 @@ NVRESULT LGDIRenderer::ScrollRenderContext(const RCPtr<LRenderContextInfo>& cont
         return E_FAIL;
 
     // The move is in surface pixels, whatever origin and clip the context's pass is at.
+    mApplied = Applied{};
     graphics->ResetTransform();
     graphics->ResetClip();
     graphics->SetCompositingMode(Platform::CompositingMode::SourceCopy);

@@ -175,9 +175,12 @@ private:
                       const PointT<float>& offset, const PointT<float>& scale, bool keep);
     // The graphics of the current context's front surface; null outside a pass or without one.
     Platform::Graphics* CurrentGraphics() const;
-    // Sets the current graphics' transform and clip from the render state.
+    // Sets the current graphics' transform and clip from the render state, unless the graphics
+    // holds those already: a pass restores a saved state for every control and look, most often
+    // to the one it shows.
     void ApplyTransform();
     void ApplyClip();
+    // Applies the modes, transform and clip to the current graphics afresh.
     void FollowActiveContext();
 
     float mFontScale = 1.0f;
@@ -189,5 +192,18 @@ private:
     PathCache mPathCache{kCacheCapacity};
     std::uint32_t mLastPurge = 0;
     mutable LGDIFontCache mFontCache;
+    // What ApplyTransform and ApplyClip last gave which graphics; forgotten whenever the graphics
+    // may have been set otherwise.
+    struct Applied
+    {
+        const Platform::Graphics* graphics = nullptr;
+        bool transform = false;
+        PointT<double> origin;
+        bool clip = false;
+        PointT<double> clipOrigin;
+        PointT<double> clipTransform;
+        RectT<double> clipRect;
+    };
+    Applied mApplied;
 };
 } // namespace NV

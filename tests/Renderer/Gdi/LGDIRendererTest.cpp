@@ -138,6 +138,37 @@ TEST(LGDIRendererTest, OriginAndClipFollowTheStateAcrossNestedPasses)
     EXPECT_EQ(kRed, PixelOf(outer, 0, 0)) << "the pop put the origin back";
 }
 
+// The graphics keeps the origin and clip it was last given, and a state restored to them gives
+// them again without resetting it; a scroll of the context in the middle of its pass resets the
+// graphics, and what is drawn after it is placed and cut as before.
+TEST(LGDIRendererTest, OriginAndClipHoldAcrossRestoredStatesAndAScrollInThePass)
+{
+    LGDIRenderer renderer;
+    const auto context = MakeContext(renderer, 20, 20);
+    Pass(renderer, context,
+         [&]
+         {
+             renderer.PushClip({4, 4, 8, 8}, {4, 4, 4, 4}, nullptr, true);
+             renderer.PushState();
+             renderer.PopState();
+             renderer.FillRect({0, 0, 20, 20}, SceneColour(kBlue), true);
+             EXPECT_EQ(S_OK, renderer.ScrollRenderContext(context, {0, 10}));
+             renderer.FillRect({-4, -4, 20, 20}, SceneColour(kGreen), true);
+             renderer.PushClip({1, 1, 2, 2}, {1, 1, 1, 1}, nullptr, true);
+             renderer.PopState();
+             renderer.FillRect({0, 0, 1, 1}, SceneColour(kBlue), true);
+             renderer.PopState();
+             renderer.FillRect({0, 0, 1, 1}, SceneColour(kRed), true);
+         });
+    EXPECT_EQ(kBlue, PixelOf(context, 4, 14)) << "the square drawn before the scroll, moved down";
+    EXPECT_EQ(kBlue, PixelOf(context, 4, 4)) << "the clip's corner again after the inner clip";
+    EXPECT_EQ(kGreen, PixelOf(context, 5, 5));
+    EXPECT_EQ(kGreen, PixelOf(context, 7, 7));
+    EXPECT_EQ(0u, PixelOf(context, 8, 8)) << "cut by the clip after the scroll";
+    EXPECT_EQ(0u, PixelOf(context, 3, 4));
+    EXPECT_EQ(kRed, PixelOf(context, 0, 0)) << "the pop put the origin back";
+}
+
 TEST(LGDIRendererTest, TilingRepeatsTheSourceExactlyByCopiesAndByBrush)
 {
     LGDIRenderer renderer;
