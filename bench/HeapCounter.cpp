@@ -1,6 +1,6 @@
 // A counting malloc family in front of the C library's: each block carries a header with the
-// size asked for and its offset from the C library's block, so that free and realloc book the
-// right amount whatever the alignment asked for.
+// size asked for, its offset from the C library's block and whether it is booked, so that free
+// and realloc book the right amount whatever the alignment asked for and whichever thread frees.
 #include "HeapCounter.h"
 
 #include <algorithm>
@@ -23,15 +23,20 @@ namespace
 struct alignas(16) BlockHeader
 {
     std::size_t size;
-    std::size_t offset; // from the C library's block to the caller's
+    std::uint32_t offset; // from the C library's block to the caller's
+    std::uint32_t booked;
 };
 static_assert(sizeof(BlockHeader) == 16);
 
 constinit std::atomic<std::int64_t> gInUse{0};
 constinit std::atomic<std::int64_t> gPeak{0};
+constinit std::atomic<HeapCounter::BookingHook> gHook{nullptr};
 
-void Book(std::int64_t change)
+void Book(const BlockHeader& header, std::int64_t sign)
 {
+    if (!header.booked)
+        return;
+    const std::int64_t change = sign * static_cast<std::int64_t>(header.size);
     const std::int64_t now = gInUse.fetch_add(change, std::memory_order_relaxed) + change;
     std::int64_t peak = gPeak.load(std::memory_order_relaxed);
     while (now > peak && !gPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed))
@@ -44,21 +49,34 @@ BlockHeader& HeaderOf(void* block)
     return *(static_cast<BlockHeader*>(block) - 1);
 }
 
-void* Hand(void* raw, std::size_t offset, std::size_t size)
+bool BookedNow()
+{
+    const HeapCounter::BookingHook hook = gHook.load(std::memory_order_relaxed);
+    return hook == nullptr || hook();
+}
+
+void* Hand(void* raw, std::size_t offset, std::size_t size, bool booked)
 {
     if (!raw)
         return nullptr;
     void* block = static_cast<char*>(raw) + offset;
-    HeaderOf(block) = BlockHeader{size, offset};
-    Book(static_cast<std::int64_t>(size));
+    BlockHeader& header = HeaderOf(block);
+    header = BlockHeader{size, static_cast<std::uint32_t>(offset), booked ? 1u : 0u};
+    Book(header, +1);
     return block;
+}
+
+void* Hand(void* raw, std::size_t offset, std::size_t size)
+{
+    return Hand(raw, offset, size, BookedNow());
 }
 
 void* AllocateAligned(std::size_t alignment, std::size_t size)
 {
     if (alignment <= alignof(BlockHeader))
         return Hand(__libc_malloc(size + sizeof(BlockHeader)), sizeof(BlockHeader), size);
-    if (size > SIZE_MAX - alignment - sizeof(BlockHeader))
+    // The header records the offset in 32 bits.
+    if (alignment > (std::size_t{1} << 30) || size > SIZE_MAX - alignment - sizeof(BlockHeader))
         return nullptr;
     void* raw = __libc_malloc(size + alignment + sizeof(BlockHeader));
     if (!raw)
@@ -90,6 +108,11 @@ void ResetPeak()
 {
     gPeak.store(gInUse.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
+
+void SetBookingHook(BookingHook hook)
+{
+    gHook.store(hook, std::memory_order_relaxed);
+}
 } // namespace HeapCounter
 
 extern "C"
@@ -106,7 +129,7 @@ extern "C"
         if (!block)
             return;
         const BlockHeader header = HeaderOf(block);
-        Book(-static_cast<std::int64_t>(header.size));
+        Book(header, -1);
         __libc_free(static_cast<char*>(block) - header.offset);
     }
 
@@ -142,8 +165,9 @@ extern "C"
             __libc_realloc(static_cast<char*>(block) - sizeof(BlockHeader), size + sizeof(BlockHeader));
         if (!raw)
             return nullptr;
-        Book(-static_cast<std::int64_t>(old.size));
-        return Hand(raw, sizeof(BlockHeader), size);
+        Book(old, -1);
+        // The block keeps the answer it was made with.
+        return Hand(raw, sizeof(BlockHeader), size, old.booked != 0);
     }
 
     void* memalign(std::size_t alignment, std::size_t size) noexcept

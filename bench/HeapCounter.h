@@ -12,4 +12,11 @@ std::int64_t InUse();
 std::int64_t Peak();
 // Starts a new peak from what is in use now.
 void ResetPeak();
+
+// Whether a block made now is booked: asked once as each block is made, on the thread that makes
+// it; the block keeps the answer until it is freed, on whatever thread, and through a realloc.
+// Without a hook every block is booked. A benchmark that leaves part of its process out of the
+// figure (a device emulated in the same process) sets one before the part is made.
+using BookingHook = bool (*)();
+void SetBookingHook(BookingHook hook);
 } // namespace HeapCounter

@@ -7,15 +7,16 @@
 //
 //   UpdateMemoryBench
 //
-// The heap is counted by this program's own malloc family, which stands in front of the C
-// library's (every allocation of the process, operator new included, goes through it). The
+// The heap is counted by the counting malloc family of HeapCounter, which stands in front of the
+// C library's (every allocation of the process, operator new included, goes through it). The
 // emulated device lives in the same process and keeps a map of its flash and a log of every
-// message, many times the image; its bytes are booked to the device's side and left out:
+// message, many times the image; its bytes are left out through the counter's booking hook:
 // everything allocated on the device's thread, and in its receiving of a message on the driver
-// thread. Each block records its side, so a block freed on another thread is taken off the
-// right count.
+// thread. Each block keeps whether it was booked, so a block freed on another thread is taken
+// off the right count.
 //
-// Sections: Counting allocator / Device / Update / main.
+// Sections: Device / Update / main.
+#include "HeapCounter.h"
 #include "UpdateBenchImage.h"
 
 #include "FirmwareUpdater/Panel/Engine/LUpdateEngine.h"
@@ -26,191 +27,23 @@
 #include "Platform/Midi/MidiDriver.h"
 #include "tests/support/LKrt25Device.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-// ---------------------------------------------------------------------------------------------
-// Counting allocator
-
-extern "C"
-{
-    void* __libc_malloc(std::size_t size);
-    void* __libc_calloc(std::size_t count, std::size_t size);
-    void* __libc_realloc(void* block, std::size_t size);
-    void __libc_free(void* block);
-}
-
 namespace
 {
-// Stands right before every block handed out: where the C library's block starts, the size
-// asked for, and whose side the block is on.
-struct alignas(16) BlockHeader
-{
-    std::size_t size;
-    std::uint32_t offset; // from the C library's block to the caller's
-    std::uint32_t deviceSide;
-};
-static_assert(sizeof(BlockHeader) == 16);
-
-constinit std::atomic<std::int64_t> gInUse{0};
-constinit std::atomic<std::int64_t> gPeak{0};
+// Whether the current thread's allocations are the device's: those are left out of the heap.
 constinit thread_local bool tDeviceSide = false;
 
-void Book(const BlockHeader& header, std::int64_t sign)
+bool BookedOutsideTheDevice()
 {
-    if (header.deviceSide)
-        return;
-    const std::int64_t now = gInUse.fetch_add(sign * static_cast<std::int64_t>(header.size)) +
-                             sign * static_cast<std::int64_t>(header.size);
-    std::int64_t peak = gPeak.load(std::memory_order_relaxed);
-    while (now > peak && !gPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed))
-    {
-    }
+    return !tDeviceSide;
 }
 
-BlockHeader& HeaderOf(void* block)
-{
-    return *(static_cast<BlockHeader*>(block) - 1);
-}
-
-void* Hand(void* raw, std::size_t offset, std::size_t size)
-{
-    if (!raw)
-        return nullptr;
-    void* block = static_cast<char*>(raw) + offset;
-    BlockHeader& header = HeaderOf(block);
-    header = BlockHeader{size, static_cast<std::uint32_t>(offset), tDeviceSide ? 1u : 0u};
-    Book(header, +1);
-    return block;
-}
-
-void* AllocateAligned(std::size_t alignment, std::size_t size)
-{
-    if (alignment <= alignof(BlockHeader))
-        return Hand(__libc_malloc(size + sizeof(BlockHeader)), sizeof(BlockHeader), size);
-    if (size > SIZE_MAX - alignment - sizeof(BlockHeader))
-        return nullptr;
-    void* raw = __libc_malloc(size + alignment + sizeof(BlockHeader));
-    if (!raw)
-        return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (start + sizeof(BlockHeader) + alignment - 1) & ~(alignment - 1);
-    return Hand(raw, aligned - start, size);
-}
-
-bool IsPowerOfTwo(std::size_t n)
-{
-    return n != 0 && (n & (n - 1)) == 0;
-}
-} // namespace
-
-extern "C"
-{
-    void* malloc(std::size_t size) noexcept
-    {
-        if (size > SIZE_MAX - sizeof(BlockHeader))
-            return nullptr;
-        return Hand(__libc_malloc(size + sizeof(BlockHeader)), sizeof(BlockHeader), size);
-    }
-
-    void free(void* block) noexcept
-    {
-        if (!block)
-            return;
-        const BlockHeader header = HeaderOf(block);
-        Book(header, -1);
-        __libc_free(static_cast<char*>(block) - header.offset);
-    }
-
-    void* calloc(std::size_t count, std::size_t size) noexcept
-    {
-        if (size != 0 && count > (SIZE_MAX - sizeof(BlockHeader)) / size)
-            return nullptr;
-        return Hand(__libc_calloc(1, count * size + sizeof(BlockHeader)), sizeof(BlockHeader), count * size);
-    }
-
-    void* realloc(void* block, std::size_t size) noexcept
-    {
-        if (!block)
-            return malloc(size);
-        if (size == 0)
-        {
-            free(block);
-            return nullptr;
-        }
-        const BlockHeader old = HeaderOf(block);
-        if (old.offset != sizeof(BlockHeader))
-        {
-            // An aligned block moves by hand; it keeps no alignment after a realloc anyway.
-            void* moved = malloc(size);
-            if (!moved)
-                return nullptr;
-            std::memcpy(moved, block, std::min(size, old.size));
-            free(block);
-            return moved;
-        }
-        if (size > SIZE_MAX - sizeof(BlockHeader))
-            return nullptr;
-        void* raw =
-            __libc_realloc(static_cast<char*>(block) - sizeof(BlockHeader), size + sizeof(BlockHeader));
-        if (!raw)
-            return nullptr;
-        Book(old, -1);
-        // The block stays on the side it was made on.
-        const bool caller = tDeviceSide;
-        tDeviceSide = old.deviceSide != 0;
-        void* grown = Hand(raw, sizeof(BlockHeader), size);
-        tDeviceSide = caller;
-        return grown;
-    }
-
-    void* memalign(std::size_t alignment, std::size_t size) noexcept
-    {
-        return IsPowerOfTwo(alignment) ? AllocateAligned(alignment, size) : nullptr;
-    }
-
-    void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
-    {
-        return memalign(alignment, size);
-    }
-
-    int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexcept
-    {
-        if (!IsPowerOfTwo(alignment) || alignment % sizeof(void*) != 0)
-            return EINVAL;
-        void* block = AllocateAligned(alignment, size);
-        if (!block)
-            return ENOMEM;
-        *result = block;
-        return 0;
-    }
-
-    void* valloc(std::size_t size) noexcept
-    {
-        return AllocateAligned(4096, size);
-    }
-
-    void* pvalloc(std::size_t size) noexcept
-    {
-        return AllocateAligned(4096, (size + 4095) & ~std::size_t(4095));
-    }
-
-    std::size_t malloc_usable_size(void* block) noexcept
-    {
-        return block ? HeaderOf(block).size : 0;
-    }
-}
-
-namespace
-{
 // Books what the current thread allocates in its scope to the device's side.
 class CDeviceSide
 {
@@ -349,8 +182,8 @@ bool RunUpdate(const std::filesystem::path& folder, Figures& figures)
 
         // From the choice of the file on: every read of it counts.
         const std::int64_t readBefore = BytesRead();
-        const std::int64_t baseline = gInUse.load();
-        gPeak.store(baseline);
+        const std::int64_t baseline = HeapCounter::InUse();
+        HeapCounter::ResetPeak();
         if (engine->SetFirmwareFile(
                 LUpdateEngineInterface::WString(std::wstring(text.begin(), text.end()).c_str())) != S_OK)
         {
@@ -361,7 +194,7 @@ bool RunUpdate(const std::filesystem::path& folder, Figures& figures)
         while (started && engine->WaitForUpdateCompletion(20) != S_OK)
             DrainApplicationCenter();
         DrainApplicationCenter();
-        figures.peakHeapBytes = gPeak.load() - baseline;
+        figures.peakHeapBytes = HeapCounter::Peak() - baseline;
         figures.readBytes = BytesRead() - readBefore;
         figures.succeeded = started && engine->GetUpdateResult(false) == LUpdateEngineInterface::kSucceeded;
     }
@@ -382,6 +215,7 @@ constexpr std::int64_t kReadMarginBytes = 4096;
 
 int main()
 {
+    HeapCounter::SetBookingHook(&BookedOutsideTheDevice);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
         ("update-memory-bench-" + std::to_string(NV::Platform::MonotonicUs()));
