@@ -17,7 +17,7 @@
 // whole window.
 //
 // Options: --rounds <n> (default 300); --save <folder> writes both drawings there as PNG files,
-// for a person to compare.
+// for a person to compare; --dpi 96|192 measures at that DPI alone (for a profile of it).
 #include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControl.h"
 #include "ControlBase/LControlFactory.h"
@@ -368,20 +368,24 @@ int main(int argc, char** argv)
 {
     int rounds = 300;
     std::string saveFolder;
+    std::vector<std::uint32_t> dpis{96u, 192u};
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc)
             saveFolder = argv[++i];
+        else if (std::strcmp(argv[i], "--dpi") == 0 && i + 1 < argc &&
+                 (std::strcmp(argv[i + 1], "96") == 0 || std::strcmp(argv[i + 1], "192") == 0))
+            dpis = {static_cast<std::uint32_t>(std::atoi(argv[++i]))};
         else
         {
-            std::fprintf(stderr, "usage: WindowPaintBench [--rounds <n>] [--save <folder>]\n");
+            std::fprintf(stderr, "usage: WindowPaintBench [--rounds <n>] [--save <folder>] [--dpi 96|192]\n");
             return 2;
         }
     }
     bool ok = true;
-    for (const std::uint32_t dpi : {96u, 192u})
+    for (const std::uint32_t dpi : dpis)
         ok = Measure(dpi, rounds, saveFolder) && ok;
     return ok ? 0 : 1;
 }
