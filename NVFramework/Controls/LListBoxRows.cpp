@@ -80,6 +80,10 @@ NVRESULT LListBox::InitializeRows()
     if (const ControlRCPtr templateRow = FindChildByName(String(kTemplateName)))
     {
         mTemplateDescriptor = templateRow->GetDescriptor();
+        // Known before the first row is cloned: a table makes a column without editable rows
+        // unfocusable when it is created, and its rows could then never start their editing.
+        if (const auto* row = dynamic_cast<LListBoxItem*>(templateRow.Get()))
+            mEditableRows = static_cast<bool>(row->GetEditor());
         ConfigureFromTemplate(templateRow);
         // The template is only measured and cloned: it never shows.
         templateRow->Detach();
