@@ -227,7 +227,8 @@ NVRESULT LPopupMenu::BuildItems()
         const RectT<double> box = checkBox ? checkBox->GetRect() : RectT<double>{};
         const RectT<double> label = hotKey ? hotKey->GetRect() : RectT<double>{};
         const RectT<double> row = last->GetRect();
-        mItemWidthMargin = TruncToInt32(box.x + box.width) + kCheckToTextGap +
+        // The gap is in the window's pixels, as the check box and label already are.
+        mItemWidthMargin = TruncToInt32(box.x + box.width + kCheckToTextGap * GetEffectiveScale()) +
                            (hotKey ? TruncToInt32(row.width - (label.x + label.width)) : 0);
     }
     mSeparatorHeight = last->GetSeparatorHeight();

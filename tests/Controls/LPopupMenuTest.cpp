@@ -11,6 +11,7 @@
 #include "Notification/LNotificationQueue.h"
 #include "Notification/LNotificationReceiver.h"
 #include "Notification/NotificationNames.h"
+#include "Renderer/RendererServices.h"
 #include "SkinModel/LMenuDescriptor.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -200,9 +202,11 @@ RCPtr<LMenuDescriptor> FileMenu()
 struct PopupFixture
 {
     explicit PopupFixture(const std::string& menuStrings = "", std::int32_t width = 300,
-                          std::int32_t height = 300)
+                          std::int32_t height = 300, std::uint32_t dpi = 0)
         : harness(Skin(menuStrings), width, height)
     {
+        if (dpi != 0)
+            harness.window->SetOSDpi(dpi, dpi);
         harness.Register<NV::LButton>();
         harness.Register<NV::LLabel>();
         harness.Register<NV::LMenuListBoxItem>();
@@ -544,6 +548,22 @@ TEST(LPopupMenuTest, TheStateUpdateOnShowingChangesOnlyWhatTheQueryChanged)
     f.popup->SetVisible(false);
     f.popup->SetVisible(true);
     EXPECT_EQ(f.host->queried.size(), 6u);
+}
+
+TEST(LPopupMenuTest, TheMarginBesideARowsTextGrowsWithTheWindowsScale)
+{
+    // The check box's right edge and the gap after it are both window pixels: at 192 DPI the
+    // margin is twice the one at 96, else the widest row is cut short by the unscaled part.
+    const auto margin = [](std::uint32_t dpi)
+    {
+        PopupFixture f("", 300, 300, dpi);
+        f.ShowFileMenuAt({20, 20});
+        const RCPtr<NV::LListBoxItem> row = f.popup->GetItemControl(0);
+        const float text =
+            NV::GetApplicationRenderer()->MeasureString(String(L"Disabled"), row->FontRef()).width;
+        return f.popup->MeasureItemWidth(4) - static_cast<std::int32_t>(std::lround(text));
+    };
+    EXPECT_EQ(margin(192), 2 * margin(96));
 }
 
 TEST(LPopupMenuTest, EveryRowIsAsWideAsTheWidestEntryAndTheLastOneIsChosenByThePointer)
