@@ -1,11 +1,13 @@
 #include "SkinEditor/SkinEditorClasses.h"
 
 #include "SkinEditor/LEditLookListDlg.h"
+#include "SkinEditor/LRenameSkinDlg.h"
 
 namespace NV
 {
 void RegisterSkinEditorClasses(LControlFactory& factory)
 {
     factory.RegisterControlClass(LEditLookListDlg::kClassName, &CreateControl<LEditLookListDlg>);
+    factory.RegisterControlClass(LRenameSkinDlg::kClassName, &CreateControl<LRenameSkinDlg>);
 }
 } // namespace NV
