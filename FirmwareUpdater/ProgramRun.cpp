@@ -149,11 +149,6 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
             errors << "FirmwareUpdater: cannot take the device's lock: " << std::strerror(errno) << "\n";
             return kStartupFailureExitStatus;
         }
-        // Every run looks for the device: the MIDI system's connection is made while the
-        // start-up goes on.
-        NV::Platform::Midi::PrepareMidiAhead();
-        // Every run makes its application, whose loop's event queue starts meanwhile too.
-        NV::ApplicationPlatform::StartLoopAhead();
         // A run that shows the window loads the font configuration while it starts up.
         if (!LUpdateProcessor::MayEndWithoutWindow(commandLine))
             NV::Platform::PrepareFontCatalogAhead();

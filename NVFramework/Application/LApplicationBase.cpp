@@ -108,11 +108,6 @@ void Stop()
     Platform::MessageLoop::Shutdown();
 }
 
-void StartLoopAhead()
-{
-    Platform::MessageLoop::StartAhead();
-}
-
 void StartDisplayAhead()
 {
     Platform::NativeWindow::StartVideoAhead();

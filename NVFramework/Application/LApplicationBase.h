@@ -39,9 +39,6 @@ void Stop();
 // display: the display starts meanwhile on a thread of its own, and the first window takes it
 // over. Stop ends a start that no window took over.
 void StartDisplayAhead();
-// For a program's entry with other work to do before its application is made: the loop's event
-// queue starts meanwhile on a thread of its own, and Start takes it over.
-void StartLoopAhead();
 // "CompanyName", "ProductName", "ProductVersion": the build's constants.
 String GetCompanyName();
 String GetProductName();

@@ -87,59 +87,6 @@ constexpr int kSignalPollMs = 50;
 
 std::mutex gStartLock;
 int gStartCount = 0;
-
-// Sets what SDL reads when its first subsystem starts.
-void SetLoopHints()
-{
-    // Windows of the application close through its exit request, never by SDL on its own; the
-    // loop watches SIGINT and SIGTERM itself, only while it runs.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-}
-
-// The events subsystem started ahead on a thread of its own (StartAhead), and whether it
-// started; read only after the thread is joined. The thread is SDL's own, so that what SDL
-// keeps for each thread goes with it.
-struct EventsAhead
-{
-    std::mutex lock;
-    SDL_Thread* thread = nullptr;
-    bool started = false;
-    ~EventsAhead()
-    {
-        if (thread != nullptr)
-            SDL_WaitThread(thread, nullptr);
-    }
-};
-
-EventsAhead& StartedAhead()
-{
-    static EventsAhead ahead;
-    return ahead;
-}
-
-int SDLCALL StartEventsOnThread(void*)
-{
-    SetLoopHints();
-    StartedAhead().started = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-    return 0;
-}
-
-// Joins the start begun ahead; true when it started the subsystem, which the caller then owns.
-bool TakeEventsStartedAhead()
-{
-    EventsAhead& ahead = StartedAhead();
-    const std::lock_guard<std::mutex> held(ahead.lock);
-    if (ahead.thread != nullptr)
-    {
-        SDL_WaitThread(ahead.thread, nullptr);
-        ahead.thread = nullptr;
-    }
-    const bool started = ahead.started;
-    ahead.started = false;
-    return started;
-}
-
 // The registered event type of posted messages; 0 while the loop is not running. Read by
 // posting threads.
 std::atomic<std::uint32_t> gPostedType{0};
@@ -373,13 +320,12 @@ bool MessageLoop::Initialize()
         ++gStartCount;
         return true;
     }
-    // A start begun ahead that failed is tried again here, so that its reason is this thread's.
-    if (!TakeEventsStartedAhead())
-    {
-        SetLoopHints();
-        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
-            return false;
-    }
+    // Windows of the application close through its exit request, never by SDL on its own; the
+    // loop watches SIGINT and SIGTERM itself, only while it runs.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return false;
     if (gPostedType.load() == 0)
     {
         const std::uint32_t type = SDL_RegisterEvents(1);
@@ -392,28 +338,6 @@ bool MessageLoop::Initialize()
     }
     ++gStartCount;
     return true;
-}
-
-void MessageLoop::StartAhead()
-{
-    const std::lock_guard<std::mutex> lock(gStartLock);
-    EventsAhead& ahead = StartedAhead();
-    const std::lock_guard<std::mutex> held(ahead.lock);
-    if (gStartCount > 0 || ahead.thread != nullptr || ahead.started)
-        return;
-    // Without a thread for it the subsystem starts with Initialize.
-    ahead.thread = SDL_CreateThread(&StartEventsOnThread, "NVEventsStart", nullptr);
-}
-
-void MessageLoop::JoinStartedAhead()
-{
-    EventsAhead& ahead = StartedAhead();
-    const std::lock_guard<std::mutex> held(ahead.lock);
-    if (ahead.thread != nullptr)
-    {
-        SDL_WaitThread(ahead.thread, nullptr);
-        ahead.thread = nullptr;
-    }
 }
 
 void MessageLoop::Shutdown()

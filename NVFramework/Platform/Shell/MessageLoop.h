@@ -57,13 +57,6 @@ public:
     static bool Initialize();
     // The last Shutdown drops messages still waiting and stops the subsystem.
     static void Shutdown();
-    // Starts the events subsystem on a thread of its own (tens of milliseconds: SDL connects to
-    // the session's message bus first), for the next Initialize to take over. Until then, no
-    // other thread may call SDL: Initialize and the display's start wait for it. Does nothing
-    // once the loop is initialised.
-    static void StartAhead();
-    // Waits for a start begun by StartAhead. Called before any other use of SDL.
-    static void JoinStartedAhead();
 
     // Any thread. False when the loop's queue is not running or full.
     static bool PostMessage(void* target, std::uint32_t message, std::intptr_t wParam = 0,

@@ -2,7 +2,6 @@
 
 #include "Platform/GL/Wgl.h"
 #include "Platform/Shell/EventTranslation.h"
-#include "Platform/Shell/MessageLoop.h"
 #include "Platform/Shell/X11Desktop.h"
 #include "Platform/UserInterfaceThread.h"
 #include "Platform/WideText.h"
@@ -254,7 +253,6 @@ bool NativeWindow::StartVideo()
         ++gVideoStarts;
         return true;
     }
-    MessageLoop::JoinStartedAhead();
     // A start begun ahead that failed is tried again here, so that its reason is this thread's.
     if (!JoinVideoStartedAhead())
     {
@@ -273,7 +271,6 @@ void NativeWindow::StartVideoAhead()
 {
     if (gVideoStarts > 0 || Ahead().thread != nullptr || !HasDisplayToShowOn())
         return;
-    MessageLoop::JoinStartedAhead();
     SetVideoHints();
     ++gVideoStartAttempts;
     // Connecting to the display and its input method takes tens of milliseconds, mostly reading

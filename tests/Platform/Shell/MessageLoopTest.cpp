@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <signal.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -260,35 +259,5 @@ TEST_F(MessageLoopTest, ATimedNestedLoopEndsWithItsTimeOrItsStopAndHandsAQuitOn)
     EXPECT_EQ((std::vector<bool>{true, true, true, false}), results);
     EXPECT_EQ((std::vector<std::size_t>{1, 2, 2, 3}), delivered);
     EXPECT_EQ((std::vector<std::string>{"user1", "user2", "user3"}), mLog);
-}
-// The event queue started ahead on a thread of its own is the one Initialize takes: started once
-// (the last Shutdown stops it), with the loop's settings (SDL leaves the termination signals
-// alone), and posted messages arrive.
-TEST(MessageLoopStartedAhead, InitializeTakesTheQueueOverAndTheLastShutdownStopsIt)
-{
-    ASSERT_EQ(SDL_WasInit(SDL_INIT_EVENTS), 0u);
-    struct sigaction before
-    {
-    };
-    sigaction(SIGTERM, nullptr, &before);
-    MessageLoop::StartAhead();
-    MessageLoop::StartAhead(); // already under way: nothing more
-    ASSERT_TRUE(MessageLoop::Initialize());
-    struct sigaction after
-    {
-    };
-    sigaction(SIGTERM, nullptr, &after);
-    EXPECT_EQ(after.sa_handler, before.sa_handler);
-    int target = 0;
-    std::vector<std::intptr_t> received;
-    MessageLoop::SetTargetHandler(&target,
-                                  [&](const LoopMessage& message) { received.push_back(message.wParam); });
-    MessageLoop::PostMessage(&target, kUserMessage, 4);
-    MessageLoop::PostQuitMessage(5);
-    EXPECT_EQ(MessageLoop::Run([](std::int32_t) { return false; }), 5);
-    EXPECT_EQ(received, std::vector<std::intptr_t>{4});
-    MessageLoop::RemoveTargetHandler(&target);
-    MessageLoop::Shutdown();
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVENTS), 0u);
 }
 } // namespace
