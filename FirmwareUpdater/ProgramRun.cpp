@@ -149,6 +149,10 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
             errors << "FirmwareUpdater: cannot take the device's lock: " << std::strerror(errno) << "\n";
             return kStartupFailureExitStatus;
         }
+        // Every run looks for the device: the MIDI system's connection is made while the
+        // start-up goes on. (The JACK client is opened without starting a server, so that
+        // thread never forks the process.)
+        NV::Platform::Midi::PrepareMidiAhead();
         // A run that shows the window loads the font configuration while it starts up.
         if (!LUpdateProcessor::MayEndWithoutWindow(commandLine))
             NV::Platform::PrepareFontCatalogAhead();
