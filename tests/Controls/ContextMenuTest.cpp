@@ -9,6 +9,7 @@
 #include "Controls/LPopupMenu.h"
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationReceiver.h"
+#include "PopupMenuTesting.h"
 #include "SkinModel/LMenuDescriptor.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
@@ -90,9 +91,6 @@ public:
 // whose rows are 20 high.
 std::string Skin(const std::string& hostStrings, const char* menuClass = "Framework.PopupMenu")
 {
-    std::string looks14;
-    for (int i = 0; i < 14; ++i)
-        looks14 += std::string(i > 0 ? ", " : "") + R"("L")";
     std::string host = R"({"name": "host", "class": "Test.ContextHost", "skin": "Host", "layout": )" +
                        Json::Layout(0, 0, 300, 300);
     if (!hostStrings.empty())
@@ -108,16 +106,9 @@ std::string Skin(const std::string& hostStrings, const char* menuClass = "Framew
         "parts": [{"name": "P", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C"}],
         "looks": [{"name": "L", "clientPart": {"name": "P", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
                    "offsetBottom": 0}}],
-        "controls": [{"class": "Framework.Button", "skin": "Box", "lookList": [)" +
-           looks14 + R"(]},
+        "controls": [)" +
+           PopupMenuTesting::PopupMenuRecords() + R"(,
             {"class": "Framework.Label", "skin": "Menu", "lookList": ["L"]},
-            {"class": "Framework.MenuItem", "skin": "Item", "lookList": [)" +
-           looks14 + R"(], "subControls": [
-                {"name": "checkBox", "class": "Framework.Button", "skin": "Box", "layout": )" +
-           Json::Layout(2, 2, 16, 16) + R"(}]},
-            {"class": "Framework.PopupMenu", "skin": "Menu", "lookList": ["L", "L", "L"], "subControls": [
-                {"name": "templateItem", "class": "Framework.MenuItem", "skin": "Item", "layout": )" +
-           Json::Layout(0, 0, 160, 20) + R"(}]},
             {"class": "Test.ContextHost", "skin": "Host", "lookList": ["L"]}],
         "skins": [{"name": "S", "subControls": [)" +
            host + menu + "]}]}";

@@ -19,6 +19,7 @@
 #include "Controls/LMainMenu.h"
 #include "Controls/LPopupMenu.h"
 #include "Notification/LNotification.h"
+#include "PopupMenuTesting.h"
 #include "SkinModel/LMenuDescriptor.h"
 #include "tests/support/LSkinHarness.h"
 
@@ -101,9 +102,6 @@ inline std::string Skin(const char* barSkin, const std::string& barStrings = "")
         looks += R"(, {"name": "L)" + n + R"(", "clientPart": {"name": "P)" + n +
                  R"(", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0, "offsetBottom": 0}})";
     }
-    std::string looks14;
-    for (int i = 0; i < 14; ++i)
-        looks14 += std::string(i > 0 ? ", " : "") + R"("L")";
     const auto title = [](const char* name, double x)
     {
         return std::string(R"({"name": ")") + name +
@@ -117,16 +115,9 @@ inline std::string Skin(const char* barSkin, const std::string& barStrings = "")
     bar += "}";
     return R"({"colorizers": [)" + colorizers + R"(], "parts": [)" + parts + R"(], "looks": [)" + looks +
            R"(],
-        "controls": [{"class": "Framework.Button", "skin": "Box", "lookList": [)" +
-           looks14 + R"(]},
+        "controls": [)" +
+           PopupMenuTesting::PopupMenuRecords() + R"(,
             {"class": "Framework.Label", "skin": "Key", "lookList": ["L"]},
-            {"class": "Framework.MenuItem", "skin": "Item", "lookList": [)" +
-           looks14 + R"(], "subControls": [
-                {"name": "checkBox", "class": "Framework.Button", "skin": "Box", "layout": )" +
-           Json::Layout(2, 2, 16, 16) + R"(}]},
-            {"class": "Framework.PopupMenu", "skin": "Menu", "lookList": ["L", "L", "L"], "subControls": [
-                {"name": "templateItem", "class": "Framework.MenuItem", "skin": "Item", "layout": )" +
-           Json::Layout(0, 0, 160, 20) + R"(}]},
             {"class": "Framework.ComboMenu", "skin": "Title", "lookList": ["L0", "L1", "L2", "L3"], "subControls": [
                 {"name": "popupMenu", "class": "Framework.PopupMenu", "skin": "Menu", "layout": )" +
            Json::Layout(0, 20, 40, 20) + R"(}]},
