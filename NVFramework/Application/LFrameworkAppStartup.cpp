@@ -26,6 +26,7 @@
 #include "Controls/LListBoxItem.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LMultiColumnListBox.h"
+#include "Controls/LNumericUpDown.h"
 #include "Controls/LPanel.h"
 #include "Controls/LPopupMenu.h"
 #include "Controls/LProgressBar.h"
@@ -96,7 +97,7 @@ constexpr CreateFunction kKnob = &CreateControl<LKnob>;
 constexpr CreateFunction kTabControl = &CreateControl<LTabControl>;
 constexpr CreateFunction kLabel = &CreateControl<LLabel>;
 constexpr CreateFunction kTextBox = &CreateControl<LTextBox>;
-constexpr CreateFunction kNumericUpDown = &Unavailable<"NV::LNumericUpDown">;
+constexpr CreateFunction kNumericUpDown = &CreateControl<LNumericUpDown>;
 constexpr CreateFunction kToolTip = &CreateControl<LToolTip>;
 constexpr CreateFunction kPopupMenu = &CreateControl<LPopupMenu>;
 constexpr CreateFunction kMenuListBoxItem = &CreateControl<LMenuListBoxItem>;

@@ -1,0 +1,251 @@
+#include "Controls/LNumericUpDown.h"
+
+#include "Controls/LButton.h"
+#include "Controls/LListBoxItem.h"
+#include "Controls/LTextBox.h"
+#include "Notification/LNotification.h"
+#include "Notification/NotificationNames.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LCreateParamTable.h"
+#include "System/LKeyParam.h"
+
+#include <algorithm>
+
+namespace NV
+{
+namespace
+{
+// Typed text that cannot be read as a number as it stands: a sign after the first character, a
+// lone sign or point, more than one point, or nothing.
+bool IsMalformedNumber(const LControl::String& text)
+{
+    const std::wstring t(text.GetBuffer(), static_cast<std::size_t>(text.GetLength()));
+    return t.find(L'-', 1) != std::wstring::npos || t == L"-" || t.find(L'.') != t.rfind(L'.') || t == L"." ||
+           t.empty();
+}
+} // namespace
+
+LNumericUpDown::LNumericUpDown(const ControlRCPtr& parent, const String& name) : LPanel(parent, name) {}
+
+LNumericUpDown::~LNumericUpDown() = default;
+
+NVRESULT LNumericUpDown::OnNotification(const NotificationDistributorRCPtr& sender,
+                                        const ConstNotificationRCPtr& notification)
+{
+    return DispatchToOwnHandlers<LPanel>(mUpDownHandlers, sender, notification);
+}
+
+NVRESULT LNumericUpDown::OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
+                                                const wchar_t* id)
+{
+    EraseOwnHandlers(mUpDownHandlers, distributor, id);
+    return LPanel::OnDistributorGoingAway(distributor, id);
+}
+
+const wchar_t* LNumericUpDown::GetValueNotificationName() const
+{
+    return NID_VALUE_CHANGE;
+}
+
+// --- Value and text -------------------------------------------------------------------------------
+
+NVRESULT LNumericUpDown::SetText(const String& text)
+{
+    const ControlRCPtr hold(this);
+    SetValue(ValueToNormalized(text.ToDouble()));
+    return S_OK;
+}
+
+void LNumericUpDown::OnValueChanged()
+{
+    const ControlRCPtr hold(this);
+    RefreshText();
+    // The box validates what it shows now, which reads the number back from the text.
+    if (const RCPtr<LTextBox> box = mTextBox)
+        box->CanLoseFocus();
+}
+
+NVRESULT LNumericUpDown::SetRange(double minimum, double maximum, std::int32_t scaleType)
+{
+    // Written so that bounds that do not compare (no numbers) are refused too.
+    if (!(maximum >= minimum))
+        return E_FAIL;
+    const NVRESULT result = LPanel::SetRange(minimum, maximum, scaleType);
+    if (result < 0)
+        return result;
+    const ControlRCPtr hold(this);
+    BuildAcceptedCharacters();
+    RefreshText();
+    return S_OK;
+}
+
+NVRESULT LNumericUpDown::SetDecimalPlaces(std::int32_t places)
+{
+    if (places < 0)
+        return 1;
+    const ControlRCPtr hold(this);
+    mDecimalPlaces = places;
+    BuildAcceptedCharacters();
+    RefreshText();
+    return S_OK;
+}
+
+NVRESULT LNumericUpDown::SetIncrement(double increment)
+{
+    mIncrement = increment;
+    return S_OK;
+}
+
+LNumericUpDown::String LNumericUpDown::FormatValueText() const
+{
+    const String format = mDecimalPlaces > 0 ? String::Format(L"%%0.%df", mDecimalPlaces) : String(L"%0.0f");
+    return String::Format(format.GetBuffer(), CurrentNumber());
+}
+
+LNumericUpDown::String LNumericUpDown::BuildAcceptedCharacters()
+{
+    String characters(L"0123456789");
+    if (mDecimalPlaces > 0)
+        characters.Append(String(L"."));
+    if (GetRangeMinimum() < 0.0)
+        characters.Append(String(L"-"));
+    if (IsCreated() && mTextBox)
+        mTextBox->SetCharacterFilter(characters, true);
+    return characters;
+}
+
+NVRESULT LNumericUpDown::RefreshText()
+{
+    if (!IsCreated() || !mTextBox)
+        return 1;
+    const RCPtr<LTextBox> box = mTextBox;
+    return box->SetText(FormatValueText());
+}
+
+// --- Keys -----------------------------------------------------------------------------------------
+
+NVRESULT LNumericUpDown::BubbleKey(const RCPtr<LKeyParam>& key)
+{
+    if (!key)
+        return E_INVALIDARG;
+    const std::uint32_t word = key->GetKeyWord();
+    const RCPtr<LButton> button =
+        word == kUpKeyWord ? mUpButton : (word == kDownKeyWord ? mDownButton : nullptr);
+    if (button)
+    {
+        PostNamedNotification(RCPtr<LNotificationReceiver>(button), NID_SIMULATE_CLICK);
+        return S_OK;
+    }
+    return LPanel::BubbleKey(key);
+}
+
+// --- Creation -------------------------------------------------------------------------------------
+
+NVRESULT LNumericUpDown::Initialize()
+{
+    const NVRESULT result = LPanel::Initialize();
+    const ControlRCPtr hold(this);
+    mTextBox = DynamicCast<LTextBox>(FindChildByName(String(L"textBox")));
+    mUpButton = DynamicCast<LButton>(FindChildByName(String(L"buttonUp")));
+    mDownButton = DynamicCast<LButton>(FindChildByName(String(L"buttonDown")));
+    for (const RCPtr<LButton>& button : {mUpButton, mDownButton})
+    {
+        if (button)
+            button->mAutoRepeat = true;
+    }
+    BuildAcceptedCharacters();
+    mUpDownHandlers = MakeRC<OwnHandlers>(this);
+    if (mTextBox)
+    {
+        const NotificationDistributorRCPtr box(mTextBox.Get());
+        mUpDownHandlers->RegisterForNotification(&LNumericUpDown::OnTextBoxValidating, box,
+                                                 NID_TEXTBOX_VALIDATING);
+        mUpDownHandlers->RegisterForNotification(&LNumericUpDown::OnTextBoxValidated, box,
+                                                 NID_TEXTBOX_VALIDATED);
+    }
+    for (const RCPtr<LButton>& button : {mUpButton, mDownButton})
+    {
+        if (button)
+            mUpDownHandlers->RegisterForNotification(&LNumericUpDown::OnButtonAutoRepeat,
+                                                     NotificationDistributorRCPtr(button.Get()),
+                                                     NID_BUTTON_AUTOREPEAT);
+    }
+    return result;
+}
+
+NVRESULT LNumericUpDown::ApplyCommonCreateParams()
+{
+    const NVRESULT common = LControl::ApplyCommonCreateParams();
+    const RCPtr<LCreateParamTable> params =
+        mDescriptor ? mDescriptor->GetCreateParams() : RCPtr<LCreateParamTable>();
+    if (!params)
+        return common;
+    return LListBoxItem::ApplyNumericEditorParams(params, ControlRCPtr(this));
+}
+
+NVRESULT LNumericUpDown::OnCreated()
+{
+    SetNotFocusable(false);
+    for (const RCPtr<LButton>& button : {mUpButton, mDownButton})
+    {
+        if (button)
+            button->SetNotFocusable(true);
+    }
+    return S_OK;
+}
+
+// --- The parts' notifications ---------------------------------------------------------------------
+
+NVRESULT LNumericUpDown::OnTextBoxValidating(const NotificationDistributorRCPtr&,
+                                             const ConstNotificationRCPtr& n)
+{
+    const ControlRCPtr hold(this);
+    const RCPtr<LRefCountedObject> payload = n ? n->GetPayload() : RCPtr<LRefCountedObject>();
+    const RCPtr<LTextValidationParams> params = DynamicCast<LTextValidationParams>(payload);
+    if (!params)
+        return 1;
+    // Receivers outside may refuse or rewrite the text first.
+    PostNotificationNamed(NID_TEXTBOX_VALIDATING, payload);
+    if (!params->accept)
+        return 1;
+
+    const double current = CurrentNumber();
+    const double minimum = GetRangeMinimum();
+    const double maximum = GetRangeMaximum();
+    if (IsMalformedNumber(params->text))
+    {
+        params->text = FormatValueText();
+        return 1;
+    }
+    const double typed = params->text.ToDouble();
+    const double clamped = typed < minimum ? minimum : std::min(typed, maximum);
+    if (clamped != current)
+    {
+        SetValue(ValueToNormalized(clamped));
+        params->text = FormatValueText();
+    }
+    else if (current == minimum || current == maximum || clamped == 0.0)
+    {
+        params->text = FormatValueText();
+    }
+    return 1;
+}
+
+NVRESULT LNumericUpDown::OnTextBoxValidated(const NotificationDistributorRCPtr&,
+                                            const ConstNotificationRCPtr& n)
+{
+    PostNotificationNamed(NID_TEXTBOX_VALIDATED, n ? n->GetPayload() : RCPtr<LRefCountedObject>());
+    return 1;
+}
+
+NVRESULT LNumericUpDown::OnButtonAutoRepeat(const NotificationDistributorRCPtr& sender,
+                                            const ConstNotificationRCPtr&)
+{
+    const ControlRCPtr hold(this);
+    if (mUpButton && sender.Get() == static_cast<LNotificationDistributor*>(mUpButton.Get()))
+        SetValue(ValueToNormalized(CurrentNumber() + mIncrement));
+    else if (mDownButton && sender.Get() == static_cast<LNotificationDistributor*>(mDownButton.Get()))
+        SetValue(ValueToNormalized(CurrentNumber() - mIncrement));
+    return 1;
+}
+} // namespace NV
