@@ -1,12 +1,13 @@
 #pragma once
 // The framework's own messages as constant data: per string id, its text in each of the nine
-// languages that the framework ships. The source that holds them is generated (see
+// languages that the framework ships, or, for a message not translated yet, its English text
+// alone (the slots after it stay empty: language 0, no text). The source that holds them is generated (see
 // FrameworkStringData.cpp); GetFrameworkStringTable turns them into a string table.
 #include <cstdint>
 
 namespace NV
 {
-inline constexpr int kFrameworkStringCount = 35;
+inline constexpr int kFrameworkStringCount = 38;
 inline constexpr int kFrameworkLanguageCount = 9;
 
 struct FrameworkStringText

@@ -13,7 +13,8 @@ StringEntryMap BuildEntries()
     {
         NamedStringMap& entry = entries[StringT<wchar_t, char>(row.id)];
         for (const FrameworkStringText& text : row.texts)
-            entry.texts[text.language] = StringT<wchar_t, char>(text.text);
+            if (text.text != nullptr)
+                entry.texts[text.language] = StringT<wchar_t, char>(text.text);
     }
     return entries;
 }

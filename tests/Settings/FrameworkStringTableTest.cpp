@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace
@@ -47,12 +48,15 @@ TEST(FrameworkStringTable, EveryCallSharesOneTableThatAnswersInEnglish)
     EXPECT_EQ(TextIn(0x7C04, L"STARTUP_ERROR_CAPTION"), "錯誤");
 }
 
-TEST(FrameworkStringTable, HoldsThirtyFiveIdsInNineLanguagesRegisteredOnce)
+TEST(FrameworkStringTable, HoldsThirtyFiveIdsInNineLanguagesAndTheUntranslatedInEnglishRegisteredOnce)
 {
     RCPtr<LStringTable> table = GetFrameworkStringTable();
     Array<Pair<WString, WString>> pairs;
     ASSERT_EQ(table->GetAllEntries(pairs), 0);
-    ASSERT_EQ(pairs.GetCount(), 35u);
+    // The skin editor's spreadsheet messages have no translations yet.
+    const std::set<std::string> untranslated = {"SPREADSHEET_ERROR_CAPTION", "SPREADSHEET_READ_FAILED",
+                                                "SPREADSHEET_WRITE_FAILED"};
+    ASSERT_EQ(pairs.GetCount(), 35u + untranslated.size());
     const char* firstIds[] = {"EDIT_COPY", "EDIT_CUT", "EDIT_DELETE", "EDIT_PASTE", "ERRORPNG_END_OF_WRITE"};
     for (std::uint32_t i = 0; i < 5; ++i)
         EXPECT_EQ(pairs.GetAt(i)->first, firstIds[i]);
@@ -63,9 +67,18 @@ TEST(FrameworkStringTable, HoldsThirtyFiveIdsInNineLanguagesRegisteredOnce)
         NamedStringMap entry;
         ASSERT_TRUE(table->GetEntry(id.GetBuffer(), entry));
         EXPECT_TRUE(entry.helpText.IsEmpty());
-        ASSERT_EQ(entry.texts.size(), 9u) << id;
-        for (std::uint32_t language : {9u, 10u, 7u, 17u, 12u, 16u, 18u, 0x7C04u, 4u})
-            EXPECT_FALSE(entry.texts.at(language).IsEmpty()) << id << " " << language;
+        if (untranslated.count(Utf8(id)) != 0)
+        {
+            ASSERT_EQ(entry.texts.size(), 1u) << id;
+            EXPECT_FALSE(entry.texts.at(9).IsEmpty()) << id;
+            EXPECT_EQ(TextIn(7, id.GetBuffer()), Utf8(entry.texts.at(9))) << "German falls back to English";
+        }
+        else
+        {
+            ASSERT_EQ(entry.texts.size(), 9u) << id;
+            for (std::uint32_t language : {9u, 10u, 7u, 17u, 12u, 16u, 18u, 0x7C04u, 4u})
+                EXPECT_FALSE(entry.texts.at(language).IsEmpty()) << id << " " << language;
+        }
 
         int registered = 0;
         for (std::uint32_t k = 0; k < gStringIDs.GetCount(); ++k)
