@@ -1,0 +1,430 @@
+#include "SkinEditor/LocalisationSpreadsheet.h"
+
+#include "Application/LFileDialog.h"
+#include "Application/LFrameworkApp.h"
+#include "Application/LWaitCursor.h"
+#include "ControlBase/EventParams.h"
+#include "Platform/MessageBox.h"
+#include "Settings/FrameworkStringTable.h"
+#include "SkinEditor/GeneratedFile.h"
+#include "SkinModel/LMenuDescriptor.h"
+#include "SkinModel/LSkinIdentifier.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace NV::LocalisationSpreadsheet
+{
+namespace
+{
+constexpr wchar_t kTab = L'\t';
+constexpr wchar_t kLineFeed = L'\n';
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+constexpr const wchar_t* kRootControlName = L"-Root-";
+constexpr std::size_t kFixedCells = 5;
+
+std::wstring Wide(const String& text)
+{
+    return std::wstring(text.GetBuffer(), static_cast<std::size_t>(text.GetLength()));
+}
+
+String FromWide(const std::wstring& text)
+{
+    String result;
+    if (!text.empty())
+        result.Assign(text.c_str(), static_cast<std::int32_t>(text.size()));
+    return result;
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    return SkinUtils::Utf8(FromWide(text));
+}
+
+// The text between double quotes, with backslashes, line feeds, tabs and quotes escaped so that
+// Unescape gives it back.
+std::wstring Quoted(const String& text)
+{
+    std::wstring cell(1, L'"');
+    for (const wchar_t c : Wide(text))
+    {
+        switch (c)
+        {
+        case L'\\':
+            cell += L"\\\\";
+            break;
+        case kLineFeed:
+            cell += L"\\n";
+            break;
+        case kTab:
+            cell += L"\\t";
+            break;
+        case L'"':
+            cell += L"\"\"";
+            break;
+        default:
+            cell += c;
+        }
+    }
+    cell += L'"';
+    return cell;
+}
+
+// A text cell as written by the export or by a spreadsheet program: without its surrounding
+// quotes, and with "", \\, \n and \t undone in one pass from left to right.
+String Unescape(const std::wstring& cell)
+{
+    std::wstring_view text(cell);
+    if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"')
+        text = text.substr(1, text.size() - 2);
+    std::wstring result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const wchar_t c = text[i];
+        const wchar_t next = i + 1 < text.size() ? text[i + 1] : L'\0';
+        if (c == L'"' && next == L'"')
+        {
+            result += L'"';
+            ++i;
+        }
+        else if (c == L'\\' && (next == L'\\' || next == L'n' || next == L't'))
+        {
+            result += next == L'n' ? kLineFeed : next == L't' ? kTab : L'\\';
+            ++i;
+        }
+        else
+            result += c;
+    }
+    return FromWide(result);
+}
+
+// The cells of a line cut at every TAB; a TAB at the very end gives an empty last cell only when
+// asked.
+std::vector<std::wstring> Cells(const std::wstring& line, bool keepTrailingEmpty)
+{
+    std::vector<std::wstring> cells;
+    std::size_t start = 0;
+    for (;;)
+    {
+        const std::size_t tab = line.find(kTab, start);
+        if (tab == std::wstring::npos)
+        {
+            if (start < line.size() || keepTrailingEmpty || cells.empty())
+                cells.push_back(line.substr(start));
+            return cells;
+        }
+        cells.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+// The lines of the text that are not empty, each without a CR that ended it.
+std::vector<std::wstring> Lines(const String& text)
+{
+    std::vector<std::wstring> lines;
+    const std::wstring whole = Wide(text);
+    std::size_t start = 0;
+    while (start <= whole.size())
+    {
+        std::size_t end = whole.find(kLineFeed, start);
+        if (end == std::wstring::npos)
+            end = whole.size();
+        std::wstring line = whole.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool IsHexDigit(wchar_t c)
+{
+    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f');
+}
+
+std::optional<std::uint32_t> LanguageOfHeaderCell(const std::wstring& cell)
+{
+    if (cell.size() < 4)
+        return std::nullopt;
+    std::uint32_t language = 0;
+    for (std::size_t i = cell.size() - 4; i < cell.size(); ++i)
+    {
+        const wchar_t c = cell[i];
+        if (!IsHexDigit(c))
+            return std::nullopt;
+        const std::uint32_t digit = c <= L'9'   ? static_cast<std::uint32_t>(c - L'0')
+                                    : c <= L'F' ? static_cast<std::uint32_t>(c - L'A' + 10)
+                                                : static_cast<std::uint32_t>(c - L'a' + 10);
+        language = language * 16 + digit;
+    }
+    return language;
+}
+
+String FrameworkText(const wchar_t* id)
+{
+    String text;
+    if (const RCPtr<LStringTable> table = GetFrameworkStringTable())
+        table->GetString(id, text);
+    return text;
+}
+
+// An error box of the framework's texts, the path put in for "%s".
+void ReportFileError(const wchar_t* messageId, const String& path)
+{
+    String text = FrameworkText(messageId);
+    // The path is put in as it stands, never read as a format.
+    text.Replace(String(L"%s"), path.IsEmpty() ? String(L"\"\"") : path, 1);
+    const String caption = FrameworkText(kErrorCaptionId);
+    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+        app->ShowMessageBox(text, caption, Platform::MB_OK | Platform::MB_ICONERROR);
+    else
+        Platform::ShowMessageBox(Wide(caption), Wide(text), Platform::MB_OK | Platform::MB_ICONERROR);
+}
+
+String DocumentsFolder()
+{
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    return app != nullptr ? app->GetFolder(kDocumentsFolder) : String();
+}
+} // namespace
+
+bool IsMenuCommand(const ConstNotificationRCPtr& notification, const wchar_t* command)
+{
+    if (!notification)
+        return false;
+    const auto* param = dynamic_cast<const LMenuActivationParam*>(notification->GetPayload().Get());
+    return param != nullptr && param->item && param->item->GetCommand() == String(command);
+}
+
+std::vector<std::uint32_t> CollectLanguages(const StringTableMap& tables)
+{
+    std::vector<std::uint32_t> languages;
+    Array<Pair<String, String>> ids;
+    for (const auto& [identifier, table] : tables)
+    {
+        if (!table)
+            continue;
+        table->GetAllEntries(ids);
+        for (std::uint32_t i = 0; i < ids.GetCount(); ++i)
+        {
+            NamedStringMap entry;
+            table->GetEntry(ids.GetAt(i)->first.GetBuffer(), entry);
+            for (const auto& [language, text] : entry.texts)
+                if (std::find(languages.begin(), languages.end(), language) == languages.end())
+                    languages.push_back(language);
+        }
+    }
+    // English heads the list whether or not any table has an English text.
+    const auto english = std::find(languages.begin(), languages.end(), LStringTable::kEnglish);
+    if (english != languages.end())
+        languages.erase(english);
+    languages.insert(languages.begin(), LStringTable::kEnglish);
+    return languages;
+}
+
+std::string FormatSpreadsheet(const String& applicationName, const StringTableMap& tables)
+{
+    const std::vector<std::uint32_t> languages = CollectLanguages(tables);
+    std::string file = kByteOrderMark;
+    file += "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT";
+    for (const std::uint32_t language : languages)
+    {
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "\tLOCALE %04X", static_cast<unsigned>(language));
+        file += cell;
+    }
+    file += '\n';
+
+    const std::wstring application = Wide(applicationName);
+    Array<Pair<String, String>> ids;
+    for (const auto& [identifier, table] : tables)
+    {
+        if (!table || !identifier)
+            continue;
+        const LSkinIdentifier* skin = identifier->GetContext().Get();
+        const std::wstring owner = skin != nullptr ? Wide(skin->GetOwnerName()) : std::wstring();
+        const std::wstring control =
+            (owner.empty() ? std::wstring(LSkinIdentifier::kApplicationOwner) : owner) + L":" +
+            Wide(identifier->GetName());
+        const std::wstring skinName = skin != nullptr ? Wide(skin->GetSkinName()) : std::wstring();
+        table->GetAllEntries(ids);
+        for (std::uint32_t i = 0; i < ids.GetCount(); ++i)
+        {
+            const String& id = ids.GetAt(i)->first;
+            NamedStringMap entry;
+            table->GetEntry(id.GetBuffer(), entry);
+            std::wstring row = application + kTab + control + kTab + skinName + kTab + Wide(id) + kTab +
+                               Quoted(entry.helpText);
+            for (const std::uint32_t language : languages)
+            {
+                row += kTab;
+                const auto text = entry.texts.find(language);
+                if (text != entry.texts.end())
+                    row += Quoted(text->second);
+                else if (language == LStringTable::kEnglish)
+                    row += L"\"\"";
+            }
+            row += kLineFeed;
+            file += Utf8(row);
+        }
+    }
+    return file;
+}
+
+String DecodeUtf16Le(std::string_view bytes)
+{
+    std::wstring text;
+    text.reserve(bytes.size() / 2);
+    const auto unitAt = [&bytes](std::size_t index)
+    {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * index])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * index + 1])) << 8;
+    };
+    const std::size_t units = bytes.size() / 2;
+    for (std::size_t i = 0; i < units; ++i)
+    {
+        const std::uint32_t unit = unitAt(i);
+        if (unit == 0)
+            break;
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units)
+        {
+            const std::uint32_t low = unitAt(i + 1);
+            if (low >= 0xDC00 && low <= 0xDFFF)
+            {
+                text += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        text += unit >= 0xD800 && unit <= 0xDFFF ? static_cast<wchar_t>(0xFFFD) : static_cast<wchar_t>(unit);
+    }
+    return FromWide(text);
+}
+
+bool ReadLanguageColumns(const String& header, LanguageColumns& columns)
+{
+    columns.clear();
+    const std::vector<std::wstring> cells = Cells(Wide(header), false);
+    if (cells.size() <= kFixedCells)
+        return false;
+    for (std::size_t i = kFixedCells; i < cells.size(); ++i)
+        columns.push_back(LanguageOfHeaderCell(cells[i]));
+    return true;
+}
+
+NVRESULT ImportSpreadsheetRow(const String& row, const LanguageColumns& columns, SpreadsheetRow& parsed)
+{
+    parsed = SpreadsheetRow();
+    const std::vector<std::wstring> cells = Cells(Wide(row), true);
+    if (cells.size() != kFixedCells + columns.size())
+        return E_FAIL;
+    const std::wstring& control = cells[1];
+    const std::size_t colon = control.find(L':');
+    if (colon == std::wstring::npos)
+        return E_FAIL;
+    std::wstring owner = control.substr(0, colon);
+    const std::wstring name = control.substr(colon + 1);
+    const std::wstring& skin = cells[2];
+    if (name.empty() || skin.empty())
+        return E_FAIL;
+    if (owner == LSkinIdentifier::kApplicationOwner)
+        owner.clear();
+    parsed.identifier = LControlIdentifier::FindOrCreate(FromWide(owner), FromWide(skin), FromWide(name));
+    if (!parsed.identifier)
+        return E_FAIL;
+    parsed.stringId = FromWide(cells[3]);
+    parsed.entry.helpText = Unescape(cells[4]);
+    std::vector<std::uint32_t> seen;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        if (!columns[i] || std::find(seen.begin(), seen.end(), *columns[i]) != seen.end())
+            continue;
+        seen.push_back(*columns[i]);
+        // An empty cell is an untranslated text: the language stays without one.
+        String text = Unescape(cells[kFixedCells + i]);
+        if (!text.IsEmpty())
+            parsed.entry.texts[*columns[i]] = std::move(text);
+    }
+    return S_OK;
+}
+
+ImportResult ImportSpreadsheetText(const String& applicationName, const StringTableMap& tables,
+                                   const String& text)
+{
+    ImportResult outcome;
+    const std::vector<std::wstring> lines = Lines(text);
+    LanguageColumns columns;
+    if (lines.empty() || !ReadLanguageColumns(FromWide(lines.front()), columns))
+        return outcome;
+    outcome.result = S_OK;
+    const std::wstring application = Wide(applicationName);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+    {
+        const std::wstring& line = lines[i];
+        if (line.substr(0, line.find(kTab)) != application)
+            continue;
+        SpreadsheetRow row;
+        if (ImportSpreadsheetRow(FromWide(line), columns, row) < 0)
+            continue;
+        // The writable table of the identifier: with no conflicts in the collection, the one the
+        // descriptor's FindStringTable answers.
+        const auto table = tables.find(row.identifier);
+        if (table == tables.end() || !table->second || row.stringId.IsEmpty())
+            continue;
+        NamedStringMap present;
+        if (!table->second->GetEntry(row.stringId.GetBuffer(), present))
+            continue;
+        if (table->second->SetEntry(row.stringId.GetBuffer(), row.entry) >= 0)
+            ++outcome.replaced;
+    }
+    return outcome;
+}
+
+NVRESULT ExportStringTables(LApplicationDescriptor& workingCopy, const ConstNotificationRCPtr& notification)
+{
+    if (!IsMenuCommand(notification, kExportCommand))
+        return S_FALSE;
+    const RCPtr<LFileDialog> dialog = MakeRC<LFileDialog>(DocumentsFolder());
+    if (dialog->ShowSave(String(kExportFilter), String(kExportExtension), String(kExportTitle), -1) < 0)
+        return S_FALSE;
+    const String path = dialog->GetFileName();
+
+    // Where two holders of one identifier have different tables, the first one's is written.
+    StringTableMap tables;
+    workingCopy.CollectFromApplicationSkins(tables, false);
+    const std::string file = FormatSpreadsheet(workingCopy.GetName(), tables);
+    if (!SkinUtils::ReplaceGeneratedFile(path, file))
+    {
+        ReportFileError(kWriteFailedId, path);
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+ImportResult ImportStringTables(LApplicationDescriptor& workingCopy,
+                                const ConstNotificationRCPtr& notification)
+{
+    if (!IsMenuCommand(notification, kImportCommand))
+        return {};
+    const LWaitCursor busy{String(kImportBusyText)};
+    // Rows name tables by identifier: with two different tables under one, a row could not say
+    // which it means, so nothing is imported.
+    StringTableMap tables;
+    if (workingCopy.CollectFromApplicationSkins(tables, false) != 0)
+        return {};
+    const RCPtr<LFileDialog> dialog = MakeRC<LFileDialog>(DocumentsFolder());
+    if (dialog->ShowOpen(String(kImportFilter), String(kImportExtension), String(kImportTitle), false) < 0)
+        return {};
+    const String path = dialog->GetFileName();
+    std::string bytes;
+    if (!SkinUtils::ReadGeneratedFile(path, bytes))
+    {
+        ReportFileError(kReadFailedId, path);
+        return {E_FAIL, 0};
+    }
+    return ImportSpreadsheetText(workingCopy.GetName(), tables, DecodeUtf16Le(bytes));
+}
+} // namespace NV::LocalisationSpreadsheet

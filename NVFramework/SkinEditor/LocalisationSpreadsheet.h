@@ -1,0 +1,144 @@
+#pragma once
+// The application editor's localisation spreadsheets: every string table of the edited
+// application (the editor's own skin "Framework.Skinning" aside) written as one tab-separated
+// file for translators, and the file they send back read into the tables again.
+//
+// The tables are those the descriptor's collection gathers without merging
+// (LApplicationDescriptor::CollectFromApplicationSkins): a skin's own table under
+// "-App-:<skin text>:-Root-", every control's under its identifier, in the identifiers' text order.
+//
+// Export (UTF-8 with a byte-order mark, LF line ends). The header holds "APP", "CONTROL", "SKIN",
+// "STRING_ID", "HINT" and one "LOCALE XXXX" per language (four or more upper-case hexadecimal
+// digits): English (9) first, always, then every other language in the order it first occurs
+// (tables in order, entries in id order, each entry's languages ascending). One row per entry in
+// the same order: the application's name, the control ("-App-" for an empty owner, ":", the
+// control's name), the skin, the id, then the help text and each language's text in double
+// quotes. A missing English text is written "", a missing text of another language is an empty
+// cell. In every quoted text a backslash becomes "\\", LF "\n", TAB "\t" and a double quote "".
+//
+// Import (UTF-16 little-endian, as a spreadsheet program saves "Unicode text"). The text ends at
+// the first NUL; a surrogate pair becomes one character. Lines are cut at LF, a CR ending a line
+// goes, and empty lines are passed over. The first line is the header; a header of five cells or
+// fewer imports nothing, and a language cell that does not end in four hexadecimal digits keeps
+// its column unused. A row counts only when its first cell is the application's name exactly and
+// it has exactly five cells plus one per language column (an empty last cell counted); its texts
+// lose their surrounding quotes and get back "\"", "\\", LF and TAB in one pass from left to
+// right (any other backslash stays). The row replaces the whole entry of that id in the table of
+// that control, which must exist already: the import never adds an entry, and a language without
+// a column, or with an empty cell, is left without text (so it falls back to English again, as
+// an untranslated text does); of two columns of one language the first is used.
+//
+// The two commands of the application editor forward here with its working copy; they run on the
+// user-interface thread from the menu notification:
+//   NVRESULT LAppEditDlg::ExportStringTables(sender, notification)
+//   {
+//       LocalisationSpreadsheet::ExportStringTables(*mWorkingCopy, notification);
+//       return 0;
+//   }
+//   NVRESULT LAppEditDlg::ImportStringTables(sender, notification)
+//   {
+//       if (LocalisationSpreadsheet::ImportStringTables(*mWorkingCopy, notification).replaced > 0)
+//       {   mDirty = true; UpdateTitle();   }
+//       return 0;
+//   }
+// and LAppEditDlg::ImportSpreadsheetRow forwards to ImportSpreadsheetRow below. The file dialogs
+// are LFileDialog's, opening in the user's documents folder (the framework application's
+// folder 4); failures to write or read a file are said in an error box whose texts are the
+// framework's messages. A failed export leaves a file already at the chosen path as it was.
+#include "Notification/LNotification.h"
+#include "Platform/NVResult.h"
+#include "Settings/LStringTable.h"
+#include "SkinModel/LApplicationDescriptor.h"
+#include "SkinModel/LControlIdentifier.h"
+#include "Utilities/Storage/StringT.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace NV::LocalisationSpreadsheet
+{
+using String = StringT<wchar_t, char>;
+using StringTableMap = LApplicationDescriptor::StringTableMap;
+
+// The menu commands.
+inline constexpr const wchar_t* kExportCommand = L"NID_MENU_GOTO_STRING_TABLE_EDITOR";
+inline constexpr const wchar_t* kImportCommand = L"NID_MENU_IMPORT_STRING_TABLES";
+
+// The dialogs and the busy text.
+inline constexpr const wchar_t* kExportTitle = L"Save Localization Spreadsheet";
+inline constexpr const wchar_t* kExportFilter =
+    L"Tab Separated Values UTF-8 (*.ts8)|*.ts8|All Files (*.*)|*.*";
+inline constexpr const wchar_t* kExportExtension = L".ts8";
+inline constexpr const wchar_t* kImportTitle = L"Load Localization Spreadsheet";
+inline constexpr const wchar_t* kImportFilter =
+    L"Tab Separated Values Unicode (*.txt)|*.txt|All Files (*.*)|*.*";
+inline constexpr const wchar_t* kImportExtension = L".txt";
+inline constexpr const wchar_t* kImportBusyText = L"Importing String Tables...";
+// The framework's folder the dialogs open in: the user's documents.
+inline constexpr std::int32_t kDocumentsFolder = 4;
+
+// The framework messages of the error boxes; "%s" stands for the file's path.
+inline constexpr const wchar_t* kErrorCaptionId = L"SPREADSHEET_ERROR_CAPTION";
+inline constexpr const wchar_t* kWriteFailedId = L"SPREADSHEET_WRITE_FAILED";
+inline constexpr const wchar_t* kReadFailedId = L"SPREADSHEET_READ_FAILED";
+
+// The language of each language column of an imported file, in column order; none for a column
+// whose header cell does not end in four hexadecimal digits (its cells are not used).
+using LanguageColumns = std::vector<std::optional<std::uint32_t>>;
+
+// What one row of an imported file says.
+struct SpreadsheetRow
+{
+    ConstRCPtr<LControlIdentifier> identifier;
+    String stringId;
+    NamedStringMap entry;
+};
+
+// What one import did.
+struct ImportResult
+{
+    // S_OK: the file was read and its rows applied. S_FALSE: nothing was done (another command,
+    // tables that cannot be told apart, a cancelled dialog, a header without languages). E_FAIL:
+    // the file could not be read (said in a box).
+    NVRESULT result = S_FALSE;
+    // The entries replaced. One or more mark the working copy changed, even when the texts
+    // were the same: the tables are shared with the running application, so the change shows
+    // nowhere else.
+    std::uint32_t replaced = 0;
+};
+
+// Whether the notification's payload is a menu activation of an item with that command (exactly).
+bool IsMenuCommand(const ConstNotificationRCPtr& notification, const wchar_t* command);
+
+// The spreadsheet's language columns: 9 first, then the others in order of first occurrence.
+std::vector<std::uint32_t> CollectLanguages(const StringTableMap& tables);
+// The whole export file.
+std::string FormatSpreadsheet(const String& applicationName, const StringTableMap& tables);
+
+// The text of UTF-16 little-endian bytes up to the first NUL (an odd last byte is not read);
+// surrogate pairs become one character, a lone surrogate U+FFFD.
+String DecodeUtf16Le(std::string_view bytes);
+// The language columns of a header line; false (no columns) when it has five cells or fewer.
+bool ReadLanguageColumns(const String& header, LanguageColumns& columns);
+// One row against the header's columns: E_FAIL when it has not exactly five cells plus one per
+// column, when its control has no ":" or an empty name, or its skin is empty; else S_OK and
+// the row. The application's name in the first cell is the caller's to check.
+NVRESULT ImportSpreadsheetRow(const String& row, const LanguageColumns& columns, SpreadsheetRow& parsed);
+// Applies the file's text to the tables (collected from the working copy without conflicts):
+// S_OK and the entries replaced; S_FALSE (nothing changed) when the header holds no language
+// column.
+ImportResult ImportSpreadsheetText(const String& applicationName, const StringTableMap& tables,
+                                   const String& text);
+
+// The export command: asks for the file, writes it whole under a temporary name and renames it
+// into place. S_OK written; S_FALSE for another command or a cancelled dialog; E_FAIL when the
+// file could not be written (said in a box; a file already there keeps its content).
+NVRESULT ExportStringTables(LApplicationDescriptor& workingCopy, const ConstNotificationRCPtr& notification);
+// The import command, under the busy text: collects the tables (stopping before the dialog when
+// two holders of one identifier have different tables), asks for the file and applies it.
+ImportResult ImportStringTables(LApplicationDescriptor& workingCopy,
+                                const ConstNotificationRCPtr& notification);
+} // namespace NV::LocalisationSpreadsheet

@@ -1,0 +1,611 @@
+// The localisation spreadsheets over the editor fixture, the file dialogs answered with scripted
+// paths: the exported file byte for byte, the same file saved back as UTF-16 with CR LF giving the
+// tables back, a column left out, rows that must not count, the import's refusal of tables it
+// cannot tell apart, a long text, files that cannot be written or read, cancelled dialogs and
+// other commands.
+#include "SkinEditor/LocalisationSpreadsheet.h"
+#include "ControlBase/EventParams.h"
+#include "ExportTesting.h"
+#include "Notification/LNotification.h"
+#include "SkinModel/LMenuDescriptor.h"
+#include "tests/support/LEditorHarness.h"
+#include "tests/support/LSkinHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace SpreadsheetTesting
+{
+namespace fs = std::filesystem;
+namespace Sheet = NV::LocalisationSpreadsheet;
+namespace Json = ControlTesting::Json;
+using NV::LApplicationDescriptor;
+using NV::LStringTable;
+using NV::NamedStringMap;
+using NV::RCPtr;
+using String = NV::StringT<wchar_t, char>;
+
+std::string Utf8(const String& text)
+{
+    const auto bytes = text.ToCharString();
+    return std::string(bytes.GetBuffer(), static_cast<std::size_t>(bytes.GetLength()));
+}
+
+String Wide(const std::string& utf8)
+{
+    String text;
+    String::AssignUtf8(text, utf8.c_str(), -1);
+    return text;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The UTF-8 text as a spreadsheet program saves it as "Unicode text": UTF-16 little-endian, lines
+// ending in CR LF, characters beyond the first plane as surrogate pairs.
+std::string Utf16LeWithCrLf(const std::string& utf8)
+{
+    std::string bytes;
+    const auto unit = [&bytes](std::uint32_t value)
+    {
+        bytes += static_cast<char>(value & 0xFF);
+        bytes += static_cast<char>(value >> 8);
+    };
+    const String text = Wide(utf8);
+    for (std::int32_t i = 0; i < text.GetLength(); ++i)
+    {
+        const auto c = static_cast<std::uint32_t>(text.GetBuffer()[i]);
+        if (c == '\n')
+            unit('\r');
+        if (c > 0xFFFF)
+        {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+        else
+            unit(c);
+    }
+    return bytes;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+std::vector<std::string> SplitCells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t end; (end = line.find('\t', start)) != std::string::npos; start = end + 1)
+        cells.push_back(line.substr(start, end - start));
+    cells.push_back(line.substr(start));
+    return cells;
+}
+
+std::string JoinCells(const std::vector<std::string>& cells)
+{
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        line += (i > 0 ? "\t" : "") + cells[i];
+    return line;
+}
+
+// An application of four string tables in English (9), German (7) and French (12): two skins'
+// own, a top-level control's and a child's of a control skin, and the editor skin's, which the
+// spreadsheets never touch. Texts hold a TAB, line feeds, quotes and backslashes.
+std::string SheetApplication()
+{
+    const auto strings = [](const std::string& id, const std::string& help, const std::string& texts)
+    {
+        return R"({"id": ")" + id + R"(", "help": ")" + help + R"(", "strings": [)" + texts + "]}";
+    };
+    const auto text = [](int lcid, const std::string& value)
+    {
+        return R"({"lcid": )" + std::to_string(lcid) + R"(, "text": ")" + value + R"("})";
+    };
+    return R"({"name": "Sheet App",
+        "colorizers": [{"name": "Grey", "type": "solid", "color": "#808080FF"}],
+        "parts": [{"name": "Face", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Grey"}],
+        "looks": [{"name": "Solid", "clientPart": {"name": "Face", "offsetLeft": 0, "offsetTop": 0,
+                                                   "offsetRight": 0, "offsetBottom": 0}}],
+        "controls": [
+            {"class": "Framework.Panel", "skin": "Plain", "lookList": ["Solid"]},
+            {"class": "Framework.Panel", "skin": "Box", "lookList": ["Solid"], "subControls": [
+                {"name": "label", "class": "Framework.Panel", "skin": "Plain", "layout": )" +
+           Json::Layout(0, 0, 50, 20) + R"(, "stringTable": [)" +
+           strings("CAPTION", "", text(9, R"(C:\\dir\\file)") + "," + text(12, "Légende")) + R"(]}]}],
+        "skins": [
+            {"name": "Main", "stringTable": [)" +
+           strings("TITLE", R"(Window\ttitle \\ path)",
+                   text(9, R"(Hello \"World\")") + "," + text(7, "Hallo") + "," + text(12, "Bonjour")) +
+           "," + strings("ONLY_GERMAN", "", text(7, R"(Nur\nDeutsch)")) + R"(],
+             "subControls": [{"name": "panelA", "class": "Framework.Panel", "skin": "Box", "layout": )" +
+           Json::Layout(0, 0, 100, 50) + R"(, "stringTable": [)" +
+           strings("LABEL", "", text(9, R"(Line1\nLine2\tTab)") + "," + text(7, "Zeile")) + R"(]}]},
+            {"name": "Lite", "suffixes": ["Small"], "stringTable": [)" +
+           strings("TITLE", "", text(7, "Leicht") + "," + text(9, "Lite")) + R"(], "subControls": []},
+            {"name": "Framework.Skinning", "stringTable": [)" +
+           strings("EDITOR", "", text(9, "never exported")) + R"(], "subControls": []}]})";
+}
+
+class SpreadsheetTest : public ::testing::Test
+{
+protected:
+    // The menu activation of an item with the command, posted under that command.
+    static NV::ConstNotificationRCPtr Command(const wchar_t* command)
+    {
+        const auto item = NV::MakeRC<NV::LMenuItemDescriptor>(L"Item", command, true, false, false);
+        const auto param = NV::LMenuActivationParam::Create(item, 0);
+        return NV::LNotification::Create(command, RCPtr<NV::LRefCountedObject>(param));
+    }
+
+    fs::path Path(const std::string& name) const { return harness.folder.GetPath() / name; }
+
+    NVRESULT ExportTo(const fs::path& path)
+    {
+        harness.QueueFileChoice(path.wstring());
+        return Sheet::ExportStringTables(*application, Command(Sheet::kExportCommand));
+    }
+
+    Sheet::ImportResult ImportFrom(const fs::path& path)
+    {
+        harness.QueueFileChoice(path.wstring());
+        return Sheet::ImportStringTables(*application, Command(Sheet::kImportCommand));
+    }
+
+    // The exported file saved back by a spreadsheet program, with the NUL that ends its text and
+    // something after it that must not be read.
+    fs::path SavedBack(const std::string& utf8, const std::string& name = "saved.txt") const
+    {
+        WriteFile(Path(name),
+                  Utf16LeWithCrLf(utf8) + std::string(2, '\0') +
+                      Utf16LeWithCrLf("Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"after the end\"\t\t\n"));
+        return Path(name);
+    }
+
+    RCPtr<LStringTable> Table(const wchar_t* identifierText)
+    {
+        LApplicationDescriptor::StringTableMap tables;
+        application->CollectFromApplicationSkins(tables, false);
+        for (const auto& [identifier, table] : tables)
+            if (identifier->GetText() == String(identifierText))
+                return table;
+        ADD_FAILURE() << "no table under " << Utf8(String(identifierText));
+        return nullptr;
+    }
+
+    // Every table, the editor skin's included, as one text: identifier, id, help text, texts.
+    std::string Dump()
+    {
+        LApplicationDescriptor::StringTableMap tables;
+        application->CollectFromApplicationSkins(tables, false);
+        std::map<std::string, RCPtr<LStringTable>> all;
+        for (const auto& [identifier, table] : tables)
+            all[Utf8(identifier->GetText())] = table;
+        for (std::uint32_t s = 0; s < application->GetSkins().GetCount(); ++s)
+        {
+            const RCPtr<NV::LAppSkin>& skin = *application->GetSkins().GetAt(s);
+            if (skin->GetName().name == String(L"Framework.Skinning"))
+                all["editor"] = skin->GetStringTable();
+        }
+        std::string dump;
+        for (const auto& [identifier, table] : all)
+        {
+            NV::Array<NV::Pair<String, String>> ids;
+            table->GetAllEntries(ids);
+            for (std::uint32_t i = 0; i < ids.GetCount(); ++i)
+            {
+                NamedStringMap entry;
+                table->GetEntry(ids.GetAt(i)->first.GetBuffer(), entry);
+                dump += identifier + " " + Utf8(ids.GetAt(i)->first) + " help[" + Utf8(entry.helpText) + "]";
+                for (const auto& [language, text] : entry.texts)
+                    dump += " " + std::to_string(language) + "[" + Utf8(text) + "]";
+                dump += "\n";
+            }
+        }
+        return dump;
+    }
+
+    // Every entry the spreadsheets reach given other texts, as a translator's mistakes would.
+    void Scramble()
+    {
+        LApplicationDescriptor::StringTableMap tables;
+        application->CollectFromApplicationSkins(tables, false);
+        for (const auto& [identifier, table] : tables)
+        {
+            NV::Array<NV::Pair<String, String>> ids;
+            table->GetAllEntries(ids);
+            for (std::uint32_t i = 0; i < ids.GetCount(); ++i)
+            {
+                NamedStringMap wrong;
+                wrong.helpText = L"wrong";
+                wrong.texts[9] = L"wrong";
+                wrong.texts[16] = L"sbagliato";
+                table->SetEntry(ids.GetAt(i)->first.GetBuffer(), wrong);
+            }
+        }
+    }
+
+    EditorTesting::LEditorHarness harness{SheetApplication()};
+    RCPtr<LApplicationDescriptor> application = harness.factory->GetApplicationDescriptor();
+};
+
+TEST_F(SpreadsheetTest, ExportsEveryTableButTheEditorsByteForByteThroughTheSaveDialog)
+{
+    ASSERT_TRUE(application);
+    const fs::path path = Path("strings.ts8");
+    EXPECT_EQ(ExportTo(path), S_OK);
+    EXPECT_EQ(ReadFile(path), ExportTesting::Golden("LocalisationSpreadsheet.ts8"));
+    EXPECT_TRUE(harness.boxes.empty());
+
+    ASSERT_EQ(harness.fileRequests.size(), 1u);
+    const NV::Platform::FileChooserRequest& request = harness.fileRequests.front();
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.title, L"Save Localization Spreadsheet");
+    EXPECT_EQ(request.defaultExtension, L".ts8");
+    EXPECT_EQ(request.initialFolder, std::wstring(harness.app->GetFolder(4).GetBuffer()));
+    ASSERT_EQ(request.filters.size(), 2u);
+    EXPECT_EQ(request.filters[0].description, L"Tab Separated Values UTF-8 (*.ts8)");
+    EXPECT_EQ(request.filters[0].patterns, std::vector<std::wstring>{L"*.ts8"});
+    EXPECT_EQ(request.filters[1].patterns, std::vector<std::wstring>{L"*.*"});
+}
+
+TEST_F(SpreadsheetTest, TheExportSavedBackAsUtf16WithCrLfGivesEveryTableBack)
+{
+    ASSERT_TRUE(application);
+    const std::string before = Dump();
+    ASSERT_EQ(ExportTo(Path("strings.ts8")), S_OK);
+    const fs::path saved = SavedBack(ReadFile(Path("strings.ts8")));
+    Scramble();
+    ASSERT_NE(Dump(), before);
+
+    const Sheet::ImportResult result = ImportFrom(saved);
+    EXPECT_EQ(result.result, S_OK);
+    EXPECT_EQ(result.replaced, 5u) << "every entry, which marks the working copy changed";
+    EXPECT_EQ(Dump(), before);
+
+    // Importing it again changes no text, and still counts every entry it matched.
+    EXPECT_EQ(ImportFrom(saved).replaced, 5u);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_TRUE(harness.boxes.empty());
+
+    ASSERT_EQ(harness.fileRequests.size(), 3u);
+    const NV::Platform::FileChooserRequest& request = harness.fileRequests[1];
+    EXPECT_FALSE(request.save);
+    EXPECT_FALSE(request.multiple);
+    EXPECT_EQ(request.title, L"Load Localization Spreadsheet");
+    EXPECT_EQ(request.defaultExtension, L".txt");
+    EXPECT_EQ(request.initialFolder, std::wstring(harness.app->GetFolder(4).GetBuffer()));
+    ASSERT_EQ(request.filters.size(), 2u);
+    EXPECT_EQ(request.filters[0].description, L"Tab Separated Values Unicode (*.txt)");
+    EXPECT_EQ(request.filters[0].patterns, std::vector<std::wstring>{L"*.txt"});
+}
+
+TEST_F(SpreadsheetTest, AColumnLeftOutWipesThatLanguageOfEveryMatchedEntry)
+{
+    ASSERT_TRUE(application);
+    ASSERT_EQ(ExportTo(Path("strings.ts8")), S_OK);
+    std::string withoutGerman;
+    for (const std::string& line : SplitLines(ReadFile(Path("strings.ts8"))))
+    {
+        std::vector<std::string> cells = SplitCells(line);
+        ASSERT_EQ(cells.size(), 8u);
+        cells.erase(cells.begin() + 6);
+        withoutGerman += JoinCells(cells) + "\n";
+    }
+    EXPECT_EQ(ImportFrom(SavedBack(withoutGerman)).replaced, 5u);
+
+    NamedStringMap entry;
+    ASSERT_TRUE(Table(L"-App-:Main:-Root-")->GetEntry(L"TITLE", entry));
+    EXPECT_EQ(entry.texts.size(), 2u);
+    EXPECT_EQ(entry.texts.count(7), 0u);
+    EXPECT_EQ(Utf8(entry.texts[12]), "Bonjour");
+    ASSERT_TRUE(Table(L"-App-:Main:-Root-")->GetEntry(L"ONLY_GERMAN", entry));
+    EXPECT_TRUE(entry.texts.empty()) << "and the English \"\" is no text either";
+    ASSERT_TRUE(Table(L"-App-:Lite--Small:-Root-")->GetEntry(L"TITLE", entry));
+    EXPECT_EQ(entry.texts.size(), 1u);
+    EXPECT_EQ(Utf8(entry.texts[9]), "Lite");
+}
+
+TEST_F(SpreadsheetTest, RowsThatDoNotMatchExactlyChangeNothingAndAddNothing)
+{
+    ASSERT_TRUE(application);
+    const std::string header = "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 0007\tLOCALE 000C\n";
+    const std::string before = Dump();
+    struct Case
+    {
+        const char* what;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"the application's name in another case",
+         "sheet app\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"x\"\t\"y\"\t"},
+        {"one cell too few", "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"x\"\t\"y\""},
+        {"one cell too many", "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"x\"\t\"y\"\t\t"},
+        {"a control nobody has", "Sheet App\t-App-:nowhere\tMain\tTITLE\t\"\"\t\"x\"\t\"y\"\t"},
+        {"a skin nobody has", "Sheet App\t-App-:-Root-\tNone\tTITLE\t\"\"\t\"x\"\t\"y\"\t"},
+        {"an id the table lacks", "Sheet App\t-App-:-Root-\tMain\tNEW_ID\t\"\"\t\"x\"\t\"y\"\t"},
+        {"an empty skin", "Sheet App\t-App-:-Root-\t\tTITLE\t\"\"\t\"x\"\t\"y\"\t"},
+        {"a control without its owner", "Sheet App\t-Root-\tMain\tTITLE\t\"\"\t\"x\"\t\"y\"\t"},
+        {"the editor's own skin",
+         "Sheet App\t-App-:-Root-\tFramework.Skinning\tEDITOR\t\"\"\t\"x\"\t\"y\"\t"},
+    };
+    for (const Case& c : cases)
+    {
+        const Sheet::ImportResult result = ImportFrom(SavedBack(header + c.row + "\n"));
+        EXPECT_EQ(result.result, S_OK) << c.what;
+        EXPECT_EQ(result.replaced, 0u) << c.what;
+        EXPECT_EQ(Dump(), before) << c.what;
+    }
+    EXPECT_TRUE(harness.boxes.empty());
+}
+
+TEST_F(SpreadsheetTest, TablesThatCannotBeToldApartStopTheImportBeforeAnyDialog)
+{
+    ASSERT_TRUE(application);
+    // A second skin of the same name holds another table under the same identifier.
+    NV::StringEntryMap entries;
+    entries[L"TITLE"].texts[9] = L"other";
+    application->GetSkins().Append(NV::LAppSkin::Create(
+        NV::AppSkinName(L"Main"), nullptr, NV::MakeRC<LStringTable>(entries), NV::LAppSkin::Controls()));
+    const std::string before = Dump();
+    const Sheet::ImportResult result =
+        Sheet::ImportStringTables(*application, Command(Sheet::kImportCommand));
+    EXPECT_EQ(result.result, S_FALSE);
+    EXPECT_EQ(result.replaced, 0u);
+    EXPECT_TRUE(harness.fileRequests.empty());
+    EXPECT_TRUE(harness.boxes.empty());
+    EXPECT_EQ(Dump(), before);
+
+    // The export writes the first holder's table.
+    ASSERT_EQ(ExportTo(Path("strings.ts8")), S_OK);
+    EXPECT_EQ(ReadFile(Path("strings.ts8")), ExportTesting::Golden("LocalisationSpreadsheet.ts8"));
+}
+
+TEST_F(SpreadsheetTest, ATextOfTwentyThousandCharactersSurvivesTheRoundTrip)
+{
+    ASSERT_TRUE(application);
+    std::string pattern = "\tquote \" backslash \\ line\nend é \U0001F600 \\n ";
+    std::string longText;
+    while (longText.size() < 30000)
+        longText += pattern;
+    String text = Wide(longText).Mid(0, 20000);
+    ASSERT_EQ(text.GetLength(), 20000);
+    NamedStringMap entry;
+    entry.helpText = text;
+    entry.texts[9] = text;
+    entry.texts[12] = text + String(L"!");
+    ASSERT_EQ(Table(L"-App-:Main:-Root-")->SetEntry(L"TITLE", entry), 1);
+    const std::string before = Dump();
+
+    ASSERT_EQ(ExportTo(Path("strings.ts8")), S_OK);
+    const fs::path saved = SavedBack(ReadFile(Path("strings.ts8")));
+    Scramble();
+    EXPECT_EQ(ImportFrom(saved).replaced, 5u);
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(SpreadsheetTest, AnExportThatCannotBeWrittenIsSaidAndLeavesTheFileThereAsItWas)
+{
+    ASSERT_TRUE(application);
+    const std::string previous = "the previous spreadsheet";
+    WriteFile(Path("kept.ts8"), previous);
+    fs::create_directories(Path("a folder.ts8"));
+    struct Case
+    {
+        const char* what;
+        fs::path path;
+        bool limitFileSize;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", Path("missing") / "strings.ts8", false},
+        {"a folder in the file's place", Path("a folder.ts8"), false},
+        {"a write cut short", Path("kept.ts8"), true},
+    };
+    for (const Case& c : cases)
+    {
+        harness.boxes.clear();
+        harness.boxAnswers.push_back(NV::Platform::IDOK);
+        harness.QueueFileChoice(c.path.wstring());
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.limitFileSize)
+        {
+            rlimit limited = saved;
+            limited.rlim_cur = 16;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
+        const NVRESULT result = Sheet::ExportStringTables(*application, Command(Sheet::kExportCommand));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_EQ(result, E_FAIL) << c.what;
+        ASSERT_EQ(harness.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(harness.boxes[0].caption, L"Localization Spreadsheet");
+        EXPECT_EQ(harness.boxes[0].text, L"The spreadsheet could not be saved as " + c.path.wstring() +
+                                             L". A file already there keeps its content.");
+        EXPECT_EQ(harness.boxes[0].style & 0xF0u, NV::Platform::MB_ICONERROR);
+    }
+    EXPECT_EQ(ReadFile(Path("kept.ts8")), previous);
+    EXPECT_TRUE(fs::is_directory(Path("a folder.ts8")));
+    EXPECT_FALSE(fs::exists(Path("missing")));
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(harness.folder.GetPath()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(SpreadsheetTest, AFileThatCannotBeReadIsSaidAndChangesNothing)
+{
+    ASSERT_TRUE(application);
+    const std::string before = Dump();
+    harness.boxAnswers.push_back(NV::Platform::IDOK);
+    const Sheet::ImportResult result = ImportFrom(Path("absent.txt"));
+    EXPECT_EQ(result.result, E_FAIL);
+    EXPECT_EQ(result.replaced, 0u);
+    ASSERT_EQ(harness.boxes.size(), 1u);
+    EXPECT_EQ(harness.boxes[0].caption, L"Localization Spreadsheet");
+    EXPECT_EQ(harness.boxes[0].text, L"The spreadsheet " + Path("absent.txt").wstring() +
+                                         L" could not be read. No text was imported.");
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(SpreadsheetTest, CancelledDialogsAndOtherCommandsLeaveNoTrace)
+{
+    ASSERT_TRUE(application);
+    const std::string before = Dump();
+    const auto listing = [this]
+    {
+        std::vector<fs::path> paths;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(harness.folder.GetPath()))
+            paths.push_back(entry.path());
+        return paths;
+    };
+    const std::vector<fs::path> files = listing();
+
+    harness.QueueFileCancel();
+    EXPECT_EQ(Sheet::ExportStringTables(*application, Command(Sheet::kExportCommand)), S_FALSE);
+    harness.QueueFileCancel();
+    EXPECT_EQ(Sheet::ImportStringTables(*application, Command(Sheet::kImportCommand)).result, S_FALSE);
+    EXPECT_EQ(harness.fileRequests.size(), 2u);
+
+    // Each command only on its own menu item: no dialog is asked for.
+    const NV::ConstNotificationRCPtr withoutItem = NV::LNotification::Create(
+        Sheet::kExportCommand, RCPtr<NV::LRefCountedObject>(NV::LMenuActivationParam::Create(nullptr, 0)));
+    for (const NV::ConstNotificationRCPtr& notification :
+         {Command(L"NID_MENU_FILE_EXPORT"), Command(Sheet::kImportCommand),
+          NV::ConstNotificationRCPtr(NV::LNotification::Create(Sheet::kExportCommand)), withoutItem,
+          NV::ConstNotificationRCPtr()})
+        EXPECT_EQ(Sheet::ExportStringTables(*application, notification), S_FALSE);
+    for (const NV::ConstNotificationRCPtr& notification :
+         {Command(L"NID_MENU_FILE_EXPORT"), Command(Sheet::kExportCommand), NV::ConstNotificationRCPtr()})
+        EXPECT_EQ(Sheet::ImportStringTables(*application, notification).result, S_FALSE);
+
+    EXPECT_EQ(harness.fileRequests.size(), 2u);
+    EXPECT_TRUE(harness.boxes.empty());
+    EXPECT_EQ(listing(), files);
+    EXPECT_EQ(Dump(), before);
+}
+
+// --- The file formats, without the editor ---------------------------------------------------------
+
+TEST(SpreadsheetFormat, EnglishHeadsTheColumnsEvenWithoutAnEnglishTextAndNumbersReadBackAsWritten)
+{
+    NV::StringEntryMap entries;
+    entries[L"A"].texts[0x7C04] = L"x";
+    entries[L"A"].texts[7] = L"y";
+    LApplicationDescriptor::StringTableMap tables;
+    tables[NV::LControlIdentifier::FindOrCreate(L"", L"S", L"-Root-")] = NV::MakeRC<LStringTable>(entries);
+    const std::string file = Sheet::FormatSpreadsheet(L"App", tables);
+    EXPECT_EQ(file, "\xEF\xBB\xBF"
+                    "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 0007\tLOCALE 7C04\n"
+                    "App\t-App-:-Root-\tS\tA\t\"\"\t\"\"\t\"y\"\t\"x\"\n");
+
+    Sheet::LanguageColumns columns;
+    ASSERT_TRUE(Sheet::ReadLanguageColumns(Wide(SplitLines(file.substr(3))[0]), columns));
+    EXPECT_EQ(columns, (Sheet::LanguageColumns{9u, 7u, 0x7C04u}));
+}
+
+TEST(SpreadsheetFormat, HeaderCellsAndTheCellsOfOneRow)
+{
+    Sheet::LanguageColumns columns;
+    EXPECT_FALSE(Sheet::ReadLanguageColumns(L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT", columns));
+    EXPECT_FALSE(Sheet::ReadLanguageColumns(L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\t", columns));
+    ASSERT_TRUE(Sheet::ReadLanguageColumns(
+        L"\xFEFF"
+        L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 00xC\tLOCALE 000c\t12\tLOCALE 0009",
+        columns));
+    EXPECT_EQ(columns, (Sheet::LanguageColumns{9u, std::nullopt, 12u, std::nullopt, 9u}));
+
+    struct Case
+    {
+        const char* cell;
+        bool hasText;
+        const char* text;
+    };
+    // Each case is the French cell; the unused columns and the second English one hold noise.
+    const Case cases[] = {
+        {R"("plain")", true, "plain"},
+        {"unquoted", true, "unquoted"},
+        {R"("say ""hi""")", true, "say \"hi\""},
+        {R"("a\\nb")", true, "a\\nb"},
+        {R"("a\nb\tc")", true, "a\nb\tc"},
+        {R"("C:\dir\x")", true, "C:\\dir\\x"},
+        {R"("trailing\")", true, "trailing\\"},
+        {R"(")", true, "\""},
+        {R"("")", false, ""},
+        {"", false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        const String row =
+            Wide(std::string("App\tControl.Class:child\tSkin1\tID\t\"help \"\"\\\\\"\t\"first\"\t") +
+                 "noise\t" + c.cell + "\tnoise\t\"second\"");
+        Sheet::SpreadsheetRow parsed;
+        ASSERT_EQ(Sheet::ImportSpreadsheetRow(row, columns, parsed), S_OK) << c.cell;
+        EXPECT_EQ(Utf8(parsed.identifier->GetText()), "Control.Class:Skin1:child");
+        EXPECT_EQ(Utf8(parsed.stringId), "ID");
+        EXPECT_EQ(Utf8(parsed.entry.helpText), "help \"\\");
+        EXPECT_EQ(Utf8(parsed.entry.texts.at(9)), "first") << "the first English column wins";
+        EXPECT_EQ(parsed.entry.texts.count(12), c.hasText ? 1u : 0u) << c.cell;
+        if (c.hasText)
+        {
+            EXPECT_EQ(Utf8(parsed.entry.texts.at(12)), c.text) << c.cell;
+        }
+        EXPECT_EQ(parsed.entry.texts.size(), c.hasText ? 2u : 1u) << c.cell;
+    }
+
+    Sheet::SpreadsheetRow parsed;
+    ASSERT_EQ(Sheet::ImportSpreadsheetRow(L"App\t-App-:-Root-\tMain\tID\t\t\t\t\t\t", columns, parsed), S_OK);
+    EXPECT_EQ(Utf8(parsed.identifier->GetText()), "-App-:Main:-Root-");
+    EXPECT_TRUE(parsed.entry.texts.empty());
+    for (const wchar_t* row : {L"App\t-App-:\tMain\tID\t\t\t\t\t\t", L"App\t-App-:x\tMain\tID\t\t\t\t\t",
+                               L"App\t-App-:x\tMain\tID\t\t\t\t\t\t\t"})
+        EXPECT_EQ(Sheet::ImportSpreadsheetRow(row, columns, parsed), E_FAIL);
+}
+
+TEST(SpreadsheetFormat, Utf16LeTextEndsAtTheFirstNul)
+{
+    struct Case
+    {
+        std::string bytes;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {std::string("A\0\x3D\xD8\x00\xDE"
+                     "B\0\0\0C\0",
+                     12),
+         L"A\U0001F600B"},
+        {std::string("\x3D\xD8"
+                     "B\0",
+                     4),
+         L"\xFFFD"
+         L"B"},
+        {std::string("\x00\xDE", 2), L"\xFFFD"},
+        {std::string("A\0B", 3), L"A"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::wstring(Sheet::DecodeUtf16Le(c.bytes).GetBuffer()), c.text);
+}
+} // namespace SpreadsheetTesting
