@@ -13,6 +13,7 @@
 #include "Controls/LCenteredSlider.h"
 #include "Controls/LCheckedListBox.h"
 #include "Controls/LCheckedListBoxItem.h"
+#include "Controls/LComboBox.h"
 #include "Controls/LComboMenu.h"
 #include "Controls/LComboSlider.h"
 #include "Controls/LComboView.h"
@@ -87,7 +88,7 @@ constexpr CreateFunction kCheckedListBoxItem = &CreateControl<LCheckedListBoxIte
 constexpr CreateFunction kMultiColumnListBox = &CreateControl<LMultiColumnListBox>;
 constexpr CreateFunction kScrollbar = &CreateControl<LScrollbar>;
 constexpr CreateFunction kPanel = &CreateControl<LPanel>;
-constexpr CreateFunction kComboBox = &Unavailable<"NV::LComboBox">;
+constexpr CreateFunction kComboBox = &CreateControl<LComboBox>;
 constexpr CreateFunction kComboView = &CreateControl<LComboView>;
 constexpr CreateFunction kCheckedComboBox = &Unavailable<"NV::LCheckedComboBox">;
 constexpr CreateFunction kComboSlider = &CreateControl<LComboSlider>;

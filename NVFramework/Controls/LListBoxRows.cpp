@@ -10,6 +10,7 @@
 
 #include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControlFactory.h"
+#include "Controls/LComboBox.h"
 #include "Controls/LComboMenu.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
@@ -939,9 +940,10 @@ void LListBox::OnLButtonUp(const RCPtr<LMouseButtonParam>& button)
         ActivateItem(item);
         return;
     }
-    // The drop-down of a menu title goes away at a release outside both; a release on the title
-    // leaves it open.
-    if (dynamic_cast<LComboMenu*>(mParent.Get()) == nullptr)
+    // The drop-down of a menu title or a combo box goes away at a release outside both; a release
+    // on the title or the field leaves it open.
+    if (dynamic_cast<LComboMenu*>(mParent.Get()) == nullptr &&
+        dynamic_cast<LComboBox*>(mParent.Get()) == nullptr)
         return;
     const PointT<double> inParent =
         mParent->GetOffsetTo(this, {static_cast<double>(button->x), static_cast<double>(button->y)});
