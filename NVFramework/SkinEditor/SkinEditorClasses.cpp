@@ -1,6 +1,7 @@
 #include "SkinEditor/SkinEditorClasses.h"
 
 #include "SkinEditor/LEditLookListDlg.h"
+#include "SkinEditor/LFontSelectionPanel.h"
 #include "SkinEditor/LRenameSkinDlg.h"
 
 namespace NV
@@ -9,5 +10,6 @@ void RegisterSkinEditorClasses(LControlFactory& factory)
 {
     factory.RegisterControlClass(LEditLookListDlg::kClassName, &CreateControl<LEditLookListDlg>);
     factory.RegisterControlClass(LRenameSkinDlg::kClassName, &CreateControl<LRenameSkinDlg>);
+    factory.RegisterControlClass(LFontSelectionPanel::kClassName, &CreateControl<LFontSelectionPanel>);
 }
 } // namespace NV
