@@ -3,6 +3,7 @@
 #include "SkinEditor/LEditLookListDlg.h"
 #include "SkinEditor/LFontSelectionPanel.h"
 #include "SkinEditor/LRenameSkinDlg.h"
+#include "SkinEditor/LSizeOrPositionPanel.h"
 
 namespace NV
 {
@@ -11,5 +12,9 @@ void RegisterSkinEditorClasses(LControlFactory& factory)
     factory.RegisterControlClass(LEditLookListDlg::kClassName, &CreateControl<LEditLookListDlg>);
     factory.RegisterControlClass(LRenameSkinDlg::kClassName, &CreateControl<LRenameSkinDlg>);
     factory.RegisterControlClass(LFontSelectionPanel::kClassName, &CreateControl<LFontSelectionPanel>);
+    for (const wchar_t* name :
+         {LSizeOrPositionPanel::kPositionClassName, LSizeOrPositionPanel::kSizeClassName,
+          LSizeOrPositionPanel::kMinMaxSizeClassName})
+        factory.RegisterControlClass(name, &CreateControl<LSizeOrPositionPanel>);
 }
 } // namespace NV
