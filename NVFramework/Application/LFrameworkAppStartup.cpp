@@ -27,6 +27,7 @@
 #include "Controls/LListBoxItem.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LMultiColumnListBox.h"
+#include "Controls/LMultiStateButton.h"
 #include "Controls/LNumericUpDown.h"
 #include "Controls/LPanel.h"
 #include "Controls/LPopupMenu.h"
@@ -117,7 +118,7 @@ constexpr CreateFunction kScrollView = &CreateControl<LScrollView>;
 constexpr CreateFunction kDialog = &CreateControl<LDialog>;
 constexpr CreateFunction kRadioButtonPanel = &CreateControl<LRadioButtonPanel>;
 constexpr CreateFunction kGraph = &CreateControl<LGraph>;
-constexpr CreateFunction kMultiStateButton = &Unavailable<"NV::LMultiStateButton">;
+constexpr CreateFunction kMultiStateButton = &CreateControl<LMultiStateButton>;
 constexpr CreateFunction kAppEditDlg = &Unavailable<"NV::LAppEditDlg">;
 constexpr CreateFunction kControlEditDlg = &Unavailable<"NV::LControlEditDlg">;
 constexpr CreateFunction kLookEditPanel = &Unavailable<"NV::LLookEditPanel">;
