@@ -737,6 +737,65 @@ std::vector<std::uint8_t> DemoTextBox()
     return canvas.Png();
 }
 
+// --- The multi-state button's demo ------------------------------------------------------------
+
+// A three-state check box, 16 x 16 each: a row a state (off: a light box; some: teal with a
+// dash; all: teal with a tick), and in each row normal, hover, pressed and disabled.
+std::vector<std::uint8_t> DemoStates()
+{
+    DemoCanvas canvas(64, 48);
+    Graphics& g = *canvas.graphics;
+    for (int state = 0; state < 3; ++state)
+    {
+        const float y = 16.0f * static_cast<float>(state);
+        for (int variant = 0; variant < 4; ++variant)
+        {
+            const float x = 16.0f * static_cast<float>(variant);
+            const bool disabled = variant == 3;
+            Argb border = kTealBorder;
+            Argb top = kTealTop;
+            Argb bottom = kTealBottom;
+            if (disabled)
+            {
+                border = kDisabledBorder;
+                top = kDisabledTop;
+                bottom = kDisabledBottom;
+            }
+            else if (state == 0)
+            {
+                border = variant == 1 ? kLightHoverBorder : kLightBorder;
+                top = variant == 2 ? kLightPressedTop : (variant == 1 ? kLightHoverTop : kLightTop);
+                bottom =
+                    variant == 2 ? kLightPressedBottom : (variant == 1 ? kLightHoverBottom : kLightBottom);
+            }
+            else if (variant == 1)
+            {
+                top = kTealHoverTop;
+                bottom = kTealHoverBottom;
+            }
+            else if (variant == 2)
+            {
+                top = kTealPressedTop;
+                bottom = kTealPressedBottom;
+            }
+            FillRoundedRect(g, x + 1.5f, y + 1.5f, 13, 13, 3, border);
+            FillRoundedRectVertical(g, x + 2.5f, y + 2.5f, 11, 11, 2, top, bottom);
+            const Argb mark = disabled ? 0xFF9AA7B1 : 0xFFFFFFFF;
+            if (state == 1)
+                FillRoundedRect(g, x + 4.5f, y + 7, 7, 2, 1, mark);
+            if (state == 2)
+            {
+                const PointF tick[] = {{x + 4, y + 7.6f},  {x + 7.2f, y + 10.8f}, {x + 12.6f, y + 4.8f},
+                                       {x + 13.8f, y + 6}, {x + 7.2f, y + 13.2f}, {x + 2.8f, y + 8.8f}};
+                GraphicsPath path;
+                Check(path.AddPolygon(tick, 6), "adding the tick");
+                FillSolid(g, path, mark);
+            }
+        }
+    }
+    return canvas.Png();
+}
+
 // --- The arranging panels' demos: radio buttons and splitter bars ----------------------------
 
 // Radio buttons, 16 x 16 each, side by side: off, off hover, off focused, off disabled, then the
@@ -1269,6 +1328,7 @@ int main(int argc, char** argv)
             Write(images / "DemoTable.png", DemoTable());
             Write(images / "DemoTree.png", DemoTree());
             Write(images / "DemoTextBox.png", DemoTextBox());
+            Write(images / "DemoStates.png", DemoStates());
             return 0;
         }
         const struct
