@@ -860,6 +860,10 @@ NVRESULT LPopupMenu::ShowAt()
         PlacementReference placementSize;
         if (GetPlacement(axis, position, placementSize) < 0)
             continue;
+        // The corner, measured from the parent's client area whatever rule the skin gave the
+        // popup: the content origin above is that area's.
+        position.anchor = 0.0f;
+        position.kind = ReferenceKind::Client;
         position.relOffset = 0.0f;
         position.absOffset = static_cast<double>(v - RoundToInt32(contentOrigin[axis]));
         position.docked = true;

@@ -137,9 +137,9 @@ std::string RightAligned(double width, double height)
     return layout;
 }
 
-// The host "host" fills the 300 x 300 window; the popup "menu" (class skin "Menu", rows of 20
-// with a check box at (2, 2) and the key chord at the right) goes into it, with the menu strings
-// given.
+// The host "host" fills the 300 x 300 window (its look 1 insets its client area by 8); the popup
+// "menu" (class skin "Menu", rows of 20 with a check box at (2, 2) and the key chord at the right)
+// goes into it, with the menu strings given.
 std::string Skin(const std::string& menuStrings)
 {
     std::string looks14;
@@ -156,7 +156,9 @@ std::string Skin(const std::string& menuStrings)
     return R"({"colorizers": [{"name": "C", "type": "solid", "color": "#204000FF"}],
         "parts": [{"name": "P", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C"}],
         "looks": [{"name": "L", "clientPart": {"name": "P", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
-                   "offsetBottom": 0}}],
+                   "offsetBottom": 0}},
+                  {"name": "Inset", "clientPart": {"name": "P", "offsetLeft": 8, "offsetTop": 8, "offsetRight": -8,
+                   "offsetBottom": -8}}],
         "controls": [{"class": "Framework.Button", "skin": "Box", "lookList": [)" +
            looks14 + R"(]},
             {"class": "Framework.Label", "skin": "Key", "lookList": ["L"]},
@@ -168,7 +170,7 @@ std::string Skin(const std::string& menuStrings)
            RightAligned(48, 20) + R"(}]},
             {"class": "Framework.PopupMenu", "skin": "Menu", "lookList": ["L", "L", "L"], "subControls": [)" +
            row + R"(]},
-            {"class": "Test.MenuHost", "skin": "Host", "lookList": ["L"]}],
+            {"class": "Test.MenuHost", "skin": "Host", "lookList": ["L", "Inset"]}],
         "skins": [{"name": "S", "subControls": [
             {"name": "host", "class": "Test.MenuHost", "skin": "Host", "layout": )" +
            Json::Layout(0, 0, 300, 300) + R"(, "stringTable": )" +
@@ -444,6 +446,44 @@ TEST(LPopupMenuTest, ShowAtNearTheCornerEndsAtTheWindowsEdges)
     const NV::PointT<double> at = f.popup->GetOriginInRoot();
     EXPECT_EQ(at.x + rect.width, 300.0);
     EXPECT_EQ(at.y + rect.height, 300.0);
+}
+
+TEST(LPopupMenuTest, ShowAtPutsTheCornerOnThePointWhateverThePopupsPlacementRule)
+{
+    // The popup's own rule may measure from the parent's whole rectangle or anchor another point
+    // of the popup: the corner still lands on the pointer, in a parent whose client area is inset.
+    struct Case
+    {
+        const char* what;
+        NV::ReferenceKind reference;
+        float anchor;
+    };
+    for (const Case& c : {Case{"from the client area", NV::ReferenceKind::Client, 0.0f},
+                          Case{"from the parent's rectangle", NV::ReferenceKind::Parent, 0.0f},
+                          Case{"anchored at its far edge", NV::ReferenceKind::Parent, 1.0f}})
+    {
+        SCOPED_TRACE(c.what);
+        PopupFixture f;
+        f.host->SelectLook(1);
+        for (std::int32_t axis = 0; axis < 2; ++axis)
+        {
+            NV::PositionPlacement position;
+            NV::PlacementReference size;
+            ASSERT_GE(f.popup->GetPlacement(axis, position, size), 0);
+            position.kind = c.reference;
+            position.anchor = c.anchor;
+            f.popup->SetPlacement(axis, position, size);
+        }
+        f.ShowFileMenuAt({50, 60});
+        EXPECT_EQ(f.popup->GetOriginInRoot(), (NV::PointT<double>{50.0, 60.0}));
+        f.popup->SetVisible(false);
+        f.Window().MoveTo({295, 298});
+        f.popup->ShowAt();
+        const NV::RectT<double> rect = f.popup->GetRect();
+        const NV::PointT<double> at = f.popup->GetOriginInRoot();
+        EXPECT_EQ(at.x + rect.width, 300.0);
+        EXPECT_EQ(at.y + rect.height, 300.0);
+    }
 }
 
 TEST(LPopupMenuTest, AChoiceSendsItsCommandWithTheEntryAndIndex)
