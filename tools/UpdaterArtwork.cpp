@@ -51,6 +51,7 @@
 #include <numbers>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -1247,6 +1248,43 @@ std::vector<std::uint8_t> DemoTree()
     return canvas.Png();
 }
 
+// --- The context menu's demo: a popup menu ----------------------------------------------------
+
+// The popup menu, 120 x 24:
+//   (0, 0, 24, 24)    the menu's card, in nine pieces with corners of 8: a white card with a
+//                     hairline border, corners of 5 and a soft shadow below
+//   (24, 0, 16, 24)   the chosen row's highlight, stretched: the updater's teal
+//   (40, 0, 16, 16), (56, 0, 16, 16)  a submenu's chevron, ink and white (on the highlight)
+//   (72, 0, 16, 16), (88, 0, 16, 16)  a checked entry's tick, teal and white (on the highlight)
+//   (104, 0, 16, 24)  a separator row: a hairline across its middle, stretched along
+std::vector<std::uint8_t> DemoMenu()
+{
+    DemoCanvas canvas(120, 24);
+    Graphics& g = *canvas.graphics;
+    Shadow(g, 3, 4, 18, 18, 5, 2.5f, 0xFF0A2F3C, 0.2);
+    FillRoundedRect(g, 2, 2, 20, 20, 5, kFieldBorder);
+    FillRoundedRect(g, 3, 3, 18, 18, 4, kCard);
+    FillRoundedRect(g, 24, 0, 16, 24, 0, kTealBottom);
+    for (const auto& [x, ink] : {std::pair{40.0f, WithAlpha(kInk, 0.75)}, std::pair{56.0f, 0xFFFFFFFFu}})
+    {
+        const PointF right[] = {{x + 6.4f, 4.6f},  {x + 10, 8},   {x + 6.4f, 11.4f},
+                                {x + 5.2f, 10.2f}, {x + 7.5f, 8}, {x + 5.2f, 5.8f}};
+        GraphicsPath chevron;
+        Check(chevron.AddPolygon(right, 6), "adding a chevron");
+        FillSolid(g, chevron, ink);
+    }
+    for (const auto& [x, ink] : {std::pair{72.0f, kTealBottom}, std::pair{88.0f, 0xFFFFFFFFu}})
+    {
+        const PointF tick[] = {{x + 3, 7.6f},  {x + 6.2f, 10.8f}, {x + 11.6f, 4.8f},
+                               {x + 12.8f, 6}, {x + 6.2f, 13.2f}, {x + 1.8f, 8.8f}};
+        GraphicsPath mark;
+        Check(mark.AddPolygon(tick, 6), "adding the tick");
+        FillSolid(g, mark, ink);
+    }
+    FillRoundedRect(g, 104, 11.5f, 16, 1, 0, kCardBorder);
+    return canvas.Png();
+}
+
 // Adds a "HotSpot" text chunk holding "x y" right after the header chunk of a PNG image.
 std::vector<std::uint8_t> WithHotSpot(std::vector<std::uint8_t> png, int x, int y)
 {
@@ -1329,6 +1367,7 @@ int main(int argc, char** argv)
             Write(images / "DemoTree.png", DemoTree());
             Write(images / "DemoTextBox.png", DemoTextBox());
             Write(images / "DemoStates.png", DemoStates());
+            Write(images / "DemoMenu.png", DemoMenu());
             return 0;
         }
         const struct

@@ -1,0 +1,78 @@
+// contextDemo: a box whose right click shows the unit's menu in the skin's "contextMenu" popup: two
+// commands with key chords (the application's hot keys), a separator, a checked entry, a submenu
+// of ports and an entry that cannot be chosen. The label under the box says what was chosen last.
+#include "ControlBase/ApplicationServices.h"
+#include "ControlBase/EventParams.h"
+#include "Notification/LNotification.h"
+#include "Notification/LNotificationReceiver.h"
+#include "SkinModel/LMenuDescriptor.h"
+#include "System/KeyCode.h"
+#include "System/LGlobalHotKeyManager.h"
+#include "tests/Controls/Demos/DemoSetup.h"
+
+#include <cstdint>
+
+namespace
+{
+using String = NV::StringT<wchar_t, char>;
+
+// Receives the box's menu choices and names the chosen entry in the label.
+class LChoiceLabel : public NV::LNotificationReceiver
+{
+public:
+    explicit LChoiceLabel(const NV::ControlRCPtr& label) : mLabel(label) {}
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
+                            const NV::ConstNotificationRCPtr& notification) override
+    {
+        const auto* chosen =
+            notification ? dynamic_cast<const NV::LMenuActivationParam*>(notification->GetPayload().Get())
+                         : nullptr;
+        if (chosen && chosen->item && mLabel)
+            mLabel->SetText(String(L"Chosen: ") + chosen->item->GetLabel());
+        return S_OK;
+    }
+    // It is registered with no distributor: nothing to give up.
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr&, const wchar_t*) override
+    {
+        return S_OK;
+    }
+
+private:
+    const NV::ControlRCPtr mLabel;
+};
+
+NV::RCPtr<NV::LMenuDescriptor> UnitMenu()
+{
+    auto menu = NV::MakeRC<NV::LMenuDescriptor>();
+    menu->InsertNewItem(0, L"Check now", L"NID_DEMO_CHECK", true, false);
+    menu->InsertNewItem(1, L"Save the log", L"NID_DEMO_SAVE", true, false);
+    menu->InsertSeparator(2);
+    menu->InsertNewItem(3, L"Verify every region", L"NID_DEMO_VERIFY", true, true);
+    auto ports = NV::MakeRC<NV::LMenuItemDescriptor>(L"Port", L"", true, false, false);
+    ports->InsertNewItem(0, L"KRT25 In", L"NID_DEMO_PORT_IN", true, false);
+    ports->InsertNewItem(1, L"KRT25 Out", L"NID_DEMO_PORT_OUT", true, true);
+    menu->InsertItem(4, ports);
+    menu->InsertSeparator(5);
+    menu->InsertNewItem(6, L"Restore the factory image", L"NID_DEMO_RESTORE", false, false);
+    return menu;
+}
+
+void SetUpContext(const NV::ControlRCPtr& demo, std::uint32_t)
+{
+    const NV::ControlRCPtr panel = demo->FindChildByName(L"panel");
+    const NV::ControlRCPtr area = panel ? panel->FindChildByName(L"area") : NV::ControlRCPtr();
+    const NV::ControlRCPtr choice = panel ? panel->FindChildByName(L"choice") : NV::ControlRCPtr();
+    if (!area || !choice)
+        return;
+    // The key chords the menu shows are those the application's hot keys bind.
+    if (NV::LGlobalHotKeyManager* keys = NV::GetGlobalHotKeys())
+    {
+        keys->BindKey(NV::KeyCode::Parse(String(L"Ctrl+VKEY_R")), L"NID_DEMO_CHECK");
+        keys->BindKey(NV::KeyCode::Parse(String(L"Ctrl+VKEY_S")), L"NID_DEMO_SAVE");
+    }
+    area->SetMenuCommandReceiver(NV::MakeRC<LChoiceLabel>(choice));
+    area->SetContextMenu(UnitMenu());
+}
+
+[[maybe_unused]] const bool registered = ControlDemos::RegisterSetup(L"contextDemo", &SetUpContext);
+} // namespace
