@@ -3,13 +3,17 @@
 //
 //   UpdaterArtwork <output folder>
 //   UpdaterArtwork --demo <demo folder>
+//   UpdaterArtwork --editor <skin folder>
 //
 // The first writes <output folder>/GDIPLUS/*.png (the images the descriptor's parts cut their sprites
 // from), CURSOR/102.png and CURSOR/103.png (drop-move and drop-copy, each with its hot spot in a
 // "HotSpot" text chunk holding "x y") and ICON/128.png (the application icon). The folder's
 // sub-folders are resource types, as the resource embedding expects. The second writes the
 // sprite sheets of the control demos into <demo folder>/Images, where the demos' descriptor finds
-// them; the program never carries them.
+// them; the program never carries them. The third writes the sheets the skin editor's own skin
+// cuts its sprites from into <skin folder>/Images: the demos' sheets it shares, named "Skinning"
+// where the demos' are named "Demo", so that they never meet an application's own images in a
+// skin root's Images folder.
 //
 // Each of the updater's sprite sheets comes twice: at 100 % and, named with "@2x" before ".png",
 // at 200 %, for a desktop scaled to 200 % (the renderer takes that one when it enlarges a sprite,
@@ -1334,14 +1338,33 @@ void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& b
 int main(int argc, char** argv)
 {
     const bool demo = argc == 3 && std::string(argv[1]) == "--demo";
-    if (!demo && (argc != 2 || argv[1][0] == '-'))
+    const bool editor = argc == 3 && std::string(argv[1]) == "--editor";
+    if (!demo && !editor && (argc != 2 || argv[1][0] == '-'))
     {
-        std::fprintf(stderr, "usage: UpdaterArtwork [--demo] <output folder>\n");
+        std::fprintf(stderr, "usage: UpdaterArtwork [--demo | --editor] <output folder>\n");
         return 2;
     }
     const std::filesystem::path out = argv[argc - 1];
     try
     {
+        if (editor)
+        {
+            // The editor's tool windows are drawn in the demos' language: pages, cards, fields,
+            // buttons, check and radio buttons, rows, tables, arrows and scroll bars.
+            const struct
+            {
+                const char* name;
+                std::vector<std::uint8_t> (*draw)();
+            } sheets[] = {{"SkinningPage", DemoPage},       {"SkinningPanel", DemoPanel},
+                          {"SkinningField", DemoField},     {"SkinningButton", DemoButton},
+                          {"SkinningListRow", DemoListRow}, {"SkinningCheck", DemoCheck},
+                          {"SkinningArrows", DemoArrows},   {"SkinningScrollBar", DemoScrollBar},
+                          {"SkinningRadio", DemoRadio},     {"SkinningTable", DemoTable},
+                          {"SkinningTextBox", DemoTextBox}};
+            for (const auto& sheet : sheets)
+                Write(out / "Images" / (std::string(sheet.name) + ".png"), sheet.draw());
+            return 0;
+        }
         if (demo)
         {
             const std::filesystem::path images = out / "Images";

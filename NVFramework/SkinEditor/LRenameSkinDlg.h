@@ -29,9 +29,11 @@ public:
 
     static constexpr const wchar_t* kCurrentNameBoxName = L"textBoxCurrentSkinName";
     static constexpr const wchar_t* kNewNameBoxName = L"textBoxNewSkinName";
-    static constexpr const wchar_t* kRenameAllButtonName = L"buttonRenameAllInstances";
-    static constexpr const wchar_t* kBranchButtonName = L"buttonBranchToNewSkin";
-    static constexpr const wchar_t* kBranchAndRevertButtonName = L"buttonBranchAndRevertAllOthers";
+    // The three action buttons are one choice: they sit in a radio-button panel of their own.
+    static constexpr const wchar_t* kRenameAllButtonName = L"panelRenameActions/buttonRenameAllInstances";
+    static constexpr const wchar_t* kBranchButtonName = L"panelRenameActions/buttonBranchToNewSkin";
+    static constexpr const wchar_t* kBranchAndRevertButtonName =
+        L"panelRenameActions/buttonBranchAndRevertAllOthers";
     static constexpr const wchar_t* kOKButtonName = L"buttonOK";
 
     static constexpr const wchar_t* kTitlePrefix = L"Rename ";

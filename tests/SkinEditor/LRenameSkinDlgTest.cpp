@@ -46,12 +46,14 @@ std::string RenameApplication()
            looks14 + R"(]},
             {"class": "Framework.TextBox", "skin": "Plain", "lookList": [)" +
            looks14 + R"(]},
+            {"class": "Framework.Panel", "skin": "Plain", "lookList": ["Face"], "subControls": [)" +
+           child("buttonRenameAllInstances", "Framework.Button", 0, 0, 80) + "," +
+           child("buttonBranchToNewSkin", "Framework.Button", 90, 0, 80) + "," +
+           child("buttonBranchAndRevertAllOthers", "Framework.Button", 180, 0, 80) + R"(]},
             {"class": "Framework.Skinning.DialogRenameSkin", "skin": "Plain", "lookList": ["Face"], "subControls": [)" +
            child("textBoxCurrentSkinName", "Framework.TextBox", 10, 10, 200) + "," +
            child("textBoxNewSkinName", "Framework.TextBox", 10, 40, 200) + "," +
-           child("buttonRenameAllInstances", "Framework.Button", 10, 70, 80) + "," +
-           child("buttonBranchToNewSkin", "Framework.Button", 100, 70, 80) + "," +
-           child("buttonBranchAndRevertAllOthers", "Framework.Button", 190, 70, 80) + "," +
+           child("panelRenameActions", "Framework.Panel", 10, 70, 280) + "," +
            child("buttonOK", "Framework.Button", 10, 150, 60) + "," +
            child("buttonCancel", "Framework.Button", 80, 150, 60) + R"(]}],
         "skins": [{"name": "Main", "subControls": []},
@@ -90,7 +92,11 @@ struct RenameFixture
     template <class T>
     RCPtr<T> Child(const wchar_t* name) const
     {
-        return NV::DynamicCast<T>(dialog->FindChildByName(String(name)));
+        // The action buttons sit in their panel: a bare name is looked for there as well.
+        if (const ControlRCPtr direct = dialog->FindChildByName(String(name)))
+            return NV::DynamicCast<T>(direct);
+        return NV::DynamicCast<T>(NV::EditorControl::FindOnPath(
+            *dialog, String((std::wstring(L"panelRenameActions/") + name).c_str())));
     }
     void Type(const wchar_t* box, const wchar_t* text) const
     {

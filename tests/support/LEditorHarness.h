@@ -38,6 +38,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -256,6 +257,15 @@ public:
     // Register the test's own classes with `registrations`, which runs before the start-up.
     explicit LEditorHarness(const std::string& descriptor,
                             const std::function<void(NV::LControlFactory&)>& registrations = {})
+        : LEditorHarness([&descriptor](const std::filesystem::path& root)
+                         { std::ofstream(root / "Application.dsc", std::ios::binary) << descriptor; },
+                         registrations)
+    {
+    }
+    // The same over a skin root that `fill` writes (a descriptor in it or in its AppSkins folder,
+    // and whatever else the test needs: shared components, separate skins, images).
+    LEditorHarness(const std::function<void(const std::filesystem::path& root)>& fill,
+                   const std::function<void(NV::LControlFactory&)>& registrations)
         : mPreviousRoot(NV::SkinUtils::GetSkinRootFolder())
     {
         mPreviousBoxes = NV::Platform::SetMessageBoxHandler(
@@ -284,7 +294,7 @@ public:
                 fileChoices.pop_front();
                 return choice;
             });
-        std::ofstream(folder / "Application.dsc", std::ios::binary) << descriptor;
+        fill(folder.GetPath());
         NV::SkinUtils::SetSkinRootFolder(String(folder.GetPath().wstring().c_str()));
         factory = NV::LControlFactory::Create(L"EditorHarness");
         if (factory->LoadApplication(String(folder.GetPath().wstring().c_str()), 9) < 0)

@@ -1,0 +1,925 @@
+// EditorSkin: writes the skin editor's own application skin "Framework.Skinning" into a folder shaped
+// as a skin root, so that the editor's windows are made from this source by the build.
+//
+//   EditorSkin <skin folder> <control demos' descriptor>
+//
+// It writes <skin folder>/SharedComponents/Skins/Framework.Skinning.appskin, where the descriptor
+// reader looks for the editor skin when an application's own descriptor has none. The images the
+// skin's parts cut their sprites from are drawn into <skin folder>/Images by
+// "UpdaterArtwork --editor"; the build runs both.
+//
+// The editor's windows speak the control demos' visual language: the generator takes the demos'
+// colorizers, parts, non-client lists, looks and control skins as its library, renamed from
+// "Demo." to "Skinning." (and their sheets from "Demo" to "Skinning"), adds the few looks and
+// control skins of its own that a tool needs (a plain page for dialogs, light buttons, labelled
+// check boxes, section headers, combo boxes, number fields), and lays out the eight dialogs of the
+// editor with the children their classes find by name.
+//
+// The file is not written by hand: the authored document is read into the skin model and saved
+// by the descriptor writer, so the file is in the writer's own form (a later save of the editor
+// skin, which every save of a descriptor makes, rewrites the same bytes), and only what the
+// dialogs reach of the library is kept. No clock, no random numbers: the same source writes the
+// same bytes.
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LApplicationDescriptor.h"
+#include "SkinStorage/JsonSkinReadContext.h"
+#include "SkinStorage/JsonSkinStorageBackend.h"
+#include "SkinStorage/JsonSkinWriteContext.h"
+#include "SkinUtils/SkinUtils.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using nlohmann::json;
+using String = NV::StringT<wchar_t, char>;
+
+String Wide(const std::string& text)
+{
+    return String(fs::path(text).wstring().c_str());
+}
+
+// --- The library: the demos' elements under the editor's names ----------------------------------
+
+// Every text of the record that names a demo element or sheet, renamed.
+void Rename(json& value)
+{
+    if (value.is_object() || value.is_array())
+    {
+        for (json& member : value)
+            Rename(member);
+        return;
+    }
+    if (!value.is_string())
+        return;
+    const std::string text = value.get<std::string>();
+    if (text.rfind("Demo.", 0) == 0)
+        value = "Skinning." + text.substr(5);
+    else if (text.rfind("Demo", 0) == 0 && text.size() > 8 && text.substr(text.size() - 4) == ".png")
+        value = "Skinning" + text.substr(4);
+}
+
+json ReadLibrary(const fs::path& demoDescriptor)
+{
+    std::ifstream stream(demoDescriptor, std::ios::binary);
+    if (!stream)
+        throw std::runtime_error("cannot read " + demoDescriptor.string());
+    std::stringstream text;
+    text << stream.rdbuf();
+    json demo = json::parse(text.str());
+    json library = json::object();
+    for (const char* kind : {"colorizers", "parts", "nonClientLists", "looks", "controls"})
+    {
+        library[kind] = demo.value(kind, json::array());
+        Rename(library[kind]);
+    }
+    return library;
+}
+
+// --- Records ---------------------------------------------------------------------------------------
+
+json Axis(double position, double size, double relSize = 0, const char* reference = "client")
+{
+    const json limit = {{"relOffset", 0}, {"absOffset", 0}, {"reference", "self"}};
+    return {{"position",
+             {{"anchor", 0},
+              {"docked", false},
+              {"relOffset", 0},
+              {"absOffset", position},
+              {"reference", reference}}},
+            {"size",
+             {{"relOffset", relSize}, {"absOffset", size}, {"reference", relSize != 0 ? "client" : "self"}}},
+            {"minSize", limit},
+            {"maxSize", limit}};
+}
+
+struct Box
+{
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+json Layout(const Box& box, int tabStop, bool visible, const char* reference = "client",
+            bool fullWidth = false)
+{
+    return {{"clip", true},
+            {"zOrder", 0},
+            {"tabStop", tabStop},
+            {"visible", visible},
+            {"lOrder", tabStop < 0 ? 0 : tabStop},
+            {"xPlacement", fullWidth ? Axis(box.x, 0, 1, reference) : Axis(box.x, box.width, 0, reference)},
+            {"yPlacement", Axis(box.y, box.height, 0, reference)}};
+}
+
+json Strings(std::initializer_list<std::pair<std::string, std::string>> entries)
+{
+    json table = json::array();
+    for (const auto& [id, text] : entries)
+        table.push_back({{"id", id}, {"strings", {{{"lcid", 9}, {"text", text}}}}});
+    return table;
+}
+
+json Font(bool bold = false, double size = 9)
+{
+    return {{"family", "Arial"},
+            {"size", size},
+            {"style", bold ? 1 : 0},
+            {"xOverflow", "clip"},
+            {"yOverflow", "clip"}};
+}
+
+// A child of a dialog or container: its record, and the class skin that holds its own children
+// when it has any.
+struct Node
+{
+    Node(std::string name, std::string className, std::string skin, Box box)
+        : name(std::move(name)), className(std::move(className)), skin(std::move(skin)), box(box)
+    {
+    }
+
+    std::string name;
+    std::string className;
+    std::string skin;
+    Box box;
+    json strings;
+    json font;
+    bool visible = true;
+    std::vector<std::string> looks; // its class skin's looks, when it has a class skin of its own
+    std::vector<Node> children;     // its class skin's children
+    const char* reference = "client";
+    bool fullWidth = false; // as wide as its parent's client area (a list's rows)
+};
+
+class Author
+{
+public:
+    explicit Author(json library) : mLibrary(std::move(library)) {}
+
+    // The child record; the class skins of the node and its descendants are added on the way.
+    json Record(const Node& node, int tabStop)
+    {
+        json record = {{"name", node.name},
+                       {"class", node.className},
+                       {"skin", node.skin},
+                       {"layout", Layout(node.box, tabStop, node.visible, node.reference, node.fullWidth)}};
+        if (!node.strings.is_null())
+            record["stringTable"] = node.strings;
+        if (!node.font.is_null())
+            record["font"] = node.font;
+        if (!node.looks.empty() || !node.children.empty())
+            AddClassSkin(node.className, node.skin, node.looks, node.children);
+        return record;
+    }
+
+    void AddClassSkin(const std::string& className, const std::string& skin, std::vector<std::string> looks,
+                      const std::vector<Node>& children)
+    {
+        if (looks.empty())
+            looks = {"Skinning.Clear"};
+        json subControls = json::array();
+        int tab = 0;
+        for (const Node& child : children)
+            subControls.push_back(Record(child, tab++));
+        json record = {{"class", className}, {"skin", skin}, {"lookList", looks}};
+        if (!subControls.empty())
+            record["subControls"] = subControls;
+        mLibrary["controls"].push_back(record);
+    }
+
+    void AddLook(json look) { mLibrary["looks"].push_back(std::move(look)); }
+    void AddNonClientList(json list) { mLibrary["nonClientLists"].push_back(std::move(list)); }
+
+    // The document of the editor skin with only what its controls reach of the library: the
+    // reader wants every sheet of a part it reads, and the editor carries only the sheets it uses.
+    json Document(const json& editorSkin) const
+    {
+        json document = Reachable(editorSkin);
+        document["version"] = 1;
+        document["name"] = "Framework.Skinning";
+        document["locales"] = {9};
+        document["skins"] = {editorSkin};
+        return document;
+    }
+
+private:
+    static std::string Key(const json& record)
+    {
+        return record.at("class").get<std::string>() + "|" + record.at("skin").get<std::string>();
+    }
+
+    json Reachable(const json& editorSkin) const
+    {
+        std::map<std::string, std::vector<const json*>> controls; // a demo may name a skin twice
+        std::map<std::string, const json*> looks;
+        std::map<std::string, const json*> lists;
+        std::map<std::string, const json*> parts;
+        for (const json& record : mLibrary.at("controls"))
+            controls[Key(record)].push_back(&record);
+        for (const json& record : mLibrary.at("looks"))
+            looks[record.at("name").get<std::string>()] = &record;
+        for (const json& record : mLibrary.at("nonClientLists"))
+            lists[record.at("name").get<std::string>()] = &record;
+        for (const json& record : mLibrary.at("parts"))
+            parts[record.at("name").get<std::string>()] = &record;
+
+        std::set<std::string> usedControls, usedLooks, usedLists, usedParts, usedColorizers;
+        std::vector<const json*> pending;
+        for (const json& child : editorSkin.at("subControls"))
+            pending.push_back(&child);
+        while (!pending.empty())
+        {
+            const json& child = *pending.back();
+            pending.pop_back();
+            const std::string key = Key(child);
+            if (!usedControls.insert(key).second || !controls.count(key))
+                continue;
+            for (const json* skin : controls.at(key))
+            {
+                for (const json& look : skin->at("lookList"))
+                    if (look.is_string())
+                        usedLooks.insert(look.get<std::string>());
+                if (skin->contains("subControls"))
+                    for (const json& grandChild : skin->at("subControls"))
+                        pending.push_back(&grandChild);
+            }
+        }
+        const auto usePart = [&](const std::string& name)
+        {
+            if (usedParts.insert(name).second && parts.count(name) && parts.at(name)->contains("colorizer"))
+                usedColorizers.insert(parts.at(name)->at("colorizer").get<std::string>());
+        };
+        for (const std::string& name : usedLooks)
+        {
+            if (!looks.count(name))
+                continue;
+            const json& look = *looks.at(name);
+            if (look.contains("clientPart"))
+                usePart(look.at("clientPart").at("name").get<std::string>());
+            if (look.contains("text") && look.at("text").contains("part"))
+                usePart(look.at("text").at("part").get<std::string>());
+            if (look.contains("nonClientList"))
+            {
+                const std::string list = look.at("nonClientList").get<std::string>();
+                usedLists.insert(list);
+                if (lists.count(list))
+                    for (const json& docked : lists.at(list)->at("parts"))
+                        usePart(docked.at("name").get<std::string>());
+            }
+        }
+        const auto keep = [](const json& records, const std::set<std::string>& names, bool byKey)
+        {
+            json kept = json::array();
+            for (const json& record : records)
+                if (names.count(byKey ? Key(record) : record.at("name").get<std::string>()))
+                    kept.push_back(record);
+            return kept;
+        };
+        return {{"colorizers", keep(mLibrary.at("colorizers"), usedColorizers, false)},
+                {"parts", keep(mLibrary.at("parts"), usedParts, false)},
+                {"nonClientLists", keep(mLibrary.at("nonClientLists"), usedLists, false)},
+                {"looks", keep(mLibrary.at("looks"), usedLooks, false)},
+                {"controls", keep(mLibrary.at("controls"), usedControls, true)}};
+    }
+
+    json mLibrary;
+};
+
+// --- The editor's own looks and control skins -------------------------------------------------------
+
+const std::vector<std::string> kButtonStates = {
+    "", ".Hover", ".Pressed", ".Focused", ".FocusedHover", ".FocusedPressed", ".Disabled"};
+
+std::vector<std::string> Fourteen(const std::string& off, const std::string& on)
+{
+    std::vector<std::string> looks;
+    for (const std::string* base : {&off, &on})
+        for (const std::string& state : kButtonStates)
+            looks.push_back(*base + state);
+    return looks;
+}
+
+json TextRecord(double xAlignment, double left, double right, const char* part, double yAbs = 0)
+{
+    return {{"xAlignment", xAlignment},
+            {"xRelOffset", {0, 1}},
+            {"xAbsOffset", {left, right}},
+            {"yAlignment", 0.5},
+            {"yRelOffset", {0, 1}},
+            {"yAbsOffset", {yAbs, yAbs}},
+            {"part", part}};
+}
+
+json ClientOnly(const std::string& name, const std::string& part)
+{
+    return {{"name", name},
+            {"clientPart",
+             {{"name", part}, {"offsetLeft", 0}, {"offsetTop", 0}, {"offsetRight", 0}, {"offsetBottom", 0}}}};
+}
+
+void AddOwnElements(Author& author)
+{
+    // A dialog's page: the demos' light page without their header band.
+    author.AddLook(ClientOnly("Skinning.Dialog", "Skinning.Page.Body"));
+    // A section's title: ink, bold by its font, on the page.
+    json title = ClientOnly("Skinning.Text.Section", "Skinning.Clear");
+    title["text"] = TextRecord(0, 0, 0, "Skinning.Text.Ink");
+    author.AddLook(title);
+    json placeholder = ClientOnly("Skinning.Text.Placeholder", "Skinning.Clear");
+    placeholder["text"] = TextRecord(0.5, 8, -8, "Skinning.Text.Faint");
+    author.AddLook(placeholder);
+    // Labelled check boxes: the demos' check mark docked at the left of the text.
+    for (const auto& [state, part] :
+         {std::pair{"Off", "Skinning.Check.Off"}, std::pair{"On", "Skinning.Check.On"}})
+    {
+        const std::string list = std::string("Skinning.CheckBox.Labelled.") + state;
+        author.AddNonClientList(
+            {{"name", list},
+             {"parts", {{{"name", part}, {"offsetLeft", 0}, {"width", 16}, {"height", 16}}}}});
+        json look = ClientOnly(list, "Skinning.Veil");
+        look["nonClientList"] = list;
+        look["text"] = TextRecord(0, 24, 0, "Skinning.Text.Ink");
+        author.AddLook(look);
+        json disabled = look;
+        disabled["name"] = list + ".Disabled";
+        disabled["text"]["part"] = "Skinning.Text.Faint";
+        author.AddLook(disabled);
+    }
+    std::vector<std::string> check;
+    for (const char* state : {"Off", "On"})
+    {
+        for (int i = 0; i < 7; ++i)
+            check.push_back(std::string("Skinning.CheckBox.Labelled.") + state + (i == 6 ? ".Disabled" : ""));
+    }
+    author.AddClassSkin("Framework.Button", "Skinning.CheckBox.Labelled", check, {});
+    // Light push buttons (the demos' light faces, on and off alike) beside the teal default ones.
+    std::vector<std::string> light = Fourteen("Skinning.Button.Light", "Skinning.Button.Light");
+    author.AddClassSkin("Framework.Button", "Skinning.Button.Secondary", light, {});
+    // Section headers: the table's column header face, a title at its left.
+    author.AddClassSkin("Framework.Label", "Skinning.Section", {"Skinning.Text.Section"}, {});
+    author.AddClassSkin("Framework.Label", "Skinning.Placeholder", {"Skinning.Text.Placeholder"}, {});
+}
+
+// --- Children ------------------------------------------------------------------------------------
+
+Node Label(const std::string& name, const std::string& text, Box box, bool bold = false)
+{
+    Node node{name, "Framework.Label", bold ? "Skinning.Section" : "Skinning.Text.Body", box};
+    node.strings = Strings({{"LABEL", text}});
+    node.font = Font(bold);
+    return node;
+}
+
+Node Caption(const std::string& text, Box box)
+{
+    return Label("label" + std::to_string(static_cast<int>(box.x)) + "x" +
+                     std::to_string(static_cast<int>(box.y)),
+                 text, box);
+}
+
+Node TextBox(const std::string& name, Box box)
+{
+    Node node{name, "Framework.TextBox", "Skinning.TextBox.Light", box};
+    node.font = Font();
+    return node;
+}
+
+Node Button(const std::string& name, const std::string& text, Box box, bool primary = false)
+{
+    Node node{name, "Framework.Button", primary ? "Skinning.Button.Push" : "Skinning.Button.Secondary", box};
+    node.strings = Strings({{"LABEL", text}});
+    node.font = Font(primary);
+    return node;
+}
+
+Node CheckBox(const std::string& name, const std::string& text, Box box)
+{
+    Node node{name, "Framework.Button", "Skinning.CheckBox.Labelled", box};
+    node.strings = Strings({{"LABEL", text}});
+    node.font = Font();
+    return node;
+}
+
+Node Radio(const std::string& name, const std::string& text, Box box)
+{
+    Node node{name, "Framework.Button", "Skinning.Radio", box};
+    node.strings = Strings({{"LABEL", text}});
+    node.font = Font();
+    return node;
+}
+
+// A list box of plain rows whose items, when given, come from its "ITEM.<n>" entries in order.
+Node ListBox(const std::string& name, const std::string& skin, Box box, const std::vector<std::string>& items,
+             const char* className = "Framework.ListBox")
+{
+    Node node{name, className, skin, box};
+    node.looks = {"Skinning.Field", "Skinning.Field.Disabled", "Skinning.Field.Focused"};
+    Node row{"templateItem", "Framework.ListBoxItem", "Skinning.Cell", {0, 0, 0, 24}};
+    row.font = Font();
+    row.fullWidth = true;
+    node.children.push_back(row);
+    if (!items.empty())
+    {
+        node.strings = json::array();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            node.strings.push_back(
+                {{"id", "ITEM." + std::to_string(i)}, {"strings", {{{"lcid", 9}, {"text", items[i]}}}}});
+    }
+    return node;
+}
+
+// A combo box: the closed field of the demos' combo, its list below it while open, and a text box
+// over the field when the entry can be typed. Items, when given, are the list's in that order.
+Node Combo(const std::string& name, Box box, bool editable, const std::vector<std::string>& items = {})
+{
+    Node node{name, "Framework.ComboBox", "Skinning.Combo." + name, box};
+    node.font = Font();
+    node.looks = {"Skinning.Combo",         "Skinning.Combo.Focused", "Skinning.Combo.Hot",
+                  "Skinning.Combo.Focused", "Skinning.Combo.Focused", "Skinning.Combo.Focused",
+                  "Skinning.Combo.Disabled"};
+    Node list = ListBox("listBox", "Skinning.ComboList." + name, {0, box.height, box.width, 144}, items);
+    list.visible = false;
+    node.children.push_back(list);
+    if (editable)
+    {
+        Node text = TextBox("textBox", {0, 0, box.width - 24, box.height});
+        node.children.push_back(text);
+    }
+    return node;
+}
+
+// A number field: a text box with the demos' arrows stacked at its right.
+Node NumberField(const std::string& name, Box box, bool visible = true)
+{
+    Node node{name, "Framework.NumericUpDown", "Skinning.Number." + name, box};
+    node.visible = visible;
+    node.children.push_back(TextBox("textBox", {0, 0, box.width - 22, box.height}));
+    Node up{
+        "buttonUp", "Framework.Button", "Skinning.ScrollBar.Up", {box.width - 20, 1, 20, box.height / 2 - 1}};
+    Node down{"buttonDown",
+              "Framework.Button",
+              "Skinning.ScrollBar.Down",
+              {box.width - 20, box.height / 2, 20, box.height / 2 - 1}};
+    node.children.push_back(up);
+    node.children.push_back(down);
+    return node;
+}
+
+// A container of the given class with children of its own, drawn as a card or left clear.
+Node Container(const std::string& name, const std::string& className, const std::string& skin, Box box,
+               std::vector<Node> children, bool card = true)
+{
+    Node node{name, className, skin, box};
+    node.looks = {card ? "Skinning.Panel" : "Skinning.Clear"};
+    node.children = std::move(children);
+    return node;
+}
+
+// An editor panel whose contents its own class lays out: a card with its title. The panel's own
+// controls are added with the class that fills it.
+Node EditorPanel(const std::string& name, const std::string& className, const std::string& title, Box box,
+                 json strings = json())
+{
+    Node node = Container(name, className, "Skinning." + name, box,
+                          {Label("labelTitle", title, {0, 0, box.width - 28, 20}, true)});
+    node.strings = std::move(strings);
+    return node;
+}
+
+// OK and Cancel at the foot of a dialog of that size.
+std::vector<Node> OkCancel(double width, double height)
+{
+    return {Button("buttonOK", "OK", {width - 212, height - 50, 92, 32}, true),
+            Button("buttonCancel", "Cancel", {width - 112, height - 50, 92, 32})};
+}
+
+// The menu bar: its titles and menus from its string table ("MENU_LABEL.<n>" and the
+// "CONTEXT_MENU_<n>.<i>.<command>" entries), each title made from the bar's template.
+Node MenuBar(double width, json strings)
+{
+    Node bar{"mainMenu", "Framework.MainMenu", "Skinning.EditorMenuBar", {0, 0, width, 28}};
+    bar.strings = std::move(strings);
+    bar.looks = {"Skinning.MenuBar"};
+    Node title{"templateMenu", "Framework.ComboMenu", "Skinning.MenuTitle", {0, 0, 72, 28}};
+    title.font = Font(true);
+    bar.children.push_back(title);
+    return bar;
+}
+
+// --- The dialogs -----------------------------------------------------------------------------------
+
+struct Dialog
+{
+    std::string name;
+    std::string className;
+    std::string title;
+    Box box;
+    json strings;
+    std::vector<Node> children;
+};
+
+Dialog RenameDialog()
+{
+    constexpr double kW = 440;
+    constexpr double kH = 330;
+    std::vector<Node> children = {
+        Caption("Current name", {20, 18, 400, 20}), TextBox("textBoxCurrentSkinName", {20, 40, 400, 30}),
+        Caption("New name", {20, 82, 400, 20}), TextBox("textBoxNewSkinName", {20, 104, 400, 30}),
+        Container(
+            "panelRenameActions", "Framework.RadioButtonPanel", "Skinning.RenameActions", {20, 148, 400, 96},
+            {Radio("buttonRenameAllInstances", "Rename every use of the skin", {0, 0, 400, 28}),
+             Radio("buttonBranchToNewSkin", "Branch: a new skin for this control only", {0, 32, 400, 28}),
+             Radio("buttonBranchAndRevertAllOthers", "Branch and revert the other controls",
+                   {0, 64, 400, 28})},
+            false)};
+    for (Node& button : OkCancel(kW, kH))
+        children.push_back(button);
+    return {"dialogRenameSkin",
+            "Framework.Skinning.DialogRenameSkin",
+            "Rename",
+            {0, 0, kW, kH},
+            json(),
+            children};
+}
+
+Dialog LookListDialog()
+{
+    constexpr double kW = 540;
+    constexpr double kH = 440;
+    Node table{"multiColumnListBoxLooksLookNames",
+               "Framework.listbox2ColumnSortable",
+               "Skinning.LookTable",
+               {20, 20, 500, 310}};
+    table.looks = {"Skinning.Field"};
+    Node header1 = Button("buttonColumnHeader1", "Look index", {0, 0, 220, 24});
+    Node header2 = Button("buttonColumnHeader2", "Look", {220, 0, 264, 24});
+    for (Node* header : {&header1, &header2})
+    {
+        header->skin = "Skinning.Table.Header";
+        header->font = Font(true);
+    }
+    Node labels = ListBox("listboxNoScroll1", "Skinning.LookTable.Labels", {0, 24, 220, 272}, {},
+                          "Framework.listboxNoScroll");
+    labels.looks = {"Skinning.Clear", "Skinning.Clear", "Skinning.Clear"};
+    Node choices = ListBox("listboxNoScroll2", "Skinning.LookTable.Choices", {220, 24, 264, 272}, {},
+                           "Framework.listboxNoScroll");
+    choices.looks = labels.looks;
+    Node choiceRow{"templateItem", "Framework.ListBoxItem", "Skinning.LookTable.ChoiceRow", {0, 0, 0, 24}};
+    choiceRow.font = Font();
+    choiceRow.fullWidth = true;
+    choiceRow.looks = {"Skinning.Cell.UNSELECTED",           "Skinning.Cell.UNSELECTED_HOVER",
+                       "Skinning.Cell.UNSELECTED_PRESSED",   "Skinning.Cell.UNSELECTED_ALT",
+                       "Skinning.Cell.UNSELECTED_ALT_HOVER", "Skinning.Cell.UNSELECTED_ALT_PRESSED",
+                       "Skinning.Cell.UNSELECTED_DISABLED",  "Skinning.Cell.SELECTED",
+                       "Skinning.Cell.SELECTED_HOVER",       "Skinning.Cell.SELECTED_PRESSED",
+                       "Skinning.Cell.SELECTED_ALT",         "Skinning.Cell.SELECTED_ALT_HOVER",
+                       "Skinning.Cell.SELECTED_ALT_PRESSED", "Skinning.Cell.SELECTED_DISABLED"};
+    choiceRow.children.push_back(Combo("editable", {0, 0, 264, 24}, false));
+    choices.children = {choiceRow};
+    table.children = {header1, header2, labels, choices};
+    std::vector<Node> children = {table, Button("buttonAddLook", "Insert Look", {20, kH - 50, 120, 32}),
+                                  Button("buttonRemoveLook", "Remove Look", {150, kH - 50, 120, 32})};
+    for (Node& button : OkCancel(kW, kH))
+        children.push_back(button);
+    return {"dialogEditLookList", "Framework.Skinning.DialogEditLookList",      "Look List",
+            {0, 0, kW, kH},       Strings({{"LABEL", "Look List of %s : %s"}}), children};
+}
+
+Dialog StringEntryDialog()
+{
+    constexpr double kW = 480;
+    constexpr double kH = 300;
+    std::vector<Node> children = {Caption("String identifier", {20, 18, 440, 20}),
+                                  Combo("comboTextBoxStringTableEntryID", {20, 40, 440, 30}, true),
+                                  Caption("Text (\\n for a new line, \\t for a tab)", {20, 82, 440, 20}),
+                                  TextBox("textBoxStringTableEntryValue", {20, 104, 440, 30}),
+                                  Caption("Help for translators", {20, 146, 440, 20}),
+                                  TextBox("textBoxStringTableEntryHelp", {20, 168, 440, 30})};
+    for (Node& button : OkCancel(kW, kH))
+        children.push_back(button);
+    return {"dialogAddEditStringTableEntry",
+            "Framework.Skinning.DialogAddEditStringTableEntry",
+            "Add String Table Entry",
+            {0, 0, kW, kH},
+            Strings({{"LABEL", "Add String Table Entry"},
+                     {"LABEL_EDIT_STRING_TABLE_ENTRY", "Edit String Table Entry"}}),
+            children};
+}
+
+Dialog CreateParamDialog()
+{
+    constexpr double kW = 480;
+    constexpr double kH = 300;
+    const Box value{20, 168, 440, 30};
+    Node text = TextBox("textBoxParamValue", value);
+    text.visible = false;
+    std::vector<Node> children = {
+        Caption("Parameter identifier", {20, 18, 440, 20}),
+        Combo("comboTextBoxParamID", {20, 40, 440, 30}, true),
+        Caption("Type", {20, 82, 440, 20}),
+        Combo("comboBoxCreateParamType", {20, 104, 200, 30}, false, {"Boolean", "Integer", "Real", "String"}),
+        Caption("Value", {20, 146, 440, 20}),
+        Combo("comboBoxParamValue", {20, 168, 200, 30}, false, {"False", "True"}),
+        text,
+        NumberField("numericUpDownParamValueInt", {20, 168, 200, 30}, false),
+        NumberField("numericUpDownParamValueReal", {20, 168, 200, 30}, false)};
+    for (Node& button : OkCancel(kW, kH))
+        children.push_back(button);
+    return {
+        "dialogAddEditCreateParam",
+        "Framework.Skinning.DialogAddEditCreateParam",
+        "Add Create Parameter",
+        {0, 0, kW, kH},
+        Strings({{"LABEL", "Add Create Parameter"}, {"LABEL_EDIT_CREATE_PARAM", "Edit Create Parameter"}}),
+        children};
+}
+
+Dialog ChildControlDialog()
+{
+    constexpr double kW = 480;
+    constexpr double kH = 400;
+    std::vector<Node> children = {Caption("Control class", {20, 18, 440, 20}),
+                                  Combo("comboTextBoxControlClassName", {20, 40, 440, 30}, true),
+                                  Caption("Control name (letters and digits)", {20, 82, 440, 20}),
+                                  TextBox("textBoxControlName", {20, 104, 440, 30}),
+                                  Caption("Skin", {20, 146, 440, 20}),
+                                  ListBox("listBoxSkinName", "Skinning.SkinNames", {20, 168, 440, 164}, {})};
+    for (Node& button : OkCancel(kW, kH))
+        children.push_back(button);
+    return {"dialogAddEditChildControl",
+            "Framework.Skinning.DialogAddEditChildControl",
+            "Add Child Control",
+            {0, 0, kW, kH},
+            Strings({{"LABEL", "Add Child Control"}, {"LABEL_EDIT_CHILD_DIALOG", "Edit Child Control"}}),
+            children};
+}
+
+Dialog SkinDialog()
+{
+    constexpr double kW = 440;
+    constexpr double kH = 250;
+    std::vector<Node> children = {Caption("Skin name", {20, 18, 400, 20}),
+                                  TextBox("textBoxSkinName", {20, 40, 400, 30}),
+                                  Caption("Suffixes, separated by \".\"", {20, 82, 400, 20}),
+                                  TextBox("textBoxSkinSuffixes", {20, 104, 400, 30})};
+    for (Node& button : OkCancel(kW, kH))
+        children.push_back(button);
+    return {"dialogAddEditSkin",
+            "Framework.Skinning.DialogAddEditSkin",
+            "Add Skin",
+            {0, 0, kW, kH},
+            Strings({{"LABEL", "Add Skin"}, {"LABEL_EDIT_SKIN_DIALOG", "Edit Skin"}}),
+            children};
+}
+
+// The context menu of the lists of child controls: edit the control, or show it alone as well.
+json ChildMenuStrings(json strings)
+{
+    for (const json& entry :
+         Strings({{"CONTEXT_MENU.0.NID_MENU_GOTO_CHILD", "Edit Control..."},
+                  {"CONTEXT_MENU.1.NID_MENU_GOTO_CONTROL", "Edit Control in Its Own Window..."}}))
+        strings.push_back(entry);
+    return strings;
+}
+
+Dialog AppEditorDialog()
+{
+    constexpr double kW = 920;
+    constexpr double kH = 660;
+    const json menu =
+        Strings({{"MENU_LABEL.0", "File"},
+                 {"MENU_LABEL.1", "Go To"},
+                 {"CONTEXT_MENU_0.0.NID_MENU_FILE_EXPORT", "Export Skin Files"},
+                 {"CONTEXT_MENU_0.1.-", "-"},
+                 {"CONTEXT_MENU_0.2.NID_MENU_IMPORT_STRING_TABLES", "Import String Tables..."},
+                 {"CONTEXT_MENU_1.0.NID_MENU_GOTO_STRING_TABLE_EDITOR", "String Table Spreadsheet..."},
+                 {"CONTEXT_MENU_1.1.NID_MENU_GOTO_CHILD", "Control"}});
+    std::vector<Node> children = {
+        MenuBar(kW, menu),
+        Container("panelAppName", "Framework.DialogAppSkinEditor.PanelAppName", "Skinning.AppName",
+                  {16, 40, kW - 32, 58},
+                  {Label("labelAppName", "Application name", {0, 0, 160, 30}, true),
+                   TextBox("textBox", {170, 0, kW - 32 - 28 - 170, 30})}),
+        Container("panelSkinAndFont", "Framework.DialogAppSkinEditor.SkinAndFontPanel",
+                  "Skinning.SkinAndFont", {16, 110, 440, 270},
+                  {EditorPanel("panelSkins", "Framework.DiaplogAppSkinEditor.SkinsPanel", "Skins",
+                               {0, 0, 412, 110}),
+                   EditorPanel("panelFont", "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel",
+                               "Font", {0, 118, 412, 124})},
+                  false),
+        EditorPanel(
+            "panelAppChildren", "Framework.AppChildrenPanel", "Top-level controls", {472, 110, kW - 488, 270},
+            ChildMenuStrings(Strings({{"COLUMN_LEFT_HEADER", "Class"}, {"COLUMN_RIGHT_HEADER", "Name"}}))),
+        EditorPanel("panelStringTable", "Framework.ControlEditorDialog.StringEditPanel", "String table",
+                    {16, 392, kW - 32, 204},
+                    Strings({{"COLUMN_LEFT_HEADER", "String ID"}, {"COLUMN_RIGHT_HEADER", "Text"}})),
+        Button("buttonClose", "Close", {kW - 112, kH - 50, 92, 32}, true)};
+    return {"dialogAppSkinEditor",
+            "Framework.Skinning.DialogAppSkinEditor",
+            "Edit Application",
+            {0, 0, kW, kH},
+            json(),
+            children};
+}
+
+// A tab control of the control dialog: its tab buttons named as its pages.
+Node Tabs(const std::string& name, const std::string& className, Box box,
+          const std::vector<std::pair<std::string, std::string>>& tabs, std::vector<Node> pages)
+{
+    Node control{name, className, "Skinning." + name + "." + className, box};
+    std::vector<Node> buttons;
+    double x = 0;
+    for (const auto& [page, text] : tabs)
+    {
+        Node tab = Button(page, text, {x, 0, 120, 32});
+        tab.skin = "Skinning.Button.Toggle";
+        buttons.push_back(tab);
+        x += 124;
+    }
+    control.children = {Container("buttonHolder", className + ".ButtonHolder", control.skin + ".Buttons",
+                                  {0, 0, box.width, 34}, buttons, false),
+                        Container("pageHolder", className + ".PageHolder", control.skin + ".Pages",
+                                  {0, 40, box.width, box.height - 40}, std::move(pages), false)};
+    return control;
+}
+
+Dialog ControlEditorDialog()
+{
+    constexpr double kW = 920;
+    constexpr double kH = 720;
+    constexpr double kPageW = kW - 32;
+    constexpr double kPageH = kH - 40 - 80 - 40;
+    const json menu = Strings({{"MENU_LABEL.0", "File"},
+                               {"MENU_LABEL.1", "Go To"},
+                               {"CONTEXT_MENU_0.0.NID_MENU_FILE_EXPORT", "Export Skin Files"},
+                               {"CONTEXT_MENU_1.0.NID_MENU_GOTO_PARENT", "Parent Control"},
+                               {"CONTEXT_MENU_1.1.NID_MENU_GOTO_CHILD", "Child Control"}});
+    const std::string layoutPanel = "Framework.ControlEditorDialog.LayoutEditPanel";
+    auto sizePanel =
+        [&](const std::string& name, const std::string& className, const std::string& title, Box box)
+    {
+        return EditorPanel(name, layoutPanel + "." + className, title, box);
+    };
+
+    Node classPage = Container(
+        "class", "Framework.ControlEditorDialog.ClassEditPanel", "Skinning.ClassPage", {0, 0, kPageW, kPageH},
+        {Label("labelClassName", "Class", {0, 4, 60, 30}, true),
+         TextBox("textBoxClassName", {64, 4, 400, 30}),
+         Button("renameClassButton", "Rename Class...", {476, 3, 140, 32}),
+         EditorPanel("createParamsEditPanel", "Framework.ControlEditorDialog.CreateParamsEditPanel",
+                     "Create parameters", {0, 48, 436, 200},
+                     Strings({{"COLUMN_LEFT_HEADER", "Parameter"}, {"COLUMN_RIGHT_HEADER", "Value"}})),
+         EditorPanel("strings", "Framework.ControlEditorDialog.StringEditPanel", "Strings",
+                     {452, 48, 436, 200},
+                     Strings({{"COLUMN_LEFT_HEADER", "String ID"}, {"COLUMN_RIGHT_HEADER", "Text"}})),
+         EditorPanel(
+             "panelViewChildren", "Framework.ControlEditorDialog.ChildViewPanel", "Child controls",
+             {0, 260, kPageW, kPageH - 260},
+             ChildMenuStrings(Strings({{"COLUMN_LEFT_HEADER", "Class"}, {"COLUMN_RIGHT_HEADER", "Name"}})))},
+        false);
+
+    Node layoutPage = Container(
+        "layout", layoutPanel, "Skinning.LayoutPage", {0, 0, kPageW, kPageH},
+        {Container("appearance", layoutPanel + ".AppearancePanel", "Skinning.Appearance", {0, 0, 280, 180},
+                   {Label("labelAppearance", "Appearance", {0, 0, 240, 20}, true),
+                    CheckBox("buttonClipToParent", "Clip to parent", {0, 28, 240, 24}),
+                    CheckBox("buttonIsVisible", "Visible", {0, 56, 240, 24}),
+                    CheckBox("buttonIsEnabled", "Enabled", {0, 84, 240, 24}),
+                    CheckBox("buttonIsScaled", "Scaled", {0, 112, 240, 24})}),
+         sizePanel("font", "FontEditPanel", "Font", {0, 192, 280, kPageH - 192}),
+         sizePanel("xPosition", "PositionPanel", "X position", {292, 0, 292, 120}),
+         sizePanel("yPosition", "PositionPanel", "Y position", {596, 0, 292, 120}),
+         Container("sizeToControls", layoutPanel + ".SizeToControlsPanel", "Skinning.SizeToControls",
+                   {292, 130, 596, 124},
+                   {sizePanel("xSizeToControl", "SizeToControlPanel", "X size", {0, 0, 292, 124}),
+                    sizePanel("ySizeToControl", "SizeToControlPanel", "Y size", {304, 0, 292, 124})},
+                   false),
+         sizePanel("xMinSizeToControl", "MinMaxSizeToControlPanel", "X minimum", {292, 264, 292, 120}),
+         sizePanel("yMinSizeToControl", "MinMaxSizeToControlPanel", "Y minimum", {596, 264, 292, 120}),
+         sizePanel("xMaxSizeToControl", "MinMaxSizeToControlPanel", "X maximum", {292, 394, 292, 120}),
+         sizePanel("yMaxSizeToControl", "MinMaxSizeToControlPanel", "Y maximum", {596, 394, 292, 120})},
+        false);
+    const std::string lookPanel = "Framework.ControlEditorDialog.LookListEditorPanel";
+    Node lookTabs = Tabs("tabControl", lookPanel + ".TabControl", {0, 150, kPageW, kPageH - 150},
+                         {{"originalLook", "Look"}, {"overrideLook", "Overrides"}},
+                         {EditorPanel("originalLook", "Framework.ControlEditorDialog.LookEditorPanel", "Look",
+                                      {0, 0, kPageW, kPageH - 190}),
+                          EditorPanel("overrideLook", "Framework.ControlEditorDialog.LookEditorPanel",
+                                      "Look overrides of this control", {0, 0, kPageW, kPageH - 190})});
+    lookTabs.children[1].children[1].visible = false;
+    Node header = Label("labelEditLookListHeader", "Look", {0, 0, 400, 20}, true);
+    header.strings = Strings({{"LABEL", "Look"}, {"LABEL_OVERRIDES", "Look overrides of this control"}});
+    Node count = Label("labelNumLooks", "%d looks", {0, 28, 120, 30});
+    Node suffixes = Combo("comboBoxShowActiveSuffixes", {420, 4, 220, 30}, false);
+    suffixes.strings = Strings({{"LABEL", "Suffixes: %s"}});
+    Node lookPage = Container(
+        "looklist", lookPanel, "Skinning.LookListPage", {0, 0, kPageW, kPageH},
+        {Label("labelSkin", "Skin", {0, 4, 50, 30}, true), Combo("comboTextBoxSkin", {54, 4, 220, 30}, true),
+         Button("buttonRenameSkin", "Rename Skin...", {284, 3, 126, 32}), suffixes,
+         CheckBox("buttonIsExternalFile", "Stored in its own file", {656, 8, 232, 24}),
+         Container("panelAddRemoveSelectLook", lookPanel + ".AddRemoveSelectLookPanel",
+                   "Skinning.LookSelection", {0, 48, kPageW, 96},
+                   {header, count, Combo("comboBoxSelectedLook", {128, 28, 220, 30}, false),
+                    Combo("comboBoxLookName", {360, 28, 300, 30}, false),
+                    Button("buttonEditLookList", "Edit Look List...", {672, 27, 160, 32})}),
+         lookTabs},
+        false);
+
+    Node info = Label("controlInfoLabel", "", {16, 40, kW - 32, 30}, true);
+    info.strings = Strings({{"LABEL", "%s  (%s)"}});
+    Node tabs = Tabs("tabControl", "Framework.ControlEditorDialog.TabControl", {16, 76, kPageW, kPageH + 40},
+                     {{"class", "Class"}, {"layout", "Layout"}, {"looklist", "Looks"}},
+                     {classPage, layoutPage, lookPage});
+    tabs.children[1].children[1].visible = false;
+    tabs.children[1].children[2].visible = false;
+    std::vector<Node> children = {MenuBar(kW, menu), info, tabs,
+                                  Button("buttonClose", "Close", {kW - 112, kH - 50, 92, 32}, true)};
+    return {"dialogControlEditor",
+            "Framework.Skinning.ControlEditorDialog",
+            "Edit Control",
+            {0, 0, kW, kH},
+            json(),
+            children};
+}
+
+json EditorSkinRecord(Author& author)
+{
+    json controls = json::array();
+    for (const Dialog& dialog :
+         {AppEditorDialog(), ControlEditorDialog(), ChildControlDialog(), StringEntryDialog(),
+          CreateParamDialog(), SkinDialog(), LookListDialog(), RenameDialog()})
+    {
+        author.AddClassSkin(dialog.className, "Skinning", {"Skinning.Dialog"}, dialog.children);
+        json record = {{"name", dialog.name},
+                       {"class", dialog.className},
+                       {"skin", "Skinning"},
+                       {"layout", Layout(dialog.box, 0, true)}};
+        json strings = dialog.strings.is_null() ? Strings({{"LABEL", dialog.title}}) : dialog.strings;
+        record["stringTable"] = strings;
+        record["font"] = Font(true, 10);
+        controls.push_back(record);
+    }
+    return {{"name", "Framework.Skinning"},
+            {"font", {{"family", "Arial"}, {"size", 9}, {"style", 0}}},
+            {"subControls", controls}};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: EditorSkin <skin folder> <control demos' descriptor>\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    try
+    {
+        Author author(ReadLibrary(argv[2]));
+        AddOwnElements(author);
+        const json document = author.Document(EditorSkinRecord(author));
+
+        // Read as the reader reads a descriptor in the skin folder, so that the parts find their
+        // sheets in its Images folder.
+        NV::SkinUtils::SetSkinRootFolder(Wide(out.string()));
+        NV::ControlSkinCache cache;
+        NV::JsonSkinReadContext context(Wide(out.string()), document, cache);
+        const NV::RCPtr<NV::LApplicationDescriptor> application = context.ReadApplication();
+        NV::RCPtr<NV::LAppSkin> skin;
+        for (std::uint32_t i = 0; application && i < application->GetSkins().GetCount(); ++i)
+        {
+            const NV::RCPtr<NV::LAppSkin>& candidate = *application->GetSkins().GetAt(i);
+            if (candidate && candidate->GetName().name == String(L"Framework.Skinning"))
+                skin = candidate;
+        }
+        if (!skin)
+            throw std::runtime_error("the authored document has no editor skin");
+        fs::create_directories(out);
+        NV::SavedControlSet saved;
+        if (NV::JsonSkinStorageBackend::SaveApplicationSkin(NV::ConstRCPtr<NV::LAppSkin>(skin),
+                                                            Wide(out.string()), 1, 0, saved) < 0)
+            throw std::runtime_error("the editor skin cannot be saved");
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "EditorSkin: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
