@@ -340,9 +340,25 @@ void AddOwnElements(Author& author)
     json title = ClientOnly("Skinning.Text.Section", "Skinning.Clear");
     title["text"] = TextRecord(0, 0, 0, "Skinning.Text.Ink");
     author.AddLook(title);
-    json placeholder = ClientOnly("Skinning.Text.Placeholder", "Skinning.Clear");
-    placeholder["text"] = TextRecord(0.5, 8, -8, "Skinning.Text.Faint");
-    author.AddLook(placeholder);
+    // Body text beside a field, centred on the field's height.
+    json inline_ = ClientOnly("Skinning.Text.Inline", "Skinning.Clear");
+    inline_["text"] = TextRecord(0, 0, 0, "Skinning.Text.Ink");
+    author.AddLook(inline_);
+    author.AddClassSkin("Framework.Label", "Skinning.Inline", {"Skinning.Text.Inline"}, {});
+    // The text box a combo box lays over its field: the field's words without a frame of its own.
+    for (const auto& [name, part] : {std::pair{"Skinning.ComboText", "Skinning.Text.Ink"},
+                                     std::pair{"Skinning.ComboText.Disabled", "Skinning.Text.Faint"}})
+    {
+        json look = ClientOnly(name, "Skinning.Clear");
+        look["text"] = TextRecord(0, 10, -2, part);
+        author.AddLook(look);
+    }
+    author.AddClassSkin("Framework.TextBox", "Skinning.ComboTextBox",
+                        {"Skinning.ComboText", "Skinning.ComboText", "Skinning.ComboText",
+                         "Skinning.ComboText", "Skinning.ComboText", "Skinning.ComboText",
+                         "Skinning.ComboText.Disabled", "Skinning.ComboText", "Skinning.ComboText",
+                         "Skinning.TextBox.Cue", "Skinning.TextBox.Selection", "Skinning.TextBox.Selection"},
+                        {});
     // Labelled check boxes: the demos' check mark docked at the left of the text.
     for (const auto& [state, part] :
          {std::pair{"Off", "Skinning.Check.Off"}, std::pair{"On", "Skinning.Check.On"}})
@@ -372,7 +388,6 @@ void AddOwnElements(Author& author)
     author.AddClassSkin("Framework.Button", "Skinning.Button.Secondary", light, {});
     // Section headers: the table's column header face, a title at its left.
     author.AddClassSkin("Framework.Label", "Skinning.Section", {"Skinning.Text.Section"}, {});
-    author.AddClassSkin("Framework.Label", "Skinning.Placeholder", {"Skinning.Text.Placeholder"}, {});
 }
 
 // --- Children ------------------------------------------------------------------------------------
@@ -382,6 +397,14 @@ Node Label(const std::string& name, const std::string& text, Box box, bool bold 
     Node node{name, "Framework.Label", bold ? "Skinning.Section" : "Skinning.Text.Body", box};
     node.strings = Strings({{"LABEL", text}});
     node.font = Font(bold);
+    return node;
+}
+
+// Body text beside a field of the same height.
+Node InlineLabel(const std::string& name, const std::string& text, Box box)
+{
+    Node node = Label(name, text, box);
+    node.skin = "Skinning.Inline";
     return node;
 }
 
@@ -458,6 +481,7 @@ Node Combo(const std::string& name, Box box, bool editable, const std::vector<st
     if (editable)
     {
         Node text = TextBox("textBox", {0, 0, box.width - 24, box.height});
+        text.skin = "Skinning.ComboTextBox";
         node.children.push_back(text);
     }
     return node;
@@ -573,10 +597,10 @@ Dialog LookListDialog()
         header->skin = "Skinning.Table.Header";
         header->font = Font(true);
     }
-    Node labels = ListBox("listboxNoScroll1", "Skinning.LookTable.Labels", {0, 24, 220, 272}, {},
+    Node labels = ListBox("listboxNoScroll1", "Skinning.LookTable.Labels", {0, 24, 220, 298}, {},
                           "Framework.listboxNoScroll");
     labels.looks = {"Skinning.Clear", "Skinning.Clear", "Skinning.Clear"};
-    Node choices = ListBox("listboxNoScroll2", "Skinning.LookTable.Choices", {220, 24, 264, 272}, {},
+    Node choices = ListBox("listboxNoScroll2", "Skinning.LookTable.Choices", {220, 24, 264, 298}, {},
                            "Framework.listboxNoScroll");
     choices.looks = labels.looks;
     Node choiceRow{"templateItem", "Framework.ListBoxItem", "Skinning.LookTable.ChoiceRow", {0, 0, 0, 24}};
@@ -763,7 +787,9 @@ Dialog ControlEditorDialog()
     constexpr double kW = 920;
     constexpr double kH = 720;
     constexpr double kPageW = kW - 32;
-    constexpr double kPageH = kH - 40 - 80 - 40;
+    constexpr double kTabsTop = 76;
+    // The tabs' row of 40, the page, and room for the close button below.
+    constexpr double kPageH = kH - kTabsTop - 40 - 66;
     const json menu = Strings({{"MENU_LABEL.0", "File"},
                                {"MENU_LABEL.1", "Go To"},
                                {"CONTEXT_MENU_0.0.NID_MENU_FILE_EXPORT", "Export Skin Files"},
@@ -824,7 +850,7 @@ Dialog ControlEditorDialog()
     lookTabs.children[1].children[1].visible = false;
     Node header = Label("labelEditLookListHeader", "Look", {0, 0, 400, 20}, true);
     header.strings = Strings({{"LABEL", "Look"}, {"LABEL_OVERRIDES", "Look overrides of this control"}});
-    Node count = Label("labelNumLooks", "%d looks", {0, 28, 120, 30});
+    Node count = InlineLabel("labelNumLooks", "%d looks", {0, 28, 120, 30});
     Node suffixes = Combo("comboBoxShowActiveSuffixes", {420, 4, 220, 30}, false);
     suffixes.strings = Strings({{"LABEL", "Suffixes: %s"}});
     Node lookPage = Container(
@@ -842,9 +868,9 @@ Dialog ControlEditorDialog()
 
     Node info = Label("controlInfoLabel", "", {16, 40, kW - 32, 30}, true);
     info.strings = Strings({{"LABEL", "%s  (%s)"}});
-    Node tabs = Tabs("tabControl", "Framework.ControlEditorDialog.TabControl", {16, 76, kPageW, kPageH + 40},
-                     {{"class", "Class"}, {"layout", "Layout"}, {"looklist", "Looks"}},
-                     {classPage, layoutPage, lookPage});
+    Node tabs = Tabs(
+        "tabControl", "Framework.ControlEditorDialog.TabControl", {16, kTabsTop, kPageW, kPageH + 40},
+        {{"class", "Class"}, {"layout", "Layout"}, {"looklist", "Looks"}}, {classPage, layoutPage, lookPage});
     tabs.children[1].children[1].visible = false;
     tabs.children[1].children[2].visible = false;
     std::vector<Node> children = {MenuBar(kW, menu), info, tabs,

@@ -18,6 +18,7 @@
 #include "SkinModel/LLookDescriptorBase.h"
 #include "SkinModel/LVisualPartDescriptor.h"
 #include "tests/support/LEditorHarness.h"
+#include "tests/support/LSkinHarness.h"
 
 #include <gtest/gtest.h>
 

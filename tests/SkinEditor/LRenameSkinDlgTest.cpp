@@ -8,6 +8,7 @@
 #include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/SkinEditorClasses.h"
 #include "tests/support/LEditorHarness.h"
+#include "tests/support/LSkinHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,316 @@
+// The eight dialogs of the editor skin built from the sample application's skin root: each opens
+// through the editor's own route in the fixture's headless root window, with its standard buttons
+// and the children its class finds; and each drawn by the GDI+ renderer into a window in memory
+// at 96 and 192 DPI, saved as PNG for a person to look at, with probes that the page, the text
+// fields and the default button show as a tool's.
+#include "Controls/LAppEditDlg.h"
+#include "Controls/LDialog.h"
+#include "Controls/LPanel.h"
+#include "Controls/LTabControl.h"
+#include "Renderer/Gdi/LGDIRenderContextInfo.h"
+#include "Renderer/Gdi/LGDIRenderer.h"
+#include "SkinEditor/EditorWindows.h"
+#include "SkinEditor/LEditLookListDlg.h"
+#include "SkinEditor/LRenameSkinDlg.h"
+#include "SkinEditor/SkinEditorClasses.h"
+#include "SkinModel/LAppSkin.h"
+#include "tests/support/LEditorHarness.h"
+#include "tests/support/LRecordingRenderer.h"
+#include "tests/support/LTestRootWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace EditorSkinDialogsTesting
+{
+namespace fs = std::filesystem;
+using NV::ControlRCPtr;
+using NV::RCPtr;
+using String = NV::StringT<wchar_t, char>;
+
+// The editor classes that are not built yet: the start-up registers placeholders for them that
+// refuse to be made. Here a plain dialog or panel stands in, so that the skin's layout of them
+// builds and draws; a class leaves this list when it is built and registered with the editor's
+// classes (which come first and keep their names).
+const wchar_t* const kDialogsToBeBuilt[] = {
+    L"Framework.Skinning.DialogAppSkinEditor",       L"Framework.Skinning.ControlEditorDialog",
+    L"Framework.Skinning.DialogAddEditChildControl", L"Framework.Skinning.DialogAddEditStringTableEntry",
+    L"Framework.Skinning.DialogAddEditCreateParam",  L"Framework.Skinning.DialogAddEditSkin"};
+const wchar_t* const kPanelsToBeBuilt[] = {
+    L"Framework.DiaplogAppSkinEditor.SkinsPanel",
+    L"Framework.AppChildrenPanel",
+    L"Framework.ControlEditorDialog.StringEditPanel",
+    L"Framework.ControlEditorDialog.ChildViewPanel",
+    L"Framework.ControlEditorDialog.CreateParamsEditPanel",
+    L"Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel",
+    L"Framework.ControlEditorDialog.LayoutEditPanel.PositionPanel",
+    L"Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlPanel",
+    L"Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel",
+    L"Framework.ControlEditorDialog.LookEditorPanel",
+    L"Framework.ComboBox",
+    L"Framework.NumericUpDown"};
+
+void RegisterEditorAndStandIns(NV::LControlFactory& factory)
+{
+    NV::RegisterSkinEditorClasses(factory);
+    for (const wchar_t* name : kDialogsToBeBuilt)
+        factory.RegisterControlClass(name, &NV::CreateControl<NV::LDialog>);
+    for (const wchar_t* name : kPanelsToBeBuilt)
+        factory.RegisterControlClass(name, &NV::CreateControl<NV::LPanel>);
+}
+
+void FillSampleRoot(const fs::path& root)
+{
+    const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+    fs::copy(SKIN_EDITOR_SAMPLE_DIR, root, options);
+    fs::copy(EDITOR_SKIN_DIR, root, options);
+}
+
+struct DialogRow
+{
+    const wchar_t* name;
+    NV::EditorWindowKind kind;
+    double width;
+    double height;
+    // Children the class binds, by path, which every dialog of the row must have made.
+    std::vector<const wchar_t*> children;
+};
+
+const DialogRow kDialogs[] = {
+    {L"dialogAppSkinEditor",
+     NV::EditorWindowKind::kTopLevel,
+     920,
+     660,
+     {L"mainMenu", L"panelAppName/textBox", L"panelSkinAndFont/panelSkins", L"panelSkinAndFont/panelFont",
+      L"panelAppChildren", L"panelStringTable", L"buttonClose"}},
+    {L"dialogControlEditor",
+     NV::EditorWindowKind::kTopLevel,
+     920,
+     720,
+     {L"mainMenu", L"controlInfoLabel", L"tabControl/pageHolder/class/textBoxClassName",
+      L"tabControl/pageHolder/layout/appearance/buttonIsVisible",
+      L"tabControl/pageHolder/looklist/panelAddRemoveSelectLook/buttonEditLookList",
+      L"tabControl/pageHolder/looklist/tabControl/pageHolder/originalLook", L"buttonClose"}},
+    {L"dialogAddEditChildControl",
+     NV::EditorWindowKind::kOwned,
+     480,
+     400,
+     {L"comboTextBoxControlClassName", L"textBoxControlName", L"listBoxSkinName", L"buttonOK",
+      L"buttonCancel"}},
+    {L"dialogAddEditStringTableEntry",
+     NV::EditorWindowKind::kOwned,
+     480,
+     300,
+     {L"comboTextBoxStringTableEntryID", L"textBoxStringTableEntryValue", L"textBoxStringTableEntryHelp",
+      L"buttonOK", L"buttonCancel"}},
+    {L"dialogAddEditCreateParam",
+     NV::EditorWindowKind::kOwned,
+     480,
+     300,
+     {L"comboTextBoxParamID", L"comboBoxCreateParamType", L"comboBoxParamValue", L"textBoxParamValue",
+      L"numericUpDownParamValueInt", L"numericUpDownParamValueReal", L"buttonOK", L"buttonCancel"}},
+    {L"dialogAddEditSkin",
+     NV::EditorWindowKind::kOwned,
+     440,
+     250,
+     {L"textBoxSkinName", L"textBoxSkinSuffixes", L"buttonOK", L"buttonCancel"}},
+    {L"dialogEditLookList",
+     NV::EditorWindowKind::kOwned,
+     540,
+     440,
+     {L"multiColumnListBoxLooksLookNames", L"buttonAddLook", L"buttonRemoveLook", L"buttonOK",
+      L"buttonCancel"}},
+    {L"dialogRenameSkin",
+     NV::EditorWindowKind::kOwned,
+     440,
+     330,
+     {L"textBoxCurrentSkinName", L"textBoxNewSkinName", L"panelRenameActions/buttonBranchToNewSkin",
+      L"buttonOK", L"buttonCancel"}},
+};
+
+std::string Narrow(const wchar_t* text)
+{
+    return fs::path(text).string();
+}
+
+TEST(EditorSkinDialogsTest, EveryDialogOpensThroughTheEditorsRouteWithTheChildrenItsClassBinds)
+{
+    EditorTesting::LEditorHarness harness(&FillSampleRoot, &RegisterEditorAndStandIns);
+    for (const DialogRow& row : kDialogs)
+    {
+        SCOPED_TRACE(Narrow(row.name));
+        const ControlRCPtr dialog =
+            NV::OpenEditorWindow(String(row.name), row.kind, [](NV::LControl&) { return true; });
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(NV::DynamicCast<NV::LDialog>(dialog)) << "every editor window is a dialog";
+        for (const wchar_t* path : row.children)
+            EXPECT_TRUE(NV::EditorControl::FindOnPath(*dialog, String(path))) << Narrow(path);
+    }
+    // The dialogs whose classes are built open as those classes.
+    EXPECT_TRUE(NV::OpenEditorWindow<NV::LRenameSkinDlg>(NV::LRenameSkinDlg::kDialogName,
+                                                         NV::EditorWindowKind::kOwned));
+    EXPECT_TRUE(NV::OpenEditorWindow<NV::LEditLookListDlg>(NV::LEditLookListDlg::kDialogName,
+                                                           NV::EditorWindowKind::kOwned));
+}
+
+// Each dialog drawn at the DPI into a window in memory of its own size, as a person sees it.
+class EditorSkinDrawingTest : public ::testing::TestWithParam<std::uint32_t>
+{
+protected:
+    struct Drawing
+    {
+        ControlRCPtr dialog;
+        RCPtr<ControlTesting::LTestRootWindow> window;
+        RCPtr<NV::LRenderContextInfo> context;
+    };
+
+    Drawing Draw(const DialogRow& row, std::uint32_t dpi)
+    {
+        Drawing drawing;
+        const auto width = static_cast<std::int32_t>(row.width * dpi / 96);
+        const auto height = static_cast<std::int32_t>(row.height * dpi / 96);
+        drawing.window = ControlTesting::LTestRootWindow::CreateDrawingWith(renderer, width, height);
+        drawing.window->SetOSDpi(dpi, dpi);
+        drawing.dialog = harness.factory->CreateSkinControl(
+            String(row.name), RCPtr<NV::IRootWindow>(drawing.window.Get()), NV::LAppEditDlg::GetEditorSkin());
+        if (!drawing.dialog)
+            return drawing;
+        drawing.window->SetRootControl(drawing.dialog);
+        drawing.dialog->CalculatePlacement();
+        renderer->InitRenderContextInfo({0, 0, width, height}, nullptr, true, drawing.context);
+        Repaint(drawing);
+        return drawing;
+    }
+    static void Repaint(Drawing& drawing)
+    {
+        drawing.dialog->CalculatePlacement();
+        const NV::RectT<std::int32_t> whole{0, 0, drawing.window->GetWindowRectCached().width,
+                                            drawing.window->GetWindowRectCached().height};
+        drawing.window->InvalidateControlRect(whole);
+        drawing.window->PaintInto(drawing.context);
+    }
+    static void Save(const Drawing& drawing, const std::string& file)
+    {
+        std::vector<std::uint8_t> png;
+        ASSERT_EQ(Surface(drawing).EncodePng(png), S_OK);
+        fs::create_directories(EDITOR_SKIN_SCREENSHOT_DIR);
+        std::ofstream(fs::path(EDITOR_SKIN_SCREENSHOT_DIR) / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
+    static NV::Platform::Bitmap& Surface(const Drawing& drawing)
+    {
+        return *static_cast<const NV::LGDIRenderContextInfo&>(*drawing.context).frontSurface->GetBitmap();
+    }
+
+    EditorTesting::LEditorHarness harness{&FillSampleRoot, &RegisterEditorAndStandIns};
+    const RCPtr<NV::LGDIRenderer> renderer = NV::MakeRC<NV::LGDIRenderer>();
+    RendererTesting::CApplicationRendererScope rendererScope{renderer};
+};
+
+int Luma(std::uint32_t argb)
+{
+    return (299 * static_cast<int>(argb >> 16 & 0xFF) + 587 * static_cast<int>(argb >> 8 & 0xFF) +
+            114 * static_cast<int>(argb & 0xFF)) /
+           1000;
+}
+
+void SetText(const ControlRCPtr& dialog, const wchar_t* path, const wchar_t* text)
+{
+    if (const ControlRCPtr control = NV::EditorControl::FindOnPath(*dialog, String(path)))
+        control->SetText(String(text));
+}
+
+// The tab button of the page on, the others off, as the user's click leaves them.
+void ShowTabOn(const ControlRCPtr& dialog, const std::wstring& tab)
+{
+    const std::size_t slash = tab.rfind(L'/');
+    const std::wstring holder = slash == std::wstring::npos
+                                    ? L"tabControl/buttonHolder"
+                                    : L"tabControl/pageHolder/" + tab.substr(0, slash);
+    const ControlRCPtr buttons = NV::EditorControl::FindOnPath(*dialog, String(holder.c_str()));
+    if (!buttons)
+        return;
+    const std::wstring name = slash == std::wstring::npos ? tab : tab.substr(slash + 1);
+    for (std::uint32_t i = 0; i < buttons->GetChildren().Count(); ++i)
+    {
+        const ControlRCPtr button = buttons->GetChildren().GetAt(i, 0);
+        button->SetValue(Narrow(button->GetName().GetBuffer()) == fs::path(name).string() ? 1.0 : 0.0);
+    }
+}
+
+TEST_P(EditorSkinDrawingTest, EveryDialogDrawsAsATool)
+{
+    const std::uint32_t dpi = GetParam();
+    const double scale = dpi / 96.0;
+    const std::string suffix = "-" + std::to_string(dpi) + "dpi.png";
+    for (const DialogRow& row : kDialogs)
+    {
+        SCOPED_TRACE(Narrow(row.name));
+        Drawing drawing = Draw(row, dpi);
+        ASSERT_TRUE(drawing.dialog);
+        // The texts the dialogs' classes set from their formats and loads, as they would show them.
+        SetText(drawing.dialog, L"controlInfoLabel", L"buttonHello  (Framework.Button)");
+        SetText(drawing.dialog, L"tabControl/pageHolder/looklist/panelAddRemoveSelectLook/labelNumLooks",
+                L"14 looks");
+        SetText(drawing.dialog, L"tabControl/pageHolder/class/textBoxClassName", L"Framework.Button");
+        SetText(drawing.dialog, L"panelAppName/textBox", L"Sample");
+        SetText(drawing.dialog, L"tabControl/pageHolder/looklist/comboBoxShowActiveSuffixes",
+                L"Suffixes: Large");
+        ShowTabOn(drawing.dialog, L"class");
+        ShowTabOn(drawing.dialog, L"looklist/tabControl/buttonHolder/originalLook");
+        Repaint(drawing);
+        Save(drawing, Narrow(row.name) + suffix);
+        // The control dialog's other pages as well.
+        if (const RCPtr<NV::LTabControl> tabs = NV::DynamicCast<NV::LTabControl>(
+                NV::EditorControl::FindOnPath(*drawing.dialog, String(L"tabControl"))))
+        {
+            for (const wchar_t* page : {L"layout", L"looklist"})
+            {
+                EXPECT_GE(tabs->SelectTab(String(page)), 0);
+                ShowTabOn(drawing.dialog, page);
+                Repaint(drawing);
+                Save(drawing, Narrow(row.name) + "-" + Narrow(page) + suffix);
+            }
+            tabs->SelectTab(String(L"class"));
+            ShowTabOn(drawing.dialog, L"class");
+            Repaint(drawing);
+        }
+
+        const auto pixel = [&](double x, double y)
+        {
+            NVDWORD argb = 0;
+            EXPECT_EQ(Surface(drawing).GetPixel(static_cast<std::int32_t>(x * scale),
+                                                static_cast<std::int32_t>(y * scale), argb),
+                      S_OK);
+            return static_cast<std::uint32_t>(argb);
+        };
+        // The page is light; the window's last row is the page too, nothing spills out of it.
+        EXPECT_GT(Luma(pixel(4, row.height - 4)), 200);
+        // The default button is the teal face, darker than the page, with its words on it.
+        // (The rename dialog's OK waits for a new name: it is not looked at.)
+        ControlRCPtr button = drawing.dialog->FindChildByName(L"buttonOK");
+        if (!button)
+            button = drawing.dialog->FindChildByName(L"buttonClose");
+        ASSERT_TRUE(button);
+        if (!button->IsEnabledInHierarchy(false))
+            continue;
+        const NV::RectT<double> rect = button->GetRect();
+        const std::uint32_t face = pixel(rect.x / scale + 8, rect.y / scale + rect.height / scale / 2);
+        EXPECT_LT(Luma(face), 160) << "the default button's face";
+        int light = 0;
+        for (double x = rect.x / scale + 20; x < (rect.x + rect.width) / scale - 20; x += 1)
+            light += Luma(pixel(x, rect.y / scale + rect.height / scale / 2)) > 200 ? 1 : 0;
+        EXPECT_GT(light, 0) << "its words";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtOneAndTwoTimes, EditorSkinDrawingTest, ::testing::Values(96u, 192u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info)
+                         { return std::to_string(info.param) + "dpi"; });
+} // namespace EditorSkinDialogsTesting
