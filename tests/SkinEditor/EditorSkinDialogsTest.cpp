@@ -51,9 +51,7 @@ const wchar_t* const kPanelsToBeBuilt[] = {
     L"Framework.ControlEditorDialog.LayoutEditPanel.PositionPanel",
     L"Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlPanel",
     L"Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel",
-    L"Framework.ControlEditorDialog.LookEditorPanel",
-    L"Framework.ComboBox",
-    L"Framework.NumericUpDown"};
+    L"Framework.ControlEditorDialog.LookEditorPanel"};
 
 void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
