@@ -213,7 +213,9 @@ public:
         document["version"] = 1;
         document["name"] = "Framework.Skinning";
         document["locales"] = {9};
-        document["skins"] = {editorSkin};
+        // (Pushed, not braced: a braced single value is taken for a copy by some compilers.)
+        document["skins"] = json::array();
+        document["skins"].push_back(editorSkin);
         return document;
     }
 
