@@ -42,16 +42,9 @@ const wchar_t* const kDialogsToBeBuilt[] = {
     L"Framework.Skinning.DialogAddEditChildControl", L"Framework.Skinning.DialogAddEditStringTableEntry",
     L"Framework.Skinning.DialogAddEditCreateParam",  L"Framework.Skinning.DialogAddEditSkin"};
 const wchar_t* const kPanelsToBeBuilt[] = {
-    L"Framework.DiaplogAppSkinEditor.SkinsPanel",
-    L"Framework.AppChildrenPanel",
-    L"Framework.ControlEditorDialog.StringEditPanel",
-    L"Framework.ControlEditorDialog.ChildViewPanel",
-    L"Framework.ControlEditorDialog.CreateParamsEditPanel",
-    L"Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel",
-    L"Framework.ControlEditorDialog.LayoutEditPanel.PositionPanel",
-    L"Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlPanel",
-    L"Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel",
-    L"Framework.ControlEditorDialog.LookEditorPanel"};
+    L"Framework.DiaplogAppSkinEditor.SkinsPanel",           L"Framework.AppChildrenPanel",
+    L"Framework.ControlEditorDialog.StringEditPanel",       L"Framework.ControlEditorDialog.ChildViewPanel",
+    L"Framework.ControlEditorDialog.CreateParamsEditPanel", L"Framework.ControlEditorDialog.LookEditorPanel"};
 
 void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
