@@ -1350,7 +1350,7 @@ int main(int argc, char** argv)
         if (editor)
         {
             // The editor's tool windows are drawn in the demos' language: pages, cards, fields,
-            // buttons, check and radio buttons, rows, tables, arrows and scroll bars.
+            // buttons, check and radio buttons, rows, tables, arrows, scroll bars and menus.
             const struct
             {
                 const char* name;
@@ -1360,7 +1360,7 @@ int main(int argc, char** argv)
                           {"SkinningListRow", DemoListRow}, {"SkinningCheck", DemoCheck},
                           {"SkinningArrows", DemoArrows},   {"SkinningScrollBar", DemoScrollBar},
                           {"SkinningRadio", DemoRadio},     {"SkinningTable", DemoTable},
-                          {"SkinningTextBox", DemoTextBox}};
+                          {"SkinningTextBox", DemoTextBox}, {"SkinningMenu", DemoMenu}};
             for (const auto& sheet : sheets)
                 Write(out / "Images" / (std::string(sheet.name) + ".png"), sheet.draw());
             return 0;
