@@ -11,6 +11,7 @@
 #include "ControlBase/LControlFactory.h"
 #include "Controls/LButton.h"
 #include "Controls/LCenteredSlider.h"
+#include "Controls/LCheckedComboBox.h"
 #include "Controls/LCheckedListBox.h"
 #include "Controls/LCheckedListBoxItem.h"
 #include "Controls/LComboBox.h"
@@ -91,7 +92,7 @@ constexpr CreateFunction kScrollbar = &CreateControl<LScrollbar>;
 constexpr CreateFunction kPanel = &CreateControl<LPanel>;
 constexpr CreateFunction kComboBox = &CreateControl<LComboBox>;
 constexpr CreateFunction kComboView = &CreateControl<LComboView>;
-constexpr CreateFunction kCheckedComboBox = &Unavailable<"NV::LCheckedComboBox">;
+constexpr CreateFunction kCheckedComboBox = &CreateControl<LCheckedComboBox>;
 constexpr CreateFunction kComboSlider = &CreateControl<LComboSlider>;
 constexpr CreateFunction kSlider = &CreateControl<LSlider>;
 constexpr CreateFunction kCenteredSlider = &CreateControl<LCenteredSlider>;
