@@ -527,6 +527,42 @@ Node EditorPanel(const std::string& name, const std::string& className, const st
     return node;
 }
 
+// The font panel: an override switch and an editor for each field of the font, and whether the
+// font follows the parent's or the application's (its class fills the boxes' items).
+Node FontPanel(const std::string& name, Box box)
+{
+    Node panel =
+        EditorPanel(name, "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel", "Font", box);
+    const auto overrideSwitch = [](const char* buttonName, const char* text, const char* appEntry, double y)
+    {
+        Node button = CheckBox(buttonName, text, {0, y, 96, 24});
+        if (appEntry != nullptr)
+            button.strings = Strings({{"LABEL", text}, {appEntry, text}});
+        return button;
+    };
+    const std::string inherits =
+        "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel.InheritsFromPanel";
+    std::vector<Node> children = {
+        overrideSwitch("buttonOverrideFontName", "Family", "LABEL_APP_FONT_NAME", 30),
+        Combo("comboBoxFont", {100, 26, 150, 30}, false),
+        overrideSwitch("buttonOverrideFontStyle", "Style", "LABEL_APP_FONT_STYLE", 64),
+        Combo("comboBoxStyle", {100, 60, 150, 30}, false),
+        overrideSwitch("buttonOverrideFontSize", "Size", "LABEL_APP_FONT_SIZE", 98),
+        NumberField("numericUpDownFontSize", {100, 94, 74, 30}),
+        CheckBox("buttonIsRelative", "Relative", {180, 98, 72, 24}),
+        overrideSwitch("buttonOverrideXTextOverflow", "X overflow", nullptr, 132),
+        Combo("comboBoxXTextOverflow", {100, 128, 150, 30}, false),
+        overrideSwitch("buttonOverrideYTextOverflow", "Y overflow", nullptr, 166),
+        Combo("comboBoxYTextOverflow", {100, 162, 150, 30}, false),
+        Container("inheritsFromPanel", inherits, "Skinning." + name + ".InheritsFrom", {0, 198, 250, 24},
+                  {Radio("buttonFromParent", "From parent", {0, 0, 110, 24}),
+                   Radio("buttonFromApp", "From application", {116, 0, 134, 24})},
+                  false)};
+    for (Node& child : children)
+        panel.children.push_back(std::move(child));
+    return panel;
+}
+
 // OK and Cancel at the foot of a dialog of that size.
 std::vector<Node> OkCancel(double width, double height)
 {
@@ -726,7 +762,7 @@ json ChildMenuStrings(json strings)
 Dialog AppEditorDialog()
 {
     constexpr double kW = 920;
-    constexpr double kH = 660;
+    constexpr double kH = 720;
     const json menu =
         Strings({{"MENU_LABEL.0", "File"},
                  {"MENU_LABEL.1", "Go To"},
@@ -742,17 +778,16 @@ Dialog AppEditorDialog()
                   {Label("labelAppName", "Application name", {0, 0, 160, 30}, true),
                    TextBox("textBox", {170, 0, kW - 32 - 28 - 170, 30})}),
         Container("panelSkinAndFont", "Framework.DialogAppSkinEditor.SkinAndFontPanel",
-                  "Skinning.SkinAndFont", {16, 110, 440, 270},
+                  "Skinning.SkinAndFont", {16, 110, 440, 370},
                   {EditorPanel("panelSkins", "Framework.DiaplogAppSkinEditor.SkinsPanel", "Skins",
                                {0, 0, 412, 110}),
-                   EditorPanel("panelFont", "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel",
-                               "Font", {0, 118, 412, 124})},
+                   FontPanel("panelFont", {0, 118, 412, 252})},
                   false),
         EditorPanel(
-            "panelAppChildren", "Framework.AppChildrenPanel", "Top-level controls", {472, 110, kW - 488, 270},
+            "panelAppChildren", "Framework.AppChildrenPanel", "Top-level controls", {472, 110, kW - 488, 370},
             ChildMenuStrings(Strings({{"COLUMN_LEFT_HEADER", "Class"}, {"COLUMN_RIGHT_HEADER", "Name"}}))),
         EditorPanel("panelStringTable", "Framework.ControlEditorDialog.StringEditPanel", "String table",
-                    {16, 392, kW - 32, 204},
+                    {16, 492, kW - 32, 162},
                     Strings({{"COLUMN_LEFT_HEADER", "String ID"}, {"COLUMN_RIGHT_HEADER", "Text"}})),
         Button("buttonClose", "Close", {kW - 112, kH - 50, 92, 32}, true)};
     return {"dialogAppSkinEditor",
@@ -829,7 +864,7 @@ Dialog ControlEditorDialog()
                     CheckBox("buttonIsVisible", "Visible", {0, 56, 240, 24}),
                     CheckBox("buttonIsEnabled", "Enabled", {0, 84, 240, 24}),
                     CheckBox("buttonIsScaled", "Scaled", {0, 112, 240, 24})}),
-         sizePanel("font", "FontEditPanel", "Font", {0, 192, 280, kPageH - 192}),
+         FontPanel("font", {0, 192, 280, kPageH - 192}),
          sizePanel("xPosition", "PositionPanel", "X position", {292, 0, 292, 120}),
          sizePanel("yPosition", "PositionPanel", "Y position", {596, 0, 292, 120}),
          Container("sizeToControls", layoutPanel + ".SizeToControlsPanel", "Skinning.SizeToControls",

@@ -76,7 +76,7 @@ const DialogRow kDialogs[] = {
     {L"dialogAppSkinEditor",
      NV::EditorWindowKind::kTopLevel,
      920,
-     660,
+     720,
      {L"mainMenu", L"panelAppName/textBox", L"panelSkinAndFont/panelSkins", L"panelSkinAndFont/panelFont",
       L"panelAppChildren", L"panelStringTable", L"buttonClose"}},
     {L"dialogControlEditor",
