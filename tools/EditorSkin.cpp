@@ -822,7 +822,7 @@ Node Tabs(const std::string& name, const std::string& className, Box box,
 Dialog ControlEditorDialog()
 {
     constexpr double kW = 920;
-    constexpr double kH = 720;
+    constexpr double kH = 780;
     constexpr double kPageW = kW - 32;
     constexpr double kTabsTop = 76;
     // The tabs' row of 40, the page, and room for the close button below.
@@ -833,10 +833,52 @@ Dialog ControlEditorDialog()
                                {"CONTEXT_MENU_1.0.NID_MENU_GOTO_PARENT", "Parent Control"},
                                {"CONTEXT_MENU_1.1.NID_MENU_GOTO_CHILD", "Child Control"}});
     const std::string layoutPanel = "Framework.ControlEditorDialog.LayoutEditPanel";
-    auto sizePanel =
-        [&](const std::string& name, const std::string& className, const std::string& title, Box box)
+    // A placement rule's panel: its label (which the dialog or its own "LABEL_Y_..." text names),
+    // the reference, the pixels and the share of the reference; a position adds docking and the
+    // anchor, a size the sibling's extent to take.
+    enum class Rule
     {
-        return EditorPanel(name, layoutPanel + "." + className, title, box);
+        kPosition,
+        kSize,
+        kMinMax
+    };
+    auto sizePanel = [&](const std::string& name, Rule rule, const std::string& title, Box box)
+    {
+        static const char* const kClasses[] = {"PositionPanel", "SizeToControlPanel",
+                                               "MinMaxSizeToControlPanel"};
+        Node panel(name, layoutPanel + "." + kClasses[static_cast<int>(rule)], "Skinning." + name, box);
+        panel.looks = {"Skinning.Panel"};
+        const bool position = rule == Rule::kPosition;
+        Node label =
+            Label(position ? "labelPositionToControl" : "labelSizeToControl", title, {0, 0, 264, 20}, true);
+        if (name == "yPosition")
+            label.strings = Strings({{"LABEL", title}, {"LABEL_Y_POSITION", "Y Position To Control"}});
+        if (name == "ySizeToControl")
+            label.strings = Strings({{"LABEL", title}, {"LABEL_Y_SIZE_TO_CONTROL", "Y Size To Control"}});
+        panel.children = {
+            label,
+            Combo(position ? "comboBoxPositionToControl" : "comboBoxSizeToControl", {0, 26, 264, 30}, false),
+            Container("relativeAbsolutePanel", "Framework.ControlEditorDialog.RelativeAbsolutePanel",
+                      "Skinning." + name + ".RelativeAbsolute", {0, 62, 264, 30},
+                      {InlineLabel("labelAbsolute", "Pixels", {0, 0, 44, 30}),
+                       NumberField("numericUpDownAbsSize", {46, 0, 76, 30}),
+                       InlineLabel("labelRelative", "Share", {130, 0, 40, 30}),
+                       NumberField("numericUpDownRelativeSize", {172, 0, 92, 30})},
+                      false)};
+        if (position)
+        {
+            panel.children.push_back(CheckBox("buttonIsDocked", "Docked", {0, 102, 90, 24}));
+            panel.children.push_back(InlineLabel("labelAnchor", "Anchor", {126, 98, 44, 30}));
+            panel.children.push_back(NumberField("numericUpDownAnchor", {172, 98, 92, 30}));
+        }
+        if (rule == Rule::kSize)
+            panel.children.push_back(Container("sizeToSibTypePanel", "Framework.RadioButtonPanel",
+                                               "Skinning." + name + ".SiblingType", {0, 100, 264, 24},
+                                               {Radio("toSibLayout", "Along", {0, 0, 84, 24}),
+                                                Radio("toSibWidth", "Width", {90, 0, 84, 24}),
+                                                Radio("toSibHeight", "Height", {180, 0, 84, 24})},
+                                               false));
+        return panel;
     };
 
     Node classPage = Container(
@@ -865,17 +907,17 @@ Dialog ControlEditorDialog()
                     CheckBox("buttonIsEnabled", "Enabled", {0, 84, 240, 24}),
                     CheckBox("buttonIsScaled", "Scaled", {0, 112, 240, 24})}),
          FontPanel("font", {0, 192, 280, kPageH - 192}),
-         sizePanel("xPosition", "PositionPanel", "X position", {292, 0, 292, 120}),
-         sizePanel("yPosition", "PositionPanel", "Y position", {596, 0, 292, 120}),
+         sizePanel("xPosition", Rule::kPosition, "X Position To Control", {292, 0, 292, 156}),
+         sizePanel("yPosition", Rule::kPosition, "Y Position To Control", {596, 0, 292, 156}),
          Container("sizeToControls", layoutPanel + ".SizeToControlsPanel", "Skinning.SizeToControls",
-                   {292, 130, 596, 124},
-                   {sizePanel("xSizeToControl", "SizeToControlPanel", "X size", {0, 0, 292, 124}),
-                    sizePanel("ySizeToControl", "SizeToControlPanel", "Y size", {304, 0, 292, 124})},
+                   {292, 166, 596, 152},
+                   {sizePanel("xSizeToControl", Rule::kSize, "X Size To Control", {0, 0, 292, 152}),
+                    sizePanel("ySizeToControl", Rule::kSize, "Y Size To Control", {304, 0, 292, 152})},
                    false),
-         sizePanel("xMinSizeToControl", "MinMaxSizeToControlPanel", "X minimum", {292, 264, 292, 120}),
-         sizePanel("yMinSizeToControl", "MinMaxSizeToControlPanel", "Y minimum", {596, 264, 292, 120}),
-         sizePanel("xMaxSizeToControl", "MinMaxSizeToControlPanel", "X maximum", {292, 394, 292, 120}),
-         sizePanel("yMaxSizeToControl", "MinMaxSizeToControlPanel", "Y maximum", {596, 394, 292, 120})},
+         sizePanel("xMinSizeToControl", Rule::kMinMax, "X Min Size To Control", {292, 328, 292, 120}),
+         sizePanel("yMinSizeToControl", Rule::kMinMax, "Y Min Size To Control", {596, 328, 292, 120}),
+         sizePanel("xMaxSizeToControl", Rule::kMinMax, "X Max Size To Control", {292, 458, 292, 120}),
+         sizePanel("yMaxSizeToControl", Rule::kMinMax, "Y Max Size To Control", {596, 458, 292, 120})},
         false);
     const std::string lookPanel = "Framework.ControlEditorDialog.LookListEditorPanel";
     Node lookTabs = Tabs("tabControl", lookPanel + ".TabControl", {0, 150, kPageW, kPageH - 150},

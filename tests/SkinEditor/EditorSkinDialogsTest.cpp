@@ -82,7 +82,7 @@ const DialogRow kDialogs[] = {
     {L"dialogControlEditor",
      NV::EditorWindowKind::kTopLevel,
      920,
-     720,
+     780,
      {L"mainMenu", L"controlInfoLabel", L"tabControl/pageHolder/class/textBoxClassName",
       L"tabControl/pageHolder/layout/appearance/buttonIsVisible",
       L"tabControl/pageHolder/looklist/panelAddRemoveSelectLook/buttonEditLookList",
