@@ -221,6 +221,17 @@ Platform::Graphics* LGDIRenderer::CurrentGraphics() const
     return mCurrentContext ? mCurrentContext->frontSurface->GetGraphics() : nullptr;
 }
 
+Platform::Graphics* LGDIRenderer::DrawingGraphics()
+{
+    Platform::Graphics* graphics = CurrentGraphics();
+    if (graphics)
+    {
+        ApplyTransform();
+        ApplyClip();
+    }
+    return graphics;
+}
+
 void LGDIRenderer::ApplyTransform()
 {
     Platform::Graphics* graphics = CurrentGraphics();
@@ -384,7 +395,7 @@ NVRESULT LGDIRenderer::RenderFinish(const RCPtr<LRenderContextInfo>& context)
 NVRESULT LGDIRenderer::DrawString(const StringT<wchar_t, char>& text, const ConstRCPtr<LFont>& font,
                                   const PointT<std::int32_t>& position, const LColor& color)
 {
-    Platform::Graphics* graphics = CurrentGraphics();
+    Platform::Graphics* graphics = DrawingGraphics();
     if (!graphics)
         return S_OK;
     const FontCacheEntry& entry = mFontCache.GetGdiplusFont(font, Platform::Unit::Point, mFontScale);
@@ -401,7 +412,7 @@ NVRESULT LGDIRenderer::DrawString(const StringT<wchar_t, char>& text, const Cons
 
 NVRESULT LGDIRenderer::DrawRect(const RectT<std::int32_t>& rect, const LColor& color, float penWidth)
 {
-    Platform::Graphics* graphics = CurrentGraphics();
+    Platform::Graphics* graphics = DrawingGraphics();
     if (!graphics)
         return S_OK;
     if (const auto pen = PenOf(color, penWidth))
@@ -417,7 +428,7 @@ NVRESULT LGDIRenderer::FillRect(const RectT<std::int32_t>& rect, const LColor& c
     if (blend)
     {
         if (const auto brush = BrushOf(color))
-            graphics->FillRectangle(*brush, RectOf(rect));
+            DrawingGraphics()->FillRectangle(*brush, RectOf(rect));
         return S_OK;
     }
 
@@ -488,7 +499,7 @@ NVRESULT LGDIRenderer::DrawColorRectList(const ColorRectListT<float>& list, cons
 NVRESULT LGDIRenderer::DrawLine(const PointT<float>& from, const PointT<float>& to, const LColor& color,
                                 float width)
 {
-    Platform::Graphics* graphics = CurrentGraphics();
+    Platform::Graphics* graphics = DrawingGraphics();
     if (!graphics)
         return S_OK;
     if (const auto pen = PenOf(color, width))
@@ -549,6 +560,7 @@ NVRESULT LGDIRenderer::DrawPath(PathKind kind, const PolylineT<float>& points, c
 
     const PointT<double> move{OffsetOf(offset.x), OffsetOf(offset.y)};
     Translate(move);
+    DrawingGraphics();
     const auto paint = [&](const Platform::GraphicsPath& figures)
     {
         if (brush)
@@ -602,7 +614,7 @@ NVRESULT LGDIRenderer::FillPolygon(const PolylineT<float>& points, const LColor&
 NVRESULT LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectT<std::int32_t>& destination,
                                   std::int32_t resizeType)
 {
-    Platform::Graphics* graphics = CurrentGraphics();
+    Platform::Graphics* graphics = DrawingGraphics();
     if (!mCurrentContext)
         ThrowRuntimeError(ErrorText(kRuntimeError, "", "NV::LGDIRenderer::DrawBitmap", kSource,
                                     GdiRendererLine::kDrawBitmap));
@@ -639,7 +651,7 @@ NVRESULT LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectT
 NVRESULT LGDIRenderer::DrawRenderContextPart(const ConstRCPtr<LRenderContextInfo>& source,
                                              const PointT<std::int32_t>& at, const RectT<std::int32_t>& part)
 {
-    Platform::Graphics* graphics = CurrentGraphics();
+    Platform::Graphics* graphics = DrawingGraphics();
     if (!mCurrentContext)
         return E_FAIL;
     const auto* gdiSource = dynamic_cast<const LGDIRenderContextInfo*>(source.Get());
@@ -692,21 +704,5 @@ NVRESULT LGDIRenderer::ScrollRenderContext(const RCPtr<LRenderContextInfo>& cont
     if (gdiContext.Get() == mCurrentContext.Get())
         FollowActiveContext();
     return FAILED(result) ? E_FAIL : S_OK;
-}
-
-NVRESULT LGDIRenderer::SetClipRect(const RectT<double>& clip)
-{
-    const NVRESULT result = LRenderer::SetClipRect(clip);
-    if (SUCCEEDED(result))
-        ApplyClip();
-    return result;
-}
-
-NVRESULT LGDIRenderer::Translate(const PointT<double>& delta)
-{
-    const NVRESULT result = LRenderer::Translate(delta);
-    if (SUCCEEDED(result))
-        ApplyTransform();
-    return result;
 }
 } // namespace NV

@@ -14,9 +14,10 @@
 //            flag is set; only eviction drops them.
 //   fonts    the layer's fonts with their pixel metrics (LGDIFontCache).
 //
-// The graphics of the current context always mirrors the render state: its world transform is a
-// translation by the state's origin and its clip the state's clip, set again at every
-// RenderStart and wherever the base moves the origin or the clip.
+// The graphics of the current context mirrors the render state whenever something is drawn: its
+// world transform is a translation by the state's origin and its clip the state's clip, set at
+// every RenderStart and again before a drawing when the state moved since. A pass pushes and pops
+// states for every control and look, and most of them draw nothing.
 //
 // Install makes LRenderer::Create(1, ...) build this renderer. User-interface thread only.
 #include "ObjectBase/RCPtr.h"
@@ -153,9 +154,6 @@ public:
     NVRESULT ScrollRenderContext(const RCPtr<LRenderContextInfo>& context,
                                  const PointT<std::int32_t>& offset) override;
 
-    NVRESULT SetClipRect(const RectT<double>& clip) override;
-    NVRESULT Translate(const PointT<double>& delta) override;
-
     // For tests and diagnostics.
     const BitmapCache& GetBitmapCache() const { return mBitmapCache; }
     const PathCache& GetPathCache() const { return mPathCache; }
@@ -175,6 +173,8 @@ private:
                       const PointT<float>& offset, const PointT<float>& scale, bool keep);
     // The graphics of the current context's front surface; null outside a pass or without one.
     Platform::Graphics* CurrentGraphics() const;
+    // The same, with the render state's origin and clip applied: every drawing goes through it.
+    Platform::Graphics* DrawingGraphics();
     // Sets the current graphics' transform and clip from the render state, unless the graphics
     // holds those already: a pass restores a saved state for every control and look, most often
     // to the one it shows.
