@@ -135,7 +135,7 @@ NVRESULT LRenderer::PushState()
 
 NVRESULT LRenderer::PopState()
 {
-    const RCPtr<LRenderContextInfo> context = GetCurrentContext();
+    const RCPtr<LRenderContextInfo>& context = GetCurrentContext();
     if (!context)
         return E_FAIL;
     if (context->savedStates.empty())
@@ -157,7 +157,7 @@ NVRESULT LRenderer::PopState()
 
 NVRESULT LRenderer::PushTranslation(const PointT<double>& offset)
 {
-    const RCPtr<LRenderContextInfo> context = GetCurrentContext();
+    const RCPtr<LRenderContextInfo>& context = GetCurrentContext();
     if (!context)
         return E_FAIL;
     if (context->savedStates.empty())
@@ -173,7 +173,7 @@ NVRESULT LRenderer::PushTranslation(const PointT<double>& offset)
 NVRESULT LRenderer::PushClip(const RectT<double>& frame, const RectT<double>& clip,
                              const ConstRCPtr<LStencil>& stencil, bool relative)
 {
-    const RCPtr<LRenderContextInfo> context = GetCurrentContext();
+    const RCPtr<LRenderContextInfo>& context = GetCurrentContext();
     if (!context)
         return E_FAIL;
     RenderState& state = context->state;
@@ -270,7 +270,7 @@ NVRESULT LRenderer::Translate(const PointT<double>& delta)
     return S_OK;
 }
 
-CAutoClip::CAutoClip(const RCPtr<LRenderer>& renderer, const ClipRequest& request) : mRenderer(renderer)
+CAutoClip::CAutoClip(const RCPtr<LRenderer>& renderer, const ClipRequest& request) : mRenderer(renderer.Get())
 {
     switch (request.flavor)
     {

@@ -186,7 +186,10 @@ struct ClipRequest
 };
 
 // Pushes by the request for the life of the scope and pops once at its end. An unknown flavour
-// raises "Runtime Error" and pushes nothing; an empty renderer pushes and pops nothing.
+// raises "Runtime Error" and pushes nothing; an empty renderer pushes and pops nothing. The scope
+// does not hold the renderer: the reference it is given, which a pass holds for its whole
+// length, keeps the renderer alive (a pass makes some ten scopes for every control, and taking a
+// reference for each cost as much as the push).
 class CAutoClip
 {
 public:
@@ -196,6 +199,6 @@ public:
     ~CAutoClip();
 
 private:
-    RCPtr<LRenderer> mRenderer;
+    LRenderer* mRenderer;
 };
 } // namespace NV
