@@ -39,6 +39,7 @@
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace NV
@@ -322,6 +323,20 @@ public:
     // children, Initialize, OnCreated, and last the created flag. Step results are not read.
     void RunCreationSequence(const RCPtr<LControlDescriptor>& descriptor,
                              const RCPtr<IRootWindow>& rootWindow);
+    // Whether the class T replaces DrawHookA, DrawHookB: a hook that no class from LControl down
+    // to T overrides draws nothing. The creator of T (CreateControl) records both in the control,
+    // and a pass then neither clips for nor calls a hook that draws nothing; a control made in
+    // another way runs both hooks, clipped, as ever.
+    template <class T>
+    static constexpr bool ReplacesDrawHookA()
+    {
+        return !std::is_same_v<decltype(&T::DrawHookA), decltype(&LControl::DrawHookA)>;
+    }
+    template <class T>
+    static constexpr bool ReplacesDrawHookB()
+    {
+        return !std::is_same_v<decltype(&T::DrawHookB), decltype(&LControl::DrawHookB)>;
+    }
     // The control's own copy of the descriptor's string table (same language, English as
     // fallback); without one the control keeps what it has.
     void SetStringTable(const RCPtr<LControlDescriptor>& descriptor);
@@ -727,6 +742,9 @@ public:
 protected:
     friend class ChildControlList;
     friend class LMenuItemUpdater;
+    template <class T>
+    friend ControlRCPtr CreateControl(const ControlRCPtr& parent, const RCPtr<LControlDescriptor>& descriptor,
+                                      const RCPtr<IRootWindow>& rootWindow);
 
     // The handler table, made when first needed (Initialize makes it in built controls).
     RCPtr<Handlers>& EnsureHandlers();
@@ -916,6 +934,9 @@ protected:
 
     // The label text is drawn moved by the content origin, so that it scrolls with the content.
     bool mTextScrollsWithContent = false;
+    // Whether the drawing hooks may draw (ReplacesDrawHookA, ReplacesDrawHookB).
+    bool mDrawsInHookA = true;
+    bool mDrawsInHookB = true;
 
     // Cached surface: the children drawn once into an offscreen context in content coordinates
     // (less the origin of mCachedContentRect), scrolled by copying its pixels and composed onto

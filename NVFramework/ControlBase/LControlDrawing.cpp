@@ -173,9 +173,12 @@ NVRESULT LControl::Draw(const RCPtr<LRenderer>& renderer, const RectRegion& regi
         mLooks[i]->DrawNonClient(renderer, region);
     }
 
-    // The hooks draw once per dirty rectangle, clipped to it.
+    // The hooks draw once per dirty rectangle, clipped to it; a hook that the control's class
+    // left as it is draws nothing and is skipped with its clips.
     const auto runHook = [&](bool first)
     {
+        if (!(first ? mDrawsInHookA : mDrawsInHookB))
+            return;
         for (const RectRegionNode* node = region.GetHead(); node != nullptr; node = node->next)
         {
             const RectT<double> dirty = RectOf(*node);

@@ -200,13 +200,15 @@ private:
 };
 
 // The creator of the control class T: constructs T under the parent with the descriptor's name
-// (the parent adopts it at once), then runs the creation sequence. Exceptions pass through; a
-// child adopted by its parent stays in the parent's list.
+// (the parent adopts it at once), notes which drawing hooks T replaces, then runs the creation
+// sequence. Exceptions pass through; a child adopted by its parent stays in the parent's list.
 template <class T>
 ControlRCPtr CreateControl(const ControlRCPtr& parent, const RCPtr<LControlDescriptor>& descriptor,
                            const RCPtr<IRootWindow>& rootWindow)
 {
     const ControlRCPtr control(new T(parent, descriptor->GetName()));
+    control->mDrawsInHookA = LControl::ReplacesDrawHookA<T>();
+    control->mDrawsInHookB = LControl::ReplacesDrawHookB<T>();
     control->RunCreationSequence(descriptor, rootWindow);
     return control;
 }

@@ -5,6 +5,7 @@
 // as it was found; then the same through the GDI+ renderer read back, and a cached surface that
 // scrolls by copying its pixels.
 #include "ControlBase/LControl.h"
+#include "ControlBase/LControlFactory.h"
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "SkinModel/LLayoutDescriptor.h"
@@ -290,6 +291,72 @@ TEST_F(LControlDrawingTest, HooksRunOncePerDirtyRectangleInsideTheControl)
     region.AddRect(150, 0, 160, 5);
     EXPECT_EQ(Draw(control), S_OK);
     EXPECT_TRUE(log.empty()) << "a control the region misses draws nothing";
+}
+
+// Classes as their creator makes them: one that leaves both hooks as they are, one that replaces
+// the second, and one that inherits that replacement.
+class LHookless : public NV::LControl
+{
+public:
+    using LControl::LControl;
+    void Place(const RectD& rect)
+    {
+        mX = rect.x;
+        mY = rect.y;
+        mWidth = rect.width;
+        mHeight = rect.height;
+    }
+};
+
+class LSecondHook : public LHookless
+{
+public:
+    using LHookless::LHookless;
+    NVRESULT DrawHookB(const RCPtr<NV::LRenderer>& renderer) override
+    {
+        clips.push_back(renderer->GetCurrentContext()->state.clip);
+        return S_OK;
+    }
+    std::vector<RectD> clips;
+};
+
+class LInheritedSecondHook : public LSecondHook
+{
+public:
+    using LSecondHook::LSecondHook;
+};
+
+template <class T>
+RCPtr<T> CreateForHooks(const wchar_t* name, const RectD& rect)
+{
+    const auto descriptor = NV::LControlDescriptor::Create(L"Test.Hooks", name, L"", L"Skin1");
+    descriptor->SetLayout(NV::MakeRC<NV::LLayoutDescriptor>());
+    const RCPtr<T> control = NV::DynamicCast<T>(NV::CreateControl<T>(nullptr, descriptor, nullptr));
+    control->Place(rect);
+    return control;
+}
+
+TEST_F(LControlDrawingTest, ACreatedControlIsClippedOnlyForTheHooksItsClassReplaces)
+{
+    region.Clear();
+    region.AddRect(0, 0, 15, 15);
+    region.AddRect(30, 30, 40, 40);
+    for (const RCPtr<LSecondHook>& control :
+         {CreateForHooks<LSecondHook>(L"second", {10, 10, 50, 50}),
+          RCPtr<LSecondHook>(CreateForHooks<LInheritedSecondHook>(L"inherited", {10, 10, 50, 50}))})
+    {
+        renderer->calls.clear();
+        EXPECT_EQ(control->Draw(renderer, region, unclipped, false), S_OK);
+        EXPECT_EQ(control->clips, (std::vector<RectD>{{20, 20, 10, 10}, {0, 0, 5, 5}}))
+            << "the replaced hook runs clipped to each dirty rectangle";
+        EXPECT_EQ(renderer->Of(Kind::PushClip).size(), 3u)
+            << "its own clip and the second hook's two; none for the first";
+    }
+
+    const RCPtr<LHookless> plain = CreateForHooks<LHookless>(L"plain", {10, 10, 50, 50});
+    renderer->calls.clear();
+    EXPECT_EQ(plain->Draw(renderer, region, unclipped, false), S_OK);
+    EXPECT_EQ(renderer->Of(Kind::PushClip).size(), 1u) << "only its own clip";
 }
 
 TEST_F(LControlDrawingTest, WrongPassesAndEmptyControls)
