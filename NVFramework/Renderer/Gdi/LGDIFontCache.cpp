@@ -15,16 +15,27 @@ std::int32_t RoundMetric(float value)
     return static_cast<std::int32_t>(value >= 0.0f ? value + 0.5f : value - 0.5f);
 }
 
-// Size, style, unit, then name in code-unit order.
-bool Less(const FontCacheEntry& entry, const FontCacheEntry& key)
+// What an entry is looked up by, without making one: every text drawn and measured looks its
+// font up.
+struct Key
 {
-    if (entry.size != key.size)
-        return entry.size < key.size;
-    if (entry.style != key.style)
-        return entry.style < key.style;
-    if (entry.unit != key.unit)
-        return entry.unit < key.unit;
-    return entry.familyName < key.familyName;
+    const StringT<wchar_t, char>& familyName;
+    float size;
+    std::int32_t style;
+    Platform::Unit unit;
+};
+
+// Size, style, unit, then name in code-unit order.
+template <class A, class B>
+bool Less(const A& a, const B& b)
+{
+    if (a.size != b.size)
+        return a.size < b.size;
+    if (a.style != b.style)
+        return a.style < b.style;
+    if (a.unit != b.unit)
+        return a.unit < b.unit;
+    return a.familyName < b.familyName;
 }
 
 void MakeFont(FontCacheEntry& entry)
@@ -51,20 +62,19 @@ void MakeFont(FontCacheEntry& entry)
 const FontCacheEntry& LGDIFontCache::GetGdiplusFont(const ConstRCPtr<LFont>& font, Platform::Unit unit,
                                                     float scale)
 {
-    auto key = std::make_unique<FontCacheEntry>();
-    if (font)
-    {
-        key->familyName = font->GetName();
-        key->size = scale * font->GetSize();
-        key->style = font->GetStyle();
-    }
-    key->unit = unit;
-    const auto at =
-        std::lower_bound(mEntries.begin(), mEntries.end(), key,
-                         [](const std::unique_ptr<FontCacheEntry>& entry,
-                            const std::unique_ptr<FontCacheEntry>& wanted) { return Less(*entry, *wanted); });
-    if (at != mEntries.end() && !Less(*key, **at))
+    static const StringT<wchar_t, char> kNoName;
+    const Key wanted{font ? font->GetName() : kNoName, font ? scale * font->GetSize() : 0.0f,
+                     font ? font->GetStyle() : 0, unit};
+    const auto at = std::lower_bound(mEntries.begin(), mEntries.end(), wanted,
+                                     [](const std::unique_ptr<FontCacheEntry>& entry, const Key& key)
+                                     { return Less(*entry, key); });
+    if (at != mEntries.end() && !Less(wanted, **at))
         return **at;
+    auto key = std::make_unique<FontCacheEntry>();
+    key->familyName = wanted.familyName;
+    key->size = wanted.size;
+    key->style = wanted.style;
+    key->unit = unit;
     MakeFont(*key);
     return **mEntries.insert(at, std::move(key));
 }
