@@ -6,8 +6,11 @@
 #include "Platform/Graphics/GraphicsPath.h"
 #include "Platform/Graphics/Pen.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 namespace NV::Platform
@@ -251,6 +254,92 @@ bool CoversOpaquely(const Graphics::Impl& impl, cairo_surface_t* image, double l
     const bool upright = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
     return upright && std::min(c[0].x, c[2].x) <= 0 && std::min(c[0].y, c[2].y) <= 0 &&
            std::max(c[0].x, c[2].x) >= width && std::max(c[0].y, c[2].y) >= height;
+}
+
+// The pixman format of a Cairo image surface's pixels, for the two 32-bit forms; 0 for others.
+pixman_format_code_t PixmanFormatOf(cairo_surface_t* surface)
+{
+    switch (cairo_image_surface_get_format(surface))
+    {
+    case CAIRO_FORMAT_ARGB32:
+        return PIXMAN_a8r8g8b8;
+    case CAIRO_FORMAT_RGB24:
+        return PIXMAN_x8r8g8b8;
+    default:
+        return static_cast<pixman_format_code_t>(0);
+    }
+}
+
+struct PixmanImageDeleter
+{
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using PixmanImagePtr = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
+
+PixmanImagePtr PixmanImageOf(cairo_surface_t* surface, pixman_format_code_t format)
+{
+    return PixmanImagePtr(pixman_image_create_bits(
+        format, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+        cairo_image_surface_get_stride(surface)));
+}
+
+// Copies (or blends) a cached bitmap placed at whole target pixels straight into an owned
+// target, clipped to a clip of whole pixels, as Cairo would: the same compositing of the same
+// pixels, without Cairo's work for a general shape and pattern around it, which for the
+// window's small images cost as much as their pixels. False, having drawn nothing, where the
+// case is not that one (a wrapped target, a turned or fractional clip, other pixel forms,
+// places beyond the range of pixels); Cairo draws it then.
+bool CompositeAtWholePixels(Graphics::Impl& impl, cairo_surface_t* image, double left, double top)
+{
+    if (impl.shadow || !impl.targetState || !impl.targetState->surface)
+        return false;
+    cairo_surface_t* target = impl.targetState->surface.get();
+    const pixman_format_code_t from = PixmanFormatOf(image);
+    const pixman_format_code_t to = PixmanFormatOf(target);
+    if (from == 0 || to == 0)
+        return false;
+    constexpr double kLimit = 1 << 30;
+    if (!(std::fabs(left) < kLimit && std::fabs(top) < kLimit))
+        return false;
+    double x0 = std::max(left, 0.0);
+    double y0 = std::max(top, 0.0);
+    double x1 = std::min(left + cairo_image_surface_get_width(image),
+                         static_cast<double>(cairo_image_surface_get_width(target)));
+    double y1 = std::min(top + cairo_image_surface_get_height(image),
+                         static_cast<double>(cairo_image_surface_get_height(target)));
+    if (impl.clipped)
+    {
+        const std::array<PointF, 4>& c = impl.clip;
+        const bool upright = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+        const auto whole = [](float v)
+        {
+            return std::floor(v) == v;
+        };
+        if (!upright || !whole(c[0].x) || !whole(c[0].y) || !whole(c[2].x) || !whole(c[2].y))
+            return false;
+        x0 = std::max(x0, static_cast<double>(std::min(c[0].x, c[2].x)));
+        y0 = std::max(y0, static_cast<double>(std::min(c[0].y, c[2].y)));
+        x1 = std::min(x1, static_cast<double>(std::max(c[0].x, c[2].x)));
+        y1 = std::min(y1, static_cast<double>(std::max(c[0].y, c[2].y)));
+    }
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    const PixmanImagePtr source = PixmanImageOf(image, from);
+    const PixmanImagePtr destination = PixmanImageOf(target, to);
+    if (!source || !destination)
+        return false;
+    cairo_surface_flush(image);
+    cairo_surface_flush(target);
+    const auto x = static_cast<std::int32_t>(x0);
+    const auto y = static_cast<std::int32_t>(y0);
+    const auto width = static_cast<std::int32_t>(x1 - x0);
+    const auto height = static_cast<std::int32_t>(y1 - y0);
+    pixman_image_composite32(impl.compositing == CompositingMode::SourceCopy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER,
+                             source.get(), nullptr, destination.get(), x - static_cast<std::int32_t>(left),
+                             y - static_cast<std::int32_t>(top), 0, 0, x, y, width, height);
+    cairo_surface_mark_dirty_rectangle(target, x, y, width, height);
+    return true;
 }
 
 void SetBrush(cairo_t* context, const Brush::Impl& brush, InterpolationMode interpolation)
@@ -599,6 +688,14 @@ NVRESULT Graphics::DrawCachedBitmap(const CachedBitmap& cached, std::int32_t x, 
         // Every pixel of the target is drawn over with an opaque one: clearing it first would
         // change nothing that shows.
         mImpl->targetState->clearPending = false;
+    }
+    if (mImpl->targetState && !mImpl->shadow)
+    {
+        if (mImpl->targetState->IsWriteLocked())
+            return E_FAIL;
+        mImpl->targetState->Settle();
+        if (CompositeAtWholePixels(*mImpl, cached.mImpl->surface.get(), left, top))
+            return S_OK;
     }
     return Draw(*mImpl,
                 [&](cairo_t* context)

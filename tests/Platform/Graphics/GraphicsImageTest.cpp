@@ -24,6 +24,7 @@ namespace
 {
 using namespace DrawingFixtures;
 using NV::Platform::CachedBitmap;
+using NV::Platform::CompositingMode;
 using NV::Platform::InterpolationMode;
 using NV::Platform::Matrix;
 using NV::Platform::PixelRect;
@@ -165,6 +166,77 @@ TEST(PlatformGraphicsImages, CachedBitmapFollowsOnlyTheTranslationAndTheClip)
         ASSERT_EQ(graphics->DrawCachedBitmap(*cached, 5, 1), S_OK);
         EXPECT_EQ(Coverage(*target), (Map{"........", "......#.", "...##...", "...##...", "........"}));
     }
+}
+
+// A cached bitmap drawn at whole pixels blends (or copies) exactly the pixels that drawing its
+// image at its own size does: clipped to whole or to fractional pixels or not at all, partly off
+// the target or not, onto owned and wrapped targets whose pixels vary in colour and alpha.
+TEST(PlatformGraphicsImages, ACachedBitmapDrawsThePixelsOfItsImage)
+{
+    const Sheets sheets; // its left sprite: translucent and opaque pixels
+    std::vector<std::uint32_t> opaquePixels;
+    for (std::int32_t i = 0; i < 24; ++i)
+        opaquePixels.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 0x0A0B0C));
+    const auto opaque = Owned(6, 4, opaquePixels);
+    std::vector<std::uint32_t> background;
+    for (std::int32_t y = 0; y < 12; ++y)
+        for (std::int32_t x = 0; x < 12; ++x)
+            background.push_back(static_cast<std::uint32_t>((x * 21 + y * 5) % 4 * 0x55) << 24 |
+                                 static_cast<std::uint32_t>(x * 20) << 16 |
+                                 static_cast<std::uint32_t>(y * 20));
+
+    struct Image
+    {
+        const Bitmap* bitmap;
+        PixelRect part;
+    };
+    const Image images[] = {{sheets.owned.get(), {0, 0, 10, 10}}, {opaque.get(), {0, 0, 6, 4}}};
+    const std::int32_t places[][2] = {{1, 2}, {-3, -4}, {7, 6}};
+    const RectF clips[] = {{0, 0, 0, 0}, {2, 1, 6, 7}, {2.5f, 1.5f, 6, 7}};
+    for (const Image& image : images)
+        for (const auto& place : places)
+            for (const RectF& clip : clips)
+                for (const CompositingMode mode : {CompositingMode::SourceOver, CompositingMode::SourceCopy})
+                    for (const bool wrapped : {false, true})
+                    {
+                        SCOPED_TRACE(testing::Message()
+                                     << image.part.width << "x" << image.part.height << " at " << place[0]
+                                     << "," << place[1] << ", clip " << clip.x << "," << clip.y << ", "
+                                     << (mode == CompositingMode::SourceCopy ? "copied" : "blended") << ", "
+                                     << (wrapped ? "wrapped" : "owned"));
+                        WrappedBitmap wrappedCached(12, 12, 0);
+                        WrappedBitmap wrappedDrawn(12, 12, 0);
+                        wrappedCached.block = background;
+                        wrappedDrawn.block = background;
+                        const auto ownedCached = Owned(12, 12, background);
+                        const auto ownedDrawn = Owned(12, 12, background);
+                        Bitmap& cachedTarget = wrapped ? *wrappedCached.bitmap : *ownedCached;
+                        Bitmap& drawnTarget = wrapped ? *wrappedDrawn.bitmap : *ownedDrawn;
+                        const auto viaCache = On(cachedTarget);
+                        const auto viaImage = On(drawnTarget);
+                        for (Graphics* graphics : {viaCache.get(), viaImage.get()})
+                        {
+                            ASSERT_EQ(graphics->SetInterpolationMode(InterpolationMode::NearestNeighbor),
+                                      S_OK);
+                            ASSERT_EQ(graphics->SetCompositingMode(mode), S_OK);
+                            if (clip.width > 0)
+                            {
+                                ASSERT_EQ(graphics->SetClip(clip), S_OK);
+                            }
+                        }
+                        std::unique_ptr<CachedBitmap> cached;
+                        ASSERT_EQ(CachedBitmap::Create(*image.bitmap, image.part, *viaCache, cached), S_OK);
+                        ASSERT_EQ(viaCache->DrawCachedBitmap(*cached, place[0], place[1]), S_OK);
+                        const auto w = static_cast<float>(image.part.width);
+                        const auto h = static_cast<float>(image.part.height);
+                        ASSERT_EQ(viaImage->DrawImage(
+                                      *image.bitmap,
+                                      {static_cast<float>(place[0]), static_cast<float>(place[1]), w, h},
+                                      {0, 0, w, h}, Unit::Pixel),
+                                  S_OK);
+                        for (std::int32_t y = 0; y < 12; ++y)
+                            ASSERT_EQ(Row(cachedTarget, y), Row(drawnTarget, y)) << "row " << y;
+                    }
 }
 
 // A cleared bitmap is transparent to whatever reads or draws on it next, however late the work is
