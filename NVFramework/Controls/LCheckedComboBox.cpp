@@ -73,6 +73,13 @@ NVRESULT LCheckedComboBox::Initialize()
     return S_OK;
 }
 
+void LCheckedComboBox::SetShowItemIcons(bool show)
+{
+    mShowItemIcons = show;
+    if (const RCPtr<LButton> checkBox = FindCheckBox())
+        checkBox->SetHitTestExcluded(show);
+}
+
 NVRESULT LCheckedComboBox::OnCreated()
 {
     if (mCheckedList && mSelectedIndex >= 0)

@@ -72,6 +72,9 @@ public:
     std::int32_t GetCheckedCount() const;
     const RCPtr<LCheckedListBox>& GetCheckedList() const { return mCheckedList; }
     bool ShowsItemIcons() const { return mShowItemIcons; }
+    // Sets what Initialize sets for an icon list, for a box whose owner gives the items their
+    // icons: the check box shows them and lets the mouse through to the field, or not.
+    void SetShowItemIcons(bool show);
 
     // The list's "NID_ITEM_CHECK_CHANGE": the overall state, the look, and the notification
     // posted again. 1.
