@@ -1,5 +1,7 @@
 #include "SkinEditor/SkinEditorClasses.h"
 
+#include "SkinEditor/LColorizerColorSelectorPanel.h"
+#include "SkinEditor/LColorizerEditPanel.h"
 #include "SkinEditor/LEditLookListDlg.h"
 #include "SkinEditor/LFontSelectionPanel.h"
 #include "SkinEditor/LRenameSkinDlg.h"
@@ -9,6 +11,9 @@ namespace NV
 {
 void RegisterSkinEditorClasses(LControlFactory& factory)
 {
+    factory.RegisterControlClass(LColorizerColorSelectorPanel::kClassName,
+                                 &CreateControl<LColorizerColorSelectorPanel>);
+    factory.RegisterControlClass(LColorizerEditPanel::kClassName, &CreateControl<LColorizerEditPanel>);
     factory.RegisterControlClass(LEditLookListDlg::kClassName, &CreateControl<LEditLookListDlg>);
     factory.RegisterControlClass(LRenameSkinDlg::kClassName, &CreateControl<LRenameSkinDlg>);
     factory.RegisterControlClass(LFontSelectionPanel::kClassName, &CreateControl<LFontSelectionPanel>);
