@@ -57,6 +57,37 @@ RCPtr<LAppSkin> LAppSkin::Create(const AppSkinName& name, const RCPtr<LFontDescr
     return skin;
 }
 
+RCPtr<LAppSkin> LAppSkin::Copy(const ConstRCPtr<LAppSkin>& source)
+{
+    if (!source)
+        return RCPtr<LAppSkin>::Null;
+    RCPtr<LAppSkin> skin =
+        MakeRC<LAppSkin>(AppSkinName(), RCPtr<LFontDescriptor>(), RCPtr<LStringTable>(), Controls());
+    skin->CopyFrom(*source);
+    return skin;
+}
+
+void LAppSkin::CopyFrom(const LAppSkin& source)
+{
+    if (&source == this)
+        return;
+    mName = source.mName;
+    mFont = source.mFont ? source.mFont->Copy() : RCPtr<LFontDescriptor>();
+    // Skins copied for editing keep texts in common: a text changed in one shows in the other.
+    mStringTable = source.mStringTable;
+    Controls controls;
+    for (std::uint32_t i = 0; i < source.mControls.GetCount(); ++i)
+    {
+        const RCPtr<LControlDescriptor>& control = *source.mControls.GetAt(i);
+        controls.Append(control ? control->Clone(String()) : RCPtr<LControlDescriptor>());
+    }
+    mControls = controls;
+    const RCPtr<LAppSkin> self(this);
+    for (std::uint32_t i = 0; i < mControls.GetCount(); ++i)
+        if (LControlDescriptor* control = mControls.GetAt(i)->Get())
+            control->AttachToAppSkin(self);
+}
+
 std::int32_t LAppSkin::FindControlIndex(const String& name) const
 {
     for (std::uint32_t i = mControls.GetCount(); i-- > 0;)

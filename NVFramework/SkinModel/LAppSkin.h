@@ -55,6 +55,14 @@ public:
     static RCPtr<LAppSkin> Create(const AppSkinName& name, const RCPtr<LFontDescriptor>& font,
                                   const RCPtr<LStringTable>& table, const Controls& controls);
 
+    // The skin copy: a new skin with the source's name and suffixes, its own copy of the source's
+    // font (none when the source has none), the source's string table object itself (shared, not
+    // copied) and a clone of every top-level control descriptor, in order, bound to the new skin.
+    // Empty for an empty source.
+    static RCPtr<LAppSkin> Copy(const ConstRCPtr<LAppSkin>& source);
+    // Fills this skin from the source as Copy does, replacing what it held.
+    void CopyFrom(const LAppSkin& source);
+
     // The index of the last top-level control whose name is exactly the name; -1 when none.
     std::int32_t FindControlIndex(const String& name) const;
 

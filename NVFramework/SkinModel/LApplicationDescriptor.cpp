@@ -178,6 +178,19 @@ NVRESULT LApplicationDescriptor::SetLanguage(std::uint32_t language, std::uint32
     return found ? S_OK : E_FAIL;
 }
 
+RCPtr<LApplicationDescriptor> LApplicationDescriptor::Clone(const ConstRCPtr<LApplicationDescriptor>& source)
+{
+    if (!source)
+        return RCPtr<LApplicationDescriptor>::Null;
+    Skins skins;
+    for (std::uint32_t i = 0; i < source->mSkins.GetCount(); ++i)
+        skins.Append(LAppSkin::Copy(*source->mSkins.GetAt(i)));
+    RCPtr<LApplicationDescriptor> clone = Create(source->mName, skins);
+    clone->mLocales = source->mLocales;
+    clone->mLanguage = source->mLanguage;
+    return clone;
+}
+
 bool LApplicationDescriptor::ContentEquals(const ConstRCPtr<LApplicationDescriptor>& other) const
 {
     if (!other || !(mName == other->mName) || mLocales.GetCount() != other->mLocales.GetCount() ||

@@ -43,7 +43,14 @@ public:
     // A new descriptor with the name and the skins; locales [9], language in use 9.
     static RCPtr<LApplicationDescriptor> Create(String name, const Skins& skins);
 
+    // The skin editor's working copy of a descriptor: each skin by the skin copy (LAppSkin::Copy:
+    // own fonts and control descriptors, shared string tables), the name, the locales in their
+    // order and the language in use; the further reference is not carried over. Empty for an
+    // empty source.
+    static RCPtr<LApplicationDescriptor> Clone(const ConstRCPtr<LApplicationDescriptor>& source);
+
     const String& GetName() const { return mName; }
+    void SetName(const String& name) { mName = name; }
     const Skins& GetSkins() const { return mSkins; }
     Skins& GetSkins() { return mSkins; }
     const Array<std::uint32_t>& GetLocales() const { return mLocales; }

@@ -437,6 +437,61 @@ TEST_F(LControlDescriptorQueriesTest, ContentEqualsIgnoresTheCaseOfSkinNamesOnly
     EXPECT_FALSE(make({})->ContentEquals(nullptr));
 }
 
+TEST_F(LControlDescriptorQueriesTest, CloneGivesEachSkinItsOwnFontAndControlsAndSharesItsTable)
+{
+    const Application app = BuildApplication();
+    app.skin->GetFont()->SetFamily(L"Arial");
+    app.descriptor->GetLocales().Append(0x0407);
+    app.descriptor->GetLocales().Append(12);
+    app.descriptor->SetLanguage(0x0407, 9);
+
+    const RCPtr<LApplicationDescriptor> clone = LApplicationDescriptor::Clone(app.descriptor);
+    ASSERT_TRUE(clone);
+    EXPECT_TRUE(clone->ContentEquals(app.descriptor));
+    EXPECT_TRUE(app.descriptor->ContentEquals(clone));
+    EXPECT_EQ(clone->GetLanguage(), 0x0407u);
+    ASSERT_EQ(clone->GetLocales().GetCount(), 3u);
+    EXPECT_EQ(*clone->GetLocales().GetAt(1), 0x0407u) << "in the source's order";
+    EXPECT_EQ(*clone->GetLocales().GetAt(2), 12u);
+
+    ASSERT_EQ(clone->GetSkins().GetCount(), 2u);
+    for (std::uint32_t s = 0; s < 2; ++s)
+    {
+        const LAppSkin& mine = **clone->GetSkins().GetAt(s);
+        const LAppSkin& source = **app.descriptor->GetSkins().GetAt(s);
+        EXPECT_NE(&mine, &source);
+        EXPECT_EQ(mine.GetStringTable().Get(), source.GetStringTable().Get()) << "shared";
+        ASSERT_EQ(mine.GetControls().GetCount(), source.GetControls().GetCount());
+        for (std::uint32_t i = 0; i < mine.GetControls().GetCount(); ++i)
+        {
+            const RCPtr<LControlDescriptor>& control = *mine.GetControls().GetAt(i);
+            const RCPtr<LControlDescriptor>& original = *source.GetControls().GetAt(i);
+            EXPECT_NE(control.Get(), original.Get());
+            EXPECT_EQ(control->GetIdentifier().Get(), original->GetIdentifier().Get())
+                << "bound to a skin of the same name";
+        }
+    }
+    const LAppSkin& skin = **clone->GetSkins().GetAt(0);
+    ASSERT_TRUE(skin.GetFont());
+    EXPECT_NE(skin.GetFont().Get(), app.skin->GetFont().Get()) << "a font of its own";
+    EXPECT_EQ(skin.GetFont()->GetFamily(), "Arial");
+    EXPECT_FALSE((*clone->GetSkins().GetAt(1))->GetFont()) << "none where the source has none";
+
+    // Edits of the clone stay in it, except inside the shared string table.
+    skin.GetFont()->SetFamily(L"Courier New");
+    EXPECT_EQ(app.skin->GetFont()->GetFamily(), "Arial");
+    EXPECT_FALSE(clone->ContentEquals(app.descriptor));
+    skin.GetFont()->SetFamily(L"Arial");
+    EXPECT_EQ((*skin.GetControls().GetAt(0))->SetClassName(L"App.Main"), S_OK);
+    EXPECT_EQ(app.main->GetClassName(), "FirmwareUpdater.MainControl");
+    EXPECT_FALSE(clone->ContentEquals(app.descriptor));
+    clone->SetName(L"Renamed");
+    EXPECT_EQ(app.descriptor->GetName(), "Application");
+
+    EXPECT_FALSE(LApplicationDescriptor::Clone(nullptr));
+    EXPECT_FALSE(LAppSkin::Copy(nullptr));
+}
+
 TEST_F(LControlDescriptorQueriesTest, RenameClassInAllInstances)
 {
     struct Case
