@@ -73,8 +73,8 @@ bool RunMessagesFor(std::uint32_t milliseconds, const std::function<bool()>& sto
 bool IdleRule(std::int32_t count);
 // Accepted exit: WM_CLOSE to the main window (when there is one), then the quit message.
 void PostExit(IWindowOSServices* mainWindow);
-// The start-up's own part: subscribe the application to the exit request and bind Alt+F4 to it
-// when the key is free.
+// The start-up's own part: subscribe the application to the exit request and to the request to
+// open the application editor, and bind Alt+F4 to the exit request when the key is free.
 void BindExitRequest(LFrameworkApp& app);
 // Whether the virtual key is down (and toggled) now; neither before the display starts.
 void GetKeyState(std::int32_t virtualKey, bool& down, bool& toggled);

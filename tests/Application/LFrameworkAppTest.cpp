@@ -207,6 +207,15 @@ TEST_F(FrameworkAppTest, TheRequestToOpenTheEditorGoesToTheInstalledOpenerOnly)
     post(NV::LFrameworkApp::kOpenAppEditorRequest);
     post(L"NID_OPEN_APP_EDITOR_REQX");
     EXPECT_EQ(gEditorOpenings, 1);
+
+    // Posted to the application's queue, it arrives once the start-up has subscribed to it.
+    ASSERT_EQ(S_OK, app->RunApplicationStartup());
+    AddWindow(true);
+    ASSERT_GE(NV::QueueOnCenter(NV::GetNotificationDistributor(), NV::LFrameworkApp::kOpenAppEditorRequest),
+              0);
+    EXPECT_EQ(gEditorOpenings, 1) << "not before the idle pass";
+    app->OnIdle(true);
+    EXPECT_EQ(gEditorOpenings, 2);
     EXPECT_EQ(NV::LAppEditDlg::SetOpener(nullptr), &CountingEditorOpener);
 }
 
