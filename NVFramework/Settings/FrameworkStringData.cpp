@@ -440,6 +440,18 @@ const FrameworkString kFrameworkStrings[kFrameworkStringCount] = {
      {
          {9, L"The spreadsheet %s could not be read. No text was imported."},
      }},
+    {L"EXPORT_ERROR_CAPTION",
+     {
+         {9, L"Export Skin Files"},
+     }},
+    {L"EXPORT_SAVE_FAILED",
+     {
+         {9, L"The skin files could not be saved in the folder %s. The edits are kept and still marked unsaved."},
+     }},
+    {L"EXPORT_GENERATOR_FAILED",
+     {
+         {9, L"The skin files were saved, but %s could not be generated."},
+     }},
 };
 // clang-format on
 } // namespace NV

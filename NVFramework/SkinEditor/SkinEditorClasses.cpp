@@ -1,5 +1,6 @@
 #include "SkinEditor/SkinEditorClasses.h"
 
+#include "SkinEditor/LAppSkinEditorDlg.h"
 #include "SkinEditor/LColorizerColorSelectorPanel.h"
 #include "SkinEditor/LColorizerEditPanel.h"
 #include "SkinEditor/LEditLookListDlg.h"
@@ -11,6 +12,8 @@ namespace NV
 {
 void RegisterSkinEditorClasses(LControlFactory& factory)
 {
+    factory.RegisterControlClass(LAppSkinEditorDlg::kClassName, &CreateControl<LAppSkinEditorDlg>);
+    LAppSkinEditorDlg::InstallOpener();
     factory.RegisterControlClass(LColorizerColorSelectorPanel::kClassName,
                                  &CreateControl<LColorizerColorSelectorPanel>);
     factory.RegisterControlClass(LColorizerEditPanel::kClassName, &CreateControl<LColorizerEditPanel>);

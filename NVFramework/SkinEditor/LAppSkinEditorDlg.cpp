@@ -1,0 +1,444 @@
+#include "SkinEditor/LAppSkinEditorDlg.h"
+
+#include "Application/LFrameworkApp.h"
+#include "Application/LWaitCursor.h"
+#include "Application/OSWindow.h"
+#include "ControlBase/EventParams.h"
+#include "ControlBase/LControlFactory.h"
+#include "ControlBase/LRootWindowBase.h"
+#include "Notification/LNotificationCenter.h"
+#include "Notification/LNotificationCenterManager.h"
+#include "Platform/MessageBox.h"
+#include "Settings/FrameworkStringTable.h"
+#include "SkinEditor/EditorWindows.h"
+#include "SkinEditor/ExportGenerators.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LMenuDescriptor.h"
+
+#include <exception>
+
+namespace NV
+{
+namespace
+{
+using String = StringT<wchar_t, char>;
+
+// The open-editor slot.
+RCPtr<LAppSkinEditorDlg> gOpenEditor;
+
+String FrameworkText(const wchar_t* id)
+{
+    String text;
+    if (const RCPtr<LStringTable> table = GetFrameworkStringTable())
+        table->GetString(id, text);
+    return text;
+}
+
+// An error box of the framework's texts, the folder or file put in for "%s" as it stands.
+void ReportExportError(const wchar_t* messageId, const String& what)
+{
+    String text = FrameworkText(messageId);
+    text.Replace(String(L"%s"), what, 1);
+    const String caption = FrameworkText(LAppSkinEditorDlg::kExportErrorCaptionId);
+    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+        app->ShowMessageBox(text, caption, Platform::MB_OK | Platform::MB_ICONERROR);
+}
+
+RCPtr<LControlFactory> RunningFactory()
+{
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    return app != nullptr ? app->GetControlFactory() : RCPtr<LControlFactory>();
+}
+
+// Shows and raises the native window of the control's root window.
+void ShowAndRaise(const LControl& control)
+{
+    const RCPtr<LRootWindow> rootWindow = DynamicCast<LRootWindow>(control.GetTopRootWindowRef());
+    if (IWindowOSServices* os = rootWindow ? rootWindow->GetOSServices() : nullptr)
+    {
+        os->Show(OSWindow::SW_SHOWNORMAL);
+        os->BringToTop();
+    }
+}
+} // namespace
+
+LAppSkinEditorDlg::LAppSkinEditorDlg(const ControlRCPtr& parent, const String& name)
+    : LEditorControl(parent, name)
+{
+}
+
+LAppSkinEditorDlg::~LAppSkinEditorDlg() = default;
+
+// --- The one editor ------------------------------------------------------------------------------
+
+RCPtr<LAppSkinEditorDlg> LAppSkinEditorDlg::Open()
+{
+    const LWaitCursor busy{String(kOpenBusyText)};
+    if (gOpenEditor)
+    {
+        ShowAndRaise(*gOpenEditor);
+        return gOpenEditor;
+    }
+    const RCPtr<LAppSkinEditorDlg> editor =
+        OpenEditorWindow<LAppSkinEditorDlg>(String(kDialogName), EditorWindowKind::kTopLevel);
+    if (!editor)
+        return editor;
+    gOpenEditor = editor;
+    editor->AddSelfReference();
+
+    LFrameworkApp* const app = LFrameworkApp::GetFrameworkApp();
+    const RCPtr<LControlFactory> factory = RunningFactory();
+    editor->mWorkingCopy =
+        LApplicationDescriptor::Clone(factory ? factory->GetApplicationDescriptor() : nullptr);
+    if (editor->mNameBox && editor->mWorkingCopy)
+    {
+        editor->mPopulating = true;
+        editor->mNameBox->SetText(editor->mWorkingCopy->GetName());
+        editor->mPopulating = false;
+    }
+    const std::int32_t current = app != nullptr ? app->GetPreferredSkinIndex() : -1;
+    if (editor->mWorkingCopy && current >= 0 &&
+        static_cast<std::uint32_t>(current) < editor->mWorkingCopy->GetSkins().GetCount())
+    {
+        editor->mShownSkinIndex = current;
+        editor->Populate(*editor->mWorkingCopy->GetSkins().GetAt(static_cast<std::uint32_t>(current)));
+        // The skin shown is the skin on screen: edits re-apply it from the first one.
+        editor->mEditingCurrentSkin = true;
+    }
+    editor->SnapshotSavedDescriptor();
+    return editor;
+}
+
+const RCPtr<LAppSkinEditorDlg>& LAppSkinEditorDlg::GetOpenEditor()
+{
+    return gOpenEditor;
+}
+
+NVRESULT LAppSkinEditorDlg::ExportEdits()
+{
+    if (!gOpenEditor)
+        return E_FAIL;
+    const RCPtr<LAppSkinEditorDlg> editor = gOpenEditor;
+    editor->WriteSkinFiles(NotificationDistributorRCPtr(), ConstNotificationRCPtr());
+    return S_OK;
+}
+
+void LAppSkinEditorDlg::InstallOpener()
+{
+    LAppEditDlg::SetOpener([]() -> RCPtr<LAppEditDlg> { return RCPtr<LAppEditDlg>(Open()); });
+}
+
+bool LAppSkinEditorDlg::TryClose()
+{
+    const ControlRCPtr hold(this);
+    if (!EndDialog(0))
+        return false;
+    if (const RCPtr<LRootWindowBase> rootWindow = DynamicCast<LRootWindowBase>(GetTopRootWindowRef()))
+        rootWindow->ProcessIdle(false);
+    return true;
+}
+
+NVRESULT LAppSkinEditorDlg::ReleaseSelfReferences()
+{
+    if (gOpenEditor.Get() == this)
+    {
+        RemoveSelfReference();
+        gOpenEditor = nullptr;
+    }
+    return LEditorControl::ReleaseSelfReferences();
+}
+
+// --- Initialising --------------------------------------------------------------------------------
+
+NVRESULT LAppSkinEditorDlg::InitializeEditor()
+{
+    mMenuBar = FindChildOnPathOrNone<LMainMenu>(String(kMenuBarName));
+    if (mMenuBar)
+        mMenuBar->SetMenuItemUpdater(CreateMenuItemUpdater());
+    mNameBox = FindChildOnPathOrNone<LTextBox>(String(kNameBoxPath));
+    // A missing source is refused by the subscription and skipped.
+    Subscribe(&LAppSkinEditorDlg::OnAppNameValidating, ControlRCPtr(mNameBox), NID_TEXTBOX_VALIDATING);
+    Subscribe(&LAppSkinEditorDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
+    return S_OK;
+}
+
+void LAppSkinEditorDlg::ProcessRootWindowAquired()
+{
+    if (const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef())
+    {
+        const NotificationDistributorRCPtr distributor = rootWindow->GetDistributor();
+        Subscribe(&LAppSkinEditorDlg::ExportStringTables, distributor, NID_MENU_GOTO_STRING_TABLE_EDITOR);
+        Subscribe(&LAppSkinEditorDlg::ImportStringTables, distributor, NID_MENU_IMPORT_STRING_TABLES);
+        Subscribe(&LAppSkinEditorDlg::OnMenuGotoChild, distributor, NID_MENU_GOTO_CHILD);
+        Subscribe(&LAppSkinEditorDlg::WriteSkinFiles, distributor, NID_MENU_FILE_EXPORT);
+    }
+    LEditorControl::ProcessRootWindowAquired();
+}
+
+NVRESULT LAppSkinEditorDlg::QueryMenuItemState(const RCPtr<LMenuDescriptor>&, std::int32_t,
+                                               const String& command, MenuItemState& state)
+{
+    if (command == String(NID_MENU_GOTO_STRING_TABLE_EDITOR))
+        state.enabled = true;
+    else if (command == String(NID_MENU_GOTO_CHILD))
+        state.enabled = mChildNames.GetCount() != 0;
+    return S_OK;
+}
+
+// --- Showing one skin ----------------------------------------------------------------------------
+
+NVRESULT LAppSkinEditorDlg::Populate(const RCPtr<LAppSkin>& skin)
+{
+    const ControlRCPtr hold(this);
+    const bool previous = mPopulating;
+    mPopulating = true;
+    mMenuBar = FindChildOnPathOrNone<LMainMenu>(String(kMenuBarName));
+    RebuildGotoChildMenu(skin);
+    mPopulating = previous;
+    return S_OK;
+}
+
+void LAppSkinEditorDlg::RebuildGotoChildMenu(const RCPtr<LAppSkin>& skin)
+{
+    mChildNames.SetCount(0);
+    if (skin)
+    {
+        const LAppSkin::Controls& controls = skin->GetControls();
+        for (std::uint32_t i = 0; i < controls.GetCount(); ++i)
+        {
+            const LControlDescriptor* control = controls.GetAt(i)->Get();
+            mChildNames.Append(control && control->GetIdentifier() ? control->GetName() : String());
+        }
+    }
+    const RCPtr<LMenuDescriptor> menu = mMenuBar ? mMenuBar->GetItem(kGotoMenuIndex) : nullptr;
+    if (!menu || menu->GetItemCount() <= kGotoChildHolderIndex)
+        return;
+    const RCPtr<LMenuItemDescriptor> holder = menu->GetItem(kGotoChildHolderIndex);
+    if (!holder)
+        return;
+    LMenuDescriptor::Items& items = holder->GetItems();
+    while (items.GetCount() != 0)
+    {
+        RCPtr<LMenuItemDescriptor> removed;
+        items.RemoveItem(items.GetCount() - 1, removed);
+        if (removed)
+            LMenuDescriptor::SetParentMenu(*removed, nullptr);
+    }
+    holder->SetCommand(String());
+    for (std::uint32_t i = 0; i < mChildNames.GetCount(); ++i)
+        holder->InsertNewItem(holder->GetItemCount(), *mChildNames.GetAt(i), String(NID_MENU_GOTO_CHILD),
+                              true, false);
+    mMenuBar->SetItem(kGotoMenuIndex, menu);
+}
+
+String LAppSkinEditorDlg::GetTitle() const
+{
+    String title(kCaptionPrefix);
+    if (mWorkingCopy)
+        title.Append(mWorkingCopy->GetName());
+    if (IsChanged() || mDirty)
+        title.Append(String(kChangedMark));
+    return title;
+}
+
+void LAppSkinEditorDlg::UpdateTitle()
+{
+    const String title = GetTitle();
+    SetText(title);
+    if (const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef())
+        rootWindow->SetWindowTitle(title);
+}
+
+void LAppSkinEditorDlg::SnapshotSavedDescriptor()
+{
+    mSavedSnapshot = LApplicationDescriptor::Clone(mWorkingCopy);
+    UpdateTitle();
+}
+
+bool LAppSkinEditorDlg::IsChanged() const
+{
+    return mWorkingCopy && !mWorkingCopy->ContentEquals(mSavedSnapshot);
+}
+
+void LAppSkinEditorDlg::InstallEdit()
+{
+    const ControlRCPtr hold(this);
+    if (const RCPtr<LControlFactory> factory = RunningFactory())
+        factory->SetApplicationDescriptor(mWorkingCopy);
+    // Applying a skin that is not there would leave the application without one.
+    if (mEditingCurrentSkin && mShownSkinIndex >= 0)
+    {
+        if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+            app->SetSkin(mShownSkinIndex);
+    }
+    UpdateTitle();
+}
+
+// --- Handlers ------------------------------------------------------------------------------------
+
+NVRESULT LAppSkinEditorDlg::OnAppNameValidating(const NotificationDistributorRCPtr&,
+                                                const ConstNotificationRCPtr& notification)
+{
+    if (!mWorkingCopy || mPopulating || !notification)
+        return S_OK;
+    auto* params = dynamic_cast<LTextValidationParams*>(notification->GetPayload().Get());
+    if (params == nullptr)
+        return S_OK;
+    if (params->text.IsEmpty())
+    {
+        // An application needs a name: the last one stays.
+        params->text = params->lastValidatedText;
+        params->accept = true;
+    }
+    else
+    {
+        mWorkingCopy->SetName(params->text);
+        InstallEdit();
+        if (mNameBox)
+        {
+            mPopulating = true;
+            mNameBox->SetText(params->text);
+            mPopulating = false;
+        }
+    }
+    UpdateTitle();
+    return S_OK;
+}
+
+NVRESULT LAppSkinEditorDlg::OnDescriptorEdited(const NotificationDistributorRCPtr&,
+                                               const ConstNotificationRCPtr&)
+{
+    if (!mPopulating)
+        InstallEdit();
+    return S_OK;
+}
+
+NVRESULT LAppSkinEditorDlg::OnDialogClosing(const NotificationDistributorRCPtr&,
+                                            const ConstNotificationRCPtr& notification)
+{
+    auto* args = notification ? dynamic_cast<LCancelArgs*>(notification->GetPayload().Get()) : nullptr;
+    const ControlRCPtr hold(this);
+    if (mCloseAccepted)
+        return S_OK;
+    bool refuse = false;
+    if (IsChanged() || mDirty)
+    {
+        LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+        const std::int32_t answer =
+            app != nullptr ? app->ShowMessageBox(String(kSavePrompt), String(kSaveCaption),
+                                                 Platform::MB_YESNOCANCEL | Platform::MB_ICONQUESTION)
+                           : Platform::IDCANCEL;
+        if (answer == Platform::IDYES)
+        {
+            // A save that failed was said in a box; the editor stays with its edits.
+            if (WriteSkinFilesChecked())
+                mDirty = false;
+            else
+                refuse = true;
+        }
+        else if (answer == Platform::IDCANCEL)
+        {
+            refuse = true;
+        }
+    }
+    if (refuse && args != nullptr)
+        args->cancel = true;
+    mCloseAccepted = !refuse;
+    return S_OK;
+}
+
+// --- Commands ------------------------------------------------------------------------------------
+
+NVRESULT LAppSkinEditorDlg::WriteSkinFiles(const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
+{
+    WriteSkinFilesChecked();
+    return S_OK;
+}
+
+bool LAppSkinEditorDlg::WriteSkinFilesChecked()
+{
+    const ControlRCPtr hold(this);
+    const LWaitCursor busy{String(kWriteBusyText)};
+    const RCPtr<LControlFactory> factory = RunningFactory();
+    const NVRESULT saved = factory ? factory->SaveApplication(factory->GetApplicationDescriptor()) : E_FAIL;
+    if (FAILED(saved))
+    {
+        // Nothing is marked saved: the snapshot, the dirty flag and the control edit dialogs'
+        // baselines stay as they are.
+        String folder = factory ? factory->GetSkinRootFolder() : String();
+        ReportExportError(kExportSaveFailedId, folder.IsEmpty() ? String(L"\"\"") : folder);
+        return false;
+    }
+    mDirty = false;
+    struct Generator
+    {
+        NVRESULT (*run)();
+        const wchar_t* file;
+    };
+    static constexpr Generator kGenerators[] = {
+        {&SkinUtils::GenerateControlClassesJson, L"Application.classes"},
+        {&SkinUtils::GenerateRegisterControlClasses, L"ControlClassRegistrations.h"},
+        {static_cast<NVRESULT (*)()>(&SkinUtils::GenerateAppControlsFiles), L"AppControls_pch.h"},
+    };
+    // Each runs whatever the one before answered; only a generator that breaks down is said.
+    for (const Generator& generator : kGenerators)
+    {
+        try
+        {
+            generator.run();
+        }
+        catch (const std::exception&)
+        {
+            ReportExportError(kExportGeneratorFailedId, String(generator.file));
+        }
+    }
+    QueueOnCenter(GetNotificationDistributor(), NID_APP_EDITS_EXPORTED);
+    SnapshotSavedDescriptor();
+    return true;
+}
+
+NVRESULT LAppSkinEditorDlg::ExportStringTables(const NotificationDistributorRCPtr&,
+                                               const ConstNotificationRCPtr& notification)
+{
+    if (mWorkingCopy)
+        LocalisationSpreadsheet::ExportStringTables(*mWorkingCopy, notification);
+    return S_OK;
+}
+
+NVRESULT LAppSkinEditorDlg::ImportStringTables(const NotificationDistributorRCPtr&,
+                                               const ConstNotificationRCPtr& notification)
+{
+    const ControlRCPtr hold(this);
+    if (mWorkingCopy && LocalisationSpreadsheet::ImportStringTables(*mWorkingCopy, notification).replaced > 0)
+    {
+        mDirty = true;
+        UpdateTitle();
+    }
+    return S_OK;
+}
+
+NVRESULT LAppSkinEditorDlg::ImportSpreadsheetRow(const String& row,
+                                                 const LocalisationSpreadsheet::LanguageColumns& columns,
+                                                 LocalisationSpreadsheet::SpreadsheetRow& parsed)
+{
+    return LocalisationSpreadsheet::ImportSpreadsheetRow(row, columns, parsed);
+}
+
+NVRESULT LAppSkinEditorDlg::OnMenuGotoChild(const NotificationDistributorRCPtr&,
+                                            const ConstNotificationRCPtr& notification)
+{
+    const auto* param =
+        notification ? dynamic_cast<const LMenuActivationParam*>(notification->GetPayload().Get()) : nullptr;
+    if (param == nullptr || !param->item || param->item->GetCommand() != String(NID_MENU_GOTO_CHILD))
+        return S_OK;
+    if (param->index < 0 || static_cast<std::uint32_t>(param->index) >= mChildNames.GetCount())
+        return S_OK;
+    OpenControlEditor(*mChildNames.GetAt(static_cast<std::uint32_t>(param->index)), false);
+    return S_OK;
+}
+
+RCPtr<LControlEditDlg> LAppSkinEditorDlg::OpenControlEditor(const String&, bool)
+{
+    return RCPtr<LControlEditDlg>();
+}
+} // namespace NV
