@@ -10,6 +10,7 @@
 #include "Notification/NotificationNames.h"
 #include "Platform/MessageBox.h"
 #include "SkinModel/LMenuDescriptor.h"
+#include "SkinStorage/JsonSkinStorageBackend.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -321,7 +322,22 @@ TEST_F(AppEditorTest, AnExportWritesTheSkinFilesAndTheSourcesAndClearsTheMarks)
     EXPECT_EQ(probe->count, 0) << "queued";
     harness->app->OnIdle(true);
     EXPECT_EQ(probe->count, 1);
-
+    {
+        // The files hold the working copy: read back and written again, they come out the same.
+        // (Descriptor equality compares children by identity, so a read-back copy of a control
+        // with children never equals the original.)
+        NV::JsonSkinStorageBackend storage;
+        storage.SetFolder(String(Root().wstring().c_str()));
+        RCPtr<NV::LApplicationDescriptor> reloaded;
+        ASSERT_EQ(storage.LoadApplication(reloaded, String(L"Application.dsc")), S_OK);
+        EXPECT_EQ(Narrow(reloaded->GetName()), "Renamed");
+        const TestSupport::LTempFolder again{"nv-app-editor"};
+        ASSERT_EQ(NV::JsonSkinStorageBackend::SaveToFolder(
+                      reloaded, String(again.GetPath().wstring().c_str()), String(L"Application.dsc"), 1),
+                  S_OK);
+        EXPECT_EQ(ReadFile(again.GetPath() / "AppSkins" / "Application.dsc"),
+                  ReadFile(Root() / "Application.dsc"));
+    }
     // The same through the control edit dialogs' route.
     EXPECT_EQ(LAppSkinEditorDlg::ExportEdits(), S_OK);
     harness->app->OnIdle(true);
