@@ -156,8 +156,10 @@ NVRESULT LAppSkinEditorDlg::InitializeEditor()
     if (mMenuBar)
         mMenuBar->SetMenuItemUpdater(CreateMenuItemUpdater());
     mNameBox = FindChildOnPathOrNone<LTextBox>(String(kNameBoxPath));
+    mFontPanel = FindChildOnPathOrNone<LFontSelectionPanel>(String(kFontPanelPath));
     // A missing source is refused by the subscription and skipped.
     Subscribe(&LAppSkinEditorDlg::OnAppNameValidating, ControlRCPtr(mNameBox), NID_TEXTBOX_VALIDATING);
+    Subscribe(&LAppSkinEditorDlg::OnFontChange, ControlRCPtr(mFontPanel), NID_VALUE_CHANGE);
     Subscribe(&LAppSkinEditorDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
     return S_OK;
 }
@@ -192,6 +194,22 @@ NVRESULT LAppSkinEditorDlg::Populate(const RCPtr<LAppSkin>& skin)
     const ControlRCPtr hold(this);
     const bool previous = mPopulating;
     mPopulating = true;
+    if (mFontPanel && skin && skin->GetFont())
+    {
+        // The application's font is the system font: what a skin's font leaves unset shows it.
+        String face;
+        float size = 0.0f;
+        std::int32_t style = 0;
+        RCPtr<LFontDescriptor> appFont = LFontDescriptor::Create();
+        LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+        if (app != nullptr && app->GetSystemFont(face, size, style) >= 0)
+        {
+            appFont->SetFamily(face);
+            appFont->SetSize(size);
+            appFont->SetStyle(style);
+        }
+        mFontPanel->LoadFontSettings(skin->GetFont(), appFont, ConstRCPtr<LFontDescriptor>(), false);
+    }
     mMenuBar = FindChildOnPathOrNone<LMainMenu>(String(kMenuBarName));
     RebuildGotoChildMenu(skin);
     mPopulating = previous;
@@ -303,6 +321,31 @@ NVRESULT LAppSkinEditorDlg::OnAppNameValidating(const NotificationDistributorRCP
     }
     UpdateTitle();
     return S_OK;
+}
+
+RCPtr<LAppSkin> LAppSkinEditorDlg::GetShownSkin() const
+{
+    if (!mWorkingCopy || mShownSkinIndex < 0 ||
+        static_cast<std::uint32_t>(mShownSkinIndex) >= mWorkingCopy->GetSkins().GetCount())
+        return RCPtr<LAppSkin>();
+    return *mWorkingCopy->GetSkins().GetAt(static_cast<std::uint32_t>(mShownSkinIndex));
+}
+
+NVRESULT LAppSkinEditorDlg::OnFontChange(const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
+{
+    if (mPopulating || !mFontPanel)
+        return 1;
+    // A font edit with no skin shown has nowhere to go.
+    const RCPtr<LAppSkin> skin = GetShownSkin();
+    if (!skin)
+        return 1;
+    const ControlRCPtr hold(this);
+    RCPtr<LFontDescriptor> font;
+    bool inheritsFromParent = false;
+    mFontPanel->StoreFontSettings(font, inheritsFromParent);
+    skin->SetFont(font ? font->Copy() : LFontDescriptor::Create());
+    InstallEdit();
+    return 1;
 }
 
 NVRESULT LAppSkinEditorDlg::OnDescriptorEdited(const NotificationDistributorRCPtr&,

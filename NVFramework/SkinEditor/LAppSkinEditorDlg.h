@@ -28,6 +28,7 @@
 #include "Controls/LMainMenu.h"
 #include "Controls/LTextBox.h"
 #include "SkinEditor/LEditorControl.h"
+#include "SkinEditor/LFontSelectionPanel.h"
 #include "SkinEditor/LocalisationSpreadsheet.h"
 #include "SkinModel/LApplicationDescriptor.h"
 #include "Utilities/Storage/StringArrayT.h"
@@ -45,6 +46,7 @@ public:
 
     static constexpr const wchar_t* kMenuBarName = L"mainMenu";
     static constexpr const wchar_t* kNameBoxPath = L"panelAppName/textBox";
+    static constexpr const wchar_t* kFontPanelPath = L"panelSkinAndFont/panelFont";
 
     static constexpr const wchar_t* kOpenBusyText = L"Loading App Edit Dialog...";
     static constexpr const wchar_t* kWriteBusyText = L"Writing Skin Files...";
@@ -119,6 +121,11 @@ public:
     // the working copy's name and is installed. 0.
     NVRESULT OnAppNameValidating(const NotificationDistributorRCPtr& sender,
                                  const ConstNotificationRCPtr& notification);
+    // The font panel changed: the shown skin takes a copy of the panel's font (a new font with
+    // nothing set when it gives none) and the edit is installed; nothing without a shown skin or
+    // while the editor fills its panels. 1.
+    NVRESULT OnFontChange(const NotificationDistributorRCPtr& sender,
+                          const ConstNotificationRCPtr& notification);
     // A panel changed the working copy: installed, unless the editor is filling its panels. 0.
     NVRESULT OnDescriptorEdited(const NotificationDistributorRCPtr& sender,
                                 const ConstNotificationRCPtr& notification);
@@ -145,6 +152,7 @@ public:
     const StringArrayT<wchar_t, char>& GetChildNames() const { return mChildNames; }
     const RCPtr<LMainMenu>& GetMenuBar() const { return mMenuBar; }
     const RCPtr<LTextBox>& GetNameBox() const { return mNameBox; }
+    const RCPtr<LFontSelectionPanel>& GetFontPanel() const { return mFontPanel; }
 
 protected:
     // The children and the subscriptions of the table.
@@ -157,9 +165,12 @@ private:
     // is the skin on screen; the caption follows.
     void InstallEdit();
     void RebuildGotoChildMenu(const RCPtr<LAppSkin>& skin);
+    // The skin shown, from the working copy; none before the first.
+    RCPtr<LAppSkin> GetShownSkin() const;
 
     RCPtr<LMainMenu> mMenuBar;
     RCPtr<LTextBox> mNameBox;
+    RCPtr<LFontSelectionPanel> mFontPanel;
     StringArrayT<wchar_t, char> mChildNames;
     RCPtr<LApplicationDescriptor> mWorkingCopy;
     RCPtr<LApplicationDescriptor> mSavedSnapshot;

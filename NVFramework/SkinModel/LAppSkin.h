@@ -71,6 +71,7 @@ public:
 
     const AppSkinName& GetName() const { return mName; }
     const RCPtr<LFontDescriptor>& GetFont() const { return mFont; }
+    void SetFont(const RCPtr<LFontDescriptor>& font) { mFont = font; }
     const RCPtr<LStringTable>& GetStringTable() const { return mStringTable; }
     void SetStringTable(const RCPtr<LStringTable>& table) { mStringTable = table; }
     const Controls& GetControls() const { return mControls; }
