@@ -284,7 +284,7 @@ void LAppSkinEditorDlg::InstallEdit()
     if (const RCPtr<LControlFactory> factory = RunningFactory())
         factory->SetApplicationDescriptor(mWorkingCopy);
     // Applying a skin that is not there would leave the application without one.
-    if (mEditingCurrentSkin && mShownSkinIndex >= 0)
+    if (mEditingCurrentSkin && GetShownSkin())
     {
         if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
             app->SetSkin(mShownSkinIndex);

@@ -6,6 +6,7 @@
 #include "AppEditorTesting.h"
 
 #include "ControlBase/EventParams.h"
+#include "Controls/LNumericUpDown.h"
 #include "Notification/LNotificationClient.h"
 #include "Notification/NotificationNames.h"
 #include "Platform/MessageBox.h"
@@ -210,6 +211,47 @@ TEST_F(AppEditorTest, AnEditRightAfterOpeningAppliesTheSkinOnScreenAgain)
     // Applying the skin asks each running window whether it is active, to give the focus back.
     EXPECT_GE(harness->mainWindow.Count("IsActive"), 1) << "the main window was applied the skin again";
     EXPECT_EQ(harness->factory->GetCurrentSkinIndex(), 0);
+}
+
+TEST_F(AppEditorTest, TheFontPanelShowsTheShownSkinsFontAndItsEditsGoToThatSkin)
+{
+    ASSERT_TRUE(OpenEditor());
+    const RCPtr<NV::LFontSelectionPanel>& panel = editor->GetFontPanel();
+    ASSERT_TRUE(panel);
+    RCPtr<NV::LFontDescriptor> shown;
+    bool inherits = true;
+    panel->StoreFontSettings(shown, inherits);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Narrow(shown->GetFamily()), "Arial");
+    EXPECT_EQ(shown->GetSize(), 9.0f);
+    EXPECT_EQ(Title(), "Edit Application: Application") << "loading the panel is no edit";
+
+    const auto sizeBox = NV::DynamicCast<NV::LNumericUpDown>(
+        NV::EditorControl::FindOnPath(*panel, String(L"numericUpDownFontSize")));
+    ASSERT_TRUE(sizeBox);
+    sizeBox->SetValue(sizeBox->ValueToNormalized(12.0));
+    const RCPtr<NV::LAppSkin>& skin = *editor->GetWorkingCopy()->GetSkins().GetAt(0);
+    ASSERT_TRUE(skin->GetFont());
+    EXPECT_EQ(skin->GetFont()->GetSize(), 12.0f);
+    EXPECT_EQ(Narrow(skin->GetFont()->GetFamily()), "Arial");
+    EXPECT_EQ(Title(), "Edit Application: Application(*)");
+    EXPECT_EQ(harness->factory->GetApplicationDescriptor().Get(), editor->GetWorkingCopy().Get())
+        << "installed";
+    EXPECT_EQ((*editor->GetSavedSnapshot()->GetSkins().GetAt(0))->GetFont()->GetSize(), 9.0f);
+}
+
+TEST_F(AppEditorTest, WithTheShownSkinGoneEditsReachNoSkinAndApplyNone)
+{
+    ASSERT_TRUE(OpenEditor());
+    NV::LApplicationDescriptor::Skins& skins = editor->GetWorkingCopy()->GetSkins();
+    skins.RemoveItems(0, skins.GetCount());
+
+    editor->GetFontPanel()->PostValueChange();
+    EXPECT_EQ(skins.GetCount(), 0u);
+    harness->mainWindow.calls.clear();
+    Rename(L"Renamed");
+    EXPECT_EQ(harness->mainWindow.Count("IsActive"), 0) << "no skin applied";
+    EXPECT_EQ(RunningName(), "Renamed");
 }
 
 TEST_F(AppEditorTest, ClosingAsksOnlyAboutChangesAndFollowsTheAnswer)
