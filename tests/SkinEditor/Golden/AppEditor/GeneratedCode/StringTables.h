@@ -26,11 +26,16 @@ StringID SID_ITEM_1                                             = _T("ITEM.1");
 StringID SID_ITEM_2                                             = _T("ITEM.2");
 StringID SID_ITEM_3                                             = _T("ITEM.3");
 StringID SID_LABEL                                              = _T("LABEL");
+StringID SID_LABEL_APP_FONT_NAME                                = _T("LABEL_APP_FONT_NAME");
+StringID SID_LABEL_APP_FONT_SIZE                                = _T("LABEL_APP_FONT_SIZE");
+StringID SID_LABEL_APP_FONT_STYLE                               = _T("LABEL_APP_FONT_STYLE");
 StringID SID_LABEL_EDIT_CHILD_DIALOG                            = _T("LABEL_EDIT_CHILD_DIALOG");
 StringID SID_LABEL_EDIT_CREATE_PARAM                            = _T("LABEL_EDIT_CREATE_PARAM");
 StringID SID_LABEL_EDIT_SKIN_DIALOG                             = _T("LABEL_EDIT_SKIN_DIALOG");
 StringID SID_LABEL_EDIT_STRING_TABLE_ENTRY                      = _T("LABEL_EDIT_STRING_TABLE_ENTRY");
 StringID SID_LABEL_OVERRIDES                                    = _T("LABEL_OVERRIDES");
+StringID SID_LABEL_Y_POSITION                                   = _T("LABEL_Y_POSITION");
+StringID SID_LABEL_Y_SIZE_TO_CONTROL                            = _T("LABEL_Y_SIZE_TO_CONTROL");
 StringID SID_MENU_LABEL_0                                       = _T("MENU_LABEL.0");
 StringID SID_MENU_LABEL_1                                       = _T("MENU_LABEL.1");
 
