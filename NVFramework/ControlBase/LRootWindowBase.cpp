@@ -7,6 +7,7 @@
 #include "Renderer/LRenderContextInfo.h"
 #include "Settings/LStringTable.h"
 #include "SkinModel/LLayoutDescriptor.h"
+#include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
 #include "System/LKeyParam.h"
 
@@ -18,6 +19,8 @@ namespace NV
 namespace
 {
 constexpr std::uint32_t kDefaultDpi = 96;
+// The press (or auto-repeat) of F4 with Alt alone: the window-close chord.
+constexpr std::uint32_t kWindowCloseKeyWord = KeyCode::kKeyDown | KeyCode::kAlt | (0x73u << 16);
 
 // A root control covers the client area on both axes: its left and top edges at the client's
 // origin, its size the client's, whatever its descriptor asked for (its limits still apply).
@@ -621,6 +624,21 @@ NVRESULT LRootWindowBase::DeliverKey(const RCPtr<LKeyParam>& key)
     const RCPtr<LControl> focus = mFocusControl;
     if (!focus)
         return 1;
+    // Alt+F4 closes the window whatever control has the focus, as the desktop's own close does:
+    // a control that keeps every key it is offered (a combo box, its text box, its open list)
+    // must not swallow it. So the hot keys are asked for it before the focus control, in the
+    // order the end of a key's route asks them; a chord bound nowhere goes the ordinary way.
+    if (key && KeyCode::Matches(key->GetKeyWord(), kWindowCloseKeyWord))
+    {
+        const RCPtr<LGlobalHotKeyManager> windowKeys = mHotKeys;
+        if (windowKeys && windowKeys->HandleKey(key->GetKeyCode()) != 1)
+            return S_OK;
+        if (LGlobalHotKeyManager* applicationKeys = GetGlobalHotKeys())
+        {
+            if (applicationKeys->HandleKey(key->GetKeyCode()) != 1)
+                return S_OK;
+        }
+    }
     return focus->OnKey(key);
 }
 

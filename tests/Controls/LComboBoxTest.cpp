@@ -377,6 +377,72 @@ TEST(LComboBoxTest, DownAndEnterOpenEscapeClosesOtherKeysStopAtTheCombo)
     }
 }
 
+// Alt+F4 is the window's close, whatever holds the focus: from the editable field's text box and
+// from the open list it reaches its binding once (not again on its release), while an ordinary
+// bound key there still stops at the combo. A window's own binding of the chord is asked first.
+TEST(LComboBoxTest, AltF4ReachesItsBindingFromTheTextBoxAndTheOpenListOtherKeysStillStop)
+{
+    constexpr std::uint32_t kF2Key = 0x71;
+    constexpr std::uint32_t kF4Key = 0x73;
+    constexpr std::uint32_t kAltHeld = 0x40;
+    const NV::KeyCode altF4 = NV::KeyCode::Parse(String(L"Alt+VKEY_F4"));
+    struct FocusCase
+    {
+        const char* name;
+        const char* skin;
+        bool openList;
+        bool windowBindsClose;
+    };
+    for (const FocusCase& c :
+         {FocusCase{"text box", "Editable", false, false}, FocusCase{"open list", "Combo", true, false},
+          FocusCase{"open list, window binding", "Combo", true, true}})
+    {
+        SCOPED_TRACE(c.name);
+        ComboFixture f(20, 0, "", c.skin, "abc");
+        NV::LGlobalHotKeyManager& appKeys = *f.harness.services.globalHotKeys;
+        ASSERT_EQ(appKeys.BindKey(altF4, L"NID_APP_EXIT_REQ"), S_OK);
+        ASSERT_EQ(appKeys.BindKey(NV::KeyCode::Parse(String(L"VKEY_F2")), L"NID_TEST_F2"), S_OK);
+        if (c.windowBindsClose)
+        {
+            ASSERT_EQ(f.Window().GetHotKeyManager()->BindKey(altF4, L"NID_TEST_CLOSE"), S_OK);
+        }
+        if (c.openList)
+        {
+            f.combo->SetFocus(true);
+            f.Window().KeyDown(kDownKey);
+            ASSERT_TRUE(f.combo->IsDropDownOpen());
+            ASSERT_TRUE(f.List()->HasFocus());
+        }
+        else
+        {
+            ASSERT_TRUE(f.combo->HasTextBox());
+            f.combo->GetTextBox()->SetFocus(true);
+            ASSERT_TRUE(f.combo->GetTextBox()->HasFocus());
+        }
+        const std::vector<std::wstring>& appPosts = f.harness.services.globalHotKeyPosts->commands;
+        const std::vector<std::wstring>& windowPosts = f.Window().hotKeyPosts->commands;
+
+        f.Window().KeyDown(kF2Key);
+        EXPECT_TRUE(appPosts.empty()) << "an ordinary key stops at the combo";
+
+        f.Window().modifiers = kAltHeld;
+        EXPECT_EQ(f.Window().KeyDown(kF4Key), S_OK);
+        f.Window().KeyUp(kF4Key);
+        f.Window().modifiers = 0;
+        if (c.windowBindsClose)
+        {
+            EXPECT_EQ(windowPosts, std::vector<std::wstring>{L"NID_TEST_CLOSE"});
+            EXPECT_TRUE(appPosts.empty());
+        }
+        else
+        {
+            EXPECT_EQ(appPosts, std::vector<std::wstring>{L"NID_APP_EXIT_REQ"});
+            EXPECT_TRUE(windowPosts.empty());
+        }
+        EXPECT_EQ(f.combo->IsDropDownOpen(), c.openList) << "the chord left the combo alone";
+    }
+}
+
 // --- Items and text --------------------------------------------------------------------------------
 
 TEST(LComboBoxTest, ItemOperationsKeepTheSelectionOnItsItem)
