@@ -144,9 +144,10 @@ TEST_F(OSWindowInputTest, KeysBecomeKeyWordsWithSideMasksAndValues)
     // Ctrl+C: the key, then the control character 3 with the Ctrl bit.
     Key(true, SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL);
     EXPECT_EQ(Words(TakeKeys()), (std::vector<std::uint32_t>{0x21430000, 0x01000003}));
-    // Alt+F4 takes the system-key path as a key like any other.
-    Key(true, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT);
-    EXPECT_EQ(Words(TakeKeys()), (std::vector<std::uint32_t>{0x24730000}));
+    // A key with Alt takes the system-key path as a key like any other (Alt+F3 here: Alt+F4 goes
+    // to its binding, the window's close, before the focused control).
+    Key(true, SDLK_F3, SDL_SCANCODE_F3, KMOD_LALT);
+    EXPECT_EQ(Words(TakeKeys()), (std::vector<std::uint32_t>{0x24720000}));
 }
 
 TEST_F(OSWindowInputTest, TextArrivesAsCharactersUnlessAWindowsKeyOrAltIsHeld)
