@@ -110,6 +110,9 @@ NVRESULT LListBoxItem::SetItemRecord(const ItemRecord& record, bool redraw)
             if (AsChoiceList(mData))
             {
                 mChoicesPending = true;
+                // An editor already showing is not shown again, which is when choices load.
+                if (mEditor->IsVisible(false))
+                    LoadPendingChoices();
             }
             else if (mItemHandlers)
             {
@@ -290,6 +293,11 @@ void LListBoxItem::ShowEditor()
     // Shown under the focused row, the editor takes the focus.
     editorControl->SetNotFocusable(false);
     editorControl->SetVisible(true);
+    LoadPendingChoices();
+}
+
+void LListBoxItem::LoadPendingChoices()
+{
     IListItemEditor* editor = EditorInterface();
     if (editor == nullptr || editor->GetEditorKind() != IListItemEditor::kComboBox || !mChoicesPending)
         return;

@@ -143,6 +143,8 @@ private:
     NotificationDistributorRCPtr EditorDistributor() const;
     // The editor shown and given the focus (its choices loaded first when they wait).
     void ShowEditor();
+    // The item's choices loaded into a combo editor when they wait.
+    void LoadPendingChoices();
     // The editor made not focusable and the focus given to the row.
     void TakeFocusFromEditor();
 

@@ -659,6 +659,34 @@ TEST(LListBoxItemTest, EachEditorShowsOnFocusCommitsAndEndsWithEscapeOrEnter)
     }
 }
 
+// A list refilled while a row's combo shows (an edit that rebinds every row keeps the focus where
+// it was) hands that row new choices: the combo is not shown again, which is when choices load.
+TEST(LListBoxItemTest, AComboThatShowsTakesTheChoicesOfANewItemAtOnce)
+{
+    RowFixture fixture(RowRecord("row1", "Combo", 0, 0, 1));
+    const RCPtr<LListBoxItem> row = fixture.Row(L"row1");
+    const RCPtr<LStubComboBox> combo = NV::DynamicCast<LStubComboBox>(row->GetEditor());
+    ASSERT_TRUE(combo);
+    const RCPtr<LEditedTexts> edited = NV::MakeRC<LEditedTexts>();
+    row->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(edited), NV::NID_ITEM_EDITED);
+    row->SetItemRecord(Record(Choices({L"a", L"b", L"c"}, L"b")), true);
+    row->SetFocus(true);
+    ASSERT_TRUE(combo->IsVisible(false));
+
+    for (const bool blankFirst : {false, true})
+    {
+        SCOPED_TRACE(blankFirst ? "rebound through a blank item" : "rebound directly");
+        if (blankFirst)
+            row->SetItemRecord(Record(NV::ConstRCPtr<NV::LTaggableObject>()), true);
+        row->SetItemRecord(Record(Choices({L"p", L"q"}, L"q")), true);
+        EXPECT_EQ(combo->choices, (std::vector<String>{String(L"p"), String(L"q")}));
+        EXPECT_EQ(combo->Shown(), String(L"q"));
+        EXPECT_FALSE(row->AreChoicesPending());
+        EXPECT_TRUE(edited->texts.empty()) << "loading is no commit";
+        row->SetItemRecord(Record(Choices({L"a", L"b", L"c"}, L"b")), true);
+    }
+}
+
 TEST(LListBoxItemTest, TabInAnEditorMovesToTheNextRowAndFromTheLastOutOfTheList)
 {
     for (const EditorKindCase& kind : EditorKinds())
