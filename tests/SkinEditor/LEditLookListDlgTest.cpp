@@ -6,8 +6,8 @@
 // skin's "contextMenu" and acts on its choice.
 #include "SkinEditor/LEditLookListDlg.h"
 #include "ControlBase/EventParams.h"
-#include "ControlBase/IListItemEditor.h"
 #include "Controls/LButton.h"
+#include "Controls/LComboBox.h"
 #include "Controls/LListBox.h"
 #include "Controls/LListBoxItem.h"
 #include "Controls/LPopupMenu.h"
@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,80 +41,28 @@ namespace Json = ControlTesting::Json;
 
 constexpr const wchar_t* kNoLook = LEditLookListDlg::kNoLookName;
 
-// The combo-box editor a row of the look column shows: it takes the row's choices and, told to
-// pick a name, selects it and reports the commit as a combo box does.
-class LChoiceEditor : public NV::LControl, public NV::IListItemEditor
+// The names a row's combo box offers, in its order.
+std::vector<std::wstring> Offered(const RCPtr<NV::LComboBox>& combo)
 {
-public:
-    using String = NV::StringT<wchar_t, char>;
-    static constexpr const wchar_t* kClassName = L"Test.ChoiceEditor";
-    using NV::LControl::LControl;
+    std::vector<std::wstring> names;
+    for (std::uint32_t i = 0; combo && i < combo->GetItemCount(); ++i)
+        names.emplace_back(combo->GetItemData(i)->ToString().GetBuffer());
+    return names;
+}
 
-    EditorKind GetEditorKind() const override { return kComboBox; }
-    const wchar_t* GetValueNotificationName() const override { return NV::NID_SELECTION_CHANGE; }
-    NVRESULT SetSelectedIndex(std::int32_t index) override
-    {
-        mSelected = index;
-        return S_OK;
-    }
-    NVRESULT RemoveAllChoices() override
-    {
-        choices = nullptr;
-        mSelected = -1;
-        return S_OK;
-    }
-    NVRESULT SetChoices(const RCPtr<ChoiceList>& list) override
-    {
-        if (!list)
-            return E_INVALIDARG;
-        choices = list;
-        mSelected = SelectChoiceByText(list->GetName());
-        return S_OK;
-    }
-    std::int32_t SelectChoiceByText(const String& text) override
-    {
-        for (std::uint32_t i = 0; choices && i < choices->GetCount(); ++i)
-        {
-            if (*choices->GetAt(i) && (*choices->GetAt(i))->ToString() == text)
-                return static_cast<std::int32_t>(i);
-        }
-        return -1;
-    }
-    String GetSelectedChoiceText() const override
-    {
-        if (!choices || mSelected < 0 || static_cast<std::uint32_t>(mSelected) >= choices->GetCount())
-            return String();
-        return (*choices->GetAt(static_cast<std::uint32_t>(mSelected)))->ToString();
-    }
+// A list row's layout: as wide as its list box, 20 high. Rows of a fixed width would instead be
+// as wide as their widest text and centred, running out of the column's sides.
+std::string RowLayout()
+{
+    nlohmann::json layout = nlohmann::json::parse(Json::Layout(0, 0, 0, 20));
+    layout["xPlacement"]["size"] = {{"relOffset", 1}, {"absOffset", 0}, {"reference", "parent"}};
+    return layout.dump();
+}
 
-    // The offered names.
-    std::vector<std::wstring> Offered() const
-    {
-        std::vector<std::wstring> names;
-        for (std::uint32_t i = 0; choices && i < choices->GetCount(); ++i)
-            names.emplace_back((*choices->GetAt(i))->ToString().GetBuffer());
-        return names;
-    }
-    // The user picks the offered name: false when it is not offered.
-    bool Pick(const wchar_t* name)
-    {
-        const std::int32_t index = SelectChoiceByText(String(name));
-        if (index < 0)
-            return false;
-        mSelected = index;
-        PostNotificationNamed(NV::NID_SELECTION_CHANGE);
-        return true;
-    }
-
-    RCPtr<ChoiceList> choices;
-
-private:
-    std::int32_t mSelected = -1;
-};
-
-// Three named looks of their own colours ("Face" is the controls' own; the choice editor's skin
-// keeps the others registered), a part no named look uses, the dialog in the editor skin with its list of two
-// columns whose second column's rows carry the choice editor, and a "contextMenu" popup in the main skin.
+// Three named looks of their own colours ("Face" is the controls' own; the combo box's open and
+// disabled looks keep the others registered), a part no named look uses, the dialog in the editor
+// skin with its list of two columns whose second column's rows carry a combo box as their editor,
+// its list dropping below its field (unclipped), and a "contextMenu" popup in the main skin.
 std::string LookListApplication()
 {
     std::string looks14;
@@ -140,6 +89,8 @@ std::string LookListApplication()
                R"(", "class": "Framework.ListBox", "skin": ")" + skin + R"(", "layout": )" +
                Json::Layout(x, 0, 140, 120) + "}";
     };
+    nlohmann::json dropLayout = nlohmann::json::parse(Json::Layout(0, 20, 140, 60));
+    dropLayout["clip"] = false;
     const auto button = [](const char* name, double x)
     {
         return R"({"name": ")" + std::string(name) + R"(", "class": "Framework.Button", "skin": "Plain",
@@ -163,15 +114,21 @@ std::string LookListApplication()
            looks14 + R"(]},
             {"class": "Framework.ListBoxItem", "skin": "ChoiceRow", "lookList": [)" +
            looks14 + R"(], "subControls": [
-                {"name": "editable", "class": "Test.ChoiceEditor", "skin": "Plain", "layout": )" +
+                {"name": "editable", "class": "Framework.ComboBox", "skin": "Combo", "layout": )" +
            Json::Layout(0, 0, 140, 20) + R"(}]},
-            {"class": "Test.ChoiceEditor", "skin": "Plain", "lookList": ["Alpha", "Beta", "Gamma"]},
+            {"class": "Framework.ListBox", "skin": "Drop", "lookList": ["Face"], "subControls": [
+                {"name": "templateItem", "class": "Framework.ListBoxItem", "skin": "Row", "layout": )" +
+           RowLayout() + R"(}]},
+            {"class": "Framework.ComboBox", "skin": "Combo",
+             "lookList": ["Face", "Face", "Face", "Face", "Alpha", "Beta", "Gamma"], "subControls": [
+                {"name": "listBox", "class": "Framework.ListBox", "skin": "Drop", "layout": )" +
+           dropLayout.dump() + R"(}]},
             {"class": "Framework.ListBox", "skin": "Labels", "lookList": ["Face"], "subControls": [
                 {"name": "templateItem", "class": "Framework.ListBoxItem", "skin": "Row", "layout": )" +
-           Json::Layout(0, 0, 140, 20) + R"(}]},
+           RowLayout() + R"(}]},
             {"class": "Framework.ListBox", "skin": "Choices", "lookList": ["Face"], "subControls": [
                 {"name": "templateItem", "class": "Framework.ListBoxItem", "skin": "ChoiceRow", "layout": )" +
-           Json::Layout(0, 0, 140, 20) + R"(}]},
+           RowLayout() + R"(}]},
             {"class": "Framework.listbox2ColumnSortable", "skin": "Looks", "lookList": ["Face"], "subControls": [)" +
            column(1, "Labels", 0) + "," + column(2, "Choices", 140) + R"(]},
             {"class": "Framework.Skinning.DialogEditLookList", "skin": "Plain", "lookList": ["Face"], "subControls": [
@@ -195,12 +152,6 @@ std::string LookListApplication()
             {"name": "dialogEditLookList", "class": "Framework.Skinning.DialogEditLookList", "skin": "Plain",
              "layout": )" +
            Json::Layout(0, 0, 300, 200) + "}]}]}";
-}
-
-void RegisterLookListTestClasses(NV::LControlFactory& factory)
-{
-    NV::RegisterSkinEditorClasses(factory);
-    factory.RegisterControlClass(LChoiceEditor::kClassName, &NV::CreateControl<LChoiceEditor>);
 }
 
 RCPtr<LLookDescriptor> Handle(const wchar_t* name)
@@ -264,18 +215,66 @@ struct LookListFixture
     {
         return *NV::DynamicCast<NV::LRootWindow>(dialog->GetTopRootWindowRef());
     }
-    // The row's control in the look column, given the focus so that its editor shows.
-    RCPtr<LChoiceEditor> EditRow(std::uint32_t row) const
+    // A click of the button at the point, the pointer moved there first, as a mouse gives it.
+    void ClickAt(const NV::PointT<std::int32_t>& point,
+                 std::int32_t button = NV::LMouseButtonParam::kLeft) const
+    {
+        NV::LRootWindow& window = Window();
+        auto* os = dynamic_cast<ControlTesting::FakeOSWindow*>(window.GetOSServices());
+        ASSERT_NE(os, nullptr);
+        os->pointer = point;
+        window.DispatchMouseMove(point, 0, 0);
+        os->buttons = button;
+        window.DispatchMouseEvent(NV::LRootWindowBase::kPress, button, 0, point, 0);
+        os->buttons = 0;
+        window.DispatchMouseEvent(NV::LRootWindowBase::kRelease, button, 0, point, 0);
+    }
+    // The point that far into the control, in the window, after the pending placements.
+    NV::PointT<std::int32_t> Inside(const ControlRCPtr& control, double x, double y) const
+    {
+        Window().ProcessPlacementQueue(0x7FFFFFFF);
+        const NV::PointT<double> origin = control->GetOriginInRoot();
+        return {static_cast<std::int32_t>(origin.x + x), static_cast<std::int32_t>(origin.y + y)};
+    }
+    // The user clicks the row's look cell: the row takes the focus and its combo box shows.
+    RCPtr<NV::LComboBox> EditRow(std::uint32_t row) const
     {
         const RCPtr<NV::LListBoxItem> item = dialog->GetList()->GetColumnListBox(1)->GetItemControl(row);
         EXPECT_TRUE(item);
         if (!item)
-            return RCPtr<LChoiceEditor>();
-        item->SetFocus(true);
-        return NV::DynamicCast<LChoiceEditor>(item->GetEditor());
+            return RCPtr<NV::LComboBox>();
+        ClickAt(Inside(ControlRCPtr(item), 20, 10));
+        const RCPtr<NV::LComboBox> combo = NV::DynamicCast<NV::LComboBox>(item->GetEditor());
+        EXPECT_TRUE(combo && combo->IsVisible(false)) << "row " << row << "'s combo box shows";
+        return combo;
+    }
+    // The user picks the name in the row's look cell: clicks the cell, the combo box's field (its
+    // list opens) and the name in the list. False when a step did not come about.
+    bool Pick(std::uint32_t row, const wchar_t* name) const
+    {
+        const RCPtr<NV::LComboBox> combo = EditRow(row);
+        if (!combo || !combo->IsVisible(false))
+            return false;
+        if (!combo->IsDropDownOpen())
+            ClickAt(Inside(ControlRCPtr(combo), 20, 10));
+        if (!combo->IsDropDownOpen())
+        {
+            ADD_FAILURE() << "row " << row << "'s combo box does not open";
+            return false;
+        }
+        const std::vector<std::wstring> names = Offered(combo);
+        const auto at = std::find(names.begin(), names.end(), std::wstring(name));
+        if (at == names.end())
+            return false;
+        const RCPtr<NV::LListBox> list = combo->GetListBox();
+        const double rowTop =
+            list->GetRowHeight() * static_cast<double>(at - names.begin()) - list->GetContentOrigin().y;
+        ClickAt(Inside(ControlRCPtr(list), 20, rowTop + list->GetRowHeight() / 2));
+        EXPECT_FALSE(combo->IsDropDownOpen()) << "a pick closes the list";
+        return combo->GetText() == String(name);
     }
 
-    EditorTesting::LEditorHarness harness{LookListApplication(), &RegisterLookListTestClasses};
+    EditorTesting::LEditorHarness harness{LookListApplication(), &NV::RegisterSkinEditorClasses};
     RCPtr<LEditLookListDlg> dialog;
 };
 
@@ -349,12 +348,12 @@ TEST(LEditLookListDlgTest, TheLookColumnOffersTheNamedLooksAndNoLookOnlyWhereAll
     const std::vector<std::wstring> named{L"Alpha", L"Beta", L"Face", L"Gamma"};
     std::vector<std::wstring> withNone{kNoLook};
     withNone.insert(withNone.end(), named.begin(), named.end());
-    EXPECT_EQ(f.EditRow(0)->Offered(), named) << "row 0 needs a look";
-    EXPECT_EQ(f.EditRow(1)->Offered(), withNone);
-    EXPECT_EQ(f.EditRow(2)->Offered(), withNone);
+    EXPECT_EQ(Offered(f.EditRow(0)), named) << "row 0 needs a look";
+    EXPECT_EQ(Offered(f.EditRow(1)), withNone);
+    EXPECT_EQ(Offered(f.EditRow(2)), withNone);
 
     f.Fill({L"", L"Alpha"});
-    EXPECT_EQ(f.EditRow(0)->Offered(), withNone) << "an empty entry 0 shows what it is";
+    EXPECT_EQ(Offered(f.EditRow(0)), withNone) << "an empty entry 0 shows what it is";
 }
 
 TEST(LEditLookListDlgTest, AChoiceInTheRowEditorIsReadBackAsANewHandleOnThatLook)
@@ -367,9 +366,9 @@ TEST(LEditLookListDlgTest, AChoiceInTheRowEditorIsReadBackAsANewHandleOnThatLook
             {});
     f.dialog->FillLookList(*given, ControlRCPtr());
 
-    ASSERT_TRUE(f.EditRow(1)->Pick(L"Gamma"));
-    ASSERT_TRUE(f.EditRow(2)->Pick(kNoLook));
-    ASSERT_TRUE(f.EditRow(0)->Pick(L"Alpha")) << "the same look again";
+    ASSERT_TRUE(f.Pick(1, L"Gamma"));
+    ASSERT_TRUE(f.Pick(2, kNoLook));
+    ASSERT_TRUE(f.Pick(0, L"Alpha")) << "the same look again";
     EXPECT_EQ(f.Column(1), (std::vector<std::wstring>{L"Alpha", L"Gamma", kNoLook}));
 
     const RCPtr<LookList> back = f.ReadBack();
@@ -508,21 +507,8 @@ TEST(LEditLookListDlgTest, TheButtonsARightClickAndTheStandardButtonsWork)
 
     // A right click on row 1 shows the menu from the skin's "contextMenu" in the dialog; its
     // first entry inserts after the selected row.
-    window.ProcessPlacementQueue(0x7FFFFFFF);
-    // The point lies inside the column, on the row's line.
-    const NV::PointT<double> column = f.dialog->GetList()->GetColumnListBox(0)->GetOriginInRoot();
-    const NV::PointT<double> origin =
-        f.dialog->GetList()->GetColumnListBox(0)->GetItemControl(1)->GetOriginInRoot();
-    const NV::PointT<std::int32_t> point{static_cast<std::int32_t>(column.x) + 20,
-                                         static_cast<std::int32_t>(origin.y) + 10};
-    auto* os = dynamic_cast<ControlTesting::FakeOSWindow*>(window.GetOSServices());
-    ASSERT_NE(os, nullptr);
-    os->pointer = point;
-    window.DispatchMouseMove(point, 0, 0);
-    os->buttons = NV::LMouseButtonParam::kRight;
-    window.DispatchMouseEvent(NV::LRootWindowBase::kPress, NV::LMouseButtonParam::kRight, 0, point, 0);
-    os->buttons = 0;
-    window.DispatchMouseEvent(NV::LRootWindowBase::kRelease, NV::LMouseButtonParam::kRight, 0, point, 0);
+    f.ClickAt(f.Inside(ControlRCPtr(f.dialog->GetList()->GetColumnListBox(0)->GetItemControl(1)), 20, 10),
+              NV::LMouseButtonParam::kRight);
     const RCPtr<NV::LPopupMenu> popup =
         NV::DynamicCast<NV::LPopupMenu>(f.dialog->FindChildByName(String(L"contextMenu")));
     ASSERT_TRUE(popup);
@@ -530,16 +516,7 @@ TEST(LEditLookListDlgTest, TheButtonsARightClickAndTheStandardButtonsWork)
     EXPECT_EQ(DescribeMenu(*popup->GetMenu()),
               L"Insert After,Remove Selected,-,Copy Look To (Replaces Look)[!Look Index 00:,Look Index 01:],"
               L"Copy Look From (Replaces Look)[!Look Index 00:,Look Index 01:]");
-    window.ProcessPlacementQueue(0x7FFFFFFF);
-    const NV::PointT<double> entry = popup->GetItemControl(0)->GetOriginInRoot();
-    const NV::PointT<std::int32_t> at{static_cast<std::int32_t>(entry.x) + 10,
-                                      static_cast<std::int32_t>(entry.y) + 5};
-    os->pointer = at;
-    window.DispatchMouseMove(at, 0, 0);
-    os->buttons = NV::LMouseButtonParam::kLeft;
-    window.DispatchMouseEvent(NV::LRootWindowBase::kPress, NV::LMouseButtonParam::kLeft, 0, at, 0);
-    os->buttons = 0;
-    window.DispatchMouseEvent(NV::LRootWindowBase::kRelease, NV::LMouseButtonParam::kLeft, 0, at, 0);
+    f.ClickAt(f.Inside(ControlRCPtr(popup->GetItemControl(0)), 10, 5));
     EXPECT_EQ(f.Column(1), (std::vector<std::wstring>{L"Alpha", L"Alpha", L"Beta"}));
 
     // OK ends with 1, Cancel with 2.
