@@ -164,6 +164,7 @@ struct Node
     std::vector<Node> children;     // its class skin's children
     const char* reference = "client";
     bool fullWidth = false; // as wide as its parent's client area (a list's rows)
+    bool clip = true;       // false: drawn and hit outside its parent (a combo box's open list)
 };
 
 class Author
@@ -178,6 +179,7 @@ public:
                        {"class", node.className},
                        {"skin", node.skin},
                        {"layout", Layout(node.box, tabStop, node.visible, node.reference, node.fullWidth)}};
+        record["layout"]["clip"] = node.clip;
         if (!node.strings.is_null())
             record["stringTable"] = node.strings;
         if (!node.font.is_null())
@@ -479,6 +481,9 @@ Node Combo(const std::string& name, Box box, bool editable, const std::vector<st
                   "Skinning.Combo.Disabled"};
     Node list = ListBox("listBox", "Skinning.ComboList." + name, {0, box.height, box.width, 144}, items);
     list.visible = false;
+    // The open list lies below the field, outside the combo box: clipped to it, it would neither
+    // show nor take a click.
+    list.clip = false;
     node.children.push_back(list);
     if (editable)
     {
