@@ -622,12 +622,11 @@ NVRESULT LRootWindowBase::DeliverKey(const RCPtr<LKeyParam>& key)
     Platform::CheckUserInterfaceThread("LRootWindowBase::DeliverKey");
     HideToolTip();
     const RCPtr<LControl> focus = mFocusControl;
-    if (!focus)
-        return 1;
-    // Alt+F4 closes the window whatever control has the focus, as the desktop's own close does:
-    // a control that keeps every key it is offered (a combo box, its text box, its open list)
-    // must not swallow it. So the hot keys are asked for it before the focus control, in the
-    // order the end of a key's route asks them; a chord bound nowhere goes the ordinary way.
+    // Alt+F4 closes the window whatever control has the focus, or none, as the desktop's own
+    // close does: a control that keeps every key it is offered (a combo box, its text box, its
+    // open list) must not swallow it. So the hot keys are asked for it before the focus control,
+    // in the order the end of a key's route asks them; a chord bound nowhere goes the ordinary
+    // way.
     if (key && KeyCode::Matches(key->GetKeyWord(), kWindowCloseKeyWord))
     {
         const RCPtr<LGlobalHotKeyManager> windowKeys = mHotKeys;
@@ -639,6 +638,8 @@ NVRESULT LRootWindowBase::DeliverKey(const RCPtr<LKeyParam>& key)
                 return S_OK;
         }
     }
+    if (!focus)
+        return 1;
     return focus->OnKey(key);
 }
 

@@ -379,7 +379,8 @@ TEST(LComboBoxTest, DownAndEnterOpenEscapeClosesOtherKeysStopAtTheCombo)
 
 // Alt+F4 is the window's close, whatever holds the focus: from the editable field's text box and
 // from the open list it reaches its binding once (not again on its release), while an ordinary
-// bound key there still stops at the combo. A window's own binding of the chord is asked first.
+// bound key there still stops at the combo. A window's own binding of the chord is asked first,
+// and a window where nothing has the focus still closes.
 TEST(LComboBoxTest, AltF4ReachesItsBindingFromTheTextBoxAndTheOpenListOtherKeysStillStop)
 {
     constexpr std::uint32_t kF2Key = 0x71;
@@ -392,10 +393,12 @@ TEST(LComboBoxTest, AltF4ReachesItsBindingFromTheTextBoxAndTheOpenListOtherKeysS
         const char* skin;
         bool openList;
         bool windowBindsClose;
+        bool noFocus = false;
     };
     for (const FocusCase& c :
          {FocusCase{"text box", "Editable", false, false}, FocusCase{"open list", "Combo", true, false},
-          FocusCase{"open list, window binding", "Combo", true, true}})
+          FocusCase{"open list, window binding", "Combo", true, true},
+          FocusCase{"no focus at all", "Combo", false, false, true}})
     {
         SCOPED_TRACE(c.name);
         ComboFixture f(20, 0, "", c.skin, "abc");
@@ -412,6 +415,10 @@ TEST(LComboBoxTest, AltF4ReachesItsBindingFromTheTextBoxAndTheOpenListOtherKeysS
             f.Window().KeyDown(kDownKey);
             ASSERT_TRUE(f.combo->IsDropDownOpen());
             ASSERT_TRUE(f.List()->HasFocus());
+        }
+        else if (c.noFocus)
+        {
+            f.Window().ReleaseFocus();
         }
         else
         {
