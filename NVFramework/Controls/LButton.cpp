@@ -141,19 +141,24 @@ NVRESULT LButton::UpdateLook()
         SelectLook(on + 6);
         return S_OK;
     }
+    SelectLook(ConditionLookOffset() + on);
+    return S_OK;
+}
+
+std::uint32_t LButton::ConditionLookOffset(bool showPress) const
+{
     const std::uint32_t conditions = GetConditionFlags();
     const bool over = (conditions & kMouseOver) != 0;
     const bool captured = (conditions & kCaptured) != 0;
     const bool pressed = captured && (conditions & (kLeftPressed | kLeftDragging)) != 0;
     std::uint32_t offset = 0;
-    if (pressed)
-        offset = over || mKeepPressedLook ? 2 : 1;
+    if (pressed || showPress)
+        offset = over || mKeepPressedLook || showPress ? 2 : 1;
     else if (over && !captured)
         offset = 1;
     if ((conditions & kHasFocus) != 0)
         offset += 3;
-    SelectLook(offset + on);
-    return S_OK;
+    return offset;
 }
 
 void LButton::OnValueChanged()

@@ -85,6 +85,10 @@ public:
     bool IsRadio() const { return mIsRadio; }
     bool IsRepeating() const { return mRepeating; }
     bool IsSimulatedClickPending() const { return mSimulatedClickPending; }
+    // Which of a state's seven looks the mouse and focus conditions pick: 0 normal, 1 over or
+    // pressed off the button, 2 pressed over it (or held pressed), 3 to 5 the same with the
+    // focus. `showPress` shows the pressed look whatever the mouse does.
+    std::uint32_t ConditionLookOffset(bool showPress = false) const;
 
     // Set directly by owners.
     bool mAutoRepeat = false;

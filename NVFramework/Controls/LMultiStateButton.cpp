@@ -84,18 +84,7 @@ NVRESULT LMultiStateButton::UpdateLook()
         SelectLook(base + 6);
         return S_OK;
     }
-    const std::uint32_t conditions = GetConditionFlags();
-    const bool over = (conditions & kMouseOver) != 0;
-    const bool captured = (conditions & kCaptured) != 0;
-    const bool pressed = captured && (conditions & (kLeftPressed | kLeftDragging)) != 0;
-    std::uint32_t offset = 0;
-    if (pressed || mShowingSimulatedPress)
-        offset = over || mKeepPressedLook || mShowingSimulatedPress ? 2 : 1;
-    else if (over && !captured)
-        offset = 1;
-    if ((conditions & kHasFocus) != 0)
-        offset += 3;
-    SelectLook(base + offset);
+    SelectLook(base + ConditionLookOffset(mShowingSimulatedPress));
     return S_OK;
 }
 
