@@ -7,6 +7,7 @@
 #include "ControlBase/LControl.h"
 
 #include "ControlBase/ApplicationServices.h"
+#include "ControlBase/HotKeyRoute.h"
 #include "ControlBase/LSiblingKeyParam.h"
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
@@ -347,17 +348,8 @@ NVRESULT LControl::OnKeyHook(const RCPtr<LKeyParam>&)
 NVRESULT LControl::OfferToHotKeys(const KeyCode& key) const
 {
     const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef();
-    if (const RCPtr<LGlobalHotKeyManager> windowKeys = rootWindow ? rootWindow->GetHotKeyManager() : nullptr)
-    {
-        if (windowKeys->HandleKey(key) != 1)
-            return S_OK;
-    }
-    if (LGlobalHotKeyManager* applicationKeys = GetGlobalHotKeys())
-    {
-        if (applicationKeys->HandleKey(key) != 1)
-            return S_OK;
-    }
-    return 1;
+    const RCPtr<LGlobalHotKeyManager> windowKeys = rootWindow ? rootWindow->GetHotKeyManager() : nullptr;
+    return OfferToWindowAndApplicationHotKeys(windowKeys.Get(), key);
 }
 
 NVRESULT LControl::BubbleKey(const RCPtr<LKeyParam>& key)

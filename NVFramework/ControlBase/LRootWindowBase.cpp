@@ -1,6 +1,7 @@
 #include "ControlBase/LRootWindowBase.h"
 
 #include "ControlBase/ApplicationServices.h"
+#include "ControlBase/HotKeyRoute.h"
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationQueue.h"
 #include "Platform/UserInterfaceThread.h"
@@ -630,13 +631,8 @@ NVRESULT LRootWindowBase::DeliverKey(const RCPtr<LKeyParam>& key)
     if (key && KeyCode::Matches(key->GetKeyWord(), kWindowCloseKeyWord))
     {
         const RCPtr<LGlobalHotKeyManager> windowKeys = mHotKeys;
-        if (windowKeys && windowKeys->HandleKey(key->GetKeyCode()) != 1)
+        if (OfferToWindowAndApplicationHotKeys(windowKeys.Get(), key->GetKeyCode()) != 1)
             return S_OK;
-        if (LGlobalHotKeyManager* applicationKeys = GetGlobalHotKeys())
-        {
-            if (applicationKeys->HandleKey(key->GetKeyCode()) != 1)
-                return S_OK;
-        }
     }
     if (!focus)
         return 1;
