@@ -174,6 +174,13 @@ RCPtr<LSkinDescriptor> LSkinDescriptor::FindBySkinIdentifier(const ConstRCPtr<LS
     return RCPtr<LSkinDescriptor>::Null;
 }
 
+RCPtr<LSkinDescriptor> LSkinDescriptor::CopySkinDescriptor(const String& ownerName, const String& skinName)
+{
+    const RCPtr<LSkinIdentifier> identifier = LSkinIdentifier::FindOrCreate(ownerName, skinName);
+    const RCPtr<LSkinDescriptor> skin = FindBySkinIdentifier(ConstRCPtr<LSkinIdentifier>(identifier));
+    return skin ? skin->Clone(String(), false) : RCPtr<LSkinDescriptor>();
+}
+
 NVRESULT LSkinDescriptor::ReleaseSelfReferences()
 {
     return SkinRegistry::Unregister(*this);

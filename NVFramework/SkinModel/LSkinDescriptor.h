@@ -65,6 +65,10 @@ public:
     NVRESULT SetControlIdentifier(const ConstRCPtr<LControlIdentifier>& identifier);
     // The first registered skin holding exactly that identifier object; empty when none.
     static RCPtr<LSkinDescriptor> FindBySkinIdentifier(const ConstRCPtr<LSkinIdentifier>& identifier);
+    // A copy to edit of the skin of the owner (a class name) and skin name: the first registered
+    // skin holding the pair's one identifier, cloned under the same name with its overrides; empty
+    // when no skin holds it.
+    static RCPtr<LSkinDescriptor> CopySkinDescriptor(const String& ownerName, const String& skinName);
 
     const ConstRCPtr<LSkinIdentifier>& GetSkinIdentifier() const { return mSkinIdentifier; }
     void SetSkinIdentifier(const ConstRCPtr<LSkinIdentifier>& identifier) { mSkinIdentifier = identifier; }

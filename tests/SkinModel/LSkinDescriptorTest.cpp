@@ -1,7 +1,8 @@
 // Skin descriptors: creation with and without a control identifier, clones (skin name, shared
 // child array, new look list with handles on the same bases, base-only handles), carrying look
 // overrides over to every entry, the child queries and replacement, the lookup by skin
-// identifier identity, and freeing a deep tree.
+// identifier identity, the copy of the skin registered for a class and skin name, and freeing a
+// deep tree.
 #include "SkinModel/LSkinDescriptor.h"
 #include "LookTesting.h"
 #include "SkinModel/LControlDescriptor.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -83,6 +85,39 @@ TEST_F(LSkinDescriptorTest, CreateAndCloneShareChildrenAndLookBases)
     EXPECT_FALSE(
         LSkinDescriptor::FindBySkinIdentifier(NV::MakeRC<NV::LSkinIdentifier>(L"Framework.Panel", L"Skin2")))
         << "by identity, not by text";
+}
+
+TEST_F(LSkinDescriptorTest, CopySkinDescriptorClonesTheFirstHolderOfThePairAndFindsNothingElse)
+{
+    const auto up = Handle(Docked(ColourPart(0xFF2B2A2A, 1, 1), 15));
+    up->SetOverrides(Docked(ColourPart(0xFF2B2A2A, 1, 1), 15, 1, 1, -1, -1), nullptr, nullptr);
+    const auto first = LSkinDescriptor::Create(L"Skin1", L"Framework.Button", L"", L"", L"");
+    first->SetLookList(LSkinDescriptor::LookList::Create());
+    first->GetLookList()->Append(up);
+    first->GetChildren()->Append(OrderedChild(L"a", 0, 0, 0));
+    // A later skin of the same pair, and one of the same skin name under another class.
+    const auto later = LSkinDescriptor::Create(L"Skin1", L"Framework.Button", L"", L"", L"");
+    later->SetLookList(LSkinDescriptor::LookList::Create(2));
+    const auto other = LSkinDescriptor::Create(L"Skin1", L"Framework.Panel", L"", L"", L"");
+
+    const RCPtr<LSkinDescriptor> copy = LSkinDescriptor::CopySkinDescriptor(L"Framework.Button", L"Skin1");
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.Get(), first.Get()) << "a copy to edit";
+    EXPECT_EQ(copy->GetSkinIdentifier().Get(), first->GetSkinIdentifier().Get());
+    EXPECT_EQ(copy->GetChildren().Get(), first->GetChildren().Get());
+    ASSERT_TRUE(copy->GetLookList() && copy->GetLookList()->GetCount() == 1u) << "the first holder's looks";
+    const auto* look = copy->GetLookList()->GetAt(0)->Get();
+    EXPECT_NE(look, up.Get());
+    EXPECT_EQ(look->GetBase().Get(), up->GetBase().Get());
+    EXPECT_EQ(look->GetClientPartOverride().Get(), up->GetClientPartOverride().Get()) << "overrides kept";
+
+    const std::uint32_t identifiers = NV::LSkinIdentifier::GetRegisteredCount();
+    for (const auto& [owner, name] : {std::pair{L"Framework.Button", L"skin1"}, std::pair{L"", L"Skin1"},
+                                      std::pair{L"Framework.Label", L"Skin1"}})
+        EXPECT_FALSE(LSkinDescriptor::CopySkinDescriptor(owner, name))
+            << Utf8(NV::StringT<wchar_t, char>(owner)) << ":" << Utf8(NV::StringT<wchar_t, char>(name));
+    EXPECT_EQ(NV::LSkinIdentifier::GetRegisteredCount(), identifiers)
+        << "the identifiers made for the searches are gone again";
 }
 
 TEST_F(LSkinDescriptorTest, CopyLookOverridesFromReachesEveryEntry)
