@@ -1,5 +1,6 @@
 #include "SkinEditor/SkinEditorClasses.h"
 
+#include "SkinEditor/LAddEditControlDlg.h"
 #include "SkinEditor/LAppSkinEditorDlg.h"
 #include "SkinEditor/LColorizerColorSelectorPanel.h"
 #include "SkinEditor/LColorizerEditPanel.h"
@@ -14,6 +15,7 @@ void RegisterSkinEditorClasses(LControlFactory& factory)
 {
     factory.RegisterControlClass(LAppSkinEditorDlg::kClassName, &CreateControl<LAppSkinEditorDlg>);
     LAppSkinEditorDlg::InstallOpener();
+    factory.RegisterControlClass(LAddEditControlDlg::kClassName, &CreateControl<LAddEditControlDlg>);
     factory.RegisterControlClass(LColorizerColorSelectorPanel::kClassName,
                                  &CreateControl<LColorizerColorSelectorPanel>);
     factory.RegisterControlClass(LColorizerEditPanel::kClassName, &CreateControl<LColorizerEditPanel>);

@@ -38,9 +38,8 @@ using String = NV::StringT<wchar_t, char>;
 // builds and draws; a class leaves this list when it is built and registered with the editor's
 // classes (which come first and keep their names).
 const wchar_t* const kDialogsToBeBuilt[] = {
-    L"Framework.Skinning.ControlEditorDialog", L"Framework.Skinning.DialogAddEditChildControl",
-    L"Framework.Skinning.DialogAddEditStringTableEntry", L"Framework.Skinning.DialogAddEditCreateParam",
-    L"Framework.Skinning.DialogAddEditSkin"};
+    L"Framework.Skinning.ControlEditorDialog", L"Framework.Skinning.DialogAddEditStringTableEntry",
+    L"Framework.Skinning.DialogAddEditCreateParam", L"Framework.Skinning.DialogAddEditSkin"};
 const wchar_t* const kPanelsToBeBuilt[] = {
     L"Framework.DiaplogAppSkinEditor.SkinsPanel",           L"Framework.AppChildrenPanel",
     L"Framework.ControlEditorDialog.StringEditPanel",       L"Framework.ControlEditorDialog.ChildViewPanel",
