@@ -6,6 +6,8 @@
 #include "SkinEditor/LColorizerEditPanel.h"
 #include "SkinEditor/LEditLookListDlg.h"
 #include "SkinEditor/LFontSelectionPanel.h"
+#include "SkinEditor/LNonClientListEditPanel.h"
+#include "SkinEditor/LPartEditPanel.h"
 #include "SkinEditor/LRenameSkinDlg.h"
 #include "SkinEditor/LSizeOrPositionPanel.h"
 
@@ -22,6 +24,9 @@ void RegisterSkinEditorClasses(LControlFactory& factory)
     factory.RegisterControlClass(LEditLookListDlg::kClassName, &CreateControl<LEditLookListDlg>);
     factory.RegisterControlClass(LRenameSkinDlg::kClassName, &CreateControl<LRenameSkinDlg>);
     factory.RegisterControlClass(LFontSelectionPanel::kClassName, &CreateControl<LFontSelectionPanel>);
+    factory.RegisterControlClass(LPartEditPanel::kClassName, &CreateControl<LPartEditPanel>);
+    factory.RegisterControlClass(LNonClientListEditPanel::kClassName,
+                                 &CreateControl<LNonClientListEditPanel>);
     for (const wchar_t* name :
          {LSizeOrPositionPanel::kPositionClassName, LSizeOrPositionPanel::kSizeClassName,
           LSizeOrPositionPanel::kMinMaxSizeClassName})
