@@ -764,6 +764,49 @@ json ChildMenuStrings(json strings)
     return strings;
 }
 
+// A table of two columns whose class sorts and selects its rows: a header button over each
+// column's list of plain rows, the second column as wide as the rest of the table.
+Node TwoColumnTable(const std::string& name, const std::string& skin, Box box, const std::string& left,
+                    const std::string& right, double split)
+{
+    Node table{name, "Framework.listbox2ColumnSortable", skin, box};
+    table.looks = {"Skinning.Field"};
+    const double rightWidth = box.width - split - 16;
+    Node header1 = Button("buttonColumnHeader1", left, {0, 0, split, 24});
+    Node header2 = Button("buttonColumnHeader2", right, {split, 0, rightWidth, 24});
+    for (Node* header : {&header1, &header2})
+    {
+        header->skin = "Skinning.Table.Header";
+        header->font = Font(true);
+    }
+    Node column1 = ListBox("listboxNoScroll1", skin + ".Left", {0, 24, split, box.height - 26}, {},
+                           "Framework.listboxNoScroll");
+    Node column2 = ListBox("listboxNoScroll2", skin + ".Right", {split, 24, rightWidth, box.height - 26}, {},
+                           "Framework.listboxNoScroll");
+    for (Node* column : {&column1, &column2})
+        column->looks = {"Skinning.Clear", "Skinning.Clear", "Skinning.Clear"};
+    table.children = {header1, header2, column1, column2};
+    return table;
+}
+
+// The application editor's top-level controls: their table, and the buttons that add one and
+// change or remove the selected one.
+Node AppChildrenPanel(Box box)
+{
+    Node panel = EditorPanel(
+        "panelAppChildren", "Framework.AppChildrenPanel", "Top-level controls", box,
+        ChildMenuStrings(Strings({{"COLUMN_LEFT_HEADER", "Class"}, {"COLUMN_RIGHT_HEADER", "Name"}})));
+    const double width = box.width - 28;
+    const double buttonsTop = box.height - 28 - 36;
+    panel.children.push_back(TwoColumnTable("multiColumnListBox", "Skinning.ChildTable",
+                                            {0, 28, width, buttonsTop - 40}, "Control Class", "Control Name",
+                                            width / 2));
+    panel.children.push_back(Button("buttonAddChild", "Add...", {0, buttonsTop, 120, 32}));
+    panel.children.push_back(Button("buttonEditChild", "Edit...", {128, buttonsTop, 120, 32}));
+    panel.children.push_back(Button("buttonRemoveChild", "Remove", {256, buttonsTop, 120, 32}));
+    return panel;
+}
+
 Dialog AppEditorDialog()
 {
     constexpr double kW = 920;
@@ -788,9 +831,7 @@ Dialog AppEditorDialog()
                                {0, 0, 412, 110}),
                    FontPanel("panelFont", {0, 118, 412, 252})},
                   false),
-        EditorPanel(
-            "panelAppChildren", "Framework.AppChildrenPanel", "Top-level controls", {472, 110, kW - 488, 370},
-            ChildMenuStrings(Strings({{"COLUMN_LEFT_HEADER", "Class"}, {"COLUMN_RIGHT_HEADER", "Name"}}))),
+        AppChildrenPanel({472, 110, kW - 488, 370}),
         EditorPanel("panelStringTable", "Framework.ControlEditorDialog.StringEditPanel", "String table",
                     {16, 492, kW - 32, 162},
                     Strings({{"COLUMN_LEFT_HEADER", "String ID"}, {"COLUMN_RIGHT_HEADER", "Text"}})),

@@ -157,9 +157,11 @@ NVRESULT LAppSkinEditorDlg::InitializeEditor()
         mMenuBar->SetMenuItemUpdater(CreateMenuItemUpdater());
     mNameBox = FindChildOnPathOrNone<LTextBox>(String(kNameBoxPath));
     mFontPanel = FindChildOnPathOrNone<LFontSelectionPanel>(String(kFontPanelPath));
+    mChildrenPanel = FindChildOnPathOrNone<LAppChildrenPanel>(String(kChildrenPanelName));
     // A missing source is refused by the subscription and skipped.
     Subscribe(&LAppSkinEditorDlg::OnAppNameValidating, ControlRCPtr(mNameBox), NID_TEXTBOX_VALIDATING);
     Subscribe(&LAppSkinEditorDlg::OnFontChange, ControlRCPtr(mFontPanel), NID_VALUE_CHANGE);
+    Subscribe(&LAppSkinEditorDlg::OnDescriptorEdited, ControlRCPtr(mChildrenPanel), NID_VALUE_CHANGE);
     Subscribe(&LAppSkinEditorDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
     return S_OK;
 }
@@ -210,6 +212,8 @@ NVRESULT LAppSkinEditorDlg::Populate(const RCPtr<LAppSkin>& skin)
         }
         mFontPanel->LoadFontSettings(skin->GetFont(), appFont, ConstRCPtr<LFontDescriptor>(), false);
     }
+    if (mChildrenPanel && skin)
+        mChildrenPanel->FillList(skin);
     mMenuBar = FindChildOnPathOrNone<LMainMenu>(String(kMenuBarName));
     RebuildGotoChildMenu(skin);
     mPopulating = previous;

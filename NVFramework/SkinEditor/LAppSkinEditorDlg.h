@@ -27,6 +27,7 @@
 #include "Controls/LAppEditDlg.h"
 #include "Controls/LMainMenu.h"
 #include "Controls/LTextBox.h"
+#include "SkinEditor/LAppChildrenPanel.h"
 #include "SkinEditor/LEditorControl.h"
 #include "SkinEditor/LFontSelectionPanel.h"
 #include "SkinEditor/LocalisationSpreadsheet.h"
@@ -47,6 +48,7 @@ public:
     static constexpr const wchar_t* kMenuBarName = L"mainMenu";
     static constexpr const wchar_t* kNameBoxPath = L"panelAppName/textBox";
     static constexpr const wchar_t* kFontPanelPath = L"panelSkinAndFont/panelFont";
+    static constexpr const wchar_t* kChildrenPanelName = L"panelAppChildren";
 
     static constexpr const wchar_t* kOpenBusyText = L"Loading App Edit Dialog...";
     static constexpr const wchar_t* kWriteBusyText = L"Writing Skin Files...";
@@ -84,8 +86,8 @@ public:
     bool TryClose() override;
 
     // --- Showing one skin --------------------------------------------------------------------
-    // Fills the editor from a skin of the working copy: the go-to-child submenu lists its
-    // top-level controls. Nothing counts as an edit meanwhile. 0.
+    // Fills the editor from a skin of the working copy: the children panel and the go-to-child
+    // submenu list its top-level controls. Nothing counts as an edit meanwhile. 0.
     NVRESULT Populate(const RCPtr<LAppSkin>& skin);
     // The caption on the dialog and its window.
     void UpdateTitle();
@@ -153,6 +155,7 @@ public:
     const RCPtr<LMainMenu>& GetMenuBar() const { return mMenuBar; }
     const RCPtr<LTextBox>& GetNameBox() const { return mNameBox; }
     const RCPtr<LFontSelectionPanel>& GetFontPanel() const { return mFontPanel; }
+    const RCPtr<LAppChildrenPanel>& GetChildrenPanel() const { return mChildrenPanel; }
 
 protected:
     // The children and the subscriptions of the table.
@@ -171,6 +174,7 @@ private:
     RCPtr<LMainMenu> mMenuBar;
     RCPtr<LTextBox> mNameBox;
     RCPtr<LFontSelectionPanel> mFontPanel;
+    RCPtr<LAppChildrenPanel> mChildrenPanel;
     StringArrayT<wchar_t, char> mChildNames;
     RCPtr<LApplicationDescriptor> mWorkingCopy;
     RCPtr<LApplicationDescriptor> mSavedSnapshot;

@@ -1,6 +1,7 @@
 #include "SkinEditor/SkinEditorClasses.h"
 
 #include "SkinEditor/LAddEditControlDlg.h"
+#include "SkinEditor/LAppChildrenPanel.h"
 #include "SkinEditor/LAppSkinEditorDlg.h"
 #include "SkinEditor/LColorizerColorSelectorPanel.h"
 #include "SkinEditor/LColorizerEditPanel.h"
@@ -15,6 +16,7 @@ namespace NV
 {
 void RegisterSkinEditorClasses(LControlFactory& factory)
 {
+    factory.RegisterControlClass(LAppChildrenPanel::kClassName, &CreateControl<LAppChildrenPanel>);
     factory.RegisterControlClass(LAppSkinEditorDlg::kClassName, &CreateControl<LAppSkinEditorDlg>);
     LAppSkinEditorDlg::InstallOpener();
     factory.RegisterControlClass(LAddEditControlDlg::kClassName, &CreateControl<LAddEditControlDlg>);

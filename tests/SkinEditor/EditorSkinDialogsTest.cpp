@@ -41,9 +41,9 @@ const wchar_t* const kDialogsToBeBuilt[] = {
     L"Framework.Skinning.ControlEditorDialog", L"Framework.Skinning.DialogAddEditStringTableEntry",
     L"Framework.Skinning.DialogAddEditCreateParam", L"Framework.Skinning.DialogAddEditSkin"};
 const wchar_t* const kPanelsToBeBuilt[] = {
-    L"Framework.DiaplogAppSkinEditor.SkinsPanel",           L"Framework.AppChildrenPanel",
-    L"Framework.ControlEditorDialog.StringEditPanel",       L"Framework.ControlEditorDialog.ChildViewPanel",
-    L"Framework.ControlEditorDialog.CreateParamsEditPanel", L"Framework.ControlEditorDialog.LookEditorPanel"};
+    L"Framework.DiaplogAppSkinEditor.SkinsPanel", L"Framework.ControlEditorDialog.StringEditPanel",
+    L"Framework.ControlEditorDialog.ChildViewPanel", L"Framework.ControlEditorDialog.CreateParamsEditPanel",
+    L"Framework.ControlEditorDialog.LookEditorPanel"};
 
 void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
