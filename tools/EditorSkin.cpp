@@ -39,6 +39,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -349,11 +350,16 @@ void AddOwnElements(Author& author)
     inline_["text"] = TextRecord(0, 0, 0, "Skinning.Text.Ink");
     author.AddLook(inline_);
     author.AddClassSkin("Framework.Label", "Skinning.Inline", {"Skinning.Text.Inline"}, {});
-    // The text box a combo box lays over its field: the field's words without a frame of its own.
-    for (const auto& [name, part] : {std::pair{"Skinning.ComboText", "Skinning.Text.Ink"},
-                                     std::pair{"Skinning.ComboText.Disabled", "Skinning.Text.Faint"}})
+    // The text box a combo box lays over its field: the field's words without a frame of its own,
+    // on the field's own ground inside its frame, which hides the combo box's text beneath.
+    for (const auto& [name, ground, part] :
+         {std::tuple{"Skinning.ComboText", "Skinning.Field.Centre", "Skinning.Text.Ink"},
+          std::tuple{"Skinning.ComboText.Disabled", "Skinning.Field.Disabled.Centre", "Skinning.Text.Faint"}})
     {
-        json look = ClientOnly(name, "Skinning.Clear");
+        json look = ClientOnly(name, ground);
+        look["clientPart"]["offsetLeft"] = 3;
+        look["clientPart"]["offsetTop"] = 3;
+        look["clientPart"]["offsetBottom"] = -3;
         look["text"] = TextRecord(0, 10, -2, part);
         author.AddLook(look);
     }
@@ -489,6 +495,9 @@ Node Combo(const std::string& name, Box box, bool editable, const std::vector<st
     {
         Node text = TextBox("textBox", {0, 0, box.width - 24, box.height});
         text.skin = "Skinning.ComboTextBox";
+        // Over the whole field, not inside the field's client area, whose inset would push it
+        // down and off the field's text.
+        text.reference = "parent";
         node.children.push_back(text);
     }
     return node;

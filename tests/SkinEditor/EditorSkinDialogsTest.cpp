@@ -4,9 +4,11 @@
 // at 96 and 192 DPI, saved as PNG for a person to look at, with probes that the page, the text
 // fields and the default button show as a tool's.
 #include "Controls/LAppEditDlg.h"
+#include "Controls/LComboBox.h"
 #include "Controls/LDialog.h"
 #include "Controls/LPanel.h"
 #include "Controls/LTabControl.h"
+#include "Controls/LTextBox.h"
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "SkinEditor/EditorWindows.h"
@@ -298,6 +300,45 @@ TEST_P(EditorSkinDrawingTest, EveryDialogDrawsAsATool)
             light += Luma(pixel(x, rect.y / scale + rect.height / scale / 2)) > 200 ? 1 : 0;
         EXPECT_GT(light, 0) << "its words";
     }
+}
+
+// The combo boxes below the control, at any depth.
+void CollectCombos(const ControlRCPtr& control, std::vector<RCPtr<NV::LComboBox>>& combos)
+{
+    if (const RCPtr<NV::LComboBox> combo = NV::DynamicCast<NV::LComboBox>(control))
+        combos.push_back(combo);
+    for (std::uint32_t i = 0; i < control->GetChildren().Count(); ++i)
+        CollectCombos(control->GetChildren().GetAt(i, 0), combos);
+}
+
+// A combo box's typed field lies over its whole field from the top left, so that its text is
+// where the field's text is and hides it: inside the field's client area it sat lower, and both
+// texts showed, one above the other.
+TEST_P(EditorSkinDrawingTest, EveryTypedFieldLiesOverItsComboBoxsField)
+{
+    std::size_t typed = 0;
+    for (const DialogRow& row : kDialogs)
+    {
+        SCOPED_TRACE(Narrow(row.name));
+        Drawing drawing = Draw(row, GetParam());
+        ASSERT_TRUE(drawing.dialog);
+        std::vector<RCPtr<NV::LComboBox>> combos;
+        CollectCombos(drawing.dialog, combos);
+        for (const RCPtr<NV::LComboBox>& combo : combos)
+        {
+            const RCPtr<NV::LTextBox> box = combo->GetTextBox();
+            if (!box)
+                continue;
+            ++typed;
+            SCOPED_TRACE(Narrow(combo->GetName().GetBuffer()));
+            const NV::PointT<double> field = combo->GetOriginInRoot();
+            const NV::PointT<double> text = box->GetOriginInRoot();
+            EXPECT_EQ(text.x, field.x);
+            EXPECT_EQ(text.y, field.y);
+            EXPECT_EQ(box->GetRect().height, combo->GetRect().height);
+        }
+    }
+    EXPECT_GE(typed, 4u) << "the class, string, parameter and skin combo boxes";
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOneAndTwoTimes, EditorSkinDrawingTest, ::testing::Values(96u, 192u),
