@@ -165,7 +165,8 @@ public:
         mRenderer->RenderFinish(mContext);
         return area;
     }
-    std::int64_t RepaintAll()
+    // Not inlined, so that a profiler can tell the two drawings apart.
+    [[gnu::noinline]] std::int64_t RepaintAll()
     {
         mWindow->InvalidateControlRect({0, 0, width, height});
         return Paint();
@@ -251,7 +252,8 @@ public:
     bool Loaded() const { return cairo_surface_status(mBackground) == CAIRO_STATUS_SUCCESS; }
     void Save(const std::string& file) const { cairo_surface_write_to_png(mSurface, file.c_str()); }
 
-    void Paint()
+    // Not inlined, as the window's repaint is not.
+    [[gnu::noinline]] void Paint()
     {
         cairo_t* cr = cairo_create(mSurface);
         cairo_set_source_surface(cr, mStretched, 0, 0);

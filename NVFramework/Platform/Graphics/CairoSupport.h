@@ -13,6 +13,7 @@
 #include "Platform/NVResult.h"
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <cstdint>
 #include <cstring>
@@ -73,6 +74,53 @@ inline void WriteWord(unsigned char* data, std::uint32_t word)
 // is beyond 32-bit pixel coordinates or rounds to less than one pixel either way.
 bool ToPixelRect(const RectF& rect, PixelRect& out);
 
+// A pixman image over the pixels of a Cairo image surface of one of the two 32-bit forms, made
+// once and kept while the surface's pixels stay where they are: a pixman image is only their
+// description (place, size, row length and form), so one made for equal pixels serves alike.
+class PixmanView
+{
+public:
+    PixmanView() = default;
+    PixmanView(const PixmanView&) = delete;
+    PixmanView& operator=(const PixmanView&) = delete;
+    ~PixmanView() { Release(); }
+
+    // Null when pixman cannot make one. Its clip is the caller's to reset after use.
+    pixman_image_t* Of(cairo_surface_t* surface, pixman_format_code_t format)
+    {
+        void* data = cairo_image_surface_get_data(surface);
+        const int width = cairo_image_surface_get_width(surface);
+        const int height = cairo_image_surface_get_height(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        if (mImage && mData == data && mWidth == width && mHeight == height && mStride == stride &&
+            mFormat == format)
+            return mImage;
+        Release();
+        mImage = pixman_image_create_bits(format, width, height, static_cast<std::uint32_t*>(data), stride);
+        mData = data;
+        mWidth = width;
+        mHeight = height;
+        mStride = stride;
+        mFormat = format;
+        return mImage;
+    }
+
+private:
+    void Release()
+    {
+        if (mImage)
+            pixman_image_unref(mImage);
+        mImage = nullptr;
+    }
+
+    pixman_image_t* mImage = nullptr;
+    void* mData = nullptr;
+    int mWidth = 0;
+    int mHeight = 0;
+    int mStride = 0;
+    pixman_format_code_t mFormat{};
+};
+
 struct Bitmap::Impl
 {
     std::int32_t width = 0;
@@ -91,6 +139,8 @@ struct Bitmap::Impl
     // Everything made on this bitmap that must not outlive it.
     std::vector<BitmapLock*> locks;
     std::vector<Graphics*> graphics;
+    // The owned surface as a compositing target of pixman (Graphics).
+    mutable PixmanView pixmanTarget;
 
     bool IsWriteLocked() const;
     // Carries out a pending clear of an owned surface; every reader and drawing of the owned
@@ -125,9 +175,41 @@ struct Bitmap::Impl
     void StoreShadow(cairo_surface_t* shadow) const;
 };
 
+// The pixels of a premultiplied image sorted for blending it over a target: an opaque pixel
+// blended puts itself on the target, exactly as a copy would, and a pixel whose every channel
+// is zero leaves the target as it was, so only the rest need the arithmetic of a blend. The
+// regions are in the image's pixels; a pixel of neither is left out.
+struct BlendRegions
+{
+    pixman_region32_t copied;
+    pixman_region32_t blended;
+
+    BlendRegions()
+    {
+        pixman_region32_init(&copied);
+        pixman_region32_init(&blended);
+    }
+    BlendRegions(const BlendRegions&) = delete;
+    BlendRegions& operator=(const BlendRegions&) = delete;
+    ~BlendRegions()
+    {
+        pixman_region32_fini(&copied);
+        pixman_region32_fini(&blended);
+    }
+
+    // The regions of an ARGB32 surface; null where they would not pay: when too few pixels are
+    // spared the blend for the boxes that the regions take (each box is a compositing step of
+    // its own), or when there is no memory for them.
+    static std::unique_ptr<BlendRegions> Of(cairo_surface_t* surface);
+};
+
 struct CachedBitmap::Impl
 {
     SurfacePtr surface;
+    // Of an ARGB32 surface worth splitting: how its pixels blend (BlendRegions).
+    std::unique_ptr<BlendRegions> blending;
+    // The surface as a compositing source of pixman (Graphics).
+    mutable PixmanView pixmanSource;
 };
 
 struct Brush::Impl

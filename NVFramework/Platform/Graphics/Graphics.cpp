@@ -270,28 +270,28 @@ pixman_format_code_t PixmanFormatOf(cairo_surface_t* surface)
     }
 }
 
-struct PixmanImageDeleter
+// Composites region (in the image's pixels) of the image placed at (left, top), within the
+// target's rectangle (x, y, width, height): the destination's clip is that part of the region.
+void CompositeRegion(pixman_op_t op, pixman_region32_t& region, pixman_image_t* source,
+                     pixman_image_t* destination, std::int32_t left, std::int32_t top, std::int32_t x,
+                     std::int32_t y, std::int32_t width, std::int32_t height)
 {
-    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
-};
-using PixmanImagePtr = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
-
-PixmanImagePtr PixmanImageOf(cairo_surface_t* surface, pixman_format_code_t format)
-{
-    return PixmanImagePtr(pixman_image_create_bits(
-        format, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
-        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
-        cairo_image_surface_get_stride(surface)));
+    pixman_region32_t part;
+    pixman_region32_init_rect(&part, x - left, y - top, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height));
+    if (pixman_region32_intersect(&part, &part, &region) && pixman_region32_not_empty(&part))
+    {
+        pixman_region32_translate(&part, left, top);
+        if (pixman_image_set_clip_region32(destination, &part))
+            pixman_image_composite32(op, source, nullptr, destination, x - left, y - top, 0, 0, x, y, width,
+                                     height);
+    }
+    pixman_region32_fini(&part);
 }
 
-// Copies (or blends) a cached bitmap placed at whole target pixels straight into an owned
-// target, clipped to a clip of whole pixels, as Cairo would: the same compositing of the same
-// pixels, without Cairo's work for a general shape and pattern around it, which for the
-// window's small images cost as much as their pixels. False, having drawn nothing, where the
-// case is not that one (a wrapped target, a turned or fractional clip, other pixel forms,
-// places beyond the range of pixels); Cairo draws it then.
-bool CompositeAtWholePixels(Graphics::Impl& impl, cairo_surface_t* image, double left, double top)
+bool CompositeAtWholePixels(Graphics::Impl& impl, const CachedBitmap::Impl& cached, double left, double top)
 {
+    cairo_surface_t* image = cached.surface.get();
     if (impl.shadow || !impl.targetState || !impl.targetState->surface)
         return false;
     cairo_surface_t* target = impl.targetState->surface.get();
@@ -325,8 +325,8 @@ bool CompositeAtWholePixels(Graphics::Impl& impl, cairo_surface_t* image, double
     }
     if (x1 <= x0 || y1 <= y0)
         return true;
-    const PixmanImagePtr source = PixmanImageOf(image, from);
-    const PixmanImagePtr destination = PixmanImageOf(target, to);
+    pixman_image_t* source = cached.pixmanSource.Of(image, from);
+    pixman_image_t* destination = impl.targetState->pixmanTarget.Of(target, to);
     if (!source || !destination)
         return false;
     cairo_surface_flush(image);
@@ -335,9 +335,23 @@ bool CompositeAtWholePixels(Graphics::Impl& impl, cairo_surface_t* image, double
     const auto y = static_cast<std::int32_t>(y0);
     const auto width = static_cast<std::int32_t>(x1 - x0);
     const auto height = static_cast<std::int32_t>(y1 - y0);
-    pixman_image_composite32(impl.compositing == CompositingMode::SourceCopy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER,
-                             source.get(), nullptr, destination.get(), x - static_cast<std::int32_t>(left),
-                             y - static_cast<std::int32_t>(top), 0, 0, x, y, width, height);
+    const auto imageLeft = static_cast<std::int32_t>(left);
+    const auto imageTop = static_cast<std::int32_t>(top);
+    const pixman_op_t op = impl.compositing == CompositingMode::SourceCopy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    if (op == PIXMAN_OP_OVER && cached.blending && to == PIXMAN_a8r8g8b8)
+    {
+        // The blend, pixel for pixel: the opaque pixels copied, the empty ones left out.
+        CompositeRegion(PIXMAN_OP_SRC, cached.blending->copied, source, destination, imageLeft, imageTop, x,
+                        y, width, height);
+        CompositeRegion(PIXMAN_OP_OVER, cached.blending->blended, source, destination, imageLeft, imageTop, x,
+                        y, width, height);
+        pixman_image_set_clip_region32(destination, nullptr);
+    }
+    else
+    {
+        pixman_image_composite32(op, source, nullptr, destination, x - imageLeft, y - imageTop, 0, 0, x, y,
+                                 width, height);
+    }
     cairo_surface_mark_dirty_rectangle(target, x, y, width, height);
     return true;
 }
@@ -694,7 +708,7 @@ NVRESULT Graphics::DrawCachedBitmap(const CachedBitmap& cached, std::int32_t x, 
         if (mImpl->targetState->IsWriteLocked())
             return E_FAIL;
         mImpl->targetState->Settle();
-        if (CompositeAtWholePixels(*mImpl, cached.mImpl->surface.get(), left, top))
+        if (CompositeAtWholePixels(*mImpl, *cached.mImpl, left, top))
             return S_OK;
     }
     return Draw(*mImpl,

@@ -168,6 +168,23 @@ TEST(PlatformGraphicsImages, CachedBitmapFollowsOnlyTheTranslationAndTheClip)
     }
 }
 
+// A button's face, 80 x 16: translucent top and bottom rows and edges, empty corners, opaque
+// inside but for an empty hole and a translucent pixel in rows 5 to 8. Wide runs of opaque and
+// of empty pixels, so that blending it can copy the ones and leave out the others.
+std::uint32_t FacePixel(std::int32_t x, std::int32_t y)
+{
+    const auto colour = static_cast<std::uint32_t>(x * 7 & 0xFF) << 16 |
+                        static_cast<std::uint32_t>((x * 3 + y * 11) & 0xFF) << 8 |
+                        static_cast<std::uint32_t>(x ^ y);
+    if (y == 0 || y == 15)
+        return (x == 0 || x == 79 ? 0u : 0x80000000u) | colour;
+    if (x == 0 || x == 79 || (y >= 5 && y <= 8 && x >= 10 && x < 30))
+        return 0;
+    if (x == 1 || x == 78 || (y >= 5 && y <= 8 && x == 40))
+        return 0x40000000u | colour;
+    return 0xFF000000u | colour;
+}
+
 // A cached bitmap drawn at whole pixels blends (or copies) exactly the pixels that drawing its
 // image at its own size does: clipped to whole or to fractional pixels or not at all, partly off
 // the target or not, onto owned and wrapped targets whose pixels vary in colour and alpha.
@@ -178,6 +195,11 @@ TEST(PlatformGraphicsImages, ACachedBitmapDrawsThePixelsOfItsImage)
     for (std::int32_t i = 0; i < 24; ++i)
         opaquePixels.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 0x0A0B0C));
     const auto opaque = Owned(6, 4, opaquePixels);
+    std::vector<std::uint32_t> facePixels;
+    for (std::int32_t y = 0; y < 16; ++y)
+        for (std::int32_t x = 0; x < 80; ++x)
+            facePixels.push_back(FacePixel(x, y));
+    const auto face = Owned(80, 16, facePixels);
     std::vector<std::uint32_t> background;
     for (std::int32_t y = 0; y < 12; ++y)
         for (std::int32_t x = 0; x < 12; ++x)
@@ -190,8 +212,9 @@ TEST(PlatformGraphicsImages, ACachedBitmapDrawsThePixelsOfItsImage)
         const Bitmap* bitmap;
         PixelRect part;
     };
-    const Image images[] = {{sheets.owned.get(), {0, 0, 10, 10}}, {opaque.get(), {0, 0, 6, 4}}};
-    const std::int32_t places[][2] = {{1, 2}, {-3, -4}, {7, 6}};
+    const Image images[] = {
+        {sheets.owned.get(), {0, 0, 10, 10}}, {opaque.get(), {0, 0, 6, 4}}, {face.get(), {0, 0, 80, 16}}};
+    const std::int32_t places[][2] = {{1, 2}, {-3, -4}, {7, 6}, {-70, -3}};
     const RectF clips[] = {{0, 0, 0, 0}, {2, 1, 6, 7}, {2.5f, 1.5f, 6, 7}};
     for (const Image& image : images)
         for (const auto& place : places)
