@@ -233,8 +233,9 @@ public:
     NVRESULT SetHoverSelect(bool hoverSelect);
     bool IsHoverSelect() const { return mHoverSelect; }
     // The content extent from the widest item and the content height: 0 when it changed, 1
-    // otherwise or during a bulk update. Rows as wide as the widest item are centred anew (a
-    // class that offsets its rows puts them back afterwards).
+    // otherwise or during a bulk update. Rows as wide as the widest item are placed anew,
+    // centred in a view that shows them whole, else from its left edge (a class that offsets
+    // its rows puts them back afterwards).
     virtual NVRESULT UpdateClientExtent();
     // The widest item measured again: 0 when it changed, 1 otherwise or during a bulk update.
     NVRESULT UpdateMaxItemWidth();
@@ -283,6 +284,11 @@ protected:
     String ItemText(std::uint32_t index);
     // The template's font grows horizontally with its text ("expand" overflow).
     bool TemplateExpandsHorizontally() const;
+    // The rows take the widest item's width (no template, or one of a fixed width).
+    bool RowsTakeItemWidth() const;
+    // Such rows placed anew when the view has become too narrow to show them whole, or wide
+    // enough again.
+    void PlaceRowsForViewWidth();
     // The template row or the fixed rows, from Initialize.
     NVRESULT InitializeRows();
     // The row's handlers, hover-select flag and drag threshold.
@@ -326,5 +332,8 @@ protected:
     bool mBulkUpdate = false;
     bool mEditableRows = false;
     bool mNoRedraw = false;
+    // The rows that take the widest item's width were last placed in the middle of the view
+    // (they fitted it), not from its left edge.
+    bool mRowsCentred = false;
 };
 } // namespace NV

@@ -509,6 +509,8 @@ void LListBox::CheckClientAreaChange()
 {
     LScrollView::CheckClientAreaChange();
     EnsureItemControls();
+    // A narrower or wider view may no longer show the rows whole, or may now.
+    PlaceRowsForViewWidth();
     if (IsValidIndex(mTopIndex))
         EnsureItemVisible(static_cast<std::uint32_t>(mTopIndex));
 }
@@ -657,20 +659,27 @@ bool LListBox::TemplateExpandsHorizontally() const
     return font && font->GetXOverflow() == LFontDescriptor::kExpand;
 }
 
+bool LListBox::RowsTakeItemWidth() const
+{
+    const RCPtr<LLayoutDescriptor> templateLayout =
+        mTemplateDescriptor ? mTemplateDescriptor->GetLayout() : RCPtr<LLayoutDescriptor>();
+    return !mTemplateDescriptor || (templateLayout && templateLayout->xSize.kind == ReferenceKind::Self);
+}
+
 NVRESULT LListBox::UpdateClientExtent()
 {
     if (mBulkUpdate)
         return 1;
-    const RCPtr<LLayoutDescriptor> templateLayout =
-        mTemplateDescriptor ? mTemplateDescriptor->GetLayout() : RCPtr<LLayoutDescriptor>();
-    const bool widthFromItems =
-        !mTemplateDescriptor || (templateLayout && templateLayout->xSize.kind == ReferenceKind::Self);
+    const bool widthFromItems = RowsTakeItemWidth();
     const double width = widthFromItems ? static_cast<double>(mMaxItemWidth) : 0.0;
     const NVRESULT result =
         SetClientExtent(width, static_cast<double>(GetContentHeight())) == S_OK ? S_OK : 1;
     if (widthFromItems)
     {
-        // Rows as wide as the widest item, centred.
+        // Rows as wide as the widest item: in the middle of a view that shows them whole;
+        // otherwise from the content's left edge, where the horizontal scrolling reaches every
+        // part of them.
+        mRowsCentred = width <= GetContentSize().width;
         for (std::uint32_t row = 0; row < mRowChildIndices.size(); ++row)
         {
             const RCPtr<LListBoxItem> control = GetItemControl(row);
@@ -680,8 +689,8 @@ NVRESULT LListBox::UpdateClientExtent()
                 continue;
             position.kind = ReferenceKind::Client;
             position.referenceName = String();
-            position.anchor = 0.5f;
-            position.relOffset = 0.5f;
+            position.anchor = mRowsCentred ? 0.5f : 0.0f;
+            position.relOffset = mRowsCentred ? 0.5f : 0.0f;
             position.absOffset = 0.0;
             size.kind = ReferenceKind::Self;
             size.referenceName = String();
@@ -691,6 +700,15 @@ NVRESULT LListBox::UpdateClientExtent()
         }
     }
     return result;
+}
+
+void LListBox::PlaceRowsForViewWidth()
+{
+    if (mBulkUpdate || mApplyingDescriptor || mRowChildIndices.empty() || !RowsTakeItemWidth())
+        return;
+    const bool centred = static_cast<double>(mMaxItemWidth) <= GetContentSize().width;
+    if (centred != mRowsCentred)
+        UpdateClientExtent();
 }
 
 NVRESULT LListBox::UpdateMaxItemWidth()
@@ -720,6 +738,9 @@ void LListBox::OnScrollBarShownChange(std::int32_t axis)
     LScrollView::OnScrollBarShownChange(axis);
     if (axis == 1 && TemplateExpandsHorizontally())
         SetWidthFromContent(RoundToInt32(GetScrollBarThickness().width) + mMaxItemWidth);
+    // The vertical bar takes its room from the rows' view, or gives it back.
+    if (axis == 1)
+        PlaceRowsForViewWidth();
 }
 
 NVRESULT LListBox::SetWidthFromContent(std::int32_t width)

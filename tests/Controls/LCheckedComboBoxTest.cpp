@@ -227,6 +227,35 @@ TEST(LCheckedComboBoxTest, ATickInTheOpenListIsPostedAgainAndShownInTheField)
     EXPECT_LE(f.Look(), 13);
 }
 
+// Rows wider than the list (an item's text longer than it): the check box at a row's left edge
+// still takes the press, a live box ticking its item, a passive one (a swatch) choosing it.
+TEST(LCheckedComboBoxTest, APressOnARowsBoxInAListOfWideRowsTicksOrChoosesTheItem)
+{
+    struct Row
+    {
+        const char* what;
+        bool passive;
+        std::vector<std::int32_t> ticks;
+        std::int32_t selected;
+        bool open;
+    };
+    for (const Row& row :
+         {Row{"a live box ticks", false, {1}, 0, true}, Row{"a passive box chooses", true, {}, 1, false}})
+    {
+        CheckedComboFixture f;
+        ASSERT_TRUE(f.combo) << row.what;
+        f.combo->AddItemText(String(L"an item whose text is far wider than the list"));
+        f.combo->GetCheckedList()->SetPassiveCheckBoxes(row.passive);
+        f.combo->ShowDropDown(true);
+        ASSERT_GT(f.combo->GetCheckedList()->GetItemControl(1)->GetRect().width, 120.0) << row.what;
+        f.Window().Click(kLeft, f.RowBox(1));
+        EXPECT_EQ(f.ticks->indices, row.ticks) << row.what;
+        EXPECT_EQ(f.combo->IsItemChecked(1), !row.passive) << row.what;
+        EXPECT_EQ(f.combo->GetSelectedIndex(), row.selected) << row.what;
+        EXPECT_EQ(f.combo->IsDropDownOpen(), row.open) << row.what;
+    }
+}
+
 TEST(LCheckedComboBoxTest, TheBoxShowsTheSelectedItemsIconAndTick)
 {
     CheckedComboFixture f("Framework.CheckedListBox", "Framework.Button", "");

@@ -344,6 +344,44 @@ TEST(LListBoxRowsTest, AListThatGrowsWithItsItemsWidensForALongOneAndNarrowsAgai
     EXPECT_EQ(f.list->GetRect().width, 180.0);
 }
 
+TEST(LListBoxRowsTest, RowsWiderThanTheViewStartAtItsLeftEdgeAndScrollAcross)
+{
+    // A fixed 180-pixel template in a 180-pixel view: each row is that wide plus its widest text.
+    RowsFixture f(100, 20, 3);
+    f.list->InsertItemData(1, NV::MakeWrapperStringable(String(std::wstring(20, L'w').c_str())));
+    const double width = f.list->GetMaxItemWidth();
+    ASSERT_GT(width, 180.0);
+    ASSERT_LT(width, 400.0);
+    const auto expectRowsAt = [&](double x, const char* what)
+    {
+        for (std::uint32_t row = 0; row < f.list->GetRowCount(); ++row)
+        {
+            const NV::RectT<double> rect = f.list->GetItemControl(row)->GetRect();
+            EXPECT_EQ(rect.x, x) << what << ", row " << row;
+            EXPECT_EQ(rect.width, width) << what << ", row " << row;
+        }
+    };
+    expectRowsAt(0.0, "wider than the view");
+    // A click on a row's first pixels reaches it.
+    f.Window().Click(kLeft, f.At(1, 1, 10));
+    EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{1}));
+    // Scrolled across as far as it goes, the view ends where the rows do.
+    EXPECT_EQ(f.list->GetScrollRect(ControlRCPtr()).width + 180.0, width);
+
+    // In a view wide enough the rows sit in its middle; narrowed again, they start at its left.
+    f.list->SetScrollOffset({0.0, 0.0});
+    NV::PositionPlacement position;
+    NV::PlacementReference size;
+    ASSERT_GE(f.list->GetPlacement(0, position, size), 0);
+    size.absOffset = 400;
+    f.list->SetPlacement(0, position, size);
+    const NV::RectT<double> centred = f.list->GetItemControl(0)->GetRect();
+    EXPECT_NEAR(centred.x + centred.width / 2, 200.0, 1.0);
+    size.absOffset = 180;
+    f.list->SetPlacement(0, position, size);
+    expectRowsAt(0.0, "narrowed again");
+}
+
 TEST(LListBoxRowsTest, AnEditableRowsCommitChangesTheItemItShows)
 {
     const std::string editable =

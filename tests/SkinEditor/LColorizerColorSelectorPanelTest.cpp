@@ -350,35 +350,44 @@ TEST(LColorizerColorSelectorPanelTest, GetColorGivesBackEveryChannelValueSetColo
 
 TEST(LColorizerColorSelectorPanelTest, AClickOnARowOfTheOpenListPicksItsColourOnce)
 {
-    SelectorFixture f;
-    ASSERT_TRUE(f.a);
-    f.a->SetColor(Colour(0xFF010203));
-    const RCPtr<NV::LCheckedComboBox> combo = f.Combo(f.a);
-    combo->ShowDropDown(true);
-    NV::LRootWindow& window = *f.window->os->rootWindow;
-    window.ProcessPlacementQueue(0x7FFFFFFF);
-    const RCPtr<NV::LCheckedListBoxItem> row = combo->GetCheckedList()->GetItemControlAt(1);
-    ASSERT_TRUE(row);
-    const auto click = [&](const NV::PointT<double>& at)
+    // On the row's swatch at its left edge, and on its name in the middle of the list.
+    for (const bool onSwatch : {true, false})
     {
-        const NV::PointT<std::int32_t> point{static_cast<std::int32_t>(at.x),
-                                             static_cast<std::int32_t>(at.y)};
-        f.window->os->pointer = point;
-        window.DispatchMouseMove(point, 0, 0);
-        f.window->os->buttons = 1;
-        window.DispatchMouseEvent(NV::LRootWindowBase::kPress, 1, 0, point, 0);
-        f.window->os->buttons = 0;
-        window.DispatchMouseEvent(NV::LRootWindowBase::kRelease, 1, 0, point, 0);
-    };
-    const NV::PointT<double> middle = NV::ControlRCPtr(row)->GetOriginInRoot();
-    click({middle.x + 60, middle.y + 4});
-    EXPECT_EQ(combo->GetCheckedCount(), 0) << "a pick ticks nothing";
-    const std::int32_t picked = combo->GetSelectedIndex();
-    ASSERT_GE(picked, 0);
-    EXPECT_EQ(f.TakeReports(), 1u);
-    EXPECT_EQ(f.Argb(), Panel::GetSwatchColorizer(combo->GetItemData(static_cast<std::uint32_t>(picked)))
-                            ->GetColour()
-                            .ToDWORD());
+        SCOPED_TRACE(onSwatch ? "on the swatch" : "on the name");
+        SelectorFixture f;
+        ASSERT_TRUE(f.a);
+        f.a->SetColor(Colour(0xFF010203));
+        const RCPtr<NV::LCheckedComboBox> combo = f.Combo(f.a);
+        combo->ShowDropDown(true);
+        NV::LRootWindow& window = *f.window->os->rootWindow;
+        window.ProcessPlacementQueue(0x7FFFFFFF);
+        const RCPtr<NV::LCheckedListBoxItem> row = combo->GetCheckedList()->GetItemControlAt(1);
+        ASSERT_TRUE(row);
+        const auto click = [&](const NV::PointT<double>& at)
+        {
+            const NV::PointT<std::int32_t> point{static_cast<std::int32_t>(at.x),
+                                                 static_cast<std::int32_t>(at.y)};
+            f.window->os->pointer = point;
+            window.DispatchMouseMove(point, 0, 0);
+            f.window->os->buttons = 1;
+            window.DispatchMouseEvent(NV::LRootWindowBase::kPress, 1, 0, point, 0);
+            f.window->os->buttons = 0;
+            window.DispatchMouseEvent(NV::LRootWindowBase::kRelease, 1, 0, point, 0);
+        };
+        const NV::PointT<double> list = NV::ControlRCPtr(combo->GetCheckedList())->GetOriginInRoot();
+        const NV::PointT<double> swatch = NV::ControlRCPtr(row->GetCheckBox())->GetOriginInRoot();
+        if (onSwatch)
+            click({swatch.x + 4, swatch.y + 4});
+        else
+            click({list.x + 60, swatch.y + 4});
+        EXPECT_EQ(combo->GetCheckedCount(), 0) << "a pick ticks nothing";
+        const std::int32_t picked = combo->GetSelectedIndex();
+        ASSERT_GE(picked, 0);
+        EXPECT_EQ(f.TakeReports(), 1u);
+        EXPECT_EQ(f.Argb(), Panel::GetSwatchColorizer(combo->GetItemData(static_cast<std::uint32_t>(picked)))
+                                ->GetColour()
+                                .ToDWORD());
+    }
 }
 
 TEST(LColorizerColorSelectorPanelTest, PanelsShareTheNamedItemsUntilTheLastOneGoes)
