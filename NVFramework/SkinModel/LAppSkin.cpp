@@ -88,6 +88,16 @@ void LAppSkin::CopyFrom(const LAppSkin& source)
             control->AttachToAppSkin(self);
 }
 
+void LAppSkin::SetAppSkinName(const AppSkinName& name)
+{
+    mName.name = name.name;
+    mName.suffixes = name.suffixes;
+    const RCPtr<LAppSkin> self(this);
+    for (std::uint32_t i = 0; i < mControls.GetCount(); ++i)
+        if (LControlDescriptor* control = mControls.GetAt(i)->Get())
+            control->AttachToAppSkin(self);
+}
+
 std::int32_t LAppSkin::FindControlIndex(const String& name) const
 {
     for (std::uint32_t i = mControls.GetCount(); i-- > 0;)

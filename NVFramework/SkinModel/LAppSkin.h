@@ -62,6 +62,11 @@ public:
     static RCPtr<LAppSkin> Copy(const ConstRCPtr<LAppSkin>& source);
     // Fills this skin from the source as Copy does, replacing what it held.
     void CopyFrom(const LAppSkin& source);
+    // Renames the skin: the name and suffixes become the given ones, and each top-level control
+    // descriptor (and its look list) is keyed anew under the new text form, keeping its control
+    // name; one without a name keeps its identifier. Controls deeper down are named in their
+    // containers' skins and stay as they are.
+    void SetAppSkinName(const AppSkinName& name);
 
     // The index of the last top-level control whose name is exactly the name; -1 when none.
     std::int32_t FindControlIndex(const String& name) const;

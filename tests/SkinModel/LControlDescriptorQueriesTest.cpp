@@ -492,6 +492,36 @@ TEST_F(LControlDescriptorQueriesTest, CloneGivesEachSkinItsOwnFontAndControlsAnd
     EXPECT_FALSE(LAppSkin::Copy(nullptr));
 }
 
+TEST_F(LControlDescriptorQueriesTest, ARenamedSkinKeysItsTopLevelControlsAnewAndLeavesTheirChildren)
+{
+    const Application app = BuildApplication();
+    // A top-level control without a name has nothing to be keyed by.
+    app.skin->GetControls().Append(LControlDescriptor::Create(L"Framework.Panel", L"", L"", L""));
+    const RCPtr<LAppSkin> copy = LAppSkin::Copy(ConstRCPtr<LAppSkin>(app.skin));
+    AppSkinName name(L"Dark");
+    name.suffixes.Append(String(L"Large"));
+    name.suffixes.Append(String(L"HiDpi"));
+    copy->SetAppSkinName(name);
+
+    EXPECT_EQ(copy->GetName().ToString(), "Dark--Large_HiDpi");
+    const LControlDescriptor& main = **copy->GetControls().GetAt(0);
+    EXPECT_EQ(main.GetIdentifier()->ToString(), "-App-:Dark--Large_HiDpi:mainControl");
+    EXPECT_EQ(main.GetSkin()->GetControlIdentifier().Get(), main.GetIdentifier().Get())
+        << "its look list too";
+    EXPECT_FALSE((*copy->GetControls().GetAt(1))->GetIdentifier());
+    EXPECT_EQ(app.panel->GetIdentifier()->ToString(), "FirmwareUpdater.MainControl:Skin1:panel")
+        << "a child is named in its container's skin";
+    // The source skin keeps its name and its controls their keys.
+    EXPECT_EQ(app.skin->GetName().ToString(), "Skin1");
+    EXPECT_EQ(app.main->GetIdentifier()->ToString(), "-App-:Skin1:mainControl");
+    EXPECT_EQ(app.main->GetSkin()->GetControlIdentifier().Get(), app.main->GetIdentifier().Get());
+
+    // Renamed back, the copy's controls take the very identifiers of the source's again.
+    copy->SetAppSkinName(app.skin->GetName());
+    EXPECT_EQ(main.GetIdentifier().Get(), app.main->GetIdentifier().Get());
+    EXPECT_EQ(copy->GetName().suffixes.GetCount(), 0u);
+}
+
 TEST_F(LControlDescriptorQueriesTest, RenameClassInAllInstances)
 {
     struct Case
