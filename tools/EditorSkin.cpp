@@ -763,6 +763,49 @@ Dialog SkinDialog()
             children};
 }
 
+// The skins panel: the table of skins (name and suffixes), the skin on screen marked with the rows'
+// alternate look, and the four buttons stacked at its right.
+Node SkinsPanel(Box box)
+{
+    Node panel = EditorPanel("panelSkins", "Framework.DiaplogAppSkinEditor.SkinsPanel", "Skins", box);
+    constexpr double kButtonW = 100;
+    constexpr double kTableW = 384 - kButtonW - 10;
+    // The field's frame takes 8 on each side; the columns fill what it leaves below the headers.
+    constexpr double kInnerW = kTableW - 16;
+    constexpr double kNameW = 140;
+    const double tableH = box.height - 28 - 26;
+    const double rowsH = tableH - 16 - 24;
+    Node table{"multiColumnListBox",
+               "Framework.listbox2ColumnSortable",
+               "Skinning.SkinTable",
+               {0, 26, kTableW, tableH}};
+    table.looks = {"Skinning.Field"};
+    Node header1 = Button("buttonColumnHeader1", "Skin Name", {0, 0, kNameW, 24});
+    Node header2 = Button("buttonColumnHeader2", "Skin Suffixes", {kNameW, 0, kInnerW - kNameW, 24});
+    for (Node* header : {&header1, &header2})
+    {
+        header->skin = "Skinning.Table.Header";
+        header->font = Font(true);
+    }
+    Node names = ListBox("listboxNoScroll1", "Skinning.SkinTable.Names", {0, 24, kNameW, rowsH}, {},
+                         "Framework.listboxNoScroll");
+    names.looks = {"Skinning.Clear", "Skinning.Clear", "Skinning.Clear"};
+    Node suffixes = ListBox("listboxNoScroll2", "Skinning.SkinTable.Suffixes",
+                            {kNameW, 24, kInnerW - kNameW, rowsH}, {}, "Framework.listboxNoScroll");
+    suffixes.looks = names.looks;
+    table.children = {header1, header2, names, suffixes};
+    panel.children.push_back(table);
+    const char* const buttons[][2] = {{"buttonAddSkin", "Add..."},
+                                      {"buttonEditSkin", "Edit..."},
+                                      {"buttonRemoveSkin", "Remove"},
+                                      {"buttonLoadSelectedSkin", "Load"}};
+    const double step = (tableH + 4) / 4;
+    for (int i = 0; i < 4; ++i)
+        panel.children.push_back(
+            Button(buttons[i][0], buttons[i][1], {384 - kButtonW, 26 + i * step, kButtonW, step - 4}));
+    return panel;
+}
+
 // The context menu of the lists of child controls: edit the control, or show it alone as well.
 json ChildMenuStrings(json strings)
 {
@@ -819,7 +862,7 @@ Node AppChildrenPanel(Box box)
 Dialog AppEditorDialog()
 {
     constexpr double kW = 920;
-    constexpr double kH = 720;
+    constexpr double kH = 780;
     const json menu =
         Strings({{"MENU_LABEL.0", "File"},
                  {"MENU_LABEL.1", "Go To"},
@@ -835,14 +878,11 @@ Dialog AppEditorDialog()
                   {Label("labelAppName", "Application name", {0, 0, 160, 30}, true),
                    TextBox("textBox", {170, 0, kW - 32 - 28 - 170, 30})}),
         Container("panelSkinAndFont", "Framework.DialogAppSkinEditor.SkinAndFontPanel",
-                  "Skinning.SkinAndFont", {16, 110, 440, 370},
-                  {EditorPanel("panelSkins", "Framework.DiaplogAppSkinEditor.SkinsPanel", "Skins",
-                               {0, 0, 412, 110}),
-                   FontPanel("panelFont", {0, 118, 412, 252})},
-                  false),
-        AppChildrenPanel({472, 110, kW - 488, 370}),
+                  "Skinning.SkinAndFont", {16, 110, 440, 430},
+                  {SkinsPanel({0, 0, 412, 170}), FontPanel("panelFont", {0, 178, 412, 252})}, false),
+        AppChildrenPanel({472, 110, kW - 488, 430}),
         EditorPanel("panelStringTable", "Framework.ControlEditorDialog.StringEditPanel", "String table",
-                    {16, 492, kW - 32, 162},
+                    {16, 552, kW - 32, 162},
                     Strings({{"COLUMN_LEFT_HEADER", "String ID"}, {"COLUMN_RIGHT_HEADER", "Text"}})),
         Button("buttonClose", "Close", {kW - 112, kH - 50, 92, 32}, true)};
     return {"dialogAppSkinEditor",

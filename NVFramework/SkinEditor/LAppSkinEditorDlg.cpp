@@ -96,6 +96,10 @@ RCPtr<LAppSkinEditorDlg> LAppSkinEditorDlg::Open()
         editor->mNameBox->SetText(editor->mWorkingCopy->GetName());
         editor->mPopulating = false;
     }
+    // The panel selects the skin on screen as it fills, without telling: the editor shows that
+    // skin below.
+    if (editor->mSkinsPanel && editor->mWorkingCopy)
+        editor->mSkinsPanel->FillList(editor->mWorkingCopy);
     const std::int32_t current = app != nullptr ? app->GetPreferredSkinIndex() : -1;
     if (editor->mWorkingCopy && current >= 0 &&
         static_cast<std::uint32_t>(current) < editor->mWorkingCopy->GetSkins().GetCount())
@@ -158,8 +162,11 @@ NVRESULT LAppSkinEditorDlg::InitializeEditor()
     mNameBox = FindChildOnPathOrNone<LTextBox>(String(kNameBoxPath));
     mFontPanel = FindChildOnPathOrNone<LFontSelectionPanel>(String(kFontPanelPath));
     mChildrenPanel = FindChildOnPathOrNone<LAppChildrenPanel>(String(kChildrenPanelName));
+    mSkinsPanel = FindChildOnPathOrNone<LAppSkinsPanel>(String(kSkinsPanelPath));
     // A missing source is refused by the subscription and skipped.
     Subscribe(&LAppSkinEditorDlg::OnAppNameValidating, ControlRCPtr(mNameBox), NID_TEXTBOX_VALIDATING);
+    Subscribe(&LAppSkinEditorDlg::OnSkinsEdited, ControlRCPtr(mSkinsPanel), NID_VALUE_CHANGE);
+    Subscribe(&LAppSkinEditorDlg::OnSkinSelectionChange, ControlRCPtr(mSkinsPanel), NID_SELECTION_CHANGE);
     Subscribe(&LAppSkinEditorDlg::OnFontChange, ControlRCPtr(mFontPanel), NID_VALUE_CHANGE);
     Subscribe(&LAppSkinEditorDlg::OnDescriptorEdited, ControlRCPtr(mChildrenPanel), NID_VALUE_CHANGE);
     Subscribe(&LAppSkinEditorDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
@@ -357,6 +364,36 @@ NVRESULT LAppSkinEditorDlg::OnDescriptorEdited(const NotificationDistributorRCPt
 {
     if (!mPopulating)
         InstallEdit();
+    return S_OK;
+}
+
+void LAppSkinEditorDlg::ShowSelectedSkin()
+{
+    const std::int32_t index = mSkinsPanel ? mSkinsPanel->GetSelectedSkinIndex() : -1;
+    if (!mWorkingCopy || index < 0 ||
+        static_cast<std::uint32_t>(index) >= mWorkingCopy->GetSkins().GetCount())
+        return;
+    LFrameworkApp* const app = LFrameworkApp::GetFrameworkApp();
+    mShownSkinIndex = index;
+    mEditingCurrentSkin = app != nullptr && app->GetPreferredSkinIndex() == index;
+    Populate(*mWorkingCopy->GetSkins().GetAt(static_cast<std::uint32_t>(index)));
+}
+
+NVRESULT LAppSkinEditorDlg::OnSkinSelectionChange(const NotificationDistributorRCPtr&,
+                                                  const ConstNotificationRCPtr&)
+{
+    const ControlRCPtr hold(this);
+    ShowSelectedSkin();
+    return S_OK;
+}
+
+NVRESULT LAppSkinEditorDlg::OnSkinsEdited(const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
+{
+    if (mPopulating)
+        return S_OK;
+    const ControlRCPtr hold(this);
+    ShowSelectedSkin();
+    InstallEdit();
     return S_OK;
 }
 

@@ -28,6 +28,7 @@
 #include "Controls/LMainMenu.h"
 #include "Controls/LTextBox.h"
 #include "SkinEditor/LAppChildrenPanel.h"
+#include "SkinEditor/LAppSkinsPanel.h"
 #include "SkinEditor/LEditorControl.h"
 #include "SkinEditor/LFontSelectionPanel.h"
 #include "SkinEditor/LocalisationSpreadsheet.h"
@@ -49,6 +50,7 @@ public:
     static constexpr const wchar_t* kNameBoxPath = L"panelAppName/textBox";
     static constexpr const wchar_t* kFontPanelPath = L"panelSkinAndFont/panelFont";
     static constexpr const wchar_t* kChildrenPanelName = L"panelAppChildren";
+    static constexpr const wchar_t* kSkinsPanelPath = L"panelSkinAndFont/panelSkins";
 
     static constexpr const wchar_t* kOpenBusyText = L"Loading App Edit Dialog...";
     static constexpr const wchar_t* kWriteBusyText = L"Writing Skin Files...";
@@ -131,6 +133,16 @@ public:
     // A panel changed the working copy: installed, unless the editor is filling its panels. 0.
     NVRESULT OnDescriptorEdited(const NotificationDistributorRCPtr& sender,
                                 const ConstNotificationRCPtr& notification);
+    // The user selected a row of the skins panel: the editor shows that skin, and edits re-apply
+    // it while it is the skin on screen. 0.
+    NVRESULT OnSkinSelectionChange(const NotificationDistributorRCPtr& sender,
+                                   const ConstNotificationRCPtr& notification);
+    // The skins panel changed the skins (added, renamed, removed or loaded one): the editor
+    // follows the panel's selection again, which the panel may have moved without telling (a
+    // refill selects the skin on screen) and whose skin may have become the one on screen, and
+    // the edit is installed. 0.
+    NVRESULT OnSkinsEdited(const NotificationDistributorRCPtr& sender,
+                           const ConstNotificationRCPtr& notification);
     // The editor is being ended: asks about unsaved changes and refuses on Cancel or on a save
     // that failed. 0.
     NVRESULT OnDialogClosing(const NotificationDistributorRCPtr& sender,
@@ -156,6 +168,7 @@ public:
     const RCPtr<LTextBox>& GetNameBox() const { return mNameBox; }
     const RCPtr<LFontSelectionPanel>& GetFontPanel() const { return mFontPanel; }
     const RCPtr<LAppChildrenPanel>& GetChildrenPanel() const { return mChildrenPanel; }
+    const RCPtr<LAppSkinsPanel>& GetSkinsPanel() const { return mSkinsPanel; }
 
 protected:
     // The children and the subscriptions of the table.
@@ -170,11 +183,14 @@ private:
     void RebuildGotoChildMenu(const RCPtr<LAppSkin>& skin);
     // The skin shown, from the working copy; none before the first.
     RCPtr<LAppSkin> GetShownSkin() const;
+    // Shows the skin of the skins panel's selected row; nothing without one.
+    void ShowSelectedSkin();
 
     RCPtr<LMainMenu> mMenuBar;
     RCPtr<LTextBox> mNameBox;
     RCPtr<LFontSelectionPanel> mFontPanel;
     RCPtr<LAppChildrenPanel> mChildrenPanel;
+    RCPtr<LAppSkinsPanel> mSkinsPanel;
     StringArrayT<wchar_t, char> mChildNames;
     RCPtr<LApplicationDescriptor> mWorkingCopy;
     RCPtr<LApplicationDescriptor> mSavedSnapshot;

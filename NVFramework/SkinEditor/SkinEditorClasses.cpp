@@ -1,8 +1,10 @@
 #include "SkinEditor/SkinEditorClasses.h"
 
+#include "SkinEditor/LAddEditAppSkinDlg.h"
 #include "SkinEditor/LAddEditControlDlg.h"
 #include "SkinEditor/LAppChildrenPanel.h"
 #include "SkinEditor/LAppSkinEditorDlg.h"
+#include "SkinEditor/LAppSkinsPanel.h"
 #include "SkinEditor/LColorizerColorSelectorPanel.h"
 #include "SkinEditor/LColorizerEditPanel.h"
 #include "SkinEditor/LEditLookListDlg.h"
@@ -29,6 +31,8 @@ void RegisterSkinEditorClasses(LControlFactory& factory)
     factory.RegisterControlClass(LPartEditPanel::kClassName, &CreateControl<LPartEditPanel>);
     factory.RegisterControlClass(LNonClientListEditPanel::kClassName,
                                  &CreateControl<LNonClientListEditPanel>);
+    factory.RegisterControlClass(LAppSkinsPanel::kClassName, &CreateControl<LAppSkinsPanel>);
+    factory.RegisterControlClass(LAddEditAppSkinDlg::kClassName, &CreateControl<LAddEditAppSkinDlg>);
     for (const wchar_t* name :
          {LSizeOrPositionPanel::kPositionClassName, LSizeOrPositionPanel::kSizeClassName,
           LSizeOrPositionPanel::kMinMaxSizeClassName})

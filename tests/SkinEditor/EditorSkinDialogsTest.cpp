@@ -12,6 +12,8 @@
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "SkinEditor/EditorWindows.h"
+#include "SkinEditor/LAddEditAppSkinDlg.h"
+#include "SkinEditor/LAppSkinsPanel.h"
 #include "SkinEditor/LEditLookListDlg.h"
 #include "SkinEditor/LRenameSkinDlg.h"
 #include "SkinEditor/SkinEditorClasses.h"
@@ -39,13 +41,12 @@ using String = NV::StringT<wchar_t, char>;
 // refuse to be made. Here a plain dialog or panel stands in, so that the skin's layout of them
 // builds and draws; a class leaves this list when it is built and registered with the editor's
 // classes (which come first and keep their names).
-const wchar_t* const kDialogsToBeBuilt[] = {
-    L"Framework.Skinning.ControlEditorDialog", L"Framework.Skinning.DialogAddEditStringTableEntry",
-    L"Framework.Skinning.DialogAddEditCreateParam", L"Framework.Skinning.DialogAddEditSkin"};
+const wchar_t* const kDialogsToBeBuilt[] = {L"Framework.Skinning.ControlEditorDialog",
+                                            L"Framework.Skinning.DialogAddEditStringTableEntry",
+                                            L"Framework.Skinning.DialogAddEditCreateParam"};
 const wchar_t* const kPanelsToBeBuilt[] = {
-    L"Framework.DiaplogAppSkinEditor.SkinsPanel", L"Framework.ControlEditorDialog.StringEditPanel",
-    L"Framework.ControlEditorDialog.ChildViewPanel", L"Framework.ControlEditorDialog.CreateParamsEditPanel",
-    L"Framework.ControlEditorDialog.LookEditorPanel"};
+    L"Framework.ControlEditorDialog.StringEditPanel", L"Framework.ControlEditorDialog.ChildViewPanel",
+    L"Framework.ControlEditorDialog.CreateParamsEditPanel", L"Framework.ControlEditorDialog.LookEditorPanel"};
 
 void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
@@ -77,7 +78,7 @@ const DialogRow kDialogs[] = {
     {L"dialogAppSkinEditor",
      NV::EditorWindowKind::kTopLevel,
      920,
-     720,
+     780,
      {L"mainMenu", L"panelAppName/textBox", L"panelSkinAndFont/panelSkins", L"panelSkinAndFont/panelFont",
       L"panelAppChildren", L"panelStringTable", L"buttonClose"}},
     {L"dialogControlEditor",
@@ -148,6 +149,8 @@ TEST(EditorSkinDialogsTest, EveryDialogOpensThroughTheEditorsRouteWithTheChildre
                                                          NV::EditorWindowKind::kOwned));
     EXPECT_TRUE(NV::OpenEditorWindow<NV::LEditLookListDlg>(NV::LEditLookListDlg::kDialogName,
                                                            NV::EditorWindowKind::kOwned));
+    EXPECT_TRUE(NV::OpenEditorWindow<NV::LAddEditAppSkinDlg>(NV::LAddEditAppSkinDlg::kDialogName,
+                                                             NV::EditorWindowKind::kOwned));
 }
 
 // Each dialog drawn at the DPI into a window in memory of its own size, as a person sees it.
@@ -256,6 +259,13 @@ TEST_P(EditorSkinDrawingTest, EveryDialogDrawsAsATool)
                 L"Suffixes: Large");
         ShowTabOn(drawing.dialog, L"class");
         ShowTabOn(drawing.dialog, L"looklist/tabControl/buttonHolder/originalLook");
+        // The sample's skins listed, the second selected beside the marked one on screen.
+        if (const RCPtr<NV::LAppSkinsPanel> skins = NV::DynamicCast<NV::LAppSkinsPanel>(
+                NV::EditorControl::FindOnPath(*drawing.dialog, String(L"panelSkinAndFont/panelSkins"))))
+        {
+            skins->FillList(harness.factory->GetApplicationDescriptor());
+            skins->GetList()->SetSelection(1, -1, true);
+        }
         Repaint(drawing);
         Save(drawing, Narrow(row.name) + suffix);
         // The control dialog's other pages as well.

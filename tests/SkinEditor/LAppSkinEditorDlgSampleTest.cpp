@@ -23,8 +23,7 @@ const fs::path kSampleFolder = SKIN_EDITOR_SAMPLE_DIR;
 
 // The application editor's panels that are not built yet stand in as plain panels (the start-up's
 // placeholders refuse to be made); a class leaves this list when it is built.
-const wchar_t* const kPanelsToBeBuilt[] = {L"Framework.DiaplogAppSkinEditor.SkinsPanel",
-                                           L"Framework.ControlEditorDialog.StringEditPanel"};
+const wchar_t* const kPanelsToBeBuilt[] = {L"Framework.ControlEditorDialog.StringEditPanel"};
 
 void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {

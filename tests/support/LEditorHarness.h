@@ -18,6 +18,8 @@
 //   file choosers answer from a queue of chosen paths or cancellations (an unexpected one fails
 //   the test and is cancelled). Both record what was asked.
 // - Probe(control, ids) records what the control posts, to count by identifier.
+// - No user settings file, unless the test opens one in the settings manager and sets its handle
+//   (userSettings).
 //
 // The skin root, the message-box handler and the file chooser service are given back at the end.
 #include "Application/LRootWindow.h"
@@ -115,6 +117,9 @@ public:
         return rootWindow;
     }
 
+    // The user settings file's handle when a test opened one (userSettings); none otherwise.
+    std::int32_t GetSettingsHandle(std::int32_t which) override { return which == 1 ? userSettings : 0; }
+
     // The framework's idle pass; then the windows ended meanwhile go.
     bool OnIdle(bool postIdle) override
     {
@@ -150,6 +155,8 @@ public:
 
     std::vector<std::unique_ptr<Window>> windows;
     std::deque<ModalStep> modalScript;
+    // A file the test opened in the settings manager, as the user settings.
+    std::int32_t userSettings = 0;
     // The most idle passes a modal step may take to end its window.
     int idlePassesPerStep = 50;
 
