@@ -166,6 +166,7 @@ struct Node
     const char* reference = "client";
     bool fullWidth = false; // as wide as its parent's client area (a list's rows)
     bool clip = true;       // false: drawn and hit outside its parent (a combo box's open list)
+    bool dockRight = false; // docked at its parent's right edge (a table's scroll bar), x ignored
 };
 
 class Author
@@ -181,6 +182,12 @@ public:
                        {"skin", node.skin},
                        {"layout", Layout(node.box, tabStop, node.visible, node.reference, node.fullWidth)}};
         record["layout"]["clip"] = node.clip;
+        if (node.dockRight)
+        {
+            record["layout"]["xPlacement"]["position"] = {
+                {"anchor", 1}, {"docked", true}, {"relOffset", 1}, {"absOffset", 0}, {"reference", "client"}};
+            record["layout"]["yPlacement"]["position"]["docked"] = true;
+        }
         if (!node.strings.is_null())
             record["stringTable"] = node.strings;
         if (!node.font.is_null())
@@ -770,8 +777,10 @@ Node SkinsPanel(Box box)
     Node panel = EditorPanel("panelSkins", "Framework.DiaplogAppSkinEditor.SkinsPanel", "Skins", box);
     constexpr double kButtonW = 100;
     constexpr double kTableW = 384 - kButtonW - 10;
-    // The field's frame takes 8 on each side; the columns fill what it leaves below the headers.
-    constexpr double kInnerW = kTableW - 16;
+    // The field's frame takes 8 on each side; the columns fill what it leaves below the headers
+    // and beside the scroll bar, which shows when the skins outnumber the rows in view.
+    constexpr double kBarW = 16;
+    constexpr double kInnerW = kTableW - 16 - kBarW;
     constexpr double kNameW = 140;
     const double tableH = box.height - 28 - 26;
     const double rowsH = tableH - 16 - 24;
@@ -793,7 +802,9 @@ Node SkinsPanel(Box box)
     Node suffixes = ListBox("listboxNoScroll2", "Skinning.SkinTable.Suffixes",
                             {kNameW, 24, kInnerW - kNameW, rowsH}, {}, "Framework.listboxNoScroll");
     suffixes.looks = names.looks;
-    table.children = {header1, header2, names, suffixes};
+    Node bar{"vBar", "Framework.ScrollBar", "Skinning.ScrollBar", {0, 24, kBarW, rowsH}};
+    bar.dockRight = true;
+    table.children = {header1, header2, names, suffixes, bar};
     panel.children.push_back(table);
     const char* const buttons[][2] = {{"buttonAddSkin", "Add..."},
                                       {"buttonEditSkin", "Edit..."},
