@@ -250,6 +250,30 @@ TEST_F(SkinsPanelTest, LoadReskinsTheRunningWindowAndMovesTheMark)
     EXPECT_TRUE(editor->IsEditingCurrentSkin()) << "the editor's edits show on screen from now on";
 }
 
+TEST_F(SkinsPanelTest, AfterASortByAColumnHeaderEachRowActsOnItsOwnSkin)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    EditorTesting::Click(std::wstring(kPanelPath) + L"multiColumnListBox/buttonColumnHeader2")(*window);
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows[2], "Sample|.Large") << "sorted by the suffixes";
+    ClickRow(2);
+    EXPECT_EQ(Narrow(panel->GetSelectedSkinName().ToString()), "Sample--Large");
+    EXPECT_EQ(panel->GetSelectedSkinIndex(), 1);
+    EXPECT_EQ(Buttons(), "ERL");
+    ClickButton(LAppSkinsPanel::kLoadButtonName);
+    EXPECT_EQ(harness->factory->GetCurrentSkinIndex(), 1) << "the skin of the row, not the row";
+
+    const std::int32_t sampleRow = rows[0] == "Sample|*" ? 0 : 1;
+    ClickRow(sampleRow);
+    harness->boxAnswers = {NV::Platform::IDYES};
+    ClickButton(LAppSkinsPanel::kRemoveButtonName);
+    ASSERT_EQ(Skins().GetCount(), 2u);
+    EXPECT_EQ(Narrow(Skin(0).GetName().ToString()), "Sample--Large") << "the row's own skin went";
+    EXPECT_EQ(Narrow(Skin(1).GetName().ToString()), "Framework.Skinning");
+    EXPECT_EQ(harness->factory->GetCurrentSkinIndex(), 0);
+}
+
 TEST_F(SkinsPanelTest, RemoveAsksAndMovesTheCurrentIndexWithTheSkinsInTheUserSettingsToo)
 {
     AddDarkSkin();
