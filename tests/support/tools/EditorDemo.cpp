@@ -45,13 +45,12 @@ constexpr int kRefused = 2;
 
 // The editor's classes that are not built yet: plain stand-ins, registered after the editor's
 // own, so that a class built meanwhile keeps its creator (the factory keeps the first).
-const wchar_t* const kDialogsToBeBuilt[] = {
-    L"Framework.Skinning.ControlEditorDialog", L"Framework.Skinning.DialogAddEditStringTableEntry",
-    L"Framework.Skinning.DialogAddEditCreateParam", L"Framework.Skinning.DialogAddEditSkin"};
+const wchar_t* const kDialogsToBeBuilt[] = {L"Framework.Skinning.ControlEditorDialog",
+                                            L"Framework.Skinning.DialogAddEditStringTableEntry",
+                                            L"Framework.Skinning.DialogAddEditCreateParam"};
 const wchar_t* const kPanelsToBeBuilt[] = {
-    L"Framework.DiaplogAppSkinEditor.SkinsPanel", L"Framework.ControlEditorDialog.StringEditPanel",
-    L"Framework.ControlEditorDialog.ChildViewPanel", L"Framework.ControlEditorDialog.CreateParamsEditPanel",
-    L"Framework.ControlEditorDialog.LookEditorPanel"};
+    L"Framework.ControlEditorDialog.StringEditPanel", L"Framework.ControlEditorDialog.ChildViewPanel",
+    L"Framework.ControlEditorDialog.CreateParamsEditPanel", L"Framework.ControlEditorDialog.LookEditorPanel"};
 
 bool gReportArmed = false;
 bool gReported = false;
