@@ -19,7 +19,9 @@
 //      loads what only an update needs), and the user-interface thread's CPU time per second of
 //      transfer (from the device's first bootloader command to its restart).
 //
-// Options: --runs <n> (default 3) starts; --idle-s <n> (default 10); --updates <n> (default 10).
+// Options: --runs <n> (default 3) starts; --idle-s <n> (default 10); --updates <n> (default 10);
+// --program <path> measures another build of the program (with its image beside it), so that two
+// builds can be measured in turn under the same load.
 // Exit status 1 when the program, the emulator or the display cannot be used, or an update
 // cannot be driven to its end.
 #include "Platform/Clock.h"
@@ -693,6 +695,7 @@ int main(int argc, char** argv)
     int runs = 3;
     int idleSeconds = 10;
     int updates = 10;
+    std::string program = FIRMWARE_UPDATER_PATH;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
@@ -701,9 +704,13 @@ int main(int argc, char** argv)
             idleSeconds = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--updates") == 0 && i + 1 < argc)
             updates = std::max(0, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc)
+            program = argv[++i];
         else
         {
-            std::fprintf(stderr, "usage: WindowRunBench [--runs <n>] [--idle-s <n>] [--updates <n>]\n");
+            std::fprintf(
+                stderr,
+                "usage: WindowRunBench [--runs <n>] [--idle-s <n>] [--updates <n>] [--program <path>]\n");
             return 2;
         }
     }
@@ -714,7 +721,7 @@ int main(int argc, char** argv)
         return 1;
     }
     XSetErrorHandler(&IgnoreXErrors);
-    Bench bench(display, FIRMWARE_UPDATER_PATH, KRT25_EMULATOR_PATH);
+    Bench bench(display, program, KRT25_EMULATOR_PATH);
     const bool ok = bench.Run(runs, idleSeconds, updates);
     XCloseDisplay(display);
     return ok ? 0 : 1;
