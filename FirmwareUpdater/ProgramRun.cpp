@@ -189,6 +189,11 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
                                   ProgramRunLine::kLoadApplication);
                 stringTable = NV::LControlFactory::GetFrameworkStringTable();
                 refreshSplash();
+                // The display library is loaded with the message loop's start, next. Loading a
+                // library holds back every thread the process starts meanwhile, and the JACK
+                // library starts its own while it connects: the connection begun ahead comes
+                // first, so that the device is asked as early as it can be.
+                NV::Platform::Midi::WaitForMidiAhead();
                 application = NV::MakeRC<LApplication>(factory, stringTable, commandLine);
                 refreshSplash();
                 const NVRESULT result = application->RunApplicationStartup();

@@ -1,5 +1,6 @@
 #include "Platform/GL/Wgl.h"
 
+#include "Platform/SdlLibrary.h"
 #include "Platform/UserInterfaceThread.h"
 
 #include <EGL/egl.h>
@@ -204,10 +205,10 @@ BOOL ChoosePixelFormatExtended(HDC dc, const std::int32_t* intAttributes, const 
 
 GLWindow* NewSdlProbe()
 {
-    SDL_Window* sdl = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* sdl = Sdl().SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (sdl == nullptr)
     {
-        FailBackEnd("SDL_CreateWindow", SDL_GetError());
+        FailBackEnd("SDL_CreateWindow", Sdl().SDL_GetError());
         return nullptr;
     }
     return new GLWindow{BackEnd::Sdl, sdl, true, EGL_NO_SURFACE, 1, 1, 0};
@@ -232,7 +233,7 @@ HWND AttachSdlWindow(void* sdlWindow)
     auto* sdl = static_cast<SDL_Window*>(sdlWindow);
     int w = 1;
     int h = 1;
-    SDL_GetWindowSize(sdl, &w, &h);
+    Sdl().SDL_GetWindowSize(sdl, &w, &h);
     return new GLWindow{BackEnd::Sdl, sdl, false, EGL_NO_SURFACE, w, h, 0};
 }
 
@@ -257,7 +258,7 @@ BOOL DestroyWindow(HWND window)
     }
     if (window->ownsSdlWindow)
     {
-        SDL_DestroyWindow(window->sdlWindow);
+        Sdl().SDL_DestroyWindow(window->sdlWindow);
     }
     delete window;
     return 1;
@@ -410,15 +411,15 @@ HGLRC wglCreateContext(HDC dc)
         return new GLRenderingContext{BackEnd::Egl, window->format, context, nullptr};
     }
     // SDL makes a new context current; the caller's current context is put back.
-    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-    SDL_GLContext previous = SDL_GL_GetCurrentContext();
-    SDL_GLContext context = SDL_GL_CreateContext(window->sdlWindow);
+    SDL_Window* previousWindow = Sdl().SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = Sdl().SDL_GL_GetCurrentContext();
+    SDL_GLContext context = Sdl().SDL_GL_CreateContext(window->sdlWindow);
     if (context == nullptr)
     {
-        FailBackEnd("SDL_GL_CreateContext", SDL_GetError());
+        FailBackEnd("SDL_GL_CreateContext", Sdl().SDL_GetError());
         return nullptr;
     }
-    SDL_GL_MakeCurrent(previousWindow, previous);
+    Sdl().SDL_GL_MakeCurrent(previousWindow, previous);
     return new GLRenderingContext{BackEnd::Sdl, window->format, EGL_NO_CONTEXT, context};
 }
 
@@ -439,7 +440,7 @@ BOOL wglDeleteContext(HGLRC context)
     }
     else
     {
-        SDL_GL_DeleteContext(context->sdlContext);
+        Sdl().SDL_GL_DeleteContext(context->sdlContext);
     }
     delete context;
     return 1;
@@ -458,7 +459,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
             }
             else
             {
-                SDL_GL_MakeCurrent(nullptr, nullptr);
+                Sdl().SDL_GL_MakeCurrent(nullptr, nullptr);
             }
             tCurrent = nullptr;
         }
@@ -484,9 +485,9 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
             return FailEgl("eglMakeCurrent");
         }
     }
-    else if (SDL_GL_MakeCurrent(window->sdlWindow, context->sdlContext) != 0)
+    else if (Sdl().SDL_GL_MakeCurrent(window->sdlWindow, context->sdlContext) != 0)
     {
-        return FailBackEnd("SDL_GL_MakeCurrent", SDL_GetError());
+        return FailBackEnd("SDL_GL_MakeCurrent", Sdl().SDL_GetError());
     }
     tCurrent = context;
     return 1;
@@ -516,7 +517,7 @@ PROC wglGetProcAddress(const char* name)
     PROC found = nullptr;
     if (tCurrent != nullptr && tCurrent->backEnd == BackEnd::Sdl)
     {
-        found = reinterpret_cast<PROC>(SDL_GL_GetProcAddress(name));
+        found = reinterpret_cast<PROC>(Sdl().SDL_GL_GetProcAddress(name));
     }
     else if (wanted.starts_with("gl"))
     {
@@ -546,7 +547,7 @@ BOOL wglSwapLayerBuffers(HDC dc, std::uint32_t planes)
                    ? 1
                    : FailEgl("eglSwapBuffers");
     }
-    SDL_GL_SwapWindow(window->sdlWindow);
+    Sdl().SDL_GL_SwapWindow(window->sdlWindow);
     return 1;
 }
 
@@ -583,13 +584,13 @@ std::wstring FormatErrorMessage(std::uint32_t code)
 void UseSdlWindowFormat(bool doubleBuffered)
 {
     // 8 bits a channel, no depth or stencil.
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, doubleBuffered ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, doubleBuffered ? 1 : 0);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 } // namespace NV::Platform::Wgl

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -147,6 +148,11 @@ struct LRtMidiDriver::Impl
     std::thread aheadThread;
     std::optional<JackServerState> aheadState;
     std::shared_ptr<LJackMidiClient> aheadClient;
+    // Whether the opening ahead is still under way, for WaitAhead; guarded by aheadLock, not
+    // lock, which the opening holds throughout.
+    std::mutex aheadLock;
+    std::condition_variable aheadEnded;
+    bool aheadRunning = false;
     // Whether a client was asked for (opened here or ahead). Guarded by lock.
     bool opened = false;
 
@@ -200,13 +206,19 @@ struct LRtMidiDriver::Impl
     // asked for meanwhile.
     void OpenAhead()
     {
-        std::lock_guard held(lock);
-        if (opened || stalled)
-            return;
-        opened = true;
-        JackServerState state = JackServerState::NotRunning;
-        aheadClient = LJackMidiClient::Open(RtMidiClientName(), openTimeoutMs, state);
-        aheadState = state;
+        {
+            std::lock_guard held(lock);
+            if (!opened && !stalled)
+            {
+                opened = true;
+                JackServerState state = JackServerState::NotRunning;
+                aheadClient = LJackMidiClient::Open(RtMidiClientName(), openTimeoutMs, state);
+                aheadState = state;
+            }
+        }
+        std::lock_guard held(aheadLock);
+        aheadRunning = false;
+        aheadEnded.notify_all();
     }
 
     std::shared_ptr<LJackMidiClient> JackClient()
@@ -484,12 +496,20 @@ void LRtMidiDriver::PrepareAhead()
     try
     {
         Impl* const impl = mImpl.get();
+        const std::lock_guard running(mImpl->aheadLock);
         mImpl->aheadThread = std::thread([impl] { impl->OpenAhead(); });
+        mImpl->aheadRunning = true;
     }
     catch (const std::system_error&)
     {
         // No thread for it: the first listing opens the client.
     }
+}
+
+void LRtMidiDriver::WaitAhead()
+{
+    std::unique_lock held(mImpl->aheadLock);
+    mImpl->aheadEnded.wait(held, [this] { return !mImpl->aheadRunning; });
 }
 
 LRtMidiDriver::Api LRtMidiDriver::GetApi() const

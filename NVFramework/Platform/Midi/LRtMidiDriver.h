@@ -65,6 +65,7 @@ public:
     // tens of milliseconds); the first listing takes it over, or waits for it. Over ALSA nothing
     // is done ahead.
     void PrepareAhead() override;
+    void WaitAhead() override;
     // "ALSA sequencer" (one per machine), or "JACK server " and the name of the server the
     // driver connects to.
     [[nodiscard]] std::string GetPortScope() override;

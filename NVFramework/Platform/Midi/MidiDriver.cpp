@@ -51,6 +51,11 @@ void PrepareMidiAhead()
     GetMidiDriver()->PrepareAhead();
 }
 
+void WaitForMidiAhead()
+{
+    GetMidiDriver()->WaitAhead();
+}
+
 std::string GetMidiPortScope()
 {
     return GetMidiDriver()->GetPortScope();

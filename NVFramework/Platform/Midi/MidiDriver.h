@@ -155,6 +155,9 @@ public:
     // the unavailable reason and the listings say what they would have said without it. The
     // default connects to nothing.
     virtual void PrepareAhead() {}
+    // Waits until the connection begun by PrepareAhead is made or has failed (within the
+    // driver's own time limit for it); returns at once when none was begun.
+    virtual void WaitAhead() {}
 
     // Where this driver's port names tell devices apart: within one scope a port name is one
     // device, which every process of the scope reaches by that name. The real back end names
@@ -173,6 +176,8 @@ void SetMidiDriver(std::shared_ptr<IMidiDriver> driver);
 [[nodiscard]] std::string GetMidiSystemUnavailableReason();
 // The PrepareAhead of the driver the process uses (created when there is none yet).
 void PrepareMidiAhead();
+// The WaitAhead of the driver the process uses (created when there is none yet).
+void WaitForMidiAhead();
 // The GetPortScope of the driver the process uses (created when there is none yet; that opens
 // nothing).
 [[nodiscard]] std::string GetMidiPortScope();

@@ -1,5 +1,6 @@
 #include "Platform/Shell/Clipboard.h"
 
+#include "Platform/SdlLibrary.h"
 #include "Platform/UserInterfaceThread.h"
 
 #include <SDL.h>
@@ -35,7 +36,7 @@ State& Get()
 
 bool VideoRunning()
 {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    return Sdl().SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
 void Bump(State& state)
@@ -48,10 +49,10 @@ void Bump(State& state)
 std::string SystemText()
 {
     std::string text;
-    if (char* raw = SDL_GetClipboardText())
+    if (char* raw = Sdl().SDL_GetClipboardText())
     {
         text = raw;
-        SDL_free(raw);
+        Sdl().SDL_free(raw);
     }
     return text;
 }
@@ -97,7 +98,7 @@ bool IsFormatAvailable(std::uint32_t format)
     case CF_UNICODETEXT:
         if (state.owner)
             return state.hasText;
-        return VideoRunning() && SDL_HasClipboardText() == SDL_TRUE;
+        return VideoRunning() && Sdl().SDL_HasClipboardText() == SDL_TRUE;
     default:
         return false;
     }
@@ -128,7 +129,7 @@ bool Empty()
 {
     CheckUserInterfaceThread("Clipboard::Empty");
     State& state = Get();
-    if (!state.open || SDL_SetClipboardText("") != 0)
+    if (!state.open || Sdl().SDL_SetClipboardText("") != 0)
         return false;
     const bool wasOwner = state.owner;
     if (wasOwner)
@@ -143,7 +144,7 @@ bool SetText(const std::string& utf8)
 {
     CheckUserInterfaceThread("Clipboard::SetText");
     State& state = Get();
-    if (!state.open || !state.owner || SDL_SetClipboardText(utf8.c_str()) != 0)
+    if (!state.open || !state.owner || Sdl().SDL_SetClipboardText(utf8.c_str()) != 0)
         return false;
     state.text = utf8;
     state.hasText = true;
@@ -175,13 +176,13 @@ bool GetText(std::string& utf8)
         utf8 = state.text;
         return true;
     }
-    if (SDL_HasClipboardText() != SDL_TRUE)
+    if (Sdl().SDL_HasClipboardText() != SDL_TRUE)
         return false;
-    char* raw = SDL_GetClipboardText();
+    char* raw = Sdl().SDL_GetClipboardText();
     if (raw == nullptr)
         return false;
     utf8 = raw;
-    SDL_free(raw);
+    Sdl().SDL_free(raw);
     return true;
 }
 

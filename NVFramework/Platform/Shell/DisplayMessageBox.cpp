@@ -1,6 +1,7 @@
 #include "Platform/Shell/DisplayMessageBox.h"
 
 #include "Platform/MessageBox.h"
+#include "Platform/SdlLibrary.h"
 #include "Platform/WideText.h"
 
 #include <SDL.h>
@@ -68,7 +69,7 @@ bool PresentDisplayMessageBox(const std::wstring& caption, const std::wstring& t
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
     int chosen = -1;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0)
+    if (Sdl().SDL_ShowMessageBox(&data, &chosen) != 0)
         return false;
     // Closed without a button: nothing is to change.
     answer = chosen < 0 ? QuietMessageBoxAnswer(style) : chosen;

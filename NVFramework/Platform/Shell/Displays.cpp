@@ -1,5 +1,7 @@
 #include "Platform/Shell/Displays.h"
 
+#include "Platform/SdlLibrary.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,9 +10,9 @@ namespace NV::Platform
 {
 bool GetVirtualScreen(ScreenRect& rect)
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    if (Sdl().SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return false;
-    const int count = SDL_GetNumVideoDisplays();
+    const int count = Sdl().SDL_GetNumVideoDisplays();
     if (count < 1)
         return false;
     int left = 0;
@@ -20,7 +22,7 @@ bool GetVirtualScreen(ScreenRect& rect)
     for (int i = 0; i < count; ++i)
     {
         SDL_Rect bounds;
-        if (SDL_GetDisplayBounds(i, &bounds) != 0)
+        if (Sdl().SDL_GetDisplayBounds(i, &bounds) != 0)
             return false;
         left = i == 0 ? bounds.x : std::min(left, bounds.x);
         top = i == 0 ? bounds.y : std::min(top, bounds.y);
@@ -33,10 +35,10 @@ bool GetVirtualScreen(ScreenRect& rect)
 
 bool GetPrimaryWorkArea(ScreenRect& rect)
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    if (Sdl().SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return false;
     SDL_Rect bounds;
-    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0)
+    if (Sdl().SDL_GetDisplayUsableBounds(0, &bounds) != 0)
         return false;
     rect = {bounds.x, bounds.y, bounds.w, bounds.h};
     return true;

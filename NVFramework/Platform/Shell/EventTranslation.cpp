@@ -1,5 +1,6 @@
 #include "Platform/Shell/EventTranslation.h"
 
+#include "Platform/SdlLibrary.h"
 #include <iterator>
 
 namespace NV::Platform
@@ -76,11 +77,11 @@ void PointerInWindow(std::uint32_t windowId, std::int32_t& x, std::int32_t& y)
 {
     int screenX = 0;
     int screenY = 0;
-    SDL_GetGlobalMouseState(&screenX, &screenY);
+    Sdl().SDL_GetGlobalMouseState(&screenX, &screenY);
     int left = 0;
     int top = 0;
-    if (SDL_Window* window = SDL_GetWindowFromID(windowId))
-        SDL_GetWindowPosition(window, &left, &top);
+    if (SDL_Window* window = Sdl().SDL_GetWindowFromID(windowId))
+        Sdl().SDL_GetWindowPosition(window, &left, &top);
     x = screenX - left;
     y = screenY - top;
 }
@@ -209,7 +210,7 @@ bool TranslateWindowEvent(const SDL_Event& event, WindowEvent& out)
         out.x = event.motion.x;
         out.y = event.motion.y;
         out.buttons = ButtonsFromState(event.motion.state);
-        out.modifiers = ModifiersFromLibrary(SDL_GetModState());
+        out.modifiers = ModifiersFromLibrary(Sdl().SDL_GetModState());
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -222,8 +223,8 @@ bool TranslateWindowEvent(const SDL_Event& event, WindowEvent& out)
         out.y = event.button.y;
         out.button = ButtonBit(event.button.button);
         out.clicks = event.button.clicks;
-        out.buttons = ButtonsFromState(SDL_GetMouseState(nullptr, nullptr));
-        out.modifiers = ModifiersFromLibrary(SDL_GetModState());
+        out.buttons = ButtonsFromState(Sdl().SDL_GetMouseState(nullptr, nullptr));
+        out.modifiers = ModifiersFromLibrary(Sdl().SDL_GetModState());
         return true;
     case SDL_MOUSEWHEEL:
     {
@@ -236,7 +237,7 @@ bool TranslateWindowEvent(const SDL_Event& event, WindowEvent& out)
         out.wheelY = sign * event.wheel.preciseY;
         out.x = event.wheel.mouseX;
         out.y = event.wheel.mouseY;
-        out.modifiers = ModifiersFromLibrary(SDL_GetModState());
+        out.modifiers = ModifiersFromLibrary(Sdl().SDL_GetModState());
         return true;
     }
     case SDL_KEYDOWN:
@@ -252,8 +253,8 @@ bool TranslateWindowEvent(const SDL_Event& event, WindowEvent& out)
         out.kind = WindowEventKind::Text;
         out.windowId = event.text.windowID;
         out.text = event.text.text;
-        out.modifiers = ModifiersFromLibrary(SDL_GetModState());
-        out.altGr = (SDL_GetModState() & KMOD_MODE) != 0;
+        out.modifiers = ModifiersFromLibrary(Sdl().SDL_GetModState());
+        out.altGr = (Sdl().SDL_GetModState() & KMOD_MODE) != 0;
         return true;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:

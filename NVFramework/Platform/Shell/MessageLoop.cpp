@@ -1,6 +1,7 @@
 #include "Platform/Shell/MessageLoop.h"
 
 #include "Platform/Clock.h"
+#include "Platform/SdlLibrary.h"
 #include "Platform/Shell/EventTranslation.h"
 #include "Platform/UserInterfaceThread.h"
 
@@ -125,7 +126,7 @@ std::vector<void*>& PaintRequests()
 void DropPostedMessages(std::uint32_t type)
 {
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, type, type) == 1)
+    while (Sdl().SDL_PeepEvents(&event, 1, SDL_GETEVENT, type, type) == 1)
         delete static_cast<PostedParams*>(event.user.data2);
 }
 
@@ -134,7 +135,7 @@ void FreeEventData(SDL_Event& event)
 {
     if ((event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) && event.drop.file != nullptr)
     {
-        SDL_free(event.drop.file);
+        Sdl().SDL_free(event.drop.file);
         event.drop.file = nullptr;
     }
 }
@@ -279,7 +280,7 @@ NextMessage WaitAndDispatch()
             return next;
         }
         SDL_Event event;
-        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
+        if (Sdl().SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
         {
             // Nothing else waits: a window's paint comes now.
             if (void* target = TakePaintRequest())
@@ -288,7 +289,7 @@ NextMessage WaitAndDispatch()
                 Deliver({target, WM_PAINT, 0, 0});
                 return next;
             }
-            if (SDL_WaitEventTimeout(&event, MsToNextTimer(now)) == 0)
+            if (Sdl().SDL_WaitEventTimeout(&event, MsToNextTimer(now)) == 0)
                 continue;
         }
         if (postedType != 0 && event.type == postedType)
@@ -322,16 +323,16 @@ bool MessageLoop::Initialize()
     }
     // Windows of the application close through its exit request, never by SDL on its own; the
     // loop watches SIGINT and SIGTERM itself, only while it runs.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+    Sdl().SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         return false;
     if (gPostedType.load() == 0)
     {
-        const std::uint32_t type = SDL_RegisterEvents(1);
+        const std::uint32_t type = Sdl().SDL_RegisterEvents(1);
         if (type == static_cast<std::uint32_t>(-1))
         {
-            SDL_QuitSubSystem(SDL_INIT_EVENTS);
+            Sdl().SDL_QuitSubSystem(SDL_INIT_EVENTS);
             return false;
         }
         gPostedType.store(type);
@@ -348,13 +349,13 @@ void MessageLoop::Shutdown()
     DropPostedMessages(gPostedType.load());
     Timers().clear();
     PaintRequests().clear();
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 bool MessageLoop::PostMessage(void* target, std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam)
 {
     const std::uint32_t type = gPostedType.load();
-    if (type == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0)
+    if (type == 0 || Sdl().SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return false;
     SDL_Event event{};
     event.type = type;
@@ -362,7 +363,7 @@ bool MessageLoop::PostMessage(void* target, std::uint32_t message, std::intptr_t
     event.user.data1 = target;
     auto params = std::make_unique<PostedParams>(PostedParams{wParam, lParam});
     event.user.data2 = params.get();
-    if (SDL_PushEvent(&event) != 1)
+    if (Sdl().SDL_PushEvent(&event) != 1)
         return false;
     params.release();
     return true;
@@ -454,10 +455,10 @@ bool MessageLoop::HasPendingMessage()
 {
     if (gQuitSignalled.load() || DueTimer(MonotonicMs()) != nullptr || !PaintRequests().empty())
         return true;
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+    if (Sdl().SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return false;
-    SDL_PumpEvents();
-    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    Sdl().SDL_PumpEvents();
+    return Sdl().SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 namespace
@@ -506,7 +507,7 @@ bool RunLoop(const MessageLoop::IdleRule& idleRule, const std::function<bool()>&
 
 std::int32_t MessageLoop::Run(const IdleRule& idleRule)
 {
-    if (gPostedType.load() == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0)
+    if (gPostedType.load() == 0 || Sdl().SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return -1;
     std::int32_t code = 0;
     RunLoop(idleRule, nullptr, code);
@@ -515,7 +516,7 @@ std::int32_t MessageLoop::Run(const IdleRule& idleRule)
 
 bool MessageLoop::RunNested(const IdleRule& idleRule, const std::function<bool()>& keepRunning)
 {
-    if (gPostedType.load() == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0)
+    if (gPostedType.load() == 0 || Sdl().SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return false;
     std::int32_t code = 0;
     if (RunLoop(idleRule, keepRunning, code))
@@ -529,7 +530,7 @@ bool MessageLoop::RunNestedFor(const IdleRule& idleRule, std::uint32_t milliseco
 {
     if (keepRunning && !keepRunning())
         return true;
-    if (gPostedType.load() == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0)
+    if (gPostedType.load() == 0 || Sdl().SDL_WasInit(SDL_INIT_EVENTS) == 0)
     {
         // No loop to run: the time passes all the same.
         SleepMs(milliseconds);

@@ -1,6 +1,7 @@
 #include "Platform/Shell/NativeWindow.h"
 
 #include "Platform/GL/Wgl.h"
+#include "Platform/SdlLibrary.h"
 #include "Platform/Shell/EventTranslation.h"
 #include "Platform/Shell/X11Desktop.h"
 #include "Platform/UserInterfaceThread.h"
@@ -83,7 +84,7 @@ protected:
     NVRESULT Show(const PixelRect& rect, const std::uint32_t* pixels, std::int32_t stride) override
     {
         // The surface is made again after the window changed size; asking each time follows it.
-        SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+        SDL_Surface* surface = Sdl().SDL_GetWindowSurface(mWindow);
         if (surface == nullptr)
             return E_FAIL;
         const int left = std::max(rect.x, 0);
@@ -92,21 +93,21 @@ protected:
         const int bottom = std::min(rect.y + rect.height, surface->h);
         if (right <= left || bottom <= top)
             return S_OK;
-        const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+        const bool locked = SDL_MUSTLOCK(surface) && Sdl().SDL_LockSurface(surface) == 0;
         const std::uint32_t* source =
             pixels + static_cast<std::ptrdiff_t>(top - rect.y) * stride + (left - rect.x);
         auto* destination = static_cast<std::uint8_t*>(surface->pixels) +
                             static_cast<std::ptrdiff_t>(top) * surface->pitch +
                             static_cast<std::ptrdiff_t>(left) * surface->format->BytesPerPixel;
         const int converted =
-            SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_ARGB8888, source, stride * 4,
-                              surface->format->format, destination, surface->pitch);
+            Sdl().SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_ARGB8888, source, stride * 4,
+                                    surface->format->format, destination, surface->pitch);
         if (locked)
-            SDL_UnlockSurface(surface);
+            Sdl().SDL_UnlockSurface(surface);
         if (converted != 0)
             return E_FAIL;
         const SDL_Rect shown{left, top, right - left, bottom - top};
-        return SDL_UpdateWindowSurfaceRects(mWindow, &shown, 1) == 0 ? S_OK : E_FAIL;
+        return Sdl().SDL_UpdateWindowSurfaceRects(mWindow, &shown, 1) == 0 ? S_OK : E_FAIL;
     }
 
     // The display's own picture of the window, where it is 32-bit words whose top byte is alpha
@@ -114,13 +115,13 @@ protected:
     // once, not first into a copy as large as the window.
     std::uint32_t* BeginShow(const PixelRect& rect, std::int32_t& stride) override
     {
-        SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+        SDL_Surface* surface = Sdl().SDL_GetWindowSurface(mWindow);
         if (surface == nullptr || rect.x + rect.width > surface->w || rect.y + rect.height > surface->h ||
             surface->pitch % 4 != 0 ||
             (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
              surface->format->format != SDL_PIXELFORMAT_ARGB8888))
             return nullptr;
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        if (SDL_MUSTLOCK(surface) && Sdl().SDL_LockSurface(surface) != 0)
             return nullptr;
         mWriting = surface;
         stride = surface->pitch / 4;
@@ -131,10 +132,10 @@ protected:
     NVRESULT EndShow(const PixelRect& rect) override
     {
         if (mWriting != nullptr && SDL_MUSTLOCK(mWriting))
-            SDL_UnlockSurface(mWriting);
+            Sdl().SDL_UnlockSurface(mWriting);
         mWriting = nullptr;
         const SDL_Rect shown{rect.x, rect.y, rect.width, rect.height};
-        return SDL_UpdateWindowSurfaceRects(mWindow, &shown, 1) == 0 ? S_OK : E_FAIL;
+        return Sdl().SDL_UpdateWindowSurfaceRects(mWindow, &shown, 1) == 0 ? S_OK : E_FAIL;
     }
 
 private:
@@ -168,12 +169,12 @@ struct NativeWindow::Impl
         int left = 0;
         int bottom = 0;
         int right = 0;
-        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        if (Sdl().SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
             top = left = bottom = right = 0;
         placed = true;
         placedX = x;
         placedY = y;
-        SDL_SetWindowPosition(window, x - frame[0] + left, y - frame[1] + top);
+        Sdl().SDL_SetWindowPosition(window, x - frame[0] + left, y - frame[1] + top);
     }
 };
 
@@ -183,10 +184,10 @@ void SetVideoHints()
 {
     // The first click on a window that is not active is a click like any other, as the
     // framework's windows expect.
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    Sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Presented pictures go straight to the display's own window surface: the picture is the
     // renderer's already, and a GL texture in between would only load a GL driver for it.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 // A start of the display begun ahead on a thread of its own (StartVideoAhead), and whether it
@@ -211,16 +212,16 @@ VideoAhead& Ahead()
 // failed start, never as windows nobody sees.
 bool StartDisplayLibrary()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (chosen != nullptr && *chosen != '\0')
         return true;
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = Sdl().SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
     {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetError("the display could not be reached");
+        Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().SDL_SetError("the display could not be reached");
         return false;
     }
     return true;
@@ -238,7 +239,7 @@ bool JoinVideoStartedAhead()
     VideoAhead& ahead = Ahead();
     if (ahead.thread == nullptr)
         return false;
-    SDL_WaitThread(ahead.thread, nullptr);
+    Sdl().SDL_WaitThread(ahead.thread, nullptr);
     ahead.thread = nullptr;
     const bool started = ahead.started;
     ahead.started = false;
@@ -276,13 +277,13 @@ void NativeWindow::StartVideoAhead()
     // Connecting to the display and its input method takes tens of milliseconds, mostly reading
     // the input method's compose table; nothing else calls the display library until StartVideo
     // takes the result over. Without a thread for it the display starts with the first window.
-    Ahead().thread = SDL_CreateThread(&StartVideoOnThread, "NVDisplayStart", nullptr);
+    Ahead().thread = Sdl().SDL_CreateThread(&StartVideoOnThread, "NVDisplayStart", nullptr);
 }
 
 void NativeWindow::DropVideoStartedAhead()
 {
     if (JoinVideoStartedAhead())
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void NativeWindow::StopVideo()
@@ -290,9 +291,9 @@ void NativeWindow::StopVideo()
     if (gVideoStarts == 0 || --gVideoStarts > 0)
         return;
     for (const auto& entry : Cursors())
-        SDL_FreeCursor(entry.second);
+        Sdl().SDL_FreeCursor(entry.second);
     Cursors().clear();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool NativeWindow::IsVideoStarted()
@@ -311,7 +312,7 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, co
     CheckUserInterfaceThread("NativeWindow::Create");
     if (gVideoStarts == 0)
     {
-        SDL_SetError("the display is not started");
+        Sdl().SDL_SetError("the display is not started");
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -327,11 +328,11 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, co
         flags |= SDL_WINDOW_OPENGL;
         // The GL library stays loaded for the run once a GL window needed it, rather than being
         // unloaded with the last GL window and loaded again with the next.
-        static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+        static const bool glLoaded = Sdl().SDL_GL_LoadLibrary(nullptr) == 0;
         (void)glLoaded;
     }
-    SDL_Window* window = SDL_CreateWindow(WideToUtf8(title).c_str(), client.x, client.y,
-                                          std::max(client.width, 1), std::max(client.height, 1), flags);
+    SDL_Window* window = Sdl().SDL_CreateWindow(WideToUtf8(title).c_str(), client.x, client.y,
+                                                std::max(client.width, 1), std::max(client.height, 1), flags);
     if (window == nullptr)
         return nullptr;
     auto impl = std::make_unique<Impl>();
@@ -348,12 +349,12 @@ NativeWindow::~NativeWindow()
 {
     CheckUserInterfaceThread("NativeWindow::~NativeWindow");
     mImpl->target.reset();
-    SDL_DestroyWindow(mImpl->window);
+    Sdl().SDL_DestroyWindow(mImpl->window);
 }
 
 std::uint32_t NativeWindow::GetId() const
 {
-    return SDL_GetWindowID(mImpl->window);
+    return Sdl().SDL_GetWindowID(mImpl->window);
 }
 
 void* NativeWindow::GetLibraryWindow() const
@@ -364,14 +365,14 @@ void* NativeWindow::GetLibraryWindow() const
 void NativeWindow::SetTitle(const std::wstring& title)
 {
     CheckUserInterfaceThread("NativeWindow::SetTitle");
-    SDL_SetWindowTitle(mImpl->window, WideToUtf8(title).c_str());
+    Sdl().SDL_SetWindowTitle(mImpl->window, WideToUtf8(title).c_str());
 }
 
 ScreenRect NativeWindow::GetClientRect() const
 {
     ScreenRect rect;
-    SDL_GetWindowPosition(mImpl->window, &rect.x, &rect.y);
-    SDL_GetWindowSize(mImpl->window, &rect.width, &rect.height);
+    Sdl().SDL_GetWindowPosition(mImpl->window, &rect.x, &rect.y);
+    Sdl().SDL_GetWindowSize(mImpl->window, &rect.width, &rect.height);
     // Before the window is shown the display library knows only the point it was given, which
     // is the frame's corner where the frame was taken off (MoveClientTo).
     if (mImpl->placed && !IsShown())
@@ -389,7 +390,7 @@ void NativeWindow::GetFrame(std::int32_t& left, std::int32_t& top, std::int32_t&
     int l = 0;
     int b = 0;
     int r = 0;
-    if (SDL_GetWindowBordersSize(mImpl->window, &t, &l, &b, &r) != 0)
+    if (Sdl().SDL_GetWindowBordersSize(mImpl->window, &t, &l, &b, &r) != 0)
         t = l = b = r = 0;
     if (t == 0 && l == 0 && b == 0 && r == 0 && mImpl->decorated)
     {
@@ -427,7 +428,7 @@ ScreenRect NativeWindow::GetWindowRect() const
 void NativeWindow::SetClientRect(const ScreenRect& client)
 {
     CheckUserInterfaceThread("NativeWindow::SetClientRect");
-    SDL_SetWindowSize(mImpl->window, std::max(client.width, 1), std::max(client.height, 1));
+    Sdl().SDL_SetWindowSize(mImpl->window, std::max(client.width, 1), std::max(client.height, 1));
     int frame[4] = {0, 0, 0, 0};
     GetFrame(frame[0], frame[1], frame[2], frame[3]);
     mImpl->MoveClientTo(client.x, client.y, frame);
@@ -436,7 +437,7 @@ void NativeWindow::SetClientRect(const ScreenRect& client)
 void NativeWindow::SetResizable(bool resizable)
 {
     CheckUserInterfaceThread("NativeWindow::SetResizable");
-    SDL_SetWindowResizable(mImpl->window, resizable ? SDL_TRUE : SDL_FALSE);
+    Sdl().SDL_SetWindowResizable(mImpl->window, resizable ? SDL_TRUE : SDL_FALSE);
 }
 
 void NativeWindow::Show(bool show)
@@ -444,7 +445,7 @@ void NativeWindow::Show(bool show)
     CheckUserInterfaceThread("NativeWindow::Show");
     if (!show)
     {
-        SDL_HideWindow(mImpl->window);
+        Sdl().SDL_HideWindow(mImpl->window);
         return;
     }
     if (IsShown())
@@ -454,10 +455,10 @@ void NativeWindow::Show(bool show)
     const ScreenRect current = GetClientRect();
     const int x = mImpl->placed ? mImpl->placedX : current.x;
     const int y = mImpl->placed ? mImpl->placedY : current.y;
-    SDL_ShowWindow(mImpl->window);
+    Sdl().SDL_ShowWindow(mImpl->window);
     // The display's own report of the mapped window is taken in first, so that it cannot undo
     // the place given after it.
-    SDL_PumpEvents();
+    Sdl().SDL_PumpEvents();
     int frame[4] = {0, 0, 0, 0};
     GetFrame(frame[0], frame[1], frame[2], frame[3]);
     mImpl->MoveClientTo(x, y, frame);
@@ -465,65 +466,65 @@ void NativeWindow::Show(bool show)
 
 bool NativeWindow::IsShown() const
 {
-    return (SDL_GetWindowFlags(mImpl->window) & SDL_WINDOW_SHOWN) != 0;
+    return (Sdl().SDL_GetWindowFlags(mImpl->window) & SDL_WINDOW_SHOWN) != 0;
 }
 
 void NativeWindow::Minimize()
 {
     CheckUserInterfaceThread("NativeWindow::Minimize");
-    SDL_MinimizeWindow(mImpl->window);
+    Sdl().SDL_MinimizeWindow(mImpl->window);
 }
 
 void NativeWindow::Maximize()
 {
     CheckUserInterfaceThread("NativeWindow::Maximize");
-    SDL_MaximizeWindow(mImpl->window);
+    Sdl().SDL_MaximizeWindow(mImpl->window);
 }
 
 void NativeWindow::Restore()
 {
     CheckUserInterfaceThread("NativeWindow::Restore");
-    SDL_RestoreWindow(mImpl->window);
+    Sdl().SDL_RestoreWindow(mImpl->window);
 }
 
 bool NativeWindow::IsMinimized() const
 {
-    return (SDL_GetWindowFlags(mImpl->window) & SDL_WINDOW_MINIMIZED) != 0;
+    return (Sdl().SDL_GetWindowFlags(mImpl->window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
 bool NativeWindow::IsMaximized() const
 {
-    return (SDL_GetWindowFlags(mImpl->window) & SDL_WINDOW_MAXIMIZED) != 0;
+    return (Sdl().SDL_GetWindowFlags(mImpl->window) & SDL_WINDOW_MAXIMIZED) != 0;
 }
 
 void NativeWindow::Raise()
 {
     CheckUserInterfaceThread("NativeWindow::Raise");
-    SDL_RaiseWindow(mImpl->window);
+    Sdl().SDL_RaiseWindow(mImpl->window);
 }
 
 void NativeWindow::SetAlwaysOnTop(bool onTop)
 {
     CheckUserInterfaceThread("NativeWindow::SetAlwaysOnTop");
-    SDL_SetWindowAlwaysOnTop(mImpl->window, onTop ? SDL_TRUE : SDL_FALSE);
+    Sdl().SDL_SetWindowAlwaysOnTop(mImpl->window, onTop ? SDL_TRUE : SDL_FALSE);
 }
 
 void NativeWindow::SetModalFor(NativeWindow* parent)
 {
     CheckUserInterfaceThread("NativeWindow::SetModalFor");
     if (parent != nullptr)
-        SDL_SetWindowModalFor(mImpl->window, parent->mImpl->window);
+        Sdl().SDL_SetWindowModalFor(mImpl->window, parent->mImpl->window);
 }
 
 bool NativeWindow::HasKeyboardFocus() const
 {
-    return SDL_GetKeyboardFocus() == mImpl->window;
+    return Sdl().SDL_GetKeyboardFocus() == mImpl->window;
 }
 
 void NativeWindow::TakeKeyboardFocus()
 {
     CheckUserInterfaceThread("NativeWindow::TakeKeyboardFocus");
-    SDL_SetWindowInputFocus(mImpl->window);
+    Sdl().SDL_SetWindowInputFocus(mImpl->window);
 }
 
 void NativeWindow::SetIcon(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
@@ -532,21 +533,21 @@ void NativeWindow::SetIcon(const std::uint32_t* pixels, std::int32_t width, std:
     CheckUserInterfaceThread("NativeWindow::SetIcon");
     if (pixels == nullptr || width < 1 || height < 1)
         return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height,
-                                                           32, stride, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon = Sdl().SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(pixels), width, height, 32, stride, SDL_PIXELFORMAT_ARGB8888);
     if (icon == nullptr)
         return;
-    SDL_SetWindowIcon(mImpl->window, icon);
-    SDL_FreeSurface(icon);
+    Sdl().SDL_SetWindowIcon(mImpl->window, icon);
+    Sdl().SDL_FreeSurface(icon);
 }
 
 ScreenRect NativeWindow::GetDisplayRect() const
 {
-    int index = SDL_GetWindowDisplayIndex(mImpl->window);
+    int index = Sdl().SDL_GetWindowDisplayIndex(mImpl->window);
     if (index < 0)
         index = 0;
     SDL_Rect bounds{0, 0, 0, 0};
-    if (SDL_GetDisplayBounds(index, &bounds) != 0)
+    if (Sdl().SDL_GetDisplayBounds(index, &bounds) != 0)
         return {};
     return {bounds.x, bounds.y, bounds.w, bounds.h};
 }
@@ -581,13 +582,13 @@ std::uint32_t NativeWindow::GetDesktopDpi() const
         if (*end == '\0' && factor > 0 && IsUsableDpi(96.0 * static_cast<double>(factor)))
             return static_cast<std::uint32_t>(96 * factor);
     }
-    int index = SDL_GetWindowDisplayIndex(mImpl->window);
+    int index = Sdl().SDL_GetWindowDisplayIndex(mImpl->window);
     if (index < 0)
         index = 0;
     float diagonal = 0.0f;
     float horizontal = 0.0f;
     float vertical = 0.0f;
-    if (SDL_GetDisplayDPI(index, &diagonal, &horizontal, &vertical) == 0)
+    if (Sdl().SDL_GetDisplayDPI(index, &diagonal, &horizontal, &vertical) == 0)
     {
         if (const std::uint32_t rounded = RoundPhysicalDpi((horizontal + vertical) / 2.0))
             return rounded;
@@ -608,10 +609,10 @@ bool NativeWindow::SetPointerShape(PointerShape shape)
         return false;
     SDL_Cursor*& cursor = Cursors()[shape];
     if (cursor == nullptr)
-        cursor = SDL_CreateSystemCursor(LibraryCursor(shape));
+        cursor = Sdl().SDL_CreateSystemCursor(LibraryCursor(shape));
     if (cursor == nullptr)
         return false;
-    SDL_SetCursor(cursor);
+    Sdl().SDL_SetCursor(cursor);
     return true;
 }
 
@@ -619,7 +620,7 @@ void NativeWindow::GetGlobalPointer(std::int32_t& x, std::int32_t& y, std::uint3
 {
     int px = 0;
     int py = 0;
-    const Uint32 state = gVideoStarts > 0 ? SDL_GetGlobalMouseState(&px, &py) : 0;
+    const Uint32 state = gVideoStarts > 0 ? Sdl().SDL_GetGlobalMouseState(&px, &py) : 0;
     x = px;
     y = py;
     buttons = ((state & SDL_BUTTON_LMASK) != 0 ? 1u : 0u) | ((state & SDL_BUTTON_MMASK) != 0 ? 2u : 0u) |
@@ -629,7 +630,7 @@ void NativeWindow::GetGlobalPointer(std::int32_t& x, std::int32_t& y, std::uint3
 void NativeWindow::WarpGlobalPointer(std::int32_t x, std::int32_t y)
 {
     if (gVideoStarts > 0)
-        SDL_WarpMouseGlobal(x, y);
+        Sdl().SDL_WarpMouseGlobal(x, y);
 }
 
 bool NativeWindow::GetKeyState(std::int32_t virtualKey, bool& down, bool& toggled)
@@ -638,8 +639,8 @@ bool NativeWindow::GetKeyState(std::int32_t virtualKey, bool& down, bool& toggle
     toggled = false;
     if (gVideoStarts == 0)
         return false;
-    const SDL_Keymod mod = SDL_GetModState();
-    const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
+    const SDL_Keymod mod = Sdl().SDL_GetModState();
+    const Uint32 buttons = Sdl().SDL_GetGlobalMouseState(nullptr, nullptr);
     switch (virtualKey)
     {
     case 0x01:
@@ -689,13 +690,13 @@ bool NativeWindow::GetKeyState(std::int32_t virtualKey, bool& down, bool& toggle
         return true;
     }
     int count = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&count);
+    const Uint8* keys = Sdl().SDL_GetKeyboardState(&count);
     for (int scancode = 0; keys != nullptr && scancode < count && !down; ++scancode)
     {
         if (keys[scancode] != 0)
         {
             const auto code = static_cast<SDL_Scancode>(scancode);
-            down = VirtualKeyFromLibrary(SDL_GetKeyFromScancode(code), code) == virtualKey;
+            down = VirtualKeyFromLibrary(Sdl().SDL_GetKeyFromScancode(code), code) == virtualKey;
         }
     }
     return true;
@@ -705,12 +706,12 @@ std::uint32_t NativeWindow::GetKeyboardFocusId()
 {
     if (gVideoStarts == 0)
         return 0;
-    SDL_Window* focus = SDL_GetKeyboardFocus();
-    return focus != nullptr ? SDL_GetWindowID(focus) : 0;
+    SDL_Window* focus = Sdl().SDL_GetKeyboardFocus();
+    return focus != nullptr ? Sdl().SDL_GetWindowID(focus) : 0;
 }
 
 std::string NativeWindow::GetLastErrorText()
 {
-    return SDL_GetError();
+    return Sdl().SDL_GetError();
 }
 } // namespace NV::Platform

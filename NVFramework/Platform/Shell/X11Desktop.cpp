@@ -1,6 +1,7 @@
 #include "Platform/Shell/X11Desktop.h"
 
 #include "Platform/Clock.h"
+#include "Platform/SdlLibrary.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -28,7 +29,7 @@ bool GetX11Window(SDL_Window* window, Display*& display, ::Window& xwindow)
         return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    if (Sdl().SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
         return false;
     display = info.info.x11.display;
     xwindow = info.info.x11.window;

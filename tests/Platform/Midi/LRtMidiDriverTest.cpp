@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -136,11 +134,10 @@ TEST(RtMidiDriver, AConnectionBegunAheadIsReportedByTheFirstListingAndNotTriedAg
     };
     LRtMidiDriver driver(Api::Jack);
     driver.PrepareAhead();
-    // The JACK library's first complaint: the attempt ahead has begun.
-    for (int waited = 0; waited < 10000 && heardSoFar() == 0; waited += 5)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The wait ends with the attempt ahead, which the JACK library has complained of by then;
+    // nothing is reported yet.
+    driver.WaitAhead();
     ASSERT_GT(heardSoFar(), 0u);
-    // Waits for the attempt's end, and has nothing to say yet.
     EXPECT_EQ(driver.GetUnavailableReason(), "");
     const std::size_t afterAttempt = heardSoFar();
     EXPECT_EQ(driver.GetInputCount(), 0u);
@@ -156,6 +153,9 @@ TEST(RtMidiDriver, WithoutSequencerAlsaHasNoDevices)
     LRtMidiDriver automatic;
     EXPECT_EQ(automatic.GetApi(), Api::Jack);
     LRtMidiDriver driver(Api::Alsa);
+    // Nothing is begun ahead over ALSA, and nothing is waited for.
+    driver.PrepareAhead();
+    driver.WaitAhead();
     EXPECT_EQ(driver.GetInputCount(), 0u);
     EXPECT_EQ(driver.GetOutputCount(), 0u);
 }

@@ -390,9 +390,8 @@ TEST_F(RtMidiJack, TheClientOpenedAheadIsTheDriversOnlyClient)
     const std::uint64_t clientsBefore = LJackMidiClient::GetClientsOpened();
     LRtMidiDriver driver(LRtMidiDriver::Api::Jack);
     driver.PrepareAhead();
-    // The opening ahead is done before the first listing asks.
-    for (int waited = 0; waited < 10000 && LJackMidiClient::GetClientsOpened() == clientsBefore; waited += 5)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The wait ends once the opening ahead has made the client, before the first listing asks.
+    driver.WaitAhead();
     ASSERT_EQ(LJackMidiClient::GetClientsOpened() - clientsBefore, 1u);
     const int outIndex = FindDevice(driver, false, L"KRT25");
     ASSERT_GE(outIndex, 0);
