@@ -1,10 +1,12 @@
 #include "FirmwareUpdater/LApplication.h"
 
 #include "Application/LRootWindow.h"
+#include "Application/OSWindow.h"
 #include "Application/ProgramCursors.h"
 #include "FirmwareUpdater/Panel/UI/MainControl/LMainControl.h"
 #include "Platform/Graphics/DecodeAhead.h"
 #include "Platform/Resources.h"
+#include "Renderer/Gdi/LGDIRenderer.h"
 #include "Utilities/Storage/UtfConversion.h"
 
 #include <array>
@@ -53,6 +55,7 @@ LApplication::LApplication(const NV::RCPtr<NV::LControlFactory>& factory,
 
 LApplication::~LApplication()
 {
+    JoinMainWindowAhead();
     if (IUpdaterApplication::GetInstance() == this)
         IUpdaterApplication::SetInstance(nullptr);
     mProcessor = nullptr;
@@ -99,17 +102,91 @@ NVRESULT LApplication::RunApplicationStartup()
         mProcessor = NV::MakeRC<LUpdateProcessor>();
     const String line(NV::DecodeSystemBytes(GetCommandLine().GetBuffer()).c_str());
     // The processor looks for the device, mostly waiting for its answers; a run that shows the
-    // window connects to the display meanwhile.
+    // window connects to the display and makes its main window meanwhile.
     if (!LUpdateProcessor::MayEndWithoutWindow(line))
     {
-        NV::ApplicationPlatform::StartDisplayAhead();
         DecodeWindowImagesAhead();
+        BeginMainWindowAhead();
     }
-    const NVRESULT result = mProcessor->Initialize(line);
+    NVRESULT result = 0;
+    try
+    {
+        result = mProcessor->Initialize(line);
+    }
+    catch (...)
+    {
+        DropMainWindowAhead();
+        throw;
+    }
     if (result < 0)
+    {
+        DropMainWindowAhead();
         return result;
+    }
     mProcessor->SetModeFlag(true);
     return 0;
+}
+
+void LApplication::BeginMainWindowAhead()
+{
+    if (mWindowAhead)
+        return;
+    // The window is made hidden and shown only once its root control, which shows what the
+    // search found, is built after the search. Nothing else calls the display library or touches
+    // the renderer or the application's windows while the device is looked for, so the display is
+    // started and the window and its renderer are made meanwhile on a thread of their own, mostly
+    // while the search waits for answers. (A start of the display on a thread of its own besides
+    // would have the library called on two threads at once.)
+    mWindowAhead = std::make_unique<NV::Platform::DisplayThread>(
+        [this]
+        {
+            try
+            {
+                NV::LGDIRenderer::Install();
+                mWindowAheadResult = CreateMainWindow(GetRendererType());
+            }
+            catch (...)
+            {
+                mWindowAheadError = std::current_exception();
+            }
+        },
+        "MainWindowAhead");
+}
+
+bool LApplication::JoinMainWindowAhead()
+{
+    if (!mWindowAhead)
+        return false;
+    mWindowAhead->Join();
+    mWindowAhead.reset();
+    return true;
+}
+
+void LApplication::DropMainWindowAhead()
+{
+    if (!JoinMainWindowAhead() || mWindowAheadError)
+        return;
+    if (const NV::RCPtr<NV::LRootWindow> window = GetRootWindow(0))
+        NV::OSWindow::Destroy(NV::OSWindow::FromServices(window->GetOSServices()));
+}
+
+NVRESULT LApplication::TakeMainWindow()
+{
+    if (!JoinMainWindowAhead())
+        return CreateMainWindow(GetRendererType());
+    if (mWindowAheadError)
+    {
+        const std::exception_ptr error = mWindowAheadError;
+        mWindowAheadError = nullptr;
+        std::rethrow_exception(error);
+    }
+    return mWindowAheadResult;
+}
+
+NVRESULT LApplication::Shutdown()
+{
+    JoinMainWindowAhead();
+    return LApplicationBase::Shutdown();
 }
 
 bool LApplication::CanExit()

@@ -64,8 +64,7 @@ void RunMainWindow(LApplication& application, std::unique_ptr<NV::LSplashWindow>
                    const NV::Platform::NamedMutex* instanceLock)
 {
     NV::LGDIRenderer::Install();
-    NV::ThrowIfFailed(application.CreateMainWindow(application.GetRendererType()),
-                      "NV::MFCFrameworkApp<class LApplication>::Run",
+    NV::ThrowIfFailed(application.TakeMainWindow(), "NV::MFCFrameworkApp<class LApplication>::Run",
                       "NVFramework/Application/MFCFrameworkApp.h", ProgramRunLine::kCreateMainWindow);
     const NV::RCPtr<NV::LRootWindow> mainWindow = application.GetRootWindow(0);
     NV::ThrowIfFailed(mainWindow ? mainWindow->CreateRootControl(application.GetMainControlName()) : E_FAIL,

@@ -1,6 +1,8 @@
 // The updater's application class: its cursors, its settings files, the exit rule and the
 // start-up of its update processor.
 #include "FirmwareUpdater/LApplication.h"
+#include "Application/LRootWindow.h"
+#include "Application/OSWindow.h"
 #include "Application/ProgramCursors.h"
 #include "Application/SystemCursors.h"
 #include "ControlBase/LControlFactory.h"
@@ -10,6 +12,7 @@
 #include "tests/support/FakeEngine.h"
 #include "tests/support/FakeOSWindow.h"
 #include "tests/support/LSavedVariable.h"
+#include "tests/support/LSkinHarness.h"
 #include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -121,5 +124,48 @@ TEST_F(UpdaterApplicationTest, AWindowedStartUpTurnsTheAlwaysUpdateOptionOn)
     EXPECT_EQ(app->RunApplicationStartup(), 0);
     EXPECT_TRUE(app->GetUpdateProcessor()->GetModeFlag());
     app->Shutdown();
+}
+
+// A run that will show its window makes it, hidden, while the device is looked for: the run
+// takes that window instead of making a second, and a search that fails takes it down before
+// its error goes on to the start-up's error box.
+TEST_F(UpdaterApplicationTest, TheMainWindowMadeDuringTheSearchIsTheRunsOrGoesWithAFailedSearch)
+{
+    const TestSupport::LTempFolder folder{"updater-window-ahead"};
+    const TestSupport::LSavedVariable video{"SDL_VIDEODRIVER", "offscreen"};
+    const TestSupport::LSavedVariable config{"XDG_CONFIG_HOME", (folder.GetPath() / "config").string()};
+    const std::string skin =
+        R"({"colorizers": [], "parts": [], "looks": [],
+            "controls": [{"class": "Framework.Panel", "skin": "Plain", "lookList": []}],
+            "skins": [{"name": "S", "subControls": [{"name": "mainControl", "class": "Framework.Panel",
+                "skin": "Plain", "layout": )" +
+        ControlTesting::Json::Layout(0, 0, 320, 200) + "}]}]}";
+    for (const bool searchFails : {false, true})
+    {
+        const NV::RCPtr<NV::LControlFactory> factory = NV::LControlFactory::Create(L"Updater");
+        const nlohmann::json document = nlohmann::json::parse(skin);
+        NV::ControlSkinCache cache;
+        NV::JsonSkinReadContext context(L"", document, cache);
+        factory->SetApplicationDescriptor(context.ReadApplication());
+        factory->SetCurrentSkinIndex(0);
+        const auto app = NV::MakeRC<LApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()),
+                                                  WString(L"FirmwareUpdater"));
+        const auto engine = NV::MakeRC<TestSupport::FakeEngine>();
+        engine->initializeResult = searchFails ? E_FAIL : 0;
+        app->SetUpdateProcessor(NV::MakeRC<LUpdateProcessor>(NV::RCPtr<LUpdateEngineInterface>(engine)));
+        if (searchFails)
+        {
+            EXPECT_ANY_THROW(static_cast<void>(app->RunApplicationStartup()));
+            EXPECT_EQ(app->GetRootWindowCount(), 0);
+        }
+        else
+        {
+            ASSERT_EQ(app->RunApplicationStartup(), 0);
+            ASSERT_EQ(app->TakeMainWindow(), S_OK);
+            ASSERT_EQ(app->GetRootWindowCount(), 1);
+            NV::OSWindow::Destroy(NV::OSWindow::FromServices(app->GetRootWindow(0)->GetOSServices()));
+        }
+        app->Shutdown();
+    }
 }
 } // namespace

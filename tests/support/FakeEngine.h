@@ -28,6 +28,8 @@ public:
     std::function<void()> onStartScan;
     std::function<void()> onRecheck;
     std::function<void()> onStartUpdate;
+    std::function<void()> onInitialize;
+    NVRESULT initializeResult = 0;
     NVRESULT recheckResult = 0;
     int recheckCount = 0;
 
@@ -61,7 +63,11 @@ public:
         text = fileState == kFileValid ? fileVersion : WString(L"N/A");
         return fileVersionResult;
     }
-    NVRESULT Initialize(const WString&) override { return Record("Initialize"); }
+    NVRESULT Initialize(const WString&) override
+    {
+        Record("Initialize", onInitialize);
+        return initializeResult;
+    }
     NVRESULT RefreshDevices() override { return Record("RefreshDevices"); }
     NVRESULT SelectDevice(std::uint32_t index) override
     {
