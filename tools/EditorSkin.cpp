@@ -167,6 +167,8 @@ struct Node
     bool fullWidth = false; // as wide as its parent's client area (a list's rows)
     bool clip = true;       // false: drawn and hit outside its parent (a combo box's open list)
     bool dockRight = false; // docked at its parent's right edge (a table's scroll bar), x ignored
+    json createParams;      // its create parameters, when it has any
+    json layoutPatch;       // merged into its layout record: sections, stacking, docked bars
 };
 
 class Author
@@ -188,6 +190,10 @@ public:
                 {"anchor", 1}, {"docked", true}, {"relOffset", 1}, {"absOffset", 0}, {"reference", "client"}};
             record["layout"]["yPlacement"]["position"]["docked"] = true;
         }
+        if (!node.layoutPatch.is_null())
+            record["layout"].merge_patch(node.layoutPatch);
+        if (!node.createParams.is_null())
+            record["createParams"] = node.createParams;
         if (!node.strings.is_null())
             record["stringTable"] = node.strings;
         if (!node.font.is_null())
@@ -403,6 +409,16 @@ void AddOwnElements(Author& author)
     // Light push buttons (the demos' light faces, on and off alike) beside the teal default ones.
     std::vector<std::string> light = Fourteen("Skinning.Button.Light", "Skinning.Button.Light");
     author.AddClassSkin("Framework.Button", "Skinning.Button.Secondary", light, {});
+    // The toggle that opens a panel's sections: the scroll bar's chevron down while closed, up
+    // while open.
+    std::vector<std::string> expand;
+    for (const char* direction : {"Down", "Up"})
+    {
+        const std::string arrow = std::string("Skinning.ScrollBar.") + direction;
+        for (const char* state : {"", ".Hover", ".Pressed", "", ".Hover", ".Pressed", ""})
+            expand.push_back(arrow + state);
+    }
+    author.AddClassSkin("Framework.Button", "Skinning.Expand", expand, {});
     // Section headers: the table's column header face, a title at its left.
     author.AddClassSkin("Framework.Label", "Skinning.Section", {"Skinning.Text.Section"}, {});
 }
@@ -447,11 +463,21 @@ Node Button(const std::string& name, const std::string& text, Box box, bool prim
     return node;
 }
 
+// A create-parameter list of one flag set to true.
+json Flag(const char* id)
+{
+    json params = json::array();
+    params.push_back({{"id", id}, {"type", "bool"}, {"value", "true"}});
+    return params;
+}
+
+// A check box turns on and off at each click.
 Node CheckBox(const std::string& name, const std::string& text, Box box)
 {
     Node node{name, "Framework.Button", "Skinning.CheckBox.Labelled", box};
     node.strings = Strings({{"LABEL", text}});
     node.font = Font();
+    node.createParams = Flag("AUTO_VALUE_SET");
     return node;
 }
 
@@ -581,6 +607,359 @@ Node FontPanel(const std::string& name, Box box)
                   false)};
     for (Node& child : children)
         panel.children.push_back(std::move(child));
+    return panel;
+}
+
+// --- Sections and columns of the element panels -----------------------------------------------------
+
+// A fixed limit of the axis's size, in the form of a layout's size records.
+json Limit(double size, const char* reference = "self")
+{
+    return {{"relOffset", 0}, {"absOffset", size}, {"reference", reference}};
+}
+
+// A section that opens to its height and closes to nothing along the vertical axis.
+Node Section(Node node)
+{
+    node.layoutPatch["yPlacement"]["maxSize"] = Limit(node.box.height);
+    return node;
+}
+
+// A control that closes sideways to nothing (a switch that plays no part in one mode).
+Node SidewaysSection(Node node)
+{
+    node.layoutPatch["xPlacement"]["maxSize"] = Limit(node.box.width);
+    return node;
+}
+
+// Placed box.y below the bottom edge of the named sibling, so that it follows the sibling up as
+// the sibling closes.
+Node Below(Node node, const std::string& sibling)
+{
+    node.layoutPatch["yPlacement"]["position"]["reference"] = sibling;
+    node.layoutPatch["yPlacement"]["position"]["relOffset"] = 1;
+    return node;
+}
+
+// Placed box.x right of the named sibling's right edge.
+Node RightOf(Node node, const std::string& sibling)
+{
+    node.layoutPatch["xPlacement"]["position"]["reference"] = sibling;
+    node.layoutPatch["xPlacement"]["position"]["relOffset"] = 1;
+    return node;
+}
+
+// As tall as its children reach: a large height of its own, limited to its children's extent
+// (a container of no height would not place its children, and they would never reach).
+Node FitsChildren(Node node)
+{
+    node.box.height = 4000;
+    node.layoutPatch["yPlacement"]["maxSize"] = Limit(0, "children");
+    return node;
+}
+
+// A column whose content scrolls vertically, by the bar at its right or the wheel, when it is
+// taller than the column.
+Node ScrollingColumn(Node node)
+{
+    node.createParams = Flag("AUTO_CLIENT_EXTENT_Y");
+    Node bar{"vBar", "Framework.ScrollBar", "Skinning.ScrollBar", {0, 0, 14, 0}};
+    bar.layoutPatch = {
+        {"tabStop", -1},
+        {"xPlacement",
+         {{"position",
+           {{"anchor", 1}, {"docked", true}, {"relOffset", 1}, {"absOffset", 0}, {"reference", "client"}}},
+          {"size", Limit(14)}}},
+        {"yPlacement",
+         {{"position",
+           {{"anchor", 0}, {"docked", true}, {"relOffset", 0}, {"absOffset", 0}, {"reference", "client"}}},
+          {"size", {{"relOffset", 1}, {"absOffset", 0}, {"reference", "client"}}}}}};
+    node.children.push_back(bar);
+    return node;
+}
+
+// The toggle that opens and closes a panel's sections: a chevron down while they are closed, up
+// while they are open.
+Node ExpandToggle(const std::string& name, Box box)
+{
+    return Node{name, "Framework.Button", "Skinning.Expand", box};
+}
+
+// The width of every element panel's content: one column of the look panel less its bar.
+constexpr double kElementWidth = 264;
+
+// A colour selector: the named colours with their swatches, the colour as eight hexadecimal
+// digits, and its four channels.
+Node ColorSelector(const std::string& name, double y)
+{
+    constexpr double w = kElementWidth;
+    Node colours{"comboBoxColor", "Framework.CheckedComboBox", "Skinning.CheckedComboBox", {0, 0, w, 30}};
+    colours.font = Font();
+    std::vector<Node> channels;
+    const char* const names[] = {"R", "G", "B", "A"};
+    for (int i = 0; i < 4; ++i)
+    {
+        channels.push_back(InlineLabel(std::string("label") + names[i], names[i],
+                                       {136.0 * (i % 2), 34.0 * (i / 2), 12, 30}));
+        channels.push_back(NumberField(std::string("numericUpDown") + names[i],
+                                       {136.0 * (i % 2) + 16, 34.0 * (i / 2), 110, 30}));
+    }
+    Node panel = Container(
+        name, "Framework.ControlEditorDialog.ColorSelectorPanel", "Skinning.ColorSelector", {0, y, w, 132},
+        {colours,
+         Container(
+             "hexPanel", "Framework.ControlEditorDialog.ColorSelectorPanel.HexPanel", "Skinning.ColorHex",
+             {0, 34, w, 30},
+             {InlineLabel("labelHex", "AARRGGBB", {0, 0, 78, 30}), TextBox("textBox", {79, 0, 110, 30})},
+             false),
+         Container("rgbPanel", "Framework.ControlEditorDialog.ColorSelectorPanel.RGBEditPanel",
+                   "Skinning.ColorChannels", {0, 68, w, 64}, channels, false)},
+        false);
+    return panel;
+}
+
+// Two up-downs for a point or a rectangle's corner: "X" and "Y".
+Node XYValues(const std::string& name, const std::string& skin, const std::string& title, Box box)
+{
+    return Container(
+        name, "Framework.ControlEditorDialog.ColorizorEditorPanel.XYValuesPanel", skin, box,
+        {InlineLabel("labelTitle", title, {0, 0, 54, 30}), InlineLabel("labelX", "X", {58, 0, 12, 30}),
+         NumberField("numericUpDownX", {71, 0, 90, 30}), InlineLabel("labelY", "Y", {166, 0, 12, 30}),
+         NumberField("numericUpDownY", {174, 0, 90, 30})},
+        false);
+}
+
+// The colorizer panel: the switch, then the fill type, the colour and the gradient, each a
+// section, and the alpha modulation that always shows.
+Node ColorizerPanel(const std::string& name, double y)
+{
+    constexpr double w = kElementWidth;
+    const std::string editor = "Framework.ControlEditorDialog.ColorizorEditorPanel";
+    Node header =
+        Section(Container("panelHeader", "Framework.ColorizorPanel.HeaderPanel", "Skinning.ColorizerHeader",
+                          {0, 0, w, 28}, {CheckBox("buttonEnabled", "Colorizer", {0, 2, w, 24})}, false));
+    Node fill =
+        Section(Container("panelFillType", editor + ".FillTypePanel", "Skinning.FillType", {0, 0, w, 34},
+                          {InlineLabel("labelFillType", "Fill", {0, 0, 44, 30}),
+                           Combo("comboBoxFillType", {46, 0, w - 46, 30}, false,
+                                 {"Solid", "Linear Gradient", "Radial Gradient"})},
+                          false));
+    Node colour = Below(Section(ColorSelector("colorSelector", 0)), "panelFillType");
+    colour.box.height = 136;
+    colour = Section(colour);
+    Node gradient =
+        Below(Section(Container(
+                  "gradientEditPanel", editor + ".GardientEditPanel", "Skinning.Gradient", {0, 0, w, 226},
+                  {Label("labelEndColour", "End colour", {0, 0, w, 20}),
+                   ColorSelector("colorSelectorPanelGradientEndColor", 22),
+                   XYValues("xyValuesPanelGradientStart", "Skinning.GradientStart", "From", {0, 158, w, 30}),
+                   XYValues("xyValuesPanelGradientEnd", "Skinning.GradientEnd", "To", {0, 192, w, 30})},
+                  false)),
+              "colorSelector");
+    gradient.box.height = 226;
+    gradient = Section(gradient);
+    Node alpha = Below(Container("panelAlphaMod", "Framework.ColorizorPanel.AlphaModPanel",
+                                 "Skinning.AlphaMod", {0, 4, w, 30},
+                                 {InlineLabel("labelAlphaMod", "Alpha", {0, 0, 44, 30}),
+                                  NumberField("numericUpDownAlphaMod", {46, 0, 90, 30})},
+                                 false),
+                       "gradientEditPanel");
+    Node body = Below(FitsChildren(Container("panelEditColorizer", editor, "Skinning.ColorizerEditor",
+                                             {0, 0, w, 0}, {fill, colour, gradient, alpha}, false)),
+                      "panelHeader");
+    return FitsChildren(Container(name, "Framework.ColorizorPanel", "Skinning.ColorizerPanel", {0, y, w, 0},
+                                  {header, body}, false));
+}
+
+// The part panel: its title, the part's name with the toggle that opens the sections, then the
+// image, size, resize, mask and colorizer sections.
+Node PartPanel(const std::string& name, double y)
+{
+    constexpr double w = kElementWidth;
+    const std::string part = "Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel";
+    const std::string image = part + ".ImageSettingsEditPanel";
+    Node title = Label("labelPart", "Part", {0, 2, w, 20}, true);
+    title.strings = Strings({{"LABEL", "Part"}, {"LABEL_CLIENT_AREA_DEFINITION", "Client area"}});
+    Node header = Section(Container("panelHeader", "Framework.PartPanel.HeaderPanel", "Skinning.PartHeader",
+                                    {0, 0, w, 24}, {title}, false));
+    Node nameRow =
+        Below(Section(Container("panelNameCollapseButton", "Framework.PartPanel.NameAndCollapseButtonPanel",
+                                "Skinning.PartName", {0, 2, w, 30},
+                                {Combo("comboTextBoxPartName", {0, 0, w - 32, 30}, true),
+                                 ExpandToggle("buttonExpandCollapse", {w - 26, 3, 24, 24})},
+                                false)),
+              "panelHeader");
+    Node imageHeader = Section(
+        Container("paneImageSettingsHeader", image + ".HeaderPanel", "Skinning.ImageHeader", {0, 0, w, 28},
+                  {CheckBox("buttonUsesImageFile", "Image file", {0, 2, w, 24})}, false));
+    Node imageEditor =
+        Below(Section(Container(
+                  "panelImageSettingsEditor", image + ".SettingsPanel", "Skinning.Image", {0, 0, w, 64},
+                  {Combo("comboBoxImageFile", {0, 0, w, 30}, false),
+                   XYValues("xyValuesPanelOffset", "Skinning.ImageOffset", "From", {0, 34, w, 30})},
+                  false)),
+              "paneImageSettingsHeader");
+    Node size =
+        Below(Section(Container("panelPartSize", part + ".SizePanelEdit", "Skinning.PartSize", {0, 4, w, 30},
+                                {InlineLabel("labelWidth", "Width", {0, 0, 44, 30}),
+                                 NumberField("numericUpDownWidth", {46, 0, 80, 30}),
+                                 InlineLabel("labelHeight", "Height", {136, 0, 46, 30}),
+                                 NumberField("numericUpDownHeight", {184, 0, 80, 30})},
+                                false)),
+              "panelImageSettingsEditor");
+    Node resize =
+        Below(Section(Container(
+                  "panelResizeType", part + ".ResizeTypePanel", "Skinning.ResizeType", {0, 4, w, 30},
+                  {InlineLabel("labelResizeType", "Resize", {0, 0, 44, 30}),
+                   Combo("comboBoxResizeType", {46, 0, w - 46, 30}, false, {"Stretch", "Tile", "Center"})},
+                  false)),
+              "panelPartSize");
+    Node maskHeader =
+        Below(Section(Container("panelAlphaMaskSettingsHeader", part + ".AlphaMaskHeaderPanel",
+                                "Skinning.MaskHeader", {0, 4, w, 28},
+                                {CheckBox("buttonUsesAlphaMask", "Alpha mask", {0, 2, w, 24})}, false)),
+              "panelResizeType");
+    Node maskEditor =
+        Below(Section(Container(
+                  "panelAlphaMaskSetingsEditor", "Framework.Panel", "Skinning.Mask", {0, 0, w, 24},
+                  {InlineLabel("labelMask", "A part made here carries no mask.", {0, 0, w, 24})}, false)),
+              "panelAlphaMaskSettingsHeader");
+    Node colorizer = Below(ColorizerPanel("colorizorPanel", 4), "panelAlphaMaskSetingsEditor");
+    Node editor =
+        Below(FitsChildren(Container(
+                  "panelPartEditor", part, "Skinning.PartEditor", {0, 4, w, 0},
+                  {imageHeader, imageEditor, size, resize, maskHeader, maskEditor, colorizer}, false)),
+              "panelNameCollapseButton");
+    return FitsChildren(Container(name, "Framework.PartPanel", "Skinning.PartPanel", {0, y, w, 0},
+                                  {header, nameRow, editor}, false));
+}
+
+// The non-client list panel: the override switch and the list's name with its toggle, the docked
+// part shown with the add and remove buttons, its docking and its part.
+Node NonClientListPanel(const std::string& name, Box box)
+{
+    constexpr double w = kElementWidth;
+    const std::string list = "Framework.ControlEditorDialog.LookEditorPanel.NonClientListEditorPanel";
+    Node overrideSwitch =
+        SidewaysSection(CheckBox("buttonOverrideNonClientList", "Override", {0, 2, 92, 24}));
+    Node title = RightOf(Label("labelNonClientList", "Frame parts", {0, 2, 160, 20}, true),
+                         "buttonOverrideNonClientList");
+    Node header = Section(Container("panelHeader", "Framework.NonClientListPanel.HeaderPanel",
+                                    "Skinning.ListHeader", {0, 0, w, 28}, {overrideSwitch, title}, false));
+    Node nameRow = Below(Section(Container("panelNameCollapseButton",
+                                           "Framework.NonClientListPanel.NameAndCollapseButtonPanel",
+                                           "Skinning.ListName", {0, 0, w, 30},
+                                           {Combo("comboTextBoxName", {0, 0, w - 32, 30}, true),
+                                            ExpandToggle("buttonExpandCollapse", {w - 26, 3, 24, 24})},
+                                           false)),
+                         "panelHeader");
+    Node count = InlineLabel("labelNumberDockedParts", "%d docked parts", {140, 0, w - 140, 30});
+    Node selection = Below(
+        Section(Container("panelDockedPartSelection", "Framework.NonClientListPanel.DockedPartSelectionPanel",
+                          "Skinning.DockedPartSelection", {0, 4, w, 66},
+                          {Combo("comboBoxShowDockedPart", {0, 0, 132, 30}, false), count,
+                           Button("buttonAddDockedPart", "Add", {0, 36, 100, 28}),
+                           Button("buttonRemoveDockedPart", "Remove", {108, 36, 100, 28})},
+                          false)),
+        "panelNameCollapseButton");
+    std::vector<Node> docking;
+    const char* const edges[] = {"Left", "Top", "Right", "Bottom"};
+    for (int i = 0; i < 4; ++i)
+    {
+        const double y = 34.0 * i;
+        docking.push_back(CheckBox(std::string("buttonEnabled") + edges[i], edges[i], {0, y + 3, 96, 24}));
+        docking.push_back(
+            InlineLabel(std::string("label") + edges[i] + "Offset", "Offset", {100, y, 64, 30}));
+        docking.push_back(NumberField(std::string("numericUpDownDocking") + edges[i], {168, y, 96, 30}));
+    }
+    docking.push_back(CheckBox("buttonEnabledWidth", "Own width", {0, 34 * 4 + 3, 160, 24}));
+    docking.push_back(NumberField("numericUpDownDockingWidth", {168, 34 * 4, 96, 30}));
+    docking.push_back(CheckBox("buttonEnabledHeight", "Own height", {0, 34 * 5 + 3, 160, 24}));
+    docking.push_back(NumberField("numericUpDownDockingHeight", {168, 34 * 5, 96, 30}));
+    Node dockingPanel = Section(Container("panelDocking", list + ".DockingPanel", "Skinning.Docking",
+                                          {0, 0, w, 34 * 6}, docking, false));
+    Node edit = Below(
+        FitsChildren(Container("panelEditNonClientList", list, "Skinning.NonClientListEditor", {0, 4, w, 0},
+                               {dockingPanel, Below(PartPanel("panelPart", 8), "panelDocking")}, false)),
+        "panelDockedPartSelection");
+    return ScrollingColumn(Container(name, "Framework.NonClientListPanel", "Skinning.NonClientListPanel", box,
+                                     {header, nameRow, selection, edit}, false));
+}
+
+// The look panel: in three scrolling columns the client area (its override switch, its inset and
+// its part), the non-client list, and the text (its switches, colour, rectangle, alignment and
+// font).
+Node LookPanel(const std::string& name, const std::string& title, Box box)
+{
+    constexpr double w = kElementWidth;
+    const std::string look = "Framework.ControlEditorDialog.LookEditorPanel";
+    const std::string client = look + ".ClientAreaDefinitionPanel";
+    const double columnHeight = box.height - 28 - 26;
+    Node clientSwitch =
+        SidewaysSection(CheckBox("buttonOverrideClientAreaDefinition", "Override", {0, 2, 92, 24}));
+    Node clientTitle = RightOf(Label("labelClientArea", "Client area inset", {0, 2, 160, 20}, true),
+                               "buttonOverrideClientAreaDefinition");
+    Node clientHeader = Container("panelHeader", client + ".HeaderPanel", "Skinning.ClientHeader",
+                                  {0, 0, w, 28}, {clientSwitch, clientTitle}, false);
+    Node offsets = Container("panelEditPosition", "Framework.Panel", "Skinning.ClientOffsets", {0, 0, w, 64},
+                             {InlineLabel("labelLeft", "Left", {0, 0, 44, 30}),
+                              NumberField("numericUpDownClientOffsetLeft", {46, 0, 84, 30}),
+                              InlineLabel("labelTop", "Top", {136, 0, 44, 30}),
+                              NumberField("numericUpDownClientOffsetTop", {180, 0, 84, 30}),
+                              InlineLabel("labelRight", "Right", {0, 34, 44, 30}),
+                              NumberField("numericUpDownClientOffsetRight", {46, 34, 84, 30}),
+                              InlineLabel("labelBottom", "Bottom", {136, 34, 44, 30}),
+                              NumberField("numericUpDownClientOffsetBottom", {180, 34, 84, 30})},
+                             false);
+    Node position = Below(Section(Container("panelClientPosition", look + ".ClientPositionPanel",
+                                            "Skinning.ClientPosition", {0, 2, w, 64}, {offsets}, false)),
+                          "panelHeader");
+    Node clientColumn = ScrollingColumn(
+        Container("panelClientAreaDefinition", client, "Skinning.ClientArea", {0, 26, w + 16, columnHeight},
+                  {clientHeader, position, Below(PartPanel("panelPart", 6), "panelClientPosition")}, false));
+
+    Node textSwitch = SidewaysSection(CheckBox("buttonOverrideTextDescriptor", "Override", {0, 2, 92, 24}));
+    Node showText =
+        RightOf(CheckBox("buttonIsEnabled", "Text", {0, 2, 120, 24}), "buttonOverrideTextDescriptor");
+    Node copy = Button("buttonCopyToAllOtherLooks", "Copy text to all looks", {0, 32, 190, 28});
+    Node textHeader = Container("panelHeader", "Framework.Panel", "Skinning.TextHeader", {0, 0, w, 62},
+                                {textSwitch, showText, copy}, false);
+    std::vector<Node> text = {
+        Label("labelTextColour", "Colour", {0, 0, w, 20}, true),
+        ColorSelector("colorSelectorPanelFontPartColorizor", 22),
+        Label("labelTextRectangle", "Rectangle: pixels and share", {0, 160, w, 20}, true)};
+    const char* const edges[] = {"Left", "Top", "Right", "Bottom"};
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string edge = edges[i];
+        text.push_back(Container("relativeAbsolutePanelText" + edge,
+                                 "Framework.ControlEditorDialog.RelativeAbsolutePanel",
+                                 "Skinning.TextEdge." + edge, {0, 182 + 34.0 * i, w, 30},
+                                 {InlineLabel("labelEdge", edge, {0, 0, 44, 30}),
+                                  NumberField("numericUpDownAbsSize", {46, 0, 76, 30}),
+                                  NumberField("numericUpDownRelativeSize", {172, 0, 92, 30})},
+                                 false));
+    }
+    text.push_back(InlineLabel("labelHAlignment", "Align X", {0, 318, 50, 30}));
+    text.push_back(NumberField("numericUpDownHAlignment", {52, 318, 76, 30}));
+    text.push_back(InlineLabel("labelVAlignment", "Y", {156, 318, 12, 30}));
+    text.push_back(NumberField("numericUpDownVAlignment", {172, 318, 92, 30}));
+    // The layout page's font panel, in this column's width.
+    Node font = FontPanel("font", {0, 356, 280, 252});
+    font.box.width = w;
+    text.push_back(font);
+    Node textEditor = Below(Section(Container("panelEditTextDescriptor", "Framework.Panel",
+                                              "Skinning.TextEditor", {0, 4, w, 608}, text, false)),
+                            "panelHeader");
+    Node textColumn = ScrollingColumn(
+        Container("panelTextDescriptor", look + ".TextDescriptorPanel", "Skinning.TextColumn",
+                  {(w + 16) * 2 + 20, 26, w + 16, columnHeight}, {textHeader, textEditor}, false));
+
+    Node panel = EditorPanel(name, look, title, box);
+    panel.children.push_back(clientColumn);
+    panel.children.push_back(
+        NonClientListPanel("panelNonClientList", {w + 16 + 10, 26, w + 16, columnHeight}));
+    panel.children.push_back(textColumn);
     return panel;
 }
 
@@ -1026,12 +1405,11 @@ Dialog ControlEditorDialog()
          sizePanel("yMaxSizeToControl", Rule::kMinMax, "Y Max Size To Control", {596, 458, 292, 120})},
         false);
     const std::string lookPanel = "Framework.ControlEditorDialog.LookListEditorPanel";
-    Node lookTabs = Tabs("tabControl", lookPanel + ".TabControl", {0, 150, kPageW, kPageH - 150},
-                         {{"originalLook", "Look"}, {"overrideLook", "Overrides"}},
-                         {EditorPanel("originalLook", "Framework.ControlEditorDialog.LookEditorPanel", "Look",
-                                      {0, 0, kPageW, kPageH - 190}),
-                          EditorPanel("overrideLook", "Framework.ControlEditorDialog.LookEditorPanel",
-                                      "Look overrides of this control", {0, 0, kPageW, kPageH - 190})});
+    Node lookTabs =
+        Tabs("tabControl", lookPanel + ".TabControl", {0, 150, kPageW, kPageH - 150},
+             {{"originalLook", "Look"}, {"overrideLook", "Overrides"}},
+             {LookPanel("originalLook", "Look", {0, 0, kPageW, kPageH - 190}),
+              LookPanel("overrideLook", "Look overrides of this control", {0, 0, kPageW, kPageH - 190})});
     lookTabs.children[1].children[1].visible = false;
     Node header = Label("labelEditLookListHeader", "Look", {0, 0, 400, 20}, true);
     header.strings = Strings({{"LABEL", "Look"}, {"LABEL_OVERRIDES", "Look overrides of this control"}});

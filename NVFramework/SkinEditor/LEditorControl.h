@@ -30,6 +30,7 @@
 #include "Platform/TypeName.h"
 #include "Utilities/Graphics/Geometry.h"
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -126,7 +127,13 @@ public:
 
     static bool IsChecked(double value) { return value >= 0.5; }
     static bool IsChecked(const ControlRCPtr& button) { return button && IsChecked(button->GetValue()); }
-    static std::int32_t ToWholeNumber(double value) { return RoundToInt32(value); }
+    // An up-down's value comes back through its normalised value with an error in the last bits
+    // (12.5 as 12.499999999999998): it is taken to a millionth first, so that a half rounds as one.
+    static std::int32_t ToWholeNumber(double value)
+    {
+        return RoundToInt32(std::round(value * kWholeNumberGrain) / kWholeNumberGrain);
+    }
+    static constexpr double kWholeNumberGrain = 1e6;
 
 protected:
     // T's own part of Initialize: find the children and subscribe. The table exists by then.

@@ -9,6 +9,7 @@
 #include "SkinEditor/LColorizerEditPanel.h"
 #include "SkinEditor/LEditLookListDlg.h"
 #include "SkinEditor/LFontSelectionPanel.h"
+#include "SkinEditor/LLookEditPanel.h"
 #include "SkinEditor/LNonClientListEditPanel.h"
 #include "SkinEditor/LPartEditPanel.h"
 #include "SkinEditor/LRenameSkinDlg.h"
@@ -33,6 +34,8 @@ void RegisterSkinEditorClasses(LControlFactory& factory)
                                  &CreateControl<LNonClientListEditPanel>);
     factory.RegisterControlClass(LAppSkinsPanel::kClassName, &CreateControl<LAppSkinsPanel>);
     factory.RegisterControlClass(LAddEditAppSkinDlg::kClassName, &CreateControl<LAddEditAppSkinDlg>);
+    for (const wchar_t* name : {LLookEditPanel::kClassName, LLookEditPanel::kDialogClassName})
+        factory.RegisterControlClass(name, &CreateControl<LLookEditPanel>);
     for (const wchar_t* name :
          {LSizeOrPositionPanel::kPositionClassName, LSizeOrPositionPanel::kSizeClassName,
           LSizeOrPositionPanel::kMinMaxSizeClassName})

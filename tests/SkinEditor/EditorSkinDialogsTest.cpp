@@ -15,19 +15,23 @@
 #include "SkinEditor/LAddEditAppSkinDlg.h"
 #include "SkinEditor/LAppSkinsPanel.h"
 #include "SkinEditor/LEditLookListDlg.h"
+#include "SkinEditor/LLookEditPanel.h"
 #include "SkinEditor/LRenameSkinDlg.h"
 #include "SkinEditor/SkinEditorClasses.h"
 #include "SkinModel/LAppSkin.h"
+#include "SkinModel/LLookDescriptorBase.h"
 #include "tests/support/LEditorHarness.h"
 #include "tests/support/LRecordingRenderer.h"
 #include "tests/support/LTestRootWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace EditorSkinDialogsTesting
@@ -44,9 +48,9 @@ using String = NV::StringT<wchar_t, char>;
 const wchar_t* const kDialogsToBeBuilt[] = {L"Framework.Skinning.ControlEditorDialog",
                                             L"Framework.Skinning.DialogAddEditStringTableEntry",
                                             L"Framework.Skinning.DialogAddEditCreateParam"};
-const wchar_t* const kPanelsToBeBuilt[] = {
-    L"Framework.ControlEditorDialog.StringEditPanel", L"Framework.ControlEditorDialog.ChildViewPanel",
-    L"Framework.ControlEditorDialog.CreateParamsEditPanel", L"Framework.ControlEditorDialog.LookEditorPanel"};
+const wchar_t* const kPanelsToBeBuilt[] = {L"Framework.ControlEditorDialog.StringEditPanel",
+                                           L"Framework.ControlEditorDialog.ChildViewPanel",
+                                           L"Framework.ControlEditorDialog.CreateParamsEditPanel"};
 
 void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
@@ -189,6 +193,17 @@ protected:
         drawing.window->InvalidateControlRect(whole);
         drawing.window->PaintInto(drawing.context);
     }
+    // Idle passes until the sections' openings and closings have run their course.
+    static void Settle(Drawing& drawing)
+    {
+        for (int pass = 0; pass < 150; ++pass)
+        {
+            drawing.window->Idle();
+            drawing.dialog->CalculatePlacement();
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+        Repaint(drawing);
+    }
     static void Save(const Drawing& drawing, const std::string& file)
     {
         std::vector<std::uint8_t> png;
@@ -278,6 +293,31 @@ TEST_P(EditorSkinDrawingTest, EveryDialogDrawsAsATool)
                 ShowTabOn(drawing.dialog, page);
                 Repaint(drawing);
                 Save(drawing, Narrow(row.name) + "-" + Narrow(page) + suffix);
+            }
+            // The look panel with the sample's button look shown and every section opened, as
+            // far as the columns scroll.
+            const RCPtr<NV::LLookEditPanel> look =
+                NV::DynamicCast<NV::LLookEditPanel>(NV::EditorControl::FindOnPath(
+                    *drawing.dialog,
+                    String(L"tabControl/pageHolder/looklist/tabControl/pageHolder/originalLook")));
+            EXPECT_TRUE(look);
+            if (look)
+            {
+                EXPECT_GE(tabs->SelectTab(String(L"looklist")), 0);
+                ShowTabOn(drawing.dialog, L"looklist");
+                look->SetLook(
+                    NV::LLookDescriptor::Create(NV::LLookDescriptorBase::FindByName(L"Sample.Button", true)),
+                    false, nullptr);
+                for (const wchar_t* toggle :
+                     {L"panelClientAreaDefinition/panelPart/panelNameCollapseButton/"
+                      L"buttonExpandCollapse",
+                      L"panelNonClientList/panelNameCollapseButton/buttonExpandCollapse",
+                      L"panelNonClientList/panelEditNonClientList/panelPart/"
+                      L"panelNameCollapseButton/buttonExpandCollapse"})
+                    if (const ControlRCPtr button = NV::EditorControl::FindOnPath(*look, String(toggle)))
+                        button->SetValue(1.0);
+                Settle(drawing);
+                Save(drawing, Narrow(row.name) + "-looklist-open" + suffix);
             }
             tabs->SelectTab(String(L"class"));
             ShowTabOn(drawing.dialog, L"class");

@@ -586,6 +586,137 @@ TEST_F(EditorSkinTest, EveryChildAnEditorClassFindsIsThereWithItsClass)
     }
 }
 
+// The look panels of the control dialog, both laid out alike: the children the look panel, its
+// part panels, its non-client list panel, its colour selectors, colorizer panel and font panel
+// find, by path below the look panel, with their classes.
+const std::string kLookPanels[] = {"tabControl/pageHolder/looklist/tabControl/pageHolder/originalLook",
+                                   "tabControl/pageHolder/looklist/tabControl/pageHolder/overrideLook"};
+
+std::vector<std::pair<std::string, std::string>> PartPanelRows(const std::string& at)
+{
+    const std::string part = "Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel";
+    const std::string editor = at + "/panelPartEditor/";
+    const std::string colorizer = editor + "colorizorPanel/panelEditColorizer/";
+    std::vector<std::pair<std::string, std::string>> rows = {
+        {at, "Framework.PartPanel"},
+        {at + "/panelHeader", "Framework.PartPanel.HeaderPanel"},
+        {at + "/panelHeader/labelPart", "Framework.Label"},
+        {at + "/panelNameCollapseButton", "Framework.PartPanel.NameAndCollapseButtonPanel"},
+        {at + "/panelNameCollapseButton/comboTextBoxPartName", "Framework.ComboBox"},
+        {at + "/panelNameCollapseButton/comboTextBoxPartName/textBox", "Framework.TextBox"},
+        {at + "/panelNameCollapseButton/buttonExpandCollapse", "Framework.Button"},
+        {at + "/panelPartEditor", part},
+        {editor + "paneImageSettingsHeader", part + ".ImageSettingsEditPanel.HeaderPanel"},
+        {editor + "paneImageSettingsHeader/buttonUsesImageFile", "Framework.Button"},
+        {editor + "panelImageSettingsEditor", part + ".ImageSettingsEditPanel.SettingsPanel"},
+        {editor + "panelImageSettingsEditor/comboBoxImageFile", "Framework.ComboBox"},
+        {editor + "panelImageSettingsEditor/xyValuesPanelOffset/numericUpDownX", "Framework.NumericUpDown"},
+        {editor + "panelImageSettingsEditor/xyValuesPanelOffset/numericUpDownY", "Framework.NumericUpDown"},
+        {editor + "panelPartSize", part + ".SizePanelEdit"},
+        {editor + "panelPartSize/numericUpDownWidth", "Framework.NumericUpDown"},
+        {editor + "panelPartSize/numericUpDownHeight", "Framework.NumericUpDown"},
+        {editor + "panelResizeType", part + ".ResizeTypePanel"},
+        {editor + "panelResizeType/comboBoxResizeType", "Framework.ComboBox"},
+        {editor + "panelAlphaMaskSettingsHeader", part + ".AlphaMaskHeaderPanel"},
+        {editor + "panelAlphaMaskSettingsHeader/buttonUsesAlphaMask", "Framework.Button"},
+        {editor + "panelAlphaMaskSetingsEditor", "Framework.Panel"},
+        {editor + "colorizorPanel", "Framework.ColorizorPanel"},
+        {editor + "colorizorPanel/panelHeader/buttonEnabled", "Framework.Button"},
+        {colorizer + "panelFillType/comboBoxFillType", "Framework.ComboBox"},
+        {colorizer + "colorSelector", "Framework.ControlEditorDialog.ColorSelectorPanel"},
+        {colorizer + "gradientEditPanel/colorSelectorPanelGradientEndColor",
+         "Framework.ControlEditorDialog.ColorSelectorPanel"},
+        {colorizer + "gradientEditPanel/xyValuesPanelGradientStart/numericUpDownX",
+         "Framework.NumericUpDown"},
+        {colorizer + "gradientEditPanel/xyValuesPanelGradientEnd/numericUpDownY", "Framework.NumericUpDown"},
+        {colorizer + "panelAlphaMod/numericUpDownAlphaMod", "Framework.NumericUpDown"}};
+    for (const char* selector : {"colorSelector", "gradientEditPanel/colorSelectorPanelGradientEndColor"})
+    {
+        const std::string at2 = colorizer + selector;
+        rows.push_back({at2 + "/comboBoxColor", "Framework.CheckedComboBox"});
+        rows.push_back({at2 + "/hexPanel/textBox", "Framework.TextBox"});
+        for (const char* channel : {"R", "G", "B", "A"})
+            rows.push_back({at2 + "/rgbPanel/numericUpDown" + channel, "Framework.NumericUpDown"});
+    }
+    return rows;
+}
+
+TEST_F(EditorSkinTest, EveryChildTheLookPanelsAndTheirNestedPanelsFindIsThereWithItsClass)
+{
+    ASSERT_TRUE(editorSkin);
+    const std::string look = "Framework.ControlEditorDialog.LookEditorPanel";
+    const std::string list = "panelNonClientList/";
+    const std::string docking = list + "panelEditNonClientList/panelDocking/";
+    const std::string text = "panelTextDescriptor/panelEditTextDescriptor/";
+    std::vector<std::pair<std::string, std::string>> rows = {
+        {"", look},
+        {"panelClientAreaDefinition", look + ".ClientAreaDefinitionPanel"},
+        {"panelClientAreaDefinition/panelHeader", look + ".ClientAreaDefinitionPanel.HeaderPanel"},
+        {"panelClientAreaDefinition/panelHeader/buttonOverrideClientAreaDefinition", "Framework.Button"},
+        {"panelClientAreaDefinition/panelClientPosition", look + ".ClientPositionPanel"},
+        {"panelNonClientList", "Framework.NonClientListPanel"},
+        {list + "panelHeader", "Framework.NonClientListPanel.HeaderPanel"},
+        {list + "panelHeader/buttonOverrideNonClientList", "Framework.Button"},
+        {list + "panelNameCollapseButton", "Framework.NonClientListPanel.NameAndCollapseButtonPanel"},
+        {list + "panelNameCollapseButton/comboTextBoxName", "Framework.ComboBox"},
+        {list + "panelNameCollapseButton/buttonExpandCollapse", "Framework.Button"},
+        {list + "panelDockedPartSelection", "Framework.NonClientListPanel.DockedPartSelectionPanel"},
+        {list + "panelDockedPartSelection/buttonAddDockedPart", "Framework.Button"},
+        {list + "panelDockedPartSelection/comboBoxShowDockedPart", "Framework.ComboBox"},
+        {list + "panelDockedPartSelection/labelNumberDockedParts", "Framework.Label"},
+        {list + "panelDockedPartSelection/buttonRemoveDockedPart", "Framework.Button"},
+        {list + "panelEditNonClientList", look + ".NonClientListEditorPanel"},
+        {list + "panelEditNonClientList/panelDocking", look + ".NonClientListEditorPanel.DockingPanel"},
+        {"panelTextDescriptor", look + ".TextDescriptorPanel"},
+        {"panelTextDescriptor/panelHeader", "Framework.Panel"},
+        {"panelTextDescriptor/panelHeader/buttonIsEnabled", "Framework.Button"},
+        {"panelTextDescriptor/panelHeader/buttonCopyToAllOtherLooks", "Framework.Button"},
+        {"panelTextDescriptor/panelHeader/buttonOverrideTextDescriptor", "Framework.Button"},
+        {"panelTextDescriptor/panelEditTextDescriptor", "Framework.Panel"},
+        {text + "colorSelectorPanelFontPartColorizor", "Framework.ControlEditorDialog.ColorSelectorPanel"},
+        {text + "font", "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel"},
+        {text + "font/numericUpDownFontSize", "Framework.NumericUpDown"},
+        {text + "numericUpDownHAlignment", "Framework.NumericUpDown"},
+        {text + "numericUpDownVAlignment", "Framework.NumericUpDown"}};
+    for (const char* edge : {"Left", "Top", "Right", "Bottom"})
+    {
+        rows.push_back(
+            {"panelClientAreaDefinition/panelClientPosition/panelEditPosition/numericUpDownClientOffset" +
+                 std::string(edge),
+             "Framework.NumericUpDown"});
+        rows.push_back({docking + "buttonEnabled" + edge, "Framework.Button"});
+        rows.push_back({docking + "numericUpDownDocking" + edge, "Framework.NumericUpDown"});
+        rows.push_back({docking + "label" + edge + "Offset", "Framework.Label"});
+        const std::string container = text + "relativeAbsolutePanelText" + edge;
+        rows.push_back({container, "Framework.ControlEditorDialog.RelativeAbsolutePanel"});
+        rows.push_back({container + "/numericUpDownAbsSize", "Framework.NumericUpDown"});
+        rows.push_back({container + "/numericUpDownRelativeSize", "Framework.NumericUpDown"});
+    }
+    for (const char* own : {"Width", "Height"})
+    {
+        rows.push_back({docking + "buttonEnabled" + own, "Framework.Button"});
+        rows.push_back({docking + "numericUpDownDocking" + own, "Framework.NumericUpDown"});
+    }
+    for (const auto& row : PartPanelRows("panelClientAreaDefinition/panelPart"))
+        rows.push_back(row);
+    for (const auto& row : PartPanelRows(list + "panelEditNonClientList/panelPart"))
+        rows.push_back(row);
+    for (const std::string& panel : kLookPanels)
+    {
+        for (const auto& [path, className] : rows)
+        {
+            const std::string full = path.empty() ? panel : panel + "/" + path;
+            const RCPtr<LControlDescriptor> child = At("dialogControlEditor", full);
+            if (!child)
+            {
+                ADD_FAILURE() << full << " is missing";
+                continue;
+            }
+            EXPECT_EQ(Utf8(child->GetClassName()), className) << full;
+        }
+    }
+}
+
 // The menu bars: their titles, the commands they post, and the second menu's second entry, which
 // the application editor and the control dialog rebuild into the go-to-child submenu.
 TEST_F(EditorSkinTest, TheMenuBarsPostTheEditorsCommandsAndHoldTheGoToChildEntry)
@@ -642,7 +773,17 @@ TEST_F(EditorSkinTest, ComboItemsWhoseIndexIsTheValueComeInOrder)
         std::vector<std::string> items;
     } combos[] = {
         {"dialogAddEditCreateParam", "comboBoxParamValue", {"False", "True"}},
-        {"dialogAddEditCreateParam", "comboBoxCreateParamType", {"Boolean", "Integer", "Real", "String"}}};
+        {"dialogAddEditCreateParam", "comboBoxCreateParamType", {"Boolean", "Integer", "Real", "String"}},
+        {"dialogControlEditor",
+         "tabControl/pageHolder/looklist/tabControl/pageHolder/originalLook/panelClientAreaDefinition/"
+         "panelPart/"
+         "panelPartEditor/panelResizeType/comboBoxResizeType",
+         {"Stretch", "Tile", "Center"}},
+        {"dialogControlEditor",
+         "tabControl/pageHolder/looklist/tabControl/pageHolder/overrideLook/panelNonClientList/"
+         "panelEditNonClientList/panelPart/panelPartEditor/colorizorPanel/panelEditColorizer/panelFillType/"
+         "comboBoxFillType",
+         {"Solid", "Linear Gradient", "Radial Gradient"}}};
     for (const auto& combo : combos)
     {
         const RCPtr<LControlDescriptor> list = At(combo.dialog, std::string(combo.combo) + "/listBox");
@@ -695,6 +836,15 @@ TEST_F(EditorSkinTest, EveryStringEntryTheEditorReadsIsThere)
         {"dialogAppSkinEditor", "panelStringTable", "COLUMN_RIGHT_HEADER"},
         {"dialogAppSkinEditor", "panelAppChildren", "CONTEXT_MENU.0.NID_MENU_GOTO_CHILD"},
         {"dialogAppSkinEditor", "panelAppChildren", "CONTEXT_MENU.1.NID_MENU_GOTO_CONTROL"},
+        {"dialogControlEditor",
+         "tabControl/pageHolder/looklist/tabControl/pageHolder/originalLook/panelClientAreaDefinition/"
+         "panelPart/"
+         "panelHeader/labelPart",
+         "LABEL_CLIENT_AREA_DEFINITION"},
+        {"dialogControlEditor",
+         "tabControl/pageHolder/looklist/tabControl/pageHolder/overrideLook/panelNonClientList/"
+         "panelDockedPartSelection/labelNumberDockedParts",
+         "LABEL"},
     };
     for (const auto& entry : entries)
     {

@@ -177,15 +177,83 @@ inline std::string PartApplication()
     return document.dump();
 }
 
-// The skin root of the tests: the descriptor and its two images.
-inline void FillPartRoot(const std::filesystem::path& root)
+// The same with the look panel's class skins (its client area, its text section with a colour
+// selector, a font panel, the four edges and the alignments) and an editor dialog "dialogLook"
+// holding a look panel "lookPanel".
+inline std::string LookApplication()
 {
-    std::ofstream(root / "Application.dsc", std::ios::binary) << PartApplication();
+    json document = json::parse(PartApplication());
+    json& controls = document["controls"];
+    const std::string look = "Framework.ControlEditorDialog.LookEditorPanel";
+    const std::string client = look + ".ClientAreaDefinitionPanel";
+    const std::string edgeClass = "Framework.ControlEditorDialog.RelativeAbsolutePanel";
+    controls.push_back(ClassSkin(
+        "Framework.Panel", "Offsets",
+        {Box("numericUpDownClientOffsetLeft", 0, 0), Box("numericUpDownClientOffsetTop", 70, 0),
+         Box("numericUpDownClientOffsetRight", 140, 0), Box("numericUpDownClientOffsetBottom", 210, 0)}));
+    controls.push_back(ClassSkin((client + ".HeaderPanel").c_str(), "Plain",
+                                 {Button("buttonOverrideClientAreaDefinition", 0, 0)}));
+    controls.push_back(
+        ClassSkin((look + ".ClientPositionPanel").c_str(), "Plain",
+                  {Child("panelEditPosition", "Framework.Panel", "Offsets", Json::Layout(0, 0, 300, 20))}));
+    controls.push_back(
+        ClassSkin(client.c_str(), "Plain",
+                  {Section("panelHeader", (client + ".HeaderPanel").c_str(), 0, 20),
+                   Section("panelClientPosition", (look + ".ClientPositionPanel").c_str(), 22, 20),
+                   Child("panelPart", "Framework.PartPanel", "Plain", Json::Layout(0, 44, 300, 560))}));
+    controls.push_back(
+        ClassSkin("Framework.Panel", "TextHeader",
+                  {Button("buttonOverrideTextDescriptor", 0, 0), Button("buttonIsEnabled", 30, 0),
+                   Button("buttonCopyToAllOtherLooks", 60, 0)}));
+    controls.push_back(
+        ClassSkin(edgeClass.c_str(), "Plain",
+                  {Box("numericUpDownAbsSize", 0, 0), Box("numericUpDownRelativeSize", 70, 0)}));
+    controls.push_back(ClassSkin(
+        "Framework.Panel", "EditText",
+        {Child("colorSelectorPanelFontPartColorizor", "Framework.ControlEditorDialog.ColorSelectorPanel",
+               "Plain", Json::Layout(0, 0, 230, 66)),
+         Child("relativeAbsolutePanelTextLeft", edgeClass.c_str(), "Plain", Json::Layout(0, 70, 140, 20)),
+         Child("relativeAbsolutePanelTextTop", edgeClass.c_str(), "Plain", Json::Layout(0, 92, 140, 20)),
+         Child("relativeAbsolutePanelTextRight", edgeClass.c_str(), "Plain", Json::Layout(0, 114, 140, 20)),
+         Child("relativeAbsolutePanelTextBottom", edgeClass.c_str(), "Plain", Json::Layout(0, 136, 140, 20)),
+         Box("numericUpDownHAlignment", 0, 158), Box("numericUpDownVAlignment", 70, 158),
+         Child("font", "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel", "Plain",
+               Json::Layout(0, 180, 300, 180))}));
+    controls.push_back(ClassSkin((look + ".TextDescriptorPanel").c_str(), "Plain",
+                                 {Section("panelHeader", "Framework.Panel", 0, 20),
+                                  Section("panelEditTextDescriptor", "Framework.Panel", 22, 360)}));
+    // The two sections of the text: the header and the editor, each of a class skin of its own.
+    json& text = controls.back()["subControls"];
+    text[0]["skin"] = "TextHeader";
+    text[1]["skin"] = "EditText";
+    controls.push_back(ClassSkin(
+        "Framework.LookEditorPanel", "Plain",
+        {Child("panelClientAreaDefinition", client.c_str(), "Plain", Json::Layout(0, 0, 300, 620)),
+         Child("panelNonClientList", "Framework.NonClientListPanel", "Plain", Json::Layout(310, 0, 300, 820)),
+         Child("panelTextDescriptor", (look + ".TextDescriptorPanel").c_str(), "Plain",
+               Json::Layout(620, 0, 300, 400))}));
+    controls.push_back(
+        ClassSkin("Framework.Dialog", "Look",
+                  {Child("lookPanel", "Framework.LookEditorPanel", "Plain", Json::Layout(0, 0, 940, 840))}));
+    document["skins"][1]["subControls"].push_back(
+        Child("dialogLook", "Framework.Dialog", "Look", Json::Layout(0, 0, 960, 860)));
+    return document.dump();
+}
+
+// The skin root of the tests: the descriptor and its two images.
+inline void FillRoot(const std::filesystem::path& root, const std::string& descriptor)
+{
+    std::ofstream(root / "Application.dsc", std::ios::binary) << descriptor;
     std::filesystem::create_directories(root / "Images");
     const std::vector<std::uint8_t> big =
         SkinTesting::EncodePng(800, 630, [](std::int32_t, std::int32_t) { return 0xFF336699u; });
     std::ofstream(root / "Images" / "Big.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(big.data()), static_cast<std::streamsize>(big.size()));
     std::ofstream(root / "Images" / "Broken.png", std::ios::binary) << "no image here";
+}
+
+inline void FillPartRoot(const std::filesystem::path& root)
+{
+    FillRoot(root, PartApplication());
 }
 } // namespace PartPanelTesting

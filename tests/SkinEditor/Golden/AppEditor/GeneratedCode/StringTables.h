@@ -29,6 +29,7 @@ StringID SID_LABEL                                              = _T("LABEL");
 StringID SID_LABEL_APP_FONT_NAME                                = _T("LABEL_APP_FONT_NAME");
 StringID SID_LABEL_APP_FONT_SIZE                                = _T("LABEL_APP_FONT_SIZE");
 StringID SID_LABEL_APP_FONT_STYLE                               = _T("LABEL_APP_FONT_STYLE");
+StringID SID_LABEL_CLIENT_AREA_DEFINITION                       = _T("LABEL_CLIENT_AREA_DEFINITION");
 StringID SID_LABEL_EDIT_CHILD_DIALOG                            = _T("LABEL_EDIT_CHILD_DIALOG");
 StringID SID_LABEL_EDIT_CREATE_PARAM                            = _T("LABEL_EDIT_CREATE_PARAM");
 StringID SID_LABEL_EDIT_SKIN_DIALOG                             = _T("LABEL_EDIT_SKIN_DIALOG");
