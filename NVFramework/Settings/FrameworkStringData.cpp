@@ -452,6 +452,10 @@ const FrameworkString kFrameworkStrings[kFrameworkStringCount] = {
      {
          {9, L"The skin files were saved, but %s could not be generated."},
      }},
+    {L"EXPORT_NEEDS_APP_EDITOR",
+     {
+         {9, L"The skin files are saved through the application editor, which is not open. The control edit dialog stays open with its edits."},
+     }},
 };
 // clang-format on
 } // namespace NV

@@ -12,6 +12,7 @@
 #include "Settings/FrameworkStringTable.h"
 #include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/ExportGenerators.h"
+#include "SkinEditor/LControlSkinEditorDlg.h"
 #include "SkinModel/LControlDescriptor.h"
 #include "SkinModel/LMenuDescriptor.h"
 
@@ -123,8 +124,7 @@ NVRESULT LAppSkinEditorDlg::ExportEdits()
     if (!gOpenEditor)
         return E_FAIL;
     const RCPtr<LAppSkinEditorDlg> editor = gOpenEditor;
-    editor->WriteSkinFiles(NotificationDistributorRCPtr(), ConstNotificationRCPtr());
-    return S_OK;
+    return editor->WriteSkinFilesChecked() ? S_OK : E_FAIL;
 }
 
 void LAppSkinEditorDlg::InstallOpener()
@@ -404,8 +404,10 @@ NVRESULT LAppSkinEditorDlg::OnDialogClosing(const NotificationDistributorRCPtr&,
     const ControlRCPtr hold(this);
     if (mCloseAccepted)
         return S_OK;
-    bool refuse = false;
-    if (IsChanged() || mDirty)
+    // The control edit dialogs close first, the last opened first; one that stays keeps the
+    // editor open, without a question.
+    bool refuse = !LControlSkinEditorDlg::CloseAll();
+    if (!refuse && (IsChanged() || mDirty))
     {
         LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
         const std::int32_t answer =
@@ -425,6 +427,8 @@ NVRESULT LAppSkinEditorDlg::OnDialogClosing(const NotificationDistributorRCPtr&,
             refuse = true;
         }
     }
+    if (LControlSkinEditorDlg::AnyOpen())
+        refuse = true;
     if (refuse && args != nullptr)
         args->cancel = true;
     mCloseAccepted = !refuse;
@@ -454,6 +458,9 @@ bool LAppSkinEditorDlg::WriteSkinFilesChecked()
         return false;
     }
     mDirty = false;
+    // Everything the control edit dialogs closed with is in the files now, whether or not a
+    // dialog is open to hear of the export.
+    LControlSkinEditorDlg::ClearPendingEdits();
     struct Generator
     {
         NVRESULT (*run)();
@@ -521,8 +528,43 @@ NVRESULT LAppSkinEditorDlg::OnMenuGotoChild(const NotificationDistributorRCPtr&,
     return S_OK;
 }
 
-RCPtr<LControlEditDlg> LAppSkinEditorDlg::OpenControlEditor(const String&, bool)
+RCPtr<LControlSkinEditorDlg> LAppSkinEditorDlg::OpenControlEditor(const String& controlName, bool ownWindow)
 {
-    return RCPtr<LControlEditDlg>();
+    const ControlRCPtr hold(this);
+    LFrameworkApp* const app = LFrameworkApp::GetFrameworkApp();
+    if (mEditingCurrentSkin && app != nullptr)
+    {
+        // The skin on screen: the control that runs as a window's root control, when one does.
+        for (std::int32_t i = 0; i < app->GetRootWindowCount(); ++i)
+        {
+            const RCPtr<LRootWindow> rootWindow = app->GetRootWindow(i);
+            const ControlRCPtr control = rootWindow ? rootWindow->GetRootControl() : ControlRCPtr();
+            if (control && control->GetName() == controlName)
+                return LControlSkinEditorDlg::OpenForControl(control);
+        }
+    }
+    const RCPtr<LAppSkin> skin = GetShownSkin();
+    if (!skin)
+        return RCPtr<LControlSkinEditorDlg>();
+    LControlSkinEditorDlg::StringArray path;
+    path.Append(skin->GetName().ToString());
+    const std::int32_t index = skin->FindControlIndex(controlName);
+    const RCPtr<LControlDescriptor> descriptor =
+        index >= 0 ? *skin->GetControls().GetAt(static_cast<std::uint32_t>(index))
+                   : RCPtr<LControlDescriptor>();
+    if (ownWindow && descriptor && app != nullptr)
+    {
+        const RCPtr<LRootWindow> rootWindow = app->CreateRootWindow(descriptor, true, true, true, false);
+        if (const ControlRCPtr control = rootWindow ? rootWindow->GetRootControl() : ControlRCPtr())
+        {
+            if (IWindowOSServices* os = rootWindow->GetOSServices())
+            {
+                os->Show(OSWindow::SW_SHOWNORMAL);
+                os->BringToTop();
+            }
+            return LControlSkinEditorDlg::OpenForControl(control);
+        }
+    }
+    return LControlSkinEditorDlg::OpenForControlPath(descriptor, path);
 }
 } // namespace NV

@@ -29,6 +29,7 @@
 #include "Controls/LTextBox.h"
 #include "SkinEditor/LAppChildrenPanel.h"
 #include "SkinEditor/LAppSkinsPanel.h"
+#include "SkinEditor/LControlSkinEditorDlg.h"
 #include "SkinEditor/LEditorControl.h"
 #include "SkinEditor/LFontSelectionPanel.h"
 #include "SkinEditor/LocalisationSpreadsheet.h"
@@ -78,7 +79,8 @@ public:
     static RCPtr<LAppSkinEditorDlg> Open();
     // The open editor; none while none is open.
     static const RCPtr<LAppSkinEditorDlg>& GetOpenEditor();
-    // The open editor's WriteSkinFiles: 0; E_FAIL, doing nothing, when no editor is open.
+    // The open editor's WriteSkinFiles: 0; E_FAIL when the save failed (said in a box), or,
+    // doing nothing, when no editor is open.
     static NVRESULT ExportEdits();
     // Makes Open the application's way to open its editor (LAppEditDlg::SetOpener).
     static void InstallOpener();
@@ -116,9 +118,11 @@ public:
     // "NID_MENU_GOTO_CHILD": the control edit dialog of the chosen top-level control. 0.
     NVRESULT OnMenuGotoChild(const NotificationDistributorRCPtr& sender,
                              const ConstNotificationRCPtr& notification);
-    // The control edit dialog of the named top-level control of the shown skin; none until the
-    // control edit dialogs exist.
-    RCPtr<LControlEditDlg> OpenControlEditor(const String& controlName, bool ownWindow);
+    // The control edit dialog of the named top-level control of the shown skin: for the control
+    // that runs as a window's root control while the shown skin is the skin on screen; else for
+    // the descriptor, run first in a window of its own with ownWindow. None without a shown skin
+    // or such a control.
+    RCPtr<LControlSkinEditorDlg> OpenControlEditor(const String& controlName, bool ownWindow);
 
     // --- Handlers ----------------------------------------------------------------------------
     // The name box confirms a name: an empty one gives the previous name back; another becomes
@@ -143,8 +147,9 @@ public:
     // the edit is installed. 0.
     NVRESULT OnSkinsEdited(const NotificationDistributorRCPtr& sender,
                            const ConstNotificationRCPtr& notification);
-    // The editor is being ended: asks about unsaved changes and refuses on Cancel or on a save
-    // that failed. 0.
+    // The editor is being ended: the control edit dialogs close first (one that stays refuses
+    // the close); then asks about unsaved changes and refuses on Cancel or on a save that
+    // failed. 0.
     NVRESULT OnDialogClosing(const NotificationDistributorRCPtr& sender,
                              const ConstNotificationRCPtr& notification);
 

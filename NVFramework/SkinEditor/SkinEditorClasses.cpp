@@ -7,6 +7,7 @@
 #include "SkinEditor/LAppSkinsPanel.h"
 #include "SkinEditor/LColorizerColorSelectorPanel.h"
 #include "SkinEditor/LColorizerEditPanel.h"
+#include "SkinEditor/LControlSkinEditorDlg.h"
 #include "SkinEditor/LEditLookListDlg.h"
 #include "SkinEditor/LFontSelectionPanel.h"
 #include "SkinEditor/LLookEditPanel.h"
@@ -23,6 +24,7 @@ void RegisterSkinEditorClasses(LControlFactory& factory)
     factory.RegisterControlClass(LAppSkinEditorDlg::kClassName, &CreateControl<LAppSkinEditorDlg>);
     LAppSkinEditorDlg::InstallOpener();
     factory.RegisterControlClass(LAddEditControlDlg::kClassName, &CreateControl<LAddEditControlDlg>);
+    factory.RegisterControlClass(LControlSkinEditorDlg::kClassName, &CreateControl<LControlSkinEditorDlg>);
     factory.RegisterControlClass(LColorizerColorSelectorPanel::kClassName,
                                  &CreateControl<LColorizerColorSelectorPanel>);
     factory.RegisterControlClass(LColorizerEditPanel::kClassName, &CreateControl<LColorizerEditPanel>);

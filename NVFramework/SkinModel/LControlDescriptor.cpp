@@ -312,6 +312,14 @@ NVRESULT LControlDescriptor::SetLayout(const RCPtr<LLayoutDescriptor>& layout)
     return S_OK;
 }
 
+NVRESULT LControlDescriptor::TakeOwnLayoutCopy()
+{
+    if (!mLayout)
+        return E_FAIL;
+    mLayout = mLayout->Copy();
+    return S_OK;
+}
+
 RCPtr<LControlDescriptor> LControlDescriptor::Clone(const String& newName) const
 {
     const String name = newName.IsEmpty() ? GetName() : newName;

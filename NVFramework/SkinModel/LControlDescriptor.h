@@ -176,6 +176,9 @@ public:
     // E_INVALIDARG for an empty layout; 1, keeping the layout held, when that one is equal in
     // every field (so its sharers keep sharing it); else takes the layout and answers 0.
     NVRESULT SetLayout(const RCPtr<LLayoutDescriptor>& layout);
+    // Holds a copy of its layout of its own (SetLayout keeps an equal layout shared), so that a
+    // change made to it in place reaches no other holder. E_FAIL without a layout; else 0.
+    NVRESULT TakeOwnLayoutCopy();
     const RCPtr<LCreateParamTable>& GetCreateParams() const { return mCreateParams; }
     void SetCreateParams(const RCPtr<LCreateParamTable>& params) { mCreateParams = params; }
     const RCPtr<LStringTable>& GetStringTable() const { return mStringTable; }

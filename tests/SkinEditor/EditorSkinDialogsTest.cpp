@@ -45,8 +45,7 @@ using String = NV::StringT<wchar_t, char>;
 // refuse to be made. Here a plain dialog or panel stands in, so that the skin's layout of them
 // builds and draws; a class leaves this list when it is built and registered with the editor's
 // classes (which come first and keep their names).
-const wchar_t* const kDialogsToBeBuilt[] = {L"Framework.Skinning.ControlEditorDialog",
-                                            L"Framework.Skinning.DialogAddEditStringTableEntry",
+const wchar_t* const kDialogsToBeBuilt[] = {L"Framework.Skinning.DialogAddEditStringTableEntry",
                                             L"Framework.Skinning.DialogAddEditCreateParam"};
 const wchar_t* const kPanelsToBeBuilt[] = {L"Framework.ControlEditorDialog.StringEditPanel",
                                            L"Framework.ControlEditorDialog.ChildViewPanel",
