@@ -193,6 +193,10 @@ TEST_F(ControlEditorTest, ARunningControlGetsItsOwnDialogOrRaisesTheOneItsDescri
     EXPECT_FALSE(byPath->GetRunningControl()) << "not attached";
     // While it runs, the application editor finds it by its window.
     EXPECT_EQ(editor->OpenControlEditor(L"mainControl", false).Get(), byPath.Get());
+    // Applying a skin leaves the dialog's window alone: it is not measured and drawn anew.
+    const std::size_t measured = window->os->Count("GetClientRect");
+    EXPECT_EQ(harness->app->SetSkin(0), S_OK);
+    EXPECT_EQ(window->os->Count("GetClientRect"), measured);
 
     // A running sub-control without a dialog gets one, attached.
     const ControlRCPtr button = running->FindChildByName(L"panelTop")->FindChildByName(L"buttonHello");
