@@ -983,6 +983,159 @@ Node MenuBar(double width, json strings)
     return bar;
 }
 
+// --- The string property panels ---------------------------------------------------------------------
+
+// The row looks of a table cell, in the list rows' order.
+const std::vector<std::string> kCellLooks = {
+    "Skinning.Cell.UNSELECTED",           "Skinning.Cell.UNSELECTED_HOVER",
+    "Skinning.Cell.UNSELECTED_PRESSED",   "Skinning.Cell.UNSELECTED_ALT",
+    "Skinning.Cell.UNSELECTED_ALT_HOVER", "Skinning.Cell.UNSELECTED_ALT_PRESSED",
+    "Skinning.Cell.UNSELECTED_DISABLED",  "Skinning.Cell.SELECTED",
+    "Skinning.Cell.SELECTED_HOVER",       "Skinning.Cell.SELECTED_PRESSED",
+    "Skinning.Cell.SELECTED_ALT",         "Skinning.Cell.SELECTED_ALT_HOVER",
+    "Skinning.Cell.SELECTED_ALT_PRESSED", "Skinning.Cell.SELECTED_DISABLED"};
+
+struct Column
+{
+    std::string header;
+    double width;
+    // The cells are numbers edited in place.
+    bool numbers = false;
+};
+
+// A sortable table: a header button and a list of plain rows per column; a number column's rows
+// carry a number field as their in-place editor.
+Node Table(const std::string& name, const std::string& className, const std::string& skin, Box box,
+           const std::vector<Column>& columns)
+{
+    Node table{name, className, skin, box};
+    table.looks = {"Skinning.Field"};
+    double x = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        const std::string number = std::to_string(i + 1);
+        Node header = Button("buttonColumnHeader" + number, columns[i].header, {x, 0, columns[i].width, 24});
+        header.skin = "Skinning.Table.Header";
+        header.font = Font(true);
+        table.children.push_back(header);
+        x += columns[i].width;
+    }
+    x = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        const std::string number = std::to_string(i + 1);
+        Node column = ListBox("listboxNoScroll" + number, skin + ".Column" + number,
+                              {x, 24, columns[i].width, box.height - 30}, {}, "Framework.listboxNoScroll");
+        column.looks = {"Skinning.Clear", "Skinning.Clear", "Skinning.Clear"};
+        if (columns[i].numbers)
+        {
+            Node row{"templateItem", "Framework.ListBoxItem", "Skinning.Table.NumberRow", {0, 0, 0, 24}};
+            row.font = Font();
+            row.fullWidth = true;
+            row.looks = kCellLooks;
+            Node field = NumberField("editable", {0, 0, columns[i].width, 24});
+            field.skin = "Skinning.Table.NumberCell";
+            row.children.push_back(field);
+            column.children = {row};
+        }
+        table.children.push_back(column);
+        x += columns[i].width;
+    }
+    return table;
+}
+
+// The language choice of a string panel: a combo box whose list ticks the languages, the ticked
+// state of the chosen one shown at the field's left.
+Node LanguageCombo(Box box)
+{
+    const std::string name = "checkedComboBoxLanguage";
+    Node node{name, "Framework.CheckedComboBox", "Skinning.CheckedCombo." + name, box};
+    node.font = Font();
+    for (int ticked = 0; ticked < 2; ++ticked)
+        for (const char* look :
+             {"Skinning.Combo.Icon", "Skinning.Combo.Icon.Focused", "Skinning.Combo.Icon.Hot",
+              "Skinning.Combo.Icon.Focused", "Skinning.Combo.Icon.Focused", "Skinning.Combo.Icon.Focused",
+              "Skinning.Combo.Icon.Disabled"})
+            node.looks.push_back(look);
+    Node list{"listBox",
+              "Framework.CheckedListBox",
+              "Skinning.CheckedComboList." + name,
+              {0, box.height, box.width, 240}};
+    list.looks = {"Skinning.Field", "Skinning.Field.Disabled", "Skinning.Field.Focused"};
+    list.visible = false;
+    list.clip = false;
+    Node row{"templateItem", "Framework.CheckedListBoxItem", "Skinning.CheckRow", {0, 0, 0, 24}};
+    row.font = Font();
+    row.fullWidth = true;
+    list.children.push_back(row);
+    node.children.push_back(list);
+    // Placed on the whole field, frame included, where the field's looks leave it room.
+    Node checkBox{"checkBox", "Framework.Button", "Skinning.CheckBox", {10, (box.height - 16) / 2, 16, 16}};
+    checkBox.reference = "parent";
+    node.children.push_back(checkBox);
+    return node;
+}
+
+// The three buttons of a string panel, stacked at the right of its table.
+std::vector<Node> AddEditRemove(const std::string& what, double x, double y)
+{
+    return {Button("buttonAdd" + what, "Add...", {x, y, 108, 30}),
+            Button("buttonEdit" + what, "Edit...", {x, y + 36, 108, 30}),
+            Button("buttonRemove" + what, "Remove", {x, y + 72, 108, 30})};
+}
+
+// A panel of a control's create parameters, in a card of that size.
+Node CreateParamsPanel(const std::string& name, const std::string& title, Box box, json strings)
+{
+    Node panel =
+        EditorPanel(name, "Framework.ControlEditorDialog.CreateParamsEditPanel", title, box, strings);
+    const double width = box.width - 28;
+    const double height = box.height - 28;
+    panel.children.push_back(Table("listBox2ColumnSortableCreateParams", "Framework.listbox2ColumnSortable",
+                                   "Skinning." + name + ".Table", {0, 26, width - 118, height - 26},
+                                   {{"Parameter", (width - 118 - 6) / 2}, {"Value", (width - 118 - 6) / 2}}));
+    for (Node& button : AddEditRemove("CreateParam", width - 108, 26))
+        panel.children.push_back(button);
+    return panel;
+}
+
+// A panel of a string table, in a card of that size: the language at the top right.
+Node StringTablePanel(const std::string& name, const std::string& title, Box box, json strings)
+{
+    Node panel = EditorPanel(name, "Framework.ControlEditorDialog.StringEditPanel", title, box, strings);
+    const double width = box.width - 28;
+    const double height = box.height - 28;
+    panel.children[0].box.width = width - 200;
+    panel.children.push_back(LanguageCombo({width - 190, 0, 190, 28}));
+    panel.children.push_back(
+        Table("listBox2ColumnSortableStringTable", "Framework.listbox2ColumnSortable",
+              "Skinning." + name + ".Table", {0, 34, width - 118, height - 34},
+              {{"String ID", (width - 118 - 6) * 0.45}, {"Text", (width - 118 - 6) * 0.55}}));
+    for (Node& button : AddEditRemove("StringTableEntry", width - 108, 34))
+        panel.children.push_back(button);
+    return panel;
+}
+
+// The child controls of a control, with their orders edited in place.
+Node ChildViewPanel(const std::string& name, const std::string& title, Box box, json strings)
+{
+    Node panel = EditorPanel(name, "Framework.ControlEditorDialog.ChildViewPanel", title, box, strings);
+    const double width = box.width - 28;
+    const double height = box.height - 28;
+    const double rest = width - 118 - 6 - 3 * 96;
+    panel.children.push_back(Table("childViewMultiColumnListBox",
+                                   "Framework.ControlEditorDialog.ChildViewPanel.ChildViewMultiColumnListBox",
+                                   "Skinning." + name + ".Table", {0, 26, width - 118, height - 26},
+                                   {{"Class", rest * 0.55},
+                                    {"Name", rest * 0.45},
+                                    {"Layout order", 96, true},
+                                    {"Tab stop", 96, true},
+                                    {"Z order", 96, true}}));
+    for (Node& button : AddEditRemove("Child", width - 108, 26))
+        panel.children.push_back(button);
+    return panel;
+}
+
 // --- The dialogs -----------------------------------------------------------------------------------
 
 struct Dialog
@@ -1271,9 +1424,8 @@ Dialog AppEditorDialog()
                   "Skinning.SkinAndFont", {16, 110, 440, 430},
                   {SkinsPanel({0, 0, 412, 170}), FontPanel("panelFont", {0, 178, 412, 252})}, false),
         AppChildrenPanel({472, 110, kW - 488, 430}),
-        EditorPanel("panelStringTable", "Framework.ControlEditorDialog.StringEditPanel", "String table",
-                    {16, 552, kW - 32, 162},
-                    Strings({{"COLUMN_LEFT_HEADER", "String ID"}, {"COLUMN_RIGHT_HEADER", "Text"}})),
+        StringTablePanel("panelStringTable", "String table", {16, 552, kW - 32, 162},
+                         Strings({{"COLUMN_LEFT_HEADER", "String ID"}, {"COLUMN_RIGHT_HEADER", "Text"}})),
         Button("buttonClose", "Close", {kW - 112, kH - 50, 92, 32}, true)};
     return {"dialogAppSkinEditor",
             "Framework.Skinning.DialogAppSkinEditor",
@@ -1371,16 +1523,14 @@ Dialog ControlEditorDialog()
         {Label("labelClassName", "Class", {0, 4, 60, 30}, true),
          TextBox("textBoxClassName", {64, 4, 400, 30}),
          Button("renameClassButton", "Rename Class...", {476, 3, 140, 32}),
-         EditorPanel("createParamsEditPanel", "Framework.ControlEditorDialog.CreateParamsEditPanel",
-                     "Create parameters", {0, 48, 436, 200},
-                     Strings({{"COLUMN_LEFT_HEADER", "Parameter"}, {"COLUMN_RIGHT_HEADER", "Value"}})),
-         EditorPanel("strings", "Framework.ControlEditorDialog.StringEditPanel", "Strings",
-                     {452, 48, 436, 200},
-                     Strings({{"COLUMN_LEFT_HEADER", "String ID"}, {"COLUMN_RIGHT_HEADER", "Text"}})),
-         EditorPanel(
-             "panelViewChildren", "Framework.ControlEditorDialog.ChildViewPanel", "Child controls",
-             {0, 260, kPageW, kPageH - 260},
-             ChildMenuStrings(Strings({{"COLUMN_LEFT_HEADER", "Class"}, {"COLUMN_RIGHT_HEADER", "Name"}})))},
+         CreateParamsPanel("createParamsEditPanel", "Create parameters", {0, 48, 436, 200},
+                           Strings({{"COLUMN_LEFT_HEADER", "Parameter"}, {"COLUMN_RIGHT_HEADER", "Value"}})),
+         StringTablePanel("strings", "Strings", {452, 48, 436, 200},
+                          Strings({{"COLUMN_LEFT_HEADER", "String ID"}, {"COLUMN_RIGHT_HEADER", "Text"}})),
+         ChildViewPanel("panelViewChildren", "Child controls", {0, 260, kPageW, kPageH - 260},
+                        Strings({{"COLUMN_LEFT_HEADER", "Class"},
+                                 {"COLUMN_RIGHT_HEADER", "Name"},
+                                 {"CONTEXT_MENU.0.NID_MENU_GOTO_CHILD", "Edit Control..."}}))},
         false);
 
     Node layoutPage = Container(

@@ -22,7 +22,7 @@ namespace
 {
 using String = LAppChildrenPanel::String;
 
-bool IsFrom(const NotificationDistributorRCPtr& sender, const RCPtr<LButton>& button)
+bool IsFromChildrenPanelButton(const NotificationDistributorRCPtr& sender, const RCPtr<LButton>& button)
 {
     return button && sender.Get() == static_cast<LNotificationDistributor*>(button.Get());
 }
@@ -271,10 +271,10 @@ NVRESULT
 LAppChildrenPanel::OnButtonClick(const NotificationDistributorRCPtr& sender, const ConstNotificationRCPtr&)
 {
     const ControlRCPtr hold(this);
-    if (IsFrom(sender, mRemoveButton))
+    if (IsFromChildrenPanelButton(sender, mRemoveButton))
         RemoveSelected();
     else
-        AddOrEdit(IsFrom(sender, mEditButton));
+        AddOrEdit(IsFromChildrenPanelButton(sender, mEditButton));
     return 1;
 }
 

@@ -163,12 +163,14 @@ NVRESULT LAppSkinEditorDlg::InitializeEditor()
     mFontPanel = FindChildOnPathOrNone<LFontSelectionPanel>(String(kFontPanelPath));
     mChildrenPanel = FindChildOnPathOrNone<LAppChildrenPanel>(String(kChildrenPanelName));
     mSkinsPanel = FindChildOnPathOrNone<LAppSkinsPanel>(String(kSkinsPanelPath));
+    mStringPanel = FindChildOnPathOrNone<LControlEditStringPropertyPanel>(String(kStringPanelPath));
     // A missing source is refused by the subscription and skipped.
     Subscribe(&LAppSkinEditorDlg::OnAppNameValidating, ControlRCPtr(mNameBox), NID_TEXTBOX_VALIDATING);
     Subscribe(&LAppSkinEditorDlg::OnSkinsEdited, ControlRCPtr(mSkinsPanel), NID_VALUE_CHANGE);
     Subscribe(&LAppSkinEditorDlg::OnSkinSelectionChange, ControlRCPtr(mSkinsPanel), NID_SELECTION_CHANGE);
     Subscribe(&LAppSkinEditorDlg::OnFontChange, ControlRCPtr(mFontPanel), NID_VALUE_CHANGE);
     Subscribe(&LAppSkinEditorDlg::OnDescriptorEdited, ControlRCPtr(mChildrenPanel), NID_VALUE_CHANGE);
+    Subscribe(&LAppSkinEditorDlg::OnStringTableEdited, ControlRCPtr(mStringPanel), NID_VALUE_CHANGE);
     Subscribe(&LAppSkinEditorDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
     return S_OK;
 }
@@ -223,6 +225,8 @@ NVRESULT LAppSkinEditorDlg::Populate(const RCPtr<LAppSkin>& skin)
         mChildrenPanel->FillList(skin);
     mMenuBar = FindChildOnPathOrNone<LMainMenu>(String(kMenuBarName));
     RebuildGotoChildMenu(skin);
+    if (mStringPanel && mWorkingCopy && skin)
+        mStringPanel->SetApplicationSkin(mWorkingCopy, skin->GetName());
     mPopulating = previous;
     return S_OK;
 }
@@ -394,6 +398,17 @@ NVRESULT LAppSkinEditorDlg::OnSkinsEdited(const NotificationDistributorRCPtr&, c
     const ControlRCPtr hold(this);
     ShowSelectedSkin();
     InstallEdit();
+    return S_OK;
+}
+
+NVRESULT LAppSkinEditorDlg::OnStringTableEdited(const NotificationDistributorRCPtr&,
+                                                const ConstNotificationRCPtr&)
+{
+    if (!mPopulating)
+    {
+        mDirty = true;
+        InstallEdit();
+    }
     return S_OK;
 }
 

@@ -13,8 +13,8 @@
 //
 // The caption is "Edit Application: " and the working copy's name, with "(*)" right after it
 // while the working copy's content differs from the snapshot taken at opening and after each
-// export, or while a spreadsheet import marked it (the string tables are shared with the running
-// application, so their changes show nowhere else).
+// export, or while a spreadsheet import or the string-table panel marked it (the string tables are
+// shared with the running application, so their changes show nowhere else).
 //
 // An export that cannot save keeps every mark (snapshot, dirty flag, caption) and tells the user
 // in a box which folder it could not write; the control edit dialogs hear of an export only when
@@ -29,6 +29,7 @@
 #include "Controls/LTextBox.h"
 #include "SkinEditor/LAppChildrenPanel.h"
 #include "SkinEditor/LAppSkinsPanel.h"
+#include "SkinEditor/LControlEditStringPropertyPanel.h"
 #include "SkinEditor/LControlSkinEditorDlg.h"
 #include "SkinEditor/LEditorControl.h"
 #include "SkinEditor/LFontSelectionPanel.h"
@@ -52,6 +53,7 @@ public:
     static constexpr const wchar_t* kFontPanelPath = L"panelSkinAndFont/panelFont";
     static constexpr const wchar_t* kChildrenPanelName = L"panelAppChildren";
     static constexpr const wchar_t* kSkinsPanelPath = L"panelSkinAndFont/panelSkins";
+    static constexpr const wchar_t* kStringPanelPath = L"panelStringTable";
 
     static constexpr const wchar_t* kOpenBusyText = L"Loading App Edit Dialog...";
     static constexpr const wchar_t* kWriteBusyText = L"Writing Skin Files...";
@@ -147,6 +149,11 @@ public:
     // the edit is installed. 0.
     NVRESULT OnSkinsEdited(const NotificationDistributorRCPtr& sender,
                            const ConstNotificationRCPtr& notification);
+    // The string-table panel changed the shown skin's table or the application's languages: as
+    // OnDescriptorEdited, and the working copy is marked changed (the table is shared with the
+    // snapshot, so the comparison cannot see its edits). 0.
+    NVRESULT OnStringTableEdited(const NotificationDistributorRCPtr& sender,
+                                 const ConstNotificationRCPtr& notification);
     // The editor is being ended: the control edit dialogs close first (one that stays refuses
     // the close); then asks about unsaved changes and refuses on Cancel or on a save that
     // failed. 0.
@@ -174,6 +181,7 @@ public:
     const RCPtr<LFontSelectionPanel>& GetFontPanel() const { return mFontPanel; }
     const RCPtr<LAppChildrenPanel>& GetChildrenPanel() const { return mChildrenPanel; }
     const RCPtr<LAppSkinsPanel>& GetSkinsPanel() const { return mSkinsPanel; }
+    const RCPtr<LControlEditStringPropertyPanel>& GetStringPanel() const { return mStringPanel; }
 
 protected:
     // The children and the subscriptions of the table.
@@ -196,6 +204,7 @@ private:
     RCPtr<LFontSelectionPanel> mFontPanel;
     RCPtr<LAppChildrenPanel> mChildrenPanel;
     RCPtr<LAppSkinsPanel> mSkinsPanel;
+    RCPtr<LControlEditStringPropertyPanel> mStringPanel;
     StringArrayT<wchar_t, char> mChildNames;
     RCPtr<LApplicationDescriptor> mWorkingCopy;
     RCPtr<LApplicationDescriptor> mSavedSnapshot;

@@ -32,7 +32,7 @@ String SuffixText(const AppSkinName& name)
     return text;
 }
 
-bool IsFrom(const NotificationDistributorRCPtr& sender, const RCPtr<LButton>& button)
+bool IsFromSkinsPanelButton(const NotificationDistributorRCPtr& sender, const RCPtr<LButton>& button)
 {
     return button && sender.Get() == static_cast<const LNotificationDistributor*>(button.Get());
 }
@@ -185,13 +185,13 @@ NVRESULT LAppSkinsPanel::OnButtonClick(const NotificationDistributorRCPtr& sende
                                        const ConstNotificationRCPtr&)
 {
     const ControlRCPtr hold(this);
-    if (IsFrom(sender, mLoadButton))
+    if (IsFromSkinsPanelButton(sender, mLoadButton))
         LoadSelectedSkin();
-    else if (IsFrom(sender, mRemoveButton))
+    else if (IsFromSkinsPanelButton(sender, mRemoveButton))
         AskToRemoveSelectedSkin();
-    else if (IsFrom(sender, mAddButton))
+    else if (IsFromSkinsPanelButton(sender, mAddButton))
         AddOrEditSkin(true);
-    else if (IsFrom(sender, mEditButton))
+    else if (IsFromSkinsPanelButton(sender, mEditButton))
         AddOrEditSkin(false);
     return 1;
 }

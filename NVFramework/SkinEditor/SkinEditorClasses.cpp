@@ -2,11 +2,14 @@
 
 #include "SkinEditor/LAddEditAppSkinDlg.h"
 #include "SkinEditor/LAddEditControlDlg.h"
+#include "SkinEditor/LAddEditCreateParamEntryDlg.h"
+#include "SkinEditor/LAddEditStringTableEntryDlg.h"
 #include "SkinEditor/LAppChildrenPanel.h"
 #include "SkinEditor/LAppSkinEditorDlg.h"
 #include "SkinEditor/LAppSkinsPanel.h"
 #include "SkinEditor/LColorizerColorSelectorPanel.h"
 #include "SkinEditor/LColorizerEditPanel.h"
+#include "SkinEditor/LControlEditStringPropertyPanel.h"
 #include "SkinEditor/LControlSkinEditorDlg.h"
 #include "SkinEditor/LEditLookListDlg.h"
 #include "SkinEditor/LFontSelectionPanel.h"
@@ -30,6 +33,10 @@ void RegisterSkinEditorClasses(LControlFactory& factory)
     factory.RegisterControlClass(LColorizerEditPanel::kClassName, &CreateControl<LColorizerEditPanel>);
     factory.RegisterControlClass(LEditLookListDlg::kClassName, &CreateControl<LEditLookListDlg>);
     factory.RegisterControlClass(LRenameSkinDlg::kClassName, &CreateControl<LRenameSkinDlg>);
+    factory.RegisterControlClass(LAddEditStringTableEntryDlg::kClassName,
+                                 &CreateControl<LAddEditStringTableEntryDlg>);
+    factory.RegisterControlClass(LAddEditCreateParamEntryDlg::kClassName,
+                                 &CreateControl<LAddEditCreateParamEntryDlg>);
     factory.RegisterControlClass(LFontSelectionPanel::kClassName, &CreateControl<LFontSelectionPanel>);
     factory.RegisterControlClass(LPartEditPanel::kClassName, &CreateControl<LPartEditPanel>);
     factory.RegisterControlClass(LNonClientListEditPanel::kClassName,
@@ -38,6 +45,10 @@ void RegisterSkinEditorClasses(LControlFactory& factory)
     factory.RegisterControlClass(LAddEditAppSkinDlg::kClassName, &CreateControl<LAddEditAppSkinDlg>);
     for (const wchar_t* name : {LLookEditPanel::kClassName, LLookEditPanel::kDialogClassName})
         factory.RegisterControlClass(name, &CreateControl<LLookEditPanel>);
+    for (const wchar_t* name : {LControlEditStringPropertyPanel::kChildViewClassName,
+                                LControlEditStringPropertyPanel::kStringTableClassName,
+                                LControlEditStringPropertyPanel::kCreateParamsClassName})
+        factory.RegisterControlClass(name, &CreateControl<LControlEditStringPropertyPanel>);
     for (const wchar_t* name :
          {LSizeOrPositionPanel::kPositionClassName, LSizeOrPositionPanel::kSizeClassName,
           LSizeOrPositionPanel::kMinMaxSizeClassName})

@@ -23,16 +23,10 @@ using NV::LControlSkinEditorDlg;
 using NV::RCPtr;
 using String = NV::StringT<wchar_t, char>;
 
-inline const wchar_t* const kControlEditorPanelsToBeBuilt[] = {
-    L"Framework.DiaplogAppSkinEditor.SkinsPanel",           L"Framework.AppChildrenPanel",
-    L"Framework.ControlEditorDialog.StringEditPanel",       L"Framework.ControlEditorDialog.ChildViewPanel",
-    L"Framework.ControlEditorDialog.CreateParamsEditPanel", L"Framework.ControlEditorDialog.LookEditorPanel"};
-
+// Every editor class is built and registered by the editor's own registration.
 inline void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
     NV::RegisterSkinEditorClasses(factory);
-    for (const wchar_t* name : kControlEditorPanelsToBeBuilt)
-        factory.RegisterControlClass(name, &NV::CreateControl<NV::LPanel>);
 }
 
 inline std::unique_ptr<EditorTesting::LEditorHarness> SampleHarness()

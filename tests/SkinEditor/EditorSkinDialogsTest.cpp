@@ -13,7 +13,10 @@
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LAddEditAppSkinDlg.h"
+#include "SkinEditor/LAddEditCreateParamEntryDlg.h"
+#include "SkinEditor/LAddEditStringTableEntryDlg.h"
 #include "SkinEditor/LAppSkinsPanel.h"
+#include "SkinEditor/LControlEditStringPropertyPanel.h"
 #include "SkinEditor/LEditLookListDlg.h"
 #include "SkinEditor/LLookEditPanel.h"
 #include "SkinEditor/LRenameSkinDlg.h"
@@ -41,23 +44,11 @@ using NV::ControlRCPtr;
 using NV::RCPtr;
 using String = NV::StringT<wchar_t, char>;
 
-// The editor classes that are not built yet: the start-up registers placeholders for them that
-// refuse to be made. Here a plain dialog or panel stands in, so that the skin's layout of them
-// builds and draws; a class leaves this list when it is built and registered with the editor's
-// classes (which come first and keep their names).
-const wchar_t* const kDialogsToBeBuilt[] = {L"Framework.Skinning.DialogAddEditStringTableEntry",
-                                            L"Framework.Skinning.DialogAddEditCreateParam"};
-const wchar_t* const kPanelsToBeBuilt[] = {L"Framework.ControlEditorDialog.StringEditPanel",
-                                           L"Framework.ControlEditorDialog.ChildViewPanel",
-                                           L"Framework.ControlEditorDialog.CreateParamsEditPanel"};
-
+// Every editor class is registered with the editor's classes, which come before the start-up's
+// placeholders and keep their names.
 void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
     NV::RegisterSkinEditorClasses(factory);
-    for (const wchar_t* name : kDialogsToBeBuilt)
-        factory.RegisterControlClass(name, &NV::CreateControl<NV::LDialog>);
-    for (const wchar_t* name : kPanelsToBeBuilt)
-        factory.RegisterControlClass(name, &NV::CreateControl<NV::LPanel>);
 }
 
 void FillSampleRoot(const fs::path& root)
@@ -154,6 +145,10 @@ TEST(EditorSkinDialogsTest, EveryDialogOpensThroughTheEditorsRouteWithTheChildre
                                                            NV::EditorWindowKind::kOwned));
     EXPECT_TRUE(NV::OpenEditorWindow<NV::LAddEditAppSkinDlg>(NV::LAddEditAppSkinDlg::kDialogName,
                                                              NV::EditorWindowKind::kOwned));
+    EXPECT_TRUE(NV::OpenEditorWindow<NV::LAddEditStringTableEntryDlg>(
+        NV::LAddEditStringTableEntryDlg::kDialogName, NV::EditorWindowKind::kOwned));
+    EXPECT_TRUE(NV::OpenEditorWindow<NV::LAddEditCreateParamEntryDlg>(
+        NV::LAddEditCreateParamEntryDlg::kDialogName, NV::EditorWindowKind::kOwned));
 }
 
 // Each dialog drawn at the DPI into a window in memory of its own size, as a person sees it.
@@ -253,6 +248,30 @@ void ShowTabOn(const ControlRCPtr& dialog, const std::wstring& tab)
     }
 }
 
+// The string property panels filled as their holders fill them, from the sample's first skin.
+void FillStringPanels(const ControlRCPtr& dialog, NV::LApplicationDescriptor& application)
+{
+    using Panel = NV::LControlEditStringPropertyPanel;
+    const RCPtr<NV::LAppSkin> skin = *application.GetSkins().GetAt(0);
+    const auto panel = [&](const wchar_t* path)
+    {
+        return NV::DynamicCast<Panel>(NV::EditorControl::FindOnPath(*dialog, String(path)));
+    };
+    if (const RCPtr<Panel> strings = panel(L"panelStringTable"))
+        strings->SetApplicationSkin(RCPtr<NV::LApplicationDescriptor>(&application), skin->GetName());
+    if (const RCPtr<Panel> strings = panel(L"tabControl/pageHolder/class/strings"))
+        strings->SetStringTable(skin->GetStringTable());
+    if (const RCPtr<Panel> params = panel(L"tabControl/pageHolder/class/createParamsEditPanel"))
+    {
+        const RCPtr<NV::LCreateParamTable> table = NV::LCreateParamTable::Create();
+        table->SetParam(String(L"INITIAL_VALUE"), String(L"0.500000"), NV::LCreateParamTable::kReal);
+        table->SetParam(String(L"IS_RADIO"), String(L"True"), NV::LCreateParamTable::kBoolean);
+        params->SetCreateParamTable(table);
+    }
+    if (const RCPtr<Panel> children = panel(L"tabControl/pageHolder/class/panelViewChildren"))
+        children->SetControlDescriptor(*skin->GetControls().GetAt(0));
+}
+
 TEST_P(EditorSkinDrawingTest, EveryDialogDrawsAsATool)
 {
     const std::uint32_t dpi = GetParam();
@@ -271,6 +290,7 @@ TEST_P(EditorSkinDrawingTest, EveryDialogDrawsAsATool)
         SetText(drawing.dialog, L"panelAppName/textBox", L"Sample");
         SetText(drawing.dialog, L"tabControl/pageHolder/looklist/comboBoxShowActiveSuffixes",
                 L"Suffixes: Large");
+        FillStringPanels(drawing.dialog, *harness.factory->GetApplicationDescriptor());
         ShowTabOn(drawing.dialog, L"class");
         ShowTabOn(drawing.dialog, L"looklist/tabControl/buttonHolder/originalLook");
         // The sample's skins listed, the second selected beside the marked one on screen.

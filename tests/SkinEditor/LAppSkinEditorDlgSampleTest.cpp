@@ -21,15 +21,10 @@ using AppEditorTesting::String;
 const fs::path kEditorSkinFolder = EDITOR_SKIN_DIR;
 const fs::path kSampleFolder = SKIN_EDITOR_SAMPLE_DIR;
 
-// The application editor's panels that are not built yet stand in as plain panels (the start-up's
-// placeholders refuse to be made); a class leaves this list when it is built.
-const wchar_t* const kPanelsToBeBuilt[] = {L"Framework.ControlEditorDialog.StringEditPanel"};
-
+// Every panel of the application editor is built: the editor's classes alone.
 void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
     NV::RegisterSkinEditorClasses(factory);
-    for (const wchar_t* name : kPanelsToBeBuilt)
-        factory.RegisterControlClass(name, &NV::CreateControl<NV::LPanel>);
 }
 
 std::unique_ptr<EditorTesting::LEditorHarness> SampleHarness()
