@@ -28,4 +28,12 @@ RCPtr<LStringTable> GetFrameworkStringTable()
     static const RCPtr<LStringTable> table = LStringTable::SetLocalizedText(entries);
     return table;
 }
+
+StringT<wchar_t, char> GetFrameworkText(const wchar_t* id)
+{
+    StringT<wchar_t, char> text;
+    if (const RCPtr<LStringTable> table = GetFrameworkStringTable())
+        table->GetString(id, text);
+    return text;
+}
 } // namespace NV

@@ -12,4 +12,7 @@ namespace NV
 {
 // A new reference to the one framework message table.
 RCPtr<LStringTable> GetFrameworkStringTable();
+
+// The framework table's text for the identifier in its current language; empty when it has none.
+StringT<wchar_t, char> GetFrameworkText(const wchar_t* id);
 } // namespace NV

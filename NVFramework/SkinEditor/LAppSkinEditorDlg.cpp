@@ -27,20 +27,12 @@ using String = StringT<wchar_t, char>;
 // The open-editor slot.
 RCPtr<LAppSkinEditorDlg> gOpenEditor;
 
-String FrameworkText(const wchar_t* id)
-{
-    String text;
-    if (const RCPtr<LStringTable> table = GetFrameworkStringTable())
-        table->GetString(id, text);
-    return text;
-}
-
 // An error box of the framework's texts, the folder or file put in for "%s" as it stands.
 void ReportExportError(const wchar_t* messageId, const String& what)
 {
-    String text = FrameworkText(messageId);
+    String text = GetFrameworkText(messageId);
     text.Replace(String(L"%s"), what, 1);
-    const String caption = FrameworkText(LAppSkinEditorDlg::kExportErrorCaptionId);
+    const String caption = GetFrameworkText(LAppSkinEditorDlg::kExportErrorCaptionId);
     if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
         app->ShowMessageBox(text, caption, Platform::MB_OK | Platform::MB_ICONERROR);
 }

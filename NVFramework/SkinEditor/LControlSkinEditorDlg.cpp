@@ -45,14 +45,6 @@ LControlSkinEditorDlg::StringArray& PendingList()
 
 bool gPendingEdits = false;
 
-String FrameworkText(const wchar_t* id)
-{
-    String text;
-    if (const RCPtr<LStringTable> table = GetFrameworkStringTable())
-        table->GetString(id, text);
-    return text;
-}
-
 std::int32_t AskUser(const String& text, const String& caption, std::uint32_t flags)
 {
     LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
@@ -530,8 +522,8 @@ NVRESULT LControlSkinEditorDlg::OnDialogClosing(const NotificationDistributorRCP
             {
                 // Nothing could be saved: the edits stay with the open dialog, and the user hears
                 // why.
-                AskUser(FrameworkText(kSaveNeedsEditorId),
-                        FrameworkText(LAppSkinEditorDlg::kExportErrorCaptionId),
+                AskUser(GetFrameworkText(kSaveNeedsEditorId),
+                        GetFrameworkText(LAppSkinEditorDlg::kExportErrorCaptionId),
                         Platform::MB_OK | Platform::MB_ICONERROR);
                 cancel = true;
             }

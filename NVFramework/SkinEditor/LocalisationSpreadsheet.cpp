@@ -163,21 +163,13 @@ std::optional<std::uint32_t> LanguageOfHeaderCell(const std::wstring& cell)
     return language;
 }
 
-String FrameworkText(const wchar_t* id)
-{
-    String text;
-    if (const RCPtr<LStringTable> table = GetFrameworkStringTable())
-        table->GetString(id, text);
-    return text;
-}
-
 // An error box of the framework's texts, the path put in for "%s".
 void ReportFileError(const wchar_t* messageId, const String& path)
 {
-    String text = FrameworkText(messageId);
+    String text = GetFrameworkText(messageId);
     // The path is put in as it stands, never read as a format.
     text.Replace(String(L"%s"), path.IsEmpty() ? String(L"\"\"") : path, 1);
-    const String caption = FrameworkText(kErrorCaptionId);
+    const String caption = GetFrameworkText(kErrorCaptionId);
     if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
         app->ShowMessageBox(text, caption, Platform::MB_OK | Platform::MB_ICONERROR);
     else
