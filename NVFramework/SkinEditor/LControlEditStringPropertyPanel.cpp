@@ -13,6 +13,7 @@
 #include "SkinEditor/LAddEditControlDlg.h"
 #include "SkinEditor/LAddEditCreateParamEntryDlg.h"
 #include "SkinEditor/LAddEditStringTableEntryDlg.h"
+#include "SkinEditor/LControlSkinEditorDlg.h"
 #include "SkinModel/LLookDescriptorBase.h"
 #include "SkinModel/LMenuDescriptor.h"
 
@@ -568,7 +569,18 @@ NVRESULT LControlEditStringPropertyPanel::OnMenuGotoChild(const NotificationDist
         notification ? dynamic_cast<const LMenuActivationParam*>(notification->GetPayload().Get()) : nullptr;
     if (param == nullptr || !param->item || param->item->GetCommand() != String(NID_MENU_GOTO_CHILD))
         return 1;
-    // Opening a child's control edit dialog comes with that dialog.
+    const std::int32_t row = mList ? mList->GetSelectedIndex() : -1;
+    if (mMode != kChildViewMode || row < 0)
+        return 1;
+    const ControlRCPtr hold(this);
+    // The child opens from the control edit dialog this panel sits in, which knows its path.
+    const String name = mList->GetCellText(1, static_cast<std::uint32_t>(row));
+    for (ControlRCPtr at = GetParent(); at; at = at->GetParent())
+        if (const RCPtr<LControlSkinEditorDlg> dialog = DynamicCast<LControlSkinEditorDlg>(at))
+        {
+            dialog->OpenChildByName(name);
+            break;
+        }
     return 1;
 }
 

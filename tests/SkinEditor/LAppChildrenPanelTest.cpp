@@ -11,6 +11,7 @@
 #include "Notification/NotificationNames.h"
 #include "SkinEditor/LAddEditControlDlg.h"
 #include "SkinEditor/LAppSkinEditorDlg.h"
+#include "SkinEditor/LControlSkinEditorDlg.h"
 #include "SkinEditor/SkinEditorClasses.h"
 #include "SkinModel/LControlDescriptor.h"
 #include "SkinModel/LLayoutDescriptor.h"
@@ -107,6 +108,24 @@ struct ChildrenPanelFixture
         return *skin->GetControls().GetAt(index);
     }
     std::size_t Posts() const { return probe->Count(NV::NID_VALUE_CHANGE); }
+    // A right click in the middle of the row's name cell, as the pointer gives it.
+    void RightClickRow(std::uint32_t index)
+    {
+        NV::LRootWindow& window = *this->window;
+        window.ProcessPlacementQueue(0x7FFFFFFF);
+        const ControlRCPtr row = ControlRCPtr(panel->GetList()->GetColumnListBox(1)->GetItemControl(index));
+        ASSERT_TRUE(row);
+        const NV::PointT<double> origin = row->GetOriginInRoot();
+        const NV::PointT<std::int32_t> point{static_cast<std::int32_t>(origin.x + 20),
+                                             static_cast<std::int32_t>(origin.y + row->GetRect().height / 2)};
+        auto* os = dynamic_cast<ControlTesting::FakeOSWindow*>(window.GetOSServices());
+        os->pointer = point;
+        window.DispatchMouseMove(point, 0, 0);
+        os->buttons = NV::LMouseButtonParam::kRight;
+        window.DispatchMouseEvent(NV::LRootWindowBase::kPress, NV::LMouseButtonParam::kRight, 0, point, 0);
+        os->buttons = 0;
+        window.DispatchMouseEvent(NV::LRootWindowBase::kRelease, NV::LMouseButtonParam::kRight, 0, point, 0);
+    }
 
     // A second top-level "mainControl", of another class and skin, after the sample's two.
     void AddSecondMainControl()
@@ -335,20 +354,7 @@ TEST(LAppChildrenPanelTest, ARightClickSelectsTheRowAndShowsTheContextMenuOfTheP
 {
     ChildrenPanelFixture f;
     ASSERT_TRUE(f.panel);
-    NV::LRootWindow& window = *f.window;
-    window.ProcessPlacementQueue(0x7FFFFFFF);
-    const ControlRCPtr row = ControlRCPtr(f.panel->GetList()->GetColumnListBox(1)->GetItemControl(1));
-    ASSERT_TRUE(row);
-    const NV::PointT<double> origin = row->GetOriginInRoot();
-    const NV::PointT<std::int32_t> point{static_cast<std::int32_t>(origin.x + 20),
-                                         static_cast<std::int32_t>(origin.y + row->GetRect().height / 2)};
-    auto* os = dynamic_cast<ControlTesting::FakeOSWindow*>(window.GetOSServices());
-    os->pointer = point;
-    window.DispatchMouseMove(point, 0, 0);
-    os->buttons = NV::LMouseButtonParam::kRight;
-    window.DispatchMouseEvent(NV::LRootWindowBase::kPress, NV::LMouseButtonParam::kRight, 0, point, 0);
-    os->buttons = 0;
-    window.DispatchMouseEvent(NV::LRootWindowBase::kRelease, NV::LMouseButtonParam::kRight, 0, point, 0);
+    f.RightClickRow(1);
 
     EXPECT_EQ(f.Selected(), (std::vector<std::uint32_t>{1}));
     const RCPtr<NV::LPopupMenu> popup =
@@ -359,5 +365,41 @@ TEST(LAppChildrenPanelTest, ARightClickSelectsTheRowAndShowsTheContextMenuOfTheP
     ASSERT_TRUE(menu && menu->GetItemCount() == 2u);
     EXPECT_EQ(menu->GetItem(0)->GetCommand(), String(L"NID_MENU_GOTO_CHILD"));
     EXPECT_EQ(menu->GetItem(1)->GetCommand(), String(L"NID_MENU_GOTO_CONTROL"));
+}
+
+TEST(LAppChildrenPanelTest, TheContextMenusItemsOpenTheControlsEditDialogAloneOrInAWindowOfItsOwn)
+{
+    ChildrenPanelFixture f;
+    ASSERT_TRUE(f.panel);
+    const auto choose = [&](std::uint32_t row, std::uint32_t item)
+    {
+        f.RightClickRow(row);
+        const RCPtr<NV::LPopupMenu> popup =
+            NV::DynamicCast<NV::LPopupMenu>(f.panel->FindChildByName(String(L"contextMenu")));
+        ASSERT_TRUE(popup && popup->IsVisible(false));
+        ASSERT_EQ(popup->ActivateItem(popup->GetMenu()->GetItem(item)), S_OK);
+        f.harness.app->OnIdle(true);
+    };
+    const auto dialogOf = [](const String& name)
+    {
+        const auto& open = NV::LControlSkinEditorDlg::GetOpenDialogs();
+        for (std::uint32_t i = 0; i < open.GetCount(); ++i)
+            if ((*open.GetAt(i))->GetEditedCopy() && (*open.GetAt(i))->GetEditedCopy()->GetName() == name)
+                return *open.GetAt(i);
+        return RCPtr<NV::LControlSkinEditorDlg>();
+    };
+
+    const std::size_t windows = f.harness.app->windows.size();
+    choose(0, 0);
+    const RCPtr<NV::LControlSkinEditorDlg> alone = dialogOf(f.Control(0)->GetName());
+    ASSERT_TRUE(alone) << "go to child opens the control's edit dialog";
+    EXPECT_EQ(f.harness.app->windows.size(), windows + 1) << "the dialog's window and no other";
+
+    choose(1, 1);
+    const RCPtr<NV::LControlSkinEditorDlg> attached = dialogOf(f.Control(1)->GetName());
+    ASSERT_TRUE(attached) << "go to control opens the control's edit dialog";
+    EXPECT_TRUE(attached->GetRunningControl()) << "on the control running in a window of its own";
+    EXPECT_EQ(f.harness.app->windows.size(), windows + 3) << "the control's window and the dialog's";
+    NV::LControlSkinEditorDlg::CloseAll();
 }
 } // namespace AppChildrenPanelTesting

@@ -13,6 +13,7 @@
 #include "EntryDialogTesting.h"
 #include "ObjectBase/LWrapperStringable.h"
 #include "SkinEditor/LAppSkinEditorDlg.h"
+#include "SkinEditor/LControlSkinEditorDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -588,5 +589,35 @@ TEST(LControlEditStringPropertyPanelTest, ARightClickOnAChildRowSelectsItAndShow
     EXPECT_TRUE(popup->IsVisible(false));
     ASSERT_EQ(popup->GetMenu()->GetItemCount(), 1u);
     EXPECT_EQ(Utf8(popup->GetMenu()->GetItem(0)->GetCommand()), "NID_MENU_GOTO_CHILD");
+}
+
+TEST(LControlEditStringPropertyPanelTest, GoToChildOpensTheSelectedChildsControlEditDialog)
+{
+    const auto harness = PanelHarness();
+    const RCPtr<NV::LAppSkin> skin = *harness->factory->GetApplicationDescriptor()->GetSkins().GetAt(0);
+    NV::LControlSkinEditorDlg::StringArray path;
+    path.Append(skin->GetName().ToString());
+    const RCPtr<NV::LControlSkinEditorDlg> dialog =
+        NV::LControlSkinEditorDlg::OpenForControlPath(*skin->GetControls().GetAt(0), path);
+    ASSERT_TRUE(dialog);
+    EntryDialogTesting::ShowAtSkinSize(*harness, *dialog);
+    const RCPtr<Panel> children = NV::DynamicCast<Panel>(
+        NV::EditorControl::FindOnPath(*dialog, String(L"tabControl/pageHolder/class/panelViewChildren")));
+    ASSERT_TRUE(children);
+    ASSERT_EQ(children->SetControlDescriptor(dialog->GetEditedCopy()), S_OK);
+    NV::LRootWindow& window = *EntryDialogTesting::WindowOf(*harness, *dialog)->os->rootWindow;
+    const RCPtr<NV::LListBoxItem> row = children->GetList()->GetColumnListBox(0)->GetItemControl(1);
+    ASSERT_TRUE(row);
+    ClickOn(window, ControlRCPtr(row), NV::LMouseButtonParam::kRight);
+    const String name = children->GetList()->GetCellText(1, 1);
+    const RCPtr<NV::LPopupMenu> popup =
+        NV::DynamicCast<NV::LPopupMenu>(children->FindChildByName(String(L"contextMenu")));
+    ASSERT_TRUE(popup && popup->IsVisible(false));
+    ASSERT_EQ(popup->ActivateItem(popup->GetMenu()->GetItem(0)), S_OK);
+
+    const auto& open = NV::LControlSkinEditorDlg::GetOpenDialogs();
+    ASSERT_EQ(open.GetCount(), 2u) << "the child's dialog beside its container's";
+    EXPECT_EQ(Utf8((*open.GetAt(1))->GetEditedCopy()->GetName()), Utf8(name));
+    NV::LControlSkinEditorDlg::CloseAll();
 }
 } // namespace StringPanelTesting
