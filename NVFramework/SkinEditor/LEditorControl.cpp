@@ -1,5 +1,10 @@
 #include "SkinEditor/LEditorControl.h"
 
+#include "Controls/LListBox.h"
+#include "SkinEditor/EditorWindows.h"
+#include "SkinEditor/LRenameSkinDlg.h"
+#include "Utilities/Storage/DescriptorRegistry.h"
+
 #include <string_view>
 
 namespace NV::EditorControl
@@ -27,5 +32,29 @@ void ThrowChildNotFound(const std::type_info& editorClass)
 {
     ThrowRuntimeError(ErrorText(kNullPointer, "Child Control Not Found",
                                 Platform::TypeName(editorClass) + "::FindChildOnPath", kSource, __LINE__));
+}
+
+bool AskNewName(const StringT<wchar_t, char>& kind, const StringT<wchar_t, char>& currentName,
+                const StringArrayT<wchar_t, char>& existingNames, StringT<wchar_t, char>& newName)
+{
+    const RCPtr<LRenameSkinDlg> dialog =
+        OpenEditorWindow<LRenameSkinDlg>(LRenameSkinDlg::kDialogName, EditorWindowKind::kOwned);
+    if (!dialog)
+        return false;
+    dialog->Prepare(kind, currentName, existingNames);
+    if (dialog->RunModal() != 1)
+        return false;
+    StringT<wchar_t, char> name;
+    dialog->GetNewSkinName(name);
+    if (!RegistryNames::IsGivenName(name))
+        return false;
+    newName = name;
+    return true;
+}
+
+void SelectItemByText(LComboBox& combo, const StringT<wchar_t, char>& text)
+{
+    const RCPtr<LListBox>& list = combo.GetListBox();
+    combo.SetSelectedIndex(list ? list->FindItemByText(text, true) : -1);
 }
 } // namespace NV::EditorControl

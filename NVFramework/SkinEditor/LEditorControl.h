@@ -20,15 +20,20 @@
 //   loading.
 // - The two readings of value controls that every editor shares: a button is checked from 0.5
 //   on; a whole number is the value rounded half away from zero, saturated at the 32-bit range.
+// - The rename of a registry element through the rename dialog, the same four steps for every
+//   kind: ask, refuse a name that cannot be given, rename, refill under the loading flag.
 //
 // User-interface thread only, as all of the editor.
 #include "ControlBase/LControl.h"
+#include "Controls/LComboBox.h"
 #include "Controls/LDialog.h"
 #include "Notification/LNotificationHandler.h"
 #include "Notification/NotificationNames.h"
 #include "ObjectBase/Exception.h"
 #include "Platform/TypeName.h"
 #include "Utilities/Graphics/Geometry.h"
+#include "Utilities/Storage/StringArrayT.h"
+#include "Utilities/Storage/StringT.h"
 
 #include <cmath>
 #include <cstdint>
@@ -50,6 +55,16 @@ ControlRCPtr FindOnPath(LControl& control, const StringT<wchar_t, char>& path);
 
 // Raises "Runtime Error : Null Pointer : Child Control Not Found", naming the editor class.
 [[noreturn]] void ThrowChildNotFound(const std::type_info& editorClass);
+
+// Asks for a new name of an element of that kind through the rename dialog, a sub-dialog of the
+// editor skin that shows currentName and takes no name of existingNames. True, with the new name,
+// only after OK with a name that may be given (RegistryNames::IsGivenName): an empty name or a
+// content name ("*" and more) is refused as a cancel is, and so is a dialog that does not open.
+bool AskNewName(const StringT<wchar_t, char>& kind, const StringT<wchar_t, char>& currentName,
+                const StringArrayT<wchar_t, char>& existingNames, StringT<wchar_t, char>& newName);
+
+// Selects the combo box's item of that text (letter case counting); none when no item has it.
+void SelectItemByText(LComboBox& combo, const StringT<wchar_t, char>& text);
 } // namespace EditorControl
 
 template <class Base, class T>
@@ -168,6 +183,41 @@ protected:
     {
         return Subscribe(
             member, NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(source.Get())), id);
+    }
+
+    // The rename of the element named currentName: EditorControl::AskNewName for that kind; with
+    // a new name, rename(currentName, newName) and then refill(newName) under the loading flag,
+    // so that the refilled children report no change. True when renamed.
+    template <class Rename, class Refill>
+    bool RenameThroughDialog(const String& kind, const String& currentName,
+                             const StringArrayT<wchar_t, char>& existingNames, const Rename& rename,
+                             const Refill& refill)
+    {
+        String newName;
+        if (!EditorControl::AskNewName(kind, currentName, existingNames, newName))
+            return false;
+        rename(currentName, newName);
+        const CLoadingScope loading(*this);
+        refill(newName);
+        return true;
+    }
+    // The same for the element a name combo box shows, its registry given by its two members
+    // (such as LVisualPartDescriptor::GetNamedPartNames and ::Rename): the dialog takes no name
+    // that getNames lists, content names included; after the rename fillNames fills the combo
+    // box again and the new name is selected in it.
+    template <class GetNames, class Rename, class FillNames>
+    bool RenameComboBoxElement(const String& kind, LComboBox& combo, const GetNames& getNames,
+                               const Rename& rename, const FillNames& fillNames)
+    {
+        const String currentName = combo.GetText();
+        StringArrayT<wchar_t, char> existingNames;
+        getNames(existingNames, true);
+        return RenameThroughDialog(kind, currentName, existingNames, rename,
+                                   [&](const String& newName)
+                                   {
+                                       fillNames();
+                                       EditorControl::SelectItemByText(combo, newName);
+                                   });
     }
 
     // For scope guards (CAutoNotificationDisabler<T>) over the table's subscriptions.

@@ -8,9 +8,7 @@
 #include "Controls/LNumericUpDown.h"
 #include "Notification/NotificationNames.h"
 #include "Settings/LStringTable.h"
-#include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LPartEditPanel.h"
-#include "SkinEditor/LRenameSkinDlg.h"
 #include "SkinEditor/LabelFormat.h"
 #include "SkinModel/LMenuDescriptor.h"
 #include "Utilities/Storage/InternString.h"
@@ -38,11 +36,6 @@ std::int32_t ReadWholeNumber(const RCPtr<LNumericUpDown>& box)
 void WriteNumber(const RCPtr<LNumericUpDown>& box, double value)
 {
     box->SetValue(box->ValueToNormalized(value));
-}
-
-bool IsContentName(const StringT<wchar_t, char>& name)
-{
-    return !name.IsEmpty() && name.GetBuffer()[0] == L'*';
 }
 } // namespace
 
@@ -161,7 +154,7 @@ void LNonClientListEditPanel::FillNames()
 
 void LNonClientListEditPanel::ShowName(const String& name)
 {
-    if (IsContentName(name))
+    if (RegistryNames::IsContentName(name))
     {
         mComboTextBoxName->SetSelectedIndex(-1);
         mComboTextBoxName->SetText(name);
@@ -485,25 +478,8 @@ NVRESULT LNonClientListEditPanel::OnRenameComponent(const NotificationDistributo
     if (param == nullptr || !param->item || param->item->GetCommand() != String(kRenameCommand))
         return 0;
     const ControlRCPtr hold(this);
-    const RCPtr<LRenameSkinDlg> dialog =
-        OpenEditorWindow<LRenameSkinDlg>(LRenameSkinDlg::kDialogName, EditorWindowKind::kOwned);
-    if (!dialog)
-        return 0;
-    const String currentName = mComboTextBoxName->GetText();
-    Names existing;
-    LNonClientList::GetNamedNames(existing, true);
-    dialog->Prepare(String(kRenameKind), currentName, existing);
-    if (dialog->RunModal() != 1)
-        return 0;
-    String newName;
-    dialog->GetNewSkinName(newName);
-    if (newName.IsEmpty() || IsContentName(newName))
-        return 0;
-    LNonClientList::Rename(currentName, newName);
-    const CLoadingScope loading(*this);
-    FillNames();
-    const RCPtr<LListBox>& list = mComboTextBoxName->GetListBox();
-    mComboTextBoxName->SetSelectedIndex(list ? list->FindItemByText(newName, true) : -1);
+    RenameComboBoxElement(String(kRenameKind), *mComboTextBoxName, &LNonClientList::GetNamedNames,
+                          &LNonClientList::Rename, [this] { FillNames(); });
     return 0;
 }
 } // namespace NV

@@ -8,9 +8,7 @@
 #include "Controls/LListBox.h"
 #include "Controls/LNumericUpDown.h"
 #include "Notification/NotificationNames.h"
-#include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LColorizerEditPanel.h"
-#include "SkinEditor/LRenameSkinDlg.h"
 #include "SkinModel/LMenuDescriptor.h"
 #include "Utilities/Graphics/LBitmap.h"
 #include "Utilities/Graphics/LColorizer.h"
@@ -220,7 +218,7 @@ void LPartEditPanel::FillNames()
 
 void LPartEditPanel::SelectName(const String& name)
 {
-    if (!name.IsEmpty() && name.GetBuffer()[0] == L'*')
+    if (RegistryNames::IsContentName(name))
     {
         mComboTextBoxPartName->SetSelectedIndex(-1);
         mComboTextBoxPartName->SetText(name);
@@ -524,25 +522,9 @@ NVRESULT LPartEditPanel::OnRenameComponent(const NotificationDistributorRCPtr&,
     if (param == nullptr || !param->item || param->item->GetCommand() != String(kRenameCommand))
         return 0;
     const ControlRCPtr hold(this);
-    const RCPtr<LRenameSkinDlg> dialog =
-        OpenEditorWindow<LRenameSkinDlg>(LRenameSkinDlg::kDialogName, EditorWindowKind::kOwned);
-    if (!dialog)
-        return 0;
-    const String currentName = mComboTextBoxPartName->GetText();
-    Names existing;
-    LVisualPartDescriptor::GetNamedPartNames(existing, true);
-    dialog->Prepare(String(kRenameKind), currentName, existing);
-    if (dialog->RunModal() != 1)
-        return 0;
-    String newName;
-    dialog->GetNewSkinName(newName);
-    if (newName.IsEmpty() || newName.GetBuffer()[0] == L'*')
-        return 0;
-    LVisualPartDescriptor::Rename(currentName, newName);
-    const CLoadingScope loading(*this);
-    FillNames();
-    const RCPtr<LListBox>& list = mComboTextBoxPartName->GetListBox();
-    mComboTextBoxPartName->SetSelectedIndex(list ? list->FindItemByText(newName, true) : -1);
+    RenameComboBoxElement(String(kRenameKind), *mComboTextBoxPartName,
+                          &LVisualPartDescriptor::GetNamedPartNames, &LVisualPartDescriptor::Rename,
+                          [this] { FillNames(); });
     return 0;
 }
 } // namespace NV

@@ -35,6 +35,20 @@
 
 namespace NV
 {
+// The naming rule of every registry, whatever its kind: a name beginning with "*" is one the
+// registry derived from an element's content; a given name is any other that is not empty.
+namespace RegistryNames
+{
+inline bool IsContentName(const StringT<wchar_t, char>& name)
+{
+    return name.GetBuffer()[0] == L'*';
+}
+inline bool IsGivenName(const StringT<wchar_t, char>& name)
+{
+    return !name.IsEmpty() && !IsContentName(name);
+}
+} // namespace RegistryNames
+
 // The shared components of one kind that the application's descriptor storage holds apart from
 // the registry (reached through the control factory). The application installs it with
 // DescriptorRegistry<T>::SetSharedStorage once the descriptor is loaded.
@@ -60,8 +74,8 @@ public:
     using Names = StringArrayT<wchar_t, char>;
 
     // True for a name that a named request may carry: not empty, not a content-derived name.
-    static bool IsGivenName(const String& name) { return !name.IsEmpty() && !IsContentName(name); }
-    static bool IsContentName(const String& name) { return name.GetBuffer()[0] == L'*'; }
+    static bool IsGivenName(const String& name) { return RegistryNames::IsGivenName(name); }
+    static bool IsContentName(const String& name) { return RegistryNames::IsContentName(name); }
 
     // The upper bound of element in the registry: the index of the first element that is not at
     // or before it. An empty element goes to 0.
