@@ -2,6 +2,7 @@
 
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
+#include "SkinEditor/EditorWindows.h"
 #include "SkinModel/LControlDescriptor.h"
 
 namespace NV
@@ -9,6 +10,27 @@ namespace NV
 LAddEditControlDlg::LAddEditControlDlg(const ControlRCPtr& parent, const String& name)
     : LEditorControl(parent, name)
 {
+}
+
+bool LAddEditControlDlg::Run(const Names& siblings, const ChildControl* edited, const String& selectedSkin,
+                             ChildControl& answer)
+{
+    const RCPtr<LAddEditControlDlg> dialog =
+        OpenEditorWindow<LAddEditControlDlg>(String(kDialogName), EditorWindowKind::kOwned);
+    if (!dialog)
+        return false;
+    if (edited != nullptr)
+        dialog->SetClassAndName(edited->className, edited->controlName);
+    dialog->SetSiblingNames(siblings);
+    dialog->SelectSkin(selectedSkin);
+    if (dialog->RunModal() != 1)
+        return false;
+    ChildControl chosen;
+    if (dialog->GetClassAndName(chosen.className, chosen.controlName) < 0)
+        return false;
+    dialog->GetSkinName(chosen.skinName);
+    answer = chosen;
+    return true;
 }
 
 NVRESULT LAddEditControlDlg::InitializeEditor()

@@ -1,8 +1,8 @@
 #pragma once
 // LAddEditControlDlg: the skin editor's sub-dialog in which a child control is added to a control
-// or a listed control is changed: its class, its name and the skin it is drawn with. The opener
-// fills it (SetClassAndName when editing, then SetSiblingNames and SelectSkin), runs it modally
-// and, after OK, reads class, name and skin back; it builds or changes the descriptor itself.
+// or a listed control is changed: its class, its name and the skin it is drawn with. Run fills
+// it (SetClassAndName when editing, then SetSiblingNames and SelectSkin), runs it modally and,
+// after OK, reads class, name and skin back; the opener builds or changes the descriptor itself.
 //
 // - The class is chosen in a combo box that lists the entries its layout gives, then the class
 //   names of every registered control descriptor; a class typed there and confirmed is added and
@@ -48,6 +48,21 @@ public:
     using Names = StringArrayT<wchar_t, char>;
 
     LAddEditControlDlg(const ControlRCPtr& parent, const String& name);
+
+    // A child control as the dialog shows and answers it.
+    struct ChildControl
+    {
+        String className;
+        String controlName;
+        String skinName;
+    };
+    // The whole exchange, for every opener: opens the dialog as a sub-dialog of the editor skin,
+    // fills it for a control among those siblings (edited: the class and name of the control being
+    // changed, none when one is added; selectedSkin, when not empty, the skin entry selected) and
+    // runs it. True after OK, with the class, the name and the skin chosen (empty for none); false
+    // when the dialog does not open, is cancelled or lacks a class or a name.
+    static bool Run(const Names& siblings, const ChildControl* edited, const String& selectedSkin,
+                    ChildControl& answer);
 
     // The caption becomes the edit caption (empty without a string table). E_FAIL when the class
     // or the name is empty. Otherwise the class entry of exactly that text (the last one) is

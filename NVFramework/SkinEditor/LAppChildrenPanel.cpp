@@ -6,7 +6,6 @@
 #include "Notification/NotificationNames.h"
 #include "ObjectBase/LWrapperStringable.h"
 #include "Platform/MessageBox.h"
-#include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LAddEditControlDlg.h"
 #include "SkinEditor/LAppSkinEditorDlg.h"
 #include "SkinModel/LControlDescriptor.h"
@@ -199,24 +198,16 @@ void LAppChildrenPanel::AddOrEdit(bool edit)
 {
     if (!mSkin)
         return;
-    String oldClass;
-    String oldName;
+    LAddEditControlDlg::ChildControl old;
+    String oldSkin;
     if (edit)
     {
         const std::int32_t row = SelectedRow();
         if (row < 0)
             return;
-        oldClass = mList->GetCellText(0, static_cast<std::uint32_t>(row));
-        oldName = mList->GetCellText(1, static_cast<std::uint32_t>(row));
-    }
-    const RCPtr<LAddEditControlDlg> dialog = OpenEditorWindow<LAddEditControlDlg>(
-        String(LAddEditControlDlg::kDialogName), EditorWindowKind::kOwned);
-    if (!dialog)
-        return;
-    if (edit)
-    {
-        dialog->SetClassAndName(oldClass, oldName);
-        dialog->SelectSkin(FindControlSkinName(oldClass, oldName));
+        old.className = mList->GetCellText(0, static_cast<std::uint32_t>(row));
+        old.controlName = mList->GetCellText(1, static_cast<std::uint32_t>(row));
+        oldSkin = FindControlSkinName(old.className, old.controlName);
     }
     LAddEditControlDlg::Names siblings;
     const LAppSkin::Controls& controls = mSkin->GetControls();
@@ -225,22 +216,18 @@ void LAppChildrenPanel::AddOrEdit(bool edit)
         const LControlDescriptor* control = controls.GetAt(i)->Get();
         siblings.Append(control ? control->GetName() : String());
     }
-    dialog->SetSiblingNames(siblings);
-    if (dialog->RunModal() != 1)
+    LAddEditControlDlg::ChildControl chosen;
+    if (!LAddEditControlDlg::Run(siblings, edit ? &old : nullptr, oldSkin, chosen))
         return;
-    String className;
-    String controlName;
-    if (dialog->GetClassAndName(className, controlName) < 0)
-        return;
-    String skinName;
-    dialog->GetSkinName(skinName);
-    const RCPtr<LSkinDescriptor> skin = MakeControlSkin(className, controlName, skinName);
+    const String& className = chosen.className;
+    const String& controlName = chosen.controlName;
+    const RCPtr<LSkinDescriptor> skin = MakeControlSkin(className, controlName, chosen.skinName);
 
-    if (edit && !oldName.IsEmpty())
+    if (edit && !old.controlName.IsEmpty())
     {
         // The control stays where it is in the skin: its place is part of the
         // skin's content.
-        const std::int32_t index = mSkin->FindControlIndex(oldName);
+        const std::int32_t index = mSkin->FindControlIndex(old.controlName);
         if (index >= 0)
         {
             const RCPtr<LControlDescriptor> control = *controls.GetAt(static_cast<std::uint32_t>(index));

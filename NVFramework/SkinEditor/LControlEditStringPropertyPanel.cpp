@@ -630,19 +630,12 @@ void LControlEditStringPropertyPanel::ClickChildView(const LNotificationDistribu
     const bool editing = IsSender(sender, ControlRCPtr(mEditButton));
     if (editing && selected < 0)
         return;
-    const RCPtr<LAddEditControlDlg> dialog = OpenEditorWindow<LAddEditControlDlg>(
-        String(LAddEditControlDlg::kDialogName), EditorWindowKind::kOwned);
-    if (!dialog)
-        return;
-    String oldClass;
-    String oldName;
+    LAddEditControlDlg::ChildControl old;
     if (selected >= 0)
     {
-        oldClass = mList->GetCellText(0, static_cast<std::uint32_t>(selected));
-        oldName = mList->GetCellText(1, static_cast<std::uint32_t>(selected));
+        old.className = mList->GetCellText(0, static_cast<std::uint32_t>(selected));
+        old.controlName = mList->GetCellText(1, static_cast<std::uint32_t>(selected));
     }
-    if (editing)
-        dialog->SetClassAndName(oldClass, oldName);
     const RCPtr<LSkinDescriptor>& skin = mControlDescriptor->GetSkin();
     const RCPtr<LSkinDescriptor::Children> children = skin ? skin->GetChildren() : nullptr;
     LAddEditControlDlg::Names siblings;
@@ -653,21 +646,16 @@ void LControlEditStringPropertyPanel::ClickChildView(const LNotificationDistribu
         if (!child)
             continue;
         siblings.Append(child->GetName());
-        if (selected >= 0 && child->GetName() == oldName && child->GetClassName() == oldClass &&
+        if (selected >= 0 && child->GetName() == old.controlName && child->GetClassName() == old.className &&
             child->GetSkin())
             selectedSkin = child->GetSkin()->GetSkinName();
     }
-    dialog->SetSiblingNames(siblings);
-    dialog->SelectSkin(selectedSkin);
-    if (dialog->RunModal() != 1)
+    LAddEditControlDlg::ChildControl chosen;
+    if (!LAddEditControlDlg::Run(siblings, editing ? &old : nullptr, selectedSkin, chosen))
         return;
-    String className;
-    String controlName;
-    if (dialog->GetClassAndName(className, controlName) < 0)
-        return;
-    String skinName;
-    dialog->GetSkinName(skinName);
-    const RCPtr<LSkinDescriptor> childSkin = NewChildSkin(className, controlName, skinName);
+    const String& className = chosen.className;
+    const String& controlName = chosen.controlName;
+    const RCPtr<LSkinDescriptor> childSkin = NewChildSkin(className, controlName, chosen.skinName);
 
     if (!editing)
     {
@@ -689,7 +677,7 @@ void LControlEditStringPropertyPanel::ClickChildView(const LNotificationDistribu
             child->SetSkin(childSkin);
         mControlDescriptor->InsertChild(child);
     }
-    else if (const std::int32_t index = skin ? skin->FindChildIndex(oldName) : -1; index >= 0)
+    else if (const std::int32_t index = skin ? skin->FindChildIndex(old.controlName) : -1; index >= 0)
     {
         // Taken out and put back at its sorted place once changed; the holders hear of it once,
         // afterwards, so that they never install the descriptor without the child.
