@@ -5,14 +5,11 @@
 #include "SkinEditor/LColorizerEditPanel.h"
 #include "Controls/LButton.h"
 #include "Controls/LComboBox.h"
-#include "Controls/LDialog.h"
 #include "Controls/LNumericUpDown.h"
-#include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LColorizerColorSelectorPanel.h"
-#include "SkinEditor/SkinEditorClasses.h"
 #include "Utilities/Graphics/LColorizer.h"
 #include "tests/SkinEditor/ColorPanelTesting.h"
-#include "tests/support/LEditorHarness.h"
+#include "tests/SkinEditor/EditorPanelTesting.h"
 #include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +19,6 @@
 
 namespace ColorizerPanelTesting
 {
-using ColorPanelTesting::At;
 using NV::ConstRCPtr;
 using NV::LColor;
 using NV::LColorizer;
@@ -37,23 +33,11 @@ LColor Argb(std::uint32_t argb)
     return colour;
 }
 
-struct ColorizerFixture
+struct ColorizerFixture : EditorPanelTesting::PanelFixture<LColorizerEditPanel>
 {
     ColorizerFixture()
+        : PanelFixture(ColorPanelTesting::ColorApplication(), L"dialogColour", L"colorizorPanel")
     {
-        dialog = NV::OpenEditorWindow<NV::LDialog>(L"dialogColour", NV::EditorWindowKind::kOwned);
-        EXPECT_TRUE(dialog);
-        if (!dialog)
-            return;
-        panel = At<LColorizerEditPanel>(*dialog, L"colorizorPanel");
-        EXPECT_TRUE(panel);
-        if (panel)
-            probe = harness.Probe(NV::ControlRCPtr(panel), {NV::NID_VALUE_CHANGE});
-    }
-    template <class T = NV::LControl>
-    RCPtr<T> Child(const wchar_t* path) const
-    {
-        return At<T>(*panel, path);
     }
     RCPtr<NV::LNumericUpDown> UpDown(const wchar_t* path) const { return Child<NV::LNumericUpDown>(path); }
     static double Value(const RCPtr<NV::LNumericUpDown>& upDown)
@@ -69,22 +53,9 @@ struct ColorizerFixture
     // fill row, the colour, the gradient row and the alpha row, in that order.
     std::string Sections() const
     {
-        std::string marks;
-        for (const wchar_t* path :
-             {L"panelHeader", L"panelEditColorizer/panelFillType", L"panelEditColorizer/colorSelector",
-              L"panelEditColorizer/gradientEditPanel", L"panelEditColorizer/panelAlphaMod"})
-        {
-            const NV::ControlRCPtr section = Child(path);
-            marks += section->IsGrowing(1) ? '+' : section->IsShrinking(1) ? '-' : '.';
-        }
-        return marks;
-    }
-    std::size_t TakeReports() const
-    {
-        const std::size_t count = probe->commands.size();
-        probe->commands.clear();
-        probe->notifications.clear();
-        return count;
+        return SectionMarks({L"panelHeader", L"panelEditColorizer/panelFillType",
+                             L"panelEditColorizer/colorSelector", L"panelEditColorizer/gradientEditPanel",
+                             L"panelEditColorizer/panelAlphaMod"});
     }
     // The colorizer the panel makes, and the alpha modulation it gives (the sentinel when none).
     ConstRCPtr<LColorizer> Made(float* alphaModulation = nullptr) const
@@ -97,12 +68,6 @@ struct ColorizerFixture
             *alphaModulation = alpha;
         return colorizer;
     }
-
-    EditorTesting::LEditorHarness harness{ColorPanelTesting::ColorApplication(),
-                                          &NV::RegisterSkinEditorClasses};
-    RCPtr<NV::LDialog> dialog;
-    RCPtr<LColorizerEditPanel> panel;
-    RCPtr<EditorTesting::LPostProbe> probe;
 };
 
 TEST(LColorizerEditPanelTest, TheEditorsRangesAndDefaultsAndTheSectionsClosedAtStart)

@@ -4,15 +4,13 @@
 // field or nested panel and none while a look is shown.
 #include "SkinEditor/LLookEditPanel.h"
 #include "Controls/LButton.h"
-#include "Controls/LDialog.h"
 #include "Controls/LNumericUpDown.h"
-#include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LNonClientListEditPanel.h"
 #include "SkinEditor/LPartEditPanel.h"
-#include "SkinEditor/SkinEditorClasses.h"
 #include "SkinModel/LDockedPart.h"
 #include "SkinModel/LLookDescriptorBase.h"
 #include "tests/SkinEditor/AppEditorTesting.h"
+#include "tests/SkinEditor/EditorPanelTesting.h"
 #include "tests/SkinEditor/PartPanelTesting.h"
 #include "tests/support/LEditorHarness.h"
 #include "tests/support/StringPrinting.h"
@@ -25,7 +23,6 @@
 
 namespace LookEditPanelTesting
 {
-using ColorPanelTesting::At;
 using NV::ConstRCPtr;
 using NV::LLookDescriptor;
 using NV::LLookEditPanel;
@@ -39,24 +36,12 @@ void FillLookRoot(const std::filesystem::path& root)
                                AppEditorTesting::WithFontPanelRecords(PartPanelTesting::LookApplication()));
 }
 
-struct LookFixture
+struct LookFixture : EditorPanelTesting::PanelFixture<LLookEditPanel>
 {
     LookFixture()
+        : PanelFixture(&FillLookRoot, L"dialogLook", L"lookPanel",
+                       {NV::NID_VALUE_CHANGE, LLookEditPanel::kCopyTextRequest})
     {
-        dialog = NV::OpenEditorWindow<NV::LDialog>(L"dialogLook", NV::EditorWindowKind::kOwned);
-        EXPECT_TRUE(dialog);
-        if (!dialog)
-            return;
-        panel = At<LLookEditPanel>(*dialog, L"lookPanel");
-        EXPECT_TRUE(panel);
-        if (panel)
-            probe = harness.Probe(NV::ControlRCPtr(panel),
-                                  {NV::NID_VALUE_CHANGE, LLookEditPanel::kCopyTextRequest});
-    }
-    template <class T = NV::LControl>
-    RCPtr<T> Child(const std::wstring& path) const
-    {
-        return At<T>(*panel, path.c_str());
     }
     RCPtr<NV::LNumericUpDown> Box(const std::wstring& path) const { return Child<NV::LNumericUpDown>(path); }
     RCPtr<NV::LButton> Button(const std::wstring& path) const { return Child<NV::LButton>(path); }
@@ -90,22 +75,13 @@ struct LookFixture
     }
     // Posts of one identifier since the last call.
     std::size_t Take(const wchar_t* id = NV::NID_VALUE_CHANGE) const { return probe->Count(id); }
-    void Clear() const
-    {
-        probe->commands.clear();
-        probe->notifications.clear();
-    }
+    void Clear() const { TakeReports(); }
     RCPtr<LLookDescriptor> Built() const
     {
         RCPtr<LLookDescriptor> look;
         EXPECT_EQ(panel->BuildLookDescriptor(look), S_OK);
         return look;
     }
-
-    EditorTesting::LEditorHarness harness{&FillLookRoot, &NV::RegisterSkinEditorClasses};
-    RCPtr<NV::LDialog> dialog;
-    RCPtr<LLookEditPanel> panel;
-    RCPtr<EditorTesting::LPostProbe> probe;
 };
 
 double Value(const RCPtr<NV::LNumericUpDown>& box)

@@ -5,14 +5,11 @@
 #include "SkinEditor/LNonClientListEditPanel.h"
 #include "Controls/LButton.h"
 #include "Controls/LComboBox.h"
-#include "Controls/LDialog.h"
 #include "Controls/LLabel.h"
 #include "Controls/LNumericUpDown.h"
-#include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LPartEditPanel.h"
-#include "SkinEditor/SkinEditorClasses.h"
+#include "tests/SkinEditor/EditorPanelTesting.h"
 #include "tests/SkinEditor/PartPanelTesting.h"
-#include "tests/support/LEditorHarness.h"
 #include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +19,6 @@
 
 namespace NonClientListPanelTesting
 {
-using ColorPanelTesting::At;
 using NV::ConstRCPtr;
 using NV::LDockedPart;
 using NV::LDockPlacement;
@@ -43,24 +39,9 @@ LDockPlacement Docked(std::int32_t mask, std::int32_t left, std::int32_t top, st
     return placement;
 }
 
-struct ListFixture
+struct ListFixture : EditorPanelTesting::PanelFixture<LNonClientListEditPanel>
 {
-    ListFixture()
-    {
-        dialog = NV::OpenEditorWindow<NV::LDialog>(L"dialogPart", NV::EditorWindowKind::kOwned);
-        EXPECT_TRUE(dialog);
-        if (!dialog)
-            return;
-        panel = At<LNonClientListEditPanel>(*dialog, L"listPanel");
-        EXPECT_TRUE(panel);
-        if (panel)
-            probe = harness.Probe(NV::ControlRCPtr(panel), {NV::NID_VALUE_CHANGE});
-    }
-    template <class T = NV::LControl>
-    RCPtr<T> Child(const wchar_t* path) const
-    {
-        return At<T>(*panel, path);
-    }
+    ListFixture() : PanelFixture(&PartPanelTesting::FillPartRoot, L"dialogPart", L"listPanel") {}
     RCPtr<NV::LComboBox> NameBox() const
     {
         return Child<NV::LComboBox>(L"panelNameCollapseButton/comboTextBoxName");
@@ -93,22 +74,10 @@ struct ListFixture
         EXPECT_EQ(panel->GetNonClientList(list), S_OK);
         return list;
     }
-    std::size_t TakeReports() const
-    {
-        const std::size_t count = probe->commands.size();
-        probe->commands.clear();
-        probe->notifications.clear();
-        return count;
-    }
     bool ExpandButtonShown() const
     {
         return Child(L"panelNameCollapseButton/buttonExpandCollapse")->IsVisible(false);
     }
-
-    EditorTesting::LEditorHarness harness{&PartPanelTesting::FillPartRoot, &NV::RegisterSkinEditorClasses};
-    RCPtr<NV::LDialog> dialog;
-    RCPtr<LNonClientListEditPanel> panel;
-    RCPtr<EditorTesting::LPostProbe> probe;
 };
 
 // A named list of three docked parts of the fixture's parts.

@@ -5,15 +5,13 @@
 #include "SkinEditor/LPartEditPanel.h"
 #include "Controls/LButton.h"
 #include "Controls/LComboBox.h"
-#include "Controls/LDialog.h"
 #include "Controls/LNumericUpDown.h"
 #include "Controls/LTextBox.h"
 #include "Notification/LNotification.h"
-#include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LColorizerEditPanel.h"
 #include "SkinEditor/LRenameSkinDlg.h"
-#include "SkinEditor/SkinEditorClasses.h"
 #include "SkinModel/LMenuDescriptor.h"
+#include "tests/SkinEditor/EditorPanelTesting.h"
 #include "tests/SkinEditor/PartPanelTesting.h"
 #include "tests/support/LEditorHarness.h"
 #include "tests/support/StringPrinting.h"
@@ -25,31 +23,15 @@
 
 namespace PartEditPanelTesting
 {
-using ColorPanelTesting::At;
 using NV::ConstRCPtr;
 using NV::LPartEditPanel;
 using NV::LVisualPartDescriptor;
 using NV::RCPtr;
 using String = NV::StringT<wchar_t, char>;
 
-struct PartFixture
+struct PartFixture : EditorPanelTesting::PanelFixture<LPartEditPanel>
 {
-    PartFixture()
-    {
-        dialog = NV::OpenEditorWindow<NV::LDialog>(L"dialogPart", NV::EditorWindowKind::kOwned);
-        EXPECT_TRUE(dialog);
-        if (!dialog)
-            return;
-        panel = At<LPartEditPanel>(*dialog, L"partPanel");
-        EXPECT_TRUE(panel);
-        if (panel)
-            probe = harness.Probe(NV::ControlRCPtr(panel), {NV::NID_VALUE_CHANGE});
-    }
-    template <class T = NV::LControl>
-    RCPtr<T> Child(const wchar_t* path) const
-    {
-        return At<T>(*panel, path);
-    }
+    PartFixture() : PanelFixture(&PartPanelTesting::FillPartRoot, L"dialogPart", L"partPanel") {}
     RCPtr<NV::LNumericUpDown> Box(const wchar_t* name) const
     {
         const std::wstring path =
@@ -104,24 +86,11 @@ struct PartFixture
     // Where each section below the name row was last sent: "+" open, "-" closed, "." neither.
     std::string Sections() const
     {
-        std::string marks;
-        for (const wchar_t* path :
-             {L"panelPartEditor/paneImageSettingsHeader", L"panelPartEditor/panelImageSettingsEditor",
-              L"panelPartEditor/panelPartSize", L"panelPartEditor/panelResizeType",
-              L"panelPartEditor/panelAlphaMaskSettingsHeader",
-              L"panelPartEditor/panelAlphaMaskSetingsEditor"})
-        {
-            const NV::ControlRCPtr section = Child(path);
-            marks += section->IsGrowing(1) ? '+' : section->IsShrinking(1) ? '-' : '.';
-        }
-        return marks;
-    }
-    std::size_t TakeReports() const
-    {
-        const std::size_t count = probe->commands.size();
-        probe->commands.clear();
-        probe->notifications.clear();
-        return count;
+        return SectionMarks({L"panelPartEditor/paneImageSettingsHeader",
+                             L"panelPartEditor/panelImageSettingsEditor", L"panelPartEditor/panelPartSize",
+                             L"panelPartEditor/panelResizeType",
+                             L"panelPartEditor/panelAlphaMaskSettingsHeader",
+                             L"panelPartEditor/panelAlphaMaskSetingsEditor"});
     }
     // "Rename Part..." chosen in the name box's menu, delivered as the menu delivers it.
     void ChooseRename() const
@@ -136,11 +105,6 @@ struct PartFixture
             NV::NotificationDistributorRCPtr(),
             NV::LNotification::Create(LPartEditPanel::kRenameCommand, RCPtr<NV::LRefCountedObject>(param)));
     }
-
-    EditorTesting::LEditorHarness harness{&PartPanelTesting::FillPartRoot, &NV::RegisterSkinEditorClasses};
-    RCPtr<NV::LDialog> dialog;
-    RCPtr<LPartEditPanel> panel;
-    RCPtr<EditorTesting::LPostProbe> probe;
 };
 
 NV::LColor Black()
