@@ -12,8 +12,11 @@
 #include "Settings/FrameworkStringTable.h"
 #include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LAppSkinEditorDlg.h"
+#include "SkinEditor/LRenameSkinDlg.h"
 #include "SkinEditor/LabelFormat.h"
 #include "SkinModel/LAppSkin.h"
+#include "SkinModel/LApplicationDescriptor.h"
+#include "Utilities/Storage/InternString.h"
 
 #include <string>
 #include <typeinfo>
@@ -25,11 +28,79 @@ namespace
 using String = StringT<wchar_t, char>;
 
 constexpr const char* kSource = "NVFramework/SkinEditor/ControlSkinEditorDlg";
-// The line the failed subscription to the export's notification names.
+constexpr const char* kInitializeFunction = "NV::LControlSkinEditorDlg::Initialize";
+// The lines the failures of Initialize name: the look name box's menu command that cannot be
+// interned, the failed subscription to the export's notification.
+constexpr int kRenameLookLine = 329;
 constexpr int kExportSubscriptionLine = 330;
 
-constexpr const wchar_t* kLookNameBoxPath =
-    L"tabControl/pageHolder/looklist/panelAddRemoveSelectLook/comboBoxLookName";
+constexpr const wchar_t* kTabControlName = L"tabControl";
+constexpr const wchar_t* kAppearancePath = L"appearance/";
+constexpr const wchar_t* kSizeToControlsPath = L"sizeToControls/";
+constexpr const wchar_t* kLookSelectionPanelName = L"panelAddRemoveSelectLook";
+constexpr const wchar_t* kPositionLabelName = L"labelPositionToControl";
+constexpr const wchar_t* kSizeLabelName = L"labelSizeToControl";
+
+// The control at the path below the base, as a C; none when the base or a step is missing or the
+// control is of another class.
+template <class C>
+RCPtr<C> FindBelow(const ControlRCPtr& base, const String& path)
+{
+    return base ? DynamicCast<C>(EditorControl::FindOnPath(*base, path)) : RCPtr<C>();
+}
+
+template <class C>
+RCPtr<C> PageOf(const RCPtr<LTabControl>& tabs, const wchar_t* name)
+{
+    return tabs ? DynamicCast<C>(tabs->GetPageByName(String(name))) : RCPtr<C>();
+}
+
+bool IsSender(const NotificationDistributorRCPtr& sender, const ControlRCPtr& control)
+{
+    return control && sender.Get() == static_cast<const LNotificationDistributor*>(control.Get());
+}
+
+bool IsNamed(const ConstNotificationRCPtr& notification, const wchar_t* id)
+{
+    return notification && notification->IsNamed(id);
+}
+
+std::uint32_t EntryCount(const LStringTable& table)
+{
+    Array<Pair<String, String>> entries;
+    table.GetAllEntries(entries);
+    return entries.GetCount();
+}
+
+// The application's font: the system font's face, size and style.
+RCPtr<LFontDescriptor> SystemFontDescriptor()
+{
+    RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
+    String face;
+    float size = 0.0f;
+    std::int32_t style = 0;
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    if (app != nullptr && app->GetSystemFont(face, size, style) >= 0)
+    {
+        font->SetFamily(face);
+        font->SetSize(size);
+        font->SetStyle(style);
+    }
+    return font;
+}
+
+// A descriptor of the font a running control uses: its face, style and size.
+RCPtr<LFontDescriptor> DescriptorOfFontInUse(const LControl& control)
+{
+    RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
+    if (const RCPtr<LFont>& inUse = control.FontRef())
+    {
+        font->SetFamily(inUse->GetName());
+        font->SetStyle(inUse->GetStyle());
+        font->SetSize(inUse->GetSize());
+    }
+    return font;
+}
 
 LControlSkinEditorDlg::OpenDialogs& OpenList()
 {
@@ -257,9 +328,9 @@ void LControlSkinEditorDlg::OnDialogEnded()
 
 NVRESULT LControlSkinEditorDlg::ReleaseSelfReferences()
 {
-    if (mLookNameBox && mLookNameBox->GetMenuCommandReceiver().Get() == this)
+    if (mLookNameCombo && mLookNameCombo->GetMenuCommandReceiver().Get() == this)
     {
-        mLookNameBox->SetMenuCommandReceiver(RCPtr<LNotificationReceiver>());
+        mLookNameCombo->SetMenuCommandReceiver(RCPtr<LNotificationReceiver>());
         RemoveSelfReference();
     }
     LeaveOpenList();
@@ -273,14 +344,132 @@ NVRESULT LControlSkinEditorDlg::InitializeEditor()
     mMenuBar = FindChildOnPathOrNone<LMainMenu>(String(kMenuBarName));
     if (mMenuBar)
         mMenuBar->SetMenuItemUpdater(CreateMenuItemUpdater());
+    FindPageMembers();
     mInfoLabel = FindChildOnPathOrNone<LControl>(String(kInfoLabelName));
-    mLookNameBox = FindChildOnPathOrNone<LControl>(String(kLookNameBoxPath));
-    Subscribe(&LControlSkinEditorDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
+
+    SubscribePageMembers();
+    const NotificationDistributorRCPtr application(GetNotificationDistributor().Get());
+    for (const wchar_t* id :
+         {NID_CONTROL_EDIT_DLG_UPDATE_AND_RESKIN_REQ, NID_CONTROL_EDIT_DLG_UPDATE_RESKIN_AND_RELOAD_REQ,
+          NID_CONTROL_EDIT_DLG_DESCRIPTOR_UPDATED})
+        Subscribe(&LControlSkinEditorDlg::ReloadSkin, application, id);
+    Subscribe(&LControlSkinEditorDlg::OnTabSelected, ControlRCPtr(mLookTabControl), NID_TAB_SELECTED);
     const NVRESULT exported =
-        Subscribe(&LControlSkinEditorDlg::OnAppEditsExported,
-                  NotificationDistributorRCPtr(GetNotificationDistributor().Get()), NID_APP_EDITS_EXPORTED);
-    ThrowIfFailed(exported, "NV::LControlSkinEditorDlg::Initialize", kSource, kExportSubscriptionLine);
+        Subscribe(&LControlSkinEditorDlg::OnAppEditsExported, application, NID_APP_EDITS_EXPORTED);
+    Subscribe(&LControlSkinEditorDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
+
+    GiveLookNameBoxItsMenu();
+    // The popup menu hands the chosen entry to its receiver with no sender.
+    const wchar_t* const renameId = InternString(NID_RENAME_COMPONENT);
+    if (renameId == nullptr || *renameId == L'\0')
+        ThrowFailedResult(
+            ErrorText(kFailedResult, FormatResult(E_FAIL), kInitializeFunction, kSource, kRenameLookLine));
+    GetEditorHandlers()->Add(nullptr, renameId, &LControlSkinEditorDlg::OnRenameLook);
+    ThrowIfFailed(exported, kInitializeFunction, kSource, kExportSubscriptionLine);
     return S_OK;
+}
+
+void LControlSkinEditorDlg::FindPageMembers()
+{
+    mTabControl = FindChildOnPathOrNone<LTabControl>(String(kTabControlName));
+    mClassPage = PageOf<LScrollView>(mTabControl, L"class");
+    mLayoutPage = PageOf<LScrollView>(mTabControl, L"layout");
+    mLookListPage = PageOf<LScrollView>(mTabControl, L"looklist");
+    mChildrenPanel = FindBelow<LPanel>(mClassPage, String(L"panelViewChildren"));
+    SetScrollParameters(kScrollAutoExtent, kScrollMarginX, kScrollMarginY);
+
+    const auto inAppearance = [this](const wchar_t* name)
+    {
+        return FindBelow<LButton>(mLayoutPage, String(kAppearancePath) + String(name));
+    };
+    mClipButton = inAppearance(L"buttonClipToParent");
+    mVisibleButton = inAppearance(L"buttonIsVisible");
+    mEnabledButton = inAppearance(L"buttonIsEnabled");
+    mScaledButton = inAppearance(L"buttonIsScaled");
+    mFontPanel = FindBelow<LFontSelectionPanel>(mLayoutPage, String(L"font"));
+    const auto onLayoutPage = [this](const wchar_t* path)
+    {
+        return FindBelow<LSizeOrPositionPanel>(mLayoutPage, String(path));
+    };
+    mXMaxPanel = onLayoutPage(L"xMaxSizeToControl");
+    mXMinPanel = onLayoutPage(L"xMinSizeToControl");
+    mXPositionPanel = onLayoutPage(L"xPosition");
+    mXSizePanel =
+        FindBelow<LSizeOrPositionPanel>(mLayoutPage, String(kSizeToControlsPath) + String(L"xSizeToControl"));
+    mYMaxPanel = onLayoutPage(L"yMaxSizeToControl");
+    mYMinPanel = onLayoutPage(L"yMinSizeToControl");
+    mYPositionPanel = onLayoutPage(L"yPosition");
+    mYSizePanel =
+        FindBelow<LSizeOrPositionPanel>(mLayoutPage, String(kSizeToControlsPath) + String(L"ySizeToControl"));
+
+    mClassNameBox = FindBelow<LTextBox>(mClassPage, String(L"textBoxClassName"));
+    mRenameClassButton = FindBelow<LButton>(mClassPage, String(L"renameClassButton"));
+    mCreateParamsPanel =
+        FindBelow<LControlEditStringPropertyPanel>(mClassPage, String(L"createParamsEditPanel"));
+    mStringPanel = FindBelow<LControlEditStringPropertyPanel>(mClassPage, String(L"strings"));
+    mChildrenView = FindBelow<LControlEditStringPropertyPanel>(mClassPage, String(L"panelViewChildren"));
+
+    const String selection = String(kLookSelectionPanelName) + String(L"/");
+    mLookCountLabel = FindBelow<LLabel>(mLookListPage, selection + String(L"labelNumLooks"));
+    mSkinCombo = FindBelow<LComboBox>(mLookListPage, String(L"comboTextBoxSkin"));
+    mSuffixCombo = FindBelow<LComboBox>(mLookListPage, String(L"comboBoxShowActiveSuffixes"));
+    mExternalFileButton = FindBelow<LButton>(mLookListPage, String(L"buttonIsExternalFile"));
+    mLookSelectionPanel = FindBelow<LControl>(mLookListPage, String(kLookSelectionPanelName));
+    mEditLookListButton = FindBelow<LButton>(mLookListPage, selection + String(L"buttonEditLookList"));
+    mRenameSkinButton = FindBelow<LButton>(mLookListPage, String(L"buttonRenameSkin"));
+    mSelectedLookCombo = FindBelow<LComboBox>(mLookListPage, selection + String(L"comboBoxSelectedLook"));
+    mLookNameCombo = FindBelow<LComboBox>(mLookListPage, selection + String(L"comboBoxLookName"));
+    mLookTabControl = FindBelow<LTabControl>(mLookListPage, String(kTabControlName));
+    mOriginalLookPanel = PageOf<LLookEditPanel>(mLookTabControl, L"originalLook");
+    mOverrideLookPanel = PageOf<LLookEditPanel>(mLookTabControl, L"overrideLook");
+
+    // The class name changes only through the rename; the skin only by choice from the list.
+    if (mClassNameBox)
+        mClassNameBox->SetReadOnly(true);
+    if (mSkinCombo)
+        mSkinCombo->SetTextBoxReadOnly(true);
+}
+
+void LControlSkinEditorDlg::SubscribePageMembers()
+{
+    // An empty member is refused by the subscription and so skipped.
+    const Member change = &LControlSkinEditorDlg::OnValueChange;
+    const Member command = &LControlSkinEditorDlg::OnPageCommand;
+    for (const ControlRCPtr& source :
+         {ControlRCPtr(mXMaxPanel), ControlRCPtr(mXMinPanel), ControlRCPtr(mXPositionPanel),
+          ControlRCPtr(mXSizePanel), ControlRCPtr(mYMaxPanel), ControlRCPtr(mYMinPanel),
+          ControlRCPtr(mYPositionPanel), ControlRCPtr(mYSizePanel), ControlRCPtr(mClipButton),
+          ControlRCPtr(mVisibleButton), ControlRCPtr(mEnabledButton), ControlRCPtr(mScaledButton),
+          ControlRCPtr(mFontPanel), ControlRCPtr(mCreateParamsPanel), ControlRCPtr(mStringPanel),
+          ControlRCPtr(mChildrenView)})
+        Subscribe(change, source, NID_VALUE_CHANGE);
+    Subscribe(command, ControlRCPtr(mSkinCombo), NID_TEXTBOX_VALIDATED);
+    Subscribe(command, ControlRCPtr(mSkinCombo), NID_SELECTION_CHANGE);
+    for (const ControlRCPtr& button : {ControlRCPtr(mExternalFileButton), ControlRCPtr(mEditLookListButton),
+                                       ControlRCPtr(mRenameSkinButton)})
+        Subscribe(command, button, NID_LEFT_CLICK);
+    Subscribe(command, ControlRCPtr(mSelectedLookCombo), NID_SELECTION_CHANGE);
+    Subscribe(change, ControlRCPtr(mLookNameCombo), NID_SELECTION_CHANGE);
+    for (const ControlRCPtr& panel : {ControlRCPtr(mOriginalLookPanel), ControlRCPtr(mOverrideLookPanel)})
+        Subscribe(change, panel, NID_VALUE_CHANGE);
+    for (const ControlRCPtr& panel : {ControlRCPtr(mOriginalLookPanel), ControlRCPtr(mOverrideLookPanel)})
+        Subscribe(&LControlSkinEditorDlg::OnCopyTextDescriptor, panel, NID_COPY_TEXT_DESCRIPTOR_REQ);
+    Subscribe(command, ControlRCPtr(mRenameClassButton), NID_LEFT_CLICK);
+}
+
+void LControlSkinEditorDlg::GiveLookNameBoxItsMenu()
+{
+    if (!mLookNameCombo)
+        return;
+    const auto menu = MakeRC<LMenuDescriptor>();
+    menu->InsertNewItem(0, String(kRenameLookItemText), String(NID_RENAME_COMPONENT), true, false);
+    mLookNameCombo->SetContextMenu(menu);
+    // The box's reference to the dialog is one the dialog holds on itself.
+    if (mLookNameCombo->GetMenuCommandReceiver().Get() != static_cast<LNotificationReceiver*>(this))
+    {
+        mLookNameCombo->SetMenuCommandReceiver(RCPtr<LNotificationReceiver>(this));
+        AddSelfReference();
+    }
 }
 
 void LControlSkinEditorDlg::ProcessRootWindowAquired()
@@ -326,9 +515,125 @@ NVRESULT LControlSkinEditorDlg::LoadDescriptor(const ConstRCPtr<LControlDescript
     mEditedCopy = edited;
 
     UpdateInfoLabel();
+    // The controls placed before this one in its container; a top-level control has none.
+    const bool topLevel = IsTopLevelCopy();
+    StringArray siblingNames;
+    if (!topLevel)
+    {
+        const RCPtr<LControlDescriptor> container = edited->FindContainerInstance();
+        const LSkinDescriptor* skin = container ? container->GetSkin().Get() : nullptr;
+        const LSkinDescriptor::Children* siblings = skin ? skin->GetChildren().Get() : nullptr;
+        for (std::uint32_t i = 0; siblings != nullptr && i < siblings->GetCount(); ++i)
+        {
+            const LControlDescriptor* sibling = siblings->GetAt(i)->Get();
+            const String name = sibling ? sibling->GetName() : String();
+            if (name == edited->GetName())
+                break;
+            siblingNames.Append(name);
+        }
+    }
     RebuildChildNames();
     RebuildGotoChildMenu();
+
+    if (const RCPtr<LLayoutDescriptor>& layout = edited->GetLayout())
+    {
+        const std::pair<const RCPtr<LButton>*, bool> flags[] = {{&mClipButton, layout->clip},
+                                                                {&mVisibleButton, layout->visible},
+                                                                {&mEnabledButton, layout->enabled},
+                                                                {&mScaledButton, layout->dpiScaled}};
+        for (const auto& [button, checked] : flags)
+            if (*button)
+                (*button)->SetChecked(checked);
+    }
+    LoadLayoutPage(siblingNames, topLevel);
+
+    if (mFontPanel)
+    {
+        RCPtr<LFontDescriptor> parentFont;
+        RCPtr<LFontDescriptor> appFont;
+        GetInheritedFonts(parentFont, appFont);
+        mFontPanel->LoadFontSettings(
+            ConstRCPtr<LFontDescriptor>(edited->GetFont()), ConstRCPtr<LFontDescriptor>(appFont),
+            ConstRCPtr<LFontDescriptor>(parentFont), !topLevel && edited->GetFontInheritsFromParent());
+    }
+
+    if (mClassNameBox)
+        mClassNameBox->SetText(edited->GetClassName());
+    mWorkingCreateParams =
+        edited->GetCreateParams() ? edited->GetCreateParams() : LCreateParamTable::Create();
+    if (mCreateParamsPanel)
+        mCreateParamsPanel->SetCreateParamTable(mWorkingCreateParams);
+    mWorkingStringTable =
+        edited->GetStringTable() ? edited->GetStringTable() : MakeRC<LStringTable>(StringEntryMap());
+    if (mStringPanel)
+        mStringPanel->SetStringTable(mWorkingStringTable);
+    if (mChildrenView)
+        mChildrenView->SetControlDescriptor(edited);
+
+    FillLookListPage();
     return S_OK;
+}
+
+bool LControlSkinEditorDlg::IsTopLevelCopy() const
+{
+    return !mEditedCopy || mEditedCopy->IsTopLevel() || mEditedCopy->GetOwnerClassName().IsEmpty();
+}
+
+void LControlSkinEditorDlg::LoadLayoutPage(const StringArray& siblingNames, bool topLevel)
+{
+    const RCPtr<LLayoutDescriptor>& layout = mEditedCopy->GetLayout();
+    if (!layout)
+        return;
+    struct Axis
+    {
+        const RCPtr<LSizeOrPositionPanel>& position;
+        const RCPtr<LSizeOrPositionPanel>& size;
+        const RCPtr<LSizeOrPositionPanel>& minimum;
+        const RCPtr<LSizeOrPositionPanel>& maximum;
+    };
+    const Axis axes[2] = {{mXPositionPanel, mXSizePanel, mXMinPanel, mXMaxPanel},
+                          {mYPositionPanel, mYSizePanel, mYMinPanel, mYMaxPanel}};
+    for (std::int32_t axis = 0; axis < 2; ++axis)
+    {
+        PositionPlacement position;
+        PlacementReference size;
+        layout->GetPlacement(axis, position, size);
+        // A top-level control fills its own window: docking it there means nothing, and the
+        // edited copy, hence the next re-skin, stores it undocked.
+        if (topLevel && position.docked)
+        {
+            (axis == 0 ? layout->dockedX : layout->dockedY) = false;
+            position.docked = false;
+        }
+        const Axis& panels = axes[axis];
+        if (panels.position)
+            panels.position->LoadPositionSettings(position, siblingNames, topLevel);
+        if (panels.size)
+            panels.size->LoadSizeSettings(size, siblingNames, topLevel);
+        SizeLimit minimum;
+        SizeLimit maximum;
+        layout->GetMinMaxRules(axis, minimum, maximum);
+        if (panels.minimum)
+            panels.minimum->LoadMinMaxSizeSettings(minimum, mChildNames);
+        if (panels.maximum)
+            panels.maximum->LoadMinMaxSizeSettings(maximum, mChildNames);
+    }
+
+    // The labels the panels share in the skin: the dialog names the ones that tell the axes apart.
+    const auto label = [](const RCPtr<LSizeOrPositionPanel>& panel, const wchar_t* name)
+    {
+        return panel ? panel->FindChildByName(String(name)) : ControlRCPtr();
+    };
+    if (const ControlRCPtr xMax = label(mXMaxPanel, kSizeLabelName))
+        xMax->SetText(String(kXMaxLabel));
+    if (const ControlRCPtr yPosition = label(mYPositionPanel, kPositionLabelName))
+        yPosition->SetText(yPosition->LookUpString(L"LABEL_Y_POSITION"));
+    if (const ControlRCPtr ySize = label(mYSizePanel, kSizeLabelName))
+        ySize->SetText(ySize->LookUpString(L"LABEL_Y_SIZE_TO_CONTROL"));
+    if (const ControlRCPtr yMin = label(mYMinPanel, kSizeLabelName))
+        yMin->SetText(String(kYMinLabel));
+    if (const ControlRCPtr yMax = label(mYMaxPanel, kSizeLabelName))
+        yMax->SetText(String(kYMaxLabel));
 }
 
 NVRESULT LControlSkinEditorDlg::SetRunningControl(const ControlRCPtr& control)
@@ -670,5 +975,325 @@ void LControlSkinEditorDlg::RebuildPathList()
     const RCPtr<LControlDescriptor>& top = control->GetDescriptor();
     const RCPtr<LAppSkin> skin = top ? top->FindOwningAppSkin() : nullptr;
     mPathList.InsertAt(0, skin ? skin->GetName().ToString() : String());
+}
+// --- Re-skin -------------------------------------------------------------------------------------
+
+NVRESULT LControlSkinEditorDlg::OnValueChange(const NotificationDistributorRCPtr& sender,
+                                              const ConstNotificationRCPtr&)
+{
+    if (IsLoading())
+        return S_OK;
+    const ControlRCPtr hold(this);
+    if (IsSender(sender, ControlRCPtr(mLookNameCombo)))
+        return OnLookNameChosen();
+    // A sub-control added, removed or changed: the pages show them and are loaded again.
+    RequestReskin(IsSender(sender, ControlRCPtr(mChildrenView)));
+    return S_OK;
+}
+
+NVRESULT LControlSkinEditorDlg::RequestReskin(bool reload)
+{
+    const RCPtr<LNotification> request =
+        LNotification::Create(reload ? NID_CONTROL_EDIT_DLG_UPDATE_RESKIN_AND_RELOAD_REQ
+                                     : NID_CONTROL_EDIT_DLG_UPDATE_AND_RESKIN_REQ,
+                              RCPtr<LRefCountedObject>(this));
+    return ReloadSkin(NotificationDistributorRCPtr(), ConstNotificationRCPtr(request));
+}
+
+NVRESULT LControlSkinEditorDlg::ReloadSkin(const NotificationDistributorRCPtr&,
+                                           const ConstNotificationRCPtr& notification)
+{
+    if (!notification)
+        return S_OK;
+    const ControlRCPtr hold(this);
+    const bool own = dynamic_cast<const LControlSkinEditorDlg*>(notification->GetPayload().Get()) == this;
+    if (!own)
+    {
+        // Another dialog stored its edit: the pages show the stored descriptor again. Not while
+        // this dialog stores its own, which would be lost.
+        if (IsNamed(notification, NID_CONTROL_EDIT_DLG_DESCRIPTOR_UPDATED) && !mReskinning && mEditedCopy)
+            LoadDescriptor(mEditedCopy);
+        return S_OK;
+    }
+    if (IsNamed(notification, NID_CONTROL_EDIT_DLG_DESCRIPTOR_UPDATED) || !mEditedCopy)
+        return S_OK;
+
+    const bool wasReskinning = mReskinning;
+    mReskinning = true;
+    StoreLayoutPage();
+    StoreSelectedLook();
+    // Emptied tables are stored as none.
+    mEditedCopy->SetStringTable(mWorkingStringTable && EntryCount(*mWorkingStringTable) != 0
+                                    ? mWorkingStringTable
+                                    : RCPtr<LStringTable>());
+    mEditedCopy->SetCreateParams(mWorkingCreateParams && mWorkingCreateParams->GetCount() != 0
+                                     ? mWorkingCreateParams
+                                     : RCPtr<LCreateParamTable>());
+    std::uint32_t count = 0;
+    {
+        const LWaitCursor busy{String(kReskinBusyText)};
+        count = ReskinRunningControl();
+    }
+    RebuildChildNames();
+    RebuildGotoChildMenu();
+    FormatControlPath(count);
+    if (IsNamed(notification, NID_CONTROL_EDIT_DLG_UPDATE_RESKIN_AND_RELOAD_REQ))
+        LoadDescriptor(mEditedCopy);
+    mReskinning = wasReskinning;
+    QueueOnCenter(GetNotificationDistributor(), NID_CONTROL_EDIT_DLG_DESCRIPTOR_UPDATED,
+                  RCPtr<LRefCountedObject>(this));
+    return S_OK;
+}
+
+void LControlSkinEditorDlg::StoreLayoutPage()
+{
+    // The panels' results are not looked at: a panel that refuses a read leaves the rule the copy
+    // had.
+    const RCPtr<LLayoutDescriptor> layout =
+        mEditedCopy->GetLayout() ? mEditedCopy->GetLayout()->Copy() : MakeRC<LLayoutDescriptor>();
+    const RCPtr<LSizeOrPositionPanel>* panels[2][4] = {
+        {&mXPositionPanel, &mXSizePanel, &mXMinPanel, &mXMaxPanel},
+        {&mYPositionPanel, &mYSizePanel, &mYMinPanel, &mYMaxPanel}};
+    for (std::int32_t axis = 0; axis < 2; ++axis)
+    {
+        PositionPlacement position;
+        PlacementReference size;
+        layout->GetPlacement(axis, position, size);
+        if (const RCPtr<LSizeOrPositionPanel>& panel = *panels[axis][0])
+            panel->GetPositionSettings(position);
+        if (const RCPtr<LSizeOrPositionPanel>& panel = *panels[axis][1])
+            panel->GetSizeSettings(size);
+        layout->SetPlacement(axis, position, size);
+        SizeLimit& minimum = axis == 0 ? layout->xMinSize : layout->yMinSize;
+        SizeLimit& maximum = axis == 0 ? layout->xMaxSize : layout->yMaxSize;
+        if (const RCPtr<LSizeOrPositionPanel>& panel = *panels[axis][2])
+            panel->GetMinMaxSizeSettings(minimum);
+        if (const RCPtr<LSizeOrPositionPanel>& panel = *panels[axis][3])
+            panel->GetMinMaxSizeSettings(maximum);
+    }
+    const std::pair<const RCPtr<LButton>*, bool*> flags[] = {{&mClipButton, &layout->clip},
+                                                             {&mVisibleButton, &layout->visible},
+                                                             {&mEnabledButton, &layout->enabled},
+                                                             {&mScaledButton, &layout->dpiScaled}};
+    for (const auto& [button, flag] : flags)
+        if (*button)
+            *flag = IsChecked((*button)->GetValue());
+    mEditedCopy->SetLayout(layout);
+
+    if (mFontPanel)
+    {
+        RCPtr<LFontDescriptor> font;
+        bool inherits = mEditedCopy->GetFontInheritsFromParent();
+        if (mFontPanel->StoreFontSettings(font, inherits) >= 0 && font)
+            mEditedCopy->SetFont(ConstRCPtr<LFontDescriptor>(font), inherits);
+    }
+}
+
+void LControlSkinEditorDlg::StoreSelectedLook()
+{
+    const std::int32_t index = mSelectedLookCombo ? mSelectedLookCombo->GetSelectedIndex() : -1;
+    const LSkinDescriptor* skin = mEditedCopy->GetSkin().Get();
+    if (index < 0 || !mOriginalLookPanel || skin == nullptr || !skin->GetLookList() ||
+        static_cast<std::uint32_t>(index) >= skin->GetLookList()->GetCount())
+        return;
+    RCPtr<LLookDescriptor> look;
+    mOriginalLookPanel->BuildLookDescriptor(look);
+    if (!look)
+        return;
+    if (mOverrideLookPanel)
+        mOverrideLookPanel->WriteOverrides(look);
+    *skin->GetLookList()->GetAt(static_cast<std::uint32_t>(index)) = look;
+    if (const ConstRCPtr<LLookDescriptorBase>& base = look->GetBase())
+        ShowLookName(base->GetName());
+}
+
+void LControlSkinEditorDlg::ShowLookName(const String& name)
+{
+    if (!mLookNameCombo)
+        return;
+    const CLoadingScope loading(*this);
+    const RCPtr<LListBox>& list = mLookNameCombo->GetListBox();
+    const std::int32_t index = list ? list->FindItemByText(name, true) : -1;
+    if (index >= 0)
+    {
+        mLookNameCombo->SetSelectedIndex(index);
+        return;
+    }
+    mLookNameCombo->SetText(name);
+    mLookNameCombo->SetSelectedIndex(-1);
+}
+
+std::uint32_t LControlSkinEditorDlg::ReskinRunningControl()
+{
+    // A control whose window has gone is no longer edited on screen.
+    if (mRunningControl && !mRunningControl->GetTopRootWindowRef())
+    {
+        mRunningControl = nullptr;
+        UpdateInfoLabel();
+    }
+    if (!mRunningControl)
+        return PropagateEdits();
+
+    const RCPtr<IRootWindow> window = mRunningControl->GetTopRootWindowRef();
+    auto* rootWindow = dynamic_cast<LRootWindowBase*>(window.Get());
+    auto* nativeRoot = dynamic_cast<LRootWindow*>(window.Get());
+    IWindowOSServices* os = nativeRoot != nullptr ? nativeRoot->GetOSServices() : nullptr;
+    const bool active = os != nullptr && os->IsActive();
+    if (active && rootWindow != nullptr)
+        rootWindow->ResetFocus();
+    std::uint32_t count = 0;
+    if (mRunningControl->CreateFromDescriptor(mEditedCopy) >= 0)
+        count = PropagateEdits();
+    if (nativeRoot != nullptr)
+        nativeRoot->RefreshWindowSize();
+    if (active && rootWindow != nullptr)
+        rootWindow->RestoreFocus();
+    return count;
+}
+
+std::uint32_t LControlSkinEditorDlg::PropagateEdits()
+{
+    if (!mEditedCopy)
+        return 0;
+    RCPtrArray<LControlDescriptor, 1, 0> exclusions;
+    exclusions.Append(mEditedCopy);
+    if (mBaseline)
+        exclusions.Append(mBaseline);
+    if (const RCPtr<LSkinDescriptor>& skin = mEditedCopy->GetSkin())
+        LControl::PropagateSkinElement(skin->GetSkinIdentifier(), skin, exclusions);
+    return LControl::PropagateDescriptor(mEditedCopy->GetIdentifier(), mEditedCopy, exclusions);
+}
+
+// --- Fonts ---------------------------------------------------------------------------------------
+
+void LControlSkinEditorDlg::GetInheritedFonts(RCPtr<LFontDescriptor>& parentFont,
+                                              RCPtr<LFontDescriptor>& appFont)
+{
+    parentFont = nullptr;
+    appFont = nullptr;
+    if (mRunningControl)
+    {
+        appFont = SystemFontDescriptor();
+        const ControlRCPtr parent = mRunningControl->GetParent();
+        parentFont = parent ? DescriptorOfFontInUse(*parent) : appFont->Copy();
+        return;
+    }
+    if (mPathList.GetCount() == 0)
+        return;
+    const ConstRCPtr<LApplicationDescriptor> application = GetApplicationDescriptor();
+    if (!application)
+        return;
+    const String& skinText = *mPathList.GetAt(0);
+    RCPtr<LAppSkin> skin;
+    for (std::uint32_t i = application->GetSkins().GetCount(); i-- > 0 && !skin;)
+    {
+        const RCPtr<LAppSkin>& candidate = *application->GetSkins().GetAt(i);
+        if (candidate && candidate->GetName().ToString() == skinText)
+            skin = candidate;
+    }
+    if (!skin)
+        return;
+    appFont = LFontDescriptor::ApplyOverrides(ConstRCPtr<LFontDescriptor>(SystemFontDescriptor()),
+                                              ConstRCPtr<LFontDescriptor>(skin->GetFont()));
+    parentFont = appFont->Copy();
+    LControlDescriptor::Descriptors path;
+    LControlDescriptor::ResolveSkinPath(mPathList, path);
+    for (std::uint32_t i = 0; i < path.GetCount(); ++i)
+        if (const LControlDescriptor* descriptor = path.GetAt(i)->Get())
+            parentFont = LFontDescriptor::ApplyOverrides(ConstRCPtr<LFontDescriptor>(parentFont),
+                                                         ConstRCPtr<LFontDescriptor>(descriptor->GetFont()));
+}
+
+void LControlSkinEditorDlg::GetEffectiveFont(RCPtr<LFontDescriptor>& font)
+{
+    if (mRunningControl)
+    {
+        font = DescriptorOfFontInUse(*mRunningControl);
+        return;
+    }
+    RCPtr<LFontDescriptor> parentFont;
+    RCPtr<LFontDescriptor> appFont;
+    GetInheritedFonts(parentFont, appFont);
+    font = LFontDescriptor::ApplyOverrides(ConstRCPtr<LFontDescriptor>(parentFont),
+                                           mEditedCopy ? ConstRCPtr<LFontDescriptor>(mEditedCopy->GetFont())
+                                                       : ConstRCPtr<LFontDescriptor>());
+}
+
+// --- Class page ----------------------------------------------------------------------------------
+
+NVRESULT LControlSkinEditorDlg::OnPageCommand(const NotificationDistributorRCPtr& sender,
+                                              const ConstNotificationRCPtr& notification)
+{
+    if (!mEditedCopy)
+        return 0;
+    const ControlRCPtr hold(this);
+    if (IsSender(sender, ControlRCPtr(mRenameClassButton)))
+    {
+        RenameClass();
+        return 1;
+    }
+    OnLookListPageCommand(sender, notification);
+    return 1;
+}
+
+void LControlSkinEditorDlg::RenameClass()
+{
+    const RCPtr<LRenameSkinDlg> dialog =
+        OpenEditorWindow<LRenameSkinDlg>(String(LRenameSkinDlg::kDialogName), EditorWindowKind::kOwned);
+    if (!dialog)
+        return;
+    const String oldName = mClassNameBox ? mClassNameBox->GetText() : mEditedCopy->GetClassName();
+    StringArray classNames;
+    LControlDescriptor::GetClassNames(classNames);
+    dialog->Prepare(String(kRenameClassKind), oldName, classNames);
+    if (dialog->RunModal() != 1)
+        return;
+    String newName;
+    dialog->GetNewSkinName(newName);
+    if (newName.IsEmpty() || newName.StartsWith(String(L"*")))
+        return;
+    LControlDescriptor::RenameClassInAllInstances(oldName, newName, LControlDescriptor::Descriptors());
+    if (mClassNameBox)
+        mClassNameBox->SetText(newName);
+    LoadDescriptor(mEditedCopy);
+    LAppSkinEditorDlg::ExportEdits();
+}
+
+// --- Look list page --------------------------------------------------------------------------------
+// The page's own behaviour comes with its filling; until then its controls are bound and
+// subscribed, and its handlers change nothing.
+
+NVRESULT LControlSkinEditorDlg::FillLookListPage()
+{
+    return S_OK;
+}
+
+NVRESULT LControlSkinEditorDlg::OnLookListPageCommand(const NotificationDistributorRCPtr&,
+                                                      const ConstNotificationRCPtr&)
+{
+    return S_OK;
+}
+
+NVRESULT LControlSkinEditorDlg::OnLookNameChosen()
+{
+    return S_OK;
+}
+
+NVRESULT LControlSkinEditorDlg::OnRenameLook(const NotificationDistributorRCPtr&,
+                                             const ConstNotificationRCPtr&)
+{
+    return S_OK;
+}
+
+NVRESULT LControlSkinEditorDlg::OnTabSelected(const NotificationDistributorRCPtr&,
+                                              const ConstNotificationRCPtr&)
+{
+    return S_OK;
+}
+
+NVRESULT LControlSkinEditorDlg::OnCopyTextDescriptor(const NotificationDistributorRCPtr&,
+                                                     const ConstNotificationRCPtr&)
+{
+    return S_OK;
 }
 } // namespace NV

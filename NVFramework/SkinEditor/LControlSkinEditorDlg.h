@@ -19,13 +19,33 @@
 // sub-controls; the go-to-parent command opens the dialog of the container (or the application
 // editor at the top).
 //
+// The pages sit on the tab control "tabControl": "class" (class name, create parameters, string
+// table, sub-controls), "layout" (the four flags in "appearance", the font, the eight placement
+// rules) and "looklist" (skin, look list and the looks). A page child that is missing or of
+// another class leaves its member empty, and everything that would use it is skipped. Every
+// change a page reports re-skins at once: the pages are written into the edited copy, the running
+// control is built anew from it, every stored descriptor of the control takes the edit over, and
+// "NID_CONTROL_EDIT_DLG_DESCRIPTOR_UPDATED" is queued, on which every other open dialog reloads
+// its pages from the stored descriptor.
+//
 // It is the application's LControlEditDlg: the framework application leaves it alone when it
 // applies a skin.
 //
 // User-interface thread only, as all of the editor.
 #include "Controls/LAppEditDlg.h"
+#include "Controls/LButton.h"
+#include "Controls/LComboBox.h"
+#include "Controls/LLabel.h"
 #include "Controls/LMainMenu.h"
+#include "Controls/LPanel.h"
+#include "Controls/LScrollView.h"
+#include "Controls/LTabControl.h"
+#include "Controls/LTextBox.h"
+#include "SkinEditor/LControlEditStringPropertyPanel.h"
 #include "SkinEditor/LEditorControl.h"
+#include "SkinEditor/LFontSelectionPanel.h"
+#include "SkinEditor/LLookEditPanel.h"
+#include "SkinEditor/LSizeOrPositionPanel.h"
 #include "SkinModel/LControlDescriptor.h"
 #include "SkinModel/LMenuDescriptor.h"
 #include "Utilities/Storage/RCPtrArray.h"
@@ -64,6 +84,20 @@ public:
     static constexpr const wchar_t* kSaveCaption = L"Save Changes ";
     // The framework message of the box that refuses a save without the application editor.
     static constexpr const wchar_t* kSaveNeedsEditorId = L"EXPORT_NEEDS_APP_EDITOR";
+    // The busy text of a re-skin.
+    static constexpr const wchar_t* kReskinBusyText = L"Loading Skin...";
+    // The look name box's context-menu entry.
+    static constexpr const wchar_t* kRenameLookItemText = L"Rename Look...";
+    // The kind of name the class rename asks for.
+    static constexpr const wchar_t* kRenameClassKind = L"Control Class";
+    // The labels of the placement panels the dialog names itself.
+    static constexpr const wchar_t* kXMaxLabel = L"X Max Size To Control";
+    static constexpr const wchar_t* kYMinLabel = L"Y Min Size To Control";
+    static constexpr const wchar_t* kYMaxLabel = L"Y Max Size To Control";
+    // The dialog's own scroll parameters.
+    static constexpr std::int32_t kScrollAutoExtent = 2;
+    static constexpr std::int32_t kScrollMarginX = 0;
+    static constexpr std::int32_t kScrollMarginY = 5;
 
     LControlSkinEditorDlg(const ControlRCPtr& parent, const String& name);
     ~LControlSkinEditorDlg() override;
@@ -115,6 +149,29 @@ public:
     // none.
     NVRESULT SetRunningControl(const ControlRCPtr& control);
 
+    // --- Re-skin -----------------------------------------------------------------------------
+    // Hands the request (with reload when the sub-controls changed) straight to ReloadSkin: its
+    // answer.
+    NVRESULT RequestReskin(bool reload);
+    // This dialog's request: the pages are written into the edited copy, the running control is
+    // built anew (or dropped when its window has gone), the stored descriptors take the edit, and
+    // the update is queued for the other dialogs. Another dialog's update reloads the pages; its
+    // requests and this dialog's own update are ignored. 0.
+    NVRESULT ReloadSkin(const NotificationDistributorRCPtr& sender,
+                        const ConstNotificationRCPtr& notification);
+    // Gives the edited copy's looks and settings to every stored descriptor of the same control
+    // (the edited copy and the baseline left out): the number of descriptors updated.
+    std::uint32_t PropagateEdits();
+
+    // --- Fonts -------------------------------------------------------------------------------
+    // What the edited control inherits: the font its parent uses and the application's (system
+    // font, with the skin's applied when found along the path). Both empty when neither the
+    // running control nor the path leads to them.
+    void GetInheritedFonts(RCPtr<LFontDescriptor>& parentFont, RCPtr<LFontDescriptor>& appFont);
+    // The font the edited control ends up with: the running control's, else the parent font with
+    // the edited copy's applied.
+    void GetEffectiveFont(RCPtr<LFontDescriptor>& font);
+
     // --- Handlers ----------------------------------------------------------------------------
     // The dialog is being ended: the question of the last dialog (see the opening paragraph);
     // a dialog that closes with edits joins the pending ones. 1.
@@ -129,6 +186,23 @@ public:
     // "NID_MENU_FILE_EXPORT": the open application editor exports. 0.
     NVRESULT OnMenuFileExport(const NotificationDistributorRCPtr& sender,
                               const ConstNotificationRCPtr& notification);
+    // A page changed: a re-skin, with reload when the children view changed; nothing while
+    // loading. 0.
+    NVRESULT OnValueChange(const NotificationDistributorRCPtr& sender,
+                           const ConstNotificationRCPtr& notification);
+    // The page buttons and boxes: the class rename here, the look list page's commands below. 1;
+    // 0 without an edited copy.
+    NVRESULT OnPageCommand(const NotificationDistributorRCPtr& sender,
+                           const ConstNotificationRCPtr& notification);
+    // The look list page's handlers. 0.
+    NVRESULT OnRenameLook(const NotificationDistributorRCPtr& sender,
+                          const ConstNotificationRCPtr& notification);
+    NVRESULT OnTabSelected(const NotificationDistributorRCPtr& sender,
+                           const ConstNotificationRCPtr& notification);
+    NVRESULT OnCopyTextDescriptor(const NotificationDistributorRCPtr& sender,
+                                  const ConstNotificationRCPtr& notification);
+    // Fills the look list page from the edited copy. 0.
+    NVRESULT FillLookListPage();
 
     // --- Overrides ---------------------------------------------------------------------------
     // Subscribes the three menu commands on the root window, then the control's step.
@@ -150,6 +224,9 @@ public:
     const StringArray& GetChildNames() const { return mChildNames; }
     const StringArray& GetPathList() const { return mPathList; }
     const RCPtr<LMainMenu>& GetMenuBar() const { return mMenuBar; }
+    const RCPtr<LTabControl>& GetTabControl() const { return mTabControl; }
+    const RCPtr<LStringTable>& GetWorkingStringTable() const { return mWorkingStringTable; }
+    const RCPtr<LCreateParamTable>& GetWorkingCreateParams() const { return mWorkingCreateParams; }
 
 protected:
     // The menu bar, the information label and the subscriptions of the dialog itself and of the
@@ -165,6 +242,30 @@ private:
     void RebuildChildNames();
     void RebuildGotoChildMenu();
     void UpdateInfoLabel();
+    // The page members, found by name through the tab control and the named containers.
+    void FindPageMembers();
+    void SubscribePageMembers();
+    void GiveLookNameBoxItsMenu();
+    // The edited copy is a top-level control (or there is none).
+    bool IsTopLevelCopy() const;
+    // The placement panels' part of the load, X and then Y.
+    void LoadLayoutPage(const StringArray& siblingNames, bool topLevel);
+    // The placement panels, the flags and the font written into the edited copy.
+    void StoreLayoutPage();
+    // The look shown in the two look panels written into the edited copy at the selected index.
+    void StoreSelectedLook();
+    // Shows the name in the look name box, without it counting as a choice.
+    void ShowLookName(const String& name);
+    // The running control built anew from the edited copy, or dropped: the number of stored
+    // descriptors updated.
+    std::uint32_t ReskinRunningControl();
+    // The class rename of the class page.
+    void RenameClass();
+    // The other sources of OnPageCommand: the look list page's.
+    NVRESULT OnLookListPageCommand(const NotificationDistributorRCPtr& sender,
+                                   const ConstNotificationRCPtr& notification);
+    // The look name box chose a look by its name.
+    NVRESULT OnLookNameChosen();
     // Opens the dialog of the chosen item of the go-to-child submenu.
     void GotoChild(const RCPtr<LMenuItemDescriptor>& item);
     void GotoParent();
@@ -178,10 +279,53 @@ private:
     RCPtr<LControlDescriptor> mBaseline;
     RCPtr<LControlDescriptor> mEditedCopy;
     StringArray mChildNames;
-    RCPtr<LMainMenu> mMenuBar;
     ControlRCPtr mInfoLabel;
-    // The look list page's name box, whose context-menu entries come to the dialog.
-    ControlRCPtr mLookNameBox;
+
+    // The pages' controls.
+    RCPtr<LMainMenu> mMenuBar;
+    RCPtr<LPanel> mChildrenPanel;
+    RCPtr<LTabControl> mTabControl;
+    RCPtr<LScrollView> mClassPage;
+    RCPtr<LScrollView> mLayoutPage;
+    RCPtr<LScrollView> mLookListPage;
+    RCPtr<LButton> mClipButton;
+    RCPtr<LButton> mVisibleButton;
+    RCPtr<LButton> mEnabledButton;
+    RCPtr<LButton> mScaledButton;
+    RCPtr<LFontSelectionPanel> mFontPanel;
+    RCPtr<LSizeOrPositionPanel> mXMaxPanel;
+    RCPtr<LSizeOrPositionPanel> mXMinPanel;
+    RCPtr<LSizeOrPositionPanel> mXPositionPanel;
+    RCPtr<LSizeOrPositionPanel> mXSizePanel;
+    RCPtr<LSizeOrPositionPanel> mYMaxPanel;
+    RCPtr<LSizeOrPositionPanel> mYMinPanel;
+    RCPtr<LSizeOrPositionPanel> mYPositionPanel;
+    RCPtr<LSizeOrPositionPanel> mYSizePanel;
+    RCPtr<LTextBox> mClassNameBox;
+    RCPtr<LButton> mRenameClassButton;
+    RCPtr<LControlEditStringPropertyPanel> mCreateParamsPanel;
+    RCPtr<LControlEditStringPropertyPanel> mStringPanel;
+    RCPtr<LControlEditStringPropertyPanel> mChildrenView;
+    // The tables the string and create-parameter panels edit in place.
+    RCPtr<LStringTable> mWorkingStringTable;
+    RCPtr<LCreateParamTable> mWorkingCreateParams;
+    RCPtr<LLabel> mLookCountLabel;
+    RCPtr<LComboBox> mSkinCombo;
+    RCPtr<LComboBox> mSuffixCombo;
+    RCPtr<LButton> mExternalFileButton;
+    ControlRCPtr mLookSelectionPanel;
+    RCPtr<LButton> mEditLookListButton;
+    RCPtr<LButton> mRenameSkinButton;
+    RCPtr<LComboBox> mSelectedLookCombo;
+    // Its context-menu entries come to the dialog.
+    RCPtr<LComboBox> mLookNameCombo;
+    RCPtr<LTabControl> mLookTabControl;
+    RCPtr<LLookEditPanel> mOriginalLookPanel;
+    RCPtr<LLookEditPanel> mOverrideLookPanel;
+
     StringArray mPathList;
+    // Inside the re-skin: an update another dialog queued, delivered by the busy text's idle
+    // pass, would load the stored descriptor over the edit being stored.
+    bool mReskinning = false;
 };
 } // namespace NV
