@@ -419,4 +419,62 @@ TEST_F(ControlEditorPagesTest, AnUnsetFontFieldShowsTheParentsValueWithAndWithou
     ASSERT_TRUE(attached && attached->GetRunningControl());
     EXPECT_EQ(shown(*attached), "Parent Face 13");
 }
+
+// An update another dialog queued, delivered by the idle pass of the re-skin's busy text, must not
+// load the stored descriptor over the edit being stored.
+TEST_F(ControlEditorPagesTest, AnotherDialogsUpdateArrivingDuringAReskinLosesNothing)
+{
+    const RCPtr<LControlSkinEditorDlg> top = OpenTop(L"mainControl");
+    ASSERT_TRUE(top);
+    const RCPtr<LControlSkinEditorDlg> child = top->OpenChildByName(L"buttonStored");
+    ASSERT_TRUE(child);
+    Toggle(*child, L"buttonIsScaled");
+    const bool clip = top->GetEditedCopy()->GetLayout()->clip;
+    Toggle(*top, L"buttonClipToParent");
+    EXPECT_NE(Stored(L"mainControl")->GetLayout()->clip, clip);
+    EXPECT_NE(top->GetEditedCopy()->GetLayout()->clip, clip);
+}
+
+TEST_F(ControlEditorPagesTest, TheClassRenameRenamesEveryInstanceAndExportsAndRefusesEmptyOrDerivedNames)
+{
+    ASSERT_TRUE(OpenEditor());
+    const RCPtr<LControlSkinEditorDlg> top = OpenTop(L"mainControl");
+    ASSERT_TRUE(top);
+    const RCPtr<LControlSkinEditorDlg> dialog =
+        top->OpenChildByName(L"panelTop")->OpenChildByName(L"labelTitle");
+    ASSERT_TRUE(dialog);
+    EntryDialogTesting::ShowAtSkinSize(*harness, *dialog);
+    const RCPtr<LControlDescriptor> stored = StoredOf(*dialog);
+    const auto rename = [&](const wchar_t* name, const wchar_t* button)
+    {
+        harness->app->modalScript.push_back(
+            [name, button](NV::LRootWindow& window)
+            {
+                EntryDialogTesting::SizeToSkin(window);
+                EXPECT_EQ(
+                    Narrow(window.GetRootControl()->FindChildByName(L"textBoxCurrentSkinName")->GetText()),
+                    "Framework.Label");
+                EditorTesting::Type(L"textBoxNewSkinName", name)(window);
+                EditorTesting::Click(button)(window);
+            });
+        EditorTesting::Click(std::wstring(kClassPage) + L"renameClassButton")(WindowOfDialog(*dialog));
+        EXPECT_TRUE(harness->app->modalScript.empty()) << "the rename dialog ran";
+    };
+    rename(L"Sample.Caption", L"buttonCancel");
+    rename(L"*Derived", L"buttonOK");
+    EXPECT_EQ(Narrow(stored->GetClassName()), "Framework.Label") << "cancelled, then refused";
+
+    rename(L"Sample.Caption", L"buttonOK");
+    EXPECT_EQ(Narrow(stored->GetClassName()), "Sample.Caption");
+    EXPECT_EQ(Narrow(dialog->GetEditedCopy()->GetClassName()), "Sample.Caption") << "loaded again";
+    EXPECT_EQ(Narrow(Child<NV::LTextBox>(*dialog, kClassPage + std::wstring(L"textBoxClassName"))->GetText()),
+              "Sample.Caption");
+    NV::StringArrayT<wchar_t, char> classes;
+    LControlDescriptor::GetClassNames(classes);
+    for (std::uint32_t i = 0; i < classes.GetCount(); ++i)
+        EXPECT_NE(Narrow(*classes.GetAt(i)), "Framework.Label") << "every instance";
+    std::ifstream file(Exported());
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("\"Sample.Caption\""), std::string::npos) << "exported";
+}
 } // namespace ControlEditorPagesTesting
