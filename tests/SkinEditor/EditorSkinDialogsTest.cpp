@@ -17,6 +17,7 @@
 #include "SkinEditor/LAddEditStringTableEntryDlg.h"
 #include "SkinEditor/LAppSkinsPanel.h"
 #include "SkinEditor/LControlEditStringPropertyPanel.h"
+#include "SkinEditor/LControlSkinEditorDlg.h"
 #include "SkinEditor/LEditLookListDlg.h"
 #include "SkinEditor/LLookEditPanel.h"
 #include "SkinEditor/LRenameSkinDlg.h"
@@ -272,6 +273,19 @@ void FillStringPanels(const ControlRCPtr& dialog, NV::LApplicationDescriptor& ap
         children->SetControlDescriptor(*skin->GetControls().GetAt(0));
 }
 
+// The sample's "buttonHello", in its group panel's skin.
+RCPtr<NV::LControlDescriptor> SampleButton(const NV::LApplicationDescriptor& application)
+{
+    const RCPtr<NV::LAppSkin> skin = *application.GetSkins().GetAt(0);
+    const RCPtr<NV::LControlDescriptor> main = *skin->GetControls().GetAt(0);
+    const NV::LSkinDescriptor& mainSkin = *main->GetSkin();
+    const RCPtr<NV::LControlDescriptor> group =
+        *mainSkin.GetChildren()->GetAt(static_cast<std::uint32_t>(mainSkin.FindChildIndex(L"panelTop")));
+    const NV::LSkinDescriptor& groupSkin = *group->GetSkin();
+    return *groupSkin.GetChildren()->GetAt(
+        static_cast<std::uint32_t>(groupSkin.FindChildIndex(L"buttonHello")));
+}
+
 TEST_P(EditorSkinDrawingTest, EveryDialogDrawsAsATool)
 {
     const std::uint32_t dpi = GetParam();
@@ -282,15 +296,19 @@ TEST_P(EditorSkinDrawingTest, EveryDialogDrawsAsATool)
         SCOPED_TRACE(Narrow(row.name));
         Drawing drawing = Draw(row, dpi);
         ASSERT_TRUE(drawing.dialog);
-        // The texts the dialogs' classes set from their formats and loads, as they would show them.
-        SetText(drawing.dialog, L"controlInfoLabel", L"buttonHello  (Framework.Button)");
+        // The control dialog loads a sub-control of the sample as its opener has it load one;
+        // the others show, as they would, the texts their classes set from their formats and loads.
+        if (const RCPtr<NV::LControlSkinEditorDlg> control =
+                NV::DynamicCast<NV::LControlSkinEditorDlg>(drawing.dialog))
+            ASSERT_EQ(control->LoadDescriptor(SampleButton(*harness.factory->GetApplicationDescriptor())),
+                      S_OK);
+        else
+            FillStringPanels(drawing.dialog, *harness.factory->GetApplicationDescriptor());
         SetText(drawing.dialog, L"tabControl/pageHolder/looklist/panelAddRemoveSelectLook/labelNumLooks",
                 L"14 looks");
-        SetText(drawing.dialog, L"tabControl/pageHolder/class/textBoxClassName", L"Framework.Button");
         SetText(drawing.dialog, L"panelAppName/textBox", L"Sample");
         SetText(drawing.dialog, L"tabControl/pageHolder/looklist/comboBoxShowActiveSuffixes",
                 L"Suffixes: Large");
-        FillStringPanels(drawing.dialog, *harness.factory->GetApplicationDescriptor());
         ShowTabOn(drawing.dialog, L"class");
         ShowTabOn(drawing.dialog, L"looklist/tabControl/buttonHolder/originalLook");
         // The sample's skins listed, the second selected beside the marked one on screen.

@@ -6,6 +6,7 @@
 // font field shows what the control inherits, with or without a running control; the class
 // rename renames every instance and exports.
 #include "ControlEditorTesting.h"
+#include "EditorBaseTesting.h"
 #include "EntryDialogTesting.h"
 
 #include "Controls/LNumericUpDown.h"
@@ -476,5 +477,40 @@ TEST_F(ControlEditorPagesTest, TheClassRenameRenamesEveryInstanceAndExportsAndRe
     std::ifstream file(Exported());
     const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(written.find("\"Sample.Caption\""), std::string::npos) << "exported";
+}
+
+// A layout without the pages, its tab control a plain panel: the dialog opens, loads and re-skins
+// with what it found.
+TEST(ControlEditorPagesMissingTest, ADialogWithoutItsPagesLoadsAndReskinsWithWhatItFound)
+{
+    namespace Json = ControlTesting::Json;
+    nlohmann::json descriptor = nlohmann::json::parse(EditorBaseTesting::ApplicationText(
+        R"(, {"name": "Framework.Skinning", "subControls": [{"name": "dialogControlEditor",
+            "class": "Framework.Skinning.ControlEditorDialog", "skin": "Plain", "layout": )" +
+        Json::Layout(0, 0, 300, 200) + "}]}"));
+    descriptor["controls"].push_back(nlohmann::json::parse(
+        R"({"class": "Framework.Skinning.ControlEditorDialog", "skin": "Plain", "lookList": ["Solid"],
+            "subControls": [{"name": "tabControl", "class": "Framework.Panel", "skin": "Plain", "layout": )" +
+        Json::Layout(0, 0, 100, 100) + "}]}"));
+    {
+        EditorTesting::LEditorHarness harness(descriptor.dump(), &RegisterEditorAndStandIns);
+        const RCPtr<LControlDescriptor> stored =
+            *(*NV::GetApplicationDescriptor()->GetSkins().GetAt(0))->GetControls().GetAt(0);
+        NV::StringArrayT<wchar_t, char> path;
+        path.Append(String(L"Main"));
+        const RCPtr<LControlSkinEditorDlg> dialog = LControlSkinEditorDlg::OpenForControlPath(stored, path);
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->GetTabControl()) << "of another class";
+        ASSERT_TRUE(dialog->GetEditedCopy());
+        EXPECT_FALSE(dialog->IsLoading());
+        stored->TakeOwnLayoutCopy();
+        stored->GetLayout()->dockedX = true;
+        EXPECT_EQ(dialog->RequestReskin(true), S_OK);
+        EXPECT_FALSE(stored->GetLayout()->dockedX) << "the stored descriptor took the copy's layout";
+        harness.app->OnIdle(true);
+        ASSERT_TRUE(dialog->EndDialog(2));
+        harness.app->OnIdle(true);
+    }
+    EXPECT_FALSE(LControlSkinEditorDlg::AnyOpen());
 }
 } // namespace ControlEditorPagesTesting
