@@ -229,8 +229,10 @@ public:
     const RCPtr<LCreateParamTable>& GetWorkingCreateParams() const { return mWorkingCreateParams; }
 
 protected:
-    // The menu bar, the information label and the subscriptions of the dialog itself and of the
-    // export.
+    // The menu bar, the pages' controls and the information label; the subscriptions of the
+    // pages, of the updates, of the dialog itself and of the export; the look name box's menu.
+    // Raises "Failed Result" when the menu's command cannot be interned or the export cannot be
+    // subscribed.
     NVRESULT InitializeEditor() override;
 
 private:
