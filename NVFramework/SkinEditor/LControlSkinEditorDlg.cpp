@@ -12,7 +12,6 @@
 #include "Settings/FrameworkStringTable.h"
 #include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LAppSkinEditorDlg.h"
-#include "SkinEditor/LRenameSkinDlg.h"
 #include "SkinEditor/LabelFormat.h"
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LApplicationDescriptor.h"
@@ -1238,25 +1237,21 @@ NVRESULT LControlSkinEditorDlg::OnPageCommand(const NotificationDistributorRCPtr
 
 void LControlSkinEditorDlg::RenameClass()
 {
-    const RCPtr<LRenameSkinDlg> dialog =
-        OpenEditorWindow<LRenameSkinDlg>(String(LRenameSkinDlg::kDialogName), EditorWindowKind::kOwned);
-    if (!dialog)
-        return;
     const String oldName = mClassNameBox ? mClassNameBox->GetText() : mEditedCopy->GetClassName();
     StringArray classNames;
     LControlDescriptor::GetClassNames(classNames);
-    dialog->Prepare(String(kRenameClassKind), oldName, classNames);
-    if (dialog->RunModal() != 1)
-        return;
-    String newName;
-    dialog->GetNewSkinName(newName);
-    if (newName.IsEmpty() || newName.StartsWith(String(L"*")))
-        return;
-    LControlDescriptor::RenameClassInAllInstances(oldName, newName, LControlDescriptor::Descriptors());
-    if (mClassNameBox)
-        mClassNameBox->SetText(newName);
-    LoadDescriptor(mEditedCopy);
-    LAppSkinEditorDlg::ExportEdits();
+    const bool renamed = RenameThroughDialog(
+        String(kRenameClassKind), oldName, classNames,
+        [](const String& from, const String& to)
+        { LControlDescriptor::RenameClassInAllInstances(from, to, LControlDescriptor::Descriptors()); },
+        [this](const String& newName)
+        {
+            if (mClassNameBox)
+                mClassNameBox->SetText(newName);
+            LoadDescriptor(mEditedCopy);
+        });
+    if (renamed)
+        LAppSkinEditorDlg::ExportEdits();
 }
 
 // --- Look list page --------------------------------------------------------------------------------
