@@ -421,6 +421,42 @@ TEST_F(ControlEditorPagesTest, AnUnsetFontFieldShowsTheParentsValueWithAndWithou
     EXPECT_EQ(shown(*attached), "Parent Face 13");
 }
 
+// The look the look panels show goes into the look list at the selected index, and its name into
+// the name box, which takes that for no choice of its own.
+TEST_F(ControlEditorPagesTest, AReskinStoresTheShownLookAtTheSelectedIndexAndShowsItsName)
+{
+    const RCPtr<LControlSkinEditorDlg> top = OpenTop(L"mainControl");
+    ASSERT_TRUE(top);
+    const RCPtr<LControlSkinEditorDlg> dialog = top->OpenChildByName(L"buttonStored");
+    ASSERT_TRUE(dialog);
+    const std::wstring page = L"tabControl/pageHolder/looklist/";
+    const RCPtr<NV::LComboBox> selected =
+        Child<NV::LComboBox>(*dialog, page + L"panelAddRemoveSelectLook/comboBoxSelectedLook");
+    const RCPtr<NV::LComboBox> name =
+        Child<NV::LComboBox>(*dialog, page + L"panelAddRemoveSelectLook/comboBoxLookName");
+    const RCPtr<NV::LLookEditPanel> look =
+        Child<NV::LLookEditPanel>(*dialog, page + L"tabControl/pageHolder/originalLook");
+    ASSERT_TRUE(selected && name && look);
+    NV::StringArrayT<wchar_t, char> rows;
+    rows.Append(String(L"Look Index 00:"));
+    rows.Append(String(L"Look Index 01:"));
+    ASSERT_EQ(selected->SetItems(rows), S_OK);
+    ASSERT_EQ(selected->SetSelectedIndex(1), 1);
+    const NV::ConstRCPtr<NV::LLookDescriptorBase> card =
+        NV::LLookDescriptorBase::FindByName(L"Sample.Card", true);
+    ASSERT_TRUE(card);
+    ASSERT_EQ(look->SetLook(NV::LLookDescriptor::Create(card), false, nullptr), S_OK);
+    const RCPtr<NV::LLookDescriptor> first = *StoredOf(*dialog)->GetSkin()->GetLookList()->GetAt(0);
+
+    Toggle(*dialog, L"buttonIsScaled");
+    const RCPtr<LControlDescriptor> stored = StoredOf(*dialog);
+    EXPECT_EQ((*stored->GetSkin()->GetLookList()->GetAt(1))->GetBase().Get(), card.Get());
+    EXPECT_EQ((*stored->GetSkin()->GetLookList()->GetAt(0))->GetBase().Get(), first->GetBase().Get());
+    EXPECT_EQ(Narrow(name->GetText()), "Sample.Card");
+    EXPECT_EQ(name->GetSelectedIndex(), -1) << "the name box lists no such look";
+    EXPECT_FALSE(dialog->IsLoading());
+}
+
 // An update another dialog queued, delivered by the idle pass of the re-skin's busy text, must not
 // load the stored descriptor over the edit being stored.
 TEST_F(ControlEditorPagesTest, AnotherDialogsUpdateArrivingDuringAReskinLosesNothing)
