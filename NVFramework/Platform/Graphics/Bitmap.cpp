@@ -505,6 +505,13 @@ NVRESULT Bitmap::GetPixel(std::int32_t x, std::int32_t y, NVDWORD& argb) const
     return S_OK;
 }
 
+bool Bitmap::IsOpaque(const PixelRect& rect) const
+{
+    if (rect.width <= 0 || rect.height <= 0 || !mImpl->Contains(rect) || mImpl->IsWriteLocked())
+        return false;
+    return mImpl->IsOpaque(rect);
+}
+
 NVRESULT Bitmap::LockBits(const PixelRect& rect, LockMode mode, BitmapLock& lock)
 {
     if (lock.IsLocked())

@@ -104,6 +104,10 @@ public:
     // lock may be writing it.
     NVRESULT GetPixel(std::int32_t x, std::int32_t y, NVDWORD& argb) const;
 
+    // Whether every pixel of rect (inside the bitmap) is opaque; false for a rect that is empty,
+    // reaches outside the bitmap, or while a lock may be writing it.
+    bool IsOpaque(const PixelRect& rect) const;
+
     // Opens rect (inside the bitmap, not empty) in lock. E_INVALIDARG for a bad rectangle or
     // mode, or a lock object already in use; E_FAIL when the mode conflicts with locks held;
     // E_OUTOFMEMORY when no copy of the rectangle (or, for a lock that may write, of pixels a

@@ -139,7 +139,7 @@ struct Bitmap::Impl
     // Everything made on this bitmap that must not outlive it.
     std::vector<BitmapLock*> locks;
     std::vector<Graphics*> graphics;
-    // The owned surface as a compositing target of pixman (Graphics).
+    // The owned surface as a compositing target or source of pixman (Graphics).
     mutable PixmanView pixmanTarget;
 
     bool IsWriteLocked() const;

@@ -236,16 +236,12 @@ bool HasSize(const RectF& layout)
     return layout.width > 0 && layout.height > 0;
 }
 
-// Whether an image without alpha placed at (left, top) in target pixels covers every pixel of
-// the target within the clip, and the clip the whole target.
-bool CoversOpaquely(const Graphics::Impl& impl, cairo_surface_t* image, double left, double top)
+// Whether the rectangle (target pixels) covers every pixel of the target, and the clip the
+// whole target.
+bool CoversWholly(const Graphics::Impl& impl, double left, double top, double width, double height)
 {
-    if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_RGB24)
-        return false;
-    const double width = impl.targetState->width;
-    const double height = impl.targetState->height;
-    if (left > 0 || top > 0 || left + cairo_image_surface_get_width(image) < width ||
-        top + cairo_image_surface_get_height(image) < height)
+    if (left > 0 || top > 0 || left + width < impl.targetState->width ||
+        top + height < impl.targetState->height)
         return false;
     if (!impl.clipped)
         return true;
@@ -253,7 +249,17 @@ bool CoversOpaquely(const Graphics::Impl& impl, cairo_surface_t* image, double l
     const std::array<PointF, 4>& c = impl.clip;
     const bool upright = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
     return upright && std::min(c[0].x, c[2].x) <= 0 && std::min(c[0].y, c[2].y) <= 0 &&
-           std::max(c[0].x, c[2].x) >= width && std::max(c[0].y, c[2].y) >= height;
+           std::max(c[0].x, c[2].x) >= impl.targetState->width &&
+           std::max(c[0].y, c[2].y) >= impl.targetState->height;
+}
+
+// Whether an image without alpha placed at (left, top) in target pixels covers every pixel of
+// the target within the clip, and the clip the whole target.
+bool CoversOpaquely(const Graphics::Impl& impl, cairo_surface_t* image, double left, double top)
+{
+    return cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24 &&
+           CoversWholly(impl, left, top, cairo_image_surface_get_width(image),
+                        cairo_image_surface_get_height(image));
 }
 
 // The pixman format of a Cairo image surface's pixels, for the two 32-bit forms; 0 for others.
@@ -289,9 +295,15 @@ void CompositeRegion(pixman_op_t op, pixman_region32_t& region, pixman_image_t* 
     pixman_region32_fini(&part);
 }
 
-bool CompositeAtWholePixels(Graphics::Impl& impl, const CachedBitmap::Impl& cached, double left, double top)
+// Composites the image placed at (left, top) in target pixels straight through pixman, as Cairo
+// would for an image drawn 1:1 at whole pixels, under the clip and the compositing setting;
+// within, when given, limits it to that part of the image. The view is the image's own for
+// pixman, and blending, when given, how its pixels blend (BlendRegions). False, with nothing
+// drawn, when the target, the image's format or the clip needs Cairo.
+bool CompositeAtWholePixels(Graphics::Impl& impl, cairo_surface_t* image, PixmanView& view,
+                            BlendRegions* blending, double left, double top,
+                            const PixelRect* within = nullptr)
 {
-    cairo_surface_t* image = cached.surface.get();
     if (impl.shadow || !impl.targetState || !impl.targetState->surface)
         return false;
     cairo_surface_t* target = impl.targetState->surface.get();
@@ -308,6 +320,13 @@ bool CompositeAtWholePixels(Graphics::Impl& impl, const CachedBitmap::Impl& cach
                          static_cast<double>(cairo_image_surface_get_width(target)));
     double y1 = std::min(top + cairo_image_surface_get_height(image),
                          static_cast<double>(cairo_image_surface_get_height(target)));
+    if (within)
+    {
+        x0 = std::max(x0, left + within->x);
+        y0 = std::max(y0, top + within->y);
+        x1 = std::min(x1, left + within->x + within->width);
+        y1 = std::min(y1, top + within->y + within->height);
+    }
     if (impl.clipped)
     {
         const std::array<PointF, 4>& c = impl.clip;
@@ -325,7 +344,7 @@ bool CompositeAtWholePixels(Graphics::Impl& impl, const CachedBitmap::Impl& cach
     }
     if (x1 <= x0 || y1 <= y0)
         return true;
-    pixman_image_t* source = cached.pixmanSource.Of(image, from);
+    pixman_image_t* source = view.Of(image, from);
     pixman_image_t* destination = impl.targetState->pixmanTarget.Of(target, to);
     if (!source || !destination)
         return false;
@@ -338,13 +357,13 @@ bool CompositeAtWholePixels(Graphics::Impl& impl, const CachedBitmap::Impl& cach
     const auto imageLeft = static_cast<std::int32_t>(left);
     const auto imageTop = static_cast<std::int32_t>(top);
     const pixman_op_t op = impl.compositing == CompositingMode::SourceCopy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-    if (op == PIXMAN_OP_OVER && cached.blending && to == PIXMAN_a8r8g8b8)
+    if (op == PIXMAN_OP_OVER && blending && to == PIXMAN_a8r8g8b8)
     {
         // The blend, pixel for pixel: the opaque pixels copied, the empty ones left out.
-        CompositeRegion(PIXMAN_OP_SRC, cached.blending->copied, source, destination, imageLeft, imageTop, x,
-                        y, width, height);
-        CompositeRegion(PIXMAN_OP_OVER, cached.blending->blended, source, destination, imageLeft, imageTop, x,
-                        y, width, height);
+        CompositeRegion(PIXMAN_OP_SRC, blending->copied, source, destination, imageLeft, imageTop, x, y,
+                        width, height);
+        CompositeRegion(PIXMAN_OP_OVER, blending->blended, source, destination, imageLeft, imageTop, x, y,
+                        width, height);
         pixman_image_set_clip_region32(destination, nullptr);
     }
     else
@@ -354,6 +373,44 @@ bool CompositeAtWholePixels(Graphics::Impl& impl, const CachedBitmap::Impl& cach
     }
     cairo_surface_mark_dirty_rectangle(target, x, y, width, height);
     return true;
+}
+
+// DrawImage's way for a part of an image drawn 1:1 at whole pixels; false, with nothing drawn,
+// when the drawing needs the general way.
+bool DrawnAtWholePixels(Graphics::Impl& impl, const Bitmap& image, const Bitmap::Impl& imageState,
+                        const RectF& destination, const RectF& source)
+{
+    // Only an owned image other than the target, unscaled, whose pixels land on whole pixels
+    // under a translation: there pixman composites them as Cairo's fill would, without the copy
+    // of the part and the path, clip and pattern of a fill.
+    const Matrix& m = impl.transform;
+    const auto whole = [](double v)
+    {
+        return std::floor(v) == v;
+    };
+    if (image.IsWrapped() || &image == impl.target || !impl.targetState || impl.shadow || m.M11() != 1 ||
+        m.M12() != 0 || m.M21() != 0 || m.M22() != 1 || source.width != destination.width ||
+        source.height != destination.height || !whole(source.x) || !whole(source.y) || !whole(source.width) ||
+        !whole(source.height))
+        return false;
+    const double left = static_cast<double>(destination.x) + m.Dx() - source.x;
+    const double top = static_cast<double>(destination.y) + m.Dy() - source.y;
+    if (!whole(left) || !whole(top))
+        return false;
+    Bitmap::Impl& target = *impl.targetState;
+    if (target.IsWriteLocked())
+        return false;
+    const PixelRect part{static_cast<std::int32_t>(source.x), static_cast<std::int32_t>(source.y),
+                         static_cast<std::int32_t>(source.width), static_cast<std::int32_t>(source.height)};
+    if (target.clearPending && impl.compositing == CompositingMode::SourceCopy &&
+        CoversWholly(impl, left + part.x, top + part.y, part.width, part.height))
+    {
+        // Every pixel of the target is replaced: clearing it first would change nothing.
+        target.clearPending = false;
+    }
+    target.Settle();
+    return CompositeAtWholePixels(impl, imageState.surface.get(), imageState.pixmanTarget, nullptr, left, top,
+                                  &part);
 }
 
 void SetBrush(cairo_t* context, const Brush::Impl& brush, InterpolationMode interpolation)
@@ -635,6 +692,8 @@ NVRESULT Graphics::DrawImage(const Bitmap& image, const RectF& destination, cons
     if (destination.width <= 0 || destination.height <= 0)
         return S_OK;
     image.mImpl->Settle();
+    if (DrawnAtWholePixels(*mImpl, image, *image.mImpl, destination, source))
+        return S_OK;
 
     const bool whole =
         source.x == 0 && source.y == 0 && source.width == imageWidth && source.height == imageHeight;
@@ -708,7 +767,8 @@ NVRESULT Graphics::DrawCachedBitmap(const CachedBitmap& cached, std::int32_t x, 
         if (mImpl->targetState->IsWriteLocked())
             return E_FAIL;
         mImpl->targetState->Settle();
-        if (CompositeAtWholePixels(*mImpl, *cached.mImpl, left, top))
+        if (CompositeAtWholePixels(*mImpl, cached.mImpl->surface.get(), cached.mImpl->pixmanSource,
+                                   cached.mImpl->blending.get(), left, top))
             return S_OK;
     }
     return Draw(*mImpl,

@@ -262,8 +262,82 @@ TEST(PlatformGraphicsImages, ACachedBitmapDrawsThePixelsOfItsImage)
                     }
 }
 
+// A part of an owned image drawn 1:1 at whole pixels is composited straight from its pixels; its
+// wrapped twin takes the general drawing, and both put the same pixels on the target, blended or
+// copied, clipped to whole or to fractional pixels or not at all, partly off the target or not.
+TEST(PlatformGraphicsImages, APartDrawnOneToOneAtWholePixelsIsThePartAsTheGeneralDrawingPutsIt)
+{
+    std::vector<std::uint32_t> facePixels;
+    for (std::int32_t y = 0; y < 16; ++y)
+        for (std::int32_t x = 0; x < 80; ++x)
+            facePixels.push_back(FacePixel(x, y));
+    const auto face = Owned(80, 16, facePixels);
+    WrappedBitmap wrappedFace(80, 16, 0);
+    wrappedFace.block = facePixels;
+    const Sheets sheets;
+    std::vector<std::uint32_t> background;
+    for (std::int32_t y = 0; y < 12; ++y)
+        for (std::int32_t x = 0; x < 12; ++x)
+            background.push_back(static_cast<std::uint32_t>((x * 21 + y * 5) % 4 * 0x55) << 24 |
+                                 static_cast<std::uint32_t>(x * 20) << 16 |
+                                 static_cast<std::uint32_t>(y * 20));
+
+    struct Image
+    {
+        const Bitmap* owned;
+        const Bitmap* wrapped;
+        RectF part;
+    };
+    const Image images[] = {{sheets.owned.get(), sheets.wrapped.bitmap.get(), {0, 0, 20, 10}},
+                            {sheets.owned.get(), sheets.wrapped.bitmap.get(), {3, 2, 5, 6}},
+                            {face.get(), wrappedFace.bitmap.get(), {0, 3, 80, 10}}};
+    // Where the part's corner goes, given as the destination and as the transform's translation.
+    const float places[][4] = {
+        {1, 2, 0, 0}, {-3, -4, 0, 0}, {7, 6, 0, 0}, {-70, -3, 0, 0}, {0.5f, 1, 2.5f, 1}};
+    const RectF clips[] = {{0, 0, 0, 0}, {2, 1, 6, 7}, {2.5f, 1.5f, 6, 7}};
+    for (const Image& image : images)
+        for (const auto& place : places)
+            for (const RectF& clip : clips)
+                for (const CompositingMode mode : {CompositingMode::SourceOver, CompositingMode::SourceCopy})
+                    for (const bool wrappedTarget : {false, true})
+                    {
+                        SCOPED_TRACE(testing::Message()
+                                     << image.part.width << "x" << image.part.height << " at " << place[0]
+                                     << "," << place[1] << ", clip " << clip.x << "," << clip.y << ", "
+                                     << (mode == CompositingMode::SourceCopy ? "copied" : "blended") << ", "
+                                     << (wrappedTarget ? "wrapped" : "owned") << " target");
+                        WrappedBitmap wrappedStraight(12, 12, 0);
+                        WrappedBitmap wrappedGeneral(12, 12, 0);
+                        wrappedStraight.block = background;
+                        wrappedGeneral.block = background;
+                        const auto ownedStraight = Owned(12, 12, background);
+                        const auto ownedGeneral = Owned(12, 12, background);
+                        Bitmap& straightTarget = wrappedTarget ? *wrappedStraight.bitmap : *ownedStraight;
+                        Bitmap& generalTarget = wrappedTarget ? *wrappedGeneral.bitmap : *ownedGeneral;
+                        const auto straight = On(straightTarget);
+                        const auto general = On(generalTarget);
+                        for (Graphics* graphics : {straight.get(), general.get()})
+                        {
+                            ASSERT_EQ(graphics->SetCompositingMode(mode), S_OK);
+                            ASSERT_EQ(graphics->TranslateTransform(place[2], place[3]), S_OK);
+                            if (clip.width > 0)
+                            {
+                                ASSERT_EQ(graphics->SetClip(clip), S_OK);
+                            }
+                        }
+                        const RectF destination{place[0], place[1], image.part.width, image.part.height};
+                        ASSERT_EQ(straight->DrawImage(*image.owned, destination, image.part, Unit::Pixel),
+                                  S_OK);
+                        ASSERT_EQ(general->DrawImage(*image.wrapped, destination, image.part, Unit::Pixel),
+                                  S_OK);
+                        for (std::int32_t y = 0; y < 12; ++y)
+                            ASSERT_EQ(Row(straightTarget, y), Row(generalTarget, y)) << "row " << y;
+                    }
+}
+
 // A cleared bitmap is transparent to whatever reads or draws on it next, however late the work is
-// done; only an opaque image over every pixel may take the place of the clearing.
+// done; only an opaque image over every pixel, or any image copied over every pixel, may take the
+// place of the clearing.
 TEST(PlatformGraphicsImages, AClearedBitmapIsTransparentToEveryReaderAndEveryDrawing)
 {
     constexpr std::uint32_t kRed = 0xFFFF0000;
@@ -322,6 +396,23 @@ TEST(PlatformGraphicsImages, AClearedBitmapIsTransparentToEveryReaderAndEveryDra
          [&](Bitmap& b, Graphics& g)
          { EXPECT_EQ(g.DrawCachedBitmap(*cachedFrom(*translucent, b), 0, 0), S_OK); },
          {"++++", "++++", "++++"}},
+        {"a translucent image drawn over every pixel",
+         [&](Bitmap&, Graphics& g) { EXPECT_EQ(g.DrawImage(*translucent, 0, 0), S_OK); },
+         {"++++", "++++", "++++"}},
+        {"a translucent image copied over every pixel",
+         [&](Bitmap&, Graphics& g)
+         {
+             EXPECT_EQ(g.SetCompositingMode(CompositingMode::SourceCopy), S_OK);
+             EXPECT_EQ(g.DrawImage(*translucent, 0, 0), S_OK);
+         },
+         {"++++", "++++", "++++"}},
+        {"a translucent image copied beside the corner",
+         [&](Bitmap&, Graphics& g)
+         {
+             EXPECT_EQ(g.SetCompositingMode(CompositingMode::SourceCopy), S_OK);
+             EXPECT_EQ(g.DrawImage(*translucent, 1, 0), S_OK);
+         },
+         {".+++", ".+++", ".+++"}},
     };
     for (const Case& c : cases)
     {
