@@ -124,6 +124,17 @@ NVRESULT LRenderer::RenderFinish(const RCPtr<LRenderContextInfo>& context)
     return S_OK;
 }
 
+NVRESULT LRenderer::CopyRenderContextPart(const ConstRCPtr<LRenderContextInfo>&, const PointT<std::int32_t>&,
+                                          const RectT<std::int32_t>&)
+{
+    return E_NOTIMPL;
+}
+
+bool LRenderer::IsRegionOpaque(const RectRegion&) const
+{
+    return false;
+}
+
 NVRESULT LRenderer::PushState()
 {
     const RCPtr<LRenderContextInfo>& context = GetCurrentContext();

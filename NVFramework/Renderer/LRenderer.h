@@ -27,6 +27,7 @@
 #include "Renderer/PolylineT.h"
 #include "Utilities/Graphics/Geometry.h"
 #include "Utilities/Graphics/LColor.h"
+#include "Utilities/Graphics/RectRegion.h"
 #include "Utilities/Storage/RCPtrArray.h"
 #include "Utilities/Storage/StringT.h"
 
@@ -134,6 +135,14 @@ public:
     // therefore changes); E_INVALIDARG as above.
     virtual NVRESULT ScrollRenderContext(const RCPtr<LRenderContextInfo>& context,
                                          const PointT<std::int32_t>& offset) = 0;
+    // As DrawRenderContextPart, but the part's pixels replace those under it, alpha included,
+    // instead of blending over them. This base answers E_NOTIMPL and copies nothing: a caller
+    // then draws the content itself.
+    virtual NVRESULT CopyRenderContextPart(const ConstRCPtr<LRenderContextInfo>& source,
+                                           const PointT<std::int32_t>& at, const RectT<std::int32_t>& part);
+    // Whether every pixel of the current context's surface under the region (surface pixels) is
+    // opaque. This base cannot tell and answers false, as it does without a current context.
+    virtual bool IsRegionOpaque(const RectRegion& region) const;
 
     // State. Each push saves the state for the matching PopState.
     // Saves the state and moves the origin by the offset rounded to whole pixels; the clip stays

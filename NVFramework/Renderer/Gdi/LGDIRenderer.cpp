@@ -441,6 +441,25 @@ NVRESULT LGDIRenderer::FillRect(const RectT<std::int32_t>& rect, const LColor& c
         std::min<std::int64_t>(std::int64_t{rect.y} + rect.height, surface.GetHeight());
     if (right <= left || bottom <= top)
         return S_OK;
+    const NVDWORD argb = color.ToDWORD();
+    if ((argb >> 24) == 0 || (argb >> 24) == 0xFF)
+    {
+        // A colour without alpha, or with none of it, is its own premultiplied value: the
+        // graphics' copy mode writes it as the lock below would, without turning the
+        // rectangle's pixels straight and back.
+        if (const auto brush = BrushOf(color))
+        {
+            mApplied = Applied{};
+            graphics->ResetTransform();
+            graphics->ResetClip();
+            graphics->SetCompositingMode(Platform::CompositingMode::SourceCopy);
+            graphics->FillRectangle(*brush,
+                                    {static_cast<float>(left), static_cast<float>(top),
+                                     static_cast<float>(right - left), static_cast<float>(bottom - top)});
+            graphics->SetCompositingMode(Platform::CompositingMode::SourceOver);
+            return S_OK;
+        }
+    }
     graphics->Flush();
     Platform::BitmapLock lock;
     const Platform::PixelRect area{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
@@ -448,7 +467,6 @@ NVRESULT LGDIRenderer::FillRect(const RectT<std::int32_t>& rect, const LColor& c
                                    static_cast<std::int32_t>(bottom - top)};
     if (FAILED(surface.LockBits(area, Platform::LockMode::Write, lock)))
         return S_OK;
-    const NVDWORD argb = color.ToDWORD();
     const Platform::BitmapData& data = lock.GetData();
     for (std::int32_t y = 0; y < data.height; ++y)
     {
@@ -651,6 +669,36 @@ NVRESULT LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectT
 NVRESULT LGDIRenderer::DrawRenderContextPart(const ConstRCPtr<LRenderContextInfo>& source,
                                              const PointT<std::int32_t>& at, const RectT<std::int32_t>& part)
 {
+    return DrawContextPart(source, at, part, false);
+}
+
+NVRESULT LGDIRenderer::CopyRenderContextPart(const ConstRCPtr<LRenderContextInfo>& source,
+                                             const PointT<std::int32_t>& at, const RectT<std::int32_t>& part)
+{
+    return DrawContextPart(source, at, part, true);
+}
+
+bool LGDIRenderer::IsRegionOpaque(const RectRegion& region) const
+{
+    Platform::Graphics* graphics = CurrentGraphics();
+    const Platform::Bitmap* surface = mCurrentContext ? mCurrentContext->frontSurface->GetBitmap() : nullptr;
+    if (!graphics || !surface)
+        return false;
+    graphics->Flush();
+    for (const RectRegionNode* node = region.GetHead(); node != nullptr; node = node->next)
+    {
+        if (node->right <= node->left || node->bottom <= node->top)
+            continue;
+        if (!surface->IsOpaque({node->left, node->top, node->right - node->left, node->bottom - node->top}))
+            return false;
+    }
+    return true;
+}
+
+NVRESULT LGDIRenderer::DrawContextPart(const ConstRCPtr<LRenderContextInfo>& source,
+                                       const PointT<std::int32_t>& at, const RectT<std::int32_t>& part,
+                                       bool copy)
+{
     Platform::Graphics* graphics = DrawingGraphics();
     if (!mCurrentContext)
         return E_FAIL;
@@ -674,7 +722,12 @@ NVRESULT LGDIRenderer::DrawRenderContextPart(const ConstRCPtr<LRenderContextInfo
     const Platform::RectF destination{static_cast<float>(at.x + (left - part.x)),
                                       static_cast<float>(at.y + (top - part.y)), width, height};
     const Platform::RectF from{static_cast<float>(left), static_cast<float>(top), width, height};
-    return FAILED(graphics->DrawImage(*image, destination, from, Platform::Unit::Pixel)) ? E_FAIL : S_OK;
+    if (copy)
+        graphics->SetCompositingMode(Platform::CompositingMode::SourceCopy);
+    const NVRESULT drawn = graphics->DrawImage(*image, destination, from, Platform::Unit::Pixel);
+    if (copy)
+        graphics->SetCompositingMode(Platform::CompositingMode::SourceOver);
+    return FAILED(drawn) ? E_FAIL : S_OK;
 }
 
 NVRESULT LGDIRenderer::ScrollRenderContext(const RCPtr<LRenderContextInfo>& context,

@@ -153,6 +153,12 @@ public:
     // in surface pixels; what the image leaves uncovered becomes transparent.
     NVRESULT ScrollRenderContext(const RCPtr<LRenderContextInfo>& context,
                                  const PointT<std::int32_t>& offset) override;
+    // As DrawRenderContextPart, the pixels copied under the clip instead of blended.
+    NVRESULT CopyRenderContextPart(const ConstRCPtr<LRenderContextInfo>& source,
+                                   const PointT<std::int32_t>& at, const RectT<std::int32_t>& part) override;
+    // Reads the front surface's pixels: the region's parts outside the surface count as not
+    // opaque.
+    bool IsRegionOpaque(const RectRegion& region) const override;
 
     // For tests and diagnostics.
     const BitmapCache& GetBitmapCache() const { return mBitmapCache; }
@@ -171,6 +177,9 @@ private:
 
     NVRESULT DrawPath(PathKind kind, const PolylineT<float>& points, const LColor& color,
                       const PointT<float>& offset, const PointT<float>& scale, bool keep);
+    // DrawRenderContextPart and CopyRenderContextPart: the part blended, or copied.
+    NVRESULT DrawContextPart(const ConstRCPtr<LRenderContextInfo>& source, const PointT<std::int32_t>& at,
+                             const RectT<std::int32_t>& part, bool copy);
     // The graphics of the current context's front surface; null outside a pass or without one.
     Platform::Graphics* CurrentGraphics() const;
     // The same, with the render state's origin and clip applied: every drawing goes through it.

@@ -102,6 +102,7 @@ TEST(LGDIRendererTest, FillWithoutBlendIgnoresOriginAndClipAndReplacesAlpha)
              renderer.PushClip({5, 5, 4, 4}, {0, 0, 100, 100}, nullptr, true);
              renderer.FillRect({0, 0, 3, 3}, SceneColour(0x800000FF), false);
              renderer.FillRect({10, 10, 20, 20}, SceneColour(0x00FF0000), false);
+             renderer.FillRect({17, 0, 3, 3}, SceneColour(kGreen), false);
              // The same rectangle blended lands in the frame, and only inside the clip.
              renderer.FillRect({-2, -2, 3, 3}, SceneColour(kGreen), true);
              renderer.PopState();
@@ -111,6 +112,7 @@ TEST(LGDIRendererTest, FillWithoutBlendIgnoresOriginAndClipAndReplacesAlpha)
     EXPECT_EQ(kRed, PixelOf(context, 3, 3));
     EXPECT_EQ(0u, PixelOf(context, 19, 19)) << "transparent replaces the red, cut at the surface";
     EXPECT_EQ(0u, PixelOf(context, 10, 10));
+    EXPECT_EQ(kGreen, PixelOf(context, 18, 1)) << "an opaque colour as well, outside the clip";
     EXPECT_EQ(kRed, PixelOf(context, 4, 4)) << "outside the clip";
     EXPECT_EQ(kGreen, PixelOf(context, 5, 5));
     EXPECT_EQ(kRed, PixelOf(context, 6, 6));
@@ -696,5 +698,49 @@ TEST(LGDIRendererTest, ScrollingMovesAnOffscreenImageAndCopiesTakeItsParts)
     EXPECT_EQ(kRed, PixelOf(window, 6, 13));
     EXPECT_EQ(0u, PixelOf(window, 7, 5)) << "four columns only";
     EXPECT_EQ(0u, PixelOf(window, 4, 14)) << "nothing from below the source's edge";
+
+    // Over a blue ground, a copied part puts its transparent rows there as they are, under the
+    // clip; a blended one leaves the ground showing through them.
+    for (const bool copied : {false, true})
+    {
+        SCOPED_TRACE(copied ? "copied" : "blended");
+        Pass(renderer, window,
+             [&]
+             {
+                 renderer.FillRect({0, 0, 20, 20}, SceneColour(0xFF0000FF), false);
+                 renderer.PushClip({0, 0, 20, 20}, {0, 0, 20, 5}, nullptr, true);
+                 const auto draw =
+                     copied ? &NV::LRenderer::CopyRenderContextPart : &NV::LRenderer::DrawRenderContextPart;
+                 EXPECT_EQ(S_OK, (renderer.*draw)(cached, {3, 2}, {0, 8, 4, 14}));
+                 EXPECT_EQ(E_INVALIDARG, (renderer.*draw)(window, {0, 0}, {0, 0, 2, 2}));
+                 renderer.PopState();
+             });
+        EXPECT_EQ(copied ? 0u : 0xFF0000FFu, PixelOf(window, 4, 3));
+        EXPECT_EQ(kGreen, PixelOf(window, 4, 4));
+        EXPECT_EQ(0xFF0000FFu, PixelOf(window, 4, 5)) << "outside the clip";
+    }
+}
+
+TEST(LGDIRendererTest, ASurfaceIsOpaqueUnderARegionWhenEveryPixelThereIs)
+{
+    LGDIRenderer renderer;
+    const auto context = MakeContext(renderer, 10, 10);
+    NV::RectRegion region;
+    region.AddRect(0, 0, 6, 3);
+    region.AddRect(2, 5, 4, 10);
+    EXPECT_FALSE(renderer.IsRegionOpaque(region)) << "no pass";
+    Pass(renderer, context,
+         [&]
+         {
+             EXPECT_FALSE(renderer.IsRegionOpaque(region)) << "transparent";
+             renderer.FillRect({0, 0, 10, 10}, SceneColour(kRed), true);
+             EXPECT_TRUE(renderer.IsRegionOpaque(region));
+             renderer.FillRect({3, 9, 1, 1}, SceneColour(0xFE00FF00), false);
+             EXPECT_FALSE(renderer.IsRegionOpaque(region)) << "one pixel short of opaque";
+             EXPECT_TRUE(renderer.IsRegionOpaque(NV::RectRegion{}));
+             NV::RectRegion beyond;
+             beyond.AddRect(8, 8, 12, 9);
+             EXPECT_FALSE(renderer.IsRegionOpaque(beyond)) << "off the surface";
+         });
 }
 } // namespace
