@@ -94,6 +94,8 @@ public:
                                            NV::RCPtr<NV::LAppSkin>());
         if (!main)
             return;
+        // As the updater's main control does when it is initialised.
+        main->KeepBackdrop(true);
         mWindow->SetRootControl(main);
         ShowAnUpdate();
         main->CalculatePlacement();

@@ -424,6 +424,19 @@ public:
     // searched. The number of controls appended.
     std::int32_t CollectUnclippedDescendants(ControlArray& list, bool visibleOnly, bool includeSelf);
     bool HasCachedSurface() const { return mHasCachedSurface; }
+    // Backdrop: a top-level control that keeps one has its own looks, and those of the
+    // descendants that nothing drawn before them can overlap, composed into an offscreen context
+    // once; a pass of all of the control copies from it and draws only the rest over it (label
+    // texts, hooks, the other controls), and a smaller pass draws as ever. Every invalidation
+    // inside the control marks its part to be composed again at the next pass of all of it, so
+    // a repaint of the whole window with nothing changed composes nothing. It is made when the
+    // whole control is drawn again with nothing in it changed since it was last drawn whole
+    // (then it pays at once; a window drawn once, or only while it is being set up, pays nothing
+    // for it), and given up for good when the control's own client looks leave a pixel there
+    // that is not opaque (then what lies beneath would show through) or the renderer cannot copy
+    // it. Off unless asked for.
+    void KeepBackdrop(bool keep);
+    bool HasBackdrop() const { return mBackdrop != nullptr; }
     // Fits the cached surface to the client area after it changed: the surface then holds the
     // content the client area shows, all of it to be drawn again. A client area larger than the
     // surface's capacity drops the surface, and the control draws its children directly again.
@@ -955,6 +968,18 @@ protected:
     bool mClientSnapshotValid = false;
     RectT<double> mClientSnapshot;
 
+    // Backdrop (KeepBackdrop), kept by a top-level control in the window's coordinates: the
+    // context and what is to be composed again there; before it is made, whether the control
+    // was drawn whole and whether anything in it changed since.
+    bool mKeepsBackdrop = false;
+    bool mBackdropRefused = false;
+    bool mDrawnWhole = false;
+    bool mChangedSinceWhole = false;
+    RCPtr<LRenderContextInfo> mBackdrop;
+    RectRegion mBackdropInvalid;
+    // Whether the top-level control's backdrop holds this control's looks.
+    bool mLooksInBackdrop = false;
+
 private:
     // The font SetFont derives from: the parent's when inheriting, else the tree's default.
     RCPtr<LFont> GetBaseFont();
@@ -993,15 +1018,41 @@ private:
     void ApplyEdgeScrolling(const ControlRCPtr& scrolled, std::uint32_t edges, const double overshoot[2]);
     void StartFlick();
 
+    // What a drawing pass draws: everything; only the looks the backdrop holds (into it); or all
+    // but those, over it.
+    enum class DrawLayer
+    {
+        kWhole,
+        kBackdrop,
+        kOverBackdrop,
+    };
+    NVRESULT DrawLayers(const RCPtr<LRenderer>& renderer, const RectRegion& region, ControlArray& unclipped,
+                        bool unclippedPass, DrawLayer layer);
+    // A child in the pass of the layer: through Draw for everything, else by what the backdrop
+    // holds of it.
+    void DrawChild(LControl& child, const RCPtr<LRenderer>& renderer, const RectRegion& region,
+                   ControlArray& unclipped, DrawLayer layer);
     // Drawing: the children for one look, directly or through the cached surface; the running
     // index walks the drawing order through the groups first to last (1 undocked, 2 docked on
     // one axis, 3 docked on both).
     void DrawChildren(const RCPtr<LRenderer>& renderer, const RectRegion& region, ControlArray& unclipped,
-                      std::int32_t lookIndex, const RectRegion& surfaceRegion);
+                      std::int32_t lookIndex, const RectRegion& surfaceRegion, DrawLayer layer);
     void DrawChildGroups(const std::vector<ControlRCPtr>& children, const RCPtr<LRenderer>& renderer,
                          const RectRegion& region, ControlArray& unclipped, std::int32_t firstGroup,
                          std::int32_t lastGroup, const RectT<double>& clipFrame, const RectT<double>& clip,
-                         const PointT<double>& translation, std::size_t& index);
+                         const PointT<double>& translation, std::size_t& index, DrawLayer layer);
+    // The top-level control's part of a pass with a backdrop: makes it when due, composes what is
+    // invalid in it, and copies its part under each dirty rectangle into the frame (the control's
+    // rectangle as drawn; visible in the same coordinates). True when the looks it holds are to
+    // be left out of the pass.
+    bool DrawBackdrop(const RCPtr<LRenderer>& renderer, const RectRegion& region,
+                      const RectT<std::int32_t>& frame, const RectT<double>& visible);
+    // Marks which controls' looks the backdrop holds, in drawing order: those whose rectangle
+    // (placed in a frame whose corner is at `at` in the top-level control's coordinates) meets
+    // nothing drawn over the backdrop before them, listed in `over`. True when a mark changed.
+    bool MarkBackdropLooks(const PointT<double>& at, bool eligible, std::vector<RectT<double>>& over);
+    // Clears the marks of the control and its subtree; true when one was set.
+    bool UnmarkBackdropLooks();
     // Clears what is invalid of the cached surface where the client area shows it; the cleared
     // rectangles (surface coordinates) go to redraw.
     void PrepareCachedSurface(const RCPtr<LRenderer>& renderer, RectRegion& redraw);

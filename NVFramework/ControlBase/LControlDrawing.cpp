@@ -113,6 +113,12 @@ ClipRequest StateOf()
 NVRESULT LControl::Draw(const RCPtr<LRenderer>& renderer, const RectRegion& region, ControlArray& unclipped,
                         bool unclippedPass)
 {
+    return DrawLayers(renderer, region, unclipped, unclippedPass, DrawLayer::kWhole);
+}
+
+NVRESULT LControl::DrawLayers(const RCPtr<LRenderer>& renderer, const RectRegion& region,
+                              ControlArray& unclipped, bool unclippedPass, DrawLayer layer)
+{
     Platform::CheckUserInterfaceThread("LControl::Draw");
     if (IsClipped() == unclippedPass)
         return E_INVALIDARG;
@@ -125,11 +131,14 @@ NVRESULT LControl::Draw(const RCPtr<LRenderer>& renderer, const RectRegion& regi
     if (!context)
         return E_FAIL;
 
+    // The backdrop's pass draws looks alone: the controls not clipped to their parent are the
+    // window pass's.
+    const bool collects = layer != DrawLayer::kBackdrop;
     const RectT<double> rect{mX, mY, mWidth, mHeight};
     const RectT<double> visible = unclippedPass ? rect : Intersection(rect, context->state.clip);
     if (IsEmpty(visible))
     {
-        if (mUnclippedDescendants > 0)
+        if (collects && mUnclippedDescendants > 0)
             CollectUnclippedDescendants(unclipped, true, false);
         return S_OK;
     }
@@ -142,13 +151,20 @@ NVRESULT LControl::Draw(const RCPtr<LRenderer>& renderer, const RectRegion& regi
     const PointT<double> origin = context->state.origin;
     if (!region.HitTest({origin.x, origin.y, mWidth, mHeight}, {0.0, 0.0}))
     {
-        if (mUnclippedDescendants > 0)
+        if (collects && mUnclippedDescendants > 0)
             CollectUnclippedDescendants(unclipped, true, false);
         return S_OK;
     }
 
+    if (layer == DrawLayer::kWhole && mKeepsBackdrop && !mParent && !unclippedPass &&
+        DrawBackdrop(renderer, region, frame, visible))
+    {
+        layer = DrawLayer::kOverBackdrop;
+    }
+
+    // A control with a cached surface never has its looks in a backdrop.
     RectRegion surfaceRegion;
-    if (mHasCachedSurface)
+    if (mHasCachedSurface && layer == DrawLayer::kWhole)
         PrepareCachedSurface(renderer, surfaceRegion);
 
     const std::size_t looks = mLooks.size();
@@ -156,28 +172,39 @@ NVRESULT LControl::Draw(const RCPtr<LRenderer>& renderer, const RectRegion& regi
     {
         return index < mLookWeights.size() ? mLookWeights[index] : 0.0f;
     };
-    for (std::size_t i = 0; i < looks; ++i)
+    if (layer != DrawLayer::kOverBackdrop)
     {
-        if (!mLooks[i] || !(weightOf(i) > 0.0f))
-            continue;
-        const CAutoClip state(renderer, StateOf());
-        context->state.alpha *= weightOf(i);
-        mLooks[i]->DrawClient(renderer, region);
-    }
-    for (std::size_t i = 0; i < looks; ++i)
-    {
-        if (!mLooks[i] || !(weightOf(i) > 0.0f))
-            continue;
-        const CAutoClip state(renderer, StateOf());
-        context->state.alpha *= weightOf(i);
-        mLooks[i]->DrawNonClient(renderer, region);
+        for (std::size_t i = 0; i < looks; ++i)
+        {
+            if (!mLooks[i] || !(weightOf(i) > 0.0f))
+                continue;
+            const CAutoClip state(renderer, StateOf());
+            context->state.alpha *= weightOf(i);
+            mLooks[i]->DrawClient(renderer, region);
+        }
+        // The backdrop holds what its control's client looks make of every pixel: with one that
+        // is not opaque, the pixels beneath would have shown through.
+        if (layer == DrawLayer::kBackdrop && mBackdrop && !renderer->IsRegionOpaque(region))
+        {
+            mBackdropRefused = true;
+            return S_OK;
+        }
+        for (std::size_t i = 0; i < looks; ++i)
+        {
+            if (!mLooks[i] || !(weightOf(i) > 0.0f))
+                continue;
+            const CAutoClip state(renderer, StateOf());
+            context->state.alpha *= weightOf(i);
+            mLooks[i]->DrawNonClient(renderer, region);
+        }
     }
 
     // The hooks draw once per dirty rectangle, clipped to it; a hook that the control's class
     // left as it is draws nothing and is skipped with its clips.
+    const bool drawsOverLooks = layer != DrawLayer::kBackdrop;
     const auto runHook = [&](bool first)
     {
-        if (!(first ? mDrawsInHookA : mDrawsInHookB))
+        if (!drawsOverLooks || !(first ? mDrawsInHookA : mDrawsInHookB))
             return;
         for (const RectRegionNode* node = region.GetHead(); node != nullptr; node = node->next)
         {
@@ -205,25 +232,42 @@ NVRESULT LControl::Draw(const RCPtr<LRenderer>& renderer, const RectRegion& regi
             continue;
         const CAutoClip state(renderer, StateOf());
         context->state.alpha *= mLookWeights[i];
-        if (i < looks && mLooks[i])
+        if (drawsOverLooks && i < looks && mLooks[i])
             mLooks[i]->DrawLabelText(renderer, region, textOffset);
         if (mChildren.Count() > 0)
-            DrawChildren(renderer, region, unclipped, static_cast<std::int32_t>(i), surfaceRegion);
+            DrawChildren(renderer, region, unclipped, static_cast<std::int32_t>(i), surfaceRegion, layer);
     }
 
     runHook(false);
 
-    for (std::uint32_t i = 0; i < mChildren.Count(); ++i)
+    if (collects)
     {
-        const ControlRCPtr child = mChildren.GetAt(i, kDrawingOrder);
-        if (!child->IsClipped() && child->IsVisible(false))
-            unclipped.Append(child);
+        for (std::uint32_t i = 0; i < mChildren.Count(); ++i)
+        {
+            const ControlRCPtr child = mChildren.GetAt(i, kDrawingOrder);
+            if (!child->IsClipped() && child->IsVisible(false))
+                unclipped.Append(child);
+        }
     }
     return S_OK;
 }
 
+void LControl::DrawChild(LControl& child, const RCPtr<LRenderer>& renderer, const RectRegion& region,
+                         ControlArray& unclipped, DrawLayer layer)
+{
+    if (layer == DrawLayer::kWhole || !child.mLooksInBackdrop)
+    {
+        // The backdrop holds nothing of it.
+        if (layer != DrawLayer::kBackdrop)
+            child.Draw(renderer, region, unclipped, false);
+        return;
+    }
+    child.DrawLayers(renderer, region, unclipped, false, layer);
+}
+
 void LControl::DrawChildren(const RCPtr<LRenderer>& renderer, const RectRegion& region,
-                            ControlArray& unclipped, std::int32_t lookIndex, const RectRegion& surfaceRegion)
+                            ControlArray& unclipped, std::int32_t lookIndex, const RectRegion& surfaceRegion,
+                            DrawLayer layer)
 {
     // A snapshot, so that a child that changes the list while it draws cannot upset the walk.
     std::vector<ControlRCPtr> children;
@@ -240,10 +284,10 @@ void LControl::DrawChildren(const RCPtr<LRenderer>& renderer, const RectRegion& 
     const PointT<double> screenShift{client.x - content.x, client.y - content.y};
 
     std::size_t index = 0;
-    if (!mHasCachedSurface || !mCachedSurface)
+    if (!mHasCachedSurface || !mCachedSurface || layer != DrawLayer::kWhole)
     {
         DrawChildGroups(children, renderer, region, unclipped, kUndockedGroup, kDockedTwiceGroup, screenFrame,
-                        client, screenShift, index);
+                        client, screenShift, index, layer);
         return;
     }
 
@@ -256,13 +300,13 @@ void LControl::DrawChildren(const RCPtr<LRenderer>& renderer, const RectRegion& 
         const RectT<double> inSurface{-cached.x, -cached.y, cached.x + size.width, cached.y + size.height};
         DrawChildGroups(children, renderer, surfaceRegion, unclipped, kUndockedGroup,
                         mDockedChildrenOutsideCache ? kUndockedGroup : kDockedTwiceGroup, inSurface,
-                        inSurface, {-cached.x, -cached.y}, index);
+                        inSurface, {-cached.x, -cached.y}, index, layer);
     }
     ComposeCachedSurface(renderer, region, client);
     if (mDockedChildrenOutsideCache)
     {
         DrawChildGroups(children, renderer, region, unclipped, kDockedOnceGroup, kDockedTwiceGroup,
-                        screenFrame, client, screenShift, index);
+                        screenFrame, client, screenShift, index, layer);
     }
 }
 
@@ -270,7 +314,7 @@ void LControl::DrawChildGroups(const std::vector<ControlRCPtr>& children, const 
                                const RectRegion& region, ControlArray& unclipped, std::int32_t firstGroup,
                                std::int32_t lastGroup, const RectT<double>& clipFrame,
                                const RectT<double>& clip, const PointT<double>& translation,
-                               std::size_t& index)
+                               std::size_t& index, DrawLayer layer)
 {
     const std::size_t count = children.size();
     for (std::int32_t group = firstGroup; group <= lastGroup && index < count; ++group)
@@ -282,7 +326,7 @@ void LControl::DrawChildGroups(const std::vector<ControlRCPtr>& children, const 
             // Docked on both axes: moved with the content but not clipped to the client area.
             const CAutoClip shifted(renderer, TranslationOf(translation));
             for (; index < count && GroupOf(*children[index]) == group; ++index)
-                children[index]->Draw(renderer, region, unclipped, false);
+                DrawChild(*children[index], renderer, region, unclipped, layer);
             continue;
         }
         const RCPtr<LRenderContextInfo>& context = renderer->GetCurrentContext();
@@ -290,7 +334,7 @@ void LControl::DrawChildGroups(const std::vector<ControlRCPtr>& children, const 
         {
             const CAutoClip clipped(renderer, ClipOf(clipFrame, clip, true));
             for (; index < count && GroupOf(*children[index]) == group; ++index)
-                children[index]->Draw(renderer, region, unclipped, false);
+                DrawChild(*children[index], renderer, region, unclipped, layer);
             continue;
         }
         // Out of sight: only the descendants drawn apart from their parents still count.
@@ -456,6 +500,208 @@ void LControl::SyncCachedSurfaceOrigin(const PointT<double>&, const PointT<doubl
         if (mCacheCovered.HitTest(RectOf(*node), {0.0, 0.0}))
             mCacheInvalid.AddRect(node->left, node->top, node->right, node->bottom);
     }
+}
+
+// --- Backdrop ----------------------------------------------------------------------------------
+
+void LControl::KeepBackdrop(bool keep)
+{
+    mKeepsBackdrop = keep;
+    if (keep)
+        return;
+    mBackdrop = nullptr;
+    mBackdropInvalid.Clear();
+    mDrawnWhole = false;
+}
+
+bool LControl::DrawBackdrop(const RCPtr<LRenderer>& renderer, const RectRegion& region,
+                            const RectT<std::int32_t>& frame, const RectT<double>& visible)
+{
+    const RCPtr<LRenderContextInfo>& context = renderer->GetCurrentContext();
+    // The backdrop lies in the coordinates the control's rectangle is given in (the window's),
+    // from their origin to the rectangle's far edges.
+    const SizeT<std::int32_t> most = context->GetMaxSurfaceSize();
+    const std::int64_t right = std::int64_t{frame.x} + frame.width;
+    const std::int64_t bottom = std::int64_t{frame.y} + frame.height;
+    if (mBackdropRefused || mHasCachedSurface || frame.x < 0 || frame.y < 0 || right > most.width ||
+        bottom > most.height)
+        return false;
+    const RectT<std::int32_t> extent{0, 0, static_cast<std::int32_t>(right),
+                                     static_cast<std::int32_t>(bottom)};
+    // Where the frame's corner lies on the context's pixels.
+    const PointT<double> origin = context->state.origin;
+    const PointT<double> shift{origin.x - frame.x, origin.y - frame.y};
+
+    // Only a pass of all of the control takes it: a smaller one (a bar's step, a button under the
+    // pointer) draws its few controls as ever, and what it changed is composed at the next pass
+    // of all of it.
+    RectRegion uncovered;
+    uncovered.AddRectD({visible.x + shift.x, visible.y + shift.y, visible.width, visible.height});
+    uncovered.SplitByRegion(region, nullptr);
+    if (uncovered.GetRectCount() > 0)
+        return false;
+    bool whole = false;
+    if (!mBackdrop)
+    {
+        // Made when the control is drawn whole a second time with nothing in it changed since the
+        // first: then the composition pays at once. A window's start-up, drawing a control that
+        // its set-up keeps changing, pays nothing for it.
+        const bool again = mDrawnWhole && !mChangedSinceWhole;
+        mDrawnWhole = true;
+        mChangedSinceWhole = false;
+        if (!again)
+            return false;
+        if (FAILED(renderer->InitRenderContextInfo(extent, nullptr, true, mBackdrop)) || !mBackdrop)
+        {
+            mBackdrop = nullptr;
+            mBackdropRefused = true;
+            return false;
+        }
+        whole = true;
+    }
+    else if (mBackdrop->viewport.width != extent.width || mBackdrop->viewport.height != extent.height)
+    {
+        mBackdrop->viewport = extent;
+        whole = true;
+    }
+
+    if (whole || mBackdropInvalid.GetRectCount() > 0)
+    {
+        // Which looks it holds follows from the controls' places, sizes and visibility, which
+        // change only with an invalidation inside the control; when that moves a control into
+        // the backdrop or out of it, all of it is composed again.
+        std::vector<RectT<double>> over;
+        if (MarkBackdropLooks({0.0, 0.0}, true, over))
+            whole = true;
+        RectRegion redraw;
+        if (whole)
+            redraw.AddRect(frame.x, frame.y, frame.x + frame.width, frame.y + frame.height);
+        else
+            redraw.CopyFrom(mBackdropInvalid);
+        mBackdropInvalid.Clear();
+        RectRegion inFrame;
+        inFrame.AddRect(frame.x, frame.y, frame.x + frame.width, frame.y + frame.height);
+        redraw.Intersect(inFrame);
+        redraw.Normalize();
+        if (redraw.GetRectCount() > 0)
+        {
+            // Composed from transparent pixels, so that the opacity of the control's own looks is
+            // what is checked; a whole new composition leaves the clearing to the surface's
+            // making anew.
+            const bool anew = redraw.GetRectCount() == 1 && redraw.GetHead()->left == 0 &&
+                              redraw.GetHead()->top == 0 && redraw.GetHead()->right == extent.width &&
+                              redraw.GetHead()->bottom == extent.height;
+            mBackdrop->dirtyRegion.Clear();
+            if (anew)
+                mBackdrop->dirtyRegion.AddRect(0, 0, extent.width, extent.height);
+            {
+                const CContextPass pass(renderer, mBackdrop);
+                const RectT<double> all = ToDoubleRect(extent);
+                const CAutoClip surface(renderer, ClipOf(all, all, false));
+                if (!anew)
+                {
+                    for (const RectRegionNode* node = redraw.GetHead(); node != nullptr; node = node->next)
+                        renderer->FillRect(ToInt32Rect(RectOf(*node)), LColor{}, false);
+                }
+                ControlArray unclipped;
+                DrawLayers(renderer, redraw, unclipped, false, DrawLayer::kBackdrop);
+            }
+            mBackdrop->dirtyRegion.Clear();
+        }
+        if (mBackdropRefused)
+        {
+            mBackdrop = nullptr;
+            return false;
+        }
+    }
+
+    // Each dirty rectangle's part of the frame, in the frame's coordinates; the clip cuts it to
+    // what is visible.
+    for (const RectRegionNode* node = region.GetHead(); node != nullptr; node = node->next)
+    {
+        const std::int64_t left = std::max<std::int64_t>(RoundToInt32(node->left - origin.x), 0);
+        const std::int64_t top = std::max<std::int64_t>(RoundToInt32(node->top - origin.y), 0);
+        const std::int64_t partRight =
+            std::min<std::int64_t>(RoundToInt32(node->right - origin.x), frame.width);
+        const std::int64_t partBottom =
+            std::min<std::int64_t>(RoundToInt32(node->bottom - origin.y), frame.height);
+        if (partRight <= left || partBottom <= top)
+            continue;
+        const RectT<std::int32_t> part{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                                       static_cast<std::int32_t>(partRight - left),
+                                       static_cast<std::int32_t>(partBottom - top)};
+        if (FAILED(renderer->CopyRenderContextPart(
+                mBackdrop, {part.x, part.y}, {part.x + frame.x, part.y + frame.y, part.width, part.height})))
+        {
+            // The pass draws all of it instead, over what was copied.
+            mBackdropRefused = true;
+            mBackdrop = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LControl::MarkBackdropLooks(const PointT<double>& at, bool eligible, std::vector<RectT<double>>& over)
+{
+    // A pixel around the rectangle takes in the rounding of its frame.
+    const RectT<double> rect{at.x + mX - 1.0, at.y + mY - 1.0, mWidth + 2.0, mHeight + 2.0};
+    // A control not clipped to its parent is drawn after the whole tree, over all of it.
+    const bool shown = IsVisible(false) && IsClipped();
+    const bool held = eligible && shown && !mHasCachedSurface &&
+                      std::none_of(over.begin(), over.end(),
+                                   [&](const RectT<double>& drawn) { return Overlaps(drawn, rect); });
+    bool changed = held != mLooksInBackdrop;
+    mLooksInBackdrop = held;
+    if (!held)
+    {
+        // Drawn over the backdrop, all of it, with its subtree.
+        if (shown)
+            over.push_back(rect);
+        for (std::uint32_t i = 0; i < mChildren.Count(); ++i)
+            changed = mChildren.GetAt(i, kDrawingOrder)->UnmarkBackdropLooks() || changed;
+        return changed;
+    }
+
+    // What Draw draws after the looks, in its order.
+    if (mDrawsInHookA)
+        over.push_back(rect);
+    const auto weighted =
+        std::count_if(mLookWeights.begin(), mLookWeights.end(), [](float weight) { return weight > 0.0f; });
+    for (std::size_t i = 0; i < mLookWeights.size(); ++i)
+    {
+        if (!(mLookWeights[i] > 0.0f))
+            continue;
+        RectT<std::int32_t> box;
+        if (i < mLooks.size() && mLooks[i] && mLooks[i]->GetDrawnTextBox(box))
+        {
+            over.push_back(
+                {at.x + mX + box.x - 1.0, at.y + mY + box.y - 1.0, box.width + 2.0, box.height + 2.0});
+        }
+        if (mChildren.Count() == 0)
+            continue;
+        // Children drawn once for each of several looks are drawn over the first time's texts.
+        const RectT<double> client = GetLookRect(static_cast<std::int32_t>(i));
+        const PointT<double> content{at.x + mX + client.x - mContentOriginX,
+                                     at.y + mY + client.y - mContentOriginY};
+        for (std::uint32_t c = 0; c < mChildren.Count(); ++c)
+        {
+            const ControlRCPtr child = mChildren.GetAt(c, kDrawingOrder);
+            changed = child->MarkBackdropLooks(content, weighted == 1, over) || changed;
+        }
+    }
+    if (mDrawsInHookB)
+        over.push_back(rect);
+    return changed;
+}
+
+bool LControl::UnmarkBackdropLooks()
+{
+    bool changed = mLooksInBackdrop;
+    mLooksInBackdrop = false;
+    for (std::uint32_t i = 0; i < mChildren.Count(); ++i)
+        changed = mChildren.GetAt(i, kDrawingOrder)->UnmarkBackdropLooks() || changed;
+    return changed;
 }
 
 NVRESULT LControl::DrawHookA(const RCPtr<LRenderer>&)

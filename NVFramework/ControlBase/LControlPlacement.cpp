@@ -764,8 +764,6 @@ void LControl::InvalidateLocal(const RectT<double>& windowRect, bool clip, const
         mParent->InvalidateLocal(windowRect, cut, inParent);
         return;
     }
-    if (!mRootWindow)
-        return;
     RectT<double> window = windowRect;
     if (cut)
     {
@@ -774,6 +772,15 @@ void LControl::InvalidateLocal(const RectT<double>& windowRect, bool clip, const
         if (HasNoArea(window))
             return;
     }
+    // The backdrop lies in the window's coordinates, as the control's rectangle does.
+    mChangedSinceWhole = mChangedSinceWhole || mKeepsBackdrop;
+    if (mBackdrop)
+    {
+        const RectT<std::int32_t> part = ToInt32Rect(window);
+        mBackdropInvalid.AddRect(part.x, part.y, part.x + part.width, part.y + part.height);
+    }
+    if (!mRootWindow)
+        return;
     mRootWindow->InvalidateControlRect(ToInt32Rect(window));
 }
 

@@ -388,6 +388,14 @@ NVRESULT LLook::DrawClient(const RCPtr<LRenderer>& renderer, const RectRegion& r
     return answer;
 }
 
+bool LLook::GetDrawnTextBox(RectT<std::int32_t>& box) const
+{
+    if (!mFontText || !mTextPart || mFontText->GetText().GetLength() == 0)
+        return false;
+    box = {mTextLeft, mTextTop, mFontText->GetBoxWidth(), mFontText->GetBoxHeight()};
+    return true;
+}
+
 NVRESULT LLook::DrawLabelText(const RCPtr<LRenderer>& renderer, const RectRegion& region,
                               const PointT<double>& offset)
 {

@@ -97,6 +97,9 @@ public:
     const ConstRCPtr<LVisualPart>& GetTextPart() const { return mTextPart; }
     ConstRCPtr<LFontText> GetFontText() const { return mFontText; }
     PointT<std::int32_t> GetTextOrigin() const { return {mTextLeft, mTextTop}; }
+    // The box that DrawLabelText draws in, and clips its lines to (look coordinates); false when
+    // it draws nothing (no text, or no part to paint it).
+    bool GetDrawnTextBox(RectT<std::int32_t>& box) const;
     float GetScale() const { return mScale; }
     // When not empty, drawing is limited to this region (look coordinates).
     RectRegion& GetRegion() { return mRegion; }

@@ -6,6 +6,7 @@
 // scrolls by copying its pixels.
 #include "ControlBase/LControl.h"
 #include "ControlBase/LControlFactory.h"
+#include "Platform/Graphics/Bitmap.h"
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "SkinModel/LLayoutDescriptor.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,9 +162,19 @@ public:
     }
     const RCPtr<NV::LRenderContextInfo>& Surface() const { return mCachedSurface; }
 
+    // Hooks as a class that does not replace them has them: skipped.
+    void LeaveHooksOut() { mDrawsInHookA = mDrawsInHookB = false; }
+    // The first hook fills the control with the colour.
+    void FillInHookA(std::uint32_t colour) { mHookColour = colour; }
     NVRESULT DrawHookA(const RCPtr<NV::LRenderer>& renderer) override
     {
         mLog->push_back(Now(renderer, GetName().GetBuffer() + std::wstring(L" A")));
+        if (mHookColour != 0)
+        {
+            NV::LColor colour;
+            colour.FromDWORD(mHookColour);
+            renderer->FillRect({0, 0, NV::RoundToInt32(mWidth), NV::RoundToInt32(mHeight)}, colour, true);
+        }
         return S_OK;
     }
     NVRESULT DrawHookB(const RCPtr<NV::LRenderer>& renderer) override
@@ -173,6 +185,7 @@ public:
 
 private:
     Log* mLog = nullptr;
+    std::uint32_t mHookColour = 0;
 };
 using Drawn = RCPtr<LDrawn>;
 
@@ -629,5 +642,200 @@ TEST_F(LControlGdiDrawingTest, ACachedSurfaceScrollsByCopyingAndRedrawsOnlyTheEx
     EXPECT_TRUE(context->savedStates.empty());
     EXPECT_TRUE(scroller->Surface()->savedStates.empty());
     EXPECT_EQ(renderer->GetActiveContextCount(), 0u);
+}
+
+// Two windows drawing the same scene, the first keeping a backdrop: over grey, a half-clear blue
+// square; a control without looks whose first hook paints red over it; a green square that the
+// red overlaps, so that it has to be drawn over the red and cannot be in the backdrop.
+class LControlBackdropTest : public LControlGdiDrawingTest
+{
+protected:
+    struct Scene
+    {
+        Drawn root, blue, red, green;
+    };
+
+    static Scene Build(Log& into, std::uint32_t ground)
+    {
+        Scene scene;
+        scene.root = LDrawn::Make(nullptr, L"root", into, {0, 0, 200, 100});
+        scene.root->AddColourLook(1.0f, ground);
+        scene.blue = LDrawn::Make(scene.root, L"blue", into, {10, 10, 60, 60});
+        scene.blue->AddColourLook(1.0f, 0x800000C0);
+        scene.blue->AddColourLook(0.0f, kDrawWhite);
+        scene.red = LDrawn::Make(scene.root, L"red", into, {60, 20, 60, 30});
+        scene.red->FillInHookA(kRed);
+        scene.green = LDrawn::Make(scene.root, L"green", into, {100, 30, 60, 60});
+        scene.green->AddColourLook(1.0f, kGreen);
+        for (const Drawn& control : {scene.root, scene.blue, scene.green})
+            control->LeaveHooksOut();
+        return scene;
+    }
+    void Show(std::uint32_t ground)
+    {
+        kept = Build(log, ground);
+        plain = Build(plainLog, ground);
+        window->SetRootControl(kept.root);
+        plainWindow->SetRootControl(plain.root);
+        kept.root->KeepBackdrop(true);
+    }
+    void TearDown() override
+    {
+        plainWindow->SetRootControl(nullptr);
+        window->SetRootControl(nullptr);
+        kept = Scene{};
+        plain = Scene{};
+        LControlGdiDrawingTest::TearDown();
+    }
+    // One pass of each window, of all of it or of what was invalidated.
+    void PaintBoth(bool whole)
+    {
+        if (whole)
+        {
+            window->InvalidateControlRect({0, 0, 200, 100});
+            plainWindow->InvalidateControlRect({0, 0, 200, 100});
+        }
+        window->PaintInto(context);
+        plainWindow->PaintInto(plainContext);
+    }
+    // The pixels of the two windows that differ.
+    std::int32_t Differing() const
+    {
+        NV::Platform::BitmapLock mine;
+        NV::Platform::BitmapLock theirs;
+        const auto bitmapOf = [](const RCPtr<NV::LRenderContextInfo>& of)
+        {
+            return static_cast<const NV::LGDIRenderContextInfo&>(*of).frontSurface->GetBitmap();
+        };
+        EXPECT_EQ(bitmapOf(context)->LockBits({0, 0, 200, 100}, NV::Platform::LockMode::Read, mine), S_OK);
+        EXPECT_EQ(bitmapOf(plainContext)->LockBits({0, 0, 200, 100}, NV::Platform::LockMode::Read, theirs),
+                  S_OK);
+        std::int32_t differing = 0;
+        for (std::int32_t y = 0; y < 100; ++y)
+        {
+            for (std::int32_t x = 0; x < 200; ++x)
+            {
+                const std::ptrdiff_t at = y * mine.GetData().stride + 4 * x;
+                const std::ptrdiff_t there = y * theirs.GetData().stride + 4 * x;
+                differing += std::equal(mine.GetData().scan0 + at, mine.GetData().scan0 + at + 4,
+                                        theirs.GetData().scan0 + there)
+                                 ? 0
+                                 : 1;
+            }
+        }
+        return differing;
+    }
+    std::vector<std::wstring> TakeDrawn()
+    {
+        std::vector<std::wstring> names = DrawnNames(log);
+        log.clear();
+        return names;
+    }
+    static bool Has(const std::vector<std::wstring>& names, const wchar_t* name)
+    {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+    Log plainLog;
+    Scene kept;
+    Scene plain;
+    const RCPtr<LTestRootWindow> plainWindow = LTestRootWindow::CreateDrawingWith(renderer, 200, 100);
+    RCPtr<NV::LRenderContextInfo> plainContext = [this]
+    {
+        RCPtr<NV::LRenderContextInfo> made;
+        renderer->InitRenderContextInfo({0, 0, 200, 100}, nullptr, true, made);
+        return made;
+    }();
+};
+
+TEST_F(LControlBackdropTest, LooksOutOfReachOfEarlierDrawingsAreComposedOnceAndRedrawnWhenInvalidated)
+{
+    Show(kDrawGrey);
+    PaintBoth(true);
+    EXPECT_FALSE(kept.root->HasBackdrop()) << "a window drawn once pays nothing for it";
+    kept.green->Invalidate({0, 0, 10, 10}, true);
+    PaintBoth(true);
+    EXPECT_FALSE(kept.root->HasBackdrop()) << "nor one drawn again after a change";
+    PaintBoth(true);
+    ASSERT_TRUE(kept.root->HasBackdrop()) << "drawn whole again as it was";
+    EXPECT_EQ(Differing(), 0);
+
+    // Drawn whole again with nothing changed: the looks held are copied, the rest drawn over them.
+    TakeDrawn();
+    PaintBoth(true);
+    const std::vector<std::wstring> whole = TakeDrawn();
+    EXPECT_FALSE(Has(whole, L"root look 0 client"));
+    EXPECT_FALSE(Has(whole, L"blue look 0 client"));
+    EXPECT_TRUE(Has(whole, L"red A"));
+    EXPECT_TRUE(Has(whole, L"green look 0 client")) << "the red, drawn before it, overlaps it";
+    EXPECT_EQ(Differing(), 0);
+    EXPECT_EQ(Pixel(65, 25), kRed);
+    EXPECT_EQ(Pixel(110, 40), kGreen);
+
+    // Each change invalidates its control, and only that part is composed again; the controls
+    // that it moves into or out of the backdrop make all of it composed again.
+    const struct
+    {
+        const char* change;
+        void (*apply)(const Scene&);
+    } changes[] = {
+        {"another look",
+         [](const Scene& scene)
+         {
+             scene.blue->SetLookWeight(1, 1.0f, true);
+         }},
+        {"hidden",
+         [](const Scene& scene)
+         {
+             scene.green->SetVisible(false);
+         }},
+        {"nothing overlaps it",
+         [](const Scene& scene)
+         {
+             scene.red->SetVisible(false);
+             scene.green->SetVisible(true);
+         }},
+        {"overlapped again",
+         [](const Scene& scene)
+         {
+             scene.red->SetVisible(true);
+         }},
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.change);
+        change.apply(kept);
+        change.apply(plain);
+        PaintBoth(false);
+        EXPECT_EQ(Differing(), 0);
+        PaintBoth(true);
+        EXPECT_EQ(Differing(), 0);
+    }
+    EXPECT_EQ(Pixel(20, 20), kDrawWhite);
+    EXPECT_EQ(Pixel(110, 40), kGreen);
+
+    // With nothing drawn over it before it, the green is held as well.
+    kept.red->SetVisible(false);
+    plain.red->SetVisible(false);
+    PaintBoth(false);
+    TakeDrawn();
+    PaintBoth(true);
+    EXPECT_FALSE(Has(TakeDrawn(), L"green look 0 client"));
+    EXPECT_EQ(Differing(), 0);
+    EXPECT_TRUE(context->savedStates.empty());
+    EXPECT_EQ(renderer->GetActiveContextCount(), 0u);
+}
+
+TEST_F(LControlBackdropTest, AControlWhoseOwnLooksAreNotOpaqueKeepsNone)
+{
+    // What lies beneath a half-clear ground would show through it: drawn as ever.
+    Show(0x80808080);
+    for (int pass = 0; pass < 3; ++pass)
+        PaintBoth(true);
+    EXPECT_FALSE(kept.root->HasBackdrop());
+    EXPECT_EQ(Differing(), 0);
+    TakeDrawn();
+    PaintBoth(true);
+    EXPECT_TRUE(Has(TakeDrawn(), L"blue look 0 client"));
 }
 } // namespace

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -160,6 +162,108 @@ TEST_P(MainWindowDrawingTest, EveryButtonStandsOffThePageWithItsWordsOnIt)
                 EXPECT_LT(Luma(Split(Pixel(x0 + 12 * scale, y))), 200);
         }
     }
+}
+
+// The main window keeping a backdrop, as the updater's main control does, beside the same window
+// without one: the two show the same pixels after each change a run makes, drawn as far as it
+// invalidated and then whole.
+TEST_P(MainWindowDrawingTest, WithABackdropTheWindowShowsTheSamePixels)
+{
+    const std::uint32_t dpi = GetParam();
+    const ControlRCPtr plain = BuildMainControl(dpi);
+    ASSERT_TRUE(plain);
+    const NV::RCPtr<LTestRootWindow> plainWindow = window;
+    const NV::RCPtr<NV::LRenderContextInfo> plainContext = context;
+    const ControlRCPtr kept = BuildMainControl(dpi);
+    ASSERT_TRUE(kept);
+    struct Detach
+    {
+        NV::RCPtr<LTestRootWindow> window;
+        ~Detach() { window->SetRootControl(ControlRCPtr()); }
+    } detach{plainWindow};
+    kept->KeepBackdrop(true);
+
+    const auto bitmapOf = [](const NV::RCPtr<NV::LRenderContextInfo>& of)
+    {
+        return static_cast<const NV::LGDIRenderContextInfo&>(*of).frontSurface->GetBitmap();
+    };
+    const std::int32_t width = window->GetWindowRectCached().width;
+    const std::int32_t height = window->GetWindowRectCached().height;
+    const auto paint = [&](bool whole)
+    {
+        for (const auto& [to, into] : {std::pair{window, context}, std::pair{plainWindow, plainContext}})
+        {
+            if (whole)
+                to->InvalidateControlRect({0, 0, width, height});
+            to->PaintInto(into);
+        }
+        NV::Platform::BitmapLock mine;
+        NV::Platform::BitmapLock theirs;
+        EXPECT_EQ(bitmapOf(context)->LockBits({0, 0, width, height}, NV::Platform::LockMode::Read, mine),
+                  S_OK);
+        EXPECT_EQ(
+            bitmapOf(plainContext)->LockBits({0, 0, width, height}, NV::Platform::LockMode::Read, theirs),
+            S_OK);
+        std::int64_t rows = 0;
+        for (std::int32_t y = 0; y < height; ++y)
+        {
+            rows +=
+                std::memcmp(mine.GetData().scan0 + static_cast<std::ptrdiff_t>(y) * mine.GetData().stride,
+                            theirs.GetData().scan0 + static_cast<std::ptrdiff_t>(y) * theirs.GetData().stride,
+                            4 * static_cast<std::size_t>(width)) != 0
+                    ? 1
+                    : 0;
+        }
+        return rows;
+    };
+
+    const auto both = [&](const auto& change)
+    {
+        change(kept);
+        change(plain);
+    };
+    both([this](const ControlRCPtr& main) { ShowEverything(main, L"buttonUpdateFirmware"); });
+    EXPECT_EQ(paint(true), 0);
+    EXPECT_EQ(paint(true), 0);
+    EXPECT_TRUE(kept->HasBackdrop());
+
+    const struct
+    {
+        const char* change;
+        void (*apply)(const ControlRCPtr&);
+    } changes[] = {
+        {"the bar's step",
+         [](const ControlRCPtr& main)
+         {
+             ShowProgress(main->FindChildByName(L"progressBar"), 0.55, 80);
+         }},
+        {"a button under the pointer",
+         [](const ControlRCPtr& main)
+         {
+             main->FindChildByName(L"buttonExit")->SelectLook(1);
+         }},
+        {"another button and text",
+         [](const ControlRCPtr& main)
+         {
+             main->FindChildByName(L"buttonUpdateFirmware")->SetVisible(false);
+             main->FindChildByName(L"buttonReinitialize")->SetVisible(true);
+             main->FindChildByName(L"labelDeviceFirmwareVersion")
+                 ->SetText(L"Device's current firmware version: 2.4.1");
+         }},
+        {"the bar gone",
+         [](const ControlRCPtr& main)
+         {
+             main->FindChildByName(L"progressBar")->SetVisible(false);
+         }},
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.change);
+        both(change.apply);
+        EXPECT_EQ(paint(false), 0) << "rows that differ";
+        EXPECT_EQ(paint(true), 0) << "rows that differ";
+    }
+    EXPECT_TRUE(kept->HasBackdrop());
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOneAndTwoTimes, MainWindowDrawingTest, ::testing::Values(96u, 192u),

@@ -133,6 +133,11 @@ NVRESULT LMainControl::Initialize()
     if (const RCPtr<LMainMenu> menu = Bind<LMainMenu>(L"mainMenu", false))
         menu->SetMenuItemUpdater(CreateMenuItemUpdater());
 
+    // The artwork and the faces of buttons and bar change far less often than the window is
+    // drawn whole (each exposure, the wait on the device's restart): composed once, a repaint
+    // copies them and draws the texts over them.
+    KeepBackdrop(true);
+
     if (const IUpdaterApplication* const application = IUpdaterApplication::GetInstance())
         mProcessor = application->GetUpdateProcessor();
 
