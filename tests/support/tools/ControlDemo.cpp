@@ -16,13 +16,11 @@
 #include "Application/LApplicationBase.h"
 #include "Application/OSWindow.h"
 #include "Application/ProgramCursors.h"
-#include "Application/WindowCreation.h"
 #include "ControlBase/LControlFactory.h"
-#include "Renderer/Gdi/LGDIRenderer.h"
 #include "Settings/LStringTable.h"
-#include "Utilities/Storage/UtfConversion.h"
 #include "tests/Controls/Demos/DemoSetup.h"
 #include "tests/support/DisplaySanitizerSuppressions.h"
+#include "tools/DemoHost.h"
 
 #include <cstdint>
 #include <exception>
@@ -33,35 +31,10 @@ namespace
 {
 using String = NV::StringT<wchar_t, char>;
 
-constexpr int kRefused = 2;
+constexpr int kRefused = DemoHost::kRefused;
 // The resource numbers of the drop-move and drop-copy cursors.
 constexpr int kDropMoveCursor = 102;
 constexpr int kDropCopyCursor = 103;
-
-// Whether the first frame is to be reported, and whether it was: armed once the window shows.
-bool gReportArmed = false;
-bool gReported = false;
-
-// The GDI+ renderer, which says "ready" after the first pass it presents in a window.
-class LReportingRenderer : public NV::LGDIRenderer
-{
-public:
-    NVRESULT RenderFinish(const NV::RCPtr<NV::LRenderContextInfo>& context) override
-    {
-        const NVRESULT result = LGDIRenderer::RenderFinish(context);
-        if (gReportArmed && !gReported && context && !context->offscreen)
-        {
-            gReported = true;
-            std::cout << "ready" << std::endl;
-        }
-        return result;
-    }
-};
-
-NV::RCPtr<NV::LRenderer> CreateReportingRenderer(NV::WindowHandle)
-{
-    return NV::MakeRC<LReportingRenderer>();
-}
 
 class LDemoApplication : public NV::LApplicationBase<LDemoApplication>
 {
@@ -96,20 +69,10 @@ public:
     {
         const NV::RCPtr<NV::LControlDescriptor> descriptor =
             GetControlFactory()->GetSkinDescriptorByName(mDemo, NV::RCPtr<NV::LAppSkin>());
-        if (!descriptor || !descriptor->GetLayout())
-            return E_FAIL;
-        const NV::LLayoutDescriptor& layout = *descriptor->GetLayout();
         String title;
-        if (descriptor->GetStringTable())
+        if (descriptor && descriptor->GetStringTable())
             descriptor->GetStringTable()->GetString(L"LABEL", title);
-        const double scale = mDpi / 96.0;
-        const NV::RectT<std::int32_t> client{40, 40, NV::RoundToInt32(layout.xSize.absOffset * scale),
-                                             NV::RoundToInt32(layout.ySize.absOffset * scale)};
-        NV::OSWindow* const window = NV::OSWindow::Create(
-            title, NV::ApplicationPlatform::MainWindowStyle(layout), 0, client, nullptr, rendererType);
-        if (window == nullptr)
-            return E_FAIL;
-        return window->Initialize(rendererType);
+        return DemoHost::CreateLayoutWindow(*GetControlFactory(), mDemo, title, mDpi, rendererType, 40);
     }
 
     // Builds the demo in the main window and runs its setup.
@@ -170,11 +133,9 @@ bool EndsWith(const std::string& text, const std::string& end)
 // Loads, starts and shows the demo; runs it until its window closes.
 int Run(const std::string& folder, const std::string& demo, std::uint32_t dpi)
 {
-    const String wideDemo(NV::DecodeSystemBytes(demo).c_str());
-    constexpr std::uint32_t kEnglish = 0x0409;
-    NV::ApplicationPlatform::SetLanguageId(kEnglish);
-    NV::RCPtr<NV::LControlFactory> factory = NV::LControlFactory::Create(L"ControlDemo");
-    if (factory->LoadApplication(String(NV::DecodeSystemBytes(folder).c_str()), kEnglish) < 0)
+    const String wideDemo = DemoHost::WideArgument(demo);
+    NV::RCPtr<NV::LControlFactory> factory = DemoHost::LoadFolder(L"ControlDemo", folder, false);
+    if (!factory)
     {
         std::cerr << "ControlDemo: " << folder << "/Application.dsc does not load" << std::endl;
         return kRefused;
@@ -192,8 +153,7 @@ int Run(const std::string& folder, const std::string& demo, std::uint32_t dpi)
         return refuse("the framework's start-up failed");
     if (!EndsWith(demo, "Demo") || !factory->GetSkinDescriptorByName(wideDemo, NV::RCPtr<NV::LAppSkin>()))
         return refuse("no demo named \"" + demo + "\" in " + folder + "/Application.dsc");
-    NV::OSWindow::SetDpiForTests(dpi, dpi);
-    NV::LRenderer::SetCreateFunction(NV::LRenderer::kGdiPlus, &CreateReportingRenderer);
+    DemoHost::UseDemoRenderer(dpi);
     if (application->CreateMainWindow(application->GetRendererType()) < 0)
         return refuse("the window cannot be made");
     try
@@ -207,7 +167,7 @@ int Run(const std::string& folder, const std::string& demo, std::uint32_t dpi)
     }
     NV::IWindowOSServices* const window = application->GetRootWindow(0)->GetOSServices();
     window->Show(NV::OSWindow::SW_SHOW);
-    gReportArmed = true;
+    DemoHost::ArmReadyReport();
     window->Redraw();
     application->Run();
     application->Shutdown();
@@ -223,12 +183,10 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
-        if (argument == "--dpi" && i + 1 < argc)
+        if (argument == "--dpi")
         {
-            const std::string value = argv[++i];
-            if (value != "96" && value != "192")
+            if (!DemoHost::ReadDpi(argc, argv, i, dpi))
                 return Usage();
-            dpi = static_cast<std::uint32_t>(std::stoul(value));
         }
         else if (argument == "--folder" && i + 1 < argc)
             folder = argv[++i];

@@ -1,0 +1,22 @@
+// =============================================================================
+// $HeadURL:  $
+// 
+// Last Check-in: $LastChangedDate:  $  $LastChangedBy:  $  $Change:  $
+//
+// DESCRIPTION:
+// 
+// ---
+// See source control log for revision comments.
+// 
+// =============================================================================
+
+#if _MSC_VER
+#pragma once
+#endif
+
+#ifndef __APPCONTROLS_H__
+#define __APPCONTROLS_H__
+
+#include "FirmwareUpdater_MainControl.h"
+
+#endif // __APPCONTROLS_H__
