@@ -1342,7 +1342,8 @@ Node SkinsPanel(Box box)
                                       {"buttonEditSkin", "Edit..."},
                                       {"buttonRemoveSkin", "Remove"},
                                       {"buttonLoadSelectedSkin", "Load"}};
-    const double step = (tableH + 4) / 4;
+    // In a taller panel the buttons keep their height and leave the rest below them.
+    const double step = (tableH + 4) / 4 < 38 ? (tableH + 4) / 4 : 38;
     for (int i = 0; i < 4; ++i)
         panel.children.push_back(
             Button(buttons[i][0], buttons[i][1], {384 - kButtonW, 26 + i * step, kButtonW, step - 4}));
@@ -1396,16 +1397,52 @@ Node AppChildrenPanel(Box box)
     panel.children.push_back(TwoColumnTable("multiColumnListBox", "Skinning.ChildTable",
                                             {0, 28, width, buttonsTop - 40}, "Control Class", "Control Name",
                                             width / 2));
-    panel.children.push_back(Button("buttonAddChild", "Add...", {0, buttonsTop, 120, 32}));
-    panel.children.push_back(Button("buttonEditChild", "Edit...", {128, buttonsTop, 120, 32}));
-    panel.children.push_back(Button("buttonRemoveChild", "Remove", {256, buttonsTop, 120, 32}));
+    panel.children.push_back(Button("buttonAddChild", "Add...", {0, buttonsTop, 100, 32}));
+    panel.children.push_back(Button("buttonEditChild", "Edit...", {108, buttonsTop, 100, 32}));
+    panel.children.push_back(Button("buttonRemoveChild", "Remove", {216, buttonsTop, 100, 32}));
+    return panel;
+}
+
+// The application's string table, the editor's largest list: a table of about ten rows with its
+// scroll bar, the columns sharing what the bar leaves.
+Node AppStringTablePanel(Box box)
+{
+    Node panel =
+        StringTablePanel("panelStringTable", "String table", box,
+                         Strings({{"COLUMN_LEFT_HEADER", "String ID"}, {"COLUMN_RIGHT_HEADER", "Text"}}));
+    for (Node& table : panel.children)
+    {
+        if (table.name != "listBox2ColumnSortableStringTable")
+            continue;
+        constexpr double kBarW = 16;
+        // The field's frame takes 8 on each side.
+        const double inner = table.box.width - 16 - kBarW;
+        const double left = static_cast<int>(inner * 0.45);
+        const double rowsH = table.box.height - 16 - 24;
+        for (Node& child : table.children)
+        {
+            const bool second = child.name.back() == '2';
+            child.box.x = second ? left : 0;
+            child.box.width = second ? inner - left : left;
+            if (child.box.y > 0)
+                child.box.height = rowsH;
+        }
+        Node bar{"vBar", "Framework.ScrollBar", "Skinning.ScrollBar", {0, 24, kBarW, rowsH}};
+        bar.dockRight = true;
+        table.children.push_back(bar);
+    }
     return panel;
 }
 
 Dialog AppEditorDialog()
 {
-    constexpr double kW = 920;
+    // Three cards side by side below the name (skins, font, top-level controls), and the string
+    // table across the dialog below them.
+    constexpr double kW = 1100;
     constexpr double kH = 780;
+    constexpr double kRowTop = 110;
+    constexpr double kRowH = 252;
+    constexpr double kTableTop = kRowTop + kRowH + 12;
     const json menu =
         Strings({{"MENU_LABEL.0", "File"},
                  {"MENU_LABEL.1", "Go To"},
@@ -1421,11 +1458,10 @@ Dialog AppEditorDialog()
                   {Label("labelAppName", "Application name", {0, 0, 160, 30}, true),
                    TextBox("textBox", {170, 0, kW - 32 - 28 - 170, 30})}),
         Container("panelSkinAndFont", "Framework.DialogAppSkinEditor.SkinAndFontPanel",
-                  "Skinning.SkinAndFont", {16, 110, 440, 430},
-                  {SkinsPanel({0, 0, 412, 170}), FontPanel("panelFont", {0, 178, 412, 252})}, false),
-        AppChildrenPanel({472, 110, kW - 488, 430}),
-        StringTablePanel("panelStringTable", "String table", {16, 552, kW - 32, 162},
-                         Strings({{"COLUMN_LEFT_HEADER", "String ID"}, {"COLUMN_RIGHT_HEADER", "Text"}})),
+                  "Skinning.SkinAndFont", {16, kRowTop, 704, kRowH},
+                  {SkinsPanel({0, 0, 412, kRowH}), FontPanel("panelFont", {424, 0, 280, kRowH})}, false),
+        AppChildrenPanel({732, kRowTop, kW - 748, kRowH}),
+        AppStringTablePanel({16, kTableTop, kW - 32, kH - 66 - kTableTop}),
         Button("buttonClose", "Close", {kW - 112, kH - 50, 92, 32}, true)};
     return {"dialogAppSkinEditor",
             "Framework.Skinning.DialogAppSkinEditor",

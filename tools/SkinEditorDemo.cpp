@@ -333,8 +333,10 @@ int Check(const fs::path& exported, const fs::path& golden, const std::string& n
             checker.SameFile(exported / file, again / file);
 
     // The generated sources.
+    // (The golden folder's own formatting switch is no golden file.)
     for (const fs::path& file : FilesBelow(golden))
-        checker.SameFile(golden / file, exported / file);
+        if (file.filename().string().front() != '.')
+            checker.SameFile(golden / file, exported / file);
     app->Shutdown();
     app = nullptr;
     // What differs stays for a look.
