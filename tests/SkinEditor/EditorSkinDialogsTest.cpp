@@ -72,7 +72,7 @@ struct DialogRow
 const DialogRow kDialogs[] = {
     {L"dialogAppSkinEditor",
      NV::EditorWindowKind::kTopLevel,
-     920,
+     1100,
      780,
      {L"mainMenu", L"panelAppName/textBox", L"panelSkinAndFont/panelSkins", L"panelSkinAndFont/panelFont",
       L"panelAppChildren", L"panelStringTable", L"buttonClose"}},
