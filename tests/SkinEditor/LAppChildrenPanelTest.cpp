@@ -71,8 +71,8 @@ struct ChildrenPanelFixture
         window = NV::DynamicCast<NV::LRootWindow>(editor->GetTopRootWindowRef());
         EditorTesting::LEditorTestApplication::Window* record = harness.app->Find(window);
         record->os->active = true;
-        record->os->clientSize = {920, 720};
-        window->OnWindowResized(920, 720);
+        record->os->clientSize = {1100, 720};
+        window->OnWindowResized(1100, 720);
         skin = *editor->GetWorkingCopy()->GetSkins().GetAt(
             static_cast<std::uint32_t>(editor->GetShownSkinIndex()));
         probe = harness.Probe(ControlRCPtr(panel), {NV::NID_VALUE_CHANGE});
