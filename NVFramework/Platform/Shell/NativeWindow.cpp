@@ -214,10 +214,12 @@ bool StartDisplayLibrary()
 {
     if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
+    const char* driver = Sdl().SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+        X11Desktop::IgnoreEventsToVanishedWindows();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (chosen != nullptr && *chosen != '\0')
         return true;
-    const char* driver = Sdl().SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
     {
         Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);

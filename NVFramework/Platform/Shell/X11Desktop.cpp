@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 namespace NV::Platform::X11Desktop
@@ -175,4 +176,24 @@ double ReadXftDpi(SDL_Window* window)
                  });
     return dpi;
 }
+namespace
+{
+XErrorHandler gEarlierErrorHandler = nullptr;
+
+int OnDisplayError(Display* display, XErrorEvent* error)
+{
+    // The protocol's request number of SendEvent.
+    constexpr unsigned char kSendEventRequest = 25;
+    if (error != nullptr && error->error_code == BadWindow && error->request_code == kSendEventRequest)
+        return 0;
+    return gEarlierErrorHandler != nullptr ? gEarlierErrorHandler(display, error) : 0;
+}
+} // namespace
+
+void IgnoreEventsToVanishedWindows()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { gEarlierErrorHandler = XSetErrorHandler(&OnDisplayError); });
+}
+
 } // namespace NV::Platform::X11Desktop

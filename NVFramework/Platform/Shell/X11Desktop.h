@@ -18,4 +18,10 @@ bool RequestFrameExtents(SDL_Window* window, int& left, int& top, int& right, in
 double ReadXftDpi(SDL_Window* window);
 // The value of "Xft.dpi" in resource-database text ("name: value" lines); 0 when absent.
 double ParseXftDpi(const char* resources);
+// Once the display library runs on an X display: an event sent to a window that is gone no longer
+// ends the program. The library wakes its waiting loop with an event sent to one of its windows
+// over a second connection, and the server may take that event after the window was destroyed
+// over the first (a dialog closed just then): the X library's default answer to the error is to
+// end the process. Every other error goes on to the handler installed before. Any thread.
+void IgnoreEventsToVanishedWindows();
 } // namespace NV::Platform::X11Desktop
