@@ -6,10 +6,12 @@
 #include "Platform/Shell/NativeWindow.h"
 #include "tests/support/DisplayCheck.h"
 
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+// After the test framework: the X library's macros ("None", "Bool") would rename its names.
+#include <X11/Xlib.h>
 
 namespace
 {
