@@ -4,6 +4,7 @@
 //   SkinEditorDemo --prepare <skin root>
 //   SkinEditorDemo [--dpi 96|192] [--rectangles <file>] <skin root>
 //   SkinEditorDemo --check <exported skin root> <golden folder> --name <application name>
+//                  [--exit-x <X offset of the EXIT button>] [--exit-label <its "LABEL" text>]
 //
 // --prepare writes a skin root to edit: the descriptor the updater embeds (AppSkins/Application.dsc)
 // with the images it uses (Images), the editor skin the build generates (SharedComponents/Skins and
@@ -20,7 +21,8 @@
 // (tools/DemoHost.h), which the driver script reads to click controls by name.
 //
 // --check needs no display: the exported root, loaded again, must carry the edits (the
-// application name given) and otherwise equal the embedded descriptor; a second export of that
+// application name, and the EXIT button's X offset and text when given) and otherwise equal the
+// embedded descriptor; a second export of that
 // reload must write the same bytes; and the generated sources must equal the golden folder's
 // files (Application.classes, ControlClassRegistrations.h, AppControls_pch.h, StringTables.h and
 // the skeletons). Each difference is one line on standard error; exit status 0 when there is
@@ -39,6 +41,9 @@
 #include "SkinEditor/SkinEditorClasses.h"
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LApplicationDescriptor.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LSkinDescriptor.h"
 #include "SkinUtils/SkinUtils.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
@@ -53,6 +58,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -266,8 +272,64 @@ void Generate(LChecker& checker)
         checker.Fail("the skeletons cannot be generated again");
 }
 
-int Check(const fs::path& exported, const fs::path& golden, const std::string& name)
+// The edits a run makes: the application's name, and on the EXIT button of "mainControl" its X
+// offset and its "LABEL" text (English) when given.
+struct Edits
 {
+    std::string name;
+    std::optional<double> exitX;
+    std::optional<std::string> exitLabel;
+};
+
+// The EXIT button of the current skin's "mainControl", as its class skin holds it.
+NV::RCPtr<NV::LControlDescriptor> ExitButton(NV::LControlFactory& factory)
+{
+    const NV::RCPtr<NV::LControlDescriptor> main =
+        factory.GetSkinDescriptorByName(kMainControl, NV::RCPtr<NV::LAppSkin>());
+    if (!main || !main->GetSkin() || !main->GetSkin()->GetChildren())
+        return NV::RCPtr<NV::LControlDescriptor>();
+    const std::int32_t index = main->GetSkin()->FindChildIndex(L"buttonExit");
+    if (index < 0)
+        return NV::RCPtr<NV::LControlDescriptor>();
+    return *main->GetSkin()->GetChildren()->GetAt(static_cast<std::uint32_t>(index));
+}
+
+String ExitLabel(const NV::LControlDescriptor& exit)
+{
+    NV::NamedStringMap entry;
+    if (!exit.GetStringTable() || !exit.GetStringTable()->GetEntry(L"LABEL", entry))
+        return String();
+    const auto english = entry.texts.find(NV::LStringTable::kEnglish);
+    return english != entry.texts.end() ? english->second : String();
+}
+
+// The button's edits made on a descriptor as the control edit dialog makes them.
+bool EditExitButton(NV::LControlFactory& factory, const Edits& edits)
+{
+    if (!edits.exitX && !edits.exitLabel)
+        return true;
+    const NV::RCPtr<NV::LControlDescriptor> exit = ExitButton(factory);
+    if (!exit || !exit->GetLayout() || !exit->GetStringTable())
+        return false;
+    if (edits.exitX)
+    {
+        NV::RCPtr<NV::LLayoutDescriptor> layout = exit->GetLayout()->Copy();
+        layout->xPosition.absOffset = *edits.exitX;
+        exit->SetLayout(layout);
+    }
+    if (edits.exitLabel)
+    {
+        NV::NamedStringMap entry;
+        exit->GetStringTable()->GetEntry(L"LABEL", entry);
+        entry.texts[NV::LStringTable::kEnglish] = DemoHost::WideArgument(*edits.exitLabel);
+        exit->GetStringTable()->SetEntry(L"LABEL", entry);
+    }
+    return true;
+}
+
+int Check(const fs::path& exported, const fs::path& golden, const Edits& edits)
+{
+    const std::string& name = edits.name;
     LChecker checker;
     // Beside the export, so that two checks never share it. Both descriptors are loaded from this
     // one folder: the skin model interns parts with the path of their image, so equal parts must
@@ -290,12 +352,13 @@ int Check(const fs::path& exported, const fs::path& golden, const std::string& n
     }
     const NV::RCPtr<NV::LApplicationDescriptor> before = original->GetApplicationDescriptor();
     before->SetName(DemoHost::WideArgument(name));
+    if (!EditExitButton(*original, edits))
+        checker.Fail("the embedded descriptor has no EXIT button in \"mainControl\" to edit");
     if (FAILED(original->SaveApplication(before)))
         checker.Fail("the embedded descriptor with the edits cannot be written");
     const std::string expected = ReadText(again / "AppSkins" / "Application.dsc");
     if (expected != ReadText(exported / "AppSkins" / "Application.dsc"))
-        checker.Fail("the exported descriptor is not the embedded one with the edits (application name \"" +
-                     name + "\")");
+        checker.Fail("the exported descriptor is not the embedded one with the run's edits");
     // The export, copied there and loaded again; then everything an export writes goes from the
     // copy, which the second export fills again. The control-class list is kept between exports,
     // as in any skin root, and so are the images and the templates.
@@ -315,6 +378,16 @@ int Check(const fs::path& exported, const fs::path& golden, const std::string& n
     const NV::RCPtr<NV::LApplicationDescriptor> after = reloaded->GetApplicationDescriptor();
     if (Narrow(after->GetName()) != name)
         checker.Fail("the application name is \"" + Narrow(after->GetName()) + "\", not \"" + name + "\"");
+    if (const NV::RCPtr<NV::LControlDescriptor> exit = ExitButton(*reloaded))
+    {
+        if (edits.exitX && exit->GetLayout() && exit->GetLayout()->xPosition.absOffset != *edits.exitX)
+            checker.Fail("the EXIT button's X offset is " +
+                         std::to_string(exit->GetLayout()->xPosition.absOffset));
+        if (edits.exitLabel && Narrow(ExitLabel(*exit)) != *edits.exitLabel)
+            checker.Fail("the EXIT button's text is \"" + Narrow(ExitLabel(*exit)) + "\"");
+    }
+    else
+        checker.Fail("the export has no EXIT button in \"mainControl\"");
 
     // The second export: the descriptor and the generated sources, as the editor writes them.
     RegisterClasses(*reloaded);
@@ -354,6 +427,7 @@ int Usage()
     std::cerr
         << "usage: SkinEditorDemo --prepare <skin root> | [--dpi 96|192] [--rectangles <file>] <skin root>"
            " | --check <exported skin root> <golden folder> --name <application name>"
+           " [--exit-x <offset>] [--exit-label <text>]"
         << std::endl;
     return DemoHost::kRefused;
 }
@@ -364,7 +438,7 @@ int main(int argc, char** argv)
     std::uint32_t dpi = 96;
     std::string mode;
     std::string rectangles;
-    std::string name;
+    Edits edits;
     std::vector<std::string> folders;
     for (int i = 1; i < argc; ++i)
     {
@@ -379,7 +453,11 @@ int main(int argc, char** argv)
         else if (argument == "--rectangles" && i + 1 < argc)
             rectangles = argv[++i];
         else if (argument == "--name" && i + 1 < argc)
-            name = argv[++i];
+            edits.name = argv[++i];
+        else if (argument == "--exit-x" && i + 1 < argc)
+            edits.exitX = std::stod(argv[++i]);
+        else if (argument == "--exit-label" && i + 1 < argc)
+            edits.exitLabel = argv[++i];
         else if (!argument.empty() && argument[0] != '-')
             folders.push_back(argument);
         else
@@ -389,8 +467,8 @@ int main(int argc, char** argv)
     {
         if (mode == "--prepare" && folders.size() == 1)
             return Prepare(folders[0]);
-        if (mode == "--check" && folders.size() == 2 && !name.empty())
-            return Check(folders[0], folders[1], name);
+        if (mode == "--check" && folders.size() == 2 && !edits.name.empty())
+            return Check(folders[0], folders[1], edits);
         if (mode.empty() && folders.size() == 1)
             return Edit(folders[0], dpi, rectangles);
         return Usage();
