@@ -33,8 +33,7 @@ void ReportExportError(const wchar_t* messageId, const String& what)
     String text = GetFrameworkText(messageId);
     text.Replace(String(L"%s"), what, 1);
     const String caption = GetFrameworkText(LAppSkinEditorDlg::kExportErrorCaptionId);
-    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
-        app->ShowMessageBox(text, caption, Platform::MB_OK | Platform::MB_ICONERROR);
+    EditorControl::AskUser(text, caption, Platform::MB_OK | Platform::MB_ICONERROR);
 }
 
 RCPtr<LControlFactory> RunningFactory()
@@ -148,9 +147,7 @@ NVRESULT LAppSkinEditorDlg::ReleaseSelfReferences()
 
 NVRESULT LAppSkinEditorDlg::InitializeEditor()
 {
-    mMenuBar = FindChildOnPathOrNone<LMainMenu>(String(kMenuBarName));
-    if (mMenuBar)
-        mMenuBar->SetMenuItemUpdater(CreateMenuItemUpdater());
+    mMenuBar = EditorControl::FindMenuBar(*this, String(kMenuBarName));
     mNameBox = FindChildOnPathOrNone<LTextBox>(String(kNameBoxPath));
     mFontPanel = FindChildOnPathOrNone<LFontSelectionPanel>(String(kFontPanelPath));
     mChildrenPanel = FindChildOnPathOrNone<LAppChildrenPanel>(String(kChildrenPanelName));
@@ -169,14 +166,10 @@ NVRESULT LAppSkinEditorDlg::InitializeEditor()
 
 void LAppSkinEditorDlg::ProcessRootWindowAquired()
 {
-    if (const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef())
-    {
-        const NotificationDistributorRCPtr distributor = rootWindow->GetDistributor();
-        Subscribe(&LAppSkinEditorDlg::ExportStringTables, distributor, NID_MENU_GOTO_STRING_TABLE_EDITOR);
-        Subscribe(&LAppSkinEditorDlg::ImportStringTables, distributor, NID_MENU_IMPORT_STRING_TABLES);
-        Subscribe(&LAppSkinEditorDlg::OnMenuGotoChild, distributor, NID_MENU_GOTO_CHILD);
-        Subscribe(&LAppSkinEditorDlg::WriteSkinFiles, distributor, NID_MENU_FILE_EXPORT);
-    }
+    SubscribeMenuCommands({{&LAppSkinEditorDlg::ExportStringTables, NID_MENU_GOTO_STRING_TABLE_EDITOR},
+                           {&LAppSkinEditorDlg::ImportStringTables, NID_MENU_IMPORT_STRING_TABLES},
+                           {&LAppSkinEditorDlg::OnMenuGotoChild, NID_MENU_GOTO_CHILD},
+                           {&LAppSkinEditorDlg::WriteSkinFiles, NID_MENU_FILE_EXPORT}});
     LEditorControl::ProcessRootWindowAquired();
 }
 
@@ -416,11 +409,7 @@ NVRESULT LAppSkinEditorDlg::OnDialogClosing(const NotificationDistributorRCPtr&,
     bool refuse = !LControlSkinEditorDlg::CloseAll();
     if (!refuse && (IsChanged() || mDirty))
     {
-        LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-        const std::int32_t answer =
-            app != nullptr ? app->ShowMessageBox(String(kSavePrompt), String(kSaveCaption),
-                                                 Platform::MB_YESNOCANCEL | Platform::MB_ICONQUESTION)
-                           : Platform::IDCANCEL;
+        const std::int32_t answer = EditorControl::AskToSave(String(kSavePrompt), String(kSaveCaption));
         if (answer == Platform::IDYES)
         {
             // A save that failed was said in a box; the editor stays with its edits.

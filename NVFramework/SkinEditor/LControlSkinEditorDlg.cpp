@@ -115,12 +115,6 @@ LControlSkinEditorDlg::StringArray& PendingList()
 
 bool gPendingEdits = false;
 
-std::int32_t AskUser(const String& text, const String& caption, std::uint32_t flags)
-{
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    return app != nullptr ? app->ShowMessageBox(text, caption, flags) : Platform::IDCANCEL;
-}
-
 // The native window of the control's top root window; null without one.
 IWindowOSServices* NativeWindowOf(const LControl& control)
 {
@@ -340,9 +334,7 @@ NVRESULT LControlSkinEditorDlg::ReleaseSelfReferences()
 
 NVRESULT LControlSkinEditorDlg::InitializeEditor()
 {
-    mMenuBar = FindChildOnPathOrNone<LMainMenu>(String(kMenuBarName));
-    if (mMenuBar)
-        mMenuBar->SetMenuItemUpdater(CreateMenuItemUpdater());
+    mMenuBar = EditorControl::FindMenuBar(*this, String(kMenuBarName));
     FindPageMembers();
     mInfoLabel = FindChildOnPathOrNone<LControl>(String(kInfoLabelName));
 
@@ -473,13 +465,9 @@ void LControlSkinEditorDlg::GiveLookNameBoxItsMenu()
 
 void LControlSkinEditorDlg::ProcessRootWindowAquired()
 {
-    if (const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef())
-    {
-        const NotificationDistributorRCPtr distributor = rootWindow->GetDistributor();
-        Subscribe(&LControlSkinEditorDlg::OnMenuGoto, distributor, NID_MENU_GOTO_PARENT);
-        Subscribe(&LControlSkinEditorDlg::OnMenuGoto, distributor, NID_MENU_GOTO_CHILD);
-        Subscribe(&LControlSkinEditorDlg::OnMenuFileExport, distributor, NID_MENU_FILE_EXPORT);
-    }
+    SubscribeMenuCommands({{&LControlSkinEditorDlg::OnMenuGoto, NID_MENU_GOTO_PARENT},
+                           {&LControlSkinEditorDlg::OnMenuGoto, NID_MENU_GOTO_CHILD},
+                           {&LControlSkinEditorDlg::OnMenuFileExport, NID_MENU_FILE_EXPORT}});
     LEditorControl::ProcessRootWindowAquired();
 }
 
@@ -814,8 +802,7 @@ NVRESULT LControlSkinEditorDlg::OnDialogClosing(const NotificationDistributorRCP
             text.Append(*pending.GetAt(i));
         }
         text.Append(String(kSavePromptEnd));
-        const std::int32_t answer =
-            AskUser(text, String(kSaveCaption), Platform::MB_YESNOCANCEL | Platform::MB_ICONQUESTION);
+        const std::int32_t answer = EditorControl::AskToSave(text, String(kSaveCaption));
         if (answer == Platform::IDCANCEL)
         {
             cancel = true;
@@ -826,9 +813,9 @@ NVRESULT LControlSkinEditorDlg::OnDialogClosing(const NotificationDistributorRCP
             {
                 // Nothing could be saved: the edits stay with the open dialog, and the user hears
                 // why.
-                AskUser(GetFrameworkText(kSaveNeedsEditorId),
-                        GetFrameworkText(LAppSkinEditorDlg::kExportErrorCaptionId),
-                        Platform::MB_OK | Platform::MB_ICONERROR);
+                EditorControl::AskUser(GetFrameworkText(kSaveNeedsEditorId),
+                                       GetFrameworkText(LAppSkinEditorDlg::kExportErrorCaptionId),
+                                       Platform::MB_OK | Platform::MB_ICONERROR);
                 cancel = true;
             }
             else

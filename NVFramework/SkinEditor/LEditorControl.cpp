@@ -1,6 +1,9 @@
 #include "SkinEditor/LEditorControl.h"
 
+#include "Application/LFrameworkApp.h"
 #include "Controls/LListBox.h"
+#include "Controls/LMainMenu.h"
+#include "Platform/MessageBox.h"
 #include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LRenameSkinDlg.h"
 #include "Utilities/Storage/DescriptorRegistry.h"
@@ -56,5 +59,25 @@ void SelectItemByText(LComboBox& combo, const StringT<wchar_t, char>& text)
 {
     const RCPtr<LListBox>& list = combo.GetListBox();
     combo.SetSelectedIndex(list ? list->FindItemByText(text, true) : -1);
+}
+
+RCPtr<LMainMenu> FindMenuBar(LControl& dialog, const StringT<wchar_t, char>& path)
+{
+    const RCPtr<LMainMenu> menuBar = DynamicCast<LMainMenu>(FindOnPath(dialog, path));
+    if (menuBar)
+        menuBar->SetMenuItemUpdater(dialog.CreateMenuItemUpdater());
+    return menuBar;
+}
+
+std::int32_t AskUser(const StringT<wchar_t, char>& text, const StringT<wchar_t, char>& caption,
+                     std::uint32_t style)
+{
+    LFrameworkApp* const app = LFrameworkApp::GetFrameworkApp();
+    return app != nullptr ? app->ShowMessageBox(text, caption, style) : Platform::IDCANCEL;
+}
+
+std::int32_t AskToSave(const StringT<wchar_t, char>& text, const StringT<wchar_t, char>& caption)
+{
+    return AskUser(text, caption, Platform::MB_YESNOCANCEL | Platform::MB_ICONQUESTION);
 }
 } // namespace NV::EditorControl

@@ -22,6 +22,9 @@
 //   on; a whole number is the value rounded half away from zero, saturated at the 32-bit range.
 // - The rename of a registry element through the rename dialog, the same four steps for every
 //   kind: ask, refuse a name that cannot be given, rename, refill under the loading flag.
+// - For the editor dialogs with a menu bar: the bar found and given the dialog's menu-item
+//   updater, the menu commands of the dialog's root window routed to members, and the question
+//   asked before a dialog with unsaved edits closes.
 //
 // User-interface thread only, as all of the editor.
 #include "ControlBase/LControl.h"
@@ -37,13 +40,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 namespace NV
 {
+class LMainMenu;
+
 namespace EditorControl
 {
 inline constexpr const char* kSource = "NVFramework/SkinEditor/EditorControl";
@@ -65,6 +72,18 @@ bool AskNewName(const StringT<wchar_t, char>& kind, const StringT<wchar_t, char>
 
 // Selects the combo box's item of that text (letter case counting); none when no item has it.
 void SelectItemByText(LComboBox& combo, const StringT<wchar_t, char>& text);
+
+// The menu bar at the path below the dialog, given the dialog's menu-item updater so that the
+// dialog decides which of its entries are enabled; none when it is missing.
+RCPtr<LMainMenu> FindMenuBar(LControl& dialog, const StringT<wchar_t, char>& path);
+
+// The framework application's message box and the button it was closed with; Cancel without an
+// application, where nobody can be asked.
+std::int32_t AskUser(const StringT<wchar_t, char>& text, const StringT<wchar_t, char>& caption,
+                     std::uint32_t style);
+// The question before an editor with unsaved edits closes: Yes, No or Cancel, with the question
+// icon (AskUser).
+std::int32_t AskToSave(const StringT<wchar_t, char>& text, const StringT<wchar_t, char>& caption);
 } // namespace EditorControl
 
 template <class Base, class T>
@@ -218,6 +237,18 @@ protected:
                                        fillNames();
                                        EditorControl::SelectItemByText(combo, newName);
                                    });
+    }
+
+    // Routes each menu command of the control's top root window to its member; nothing without
+    // a root window. For ProcessRootWindowAquired, where the window is known.
+    void SubscribeMenuCommands(std::initializer_list<std::pair<Member, const wchar_t*>> commands)
+    {
+        const RCPtr<IRootWindow> rootWindow = this->GetTopRootWindowRef();
+        if (!rootWindow)
+            return;
+        const NotificationDistributorRCPtr distributor = rootWindow->GetDistributor();
+        for (const auto& [member, id] : commands)
+            Subscribe(member, distributor, id);
     }
 
     // For scope guards (CAutoNotificationDisabler<T>) over the table's subscriptions.
