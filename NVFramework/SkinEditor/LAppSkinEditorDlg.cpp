@@ -228,25 +228,14 @@ void LAppSkinEditorDlg::RebuildGotoChildMenu(const RCPtr<LAppSkin>& skin)
             mChildNames.Append(control && control->GetIdentifier() ? control->GetName() : String());
         }
     }
-    const RCPtr<LMenuDescriptor> menu = mMenuBar ? mMenuBar->GetItem(kGotoMenuIndex) : nullptr;
-    if (!menu || menu->GetItemCount() <= kGotoChildHolderIndex)
-        return;
-    const RCPtr<LMenuItemDescriptor> holder = menu->GetItem(kGotoChildHolderIndex);
-    if (!holder)
-        return;
-    LMenuDescriptor::Items& items = holder->GetItems();
-    while (items.GetCount() != 0)
-    {
-        RCPtr<LMenuItemDescriptor> removed;
-        items.RemoveItem(items.GetCount() - 1, removed);
-        if (removed)
-            LMenuDescriptor::SetParentMenu(*removed, nullptr);
-    }
-    holder->SetCommand(String());
-    for (std::uint32_t i = 0; i < mChildNames.GetCount(); ++i)
-        holder->InsertNewItem(holder->GetItemCount(), *mChildNames.GetAt(i), String(NID_MENU_GOTO_CHILD),
-                              true, false);
-    mMenuBar->SetItem(kGotoMenuIndex, menu);
+    EditorControl::RefillSubmenu(mMenuBar.Get(), kGotoMenuIndex, kGotoChildHolderIndex,
+                                 [this](LMenuItemDescriptor& holder)
+                                 {
+                                     holder.SetCommand(String());
+                                     for (std::uint32_t i = 0; i < mChildNames.GetCount(); ++i)
+                                         holder.InsertNewItem(holder.GetItemCount(), *mChildNames.GetAt(i),
+                                                              String(NID_MENU_GOTO_CHILD), true, false);
+                                 });
 }
 
 String LAppSkinEditorDlg::GetTitle() const

@@ -691,23 +691,12 @@ void LControlSkinEditorDlg::FillChildMenu(LMenuDescriptor& menu, const LControlD
 
 void LControlSkinEditorDlg::RebuildGotoChildMenu()
 {
-    const RCPtr<LMenuDescriptor> menu = mMenuBar ? mMenuBar->GetItem(kGotoMenuIndex) : nullptr;
-    if (!menu || menu->GetItemCount() <= kGotoChildHolderIndex)
-        return;
-    const RCPtr<LMenuItemDescriptor> holder = menu->GetItem(kGotoChildHolderIndex);
-    if (!holder)
-        return;
-    LMenuDescriptor::Items& items = holder->GetItems();
-    while (items.GetCount() != 0)
-    {
-        RCPtr<LMenuItemDescriptor> removed;
-        items.RemoveItem(items.GetCount() - 1, removed);
-        if (removed)
-            LMenuDescriptor::SetParentMenu(*removed, nullptr);
-    }
-    if (mEditedCopy)
-        FillChildMenu(*holder, *mEditedCopy);
-    mMenuBar->SetItem(kGotoMenuIndex, menu);
+    EditorControl::RefillSubmenu(mMenuBar.Get(), kGotoMenuIndex, kGotoChildHolderIndex,
+                                 [this](LMenuItemDescriptor& holder)
+                                 {
+                                     if (mEditedCopy)
+                                         FillChildMenu(holder, *mEditedCopy);
+                                 });
 }
 
 // --- Title and baseline --------------------------------------------------------------------------

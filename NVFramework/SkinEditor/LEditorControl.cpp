@@ -6,6 +6,7 @@
 #include "Platform/MessageBox.h"
 #include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LRenameSkinDlg.h"
+#include "SkinModel/LMenuDescriptor.h"
 #include "Utilities/Storage/DescriptorRegistry.h"
 
 #include <string_view>
@@ -67,6 +68,27 @@ RCPtr<LMainMenu> FindMenuBar(LControl& dialog, const StringT<wchar_t, char>& pat
     if (menuBar)
         menuBar->SetMenuItemUpdater(dialog.CreateMenuItemUpdater());
     return menuBar;
+}
+
+void RefillSubmenu(LMainMenu* menuBar, std::uint32_t menuIndex, std::uint32_t holderIndex,
+                   const std::function<void(LMenuItemDescriptor& holder)>& fill)
+{
+    const RCPtr<LMenuDescriptor> menu = menuBar != nullptr ? menuBar->GetItem(menuIndex) : nullptr;
+    if (!menu || menu->GetItemCount() <= holderIndex)
+        return;
+    const RCPtr<LMenuItemDescriptor> holder = menu->GetItem(holderIndex);
+    if (!holder)
+        return;
+    LMenuDescriptor::Items& items = holder->GetItems();
+    while (items.GetCount() != 0)
+    {
+        RCPtr<LMenuItemDescriptor> removed;
+        items.RemoveItem(items.GetCount() - 1, removed);
+        if (removed)
+            LMenuDescriptor::SetParentMenu(*removed, nullptr);
+    }
+    fill(*holder);
+    menuBar->SetItem(menuIndex, menu);
 }
 
 std::int32_t AskUser(const StringT<wchar_t, char>& text, const StringT<wchar_t, char>& caption,

@@ -40,6 +40,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,7 @@
 namespace NV
 {
 class LMainMenu;
+class LMenuItemDescriptor;
 
 namespace EditorControl
 {
@@ -76,6 +78,11 @@ void SelectItemByText(LComboBox& combo, const StringT<wchar_t, char>& text);
 // The menu bar at the path below the dialog, given the dialog's menu-item updater so that the
 // dialog decides which of its entries are enabled; none when it is missing.
 RCPtr<LMainMenu> FindMenuBar(LControl& dialog, const StringT<wchar_t, char>& path);
+// Gives the entry at holderIndex of the menu bar's menu at menuIndex (the holder of the "go to
+// child" entries) new entries: its old ones are taken out, fill adds the new, and the menu is set
+// on the bar again so that it shows them. Nothing without the bar, the menu or the entry.
+void RefillSubmenu(LMainMenu* menuBar, std::uint32_t menuIndex, std::uint32_t holderIndex,
+                   const std::function<void(LMenuItemDescriptor& holder)>& fill);
 
 // The framework application's message box and the button it was closed with; Cancel without an
 // application, where nobody can be asked.
