@@ -85,6 +85,9 @@ RCPtr<LSkinDescriptor> LSkinDescriptor::Clone(const String& newSkinName, bool ba
     }
     clone->mChildren = mChildren;
     clone->mSuffixes = mSuffixes;
+    // A skin kept in a file of its own stays there through the copies the editor and the
+    // propagation of edits make of it.
+    clone->mIsExternal = mIsExternal;
     return clone;
 }
 

@@ -45,7 +45,7 @@ public:
                                          const String& containerClassName, const String& containerSkinName,
                                          const String& controlName);
     // A new skin of the same class under the skin name (this one's when empty), with the same
-    // control identifier and suffixes; its look list is new, with a Clone (baseOnly) of each
+    // control identifier, suffixes and external flag; its look list is new, with a Clone (baseOnly) of each
     // handle, and its child array is this skin's array object. A skin without look list gives a
     // clone without.
     RCPtr<LSkinDescriptor> Clone(const String& newSkinName, bool baseOnly) const;

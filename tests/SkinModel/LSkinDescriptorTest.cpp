@@ -61,8 +61,10 @@ TEST_F(LSkinDescriptorTest, CreateAndCloneShareChildrenAndLookBases)
     *looks->GetAt(2) = Handle(Docked(ColourPart(0xFF000000, 1, 1), 15));
     skin->SetLookList(looks);
     skin->GetChildren()->Append(OrderedChild(L"a", 0, 0, 0));
+    skin->SetExternal(true);
 
     const auto clone = skin->Clone(L"", false);
+    EXPECT_TRUE(clone->IsExternal()) << "still kept in a file of its own";
     EXPECT_NE(clone.Get(), skin.Get());
     EXPECT_EQ(clone->GetSkinIdentifier().Get(), skin->GetSkinIdentifier().Get()) << "same skin name";
     EXPECT_EQ(clone->GetControlIdentifier().Get(), skin->GetControlIdentifier().Get());
@@ -77,6 +79,7 @@ TEST_F(LSkinDescriptorTest, CreateAndCloneShareChildrenAndLookBases)
 
     const auto bare = skin->Clone(L"Skin2", true);
     EXPECT_EQ(Utf8(bare->GetSkinIdentifier()->ToString()), "Framework.Panel:Skin2");
+    EXPECT_TRUE(bare->IsExternal());
     EXPECT_FALSE(bare->GetLookList()->GetAt(0)->Get()->GetClientPartOverride()) << "base only";
 
     EXPECT_EQ(LSkinDescriptor::FindBySkinIdentifier(skin->GetSkinIdentifier()).Get(), skin.Get())
