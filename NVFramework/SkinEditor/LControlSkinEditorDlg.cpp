@@ -1229,42 +1229,4 @@ void LControlSkinEditorDlg::RenameClass()
     if (renamed)
         LAppSkinEditorDlg::ExportEdits();
 }
-
-// --- Look list page --------------------------------------------------------------------------------
-// The page's own behaviour comes with its filling; until then its controls are bound and
-// subscribed, and its handlers change nothing.
-
-NVRESULT LControlSkinEditorDlg::FillLookListPage()
-{
-    return S_OK;
-}
-
-NVRESULT LControlSkinEditorDlg::OnLookListPageCommand(const NotificationDistributorRCPtr&,
-                                                      const ConstNotificationRCPtr&)
-{
-    return S_OK;
-}
-
-NVRESULT LControlSkinEditorDlg::OnLookNameChosen()
-{
-    return S_OK;
-}
-
-NVRESULT LControlSkinEditorDlg::OnRenameLook(const NotificationDistributorRCPtr&,
-                                             const ConstNotificationRCPtr&)
-{
-    return S_OK;
-}
-
-NVRESULT LControlSkinEditorDlg::OnTabSelected(const NotificationDistributorRCPtr&,
-                                              const ConstNotificationRCPtr&)
-{
-    return S_OK;
-}
-
-NVRESULT LControlSkinEditorDlg::OnCopyTextDescriptor(const NotificationDistributorRCPtr&,
-                                                     const ConstNotificationRCPtr&)
-{
-    return S_OK;
-}
 } // namespace NV

@@ -329,5 +329,43 @@ private:
     // Inside the re-skin: an update another dialog queued, delivered by the busy text's idle
     // pass, would load the stored descriptor over the edit being stored.
     bool mReskinning = false;
+
+    // --- Look list page ------------------------------------------------------------------------
+    // The skin the control uses (a named skin of its class), its look list and the selected look,
+    // shown in the two look panels; renaming and branching skins, renaming looks, and copying one
+    // look's text settings to every look. Every edit ends in a re-skin.
+public:
+    static constexpr const wchar_t* kLookListPagePath = L"tabControl/pageHolder/looklist";
+    static constexpr const wchar_t* kLookHeaderName = L"labelEditLookListHeader";
+    static constexpr const wchar_t* kLookIndexFormat = L"Look Index %02u:";
+    static constexpr const wchar_t* kNoActiveSuffixes = L"No Active Suffixes";
+    static constexpr const wchar_t* kLookListBusyText = L"Loading LookList Edit Dialog...";
+    static constexpr const wchar_t* kLookBusyText = L"Loading Look...";
+    static constexpr const wchar_t* kLookRenameKind = L"Look";
+    static constexpr const wchar_t* kSkinRenameKind = L"Skin";
+    // The skin rename dialog's actions.
+    static constexpr std::int32_t kRenameAllInstances = 0;
+    static constexpr std::int32_t kBranchToNewSkin = 1;
+    static constexpr std::int32_t kBranchAndRevertAllOthers = 2;
+
+private:
+    // A skin of the class chosen in the skin box: the control's look parts go with it.
+    void ChooseSkin();
+    // The look list dialog run on the skin's look list.
+    void EditLookList();
+    // The look at the selected look box's index loaded into the look panels.
+    void SelectLook();
+    // The skin renamed for every control, or branched off for this one (see the actions).
+    void RenameSkin();
+    // The selected look box's entries, one per look, named as the running control names its
+    // look indexes.
+    StringArray LookEntryNames(std::uint32_t count);
+    void ShowLookCount(std::uint32_t count);
+    // The skin box lists the class's skins and shows the name.
+    void FillSkinNames(const String& skinName);
+    // The look name box lists the named looks (content names left out).
+    void FillLookNames();
+    // The edited copy's look list; none without one.
+    RCPtr<LSkinDescriptor::LookList> EditedLookList() const;
 };
 } // namespace NV
