@@ -194,14 +194,21 @@ public:
     // 0 without an edited copy.
     NVRESULT OnPageCommand(const NotificationDistributorRCPtr& sender,
                            const ConstNotificationRCPtr& notification);
-    // The look list page's handlers. 0.
+    // "Rename Look..." of the look name box's context menu: the look of the box's name renamed
+    // through the rename dialog, never to an empty or content name. 0.
     NVRESULT OnRenameLook(const NotificationDistributorRCPtr& sender,
                           const ConstNotificationRCPtr& notification);
+    // The look tab control: on the base look's tab the look name box and the edit look list
+    // button are enabled, on the overrides' tab both are disabled; the header names the tab. 0.
     NVRESULT OnTabSelected(const NotificationDistributorRCPtr& sender,
                            const ConstNotificationRCPtr& notification);
+    // A look panel's copy button: its text settings given to every look of the list (as the text
+    // override from the override panel, in new base looks from the base look panel), then a
+    // re-skin. 0.
     NVRESULT OnCopyTextDescriptor(const NotificationDistributorRCPtr& sender,
                                   const ConstNotificationRCPtr& notification);
-    // Fills the look list page from the edited copy. 0.
+    // Fills the look list page from the edited copy under the loading flag (put back as it was),
+    // keeping the selected look (clamped to the list, 0 for none), which the look panels show. 0.
     NVRESULT FillLookListPage();
 
     // --- Overrides ---------------------------------------------------------------------------
