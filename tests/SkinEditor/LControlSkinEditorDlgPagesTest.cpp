@@ -447,6 +447,8 @@ TEST_F(ControlEditorPagesTest, AReskinStoresTheShownLookAtTheSelectedIndexAndSho
     ASSERT_TRUE(card);
     ASSERT_EQ(look->SetLook(NV::LLookDescriptor::Create(card), false, nullptr), S_OK);
     const RCPtr<NV::LLookDescriptor> first = *StoredOf(*dialog)->GetSkin()->GetLookList()->GetAt(0);
+    // The name box, which the page fills with the named looks, lists none here.
+    ASSERT_EQ(name->SetItems(NV::StringArrayT<wchar_t, char>()), S_OK);
 
     Toggle(*dialog, L"buttonIsScaled");
     const RCPtr<LControlDescriptor> stored = StoredOf(*dialog);
