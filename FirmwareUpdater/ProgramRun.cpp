@@ -152,9 +152,6 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
         // start-up goes on. (The JACK client is opened without starting a server, so that
         // thread never forks the process.)
         NV::Platform::Midi::PrepareMidiAhead();
-        // A run that shows the window loads the font configuration while it starts up.
-        if (!LUpdateProcessor::MayEndWithoutWindow(commandLine))
-            NV::Platform::PrepareFontCatalogAhead();
         // The bar of the splash moves when it is drawn, between the steps.
         const auto refreshSplash = [&]
         {
@@ -188,11 +185,16 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
                                   ProgramRunLine::kLoadApplication);
                 stringTable = NV::LControlFactory::GetFrameworkStringTable();
                 refreshSplash();
-                // The display library is loaded with the message loop's start, next. Loading a
-                // library holds back every thread the process starts meanwhile, and the JACK
-                // library starts its own while it connects: the connection begun ahead comes
-                // first, so that the device is asked as early as it can be.
+                // The display library is loaded with the message loop's start, next, and the
+                // drawing libraries with the font configuration. Loading a library holds back
+                // every thread the process starts meanwhile, and the JACK library starts its own
+                // while it connects: the connection begun ahead comes first, so that the device
+                // is asked as early as it can be.
                 NV::Platform::Midi::WaitForMidiAhead();
+                // A run that shows the window loads the font configuration while the device is
+                // looked for.
+                if (!LUpdateProcessor::MayEndWithoutWindow(commandLine))
+                    NV::Platform::PrepareFontCatalogAhead();
                 application = NV::MakeRC<LApplication>(factory, stringTable, commandLine);
                 refreshSplash();
                 const NVRESULT result = application->RunApplicationStartup();

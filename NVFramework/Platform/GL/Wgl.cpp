@@ -6,7 +6,10 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -44,6 +47,57 @@ struct GLRenderingContext
 
 namespace
 {
+// EGL's functions, loaded at the first context made without a window (the program is not linked
+// against the library: only contexts without a display need it). A library that cannot be loaded
+// ends the process as the dynamic loader does for a missing library.
+#define NV_EGL_FUNCTIONS(X)                                                                                  \
+    X(eglBindAPI)                                                                                            \
+    X(eglChooseConfig)                                                                                       \
+    X(eglCreateContext)                                                                                      \
+    X(eglCreatePbufferSurface)                                                                               \
+    X(eglDestroyContext)                                                                                     \
+    X(eglDestroySurface)                                                                                     \
+    X(eglGetConfigAttrib)                                                                                    \
+    X(eglGetError)                                                                                           \
+    X(eglGetPlatformDisplay)                                                                                 \
+    X(eglGetProcAddress)                                                                                     \
+    X(eglInitialize)                                                                                         \
+    X(eglMakeCurrent)                                                                                        \
+    X(eglSwapBuffers)
+
+struct EglFunctions
+{
+#define NV_EGL_FUNCTION(name) decltype(&::name) name = nullptr;
+    NV_EGL_FUNCTIONS(NV_EGL_FUNCTION)
+#undef NV_EGL_FUNCTION
+};
+
+[[noreturn]] void EndWithoutEgl(const char* reason)
+{
+    std::fprintf(stderr, "%s\n", reason != nullptr ? reason : "libEGL.so.1");
+    std::fflush(stderr);
+    std::_Exit(127);
+}
+
+const EglFunctions& Egl()
+{
+    static const EglFunctions functions = []
+    {
+        void* library = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+        if (library == nullptr)
+            EndWithoutEgl(dlerror());
+        EglFunctions found;
+#define NV_EGL_LOOKUP(name)                                                                                  \
+    found.name = reinterpret_cast<decltype(found.name)>(dlsym(library, #name));                              \
+    if (found.name == nullptr)                                                                               \
+        EndWithoutEgl(dlerror());
+        NV_EGL_FUNCTIONS(NV_EGL_LOOKUP)
+#undef NV_EGL_LOOKUP
+        return found;
+    }();
+    return functions;
+}
+
 thread_local std::uint32_t tLastError = ERROR_SUCCESS;
 thread_local std::wstring tBackEndText;
 thread_local GLRenderingContext* tCurrent = nullptr;
@@ -72,7 +126,7 @@ BOOL FailBackEnd(std::string_view what, std::string_view detail)
 BOOL FailEgl(std::string_view what)
 {
     char code[16];
-    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
+    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(Egl().eglGetError()));
     return FailBackEnd(what, code);
 }
 
@@ -81,8 +135,9 @@ EGLDisplay EglDisplay()
 {
     static EGLDisplay display = []
     {
-        EGLDisplay d = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr) != EGL_TRUE)
+        EGLDisplay d =
+            Egl().eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (d != EGL_NO_DISPLAY && Egl().eglInitialize(d, nullptr, nullptr) != EGL_TRUE)
         {
             d = EGL_NO_DISPLAY;
         }
@@ -113,8 +168,8 @@ EGLConfig EglConfig()
                                      EGL_NONE};
         EGLint count = 0;
         EGLDisplay display = EglDisplay();
-        if (display == EGL_NO_DISPLAY || eglChooseConfig(display, attributes, &c, 1, &count) != EGL_TRUE ||
-            count < 1)
+        if (display == EGL_NO_DISPLAY ||
+            Egl().eglChooseConfig(display, attributes, &c, 1, &count) != EGL_TRUE || count < 1)
         {
             c = nullptr;
         }
@@ -254,7 +309,7 @@ BOOL DestroyWindow(HWND window)
     }
     if (window->surface != EGL_NO_SURFACE)
     {
-        eglDestroySurface(EglDisplay(), window->surface);
+        Egl().eglDestroySurface(EglDisplay(), window->surface);
     }
     if (window->ownsSdlWindow)
     {
@@ -321,7 +376,7 @@ BOOL SetPixelFormat(HDC dc, std::int32_t format, const PIXELFORMATDESCRIPTOR*)
             return FailEgl("eglChooseConfig");
         }
         const EGLint attributes[] = {EGL_WIDTH, window->width, EGL_HEIGHT, window->height, EGL_NONE};
-        window->surface = eglCreatePbufferSurface(EglDisplay(), EglConfig(), attributes);
+        window->surface = Egl().eglCreatePbufferSurface(EglDisplay(), EglConfig(), attributes);
         if (window->surface == EGL_NO_SURFACE)
         {
             return FailEgl("eglCreatePbufferSurface");
@@ -359,10 +414,10 @@ std::int32_t DescribePixelFormat(HDC dc, std::int32_t format, std::uint32_t size
         EGLint alpha = 8;
         if (window->backEnd == BackEnd::Egl && EglConfig() != nullptr)
         {
-            eglGetConfigAttrib(EglDisplay(), EglConfig(), EGL_RED_SIZE, &red);
-            eglGetConfigAttrib(EglDisplay(), EglConfig(), EGL_GREEN_SIZE, &green);
-            eglGetConfigAttrib(EglDisplay(), EglConfig(), EGL_BLUE_SIZE, &blue);
-            eglGetConfigAttrib(EglDisplay(), EglConfig(), EGL_ALPHA_SIZE, &alpha);
+            Egl().eglGetConfigAttrib(EglDisplay(), EglConfig(), EGL_RED_SIZE, &red);
+            Egl().eglGetConfigAttrib(EglDisplay(), EglConfig(), EGL_GREEN_SIZE, &green);
+            Egl().eglGetConfigAttrib(EglDisplay(), EglConfig(), EGL_BLUE_SIZE, &blue);
+            Egl().eglGetConfigAttrib(EglDisplay(), EglConfig(), EGL_ALPHA_SIZE, &alpha);
         }
         std::memset(descriptor, 0, sizeof *descriptor);
         descriptor->nSize = sizeof(PIXELFORMATDESCRIPTOR);
@@ -397,12 +452,12 @@ HGLRC wglCreateContext(HDC dc)
     }
     if (window->backEnd == BackEnd::Egl)
     {
-        if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
+        if (Egl().eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
         {
             FailEgl("eglBindAPI");
             return nullptr;
         }
-        EGLContext context = eglCreateContext(EglDisplay(), EglConfig(), EGL_NO_CONTEXT, nullptr);
+        EGLContext context = Egl().eglCreateContext(EglDisplay(), EglConfig(), EGL_NO_CONTEXT, nullptr);
         if (context == EGL_NO_CONTEXT)
         {
             FailEgl("eglCreateContext");
@@ -436,7 +491,7 @@ BOOL wglDeleteContext(HGLRC context)
     }
     if (context->backEnd == BackEnd::Egl)
     {
-        eglDestroyContext(EglDisplay(), context->eglContext);
+        Egl().eglDestroyContext(EglDisplay(), context->eglContext);
     }
     else
     {
@@ -455,7 +510,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
         {
             if (tCurrent->backEnd == BackEnd::Egl)
             {
-                eglMakeCurrent(EglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+                Egl().eglMakeCurrent(EglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             }
             else
             {
@@ -480,7 +535,8 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
     }
     if (context->backEnd == BackEnd::Egl)
     {
-        if (eglMakeCurrent(EglDisplay(), window->surface, window->surface, context->eglContext) != EGL_TRUE)
+        if (Egl().eglMakeCurrent(EglDisplay(), window->surface, window->surface, context->eglContext) !=
+            EGL_TRUE)
         {
             return FailEgl("eglMakeCurrent");
         }
@@ -521,7 +577,7 @@ PROC wglGetProcAddress(const char* name)
     }
     else if (wanted.starts_with("gl"))
     {
-        found = reinterpret_cast<PROC>(eglGetProcAddress(name));
+        found = reinterpret_cast<PROC>(Egl().eglGetProcAddress(name));
     }
     if (found == nullptr)
     {
@@ -543,7 +599,8 @@ BOOL wglSwapLayerBuffers(HDC dc, std::uint32_t planes)
     }
     if (window->backEnd == BackEnd::Egl)
     {
-        return window->surface != EGL_NO_SURFACE && eglSwapBuffers(EglDisplay(), window->surface) == EGL_TRUE
+        return window->surface != EGL_NO_SURFACE &&
+                       Egl().eglSwapBuffers(EglDisplay(), window->surface) == EGL_TRUE
                    ? 1
                    : FailEgl("eglSwapBuffers");
     }

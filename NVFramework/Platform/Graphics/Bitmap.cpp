@@ -31,7 +31,7 @@ cairo_status_t ReadPngBytes(void* closure, unsigned char* out, unsigned int leng
 
 void DestroySurface(void* surface)
 {
-    cairo_surface_destroy(static_cast<cairo_surface_t*>(surface));
+    Drawing().cairo_surface_destroy(static_cast<cairo_surface_t*>(surface));
 }
 
 // Where an ARGB32 surface made over another surface's pixels keeps that surface.
@@ -44,16 +44,16 @@ const cairo_user_data_key_t kPixelOwner{};
 // Other formats are painted into a new surface.
 NVRESULT ToArgb32(SurfacePtr& surface)
 {
-    const cairo_format_t format = cairo_image_surface_get_format(surface.get());
+    const cairo_format_t format = Drawing().cairo_image_surface_get_format(surface.get());
     if (format == CAIRO_FORMAT_ARGB32)
         return S_OK;
-    const int width = cairo_image_surface_get_width(surface.get());
-    const int height = cairo_image_surface_get_height(surface.get());
+    const int width = Drawing().cairo_image_surface_get_width(surface.get());
+    const int height = Drawing().cairo_image_surface_get_height(surface.get());
     if (format == CAIRO_FORMAT_RGB24)
     {
-        cairo_surface_flush(surface.get());
-        unsigned char* data = cairo_image_surface_get_data(surface.get());
-        const int stride = cairo_image_surface_get_stride(surface.get());
+        Drawing().cairo_surface_flush(surface.get());
+        unsigned char* data = Drawing().cairo_image_surface_get_data(surface.get());
+        const int stride = Drawing().cairo_image_surface_get_stride(surface.get());
         for (int y = 0; y < height; ++y)
         {
             unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
@@ -61,11 +61,12 @@ NVRESULT ToArgb32(SurfacePtr& surface)
                 WriteWord(row + 4 * x, ReadWord(row + 4 * x) | 0xFF000000u);
         }
         SurfacePtr over(
-            cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
-        if (const cairo_status_t status = cairo_surface_status(over.get()); status != CAIRO_STATUS_SUCCESS)
+            Drawing().cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
+        if (const cairo_status_t status = Drawing().cairo_surface_status(over.get());
+            status != CAIRO_STATUS_SUCCESS)
             return ResultOf(status);
-        if (const cairo_status_t status =
-                cairo_surface_set_user_data(over.get(), &kPixelOwner, surface.get(), DestroySurface);
+        if (const cairo_status_t status = Drawing().cairo_surface_set_user_data(
+                over.get(), &kPixelOwner, surface.get(), DestroySurface);
             status != CAIRO_STATUS_SUCCESS)
             return ResultOf(status);
         // The new surface owns the decoded one now, and frees it when it goes.
@@ -73,14 +74,15 @@ NVRESULT ToArgb32(SurfacePtr& surface)
         surface = std::move(over);
         return S_OK;
     }
-    SurfacePtr converted(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    if (const cairo_status_t status = cairo_surface_status(converted.get()); status != CAIRO_STATUS_SUCCESS)
+    SurfacePtr converted(Drawing().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (const cairo_status_t status = Drawing().cairo_surface_status(converted.get());
+        status != CAIRO_STATUS_SUCCESS)
         return ResultOf(status);
-    ContextPtr context(cairo_create(converted.get()));
-    cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(context.get(), surface.get(), 0, 0);
-    cairo_paint(context.get());
-    if (const cairo_status_t status = cairo_status(context.get()); status != CAIRO_STATUS_SUCCESS)
+    ContextPtr context(Drawing().cairo_create(converted.get()));
+    Drawing().cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
+    Drawing().cairo_set_source_surface(context.get(), surface.get(), 0, 0);
+    Drawing().cairo_paint(context.get());
+    if (const cairo_status_t status = Drawing().cairo_status(context.get()); status != CAIRO_STATUS_SUCCESS)
         return ResultOf(status);
     context.reset();
     surface = std::move(converted);
@@ -197,11 +199,11 @@ void Bitmap::Impl::Settle() const
         return;
     clearPending = false;
     cairo_surface_t* owned = surface.get();
-    cairo_surface_flush(owned);
-    std::memset(cairo_image_surface_get_data(owned), 0,
-                static_cast<std::size_t>(cairo_image_surface_get_stride(owned)) *
+    Drawing().cairo_surface_flush(owned);
+    std::memset(Drawing().cairo_image_surface_get_data(owned), 0,
+                static_cast<std::size_t>(Drawing().cairo_image_surface_get_stride(owned)) *
                     static_cast<std::size_t>(height));
-    cairo_surface_mark_dirty(owned);
+    Drawing().cairo_surface_mark_dirty(owned);
 }
 
 bool Bitmap::Impl::Contains(const PixelRect& rect) const
@@ -218,9 +220,9 @@ bool Bitmap::Impl::IsOpaque(const PixelRect& rect) const
     int fromStride = 0;
     if (!pixels)
     {
-        cairo_surface_flush(surface.get());
-        from = cairo_image_surface_get_data(surface.get());
-        fromStride = cairo_image_surface_get_stride(surface.get());
+        Drawing().cairo_surface_flush(surface.get());
+        from = Drawing().cairo_image_surface_get_data(surface.get());
+        fromStride = Drawing().cairo_image_surface_get_stride(surface.get());
     }
     for (std::int32_t y = 0; y < rect.height; ++y)
     {
@@ -240,18 +242,20 @@ bool Bitmap::Impl::IsOpaque(const PixelRect& rect) const
 SurfacePtr Bitmap::Impl::ViewOf(const PixelRect& rect, cairo_format_t format) const
 {
     Settle();
-    cairo_surface_flush(surface.get());
-    const int viewStride = cairo_image_surface_get_stride(surface.get());
-    unsigned char* first = cairo_image_surface_get_data(surface.get()) +
+    Drawing().cairo_surface_flush(surface.get());
+    const int viewStride = Drawing().cairo_image_surface_get_stride(surface.get());
+    unsigned char* first = Drawing().cairo_image_surface_get_data(surface.get()) +
                            static_cast<std::ptrdiff_t>(rect.y) * viewStride +
                            4 * static_cast<std::ptrdiff_t>(rect.x);
-    SurfacePtr view(cairo_image_surface_create_for_data(first, format, rect.width, rect.height, viewStride));
-    if (cairo_surface_status(view.get()) != CAIRO_STATUS_SUCCESS)
+    SurfacePtr view(
+        Drawing().cairo_image_surface_create_for_data(first, format, rect.width, rect.height, viewStride));
+    if (Drawing().cairo_surface_status(view.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    cairo_surface_t* owner = cairo_surface_reference(surface.get());
-    if (cairo_surface_set_user_data(view.get(), &kPixelOwner, owner, DestroySurface) != CAIRO_STATUS_SUCCESS)
+    cairo_surface_t* owner = Drawing().cairo_surface_reference(surface.get());
+    if (Drawing().cairo_surface_set_user_data(view.get(), &kPixelOwner, owner, DestroySurface) !=
+        CAIRO_STATUS_SUCCESS)
     {
-        cairo_surface_destroy(owner);
+        Drawing().cairo_surface_destroy(owner);
         return nullptr;
     }
     return view;
@@ -261,19 +265,20 @@ NVRESULT Bitmap::Impl::OwnPixels()
 {
     if (!pixelsShared)
         return S_OK;
-    SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    if (const cairo_status_t status = cairo_surface_status(copy.get()); status != CAIRO_STATUS_SUCCESS)
+    SurfacePtr copy(Drawing().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (const cairo_status_t status = Drawing().cairo_surface_status(copy.get());
+        status != CAIRO_STATUS_SUCCESS)
         return ResultOf(status);
-    cairo_surface_flush(surface.get());
-    cairo_surface_flush(copy.get());
-    const unsigned char* from = cairo_image_surface_get_data(surface.get());
-    const int fromStride = cairo_image_surface_get_stride(surface.get());
-    unsigned char* to = cairo_image_surface_get_data(copy.get());
-    const int toStride = cairo_image_surface_get_stride(copy.get());
+    Drawing().cairo_surface_flush(surface.get());
+    Drawing().cairo_surface_flush(copy.get());
+    const unsigned char* from = Drawing().cairo_image_surface_get_data(surface.get());
+    const int fromStride = Drawing().cairo_image_surface_get_stride(surface.get());
+    unsigned char* to = Drawing().cairo_image_surface_get_data(copy.get());
+    const int toStride = Drawing().cairo_image_surface_get_stride(copy.get());
     for (std::int32_t y = 0; y < height; ++y)
         std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toStride,
                     from + static_cast<std::ptrdiff_t>(y) * fromStride, 4 * static_cast<std::size_t>(width));
-    cairo_surface_mark_dirty(copy.get());
+    Drawing().cairo_surface_mark_dirty(copy.get());
     surface = std::move(copy);
     pixelsShared = false;
     return S_OK;
@@ -281,19 +286,19 @@ NVRESULT Bitmap::Impl::OwnPixels()
 
 SurfacePtr Bitmap::Impl::CopyPremultiplied(const PixelRect& rect, cairo_format_t format) const
 {
-    SurfacePtr copy(cairo_image_surface_create(format, rect.width, rect.height));
-    if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS)
+    SurfacePtr copy(Drawing().cairo_image_surface_create(format, rect.width, rect.height));
+    if (Drawing().cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    unsigned char* to = cairo_image_surface_get_data(copy.get());
-    const int toStride = cairo_image_surface_get_stride(copy.get());
+    unsigned char* to = Drawing().cairo_image_surface_get_data(copy.get());
+    const int toStride = Drawing().cairo_image_surface_get_stride(copy.get());
     const unsigned char* from = nullptr;
     int fromStride = 0;
     if (!pixels)
     {
         Settle();
-        cairo_surface_flush(surface.get());
-        from = cairo_image_surface_get_data(surface.get());
-        fromStride = cairo_image_surface_get_stride(surface.get());
+        Drawing().cairo_surface_flush(surface.get());
+        from = Drawing().cairo_image_surface_get_data(surface.get());
+        fromStride = Drawing().cairo_image_surface_get_stride(surface.get());
     }
     for (std::int32_t y = 0; y < rect.height; ++y)
     {
@@ -312,7 +317,7 @@ SurfacePtr Bitmap::Impl::CopyPremultiplied(const PixelRect& rect, cairo_format_t
                         4 * static_cast<std::size_t>(rect.width));
         }
     }
-    cairo_surface_mark_dirty(copy.get());
+    Drawing().cairo_surface_mark_dirty(copy.get());
     return copy;
 }
 
@@ -320,8 +325,8 @@ SurfacePtr Bitmap::Impl::MakePremultipliedCopy() const
 {
     if (width > kMaximumSide || height > kMaximumSide)
         return nullptr;
-    SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS)
+    SurfacePtr copy(Drawing().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (Drawing().cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     LoadShadow(copy.get());
     return copy;
@@ -329,9 +334,9 @@ SurfacePtr Bitmap::Impl::MakePremultipliedCopy() const
 
 void Bitmap::Impl::LoadShadow(cairo_surface_t* shadow) const
 {
-    cairo_surface_flush(shadow);
-    unsigned char* data = cairo_image_surface_get_data(shadow);
-    const int shadowStride = cairo_image_surface_get_stride(shadow);
+    Drawing().cairo_surface_flush(shadow);
+    unsigned char* data = Drawing().cairo_image_surface_get_data(shadow);
+    const int shadowStride = Drawing().cairo_image_surface_get_stride(shadow);
     for (std::int32_t y = 0; y < height; ++y)
     {
         const std::uint8_t* from = StraightRow(y);
@@ -339,14 +344,14 @@ void Bitmap::Impl::LoadShadow(cairo_surface_t* shadow) const
         for (std::int32_t x = 0; x < width; ++x)
             WriteWord(to + 4 * x, Premultiply(ReadStraight(from + 4 * x)));
     }
-    cairo_surface_mark_dirty(shadow);
+    Drawing().cairo_surface_mark_dirty(shadow);
 }
 
 void Bitmap::Impl::StoreShadow(cairo_surface_t* shadow) const
 {
-    cairo_surface_flush(shadow);
-    const unsigned char* data = cairo_image_surface_get_data(shadow);
-    const int shadowStride = cairo_image_surface_get_stride(shadow);
+    Drawing().cairo_surface_flush(shadow);
+    const unsigned char* data = Drawing().cairo_image_surface_get_data(shadow);
+    const int shadowStride = Drawing().cairo_image_surface_get_stride(shadow);
     for (std::int32_t y = 0; y < height; ++y)
     {
         std::uint8_t* to = StraightRow(y);
@@ -379,18 +384,18 @@ NVRESULT Bitmap::DecodePng(const void* data, std::size_t size, std::unique_ptr<B
     if (!data || size == 0)
         return E_INVALIDARG;
     PngSource source{static_cast<const unsigned char*>(data), size, 0};
-    SurfacePtr surface(cairo_image_surface_create_from_png_stream(ReadPngBytes, &source));
+    SurfacePtr surface(Drawing().cairo_image_surface_create_from_png_stream(ReadPngBytes, &source));
     // Cairo reports damaged data as a lack of memory, so no failure of decoding says more.
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    if (Drawing().cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return E_FAIL;
     // Cairo keeps the encoded bytes beside the pixels for printing back ends; nothing here
     // prints, so they would only double the memory.
-    cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_PNG, nullptr, 0, nullptr, nullptr);
+    Drawing().cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_PNG, nullptr, 0, nullptr, nullptr);
     if (const NVRESULT result = ToArgb32(surface); FAILED(result))
         return result;
     auto impl = std::make_unique<Impl>();
-    impl->width = cairo_image_surface_get_width(surface.get());
-    impl->height = cairo_image_surface_get_height(surface.get());
+    impl->width = Drawing().cairo_image_surface_get_width(surface.get());
+    impl->height = Drawing().cairo_image_surface_get_height(surface.get());
     if (impl->width <= 0 || impl->height <= 0)
         return E_FAIL;
     impl->surface = std::move(surface);
@@ -417,9 +422,9 @@ NVRESULT Bitmap::EncodePng(std::vector<std::uint8_t>& out) const
     }
     if (!surface)
         return E_FAIL;
-    cairo_surface_flush(surface);
+    Drawing().cairo_surface_flush(surface);
     std::vector<std::uint8_t> bytes;
-    if (cairo_surface_write_to_png_stream(surface, WritePngBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+    if (Drawing().cairo_surface_write_to_png_stream(surface, WritePngBytes, &bytes) != CAIRO_STATUS_SUCCESS)
         return E_FAIL;
     out = std::move(bytes);
     return S_OK;
@@ -429,8 +434,9 @@ NVRESULT Bitmap::Create(std::int32_t width, std::int32_t height, std::unique_ptr
 {
     if (width <= 0 || height <= 0 || width > kMaximumSide || height > kMaximumSide)
         return E_INVALIDARG;
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    if (const cairo_status_t status = cairo_surface_status(surface.get()); status != CAIRO_STATUS_SUCCESS)
+    SurfacePtr surface(Drawing().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (const cairo_status_t status = Drawing().cairo_surface_status(surface.get());
+        status != CAIRO_STATUS_SUCCESS)
         return ResultOf(status);
     auto impl = std::make_unique<Impl>();
     impl->width = width;
@@ -498,9 +504,10 @@ NVRESULT Bitmap::GetPixel(std::int32_t x, std::int32_t y, NVDWORD& argb) const
     }
     mImpl->Settle();
     cairo_surface_t* surface = mImpl->surface.get();
-    cairo_surface_flush(surface);
-    const unsigned char* row = cairo_image_surface_get_data(surface) +
-                               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
+    Drawing().cairo_surface_flush(surface);
+    const unsigned char* row =
+        Drawing().cairo_image_surface_get_data(surface) +
+        static_cast<std::ptrdiff_t>(y) * Drawing().cairo_image_surface_get_stride(surface);
     argb = Unpremultiply(ReadWord(row + 4 * x));
     return S_OK;
 }
@@ -551,9 +558,9 @@ NVRESULT Bitmap::LockBits(const PixelRect& rect, LockMode mode, BitmapLock& lock
         }
         mImpl->Settle();
         cairo_surface_t* surface = mImpl->surface.get();
-        cairo_surface_flush(surface);
-        const unsigned char* pixels = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
+        Drawing().cairo_surface_flush(surface);
+        const unsigned char* pixels = Drawing().cairo_image_surface_get_data(surface);
+        const int stride = Drawing().cairo_image_surface_get_stride(surface);
         for (std::int32_t y = 0; y < rect.height; ++y)
         {
             const unsigned char* from = pixels + static_cast<std::ptrdiff_t>(rect.y + y) * stride +
@@ -585,9 +592,9 @@ NVRESULT BitmapLock::Unlock()
     if (MayWrite(mMode) && !mBitmap->IsWrapped())
     {
         cairo_surface_t* surface = impl.surface.get();
-        cairo_surface_flush(surface);
-        unsigned char* pixels = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
+        Drawing().cairo_surface_flush(surface);
+        unsigned char* pixels = Drawing().cairo_image_surface_get_data(surface);
+        const int stride = Drawing().cairo_image_surface_get_stride(surface);
         for (std::int32_t y = 0; y < mRect.height; ++y)
         {
             const std::uint8_t* from = mCopy.data() + static_cast<std::ptrdiff_t>(y) * mData.stride;
@@ -596,7 +603,7 @@ NVRESULT BitmapLock::Unlock()
             for (std::int32_t x = 0; x < mRect.width; ++x)
                 WriteWord(to + 4 * x, Premultiply(ReadStraight(from + 4 * x)));
         }
-        cairo_surface_mark_dirty_rectangle(surface, mRect.x, mRect.y, mRect.width, mRect.height);
+        Drawing().cairo_surface_mark_dirty_rectangle(surface, mRect.x, mRect.y, mRect.width, mRect.height);
     }
     std::erase(impl.locks, this);
     mBitmap = nullptr;

@@ -14,7 +14,8 @@ void AddStop(cairo_pattern_t* pattern, double offset, NVDWORD argb)
     {
         return static_cast<double>((argb >> shift) & 0xFF) / 255.0;
     };
-    cairo_pattern_add_color_stop_rgba(pattern, offset, channel(16), channel(8), channel(0), channel(24));
+    Drawing().cairo_pattern_add_color_stop_rgba(pattern, offset, channel(16), channel(8), channel(0),
+                                                channel(24));
 }
 } // namespace
 
@@ -31,8 +32,9 @@ NVRESULT SolidBrush::Create(NVDWORD argb, std::unique_ptr<SolidBrush>& out)
         return static_cast<double>((argb >> shift) & 0xFF) / 255.0;
     };
     auto impl = std::make_unique<Impl>();
-    impl->pattern.reset(cairo_pattern_create_rgba(channel(16), channel(8), channel(0), channel(24)));
-    if (const cairo_status_t status = cairo_pattern_status(impl->pattern.get());
+    impl->pattern.reset(
+        Drawing().cairo_pattern_create_rgba(channel(16), channel(8), channel(0), channel(24)));
+    if (const cairo_status_t status = Drawing().cairo_pattern_status(impl->pattern.get());
         status != CAIRO_STATUS_SUCCESS)
         return ResultOf(status);
     out.reset(new SolidBrush(std::move(impl), argb));
@@ -55,11 +57,11 @@ NVRESULT TextureBrush::Create(const Bitmap& image, WrapMode mode, const RectF& s
     if (!copy)
         return E_FAIL;
     auto impl = std::make_unique<Impl>();
-    impl->pattern.reset(cairo_pattern_create_for_surface(copy.get()));
-    if (const cairo_status_t status = cairo_pattern_status(impl->pattern.get());
+    impl->pattern.reset(Drawing().cairo_pattern_create_for_surface(copy.get()));
+    if (const cairo_status_t status = Drawing().cairo_pattern_status(impl->pattern.get());
         status != CAIRO_STATUS_SUCCESS)
         return ResultOf(status);
-    cairo_pattern_set_extend(impl->pattern.get(), CAIRO_EXTEND_REPEAT);
+    Drawing().cairo_pattern_set_extend(impl->pattern.get(), CAIRO_EXTEND_REPEAT);
     impl->followsInterpolation = true;
     out.reset(new TextureBrush(std::move(impl)));
     return S_OK;
@@ -76,13 +78,13 @@ NVRESULT LinearGradientBrush::Create(PointF start, PointF end, NVDWORD startArgb
     if (start.x == end.x && start.y == end.y)
         return E_INVALIDARG;
     auto impl = std::make_unique<Impl>();
-    impl->pattern.reset(cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
-    if (const cairo_status_t status = cairo_pattern_status(impl->pattern.get());
+    impl->pattern.reset(Drawing().cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
+    if (const cairo_status_t status = Drawing().cairo_pattern_status(impl->pattern.get());
         status != CAIRO_STATUS_SUCCESS)
         return ResultOf(status);
     AddStop(impl->pattern.get(), 0.0, startArgb);
     AddStop(impl->pattern.get(), 1.0, endArgb);
-    cairo_pattern_set_extend(impl->pattern.get(), CAIRO_EXTEND_REPEAT);
+    Drawing().cairo_pattern_set_extend(impl->pattern.get(), CAIRO_EXTEND_REPEAT);
     out.reset(new LinearGradientBrush(std::move(impl)));
     return S_OK;
 }
@@ -92,12 +94,12 @@ NVRESULT LinearGradientBrush::SetWrapMode(WrapMode mode)
     switch (mode)
     {
     case WrapMode::Tile:
-        cairo_pattern_set_extend(mImpl->pattern.get(), CAIRO_EXTEND_REPEAT);
+        Drawing().cairo_pattern_set_extend(mImpl->pattern.get(), CAIRO_EXTEND_REPEAT);
         break;
     case WrapMode::TileFlipX:
     case WrapMode::TileFlipY:
     case WrapMode::TileFlipXY:
-        cairo_pattern_set_extend(mImpl->pattern.get(), CAIRO_EXTEND_REFLECT);
+        Drawing().cairo_pattern_set_extend(mImpl->pattern.get(), CAIRO_EXTEND_REFLECT);
         break;
     default:
         return E_INVALIDARG;

@@ -39,19 +39,19 @@ struct Run
 
 bool RegionOf(pixman_region32_t& region, std::vector<pixman_box32_t>& boxes)
 {
-    pixman_region32_fini(&region);
-    return pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size())) != 0;
+    Drawing().pixman_region32_fini(&region);
+    return Drawing().pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size())) != 0;
 }
 } // namespace
 
 std::unique_ptr<BlendRegions> BlendRegions::Of(cairo_surface_t* surface)
 {
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    if (!data || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+    Drawing().cairo_surface_flush(surface);
+    const unsigned char* data = Drawing().cairo_image_surface_get_data(surface);
+    const int width = Drawing().cairo_image_surface_get_width(surface);
+    const int height = Drawing().cairo_image_surface_get_height(surface);
+    const int stride = Drawing().cairo_image_surface_get_stride(surface);
+    if (!data || Drawing().cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
         return nullptr;
 
     std::vector<pixman_box32_t> copied;
@@ -95,8 +95,8 @@ std::unique_ptr<BlendRegions> BlendRegions::Of(cairo_surface_t* surface)
     // Runs of the same columns in the rows below one another become one box.
     if (!RegionOf(regions->copied, copied) || !RegionOf(regions->blended, blended))
         return nullptr;
-    const std::int64_t boxes =
-        pixman_region32_n_rects(&regions->copied) + pixman_region32_n_rects(&regions->blended);
+    const std::int64_t boxes = Drawing().pixman_region32_n_rects(&regions->copied) +
+                               Drawing().pixman_region32_n_rects(&regions->blended);
     return spared >= kSparedPixelsPerBox * boxes ? std::move(regions) : nullptr;
 }
 
@@ -145,11 +145,11 @@ NVRESULT CachedBitmap::Create(const Bitmap& image, const PixelRect& part, const 
 
 std::int32_t CachedBitmap::GetWidth() const
 {
-    return cairo_image_surface_get_width(mImpl->surface.get());
+    return Drawing().cairo_image_surface_get_width(mImpl->surface.get());
 }
 
 std::int32_t CachedBitmap::GetHeight() const
 {
-    return cairo_image_surface_get_height(mImpl->surface.get());
+    return Drawing().cairo_image_surface_get_height(mImpl->surface.get());
 }
 } // namespace NV::Platform

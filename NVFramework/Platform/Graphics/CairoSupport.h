@@ -9,11 +9,9 @@
 #include "Platform/Graphics/Bitmap.h"
 #include "Platform/Graphics/Brush.h"
 #include "Platform/Graphics/CachedBitmap.h"
+#include "Platform/Graphics/DrawingLibraries.h"
 #include "Platform/Graphics/DrawingTypes.h"
 #include "Platform/NVResult.h"
-
-#include <cairo.h>
-#include <pixman.h>
 
 #include <cstdint>
 #include <cstring>
@@ -24,15 +22,15 @@ namespace NV::Platform
 {
 struct SurfaceDeleter
 {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    void operator()(cairo_surface_t* surface) const { Drawing().cairo_surface_destroy(surface); }
 };
 struct ContextDeleter
 {
-    void operator()(cairo_t* context) const { cairo_destroy(context); }
+    void operator()(cairo_t* context) const { Drawing().cairo_destroy(context); }
 };
 struct PatternDeleter
 {
-    void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
+    void operator()(cairo_pattern_t* pattern) const { Drawing().cairo_pattern_destroy(pattern); }
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
@@ -88,15 +86,16 @@ public:
     // Null when pixman cannot make one. Its clip is the caller's to reset after use.
     pixman_image_t* Of(cairo_surface_t* surface, pixman_format_code_t format)
     {
-        void* data = cairo_image_surface_get_data(surface);
-        const int width = cairo_image_surface_get_width(surface);
-        const int height = cairo_image_surface_get_height(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
+        void* data = Drawing().cairo_image_surface_get_data(surface);
+        const int width = Drawing().cairo_image_surface_get_width(surface);
+        const int height = Drawing().cairo_image_surface_get_height(surface);
+        const int stride = Drawing().cairo_image_surface_get_stride(surface);
         if (mImage && mData == data && mWidth == width && mHeight == height && mStride == stride &&
             mFormat == format)
             return mImage;
         Release();
-        mImage = pixman_image_create_bits(format, width, height, static_cast<std::uint32_t*>(data), stride);
+        mImage = Drawing().pixman_image_create_bits(format, width, height, static_cast<std::uint32_t*>(data),
+                                                    stride);
         mData = data;
         mWidth = width;
         mHeight = height;
@@ -109,7 +108,7 @@ private:
     void Release()
     {
         if (mImage)
-            pixman_image_unref(mImage);
+            Drawing().pixman_image_unref(mImage);
         mImage = nullptr;
     }
 
@@ -186,15 +185,15 @@ struct BlendRegions
 
     BlendRegions()
     {
-        pixman_region32_init(&copied);
-        pixman_region32_init(&blended);
+        Drawing().pixman_region32_init(&copied);
+        Drawing().pixman_region32_init(&blended);
     }
     BlendRegions(const BlendRegions&) = delete;
     BlendRegions& operator=(const BlendRegions&) = delete;
     ~BlendRegions()
     {
-        pixman_region32_fini(&copied);
-        pixman_region32_fini(&blended);
+        Drawing().pixman_region32_fini(&copied);
+        Drawing().pixman_region32_fini(&blended);
     }
 
     // The regions of an ARGB32 surface; null where they would not pay: when too few pixels are

@@ -4,11 +4,6 @@
 #include "Platform/Graphics/FontSupport.h"
 #include "Platform/WideText.h"
 
-#include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
-#include FT_ADVANCES_H
-#include FT_TRUETYPE_TABLES_H
-
 #include <algorithm>
 #include <cmath>
 
@@ -23,7 +18,7 @@ FT_Library Library()
     static const FT_Library library = []
     {
         FT_Library made = nullptr;
-        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+        return Drawing().FT_Init_FreeType(&made) == 0 ? made : nullptr;
     }();
     return library;
 }
@@ -63,7 +58,7 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& file, int index)
     std::shared_ptr<FontFace> face(new FontFace());
     {
         const std::lock_guard lock(LibraryMutex());
-        if (FT_New_Face(library, file.c_str(), index, &face->mFace) != 0)
+        if (Drawing().FT_New_Face(library, file.c_str(), index, &face->mFace) != 0)
         {
             face->mFace = nullptr;
             return nullptr;
@@ -73,8 +68,8 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& file, int index)
     if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0)
         return nullptr;
     face->em = ft->units_per_EM;
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
-    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+    const auto* os2 = static_cast<const TT_OS2*>(Drawing().FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(Drawing().FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
     if (os2 != nullptr && os2->version != 0xFFFF)
     {
         face->ascent = ToDesignUnits(os2->usWinAscent);
@@ -100,14 +95,15 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& file, int index)
     face->underlineThickness = ft->underline_thickness > 0 ? ft->underline_thickness : face->em / 20.0;
 
     // Cairo opens the file on its own, so its use of the face never meets the layout's.
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = Drawing().FcPatternCreate();
     if (pattern == nullptr)
         return nullptr;
-    if (FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str())) &&
-        FcPatternAddInteger(pattern, FC_INDEX, index))
-        face->mCairoFace = cairo_ft_font_face_create_for_pattern(pattern);
-    FcPatternDestroy(pattern);
-    if (face->mCairoFace == nullptr || cairo_font_face_status(face->mCairoFace) != CAIRO_STATUS_SUCCESS)
+    if (Drawing().FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str())) &&
+        Drawing().FcPatternAddInteger(pattern, FC_INDEX, index))
+        face->mCairoFace = Drawing().cairo_ft_font_face_create_for_pattern(pattern);
+    Drawing().FcPatternDestroy(pattern);
+    if (face->mCairoFace == nullptr ||
+        Drawing().cairo_font_face_status(face->mCairoFace) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     for (char32_t c = 0; c < kKnownGlyphs; ++c)
         face->LookUp(c, face->mKnown[c].glyph, face->mKnown[c].advance);
@@ -117,11 +113,11 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& file, int index)
 FontFace::~FontFace()
 {
     if (mCairoFace != nullptr)
-        cairo_font_face_destroy(mCairoFace);
+        Drawing().cairo_font_face_destroy(mCairoFace);
     if (mFace != nullptr)
     {
         const std::lock_guard lock(LibraryMutex());
-        FT_Done_Face(mFace);
+        Drawing().FT_Done_Face(mFace);
     }
 }
 
@@ -139,9 +135,11 @@ void FontFace::GlyphOf(char32_t character, unsigned int& glyph, double& advance)
 void FontFace::LookUp(char32_t character, unsigned int& glyph, double& advance) const
 {
     const std::lock_guard lock(mMutex);
-    glyph = FT_Get_Char_Index(mFace, character);
+    glyph = Drawing().FT_Get_Char_Index(mFace, character);
     FT_Fixed units = 0;
-    advance = FT_Get_Advance(mFace, glyph, FT_LOAD_NO_SCALE, &units) == 0 ? static_cast<double>(units) : 0;
+    advance = Drawing().FT_Get_Advance(mFace, glyph, FT_LOAD_NO_SCALE, &units) == 0
+                  ? static_cast<double>(units)
+                  : 0;
 }
 
 TextLayout LayOutText(const FontFace& face, double pixelSize, std::wstring_view text, double x, double y)

@@ -1,8 +1,7 @@
 #include "Platform/Graphics/FontCatalog.h"
 
+#include "Platform/Graphics/DrawingLibraries.h"
 #include "Platform/ThreadName.h"
-
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <memory>
@@ -16,15 +15,15 @@ namespace
 {
 struct PatternDeleter
 {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+    void operator()(FcPattern* pattern) const { Drawing().FcPatternDestroy(pattern); }
 };
 struct ObjectSetDeleter
 {
-    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+    void operator()(FcObjectSet* set) const { Drawing().FcObjectSetDestroy(set); }
 };
 struct FontSetDeleter
 {
-    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+    void operator()(FcFontSet* set) const { Drawing().FcFontSetDestroy(set); }
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 using ObjectSet = std::unique_ptr<FcObjectSet, ObjectSetDeleter>;
@@ -35,11 +34,11 @@ using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
 class Configuration
 {
 public:
-    Configuration() : mConfig(FcInitLoadConfigAndFonts()) {}
+    Configuration() : mConfig(Drawing().FcInitLoadConfigAndFonts()) {}
     ~Configuration()
     {
         if (mConfig != nullptr)
-            FcConfigDestroy(mConfig);
+            Drawing().FcConfigDestroy(mConfig);
     }
     Configuration(const Configuration&) = delete;
     Configuration& operator=(const Configuration&) = delete;
@@ -90,16 +89,17 @@ std::vector<std::string> ListElement(FcPattern* pattern, const char* element)
     FcConfig* config = Config();
     if (config == nullptr || pattern == nullptr)
         return values;
-    ObjectSet objects(FcObjectSetBuild(element, static_cast<char*>(nullptr)));
+    ObjectSet objects(Drawing().FcObjectSetBuild(element, static_cast<char*>(nullptr)));
     if (!objects)
         return values;
-    FontSet fonts(FcFontList(config, pattern, objects.get()));
+    FontSet fonts(Drawing().FcFontList(config, pattern, objects.get()));
     if (!fonts)
         return values;
     for (int i = 0; i < fonts->nfont; ++i)
     {
         FcChar8* value = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], element, 0, &value) == FcResultMatch && value != nullptr)
+        if (Drawing().FcPatternGetString(fonts->fonts[i], element, 0, &value) == FcResultMatch &&
+            value != nullptr)
             values.emplace_back(reinterpret_cast<const char*>(value));
     }
     std::sort(values.begin(), values.end());
@@ -110,8 +110,8 @@ std::vector<std::string> ListElement(FcPattern* pattern, const char* element)
 // The installed spelling of one family name, or empty when no font has it.
 std::string InstalledSpelling(const FcChar8* family)
 {
-    Pattern pattern(FcPatternCreate());
-    if (!pattern || !FcPatternAddString(pattern.get(), FC_FAMILY, family))
+    Pattern pattern(Drawing().FcPatternCreate());
+    if (!pattern || !Drawing().FcPatternAddString(pattern.get(), FC_FAMILY, family))
         return {};
     const std::vector<std::string> found = ListElement(pattern.get(), FC_FAMILY);
     if (found.empty())
@@ -122,7 +122,7 @@ std::string InstalledSpelling(const FcChar8* family)
         if (name == wanted)
             return name;
     for (const std::string& name : found)
-        if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(name.c_str()), family) == 0)
+        if (Drawing().FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(name.c_str()), family) == 0)
             return name;
     return found.front();
 }
@@ -130,13 +130,13 @@ std::string InstalledSpelling(const FcChar8* family)
 
 std::vector<std::string> ListFontFamilies()
 {
-    Pattern all(FcPatternCreate());
+    Pattern all(Drawing().FcPatternCreate());
     return ListElement(all.get(), FC_FAMILY);
 }
 
 std::vector<std::string> ListFontFiles()
 {
-    Pattern all(FcPatternCreate());
+    Pattern all(Drawing().FcPatternCreate());
     return ListElement(all.get(), FC_FILE);
 }
 
@@ -145,28 +145,30 @@ bool FindFontFace(const std::string& family, bool bold, bool italic, std::string
     FcConfig* config = Config();
     if (family.empty() || config == nullptr)
         return false;
-    Pattern pattern(FcPatternCreate());
+    Pattern pattern(Drawing().FcPatternCreate());
     const auto* name = reinterpret_cast<const FcChar8*>(family.c_str());
-    if (!pattern || !FcPatternAddString(pattern.get(), FC_FAMILY, name) ||
-        !FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR) ||
-        !FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) ||
-        !FcConfigSubstitute(config, pattern.get(), FcMatchPattern))
+    if (!pattern || !Drawing().FcPatternAddString(pattern.get(), FC_FAMILY, name) ||
+        !Drawing().FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR) ||
+        !Drawing().FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) ||
+        !Drawing().FcConfigSubstitute(config, pattern.get(), FcMatchPattern))
         return false;
-    FcDefaultSubstitute(pattern.get());
+    Drawing().FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(config, pattern.get(), &result));
+    Pattern match(Drawing().FcFontMatch(config, pattern.get(), &result));
     if (!match)
         return false;
     // The match always names some font; only a face of the family itself counts.
     bool ofFamily = false;
     FcChar8* value = nullptr;
-    for (int i = 0; !ofFamily && FcPatternGetString(match.get(), FC_FAMILY, i, &value) == FcResultMatch; ++i)
-        ofFamily = value != nullptr && FcStrCmpIgnoreCase(value, name) == 0;
+    for (int i = 0;
+         !ofFamily && Drawing().FcPatternGetString(match.get(), FC_FAMILY, i, &value) == FcResultMatch; ++i)
+        ofFamily = value != nullptr && Drawing().FcStrCmpIgnoreCase(value, name) == 0;
     FcChar8* path = nullptr;
-    if (!ofFamily || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch || path == nullptr)
+    if (!ofFamily || Drawing().FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch ||
+        path == nullptr)
         return false;
     int faceIndex = 0;
-    if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &faceIndex) != FcResultMatch)
+    if (Drawing().FcPatternGetInteger(match.get(), FC_INDEX, 0, &faceIndex) != FcResultMatch)
         faceIndex = 0;
     file = reinterpret_cast<const char*>(path);
     index = faceIndex;
@@ -178,20 +180,20 @@ std::string FindInstalledFamily(const std::string& family)
     FcConfig* config = Config();
     if (family.empty() || config == nullptr)
         return {};
-    Pattern pattern(FcPatternCreate());
-    if (!pattern ||
-        !FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str())))
+    Pattern pattern(Drawing().FcPatternCreate());
+    if (!pattern || !Drawing().FcPatternAddString(pattern.get(), FC_FAMILY,
+                                                  reinterpret_cast<const FcChar8*>(family.c_str())))
         return {};
     // Only the configuration's rules, not the defaults: the requested name keeps its strong
     // binding, metric aliases are bound "same" or strong, and the generic fallbacks that every
     // name receives are weak.
-    if (!FcConfigSubstitute(config, pattern.get(), FcMatchPattern))
+    if (!Drawing().FcConfigSubstitute(config, pattern.get(), FcMatchPattern))
         return {};
     for (int i = 0;; ++i)
     {
         FcValue value;
         FcValueBinding binding = FcValueBindingWeak;
-        if (FcPatternGetWithBinding(pattern.get(), FC_FAMILY, i, &value, &binding) != FcResultMatch)
+        if (Drawing().FcPatternGetWithBinding(pattern.get(), FC_FAMILY, i, &value, &binding) != FcResultMatch)
             break;
         if (value.type != FcTypeString || binding == FcValueBindingWeak)
             continue;
@@ -207,16 +209,17 @@ std::string MatchFamily(const std::string& name)
     FcConfig* config = Config();
     if (name.empty() || config == nullptr)
         return {};
-    Pattern pattern(FcPatternCreate());
+    Pattern pattern(Drawing().FcPatternCreate());
     if (!pattern ||
-        !FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str())) ||
-        !FcConfigSubstitute(config, pattern.get(), FcMatchPattern))
+        !Drawing().FcPatternAddString(pattern.get(), FC_FAMILY,
+                                      reinterpret_cast<const FcChar8*>(name.c_str())) ||
+        !Drawing().FcConfigSubstitute(config, pattern.get(), FcMatchPattern))
         return {};
-    FcDefaultSubstitute(pattern.get());
+    Drawing().FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    const Pattern match(FcFontMatch(config, pattern.get(), &result));
+    const Pattern match(Drawing().FcFontMatch(config, pattern.get(), &result));
     FcChar8* family = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
+    if (!match || Drawing().FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
         family == nullptr)
         return {};
     return reinterpret_cast<const char*>(family);

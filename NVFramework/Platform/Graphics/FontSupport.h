@@ -1,11 +1,8 @@
 #pragma once
 // Inside the drawing layer only: an opened font face with its metrics, and the text layout that
 // drawing and measuring share.
+#include "Platform/Graphics/DrawingLibraries.h"
 #include "Platform/Graphics/Font.h"
-
-#include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <array>
 #include <cstddef>

@@ -6,8 +6,6 @@
 #include "Platform/Graphics/GraphicsPath.h"
 #include "Platform/Graphics/Pen.h"
 
-#include <pixman.h>
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -69,8 +67,8 @@ bool Antialiased(SmoothingMode mode)
 cairo_matrix_t CairoMatrixOf(const Matrix& matrix)
 {
     cairo_matrix_t result;
-    cairo_matrix_init(&result, matrix.M11(), matrix.M12(), matrix.M21(), matrix.M22(), matrix.Dx(),
-                      matrix.Dy());
+    Drawing().cairo_matrix_init(&result, matrix.M11(), matrix.M12(), matrix.M21(), matrix.M22(), matrix.Dx(),
+                                matrix.Dy());
     return result;
 }
 
@@ -80,7 +78,7 @@ void SetSourceColor(cairo_t* context, NVDWORD argb)
     {
         return static_cast<double>((argb >> shift) & 0xFF) / 255.0;
     };
-    cairo_set_source_rgba(context, channel(16), channel(8), channel(0), channel(24));
+    Drawing().cairo_set_source_rgba(context, channel(16), channel(8), channel(0), channel(24));
 }
 
 void AddPath(cairo_t* context, const GraphicsPath& path)
@@ -89,11 +87,11 @@ void AddPath(cairo_t* context, const GraphicsPath& path)
     {
         if (figure.points.empty())
             continue;
-        cairo_move_to(context, figure.points[0].x, figure.points[0].y);
+        Drawing().cairo_move_to(context, figure.points[0].x, figure.points[0].y);
         for (std::size_t i = 1; i < figure.points.size(); ++i)
-            cairo_line_to(context, figure.points[i].x, figure.points[i].y);
+            Drawing().cairo_line_to(context, figure.points[i].x, figure.points[i].y);
         if (figure.closed)
-            cairo_close_path(context);
+            Drawing().cairo_close_path(context);
     }
 }
 
@@ -117,15 +115,16 @@ cairo_filter_t FilterOf(InterpolationMode mode)
 // A private copy of an owned surface, for drawing a bitmap into itself.
 SurfacePtr CopyOf(cairo_surface_t* surface)
 {
-    SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
-                                               cairo_image_surface_get_height(surface)));
-    if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS)
+    SurfacePtr copy(Drawing().cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                                         Drawing().cairo_image_surface_get_width(surface),
+                                                         Drawing().cairo_image_surface_get_height(surface)));
+    if (Drawing().cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    ContextPtr context(cairo_create(copy.get()));
-    cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(context.get(), surface, 0, 0);
-    cairo_paint(context.get());
-    if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS)
+    ContextPtr context(Drawing().cairo_create(copy.get()));
+    Drawing().cairo_set_operator(context.get(), CAIRO_OPERATOR_SOURCE);
+    Drawing().cairo_set_source_surface(context.get(), surface, 0, 0);
+    Drawing().cairo_paint(context.get());
+    if (Drawing().cairo_status(context.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     return copy;
 }
@@ -152,23 +151,25 @@ NVRESULT Draw(Graphics::Impl& impl, Paint&& paint)
         target.LoadShadow(impl.shadow.get());
     target.Settle();
     cairo_t* context = impl.context.get();
-    cairo_save(context);
-    cairo_set_operator(context, impl.compositing == CompositingMode::SourceCopy ? CAIRO_OPERATOR_SOURCE
-                                                                                : CAIRO_OPERATOR_OVER);
-    cairo_set_antialias(context, Antialiased(impl.smoothing) ? CAIRO_ANTIALIAS_GOOD : CAIRO_ANTIALIAS_NONE);
+    Drawing().cairo_save(context);
+    Drawing().cairo_set_operator(context, impl.compositing == CompositingMode::SourceCopy
+                                              ? CAIRO_OPERATOR_SOURCE
+                                              : CAIRO_OPERATOR_OVER);
+    Drawing().cairo_set_antialias(context,
+                                  Antialiased(impl.smoothing) ? CAIRO_ANTIALIAS_GOOD : CAIRO_ANTIALIAS_NONE);
     if (impl.clipped)
     {
-        cairo_move_to(context, impl.clip[0].x, impl.clip[0].y);
+        Drawing().cairo_move_to(context, impl.clip[0].x, impl.clip[0].y);
         for (std::size_t i = 1; i < impl.clip.size(); ++i)
-            cairo_line_to(context, impl.clip[i].x, impl.clip[i].y);
-        cairo_close_path(context);
-        cairo_clip(context);
+            Drawing().cairo_line_to(context, impl.clip[i].x, impl.clip[i].y);
+        Drawing().cairo_close_path(context);
+        Drawing().cairo_clip(context);
     }
     const cairo_matrix_t world = CairoMatrixOf(impl.transform);
-    cairo_set_matrix(context, &world);
+    Drawing().cairo_set_matrix(context, &world);
     paint(context);
-    cairo_restore(context);
-    const cairo_status_t status = cairo_status(context);
+    Drawing().cairo_restore(context);
+    const cairo_status_t status = Drawing().cairo_status(context);
     if (impl.shadow)
         target.StoreShadow(impl.shadow.get());
     if (status != CAIRO_STATUS_SUCCESS)
@@ -176,8 +177,8 @@ NVRESULT Draw(Graphics::Impl& impl, Paint&& paint)
         // A Cairo context stays broken after its first error (a glyph too large for the
         // rasteriser, say). Every setting is applied anew at each drawing, so a fresh context
         // on the same surface lets the next drawing succeed.
-        ContextPtr fresh(cairo_create(impl.shadow ? impl.shadow.get() : target.surface.get()));
-        if (cairo_status(fresh.get()) == CAIRO_STATUS_SUCCESS)
+        ContextPtr fresh(Drawing().cairo_create(impl.shadow ? impl.shadow.get() : target.surface.get()));
+        if (Drawing().cairo_status(fresh.get()) == CAIRO_STATUS_SUCCESS)
             impl.context = std::move(fresh);
     }
     return ResultOf(status);
@@ -196,39 +197,41 @@ NVRESULT Stroke(Graphics::Impl& impl, const Pen& pen, Build&& build)
                         // centre runs through the pixels' centres, so a thin line covers whole
                         // pixels instead of straddling two.
                         cairo_matrix_t shifted;
-                        cairo_get_matrix(context, &shifted);
+                        Drawing().cairo_get_matrix(context, &shifted);
                         shifted.x0 += 0.5;
                         shifted.y0 += 0.5;
-                        cairo_set_matrix(context, &shifted);
+                        Drawing().cairo_set_matrix(context, &shifted);
                     }
                     build(context);
                     double width = pen.GetWidth();
                     if (width == 0 || pen.GetUnit() == Unit::Pixel)
                     {
                         // The path is already in target pixels; the width is too.
-                        cairo_identity_matrix(context);
+                        Drawing().cairo_identity_matrix(context);
                         width = std::max(width, 1.0);
                     }
-                    cairo_set_line_width(context, width);
+                    Drawing().cairo_set_line_width(context, width);
                     SetSourceColor(context, pen.GetColor());
-                    cairo_stroke(context);
+                    Drawing().cairo_stroke(context);
                 });
 }
 
 void SetTextOptions(cairo_t* context, TextRenderingHint hint)
 {
-    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_t* options = Drawing().cairo_font_options_create();
     const bool bilevel =
         hint == TextRenderingHint::SingleBitPerPixel || hint == TextRenderingHint::SingleBitPerPixelGridFit;
     const bool gridFit = hint == TextRenderingHint::SingleBitPerPixelGridFit ||
                          hint == TextRenderingHint::AntiAliasGridFit ||
                          hint == TextRenderingHint::ClearTypeGridFit;
-    cairo_font_options_set_antialias(options, bilevel ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, gridFit ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_NONE);
+    Drawing().cairo_font_options_set_antialias(options,
+                                               bilevel ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    Drawing().cairo_font_options_set_hint_style(options,
+                                                gridFit ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_NONE);
     // Glyphs go where the layout puts them; hinting may shape them, never move them.
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(context, options);
-    cairo_font_options_destroy(options);
+    Drawing().cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    Drawing().cairo_set_font_options(context, options);
+    Drawing().cairo_font_options_destroy(options);
 }
 
 bool HasSize(const RectF& layout)
@@ -257,15 +260,15 @@ bool CoversWholly(const Graphics::Impl& impl, double left, double top, double wi
 // the target within the clip, and the clip the whole target.
 bool CoversOpaquely(const Graphics::Impl& impl, cairo_surface_t* image, double left, double top)
 {
-    return cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24 &&
-           CoversWholly(impl, left, top, cairo_image_surface_get_width(image),
-                        cairo_image_surface_get_height(image));
+    return Drawing().cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24 &&
+           CoversWholly(impl, left, top, Drawing().cairo_image_surface_get_width(image),
+                        Drawing().cairo_image_surface_get_height(image));
 }
 
 // The pixman format of a Cairo image surface's pixels, for the two 32-bit forms; 0 for others.
 pixman_format_code_t PixmanFormatOf(cairo_surface_t* surface)
 {
-    switch (cairo_image_surface_get_format(surface))
+    switch (Drawing().cairo_image_surface_get_format(surface))
     {
     case CAIRO_FORMAT_ARGB32:
         return PIXMAN_a8r8g8b8;
@@ -283,16 +286,17 @@ void CompositeRegion(pixman_op_t op, pixman_region32_t& region, pixman_image_t* 
                      std::int32_t y, std::int32_t width, std::int32_t height)
 {
     pixman_region32_t part;
-    pixman_region32_init_rect(&part, x - left, y - top, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height));
-    if (pixman_region32_intersect(&part, &part, &region) && pixman_region32_not_empty(&part))
+    Drawing().pixman_region32_init_rect(&part, x - left, y - top, static_cast<unsigned>(width),
+                                        static_cast<unsigned>(height));
+    if (Drawing().pixman_region32_intersect(&part, &part, &region) &&
+        Drawing().pixman_region32_not_empty(&part))
     {
-        pixman_region32_translate(&part, left, top);
-        if (pixman_image_set_clip_region32(destination, &part))
-            pixman_image_composite32(op, source, nullptr, destination, x - left, y - top, 0, 0, x, y, width,
-                                     height);
+        Drawing().pixman_region32_translate(&part, left, top);
+        if (Drawing().pixman_image_set_clip_region32(destination, &part))
+            Drawing().pixman_image_composite32(op, source, nullptr, destination, x - left, y - top, 0, 0, x,
+                                               y, width, height);
     }
-    pixman_region32_fini(&part);
+    Drawing().pixman_region32_fini(&part);
 }
 
 // Composites the image placed at (left, top) in target pixels straight through pixman, as Cairo
@@ -316,10 +320,10 @@ bool CompositeAtWholePixels(Graphics::Impl& impl, cairo_surface_t* image, Pixman
         return false;
     double x0 = std::max(left, 0.0);
     double y0 = std::max(top, 0.0);
-    double x1 = std::min(left + cairo_image_surface_get_width(image),
-                         static_cast<double>(cairo_image_surface_get_width(target)));
-    double y1 = std::min(top + cairo_image_surface_get_height(image),
-                         static_cast<double>(cairo_image_surface_get_height(target)));
+    double x1 = std::min(left + Drawing().cairo_image_surface_get_width(image),
+                         static_cast<double>(Drawing().cairo_image_surface_get_width(target)));
+    double y1 = std::min(top + Drawing().cairo_image_surface_get_height(image),
+                         static_cast<double>(Drawing().cairo_image_surface_get_height(target)));
     if (within)
     {
         x0 = std::max(x0, left + within->x);
@@ -348,8 +352,8 @@ bool CompositeAtWholePixels(Graphics::Impl& impl, cairo_surface_t* image, Pixman
     pixman_image_t* destination = impl.targetState->pixmanTarget.Of(target, to);
     if (!source || !destination)
         return false;
-    cairo_surface_flush(image);
-    cairo_surface_flush(target);
+    Drawing().cairo_surface_flush(image);
+    Drawing().cairo_surface_flush(target);
     const auto x = static_cast<std::int32_t>(x0);
     const auto y = static_cast<std::int32_t>(y0);
     const auto width = static_cast<std::int32_t>(x1 - x0);
@@ -364,14 +368,14 @@ bool CompositeAtWholePixels(Graphics::Impl& impl, cairo_surface_t* image, Pixman
                         width, height);
         CompositeRegion(PIXMAN_OP_OVER, blending->blended, source, destination, imageLeft, imageTop, x, y,
                         width, height);
-        pixman_image_set_clip_region32(destination, nullptr);
+        Drawing().pixman_image_set_clip_region32(destination, nullptr);
     }
     else
     {
-        pixman_image_composite32(op, source, nullptr, destination, x - imageLeft, y - imageTop, 0, 0, x, y,
-                                 width, height);
+        Drawing().pixman_image_composite32(op, source, nullptr, destination, x - imageLeft, y - imageTop, 0,
+                                           0, x, y, width, height);
     }
-    cairo_surface_mark_dirty_rectangle(target, x, y, width, height);
+    Drawing().cairo_surface_mark_dirty_rectangle(target, x, y, width, height);
     return true;
 }
 
@@ -416,8 +420,8 @@ bool DrawnAtWholePixels(Graphics::Impl& impl, const Bitmap& image, const Bitmap:
 void SetBrush(cairo_t* context, const Brush::Impl& brush, InterpolationMode interpolation)
 {
     if (brush.followsInterpolation)
-        cairo_pattern_set_filter(brush.pattern.get(), FilterOf(interpolation));
-    cairo_set_source(context, brush.pattern.get());
+        Drawing().cairo_pattern_set_filter(brush.pattern.get(), FilterOf(interpolation));
+    Drawing().cairo_set_source(context, brush.pattern.get());
 }
 } // namespace
 
@@ -437,13 +441,14 @@ NVRESULT Graphics::Create(Bitmap& target, std::unique_ptr<Graphics>& out)
         if (target.GetWidth() > Bitmap::kMaximumSide || target.GetHeight() > Bitmap::kMaximumSide)
             return E_FAIL;
         impl->shadow.reset(
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.GetWidth(), target.GetHeight()));
-        if (cairo_surface_status(impl->shadow.get()) != CAIRO_STATUS_SUCCESS)
+            Drawing().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.GetWidth(), target.GetHeight()));
+        if (Drawing().cairo_surface_status(impl->shadow.get()) != CAIRO_STATUS_SUCCESS)
             return E_FAIL;
         surface = impl->shadow.get();
     }
-    impl->context.reset(cairo_create(surface));
-    if (const cairo_status_t status = cairo_status(impl->context.get()); status != CAIRO_STATUS_SUCCESS)
+    impl->context.reset(Drawing().cairo_create(surface));
+    if (const cairo_status_t status = Drawing().cairo_status(impl->context.get());
+        status != CAIRO_STATUS_SUCCESS)
         return ResultOf(status);
     auto* graphics = new Graphics(std::move(impl));
     out.reset(graphics);
@@ -531,8 +536,8 @@ NVRESULT Graphics::FillRectangle(const Brush& brush, const RectF& rect)
                 [&](cairo_t* context)
                 {
                     SetBrush(context, *brush.mImpl, mImpl->interpolation);
-                    cairo_rectangle(context, rect.x, rect.y, rect.width, rect.height);
-                    cairo_fill(context);
+                    Drawing().cairo_rectangle(context, rect.x, rect.y, rect.width, rect.height);
+                    Drawing().cairo_fill(context);
                 });
 }
 
@@ -617,7 +622,7 @@ NVRESULT Graphics::DrawRectangle(const Pen& pen, const RectF& rect)
         return S_OK;
     return Stroke(*mImpl, pen,
                   [&](cairo_t* context)
-                  { cairo_rectangle(context, rect.x, rect.y, rect.width, rect.height); });
+                  { Drawing().cairo_rectangle(context, rect.x, rect.y, rect.width, rect.height); });
 }
 
 NVRESULT Graphics::DrawLine(const Pen& pen, float x1, float y1, float x2, float y2)
@@ -629,8 +634,8 @@ NVRESULT Graphics::DrawLine(const Pen& pen, float x1, float y1, float x2, float 
     return Stroke(*mImpl, pen,
                   [&](cairo_t* context)
                   {
-                      cairo_move_to(context, x1, y1);
-                      cairo_line_to(context, x2, y2);
+                      Drawing().cairo_move_to(context, x1, y1);
+                      Drawing().cairo_line_to(context, x2, y2);
                   });
 }
 
@@ -657,9 +662,9 @@ NVRESULT Graphics::FillPath(const Brush& brush, const GraphicsPath& path)
                 [&](cairo_t* context)
                 {
                     AddPath(context, path);
-                    cairo_set_fill_rule(context, CAIRO_FILL_RULE_EVEN_ODD);
+                    Drawing().cairo_set_fill_rule(context, CAIRO_FILL_RULE_EVEN_ODD);
                     SetBrush(context, *brush.mImpl, mImpl->interpolation);
-                    cairo_fill(context);
+                    Drawing().cairo_fill(context);
                 });
 }
 
@@ -724,28 +729,29 @@ NVRESULT Graphics::DrawImage(const Bitmap& image, const RectF& destination, cons
     }
     else
     {
-        cairo_surface_flush(surface);
+        Drawing().cairo_surface_flush(surface);
     }
     if (!surface)
         return E_FAIL;
 
-    PatternPtr pattern(cairo_pattern_create_for_surface(surface));
+    PatternPtr pattern(Drawing().cairo_pattern_create_for_surface(surface));
     // From the destination's space to the pixels of the part.
     cairo_matrix_t matrix;
-    cairo_matrix_init_translate(&matrix, source.x - part.x, source.y - part.y);
-    cairo_matrix_scale(&matrix, source.width / static_cast<double>(destination.width),
-                       source.height / static_cast<double>(destination.height));
-    cairo_matrix_translate(&matrix, -static_cast<double>(destination.x), -static_cast<double>(destination.y));
-    cairo_pattern_set_matrix(pattern.get(), &matrix);
-    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern.get(), FilterOf(mImpl->interpolation));
+    Drawing().cairo_matrix_init_translate(&matrix, source.x - part.x, source.y - part.y);
+    Drawing().cairo_matrix_scale(&matrix, source.width / static_cast<double>(destination.width),
+                                 source.height / static_cast<double>(destination.height));
+    Drawing().cairo_matrix_translate(&matrix, -static_cast<double>(destination.x),
+                                     -static_cast<double>(destination.y));
+    Drawing().cairo_pattern_set_matrix(pattern.get(), &matrix);
+    Drawing().cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+    Drawing().cairo_pattern_set_filter(pattern.get(), FilterOf(mImpl->interpolation));
     return Draw(*mImpl,
                 [&](cairo_t* context)
                 {
-                    cairo_set_source(context, pattern.get());
-                    cairo_rectangle(context, destination.x, destination.y, destination.width,
-                                    destination.height);
-                    cairo_fill(context);
+                    Drawing().cairo_set_source(context, pattern.get());
+                    Drawing().cairo_rectangle(context, destination.x, destination.y, destination.width,
+                                              destination.height);
+                    Drawing().cairo_fill(context);
                 });
 }
 
@@ -774,11 +780,12 @@ NVRESULT Graphics::DrawCachedBitmap(const CachedBitmap& cached, std::int32_t x, 
     return Draw(*mImpl,
                 [&](cairo_t* context)
                 {
-                    cairo_identity_matrix(context);
-                    cairo_set_source_surface(context, cached.mImpl->surface.get(), left, top);
-                    cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_NEAREST);
-                    cairo_rectangle(context, left, top, cached.GetWidth(), cached.GetHeight());
-                    cairo_fill(context);
+                    Drawing().cairo_identity_matrix(context);
+                    Drawing().cairo_set_source_surface(context, cached.mImpl->surface.get(), left, top);
+                    Drawing().cairo_pattern_set_filter(Drawing().cairo_get_source(context),
+                                                       CAIRO_FILTER_NEAREST);
+                    Drawing().cairo_rectangle(context, left, top, cached.GetWidth(), cached.GetHeight());
+                    Drawing().cairo_fill(context);
                 });
 }
 
@@ -809,15 +816,15 @@ NVRESULT Graphics::DrawString(std::wstring_view text, const Font& font, const Re
                 {
                     if (HasSize(layout))
                     {
-                        cairo_rectangle(context, layout.x, layout.y, layout.width, layout.height);
-                        cairo_clip(context);
+                        Drawing().cairo_rectangle(context, layout.x, layout.y, layout.width, layout.height);
+                        Drawing().cairo_clip(context);
                     }
                     SetBrush(context, *brush.mImpl, mImpl->interpolation);
-                    cairo_set_font_face(context, f.face->CairoFace());
-                    cairo_set_font_size(context, pixelSize);
+                    Drawing().cairo_set_font_face(context, f.face->CairoFace());
+                    Drawing().cairo_set_font_size(context, pixelSize);
                     SetTextOptions(context, mImpl->textHint);
-                    cairo_show_glyphs(context, laidOut.glyphs.data(),
-                                      static_cast<int>(laidOut.glyphs.size()));
+                    Drawing().cairo_show_glyphs(context, laidOut.glyphs.data(),
+                                                static_cast<int>(laidOut.glyphs.size()));
 
                     // Underline and strikeout run under the line's characters, spaces included.
                     const double scale = pixelSize / f.face->em;
@@ -828,13 +835,15 @@ NVRESULT Graphics::DrawString(std::wstring_view text, const Font& font, const Re
                         const double left = laidOut.characters[line.first].left;
                         const double right = laidOut.characters[line.end - 1].right;
                         if ((f.style & kFontStyleUnderline) != 0)
-                            cairo_rectangle(context, left, line.baseline - f.face->underlinePosition * scale,
-                                            right - left, f.face->underlineThickness * scale);
+                            Drawing().cairo_rectangle(context, left,
+                                                      line.baseline - f.face->underlinePosition * scale,
+                                                      right - left, f.face->underlineThickness * scale);
                         if ((f.style & kFontStyleStrikeout) != 0)
-                            cairo_rectangle(context, left, line.baseline - f.face->strikeoutPosition * scale,
-                                            right - left, f.face->strikeoutThickness * scale);
+                            Drawing().cairo_rectangle(context, left,
+                                                      line.baseline - f.face->strikeoutPosition * scale,
+                                                      right - left, f.face->strikeoutThickness * scale);
                     }
-                    cairo_fill(context);
+                    Drawing().cairo_fill(context);
                 });
 }
 
@@ -898,7 +907,7 @@ NVRESULT Graphics::Flush()
         return E_FAIL;
     // A wrapped target is already written back after every drawing.
     if (!mImpl->shadow)
-        cairo_surface_flush(mImpl->targetState->surface.get());
+        Drawing().cairo_surface_flush(mImpl->targetState->surface.get());
     return S_OK;
 }
 } // namespace NV::Platform

@@ -64,9 +64,9 @@ NVRESULT WindowTarget::Present(const Bitmap& image, const PixelRect& rect)
     else
     {
         impl.Settle();
-        cairo_surface_flush(impl.surface.get());
-        const unsigned char* data = cairo_image_surface_get_data(impl.surface.get());
-        const int dataStride = cairo_image_surface_get_stride(impl.surface.get());
+        Drawing().cairo_surface_flush(impl.surface.get());
+        const unsigned char* data = Drawing().cairo_image_surface_get_data(impl.surface.get());
+        const int dataStride = Drawing().cairo_image_surface_get_stride(impl.surface.get());
         for (std::int32_t y = 0; y < part.height; ++y)
         {
             const unsigned char* from = data + static_cast<std::ptrdiff_t>(part.y + y) * dataStride +

@@ -8,12 +8,14 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 namespace NV::Platform::X11Desktop
 {
@@ -24,9 +26,44 @@ namespace
 constexpr int kFrameRequestTries = 100;
 constexpr std::uint32_t kFrameRequestStepMs = 2;
 
+// Xlib's few functions used here, from the library that the display library has loaded for its
+// X11 windows (the program is not linked against it); null where it cannot be had.
+struct XlibFunctions
+{
+    decltype(&::XFree) XFree = nullptr;
+    decltype(&::XGetWindowProperty) XGetWindowProperty = nullptr;
+    decltype(&::XInternAtom) XInternAtom = nullptr;
+    decltype(&::XSendEvent) XSendEvent = nullptr;
+    decltype(&::XSync) XSync = nullptr;
+};
+
+const XlibFunctions* Xlib()
+{
+    static const XlibFunctions* const functions = []() -> const XlibFunctions*
+    {
+        void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        if (library == nullptr)
+            return nullptr;
+        static XlibFunctions found;
+        bool complete = true;
+        const auto lookUp = [&](auto& function, const char* name)
+        {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            complete = complete && function != nullptr;
+        };
+        lookUp(found.XFree, "XFree");
+        lookUp(found.XGetWindowProperty, "XGetWindowProperty");
+        lookUp(found.XInternAtom, "XInternAtom");
+        lookUp(found.XSendEvent, "XSendEvent");
+        lookUp(found.XSync, "XSync");
+        return complete ? &found : nullptr;
+    }();
+    return functions;
+}
+
 bool GetX11Window(SDL_Window* window, Display*& display, ::Window& xwindow)
 {
-    if (window == nullptr)
+    if (window == nullptr || Xlib() == nullptr)
         return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -48,20 +85,20 @@ bool WithProperty(Display* display, ::Window window, Atom property, Atom type, i
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, length, False, type, &actualType, &actualFormat,
-                           &count, &after, &data) != Success)
+    if (Xlib()->XGetWindowProperty(display, window, property, 0, length, False, type, &actualType,
+                                   &actualFormat, &count, &after, &data) != Success)
         return false;
     const bool found = data != nullptr && actualType == type && actualFormat == format;
     if (found)
         use(data, count);
     if (data != nullptr)
-        XFree(data);
+        Xlib()->XFree(data);
     return found;
 }
 
 bool WindowManagerSupports(Display* display, Atom wanted)
 {
-    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+    const Atom supported = Xlib()->XInternAtom(display, "_NET_SUPPORTED", True);
     if (supported == None)
         return false;
     bool found = false;
@@ -102,8 +139,8 @@ bool RequestFrameExtents(SDL_Window* window, int& left, int& top, int& right, in
     ::Window xwindow = 0;
     if (!GetX11Window(window, display, xwindow))
         return false;
-    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", True);
-    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", True);
+    const Atom request = Xlib()->XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", True);
+    const Atom extents = Xlib()->XInternAtom(display, "_NET_FRAME_EXTENTS", True);
     if (request == None || extents == None || !WindowManagerSupports(display, request))
         return false;
     if (ReadFrameExtents(display, xwindow, extents, left, top, right, bottom))
@@ -113,12 +150,12 @@ bool RequestFrameExtents(SDL_Window* window, int& left, int& top, int& right, in
     event.xclient.window = xwindow;
     event.xclient.message_type = request;
     event.xclient.format = 32;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    Xlib()->XSendEvent(display, DefaultRootWindow(display), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &event);
     for (int i = 0; i < kFrameRequestTries; ++i)
     {
         // A round trip: whatever the manager did before it reads our next request is seen.
-        XSync(display, False);
+        Xlib()->XSync(display, False);
         if (ReadFrameExtents(display, xwindow, extents, left, top, right, bottom))
             return true;
         SleepMs(kFrameRequestStepMs);
@@ -163,7 +200,7 @@ double ReadXftDpi(SDL_Window* window)
     ::Window xwindow = 0;
     if (!GetX11Window(window, display, xwindow))
         return 0.0;
-    const Atom resources = XInternAtom(display, "RESOURCE_MANAGER", True);
+    const Atom resources = Xlib()->XInternAtom(display, "RESOURCE_MANAGER", True);
     if (resources == None)
         return 0.0;
     double dpi = 0.0;
