@@ -2,6 +2,7 @@
 // ends with the exit status that start-up leaves.
 #include "FirmwareUpdater/ProgramCommandLine.h"
 #include "FirmwareUpdater/ProgramRun.h"
+#include "Platform/Shell/SessionBus.h"
 #include "Platform/StandardStreams.h"
 
 #include <iostream>
@@ -9,5 +10,7 @@
 int main(int argc, char** argv)
 {
     NV::Platform::EnsureStandardStreamsOpen();
+    // Before any thread starts: it may set a variable of the environment.
+    NV::Platform::SkipFailingSessionBusLaunch();
     return RunProgram(BuildProgramCommandLine(argc, argv), std::cerr);
 }
