@@ -2,6 +2,7 @@
 
 #include "Platform/Graphics/CairoSupport.h"
 #include "Platform/Graphics/Graphics.h"
+#include "Platform/MemoryPages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -489,6 +490,16 @@ NVRESULT Bitmap::Clear()
         return result;
     mImpl->clearPending = true;
     return S_OK;
+}
+
+void Bitmap::MapPixelsNow()
+{
+    if (IsWrapped())
+        return;
+    cairo_surface_t* surface = mImpl->surface.get();
+    MapPagesNow(Drawing().cairo_image_surface_get_data(surface),
+                static_cast<std::size_t>(Drawing().cairo_image_surface_get_stride(surface)) *
+                    static_cast<std::size_t>(mImpl->height));
 }
 
 NVRESULT Bitmap::GetPixel(std::int32_t x, std::int32_t y, NVDWORD& argb) const

@@ -99,6 +99,10 @@ public:
     // while a lock is held; E_OUTOFMEMORY when the pixels, seen by a cached bitmap, cannot be
     // copied for the bitmap's own use.
     NVRESULT Clear();
+    // Takes the memory behind an owned bitmap's pixels from the system now, leaving them as they
+    // are, so that the first drawing into the bitmap does not take it page by page. Nothing for a
+    // wrapped bitmap, whose memory is its owner's.
+    void MapPixelsNow();
 
     // The straight 0xAARRGGBB value of a pixel. E_INVALIDARG outside the bitmap, E_FAIL while a
     // lock may be writing it.

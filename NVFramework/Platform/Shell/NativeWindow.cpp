@@ -1,6 +1,7 @@
 #include "Platform/Shell/NativeWindow.h"
 
 #include "Platform/GL/Wgl.h"
+#include "Platform/MemoryPages.h"
 #include "Platform/SdlLibrary.h"
 #include "Platform/Shell/EventTranslation.h"
 #include "Platform/Shell/X11Desktop.h"
@@ -341,7 +342,17 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, co
     impl->window = window;
     impl->decorated = !options.borderless;
     if (!options.opengl)
+    {
         impl->target = std::make_unique<SurfaceTarget>(window);
+        // The window's first picture is written whole into the display's picture of it: that is
+        // made now and its memory taken, where the window is made (for a main window made while
+        // the program waits, off the path to its first picture), instead of page by page then.
+        // A window whose size changes before it is shown has it made anew, as before.
+        if (SDL_Surface* surface = Sdl().SDL_GetWindowSurface(window);
+            surface != nullptr && !SDL_MUSTLOCK(surface))
+            MapPagesNow(surface->pixels,
+                        static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h));
+    }
     return std::unique_ptr<NativeWindow>(new NativeWindow(std::move(impl)));
 }
 

@@ -14,6 +14,11 @@ LGDIRenderContextInfo::LGDIRenderContextInfo(const RectT<std::int32_t>& viewport
       backSurface(
           MakeRC<LGDIRendererOffscreenSurface>(SizeT<std::int32_t>{viewport.width, viewport.height}, window))
 {
+    // The first pass draws the whole viewport into the front surface: its memory is taken now,
+    // where the context is made (for a window made while the program waits, off the path to its
+    // first picture), instead of page by page during that pass.
+    if (Platform::Bitmap* bitmap = frontSurface->GetBitmap())
+        bitmap->MapPixelsNow();
 }
 
 SizeT<std::int32_t> LGDIRenderContextInfo::GetMaxSurfaceSize() const

@@ -154,6 +154,30 @@ TEST(PlatformBitmap, MadeBitmapsStartTransparentAndRefuseBadSizes)
     }
 }
 
+// Taking a bitmap's memory ahead of its first drawing changes none of its pixels, whether the
+// bitmap owns them (decoded, or new and as large as a window) or wraps the caller's.
+TEST(PlatformBitmap, PixelsMappedAheadStayAsTheyWere)
+{
+    const std::vector<std::uint32_t> argb = {0xFFFF0000, 0xC8FF8000, 0x00000000,
+                                             0x80FF0000, 0xFF010203, 0x40FFFFFF};
+    const std::unique_ptr<Bitmap> decoded = Decode(PngBuilder::EncodeArgb(3, 2, argb));
+    ASSERT_TRUE(decoded);
+    const std::vector<std::uint32_t> before = AllPixels(*decoded);
+    decoded->MapPixelsNow();
+    EXPECT_EQ(AllPixels(*decoded), before);
+
+    std::unique_ptr<Bitmap> large;
+    ASSERT_EQ(Bitmap::Create(1001, 607, large), S_OK);
+    large->MapPixelsNow();
+    EXPECT_EQ(AllPixels(*large), std::vector<std::uint32_t>(1001 * 607, 0));
+
+    std::vector<std::uint8_t> block = {0x30, 0x20, 0x10, 0xFF, 0x00, 0x00, 0xFF, 0x80};
+    std::unique_ptr<Bitmap> wrapped;
+    ASSERT_EQ(Bitmap::Wrap(2, 1, 8, block.data(), wrapped), S_OK);
+    wrapped->MapPixelsNow();
+    EXPECT_EQ(AllPixels(*wrapped), (std::vector<std::uint32_t>{0xFF102030, 0x80FF0000}));
+}
+
 TEST(PlatformBitmap, WrappedBitmapReadsTheCallersBytesInPlace)
 {
     // Two rows of two pixels, each row followed by 5 bytes of padding: the stride need not be a
