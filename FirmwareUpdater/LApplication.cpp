@@ -5,6 +5,7 @@
 #include "Application/ProgramCursors.h"
 #include "FirmwareUpdater/Panel/UI/MainControl/LMainControl.h"
 #include "Platform/Graphics/DecodeAhead.h"
+#include "Platform/Graphics/FontCatalog.h"
 #include "Platform/Resources.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "Utilities/Storage/UtfConversion.h"
@@ -105,6 +106,10 @@ NVRESULT LApplication::RunApplicationStartup()
     // window connects to the display and makes its main window meanwhile.
     if (!LUpdateProcessor::MayEndWithoutWindow(line))
     {
+        // The font configuration's thread loads the drawing libraries, which the images and the
+        // window need too: only now, once the display library is loaded, since one library's
+        // load waits for another's.
+        NV::Platform::PrepareFontCatalogAhead();
         DecodeWindowImagesAhead();
         BeginMainWindowAhead();
     }

@@ -8,7 +8,6 @@
 #include "FirmwareUpdater/LApplication.h"
 #include "FirmwareUpdater/SecondStart.h"
 #include "Platform/Graphics/DecodeAhead.h"
-#include "Platform/Graphics/FontCatalog.h"
 #include "Platform/InstanceHandover.h"
 #include "Platform/MachineLock.h"
 #include "Platform/Midi/MidiDiagnostics.h"
@@ -185,16 +184,11 @@ int RunProgram(const NV::StringT<wchar_t, char>& commandLine, std::ostream& erro
                                   ProgramRunLine::kLoadApplication);
                 stringTable = NV::LControlFactory::GetFrameworkStringTable();
                 refreshSplash();
-                // The display library is loaded with the message loop's start, next, and the
-                // drawing libraries with the font configuration. Loading a library holds back
-                // every thread the process starts meanwhile, and the JACK library starts its own
-                // while it connects: the connection begun ahead comes first, so that the device
-                // is asked as early as it can be.
+                // The display library is loaded with the message loop's start, next. Loading a
+                // library holds back every thread the process starts meanwhile, and the JACK
+                // library starts its own while it connects: the connection begun ahead comes
+                // first, so that the device is asked as early as it can be.
                 NV::Platform::Midi::WaitForMidiAhead();
-                // A run that shows the window loads the font configuration while the device is
-                // looked for.
-                if (!LUpdateProcessor::MayEndWithoutWindow(commandLine))
-                    NV::Platform::PrepareFontCatalogAhead();
                 application = NV::MakeRC<LApplication>(factory, stringTable, commandLine);
                 refreshSplash();
                 const NVRESULT result = application->RunApplicationStartup();
