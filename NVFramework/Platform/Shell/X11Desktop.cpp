@@ -34,6 +34,7 @@ struct XlibFunctions
     decltype(&::XGetWindowProperty) XGetWindowProperty = nullptr;
     decltype(&::XInternAtom) XInternAtom = nullptr;
     decltype(&::XSendEvent) XSendEvent = nullptr;
+    decltype(&::XSetErrorHandler) XSetErrorHandler = nullptr;
     decltype(&::XSync) XSync = nullptr;
 };
 
@@ -55,6 +56,7 @@ const XlibFunctions* Xlib()
         lookUp(found.XGetWindowProperty, "XGetWindowProperty");
         lookUp(found.XInternAtom, "XInternAtom");
         lookUp(found.XSendEvent, "XSendEvent");
+        lookUp(found.XSetErrorHandler, "XSetErrorHandler");
         lookUp(found.XSync, "XSync");
         return complete ? &found : nullptr;
     }();
@@ -230,7 +232,12 @@ int OnDisplayError(Display* display, XErrorEvent* error)
 void IgnoreEventsToVanishedWindows()
 {
     static std::once_flag installed;
-    std::call_once(installed, [] { gEarlierErrorHandler = XSetErrorHandler(&OnDisplayError); });
+    std::call_once(installed,
+                   []
+                   {
+                       if (const XlibFunctions* xlib = Xlib())
+                           gEarlierErrorHandler = xlib->XSetErrorHandler(&OnDisplayError);
+                   });
 }
 
 } // namespace NV::Platform::X11Desktop
