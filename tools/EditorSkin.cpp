@@ -1482,6 +1482,12 @@ Node Tabs(const std::string& name, const std::string& className, Box box,
     {
         Node tab = Button(page, text, {x, 0, 120, 32});
         tab.skin = "Skinning.Button.Toggle";
+        // One of a radio group that sets its own value when pressed, so the tab of the page shown
+        // stays down; the first page shows first.
+        tab.createParams = json::array({{{"id", "IS_RADIO"}, {"type", "bool"}, {"value", "true"}},
+                                        {{"id", "AUTO_VALUE_SET"}, {"type", "bool"}, {"value", "true"}}});
+        if (buttons.empty())
+            tab.createParams.push_back({{"id", "INITIAL_VALUE"}, {"type", "string"}, {"value", "1"}});
         buttons.push_back(tab);
         x += 124;
     }

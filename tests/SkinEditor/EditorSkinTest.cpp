@@ -846,6 +846,34 @@ TEST_F(EditorSkinTest, ComboItemsWhoseIndexIsTheValueComeInOrder)
     }
 }
 
+// The tab buttons of the control dialog's two tab controls keep the shown page's tab down: each
+// is a radio button that sets its own value when pressed, and the first one starts down.
+TEST_F(EditorSkinTest, EveryTabButtonIsARadioButtonAndTheFirstStartsDown)
+{
+    const struct
+    {
+        const char* holder;
+        std::vector<std::string> tabs;
+    } holders[] = {
+        {"tabControl/buttonHolder", {"class", "layout", "looklist"}},
+        {"tabControl/pageHolder/looklist/tabControl/buttonHolder", {"originalLook", "overrideLook"}}};
+    for (const auto& holder : holders)
+        for (std::size_t i = 0; i < holder.tabs.size(); ++i)
+        {
+            const std::string path = std::string(holder.holder) + "/" + holder.tabs[i];
+            const RCPtr<LControlDescriptor> tab = At("dialogControlEditor", path);
+            ASSERT_TRUE(tab && tab->GetCreateParams()) << path;
+            const auto text = [&](const wchar_t* id)
+            {
+                String value;
+                return tab->GetCreateParams()->GetValueText(String(id), value) ? Utf8(value) : "<missing>";
+            };
+            EXPECT_EQ(text(L"IS_RADIO"), "true") << path;
+            EXPECT_EQ(text(L"AUTO_VALUE_SET"), "true") << path;
+            EXPECT_EQ(text(L"INITIAL_VALUE"), i == 0 ? "1" : "<missing>") << path;
+        }
+}
+
 // The string entries the editor classes read from their own controls' tables.
 TEST_F(EditorSkinTest, EveryStringEntryTheEditorReadsIsThere)
 {
