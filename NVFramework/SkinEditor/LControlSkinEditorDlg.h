@@ -265,6 +265,8 @@ private:
     void StoreSelectedLook();
     // Shows the name in the look name box, without it counting as a choice.
     void ShowLookName(const String& name);
+    // Both look panels show the look (the base and its overrides) with the effective font.
+    void ShowLookInPanels(const RCPtr<LLookDescriptor>& look);
     // The running control built anew from the edited copy, or dropped: the number of stored
     // descriptors updated.
     std::uint32_t ReskinRunningControl();

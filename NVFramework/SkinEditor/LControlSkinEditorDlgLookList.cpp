@@ -255,13 +255,18 @@ void LControlSkinEditorDlg::SelectLook()
         mSelectedLookCombo->SetSelectedIndex(index - 1);
         return;
     }
+    ShowLookInPanels(look);
+    ShowLookName(look->GetBase() ? look->GetBase()->GetName() : String());
+}
+
+void LControlSkinEditorDlg::ShowLookInPanels(const RCPtr<LLookDescriptor>& look)
+{
     RCPtr<LFontDescriptor> font;
     GetEffectiveFont(font);
     if (mOriginalLookPanel)
         mOriginalLookPanel->SetLook(look, false, ConstRCPtr<LFontDescriptor>(font));
     if (mOverrideLookPanel)
         mOverrideLookPanel->SetLook(look, true, ConstRCPtr<LFontDescriptor>(font));
-    ShowLookName(look->GetBase() ? look->GetBase()->GetName() : String());
 }
 
 NVRESULT LControlSkinEditorDlg::OnLookNameChosen()
@@ -278,12 +283,7 @@ NVRESULT LControlSkinEditorDlg::OnLookNameChosen()
     }
     {
         const LWaitCursor busy{String(kLookBusyText)};
-        RCPtr<LFontDescriptor> font;
-        GetEffectiveFont(font);
-        if (mOriginalLookPanel)
-            mOriginalLookPanel->SetLook(look, false, ConstRCPtr<LFontDescriptor>(font));
-        if (mOverrideLookPanel)
-            mOverrideLookPanel->SetLook(look, true, ConstRCPtr<LFontDescriptor>(font));
+        ShowLookInPanels(look);
     }
     // The re-skin stores the panels' look at the selected index.
     RequestReskin(false);
