@@ -552,11 +552,7 @@ NVRESULT LControlEditStringPropertyPanel::OnItemRightClick(const NotificationDis
                                                            const ConstNotificationRCPtr& notification)
 {
     const ControlRCPtr hold(this);
-    const auto* cell =
-        notification ? dynamic_cast<const LMultiColumnListBox::LCellParam*>(notification->GetPayload().Get())
-                     : nullptr;
-    if (cell != nullptr && mList && cell->second >= 0 && cell->second < mList->GetItemCount())
-        mList->SetSelection(static_cast<std::uint32_t>(cell->second), -1, true);
+    EditorControl::SelectRightClickedRow(mList.Get(), notification);
     if (const RCPtr<LMenuDescriptor> menu = GetContextMenuRef())
         ShowContextMenu(menu);
     return 1;

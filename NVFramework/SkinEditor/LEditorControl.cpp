@@ -3,6 +3,7 @@
 #include "Application/LFrameworkApp.h"
 #include "Controls/LListBox.h"
 #include "Controls/LMainMenu.h"
+#include "Controls/LMultiColumnListBox.h"
 #include "Platform/MessageBox.h"
 #include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LRenameSkinDlg.h"
@@ -60,6 +61,15 @@ void SelectItemByText(LComboBox& combo, const StringT<wchar_t, char>& text)
 {
     const RCPtr<LListBox>& list = combo.GetListBox();
     combo.SetSelectedIndex(list ? list->FindItemByText(text, true) : -1);
+}
+
+void SelectRightClickedRow(LMultiColumnListBox* list, const ConstNotificationRCPtr& notification)
+{
+    const auto* cell =
+        notification ? dynamic_cast<const LMultiColumnListBox::LCellParam*>(notification->GetPayload().Get())
+                     : nullptr;
+    if (cell != nullptr && list && cell->second >= 0 && cell->second < list->GetItemCount())
+        list->SetSelection(static_cast<std::uint32_t>(cell->second), -1, true);
 }
 
 RCPtr<LMainMenu> FindMenuBar(LControl& dialog, const StringT<wchar_t, char>& path)

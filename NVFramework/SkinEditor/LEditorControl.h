@@ -53,6 +53,8 @@ namespace NV
 class LMainMenu;
 class LMenuItemDescriptor;
 
+class LMultiColumnListBox;
+
 namespace EditorControl
 {
 inline constexpr const char* kSource = "NVFramework/SkinEditor/EditorControl";
@@ -74,6 +76,11 @@ bool AskNewName(const StringT<wchar_t, char>& kind, const StringT<wchar_t, char>
 
 // Selects the combo box's item of that text (letter case counting); none when no item has it.
 void SelectItemByText(LComboBox& combo, const StringT<wchar_t, char>& text);
+
+// A right click on a table's cell selects the cell's row first, so that the context menu's
+// commands act on the row clicked. Nothing without a table or for a notification without a cell
+// of one of its rows.
+void SelectRightClickedRow(LMultiColumnListBox* list, const ConstNotificationRCPtr& notification);
 
 // The menu bar at the path below the dialog, given the dialog's menu-item updater so that the
 // dialog decides which of its entries are enabled; none when it is missing.
