@@ -60,10 +60,12 @@ protected:
 
 TEST_F(ProgramRunWithoutDisplayTest, AnUnloadableDescriptorIsOneBoxWithTheDefaultTextsAndNoDisplay)
 {
+    // The count is the process's: other tests of this program may have started the video before.
+    const auto videoStartsBefore = NV::Platform::NativeWindow::GetVideoStartAttempts();
     // This test program carries no application descriptor.
     EXPECT_EQ(RunProgram(NV::StringT<wchar_t, char>(L"-DEBUG_CONSOLE:5"), errors), kStartupFailureExitStatus);
     EXPECT_EQ(boxes, std::vector<std::wstring>{
                          L"Error: The application encountered problems during startup and will now close."});
-    EXPECT_EQ(NV::Platform::NativeWindow::GetVideoStartAttempts(), 0u);
+    EXPECT_EQ(NV::Platform::NativeWindow::GetVideoStartAttempts(), videoStartsBefore);
 }
 } // namespace
