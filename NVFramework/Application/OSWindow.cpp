@@ -534,9 +534,7 @@ void OSWindow::OnWindowEvent(const P::WindowEvent& event)
         OnCloseRequested();
         break;
     case P::WindowEventKind::FocusGained:
-        ApplyCursor();
-        if (mRootWindow)
-            mRootWindow->RestoreFocus();
+        OnFocusGained();
         break;
     case P::WindowEventKind::FocusLost:
         OnFocusLost();
@@ -905,6 +903,13 @@ NVRESULT OSWindow::SetFocus()
     if (!mNative)
         return E_FAIL;
     mNative->TakeKeyboardFocus();
+    // The window has the focus when the native window returns, but the display's report of it
+    // comes only after the events already waiting (among them the press that made the window take
+    // the focus). The gain is handled now, before the window's next input: that press then finds
+    // the window active and its root window's focus restored, and the report, when it comes,
+    // undoes nothing the press did (a menu it opened stays open).
+    if (mNative->HasKeyboardFocus())
+        OnFocusGained();
     return S_OK;
 }
 

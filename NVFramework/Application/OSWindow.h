@@ -189,6 +189,7 @@ private:
     void OnButtonReleased(const Platform::WindowEvent& event);
     void OnPointerMoved(const Platform::WindowEvent& event);
     void OnPointerLeft();
+    void OnFocusGained();
     void OnFocusLost();
     void OnWheel(const Platform::WindowEvent& event);
     void OnKey(const Platform::WindowEvent& event);
@@ -229,6 +230,10 @@ private:
     // A host whose native window went while its modal loop ran is deleted when the loop ends.
     bool mDeleteAfterModal = false;
     bool mPointerInside = false;
+    // Whether the window's gain of the keyboard focus has been handled since it last lost it:
+    // SetFocus handles the gain it brings about at once, and the display's report of it, which
+    // comes later, then finds nothing left to do.
+    bool mFocusGainHandled = false;
     // A window saved minimised stays so (unseen) until it is restored.
     bool mRestorePending = false;
     // The files of the drop under way, as the display names them.

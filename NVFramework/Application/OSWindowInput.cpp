@@ -107,6 +107,8 @@ void OSWindow::OnButtonPressed(const P::WindowEvent& event)
     const std::int32_t action =
         event.clicks == 2 ? LRootWindowBase::kDoubleClickPress : LRootWindowBase::kPress;
     mLastMousePoint = {event.x, event.y};
+    // A window left without the focus (the one above it closed, and no window manager gave the
+    // focus back) takes it here, and is the active window when the press is dispatched below.
     if (mRootWindow && !mRootWindow->GetFocusControl())
         SetFocus();
     mHeldButtons |= event.button;
@@ -179,8 +181,19 @@ void OSWindow::OnPointerLeft()
         mRootWindow->DispatchMouseMove(point, 0, 0);
 }
 
+void OSWindow::OnFocusGained()
+{
+    if (mFocusGainHandled)
+        return;
+    mFocusGainHandled = true;
+    ApplyCursor();
+    if (mRootWindow)
+        mRootWindow->RestoreFocus();
+}
+
 void OSWindow::OnFocusLost()
 {
+    mFocusGainHandled = false;
     // Losing the keyboard acts as losing the capture.
     if (mCaptured || mPressCount != 0)
     {

@@ -537,7 +537,18 @@ bool NativeWindow::HasKeyboardFocus() const
 void NativeWindow::TakeKeyboardFocus()
 {
     CheckUserInterfaceThread("NativeWindow::TakeKeyboardFocus");
-    Sdl().SDL_SetWindowInputFocus(mImpl->window);
+    if (Sdl().SDL_SetWindowInputFocus(mImpl->window) != 0)
+        return;
+    // The display reports the new focus as an event, and the display library knows the focus
+    // only from its events: until it reads that one, HasKeyboardFocus and GetKeyboardFocusId
+    // answer the focus of before. The window's own input could then not tell that the window has
+    // just become the active one: a press on a window that nothing had activated (the window or
+    // box above it closed, and without a window manager nobody gives the focus back) takes the
+    // focus for itself, and would be dropped as a press on an inactive window. So the report is
+    // waited for here and taken in: the focus is this window's when the call returns, and the
+    // report stays queued after the events that came before it.
+    X11Desktop::RoundTrip(mImpl->window);
+    Sdl().SDL_PumpEvents();
 }
 
 void NativeWindow::SetIcon(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,

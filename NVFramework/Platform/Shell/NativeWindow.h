@@ -103,6 +103,8 @@ public:
     // This window stays above parent and takes its input for the window manager; null ends it.
     void SetModalFor(NativeWindow* parent);
     bool HasKeyboardFocus() const;
+    // Gives the window the keyboard focus, which it has when the call returns (a shown window on
+    // a display that lets a program move the focus).
     void TakeKeyboardFocus();
     // Straight ARGB pixels, row y at pixels + y x stride (bytes).
     void SetIcon(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::int32_t stride);

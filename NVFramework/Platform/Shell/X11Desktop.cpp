@@ -165,6 +165,14 @@ bool RequestFrameExtents(SDL_Window* window, int& left, int& top, int& right, in
     return false;
 }
 
+void RoundTrip(SDL_Window* window)
+{
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (GetX11Window(window, display, xwindow))
+        Xlib()->XSync(display, False);
+}
+
 double ParseXftDpi(const char* resources)
 {
     if (resources == nullptr)

@@ -18,6 +18,10 @@ bool RequestFrameExtents(SDL_Window* window, int& left, int& top, int& right, in
 double ReadXftDpi(SDL_Window* window);
 // The value of "Xft.dpi" in resource-database text ("name: value" lines); 0 when absent.
 double ParseXftDpi(const char* resources);
+// Waits until the X server has handled every request the display library made over the window's
+// connection, and reads the events they caused: the library's next look at its events then finds
+// them. Nothing on any other display.
+void RoundTrip(SDL_Window* window);
 // Once the display library runs on an X display: an event sent to a window that is gone no longer
 // ends the program. The library wakes its waiting loop with an event sent to one of its windows
 // over a second connection, and the server may take that event after the window was destroyed

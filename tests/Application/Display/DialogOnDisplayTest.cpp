@@ -2,7 +2,8 @@
 // display's pointer as a user would: a click on the main window's EXIT button while the dialog
 // runs goes nowhere (and reaches it once the dialog is gone), a click on the dialog's Cancel
 // button ends it with 2. A screenshot of the dialog over the main window goes to the build tree
-// for a person to look at. Skipped without a display.
+// for a person to look at. And the first click on a dialog after the window above it closed.
+// Skipped without a display.
 #include "tests/Application/Display/DisplayTesting.h"
 #include "tests/support/DisplaySanitizerSuppressions.h"
 
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -88,6 +90,20 @@ public:
         return distributor->UnregisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(this), id);
     }
     int count = 0;
+};
+
+// A button that notes, at each press it takes, whether its window's focus had come back by then.
+class LPressNotingButton : public NV::LButton
+{
+public:
+    using LButton::LButton;
+    NVRESULT OnMouseDown(const NV::RCPtr<NV::LMouseButtonParam>& button) override
+    {
+        const NV::RCPtr<NV::IRootWindow> root = GetTopRootWindowRef();
+        focusBackAtPress.push_back(root && root->GetFocusControl());
+        return LButton::OnMouseDown(button);
+    }
+    std::vector<bool> focusBackAtPress;
 };
 
 class DialogOnDisplayTest : public ShippedWindowOnDisplay
@@ -187,5 +203,82 @@ TEST_F(DialogOnDisplayTest, AModalDialogIgnoresClicksOnItsOwnerAndEndsWithCancel
     }
     EXPECT_EQ(exitClicks->count, 1);
     exit->UnregisterForNotification(exitClicks, NV::NID_LEFT_CLICK);
+}
+
+// Without a window manager nothing gives the focus back when the window that had it closes: the
+// dialog under it is left without the focus. A click on it acts all the same, as a click on a
+// window does on a desktop: it makes the window the active one, whose focus comes back before the
+// press reaches the control under the pointer (a press that came first would find its effects
+// undone by the focus coming back after it: a menu it opened closed again).
+TEST_F(DialogOnDisplayTest, TheFirstClickOnADialogAfterTheWindowAboveItClosedActs)
+{
+    ASSERT_NE(OpenMainWindow(), nullptr);
+    factory->RegisterControlClass(NV::LDialog::kClassName, &NV::CreateControl<NV::LDialog>);
+    factory->RegisterControlClass(L"Test.NotingButton", &NV::CreateControl<LPressNotingButton>);
+    std::string skin = DialogSkin();
+    const std::string button = "Framework.Button";
+    for (std::size_t at = skin.find(button); at != std::string::npos; at = skin.find(button, at))
+        skin.replace(at, button.size(), "Test.NotingButton");
+    const nlohmann::json document = nlohmann::json::parse(skin);
+    NV::ControlSkinCache cache;
+    NV::JsonSkinReadContext context(L"", document, cache);
+    const NV::RCPtr<NV::LApplicationDescriptor> dialogSkin = context.ReadApplication();
+    const NV::RCPtr<NV::LControlDescriptor> descriptor =
+        factory->GetSkinDescriptor(L"dialog", *dialogSkin->GetSkins().GetAt(0));
+    ASSERT_TRUE(descriptor);
+    // Two dialogs in one place, each shown modeless; the later one, shown over the first, takes
+    // the focus.
+    std::vector<NV::RCPtr<NV::LDialog>> dialogs;
+    std::vector<NV::OSWindow*> hosts;
+    std::int32_t upper = -1;
+    for (int i = 0; i < 2; ++i)
+    {
+        const NV::RCPtr<NV::LDialog> dialog =
+            NV::DynamicCast<NV::LDialog>(factory->CreateControl(descriptor, NV::ControlRCPtr()));
+        ASSERT_TRUE(dialog);
+        dialog->CalculatePlacement();
+        const std::int32_t index = app->CreateRootWindow(NV::ControlRCPtr(dialog), false, true, false, false);
+        ASSERT_GE(index, 0);
+        NV::OSWindow* host = NV::OSWindow::FromServices(app->GetRootWindow(index)->GetOSServices());
+        ASSERT_NE(host, nullptr);
+        host->Show(NV::OSWindow::SW_SHOW);
+        Pump();
+        dialogs.push_back(dialog);
+        hosts.push_back(host);
+        upper = index;
+    }
+    ASSERT_TRUE(hosts[1]->HasFocus());
+    ASSERT_EQ(app->GetRootWindowCount(), 3);
+    ASSERT_EQ(app->GetRootWindow(upper)->Close(), S_OK);
+    for (int i = 0; i < 5 && app->GetRootWindowCount() == 3; ++i)
+    {
+        SDL_Delay(20);
+        Pump();
+    }
+    ASSERT_EQ(app->GetRootWindowCount(), 2);
+    ASSERT_FALSE(hosts[0]->HasFocus()) << "the focus went back to the dialog by itself";
+
+    const NV::ControlRCPtr ok = dialogs[0]->FindChildByName(L"buttonOK");
+    auto* noting = dynamic_cast<LPressNotingButton*>(ok.Get());
+    ASSERT_NE(noting, nullptr);
+    const auto clicks = NV::MakeRC<LExitClickCounter>();
+    ASSERT_GE(ok->RegisterForNotification(clicks, NV::NID_LEFT_CLICK), 0);
+    ASSERT_EQ(ClickOn(hosts[0], ok), 0);
+    for (int i = 0; i < 10 && clicks->count == 0; ++i)
+    {
+        SDL_Delay(20);
+        Pump();
+    }
+    EXPECT_EQ(clicks->count, 1) << "the first click was lost";
+    EXPECT_EQ(noting->focusBackAtPress, std::vector<bool>{true});
+    ok->UnregisterForNotification(clicks, NV::NID_LEFT_CLICK);
+    // OK ended the dialog, whose window is gone with it.
+    for (int i = 0; i < 10 && app->GetRootWindowCount() > 1; ++i)
+    {
+        SDL_Delay(20);
+        Pump();
+    }
+    EXPECT_EQ(dialogs[0]->GetResult(), 1);
+    EXPECT_EQ(app->GetRootWindowCount(), 1);
 }
 } // namespace
