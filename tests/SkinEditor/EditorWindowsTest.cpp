@@ -11,6 +11,7 @@
 #include "Notification/NotificationNames.h"
 #include "Platform/Shell/FileChooser.h"
 #include "SkinEditor/EditorWindows.h"
+#include "tests/support/DisplaySanitizerSuppressions.h"
 #include "tests/support/LEditorHarness.h"
 
 #include <gtest/gtest.h>
