@@ -1060,7 +1060,16 @@ void LControlSkinEditorDlg::StoreLayoutPage()
         RCPtr<LFontDescriptor> font;
         bool inherits = mEditedCopy->GetFontInheritsFromParent();
         if (mFontPanel->StoreFontSettings(font, inherits) >= 0 && font)
+        {
+            // A top-level control has no parent: its panel is loaded as inheriting from the
+            // application, and either way the control gets the same font. Taking the panel's
+            // choice would flip the flag the descriptor was stored with at the first re-skin of
+            // any page, an edit the user never made that the title, the closing question and
+            // the export would all carry.
+            if (IsTopLevelCopy())
+                inherits = mEditedCopy->GetFontInheritsFromParent();
             mEditedCopy->SetFont(ConstRCPtr<LFontDescriptor>(font), inherits);
+        }
     }
 }
 

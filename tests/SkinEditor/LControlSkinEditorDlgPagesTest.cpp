@@ -421,6 +421,44 @@ TEST_F(ControlEditorPagesTest, AnUnsetFontFieldShowsTheParentsValueWithAndWithou
     EXPECT_EQ(shown(*attached), "Parent Face 13");
 }
 
+// A create parameter added and removed again through the class page's dialogs leaves a top-level
+// control as it was loaded: its font's inherit flag, which its panel shows as "from the
+// application" for want of a parent, is not stored by the re-skins; nothing is marked or asked.
+TEST_F(ControlEditorPagesTest, AParameterAddedAndRemovedLeavesATopLevelControlUnedited)
+{
+    ASSERT_TRUE(Stored(L"mainControl")->GetFontInheritsFromParent());
+    for (const bool withRunningControl : {false, true})
+    {
+        SCOPED_TRACE(withRunningControl);
+        const RCPtr<LControlSkinEditorDlg> dialog = withRunningControl ? RunMain() : OpenTop(L"mainControl");
+        ASSERT_TRUE(dialog);
+        EntryDialogTesting::ShowAtSkinSize(*harness, *dialog);
+        const std::wstring panel = std::wstring(kClassPage) + L"createParamsEditPanel/";
+        harness->app->modalScript.push_back(
+            [](NV::LRootWindow& window)
+            {
+                EntryDialogTesting::SizeToSkin(window);
+                EntryDialogTesting::TypeAndConfirm(window, L"comboTextBoxParamID/textBox", L"alpha");
+                EditorTesting::Click(L"buttonOK")(window);
+            });
+        EditorTesting::Click(panel + L"buttonAddCreateParam")(WindowOfDialog(*dialog));
+        ASSERT_TRUE(harness->app->modalScript.empty()) << "the parameter dialog ran";
+        ASSERT_TRUE(Stored(L"mainControl")->GetCreateParams());
+        EXPECT_TRUE(dialog->HasEdits());
+
+        harness->boxAnswers = {Platform::IDYES};
+        EditorTesting::Click(panel + L"buttonRemoveCreateParam")(WindowOfDialog(*dialog));
+        EXPECT_FALSE(Stored(L"mainControl")->GetCreateParams());
+        EXPECT_TRUE(Stored(L"mainControl")->GetFontInheritsFromParent());
+        EXPECT_TRUE(dialog->GetEditedCopy()->GetFontInheritsFromParent());
+        EXPECT_FALSE(dialog->HasEdits());
+        EXPECT_EQ(Narrow(dialog->GetText()), "ROOT : Framework.Panel : mainControl");
+        const std::size_t asked = harness->boxes.size();
+        ASSERT_TRUE(CloseBox(dialog));
+        EXPECT_EQ(harness->boxes.size(), asked) << "closed without a question";
+    }
+}
+
 // The look the look panels show goes into the look list at the selected index, and its name into
 // the name box, which takes that for no choice of its own.
 TEST_F(ControlEditorPagesTest, AReskinStoresTheShownLookAtTheSelectedIndexAndShowsItsName)
