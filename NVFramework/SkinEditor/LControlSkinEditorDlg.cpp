@@ -728,6 +728,7 @@ NVRESULT LControlSkinEditorDlg::FormatControlPath(std::uint32_t count)
 {
     if (!mEditedCopy)
         return S_FALSE;
+    mShownCount = count;
     const String title = GetTitle(count);
     SetText(title);
     if (const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef())

@@ -335,6 +335,8 @@ private:
     RCPtr<LLookEditPanel> mOverrideLookPanel;
 
     StringArray mPathList;
+    // The count the title shows in its mark.
+    std::uint32_t mShownCount = 0;
     // Inside the re-skin: an update another dialog queued, delivered by the busy text's idle
     // pass, would load the stored descriptor over the edit being stored.
     bool mReskinning = false;
@@ -366,6 +368,15 @@ private:
     void SelectLook();
     // The skin renamed for every control, or branched off for this one (see the actions).
     void RenameSkin();
+    // After the skin was renamed or branched to the new name: the open dialogs of the controls
+    // placed in it follow (for a branch, only those of this control's own sub-controls, which
+    // went with it), taking the new name into their copies and their keys, so that they find
+    // their stored descriptors again and a second opening finds them.
+    void TakeSubDialogsToSkin(const ConstRCPtr<LSkinIdentifier>& oldSkin, const String& newName,
+                              bool branched);
+    // The dialog edits a direct sub-control of the control of that identifier: its running
+    // control's parent, or the last control on its path, is one.
+    bool EditsSubControlOf(const ConstRCPtr<LControlIdentifier>& parent) const;
     // The selected look box's entries, one per look, named as the running control names its
     // look indexes.
     StringArray LookEntryNames(std::uint32_t count);

@@ -355,8 +355,70 @@ void LControlSkinEditorDlg::RenameSkin()
             mSelectedLookCombo->SetSelectedIndex(-1);
     }
     RequestReskin(true);
+    TakeSubDialogsToSkin(oldSkin, newName, action != kRenameAllInstances);
     const CLoadingScope loading(*this);
     FillSkinNames(newName);
+}
+
+void LControlSkinEditorDlg::TakeSubDialogsToSkin(const ConstRCPtr<LSkinIdentifier>& oldSkin,
+                                                 const String& newName, bool branched)
+{
+    if (!oldSkin || !mEditedCopy)
+        return;
+    const ConstRCPtr<LSkinIdentifier> newSkin =
+        LSkinIdentifier::FindOrCreate(oldSkin->GetOwnerName(), newName);
+    // A copy: the list is not changed here, but the dialogs are held while they change.
+    const OpenDialogs open = GetOpenDialogs();
+    for (std::uint32_t i = 0; i < open.GetCount(); ++i)
+    {
+        const RCPtr<LControlSkinEditorDlg>& dialog = *open.GetAt(i);
+        if (!dialog || dialog.Get() == this || !dialog->mEditedCopy || !dialog->mEditedCopy->GetIdentifier())
+            continue;
+        const ConstRCPtr<LControlIdentifier> identifier = dialog->mEditedCopy->GetIdentifier();
+        const LSkinIdentifier* context = identifier->GetContext().Get();
+        if (context == oldSkin.Get())
+        {
+            // A rename has moved every descriptor of the skin already. A branch moved only this
+            // control's: the sub-controls of the controls that stay keep their dialogs.
+            if (branched && !dialog->EditsSubControlOf(mEditedCopy->GetIdentifier()))
+                continue;
+            const ConstRCPtr<LControlIdentifier> moved =
+                LControlIdentifier::FindOrCreate(oldSkin->GetOwnerName(), newName, identifier->GetName());
+            if (!moved)
+                continue;
+            dialog->mEditedCopy->SetIdentifier(moved);
+            // The edits the dialog had stay edits, no more.
+            if (dialog->mBaseline && dialog->mBaseline->GetIdentifier().Get() == identifier.Get())
+                dialog->mBaseline->SetIdentifier(moved);
+        }
+        else if (context != newSkin.Get())
+        {
+            continue;
+        }
+        const String key = MakeControlPath(dialog->mEditedCopy);
+        if (key == dialog->GetName())
+            continue;
+        // The pages load from the stored descriptor at the update this dialog's re-skin queued.
+        dialog->SetControlPathName(key);
+        dialog->FormatControlPath(dialog->mShownCount);
+    }
+}
+
+bool LControlSkinEditorDlg::EditsSubControlOf(const ConstRCPtr<LControlIdentifier>& parent) const
+{
+    if (!parent)
+        return false;
+    if (mRunningControl)
+    {
+        const ControlRCPtr container = mRunningControl->GetParent();
+        const RCPtr<LControlDescriptor>& descriptor = container ? container->GetDescriptor() : nullptr;
+        return descriptor && descriptor->GetIdentifier().Get() == parent.Get();
+    }
+    LControlDescriptor::Descriptors path;
+    if (LControlDescriptor::ResolveSkinPath(mPathList, path) != S_OK || path.GetCount() == 0)
+        return false;
+    const LControlDescriptor* container = path.GetAt(path.GetCount() - 1)->Get();
+    return container != nullptr && container->GetIdentifier().Get() == parent.Get();
 }
 
 // --- Tabs and text copies ------------------------------------------------------------------------

@@ -35,11 +35,12 @@ constexpr const wchar_t* kSkin = L"Sample.Push";
 constexpr const wchar_t* kOtherButton = L"buttonOther";
 
 // The sample with "buttonOther" on "Sample.Push" in the main panel, below "panelTop", whose
-// "buttonHello" has that skin as well.
-std::unique_ptr<EditorTesting::LEditorHarness> TwoButtonHarness()
+// "buttonHello" has that skin as well; with a second group, "panelBottom" on the skin of
+// "panelTop" too.
+std::unique_ptr<EditorTesting::LEditorHarness> TwoButtonHarness(bool secondGroup = false)
 {
     return std::make_unique<EditorTesting::LEditorHarness>(
-        [](const fs::path& root)
+        [secondGroup](const fs::path& root)
         {
             const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
             fs::copy(SKIN_EDITOR_SAMPLE_DIR, root, options);
@@ -55,6 +56,13 @@ std::unique_ptr<EditorTesting::LEditorHarness> TwoButtonHarness()
                 button["skin"] = "Sample.Push";
                 button.erase("storage");
                 button["layout"]["yPlacement"]["position"]["absOffset"] = 180;
+                if (secondGroup)
+                {
+                    nlohmann::json group = control["subControls"][0];
+                    group["name"] = "panelBottom";
+                    group["layout"]["yPlacement"]["position"]["absOffset"] = 240;
+                    control["subControls"].push_back(group);
+                }
                 control["subControls"].push_back(button);
             }
             std::ofstream(file, std::ios::binary) << document.dump(1);
@@ -86,6 +94,7 @@ RCPtr<LLookDescriptor> Named(const wchar_t* name)
 class LookListPageTest : public ::testing::Test
 {
 protected:
+    explicit LookListPageTest(bool secondGroup = false) : harness(TwoButtonHarness(secondGroup)) {}
     void SetUp() override
     {
         LControlSkinEditorDlg::ClearPendingEdits();
@@ -218,7 +227,7 @@ protected:
         SelectedLook()->SetSelectedIndex(index);
     }
 
-    std::unique_ptr<EditorTesting::LEditorHarness> harness = TwoButtonHarness();
+    std::unique_ptr<EditorTesting::LEditorHarness> harness;
     RCPtr<NV::LAppSkinEditorDlg> editor;
     ControlRCPtr running;
     ControlRCPtr hello;
@@ -578,6 +587,105 @@ INSTANTIATE_TEST_SUITE_P(Actions, LookListBranchTest,
                                                       "Sample.Button.On"},
                                            BranchCase{LControlSkinEditorDlg::kBranchAndRevertAllOthers,
                                                       "Sample.Push", "Sample.Button"}));
+// The dialogs open on the sub-controls of "panelTop" when its skin is renamed or branched: one of
+// the running button, one of the label reached by its path. Both follow the panel to the new skin:
+// their keys name it, opening either control again finds them, and after the next idle pass they
+// load from the stored descriptors, where their edits go.
+class LookListSubDialogTest : public LookListPageTest, public ::testing::WithParamInterface<std::int32_t>
+{
+};
+
+TEST_P(LookListSubDialogTest, OpenSubControlDialogsFollowThePanelToItsNewSkin)
+{
+    const RCPtr<LControlSkinEditorDlg> panel =
+        LControlSkinEditorDlg::OpenForControl(running->FindChildByName(L"panelTop"));
+    ASSERT_TRUE(panel);
+    // The stored descriptor of the sub-control of "panelTop", whichever skin that has now.
+    const auto storedChild = [](const wchar_t* name)
+    {
+        const auto child = [](const RCPtr<LControlDescriptor>& parent, const wchar_t* childName)
+        {
+            const NV::LSkinDescriptor& skin = *parent->GetSkin();
+            const std::int32_t index = skin.FindChildIndex(childName);
+            return index < 0 ? RCPtr<LControlDescriptor>()
+                             : *skin.GetChildren()->GetAt(static_cast<std::uint32_t>(index));
+        };
+        const auto& appSkin = *NV::GetApplicationDescriptor()->GetSkins().GetAt(0);
+        const RCPtr<LControlDescriptor> main = *appSkin->GetControls().GetAt(
+            static_cast<std::uint32_t>(appSkin->FindControlIndex(L"mainControl")));
+        return child(child(main, L"panelTop"), name);
+    };
+    NV::StringArrayT<wchar_t, char> path;
+    path.Append((*NV::GetApplicationDescriptor()->GetSkins().GetAt(0))->GetName().ToString());
+    path.Append(String(L"mainControl"));
+    path.Append(String(L"panelTop"));
+    const RCPtr<LControlSkinEditorDlg> label =
+        LControlSkinEditorDlg::OpenForControlPath(storedChild(L"labelTitle"), path);
+    ASSERT_TRUE(label && !label->GetRunningControl());
+    ASSERT_EQ(Narrow(dialog->GetName()), "Framework.Panel|Sample.Group|buttonHello");
+
+    QueueRename(L"Sample.Group2", GetParam());
+    NV::EditorControl::FindOnPath(*panel, String(LControlSkinEditorDlg::kLookListPagePath) +
+                                              String(L"/buttonRenameSkin"))
+        ->PostNotificationNamed(NV::NID_LEFT_CLICK);
+    ASSERT_TRUE(harness->app->modalScript.empty());
+    EXPECT_EQ(Narrow(dialog->GetName()), "Framework.Panel|Sample.Group2|buttonHello");
+    EXPECT_EQ(Narrow(label->GetName()), "Framework.Panel|Sample.Group2|labelTitle");
+    EXPECT_EQ(Narrow(dialog->GetText()), "Framework.Panel:Sample.Group2 : Framework.Button : buttonHello");
+    EXPECT_FALSE(dialog->HasEdits() || label->HasEdits()) << "the panel's edit, not theirs";
+    EXPECT_EQ(LControlSkinEditorDlg::OpenForControl(hello).Get(), dialog.Get());
+    EXPECT_EQ(LControlSkinEditorDlg::OpenForControlPath(storedChild(L"labelTitle"), path).Get(), label.Get());
+
+    harness->app->OnIdle(true);
+    EXPECT_EQ(LControlDescriptor::FindCurrentInstance(label->GetEditedCopy()).Get(),
+              storedChild(L"labelTitle").Get());
+    const RCPtr<LControlDescriptor> stored = storedChild(L"buttonHello");
+    ASSERT_EQ(LControlDescriptor::FindCurrentInstance(dialog->GetEditedCopy()).Get(), stored.Get());
+    const bool scaled = stored->GetLayout()->dpiScaled;
+    const RCPtr<NV::LButton> flag = NV::DynamicCast<NV::LButton>(NV::EditorControl::FindOnPath(
+        *dialog, String(L"tabControl/pageHolder/layout/appearance/buttonIsScaled")));
+    ASSERT_TRUE(flag);
+    flag->SetChecked(!scaled);
+    EXPECT_NE(storedChild(L"buttonHello")->GetLayout()->dpiScaled, scaled) << "the edit is stored";
+    EXPECT_EQ(hello->GetDescriptor()->GetIdentifier().Get(), stored->GetIdentifier().Get())
+        << "the running button is built from a descriptor of the new skin";
+}
+
+// A branch takes only the panel that branches off: the dialog of a sub-control of the other panel
+// on the old skin stays there and still finds its stored descriptor.
+class LookListSecondGroupTest : public LookListPageTest
+{
+protected:
+    LookListSecondGroupTest() : LookListPageTest(true) {}
+};
+
+TEST_F(LookListSecondGroupTest, ABranchLeavesTheDialogsOfTheOtherPanelsSubControls)
+{
+    const RCPtr<LControlSkinEditorDlg> panel =
+        LControlSkinEditorDlg::OpenForControl(running->FindChildByName(L"panelTop"));
+    const ControlRCPtr otherLabel = running->FindChildByName(L"panelBottom")->FindChildByName(L"labelTitle");
+    ASSERT_TRUE(panel && otherLabel);
+    const RCPtr<LControlSkinEditorDlg> label = LControlSkinEditorDlg::OpenForControl(otherLabel);
+    ASSERT_TRUE(label);
+    QueueRename(L"Sample.Group2", LControlSkinEditorDlg::kBranchToNewSkin);
+    NV::EditorControl::FindOnPath(*panel, String(LControlSkinEditorDlg::kLookListPagePath) +
+                                              String(L"/buttonRenameSkin"))
+        ->PostNotificationNamed(NV::NID_LEFT_CLICK);
+    ASSERT_TRUE(harness->app->modalScript.empty());
+    harness->app->OnIdle(true);
+    EXPECT_EQ(Narrow(dialog->GetName()), "Framework.Panel|Sample.Group2|buttonHello");
+    EXPECT_EQ(Narrow(label->GetName()), "Framework.Panel|Sample.Group|labelTitle");
+    const RCPtr<LControlDescriptor> stored = LControlDescriptor::FindCurrentInstance(label->GetEditedCopy());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(Narrow(stored->GetOwnerSkinName()), "Sample.Group");
+    EXPECT_EQ(LControlSkinEditorDlg::OpenForControl(otherLabel).Get(), label.Get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, LookListSubDialogTest,
+                         ::testing::Values(LControlSkinEditorDlg::kRenameAllInstances,
+                                           LControlSkinEditorDlg::kBranchToNewSkin,
+                                           LControlSkinEditorDlg::kBranchAndRevertAllOthers));
+
 // The page filled for buttonHello (without a running control) and drawn by the GDI+ renderer at
 // the DPI, saved beside the editor skin's other screenshots.
 class LookListPageDrawingTest : public ::testing::TestWithParam<std::uint32_t>
