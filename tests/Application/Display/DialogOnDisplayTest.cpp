@@ -123,28 +123,53 @@ protected:
                                       static_cast<std::int32_t>(origin.y + rect.height / 2)});
         return XdoTool("mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y) + " click 1");
     }
+
+    // The dialog of the skin, read as the application reads its descriptor; the read skin is
+    // kept for the test.
+    NV::RCPtr<NV::LControlDescriptor> DialogDescriptor(const std::string& skin)
+    {
+        factory->RegisterControlClass(NV::LDialog::kClassName, &NV::CreateControl<NV::LDialog>);
+        const nlohmann::json document = nlohmann::json::parse(skin);
+        NV::JsonSkinReadContext context(L"", document, cache);
+        dialogSkin = context.ReadApplication();
+        return factory->GetSkinDescriptor(L"dialog", *dialogSkin->GetSkins().GetAt(0));
+    }
+    struct OpenedDialog
+    {
+        NV::RCPtr<NV::LDialog> dialog;
+        std::int32_t index = -1;
+        NV::OSWindow* host = nullptr;
+    };
+    // A dialog made from the descriptor and placed in a root window of its own, not yet shown; the
+    // host is null where any step failed.
+    OpenedDialog OpenDialog(const NV::RCPtr<NV::LControlDescriptor>& descriptor)
+    {
+        OpenedDialog opened;
+        opened.dialog = NV::DynamicCast<NV::LDialog>(factory->CreateControl(descriptor, NV::ControlRCPtr()));
+        if (!opened.dialog)
+            return opened;
+        opened.dialog->CalculatePlacement();
+        opened.index = app->CreateRootWindow(NV::ControlRCPtr(opened.dialog), false, true, false, false);
+        if (opened.index >= 0)
+            opened.host = NV::OSWindow::FromServices(app->GetRootWindow(opened.index)->GetOSServices());
+        return opened;
+    }
+
+    NV::ControlSkinCache cache;
+    NV::RCPtr<NV::LApplicationDescriptor> dialogSkin;
 };
 
 TEST_F(DialogOnDisplayTest, AModalDialogIgnoresClicksOnItsOwnerAndEndsWithCancel)
 {
     NV::OSWindow* main = OpenMainWindow();
     ASSERT_NE(main, nullptr);
-    factory->RegisterControlClass(NV::LDialog::kClassName, &NV::CreateControl<NV::LDialog>);
-    const nlohmann::json document = nlohmann::json::parse(DialogSkin());
-    NV::ControlSkinCache cache;
-    NV::JsonSkinReadContext context(L"", document, cache);
-    const NV::RCPtr<NV::LApplicationDescriptor> dialogSkin = context.ReadApplication();
-    const NV::RCPtr<NV::LControlDescriptor> descriptor =
-        factory->GetSkinDescriptor(L"dialog", *dialogSkin->GetSkins().GetAt(0));
+    const NV::RCPtr<NV::LControlDescriptor> descriptor = DialogDescriptor(DialogSkin());
     ASSERT_TRUE(descriptor);
-    const NV::RCPtr<NV::LDialog> dialog =
-        NV::DynamicCast<NV::LDialog>(factory->CreateControl(descriptor, NV::ControlRCPtr()));
-    ASSERT_TRUE(dialog);
-    dialog->CalculatePlacement();
-    const std::int32_t index = app->CreateRootWindow(NV::ControlRCPtr(dialog), false, true, false, false);
-    ASSERT_GE(index, 0);
-    NV::OSWindow* dialogHost = NV::OSWindow::FromServices(app->GetRootWindow(index)->GetOSServices());
-    ASSERT_NE(dialogHost, nullptr);
+    const OpenedDialog opened = OpenDialog(descriptor);
+    ASSERT_NE(opened.host, nullptr);
+    const NV::RCPtr<NV::LDialog>& dialog = opened.dialog;
+    NV::OSWindow* dialogHost = opened.host;
+    const std::int32_t index = opened.index;
 
     const NV::ControlRCPtr exit = MainProbe()->FindChildByName(L"buttonExit");
     ASSERT_TRUE(exit);
@@ -213,18 +238,12 @@ TEST_F(DialogOnDisplayTest, AModalDialogIgnoresClicksOnItsOwnerAndEndsWithCancel
 TEST_F(DialogOnDisplayTest, TheFirstClickOnADialogAfterTheWindowAboveItClosedActs)
 {
     ASSERT_NE(OpenMainWindow(), nullptr);
-    factory->RegisterControlClass(NV::LDialog::kClassName, &NV::CreateControl<NV::LDialog>);
     factory->RegisterControlClass(L"Test.NotingButton", &NV::CreateControl<LPressNotingButton>);
     std::string skin = DialogSkin();
     const std::string button = "Framework.Button";
     for (std::size_t at = skin.find(button); at != std::string::npos; at = skin.find(button, at))
         skin.replace(at, button.size(), "Test.NotingButton");
-    const nlohmann::json document = nlohmann::json::parse(skin);
-    NV::ControlSkinCache cache;
-    NV::JsonSkinReadContext context(L"", document, cache);
-    const NV::RCPtr<NV::LApplicationDescriptor> dialogSkin = context.ReadApplication();
-    const NV::RCPtr<NV::LControlDescriptor> descriptor =
-        factory->GetSkinDescriptor(L"dialog", *dialogSkin->GetSkins().GetAt(0));
+    const NV::RCPtr<NV::LControlDescriptor> descriptor = DialogDescriptor(skin);
     ASSERT_TRUE(descriptor);
     // Two dialogs in one place, each shown modeless; the later one, shown over the first, takes
     // the focus.
@@ -233,19 +252,13 @@ TEST_F(DialogOnDisplayTest, TheFirstClickOnADialogAfterTheWindowAboveItClosedAct
     std::int32_t upper = -1;
     for (int i = 0; i < 2; ++i)
     {
-        const NV::RCPtr<NV::LDialog> dialog =
-            NV::DynamicCast<NV::LDialog>(factory->CreateControl(descriptor, NV::ControlRCPtr()));
-        ASSERT_TRUE(dialog);
-        dialog->CalculatePlacement();
-        const std::int32_t index = app->CreateRootWindow(NV::ControlRCPtr(dialog), false, true, false, false);
-        ASSERT_GE(index, 0);
-        NV::OSWindow* host = NV::OSWindow::FromServices(app->GetRootWindow(index)->GetOSServices());
-        ASSERT_NE(host, nullptr);
-        host->Show(NV::OSWindow::SW_SHOW);
+        const OpenedDialog opened = OpenDialog(descriptor);
+        ASSERT_NE(opened.host, nullptr);
+        opened.host->Show(NV::OSWindow::SW_SHOW);
         Pump();
-        dialogs.push_back(dialog);
-        hosts.push_back(host);
-        upper = index;
+        dialogs.push_back(opened.dialog);
+        hosts.push_back(opened.host);
+        upper = opened.index;
     }
     ASSERT_TRUE(hosts[1]->HasFocus());
     ASSERT_EQ(app->GetRootWindowCount(), 3);
