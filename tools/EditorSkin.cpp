@@ -1174,25 +1174,35 @@ Dialog RenameDialog()
 
 Dialog LookListDialog()
 {
-    constexpr double kW = 540;
-    constexpr double kH = 440;
+    constexpr double kW = 640;
+    constexpr double kH = 470;
+    // Fourteen rows, a button's looks, in view at once; more scroll. The field's frame takes 8 on
+    // each side, and the columns share what the scroll bar leaves: wide enough for the longest
+    // look index and look names of the framework's own skins.
+    constexpr double kTableW = kW - 40;
+    constexpr double kTableH = 16 + 24 + 14 * 24;
+    constexpr double kBarW = 16;
+    constexpr double kInnerW = kTableW - 16 - kBarW;
+    constexpr double kIndexW = 250;
+    constexpr double kLookW = kInnerW - kIndexW;
+    constexpr double kRowsH = kTableH - 16 - 24;
     Node table{"multiColumnListBoxLooksLookNames",
                "Framework.listbox2ColumnSortable",
                "Skinning.LookTable",
-               {20, 20, 500, 310}};
+               {20, 20, kTableW, kTableH}};
     table.looks = {"Skinning.Field"};
-    Node header1 = Button("buttonColumnHeader1", "Look index", {0, 0, 220, 24});
-    Node header2 = Button("buttonColumnHeader2", "Look", {220, 0, 264, 24});
+    Node header1 = Button("buttonColumnHeader1", "Look index", {0, 0, kIndexW, 24});
+    Node header2 = Button("buttonColumnHeader2", "Look", {kIndexW, 0, kLookW, 24});
     for (Node* header : {&header1, &header2})
     {
         header->skin = "Skinning.Table.Header";
         header->font = Font(true);
     }
-    Node labels = ListBox("listboxNoScroll1", "Skinning.LookTable.Labels", {0, 24, 220, 298}, {},
+    Node labels = ListBox("listboxNoScroll1", "Skinning.LookTable.Labels", {0, 24, kIndexW, kRowsH}, {},
                           "Framework.listboxNoScroll");
     labels.looks = {"Skinning.Clear", "Skinning.Clear", "Skinning.Clear"};
-    Node choices = ListBox("listboxNoScroll2", "Skinning.LookTable.Choices", {220, 24, 264, 298}, {},
-                           "Framework.listboxNoScroll");
+    Node choices = ListBox("listboxNoScroll2", "Skinning.LookTable.Choices", {kIndexW, 24, kLookW, kRowsH},
+                           {}, "Framework.listboxNoScroll");
     choices.looks = labels.looks;
     Node choiceRow{"templateItem", "Framework.ListBoxItem", "Skinning.LookTable.ChoiceRow", {0, 0, 0, 24}};
     choiceRow.font = Font();
@@ -1204,9 +1214,11 @@ Dialog LookListDialog()
                        "Skinning.Cell.SELECTED_HOVER",       "Skinning.Cell.SELECTED_PRESSED",
                        "Skinning.Cell.SELECTED_ALT",         "Skinning.Cell.SELECTED_ALT_HOVER",
                        "Skinning.Cell.SELECTED_ALT_PRESSED", "Skinning.Cell.SELECTED_DISABLED"};
-    choiceRow.children.push_back(Combo("editable", {0, 0, 264, 24}, false));
+    choiceRow.children.push_back(Combo("editable", {0, 0, kLookW, 24}, false));
     choices.children = {choiceRow};
-    table.children = {header1, header2, labels, choices};
+    Node bar{"vBar", "Framework.ScrollBar", "Skinning.ScrollBar", {0, 24, kBarW, kRowsH}};
+    bar.dockRight = true;
+    table.children = {header1, header2, labels, choices, bar};
     std::vector<Node> children = {table, Button("buttonAddLook", "Insert Look", {20, kH - 50, 120, 32}),
                                   Button("buttonRemoveLook", "Remove Look", {150, kH - 50, 120, 32})};
     for (Node& button : OkCancel(kW, kH))
@@ -1539,16 +1551,17 @@ Dialog ControlEditorDialog()
             Combo(position ? "comboBoxPositionToControl" : "comboBoxSizeToControl", {0, 26, 264, 30}, false),
             Container("relativeAbsolutePanel", "Framework.ControlEditorDialog.RelativeAbsolutePanel",
                       "Skinning." + name + ".RelativeAbsolute", {0, 62, 264, 30},
+                      // The share field holds the widest share, "-999.9999", at 96 DPI.
                       {InlineLabel("labelAbsolute", "Pixels", {0, 0, 44, 30}),
-                       NumberField("numericUpDownAbsSize", {46, 0, 76, 30}),
-                       InlineLabel("labelRelative", "Share", {130, 0, 40, 30}),
-                       NumberField("numericUpDownRelativeSize", {172, 0, 92, 30})},
+                       NumberField("numericUpDownAbsSize", {46, 0, 72, 30}),
+                       InlineLabel("labelRelative", "Share", {124, 0, 40, 30}),
+                       NumberField("numericUpDownRelativeSize", {164, 0, 100, 30})},
                       false)};
         if (position)
         {
             panel.children.push_back(CheckBox("buttonIsDocked", "Docked", {0, 102, 90, 24}));
-            panel.children.push_back(InlineLabel("labelAnchor", "Anchor", {126, 98, 44, 30}));
-            panel.children.push_back(NumberField("numericUpDownAnchor", {172, 98, 92, 30}));
+            panel.children.push_back(InlineLabel("labelAnchor", "Anchor", {118, 98, 44, 30}));
+            panel.children.push_back(NumberField("numericUpDownAnchor", {164, 98, 100, 30}));
         }
         if (rule == Rule::kSize)
             panel.children.push_back(Container("sizeToSibTypePanel", "Framework.RadioButtonPanel",
