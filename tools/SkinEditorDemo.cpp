@@ -5,6 +5,7 @@
 //   SkinEditorDemo [--dpi 96|192] [--rectangles <file>] <skin root>
 //   SkinEditorDemo --check <exported skin root> <golden folder> --name <application name>
 //                  [--exit-x <X offset of the EXIT button>] [--exit-label <its "LABEL" text>]
+//                  [--exit-colour <its text colour at rest, AARRGGBB>]
 //
 // --prepare writes a skin root to edit: the descriptor the updater embeds (AppSkins/Application.dsc)
 // with the images it uses (Images), the editor skin the build generates (SharedComponents/Skins and
@@ -21,38 +22,45 @@
 // (tools/DemoHost.h), which the driver script reads to click controls by name.
 //
 // --check needs no display: the exported root, loaded again, must carry the edits (the
-// application name, and the EXIT button's X offset and text when given) and otherwise equal the
-// embedded descriptor; a second export of that
-// reload must write the same bytes; and the generated sources must equal the golden folder's
-// files (Application.classes, ControlClassRegistrations.h, AppControls_pch.h, StringTables.h and
-// the skeletons). Each difference is one line on standard error; exit status 0 when there is
-// none, 1 otherwise.
+// application name, and the EXIT button's X offset, text and text colour when given) and
+// otherwise equal the embedded descriptor; a second export of that reload must write the same
+// bytes; and the generated sources must equal the golden folder's files (Application.classes,
+// ControlClassRegistrations.h, AppControls_pch.h, StringTables.h and the skeletons). Each
+// difference is one line on standard error; exit status 0 when there is none, 1 otherwise.
 //
 // A refused argument or a root that does not load: one line on standard error, exit status 2.
 #include "Application/LApplicationBase.h"
 #include "Application/LFrameworkApp.h"
 #include "Application/OSWindow.h"
+#include "ControlBase/LControl.h"
 #include "Controls/LPanel.h"
 #include "Notification/NotificationNames.h"
 #include "Platform/Resources.h"
 #include "Settings/LStringTable.h"
 #include "SkinEditor/ExportGenerators.h"
 #include "SkinEditor/LAppSkinEditorDlg.h"
+#include "SkinEditor/LLookEditPanel.h"
 #include "SkinEditor/SkinEditorClasses.h"
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LApplicationDescriptor.h"
 #include "SkinModel/LControlDescriptor.h"
 #include "SkinModel/LLayoutDescriptor.h"
+#include "SkinModel/LLookDescriptor.h"
+#include "SkinModel/LLookDescriptorBase.h"
+#include "SkinModel/LLookTextDescriptor.h"
 #include "SkinModel/LSkinDescriptor.h"
 #include "SkinUtils/SkinUtils.h"
 #include "System/KeyCode.h"
 #include "System/LGlobalHotKeyManager.h"
+#include "Utilities/Graphics/LColor.h"
+#include "Utilities/Graphics/LColorizer.h"
 #include "tests/support/DisplaySanitizerSuppressions.h"
 #include "tools/DemoHost.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -273,12 +281,14 @@ void Generate(LChecker& checker)
 }
 
 // The edits a run makes: the application's name, and on the EXIT button of "mainControl" its X
-// offset and its "LABEL" text (English) when given.
+// offset, its "LABEL" text (English) and the text colour of its look at rest when given.
 struct Edits
 {
     std::string name;
     std::optional<double> exitX;
     std::optional<std::string> exitLabel;
+    // As the look editor's hexadecimal box takes it: AARRGGBB.
+    std::optional<std::string> exitColour;
 };
 
 // The EXIT button of the current skin's "mainControl", as its class skin holds it.
@@ -303,10 +313,60 @@ String ExitLabel(const NV::LControlDescriptor& exit)
     return english != entry.texts.end() ? english->second : String();
 }
 
+// The look the button shows at rest: the first of its skin's look list.
+NV::RCPtr<NV::LLookDescriptor>* RestingLook(const NV::LControlDescriptor& exit)
+{
+    const NV::RCPtr<NV::LSkinDescriptor::LookList> looks =
+        exit.GetSkin() ? exit.GetSkin()->GetLookList() : NV::RCPtr<NV::LSkinDescriptor::LookList>();
+    return looks && looks->GetCount() != 0 && *looks->GetAt(0) ? looks->GetAt(0) : nullptr;
+}
+
+// The colour of the look's text as a packed word, 0 without a coloured text part.
+NVDWORD TextColour(const NV::LLookDescriptor& look)
+{
+    const NV::ConstRCPtr<NV::LLookTextDescriptor> text = look.GetEffectiveText();
+    const NV::LVisualPartDescriptor* part = text ? text->GetPart().Get() : nullptr;
+    return part != nullptr && part->GetColorizer() ? part->GetColorizer()->GetColour().ToDWORD() : 0;
+}
+
+NVDWORD ParseColour(const std::string& hex)
+{
+    NV::LColor colour;
+    colour.FromHexText(hex.c_str());
+    return colour.ToDWORD();
+}
+
+// A new text colour typed into the base look's editor: the look panel keeps the text's placement
+// and font and draws it with the registered solid part of that colour, and the look list takes a
+// look on the base of that content in place of the old one.
+bool SetTextColour(NV::RCPtr<NV::LLookDescriptor>& look, const std::string& hex)
+{
+    NV::ConstRCPtr<NV::LDockedPart> client;
+    NV::ConstRCPtr<NV::LNonClientList> list;
+    NV::ConstRCPtr<NV::LLookTextDescriptor> text;
+    look->GetBaseComponents(client, list, text);
+    if (!text)
+        return false;
+    NV::LColor colour;
+    colour.FromHexText(hex.c_str());
+    const NV::RCPtr<NV::LColorizer> colorizer =
+        NV::LColorizer::FindOrCreateUnnamed(NV::LColorizer::kSolid, colour, NV::LColor(), 0, 0, 0, 0);
+    const NV::RCPtr<NV::LVisualPartDescriptor> part = NV::LVisualPartDescriptor::FindOrCreateEx(
+        NV::ConstRCPtr<NV::LColorizer>(colorizer),
+        {NV::LLookEditPanel::kTextPartSize, NV::LLookEditPanel::kTextPartSize},
+        NV::LVisualPartDescriptor::kStretch, 1.0f, NV::LImageLocation());
+    const NV::RCPtr<NV::LLookTextDescriptor> coloured = NV::LLookTextDescriptor::Create(
+        text->GetPlacement(), NV::ConstRCPtr<NV::LVisualPartDescriptor>(part), text->GetFont());
+    const NV::RCPtr<NV::LLookDescriptorBase> base = NV::LLookDescriptorBase::FindOrCreate(
+        client, list, NV::ConstRCPtr<NV::LLookTextDescriptor>(coloured));
+    look = NV::LLookDescriptor::Create(NV::ConstRCPtr<NV::LLookDescriptorBase>(base));
+    return static_cast<bool>(look);
+}
+
 // The button's edits made on a descriptor as the control edit dialog makes them.
 bool EditExitButton(NV::LControlFactory& factory, const Edits& edits)
 {
-    if (!edits.exitX && !edits.exitLabel)
+    if (!edits.exitX && !edits.exitLabel && !edits.exitColour)
         return true;
     const NV::RCPtr<NV::LControlDescriptor> exit = ExitButton(factory);
     if (!exit || !exit->GetLayout() || !exit->GetStringTable())
@@ -323,6 +383,17 @@ bool EditExitButton(NV::LControlFactory& factory, const Edits& edits)
         exit->GetStringTable()->GetEntry(L"LABEL", entry);
         entry.texts[NV::LStringTable::kEnglish] = DemoHost::WideArgument(*edits.exitLabel);
         exit->GetStringTable()->SetEntry(L"LABEL", entry);
+    }
+    if (edits.exitColour)
+    {
+        NV::RCPtr<NV::LLookDescriptor>* look = RestingLook(*exit);
+        if (look == nullptr || !SetTextColour(*look, *edits.exitColour))
+            return false;
+        // The look list is the skin's: every control of the skin takes it, as the dialog's re-skin
+        // hands it on.
+        NV::RCPtrArray<NV::LControlDescriptor, 1, 0> exclusions;
+        exclusions.Append(exit);
+        NV::LControl::PropagateSkinElement(exit->GetSkin()->GetSkinIdentifier(), exit->GetSkin(), exclusions);
     }
     return true;
 }
@@ -385,6 +456,17 @@ int Check(const fs::path& exported, const fs::path& golden, const Edits& edits)
                          std::to_string(exit->GetLayout()->xPosition.absOffset));
         if (edits.exitLabel && Narrow(ExitLabel(*exit)) != *edits.exitLabel)
             checker.Fail("the EXIT button's text is \"" + Narrow(ExitLabel(*exit)) + "\"");
+        if (edits.exitColour)
+        {
+            const NV::RCPtr<NV::LLookDescriptor>* look = RestingLook(*exit);
+            const NVDWORD colour = look != nullptr ? TextColour(**look) : 0;
+            if (colour != ParseColour(*edits.exitColour))
+            {
+                char text[16];
+                std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(colour));
+                checker.Fail(std::string("the EXIT button's text colour at rest is ") + text);
+            }
+        }
     }
     else
         checker.Fail("the export has no EXIT button in \"mainControl\"");
@@ -422,13 +504,21 @@ int Check(const fs::path& exported, const fs::path& golden, const Edits& edits)
     return 0;
 }
 
+// Eight hexadecimal digits, as the look editor's box takes a colour.
+bool IsHexColour(const std::string& text)
+{
+    return text.size() == 8 &&
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 int Usage()
 {
-    std::cerr
-        << "usage: SkinEditorDemo --prepare <skin root> | [--dpi 96|192] [--rectangles <file>] <skin root>"
-           " | --check <exported skin root> <golden folder> --name <application name>"
-           " [--exit-x <offset>] [--exit-label <text>]"
-        << std::endl;
+    std::cerr << "usage: SkinEditorDemo --prepare <skin root>"
+                 " | [--dpi 96|192] [--rectangles <file>] <skin root>"
+                 " | --check <exported skin root> <golden folder> --name <application name>"
+                 " [--exit-x <offset>] [--exit-label <text>] [--exit-colour <AARRGGBB>]"
+              << std::endl;
     return DemoHost::kRefused;
 }
 } // namespace
@@ -458,6 +548,8 @@ int main(int argc, char** argv)
             edits.exitX = std::stod(argv[++i]);
         else if (argument == "--exit-label" && i + 1 < argc)
             edits.exitLabel = argv[++i];
+        else if (argument == "--exit-colour" && i + 1 < argc && IsHexColour(argv[i + 1]))
+            edits.exitColour = argv[++i];
         else if (!argument.empty() && argument[0] != '-')
             folders.push_back(argument);
         else
