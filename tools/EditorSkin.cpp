@@ -1122,15 +1122,22 @@ Node ChildViewPanel(const std::string& name, const std::string& title, Box box, 
     Node panel = EditorPanel(name, "Framework.ControlEditorDialog.ChildViewPanel", title, box, strings);
     const double width = box.width - 28;
     const double height = box.height - 28;
-    const double rest = width - 118 - 6 - 3 * 96;
-    panel.children.push_back(Table("childViewMultiColumnListBox",
-                                   "Framework.ControlEditorDialog.ChildViewPanel.ChildViewMultiColumnListBox",
-                                   "Skinning." + name + ".Table", {0, 26, width - 118, height - 26},
-                                   {{"Class", rest * 0.55},
-                                    {"Name", rest * 0.45},
-                                    {"Layout order", 96, true},
-                                    {"Tab stop", 96, true},
-                                    {"Z order", 96, true}}));
+    // The columns share what the field's frame and the scroll bar leave; the bar shows when the
+    // children outnumber the rows in view.
+    constexpr double kBarW = 16;
+    const double rest = width - 118 - 16 - kBarW - 3 * 96;
+    Node table = Table("childViewMultiColumnListBox",
+                       "Framework.ControlEditorDialog.ChildViewPanel.ChildViewMultiColumnListBox",
+                       "Skinning." + name + ".Table", {0, 26, width - 118, height - 26},
+                       {{"Class", rest * 0.55},
+                        {"Name", rest * 0.45},
+                        {"Layout order", 96, true},
+                        {"Tab stop", 96, true},
+                        {"Z order", 96, true}});
+    Node bar{"vBar", "Framework.ScrollBar", "Skinning.ScrollBar", {0, 24, kBarW, height - 26 - 16 - 24}};
+    bar.dockRight = true;
+    table.children.push_back(bar);
+    panel.children.push_back(table);
     for (Node& button : AddEditRemove("Child", width - 108, 26))
         panel.children.push_back(button);
     return panel;
@@ -1408,7 +1415,8 @@ Node AppChildrenPanel(Box box)
     const double buttonsTop = box.height - 28 - 36;
     panel.children.push_back(TwoColumnTable("multiColumnListBox", "Skinning.ChildTable",
                                             {0, 28, width, buttonsTop - 40}, "Control Class", "Control Name",
-                                            width / 2));
+                                            // Class names run longer than control names.
+                                            static_cast<int>(width * 0.58)));
     panel.children.push_back(Button("buttonAddChild", "Add...", {0, buttonsTop, 100, 32}));
     panel.children.push_back(Button("buttonEditChild", "Edit...", {108, buttonsTop, 100, 32}));
     panel.children.push_back(Button("buttonRemoveChild", "Remove", {216, buttonsTop, 100, 32}));
@@ -1429,7 +1437,9 @@ Node AppStringTablePanel(Box box)
         constexpr double kBarW = 16;
         // The field's frame takes 8 on each side.
         const double inner = table.box.width - 16 - kBarW;
-        const double left = static_cast<int>(inner * 0.45);
+        // Half each: the identifiers run long, as "WAITING_FOR_DEVICE_TO_ENTER_UPDATE_MODE_CURSOR_TITLE"
+        // of the updater's table.
+        const double left = static_cast<int>(inner * 0.5);
         const double rowsH = table.box.height - 16 - 24;
         for (Node& child : table.children)
         {
