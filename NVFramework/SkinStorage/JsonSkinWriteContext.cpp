@@ -375,6 +375,12 @@ Json JsonSkinWriteContext::WriteLookText(const LLookTextDescriptor& text)
     return record;
 }
 
+// A look list names base looks only: the document has no place for a handle's own overrides, and
+// the reader makes every entry a plain handle on the named look. A text override reaches the file
+// only through the look record of its base (WriteLook), which is written from the one handle the
+// collector keeps for that name, the first control of a class and skin being the one collected;
+// the overrides of other controls, and every client part or non-client list override, are not
+// written.
 Json JsonSkinWriteContext::WriteLookList(const ConstRCPtr<LSkinDescriptor::LookList>& looks)
 {
     Json array = Json::array();
