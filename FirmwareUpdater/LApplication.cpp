@@ -5,7 +5,7 @@
 #include "Application/ProgramCursors.h"
 #include "FirmwareUpdater/Panel/UI/MainControl/LMainControl.h"
 #include "Platform/Graphics/DecodeAhead.h"
-#include "Platform/Graphics/FontCatalog.h"
+#include "Platform/Graphics/Font.h"
 #include "Platform/Resources.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "Utilities/Storage/UtfConversion.h"
@@ -32,6 +32,9 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kFirstImages = {{
     {"GDIPLUS", "UPDATERBUTTON_PNG"},
     {"GDIPLUS", "UPDATERPROGRESSBAR_PNG"},
 }};
+
+// The family that the main window's texts are set in, as its descriptor names it.
+constexpr const wchar_t* kWindowFontFamily = L"Arial";
 
 // Decodes the main window's first images on a thread of their own while the device is looked
 // for, so that building and drawing the window after it takes them ready.
@@ -108,8 +111,9 @@ NVRESULT LApplication::RunApplicationStartup()
     {
         // The font configuration's thread loads the drawing libraries, which the images and the
         // window need too: only now, once the display library is loaded, since one library's
-        // load waits for another's.
-        NV::Platform::PrepareFontCatalogAhead();
+        // load waits for another's. It then opens the faces of the window's texts, which the root
+        // control measures and the first drawing draws once the search is over.
+        NV::Platform::PrepareFontsAhead({kWindowFontFamily});
         DecodeWindowImagesAhead();
         BeginMainWindowAhead();
     }

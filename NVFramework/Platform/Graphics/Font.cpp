@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace NV::Platform
 {
@@ -35,13 +40,65 @@ std::uint16_t ToDesignUnits(long value)
     return static_cast<std::uint16_t>(std::clamp<long>(value, 0, 0xFFFF));
 }
 
+// The families and faces that the process has opened. The font configuration is loaded once and
+// never reloaded, so the installed family that a name stands for and the file of a family's face
+// stay what they were first found to be; a window asks for a family again for every size and
+// style of its texts, and each time the configuration's lists were searched and the font file
+// opened anew. A face is shared by every family and font of it: they only read its metrics, and
+// its glyph lookups take its own lock.
+class FaceStore
+{
+public:
+    std::string InstalledFamily(const std::string& name)
+    {
+        // Outside the lock: the work ahead takes it too.
+        WaitForFontCatalogAhead();
+        const std::lock_guard lock(mLock);
+        const auto found = mInstalled.find(name);
+        if (found != mInstalled.end())
+            return found->second;
+        std::string installed = FindInstalledFamily(name);
+        mInstalled.emplace(name, installed);
+        return installed;
+    }
+
+    // Null when the family has no face for the style, or its file cannot be read (asked again
+    // next time).
+    std::shared_ptr<FontFace> Face(const std::string& family, std::int32_t style)
+    {
+        const std::pair<std::string, std::int32_t> key(family, style & (kFontStyleBold | kFontStyleItalic));
+        WaitForFontCatalogAhead();
+        const std::lock_guard lock(mLock);
+        std::shared_ptr<FontFace>& face = mFaces[key];
+        if (!face)
+        {
+            std::string file;
+            int index = 0;
+            if (FindFontFace(family, (style & kFontStyleBold) != 0, (style & kFontStyleItalic) != 0, file,
+                             index))
+                face = FontFace::Open(file, index);
+        }
+        return face;
+    }
+
+private:
+    // Held while a face opens, so that a face asked for on two threads at once opens once.
+    std::mutex mLock;
+    std::map<std::string, std::string> mInstalled;
+    std::map<std::pair<std::string, std::int32_t>, std::shared_ptr<FontFace>> mFaces;
+};
+
+// Never destroyed: a face may be let go late in the process's teardown, after the statics it
+// would need to close it.
+FaceStore& Faces()
+{
+    static FaceStore* const store = new FaceStore();
+    return *store;
+}
+
 std::shared_ptr<FontFace> OpenFace(const std::string& family, std::int32_t style)
 {
-    std::string file;
-    int index = 0;
-    if (!FindFontFace(family, (style & kFontStyleBold) != 0, (style & kFontStyleItalic) != 0, file, index))
-        return nullptr;
-    return FontFace::Open(file, index);
+    return Faces().Face(family, style);
 }
 
 bool IsSpace(char32_t c)
@@ -203,7 +260,7 @@ NVRESULT FontFamily::Create(std::wstring_view name, std::unique_ptr<FontFamily>&
     if (name.empty())
         return E_INVALIDARG;
     auto impl = std::make_unique<Impl>();
-    impl->family = FindInstalledFamily(WideToUtf8(name));
+    impl->family = Faces().InstalledFamily(WideToUtf8(name));
     if (impl->family.empty())
         return E_FAIL;
     impl->faces[0] = OpenFace(impl->family, kFontStyleRegular);
@@ -272,5 +329,21 @@ float Font::GetHeight(float dpi) const
 {
     const FontFace& face = *mImpl->face;
     return static_cast<float>(face.spacing * mImpl->PixelSize(dpi) / face.em);
+}
+
+void PrepareFontsAhead(std::vector<std::wstring> families)
+{
+    PrepareFontCatalogAhead(
+        [families = std::move(families)]
+        {
+            for (const std::wstring& name : families)
+            {
+                const std::string family = Faces().InstalledFamily(WideToUtf8(name));
+                if (family.empty())
+                    continue;
+                Faces().Face(family, kFontStyleRegular);
+                Faces().Face(family, kFontStyleBold);
+            }
+        });
 }
 } // namespace NV::Platform

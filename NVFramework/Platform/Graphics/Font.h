@@ -17,7 +17,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace NV::Platform
 {
@@ -84,4 +86,10 @@ private:
 
     std::unique_ptr<Impl> mImpl;
 };
+
+// Starts the font configuration's load on a thread of its own (PrepareFontCatalogAhead) and then
+// opens, on that thread, the regular and bold faces of the families, so that a window's first
+// texts, measured and drawn once something it waits for has come, find them open. A name that no
+// installed family stands for is passed over.
+void PrepareFontsAhead(std::vector<std::wstring> families);
 } // namespace NV::Platform

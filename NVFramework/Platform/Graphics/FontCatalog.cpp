@@ -4,6 +4,8 @@
 #include "Platform/ThreadName.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -29,6 +31,8 @@ using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 using ObjectSet = std::unique_ptr<FcObjectSet, ObjectSetDeleter>;
 using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
+void JoinAhead();
+
 // A configuration of our own, loaded once and destroyed at exit: the library's default one
 // stays untouched for other users, and nothing of it outlives the process's teardown.
 class Configuration
@@ -37,6 +41,8 @@ public:
     Configuration() : mConfig(Drawing().FcInitLoadConfigAndFonts()) {}
     ~Configuration()
     {
+        // Work done ahead after the load may still be asking it.
+        JoinAhead();
         if (mConfig != nullptr)
             Drawing().FcConfigDestroy(mConfig);
     }
@@ -54,8 +60,12 @@ FcConfig* LoadedConfig()
     return configuration.Get();
 }
 
-// The configuration loaded ahead on a thread of its own (PrepareFontCatalogAhead); joined at
-// the first question, or at exit when none came.
+// The configuration loaded ahead on a thread of its own (PrepareFontCatalogAhead), with the work
+// that follows the load there; joined at the first question from another thread, or at exit when
+// none came.
+std::atomic<bool> gAheadStarted{false};
+thread_local bool tOnAheadThread = false;
+
 struct AheadLoad
 {
     std::mutex lock;
@@ -66,7 +76,12 @@ struct AheadLoad
         if (thread.joinable())
             thread.join();
     }
-    ~AheadLoad() { Join(); }
+    ~AheadLoad()
+    {
+        Join();
+        // A configuration made before this goes after it, and finds nothing to wait for.
+        gAheadStarted.store(false);
+    }
 };
 
 AheadLoad& Ahead()
@@ -75,9 +90,15 @@ AheadLoad& Ahead()
     return ahead;
 }
 
+void JoinAhead()
+{
+    if (gAheadStarted.load() && !tOnAheadThread)
+        Ahead().Join();
+}
+
 FcConfig* Config()
 {
-    Ahead().Join();
+    JoinAhead();
     return LoadedConfig();
 }
 
@@ -224,7 +245,12 @@ std::string MatchFamily(const std::string& name)
         return {};
     return reinterpret_cast<const char*>(family);
 }
-void PrepareFontCatalogAhead()
+void WaitForFontCatalogAhead()
+{
+    JoinAhead();
+}
+
+void PrepareFontCatalogAhead(std::function<void()> afterLoad)
 {
     AheadLoad& ahead = Ahead();
     const std::lock_guard<std::mutex> held(ahead.lock);
@@ -233,15 +259,20 @@ void PrepareFontCatalogAhead()
     try
     {
         ahead.thread = std::thread(
-            []
+            [afterLoad = std::move(afterLoad)]
             {
+                tOnAheadThread = true;
                 SetCurrentThreadName("FontConfigLoad");
                 LoadedConfig();
+                if (afterLoad)
+                    afterLoad();
             });
+        gAheadStarted.store(true);
     }
     catch (const std::system_error&)
     {
-        // No thread for it: the first question loads the configuration.
+        // No thread for it: the first question loads the configuration (and nothing is done
+        // ahead).
     }
 }
 } // namespace NV::Platform

@@ -6,6 +6,7 @@
 // name (a skin asks for "Arial"; the file installed here is "Liberation Sans").
 //
 // Names and paths are UTF-8. An unavailable configuration gives empty answers, never a failure.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ bool FindFontFace(const std::string& family, bool bold, bool italic, std::string
 // ("sans-serif") included; empty when it picks none.
 std::string MatchFamily(const std::string& name);
 // Starts loading the configuration (some milliseconds of reading its files) on a thread of its
-// own, so that a start-up can do other work meanwhile; the first question waits for it.
-void PrepareFontCatalogAhead();
+// own, so that a start-up can do other work meanwhile, and runs afterLoad on that thread after
+// it (it may ask questions itself); the first question from another thread waits for both. A
+// call while that thread is still under way (not yet waited for) does nothing.
+void PrepareFontCatalogAhead(std::function<void()> afterLoad = nullptr);
+// Waits as a question would for the load ahead and the work after it; on that thread itself it
+// returns at once.
+void WaitForFontCatalogAhead();
 } // namespace NV::Platform

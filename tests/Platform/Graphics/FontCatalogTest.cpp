@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +49,30 @@ TEST(FontCatalogTest, AConfigurationLoadedAheadAnswersAsTheUsualOne)
     asking.join();
     EXPECT_FALSE(second.empty());
     EXPECT_EQ(first, second);
+}
+
+// Work handed to the load ahead runs on its thread after the load and may ask the catalogue
+// itself; a question from another thread is answered only once that work is done.
+TEST(FontCatalogTest, WorkAfterTheLoadAheadEndsBeforeAnotherThreadIsAnswered)
+{
+    // Any earlier load ahead is waited for, so that the one below starts.
+    NV::Platform::MatchFamily("sans-serif");
+    std::atomic<bool> done{false};
+    std::string askedAhead;
+    std::thread::id aheadThread;
+    NV::Platform::PrepareFontCatalogAhead(
+        [&]
+        {
+            askedAhead = FindInstalledFamily("Arial");
+            aheadThread = std::this_thread::get_id();
+            // Long enough for the question below to come while this work is under way.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            done = true;
+        });
+    EXPECT_EQ("Liberation Sans", FindInstalledFamily("Arial"));
+    EXPECT_TRUE(done);
+    EXPECT_EQ("Liberation Sans", askedAhead);
+    EXPECT_NE(std::this_thread::get_id(), aheadThread);
 }
 
 TEST(FontCatalogTest, WindowsNamesFindTheirMetricCompatibleStandIns)

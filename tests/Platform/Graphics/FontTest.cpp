@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -43,6 +44,31 @@ TEST(PlatformFont, ArialOpensWithTheMetricsOfItsStandIn)
     // The installed name and other spellings open the same family.
     for (const wchar_t* name : {L"Liberation Sans", L"arial"})
         EXPECT_EQ(Family(name)->GetLineSpacing(kFontStyleRegular), 2355);
+}
+
+// The faces opened ahead are those that families made afterwards use, on any thread, while a
+// name that nothing installed stands for is still refused.
+TEST(PlatformFont, FamiliesMadeWhileTheirFacesOpenAheadGetTheirOwnMetrics)
+{
+    NV::Platform::PrepareFontsAhead({L"Arial", L"NoSuchFamily", L"Liberation Serif"});
+    const auto check = []
+    {
+        for (const wchar_t* name : {L"Arial", L"Liberation Sans", L"Liberation Serif"})
+        {
+            std::unique_ptr<FontFamily> family;
+            ASSERT_EQ(FontFamily::Create(name, family), S_OK) << name;
+            EXPECT_EQ(family->GetEmHeight(kFontStyleBold), 2048) << name;
+        }
+        std::unique_ptr<FontFamily> family;
+        ASSERT_EQ(FontFamily::Create(L"Arial", family), S_OK);
+        EXPECT_EQ(family->GetLineSpacing(kFontStyleBold), 2355);
+        ASSERT_EQ(FontFamily::Create(L"Liberation Serif", family), S_OK);
+        EXPECT_NE(family->GetCellAscent(kFontStyleRegular), 1854);
+        EXPECT_EQ(FontFamily::Create(L"NoSuchFamily", family), E_FAIL);
+    };
+    std::thread other(check);
+    check();
+    other.join();
 }
 
 TEST(PlatformFont, UnknownAndEmptyNamesFail)
