@@ -263,21 +263,31 @@ std::optional<T> LJackMidiClient::AskServerFor(Call call)
     return std::move(*answer);
 }
 
+// Shared between the caller and the opening thread, which may outlive the caller's wait.
+struct LJackMidiClient::PendingOpen
+{
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;
+    bool answered = false;
+    std::shared_ptr<LJackMidiClient> client;
+    // The limit counts from the opening's start.
+    std::chrono::steady_clock::time_point deadline;
+};
+
 std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& clientName, std::uint32_t timeoutMs,
                                                        JackServerState& state)
 {
+    return FinishOpen(BeginOpen(clientName, timeoutMs), state);
+}
+
+std::shared_ptr<LJackMidiClient::PendingOpen> LJackMidiClient::BeginOpen(const std::string& clientName,
+                                                                         std::uint32_t timeoutMs)
+{
     RouteJackLibraryOutput();
-    // Shared between the caller and the opening thread, which may outlive the caller's wait.
-    struct Outcome
-    {
-        std::mutex lock;
-        std::condition_variable finished;
-        bool done = false;
-        bool abandoned = false;
-        bool answered = false;
-        std::shared_ptr<LJackMidiClient> client;
-    };
-    auto outcome = std::make_shared<Outcome>();
+    auto outcome = std::make_shared<PendingOpen>();
+    outcome->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     try
     {
         std::thread(
@@ -358,13 +368,22 @@ std::shared_ptr<LJackMidiClient> LJackMidiClient::Open(const std::string& client
     }
     catch (const std::system_error&)
     {
+        return nullptr;
+    }
+    return outcome;
+}
+
+std::shared_ptr<LJackMidiClient> LJackMidiClient::FinishOpen(const std::shared_ptr<PendingOpen>& outcome,
+                                                             JackServerState& state)
+{
+    if (!outcome)
+    {
         // No thread to open it on: the server cannot be asked safely, so it counts as absent.
         state = JackServerState::NotRunning;
         return nullptr;
     }
     std::unique_lock held(outcome->lock);
-    if (!outcome->finished.wait_for(held, std::chrono::milliseconds(timeoutMs),
-                                    [&] { return outcome->done; }))
+    if (!outcome->finished.wait_until(held, outcome->deadline, [&] { return outcome->done; }))
     {
         outcome->abandoned = true;
         state = JackServerState::Stalled;

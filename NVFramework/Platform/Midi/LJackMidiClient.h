@@ -87,6 +87,14 @@ public:
     // timeoutMs is the client's limit for every later request too.
     [[nodiscard]] static std::shared_ptr<LJackMidiClient>
     Open(const std::string& clientName, std::uint32_t timeoutMs, JackServerState& state);
+    // The same in two halves, so that the caller works meanwhile: BeginOpen starts the opening
+    // (null when no thread can be started for it), FinishOpen waits for it until timeoutMs after
+    // its start and answers as Open does. Each opening begun is finished once.
+    struct PendingOpen;
+    [[nodiscard]] static std::shared_ptr<PendingOpen> BeginOpen(const std::string& clientName,
+                                                                std::uint32_t timeoutMs);
+    [[nodiscard]] static std::shared_ptr<LJackMidiClient>
+    FinishOpen(const std::shared_ptr<PendingOpen>& pending, JackServerState& state);
     // Deactivates the client (its process thread never runs again) and closes it. Every port
     // has gone before: each holds the client.
     ~LJackMidiClient();

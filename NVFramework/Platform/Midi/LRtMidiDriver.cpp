@@ -143,16 +143,11 @@ struct LRtMidiDriver::Impl
     // Over JACK: the client that lists the devices and whose ports are the open ones, kept for
     // the next device. Guarded by lock.
     std::shared_ptr<LJackMidiClient> jackClient;
-    // The opening begun ahead (PrepareAhead): its thread, and what it found, kept for the first
-    // JackClientLocked to take over as its own opening. Guarded by lock, but for the thread.
-    std::thread aheadThread;
+    // The opening begun ahead (PrepareAhead) while it is under way, and then what it found, kept
+    // for the first JackClientLocked to take over as its own opening. Guarded by lock.
+    std::shared_ptr<LJackMidiClient::PendingOpen> aheadOpening;
     std::optional<JackServerState> aheadState;
     std::shared_ptr<LJackMidiClient> aheadClient;
-    // Whether the opening ahead is still under way, for WaitAhead; guarded by aheadLock, not
-    // lock, which the opening holds throughout.
-    std::mutex aheadLock;
-    std::condition_variable aheadEnded;
-    bool aheadRunning = false;
     // Whether a client was asked for (opened here or ahead). Guarded by lock.
     bool opened = false;
 
@@ -164,6 +159,7 @@ struct LRtMidiDriver::Impl
         if (jackClient && !jackClient->IsServerGone())
             return jackClient;
         jackClient.reset();
+        SettleAheadLocked();
         if (stalled)
             return nullptr;
         JackServerState state = JackServerState::NotRunning;
@@ -202,23 +198,16 @@ struct LRtMidiDriver::Impl
         return jackClient;
     }
 
-    // The ahead thread's work: the opening JackClientLocked would make, unless a client was
-    // asked for meanwhile.
-    void OpenAhead()
+    // Waits for the opening begun ahead, if one is under way, and keeps what it found. Called
+    // with lock held.
+    void SettleAheadLocked()
     {
-        {
-            std::lock_guard held(lock);
-            if (!opened && !stalled)
-            {
-                opened = true;
-                JackServerState state = JackServerState::NotRunning;
-                aheadClient = LJackMidiClient::Open(RtMidiClientName(), openTimeoutMs, state);
-                aheadState = state;
-            }
-        }
-        std::lock_guard held(aheadLock);
-        aheadRunning = false;
-        aheadEnded.notify_all();
+        if (!aheadOpening)
+            return;
+        JackServerState state = JackServerState::NotRunning;
+        aheadClient = LJackMidiClient::FinishOpen(aheadOpening, state);
+        aheadOpening.reset();
+        aheadState = state;
     }
 
     std::shared_ptr<LJackMidiClient> JackClient()
@@ -483,33 +472,27 @@ std::string LRtMidiDriver::GetUnavailableReason()
 
 LRtMidiDriver::~LRtMidiDriver()
 {
-    // The thread works on the driver's state; it ends within the server's time limit.
-    if (mImpl->aheadThread.joinable())
-        mImpl->aheadThread.join();
+    // A client opened ahead and never taken is closed with the driver; the wait ends within the
+    // server's time limit.
+    std::lock_guard held(mImpl->lock);
+    mImpl->SettleAheadLocked();
 }
 
 void LRtMidiDriver::PrepareAhead()
 {
     std::lock_guard held(mImpl->lock);
-    if (mImpl->api != Api::Jack || mImpl->opened || mImpl->aheadThread.joinable())
+    if (mImpl->api != Api::Jack || mImpl->opened || mImpl->stalled)
         return;
-    try
-    {
-        Impl* const impl = mImpl.get();
-        const std::lock_guard running(mImpl->aheadLock);
-        mImpl->aheadThread = std::thread([impl] { impl->OpenAhead(); });
-        mImpl->aheadRunning = true;
-    }
-    catch (const std::system_error&)
-    {
-        // No thread for it: the first listing opens the client.
-    }
+    // The JACK library's opening runs on a thread of its own from here; without one, the first
+    // listing opens the client.
+    mImpl->aheadOpening = LJackMidiClient::BeginOpen(RtMidiClientName(), mImpl->openTimeoutMs);
+    mImpl->opened = mImpl->aheadOpening != nullptr;
 }
 
 void LRtMidiDriver::WaitAhead()
 {
-    std::unique_lock held(mImpl->aheadLock);
-    mImpl->aheadEnded.wait(held, [this] { return !mImpl->aheadRunning; });
+    std::lock_guard held(mImpl->lock);
+    mImpl->SettleAheadLocked();
 }
 
 LRtMidiDriver::Api LRtMidiDriver::GetApi() const
