@@ -241,6 +241,23 @@ void LControlSkinEditorDlg::SetControlPathName(const String& key)
         mName = key;
 }
 
+void LControlSkinEditorDlg::RekeyOpenDialogs()
+{
+    // A copy: the list is not changed here, but the dialogs are held while they change.
+    const OpenDialogs open = OpenList();
+    for (std::uint32_t i = 0; i < open.GetCount(); ++i)
+    {
+        const RCPtr<LControlSkinEditorDlg>& dialog = *open.GetAt(i);
+        if (!dialog || !dialog->mEditedCopy || !dialog->mEditedCopy->GetIdentifier())
+            continue;
+        const String key = MakeControlPath(dialog->mEditedCopy);
+        if (key == dialog->GetName())
+            continue;
+        dialog->SetControlPathName(key);
+        dialog->FormatControlPath(dialog->mShownCount);
+    }
+}
+
 // --- The open dialogs ----------------------------------------------------------------------------
 
 bool LControlSkinEditorDlg::AnyOpen()
@@ -1236,7 +1253,11 @@ void LControlSkinEditorDlg::RenameClass()
                 mClassNameBox->SetText(newName);
             LoadDescriptor(mEditedCopy);
         });
-    if (renamed)
-        LAppSkinEditorDlg::ExportEdits();
+    if (!renamed)
+        return;
+    // The copies of the open dialogs are registered descriptors and took the new class with the
+    // stored ones; the keys of those placed in a control of that class name it still.
+    RekeyOpenDialogs();
+    LAppSkinEditorDlg::ExportEdits();
 }
 } // namespace NV

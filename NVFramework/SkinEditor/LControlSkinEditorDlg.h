@@ -245,6 +245,10 @@ protected:
 private:
     // The key becomes the control name (through the parent inside one).
     void SetControlPathName(const String& key);
+    // Every open dialog whose edited copy has moved under another owner (its container's skin or
+    // control class renamed, or its copy taken to a branched skin) takes the key and the title
+    // that name the new owner, so that opening the control again finds it.
+    static void RekeyOpenDialogs();
     // Appends an item per sub-control of the descriptor to the menu, each holding the items of
     // its own sub-controls.
     static void FillChildMenu(LMenuDescriptor& menu, const LControlDescriptor& descriptor);
@@ -370,8 +374,8 @@ private:
     void RenameSkin();
     // After the skin was renamed or branched to the new name: the open dialogs of the controls
     // placed in it follow (for a branch, only those of this control's own sub-controls, which
-    // went with it), taking the new name into their copies and their keys, so that they find
-    // their stored descriptors again and a second opening finds them.
+    // went with it), taking the new name into their copies and then their keys, so that they
+    // find their stored descriptors again and a second opening finds them.
     void TakeSubDialogsToSkin(const ConstRCPtr<LSkinIdentifier>& oldSkin, const String& newName,
                               bool branched);
     // The dialog edits a direct sub-control of the control of that identifier: its running

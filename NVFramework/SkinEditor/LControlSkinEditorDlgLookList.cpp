@@ -365,8 +365,6 @@ void LControlSkinEditorDlg::TakeSubDialogsToSkin(const ConstRCPtr<LSkinIdentifie
 {
     if (!oldSkin || !mEditedCopy)
         return;
-    const ConstRCPtr<LSkinIdentifier> newSkin =
-        LSkinIdentifier::FindOrCreate(oldSkin->GetOwnerName(), newName);
     // A copy: the list is not changed here, but the dialogs are held while they change.
     const OpenDialogs open = GetOpenDialogs();
     for (std::uint32_t i = 0; i < open.GetCount(); ++i)
@@ -375,33 +373,22 @@ void LControlSkinEditorDlg::TakeSubDialogsToSkin(const ConstRCPtr<LSkinIdentifie
         if (!dialog || dialog.Get() == this || !dialog->mEditedCopy || !dialog->mEditedCopy->GetIdentifier())
             continue;
         const ConstRCPtr<LControlIdentifier> identifier = dialog->mEditedCopy->GetIdentifier();
-        const LSkinIdentifier* context = identifier->GetContext().Get();
-        if (context == oldSkin.Get())
-        {
-            // A rename has moved every descriptor of the skin already. A branch moved only this
-            // control's: the sub-controls of the controls that stay keep their dialogs.
-            if (branched && !dialog->EditsSubControlOf(mEditedCopy->GetIdentifier()))
-                continue;
-            const ConstRCPtr<LControlIdentifier> moved =
-                LControlIdentifier::FindOrCreate(oldSkin->GetOwnerName(), newName, identifier->GetName());
-            if (!moved)
-                continue;
-            dialog->mEditedCopy->SetIdentifier(moved);
-            // The edits the dialog had stay edits, no more.
-            if (dialog->mBaseline && dialog->mBaseline->GetIdentifier().Get() == identifier.Get())
-                dialog->mBaseline->SetIdentifier(moved);
-        }
-        else if (context != newSkin.Get())
-        {
+        // A rename has moved every descriptor of the skin already. A branch moved only this
+        // control's: the sub-controls of the controls that stay keep their dialogs.
+        if (identifier->GetContext().Get() != oldSkin.Get() ||
+            (branched && !dialog->EditsSubControlOf(mEditedCopy->GetIdentifier())))
             continue;
-        }
-        const String key = MakeControlPath(dialog->mEditedCopy);
-        if (key == dialog->GetName())
+        const ConstRCPtr<LControlIdentifier> moved =
+            LControlIdentifier::FindOrCreate(oldSkin->GetOwnerName(), newName, identifier->GetName());
+        if (!moved)
             continue;
-        // The pages load from the stored descriptor at the update this dialog's re-skin queued.
-        dialog->SetControlPathName(key);
-        dialog->FormatControlPath(dialog->mShownCount);
+        dialog->mEditedCopy->SetIdentifier(moved);
+        // The edits the dialog had stay edits, no more.
+        if (dialog->mBaseline && dialog->mBaseline->GetIdentifier().Get() == identifier.Get())
+            dialog->mBaseline->SetIdentifier(moved);
     }
+    // The pages load from the stored descriptor at the update this dialog's re-skin queued.
+    RekeyOpenDialogs();
 }
 
 bool LControlSkinEditorDlg::EditsSubControlOf(const ConstRCPtr<LControlIdentifier>& parent) const

@@ -169,6 +169,30 @@ protected:
         return *mainSkin.GetChildren()->GetAt(
             static_cast<std::uint32_t>(mainSkin.FindChildIndex(kOtherButton)));
     }
+    // The stored descriptor of the sub-control of "panelTop", whichever skin or class that has now.
+    static RCPtr<LControlDescriptor> StoredInPanelTop(const wchar_t* name)
+    {
+        const auto child = [](const RCPtr<LControlDescriptor>& parent, const wchar_t* childName)
+        {
+            const NV::LSkinDescriptor& skin = *parent->GetSkin();
+            const std::int32_t index = skin.FindChildIndex(childName);
+            return index < 0 ? RCPtr<LControlDescriptor>()
+                             : *skin.GetChildren()->GetAt(static_cast<std::uint32_t>(index));
+        };
+        const auto& appSkin = *NV::GetApplicationDescriptor()->GetSkins().GetAt(0);
+        const RCPtr<LControlDescriptor> main = *appSkin->GetControls().GetAt(
+            static_cast<std::uint32_t>(appSkin->FindControlIndex(L"mainControl")));
+        return child(child(main, L"panelTop"), name);
+    }
+    // The path of the sub-controls of "panelTop", for their dialogs without a running control.
+    static NV::StringArrayT<wchar_t, char> PanelTopPath()
+    {
+        NV::StringArrayT<wchar_t, char> path;
+        path.Append((*NV::GetApplicationDescriptor()->GetSkins().GetAt(0))->GetName().ToString());
+        path.Append(String(L"mainControl"));
+        path.Append(String(L"panelTop"));
+        return path;
+    }
     static std::string SkinOf(const RCPtr<LControlDescriptor>& descriptor)
     {
         return descriptor && descriptor->GetSkin() ? Narrow(descriptor->GetSkin()->GetSkinName()) : "<none>";
@@ -600,25 +624,8 @@ TEST_P(LookListSubDialogTest, OpenSubControlDialogsFollowThePanelToItsNewSkin)
     const RCPtr<LControlSkinEditorDlg> panel =
         LControlSkinEditorDlg::OpenForControl(running->FindChildByName(L"panelTop"));
     ASSERT_TRUE(panel);
-    // The stored descriptor of the sub-control of "panelTop", whichever skin that has now.
-    const auto storedChild = [](const wchar_t* name)
-    {
-        const auto child = [](const RCPtr<LControlDescriptor>& parent, const wchar_t* childName)
-        {
-            const NV::LSkinDescriptor& skin = *parent->GetSkin();
-            const std::int32_t index = skin.FindChildIndex(childName);
-            return index < 0 ? RCPtr<LControlDescriptor>()
-                             : *skin.GetChildren()->GetAt(static_cast<std::uint32_t>(index));
-        };
-        const auto& appSkin = *NV::GetApplicationDescriptor()->GetSkins().GetAt(0);
-        const RCPtr<LControlDescriptor> main = *appSkin->GetControls().GetAt(
-            static_cast<std::uint32_t>(appSkin->FindControlIndex(L"mainControl")));
-        return child(child(main, L"panelTop"), name);
-    };
-    NV::StringArrayT<wchar_t, char> path;
-    path.Append((*NV::GetApplicationDescriptor()->GetSkins().GetAt(0))->GetName().ToString());
-    path.Append(String(L"mainControl"));
-    path.Append(String(L"panelTop"));
+    const auto storedChild = &StoredInPanelTop;
+    const NV::StringArrayT<wchar_t, char> path = PanelTopPath();
     const RCPtr<LControlSkinEditorDlg> label =
         LControlSkinEditorDlg::OpenForControlPath(storedChild(L"labelTitle"), path);
     ASSERT_TRUE(label && !label->GetRunningControl());
@@ -685,6 +692,55 @@ INSTANTIATE_TEST_SUITE_P(Actions, LookListSubDialogTest,
                          ::testing::Values(LControlSkinEditorDlg::kRenameAllInstances,
                                            LControlSkinEditorDlg::kBranchToNewSkin,
                                            LControlSkinEditorDlg::kBranchAndRevertAllOthers));
+
+// The class of "panelTop" (and so of the main panel) renamed through the panel's class page, with
+// the dialogs of two of its sub-controls open, one of the running button and one of the label
+// reached by its path: their keys and titles name the new class of their container, opening any
+// of the three controls again raises its dialog, and the sub-dialogs' edits still go to the stored
+// descriptors.
+TEST_F(LookListPageTest, OpenDialogsFollowTheClassOfTheirContainerToItsNewName)
+{
+    const ControlRCPtr panelTop = running->FindChildByName(L"panelTop");
+    const RCPtr<LControlSkinEditorDlg> panel = LControlSkinEditorDlg::OpenForControl(panelTop);
+    ASSERT_TRUE(panel);
+    const RCPtr<LControlSkinEditorDlg> label =
+        LControlSkinEditorDlg::OpenForControlPath(StoredInPanelTop(L"labelTitle"), PanelTopPath());
+    ASSERT_TRUE(label && label != dialog);
+    ASSERT_EQ(Narrow(dialog->GetName()), "Framework.Panel|Sample.Group|buttonHello");
+    ASSERT_EQ(Narrow(panel->GetName()), "Framework.Panel|Sample.Main|panelTop");
+    const std::uint32_t open = LControlSkinEditorDlg::GetOpenDialogs().GetCount();
+
+    QueueRename(L"Sample.Box");
+    NV::EditorControl::FindOnPath(*panel, String(L"tabControl/pageHolder/class/renameClassButton"))
+        ->PostNotificationNamed(NV::NID_LEFT_CLICK);
+    ASSERT_TRUE(harness->app->modalScript.empty()) << "the rename dialog ran";
+    ASSERT_EQ(Narrow(StoredInPanelTop(L"buttonHello")->GetOwnerClassName()), "Sample.Box");
+    EXPECT_EQ(Narrow(dialog->GetName()), "Sample.Box|Sample.Group|buttonHello");
+    EXPECT_EQ(Narrow(label->GetName()), "Sample.Box|Sample.Group|labelTitle");
+    EXPECT_EQ(Narrow(dialog->GetText()), "Sample.Box:Sample.Group : Framework.Button : buttonHello");
+    EXPECT_EQ(Narrow(label->GetText()), "Sample.Box:Sample.Group : Framework.Label : labelTitle");
+    EXPECT_EQ(LControlSkinEditorDlg::OpenForControl(hello).Get(), dialog.Get());
+    EXPECT_EQ(
+        LControlSkinEditorDlg::OpenForControlPath(StoredInPanelTop(L"labelTitle"), PanelTopPath()).Get(),
+        label.Get());
+    EXPECT_EQ(LControlSkinEditorDlg::OpenForControl(panelTop).Get(), panel.Get());
+    EXPECT_EQ(LControlSkinEditorDlg::GetOpenDialogs().GetCount(), open) << "no second dialog";
+
+    harness->app->OnIdle(true);
+    for (const RCPtr<LControlSkinEditorDlg>& sub : {dialog, label})
+    {
+        const RCPtr<LControlDescriptor> stored =
+            LControlDescriptor::FindCurrentInstance(sub->GetEditedCopy());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored.Get(), StoredInPanelTop(sub->GetEditedCopy()->GetName().GetBuffer()).Get());
+        const bool scaled = stored->GetLayout()->dpiScaled;
+        const RCPtr<NV::LButton> flag = NV::DynamicCast<NV::LButton>(NV::EditorControl::FindOnPath(
+            *sub, String(L"tabControl/pageHolder/layout/appearance/buttonIsScaled")));
+        ASSERT_TRUE(flag);
+        flag->SetChecked(!scaled);
+        EXPECT_NE(stored->GetLayout()->dpiScaled, scaled) << Narrow(sub->GetName()) << ": the edit is stored";
+    }
+}
 
 // The page filled for buttonHello (without a running control) and drawn by the GDI+ renderer at
 // the DPI, saved beside the editor skin's other screenshots.
