@@ -232,6 +232,13 @@ protected:
                 rename->EndDialog(1);
             });
     }
+    // "Rename Skin..." clicked on the look list page of the given dialog.
+    static void ClickRenameSkinOf(const RCPtr<LControlSkinEditorDlg>& editor)
+    {
+        NV::EditorControl::FindOnPath(*editor, String(LControlSkinEditorDlg::kLookListPagePath) +
+                                                   String(L"/buttonRenameSkin"))
+            ->PostNotificationNamed(NV::NID_LEFT_CLICK);
+    }
     // "Rename Look..." chosen in the look name box's context menu, as the menu delivers it.
     void ChooseRenameLook() const
     {
@@ -522,9 +529,7 @@ TEST_F(LookListPageTest, ABranchedPanelsSubControlsAreNamedInTheNewSkin)
         LControlSkinEditorDlg::OpenForControl(running->FindChildByName(L"panelTop"));
     ASSERT_TRUE(panel);
     QueueRename(L"Sample.Group2", LControlSkinEditorDlg::kBranchToNewSkin);
-    NV::EditorControl::FindOnPath(*panel, String(LControlSkinEditorDlg::kLookListPagePath) +
-                                              String(L"/buttonRenameSkin"))
-        ->PostNotificationNamed(NV::NID_LEFT_CLICK);
+    ClickRenameSkinOf(panel);
     EXPECT_TRUE(harness->app->modalScript.empty());
     const RCPtr<LControlDescriptor> stored = LControlDescriptor::FindCurrentInstance(panel->GetEditedCopy());
     EXPECT_EQ(SkinOf(stored), "Sample.Group2");
@@ -632,9 +637,7 @@ TEST_P(LookListSubDialogTest, OpenSubControlDialogsFollowThePanelToItsNewSkin)
     ASSERT_EQ(Narrow(dialog->GetName()), "Framework.Panel|Sample.Group|buttonHello");
 
     QueueRename(L"Sample.Group2", GetParam());
-    NV::EditorControl::FindOnPath(*panel, String(LControlSkinEditorDlg::kLookListPagePath) +
-                                              String(L"/buttonRenameSkin"))
-        ->PostNotificationNamed(NV::NID_LEFT_CLICK);
+    ClickRenameSkinOf(panel);
     ASSERT_TRUE(harness->app->modalScript.empty());
     EXPECT_EQ(Narrow(dialog->GetName()), "Framework.Panel|Sample.Group2|buttonHello");
     EXPECT_EQ(Narrow(label->GetName()), "Framework.Panel|Sample.Group2|labelTitle");
@@ -675,9 +678,7 @@ TEST_F(LookListSecondGroupTest, ABranchLeavesTheDialogsOfTheOtherPanelsSubContro
     const RCPtr<LControlSkinEditorDlg> label = LControlSkinEditorDlg::OpenForControl(otherLabel);
     ASSERT_TRUE(label);
     QueueRename(L"Sample.Group2", LControlSkinEditorDlg::kBranchToNewSkin);
-    NV::EditorControl::FindOnPath(*panel, String(LControlSkinEditorDlg::kLookListPagePath) +
-                                              String(L"/buttonRenameSkin"))
-        ->PostNotificationNamed(NV::NID_LEFT_CLICK);
+    ClickRenameSkinOf(panel);
     ASSERT_TRUE(harness->app->modalScript.empty());
     harness->app->OnIdle(true);
     EXPECT_EQ(Narrow(dialog->GetName()), "Framework.Panel|Sample.Group2|buttonHello");
