@@ -107,9 +107,11 @@ void OSWindow::OnButtonPressed(const P::WindowEvent& event)
     const std::int32_t action =
         event.clicks == 2 ? LRootWindowBase::kDoubleClickPress : LRootWindowBase::kPress;
     mLastMousePoint = {event.x, event.y};
-    // A window left without the focus (the one above it closed, and no window manager gave the
-    // focus back) takes it here, and is the active window when the press is dispatched below.
-    if (mRootWindow && !mRootWindow->GetFocusControl())
+    // A click makes the window the active one with the keyboard, as a click does on a desktop,
+    // whatever control its root window still holds as focused: without a window manager nothing
+    // else gives it the keyboard (the window above it closed, or another took the focus). It is
+    // the active window, its focus restored, when the press is dispatched below.
+    if (mRootWindow && !HasFocus())
         SetFocus();
     mHeldButtons |= event.button;
     if (!mRootWindow)

@@ -2,14 +2,17 @@
 // display's pointer as a user would: a click on the main window's EXIT button while the dialog
 // runs goes nowhere (and reaches it once the dialog is gone), a click on the dialog's Cancel
 // button ends it with 2. A screenshot of the dialog over the main window goes to the build tree
-// for a person to look at. And the first click on a dialog after the window above it closed.
-// Skipped without a display.
+// for a person to look at. And the first click on a dialog after the window above it closed, and
+// a click giving the keyboard to a window that another had taken it from. Skipped without a
+// display.
 #include "tests/Application/Display/DisplayTesting.h"
 #include "tests/support/DisplaySanitizerSuppressions.h"
 
 #include "Controls/LDialog.h"
 #include "Notification/LNotificationReceiver.h"
 #include "Notification/NotificationNames.h"
+#include "System/KeyCode.h"
+#include "System/LKeyParam.h"
 
 #include <cstdlib>
 #include <string>
@@ -104,6 +107,29 @@ public:
         return LButton::OnMouseDown(button);
     }
     std::vector<bool> focusBackAtPress;
+};
+
+// A dialog that notes the keys pressed in it, whether its own focus or a child's left them.
+class LKeyNotingDialog : public NV::LDialog
+{
+public:
+    using LDialog::LDialog;
+    NVRESULT OnKeyHook(const NV::RCPtr<NV::LKeyParam>& key) override
+    {
+        Note(key);
+        return LDialog::OnKeyHook(key);
+    }
+    NVRESULT BubbleKey(const NV::RCPtr<NV::LKeyParam>& key) override
+    {
+        Note(key);
+        return LDialog::BubbleKey(key);
+    }
+    void Note(const NV::RCPtr<NV::LKeyParam>& key)
+    {
+        if (key && (key->GetKeyWord() & NV::KeyCode::kKeyDown) != 0)
+            pressedKeys.push_back(static_cast<int>((key->GetKeyWord() >> 16) & 0xFF));
+    }
+    std::vector<int> pressedKeys;
 };
 
 class DialogOnDisplayTest : public ShippedWindowOnDisplay
@@ -293,5 +319,64 @@ TEST_F(DialogOnDisplayTest, TheFirstClickOnADialogAfterTheWindowAboveItClosedAct
     }
     EXPECT_EQ(dialogs[0]->GetResult(), 1);
     EXPECT_EQ(app->GetRootWindowCount(), 1);
+}
+
+// The keyboard went to another window while this one kept a control focused. A click on it makes
+// it the active window with the keyboard, as on a desktop: the key typed next reaches it.
+TEST_F(DialogOnDisplayTest, AClickGivesTheKeyboardToAWindowThatHoldsAFocusedControl)
+{
+    NV::OSWindow* main = OpenMainWindow();
+    ASSERT_NE(main, nullptr);
+    factory->RegisterControlClass(L"Test.KeyNotingDialog", &NV::CreateControl<LKeyNotingDialog>);
+    std::string skin = DialogSkin();
+    const std::string dialogClass = "Framework.Dialog";
+    for (std::size_t at = skin.find(dialogClass); at != std::string::npos; at = skin.find(dialogClass, at))
+        skin.replace(at, dialogClass.size(), "Test.KeyNotingDialog");
+    const NV::RCPtr<NV::LControlDescriptor> descriptor = DialogDescriptor(skin);
+    ASSERT_TRUE(descriptor);
+    const OpenedDialog opened = OpenDialog(descriptor);
+    ASSERT_NE(opened.host, nullptr);
+    auto* noting = dynamic_cast<LKeyNotingDialog*>(opened.dialog.Get());
+    ASSERT_NE(noting, nullptr);
+    opened.host->Show(NV::OSWindow::SW_SHOW);
+    Pump();
+    ASSERT_TRUE(opened.host->HasFocus());
+
+    // The main window takes the keyboard; no window manager raises it, so the dialog stays in
+    // sight above it. Its OK button then holds its focus, as a window's control goes on holding it
+    // while another window has the keyboard.
+    ASSERT_EQ(main->SetFocus(), S_OK);
+    for (int i = 0; i < 5 && opened.host->HasFocus(); ++i)
+    {
+        SDL_Delay(20);
+        Pump();
+    }
+    ASSERT_TRUE(main->HasFocus());
+    ASSERT_FALSE(opened.host->HasFocus());
+    const NV::ControlRCPtr ok = opened.dialog->FindChildByName(L"buttonOK");
+    ASSERT_TRUE(ok);
+    for (int i = 0; i < 5; ++i)
+    {
+        SDL_Delay(20);
+        Pump();
+    }
+    ok->SetFocus(true);
+    ASSERT_TRUE(app->GetRootWindow(opened.index)->GetFocusControl());
+    ASSERT_FALSE(opened.host->HasFocus());
+
+    // A click on the dialog's face, away from its buttons, then a key.
+    ASSERT_EQ(ClickOn(opened.host, NV::ControlRCPtr(opened.dialog)), 0);
+    for (int i = 0; i < 5; ++i)
+    {
+        SDL_Delay(20);
+        Pump();
+    }
+    ASSERT_EQ(XdoTool("key x"), 0);
+    for (int i = 0; i < 10 && noting->pressedKeys.empty(); ++i)
+    {
+        SDL_Delay(20);
+        Pump();
+    }
+    EXPECT_EQ(noting->pressedKeys, std::vector<int>{'X'});
 }
 } // namespace
