@@ -6,9 +6,11 @@
 #include "ObjectBase/Exception.h"
 #include "Platform/Shell/Clipboard.h"
 #include "Platform/UserInterfaceThread.h"
+#include "Platform/WideText.h"
 
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 namespace NV
 {
@@ -111,9 +113,10 @@ RCPtr<LTaggableObject> LClipboard::ReadSystemText()
     std::string bytes;
     if (!Clip::GetText(bytes))
         return RCPtr<LTaggableObject>();
-    String text;
-    String::AssignUtf8(text, bytes.c_str(), -1);
-    return MakeWrapperStringable(text);
+    // Another program's text may be malformed: each faulty sequence becomes U+FFFD and the rest
+    // still arrives, rather than the text ending at the first fault.
+    const std::wstring wide = Platform::Utf8ToWide(bytes);
+    return MakeWrapperStringable(String(wide.c_str()));
 }
 
 NVRESULT LClipboard::SetText(const RCPtr<LTaggableObject>& content)

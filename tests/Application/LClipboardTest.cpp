@@ -8,6 +8,7 @@
 #include "Platform/Shell/Clipboard.h"
 #include "tests/Application/ApplicationTesting.h"
 #include "tests/ControlBase/ControlTreeTesting.h"
+#include "tests/support/StringPrinting.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -121,6 +122,31 @@ TEST_F(ClipboardTest, AnotherProgramsTextGivesANewWrapperOnce)
 
     ASSERT_EQ(0, SDL_SetClipboardText(""));
     EXPECT_FALSE(clipboard->GetText());
+}
+
+// Another program's text need not be well-formed UTF-8: each faulty sequence reads as U+FFFD
+// and everything after it still arrives.
+TEST_F(ClipboardTest, AnotherProgramsMalformedTextArrivesWholeWithReplacementCharacters)
+{
+    StartVideo();
+    struct Case
+    {
+        const char* bytes;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"ab\xff" "cd", L"ab\uFFFDcd"},                        // a byte that starts nothing
+        {"\x80" "x\xbf", L"\uFFFDx\uFFFD"},                  // stray continuation bytes
+        {"a\xe2\x82" "b \xc3\xa9", L"a\uFFFDb \u00e9"},      // a sequence cut short
+        {"\xc0\xaf" "end", L"\uFFFDend"},                     // an overlong form
+        {"\xed\xa0\x80" "z\xf0\x9f\x8e\xb9", L"\uFFFDz\U0001F3B9"}, // a surrogate
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(0, SDL_SetClipboardText(c.bytes));
+        Clip::NoteSystemUpdate();
+        EXPECT_EQ(WString(c.text), TextOf(clipboard->GetText())) << c.bytes;
+    }
 }
 
 TEST_F(ClipboardTest, TheRunLoopPassesSdlsClipboardNewsOn)
