@@ -1,0 +1,668 @@
+// Lists, tables and trees at 10^3, 10^4 and 10^5 items, timed in process: the control demos'
+// list box, checked list, table and tree, built from the demos' descriptor with its looks and
+// drawn through the GDI+ renderer into a headless window.
+//
+// Each figure is the median time of one operation at each size, with its growth per decade (the
+// time at a size over the time at a tenth of it). Goals:
+//   - every operation grows at most as N log N: a decade costs at most 12 times the one before;
+//   - where a figure has a floor (a plain program doing the least that operation must do), the
+//     figure at the largest size is at most the floor's limit times the floor: a list fill, a
+//     table fill and a tree build at most 5 times a loop that builds the same strings into a
+//     std::vector, a table sort at most 3 times std::sort of the same keys;
+//   - where a figure has a limit in time, its time at the largest size is under it.
+// A missed goal prints "NOT MET" on its line, and the exit status is 1.
+//
+// Adding a figure: append a Figure to Figures() below. Its run function builds what it needs for
+// n items (untimed) and answers the seconds of the operation alone, timed with a Stopwatch; a
+// figure whose sizes are not 10^3..10^5 sets scale (10: 10^4..10^6).
+//
+// Options: --max <n> (largest size, default 100000; the smaller sizes are tenths of it);
+// --only <text> (the figures whose name contains the text).
+#include "ControlBase/ApplicationServices.h"
+#include "ControlBase/LControl.h"
+#include "ControlBase/LControlFactory.h"
+#include "Controls/LButton.h"
+#include "Controls/LCheckedComboBox.h"
+#include "Controls/LCheckedListBox.h"
+#include "Controls/LCheckedListBoxItem.h"
+#include "Controls/LComboBox.h"
+#include "Controls/LLabel.h"
+#include "Controls/LListBox.h"
+#include "Controls/LListBoxItem.h"
+#include "Controls/LMultiColumnListBox.h"
+#include "Controls/LPanel.h"
+#include "Controls/LScrollbar.h"
+#include "Controls/LTextBox.h"
+#include "Controls/LTreeView.h"
+#include "Controls/LTreeViewItem.h"
+#include "ObjectBase/LWrapperStringable.h"
+#include "Renderer/Gdi/LGDIRenderer.h"
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
+#include "Utilities/Storage/RCPtrArray.h"
+#include "tests/support/LRecordingRenderer.h"
+#include "tests/support/LTestRootWindow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+using ControlTesting::LTestRootWindow;
+using String = NV::StringT<wchar_t, char>;
+
+constexpr double kGrowthLimit = 12.0;
+constexpr std::int32_t kWindowWidth = 640;
+constexpr std::int32_t kWindowHeight = 480;
+// Key codes the window takes.
+constexpr std::uint32_t kPageDownKey = 0x22;
+constexpr std::uint32_t kEndKey = 0x23;
+
+class Stopwatch
+{
+public:
+    Stopwatch() : mStart(Clock::now()) {}
+    double Seconds() const { return std::chrono::duration<double>(Clock::now() - mStart).count(); }
+
+private:
+    Clock::time_point mStart;
+};
+
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+// The text of item i: a name with a number, as a list of files or devices has them.
+String ItemText(std::uint32_t i)
+{
+    return String::Format(L"Item %u of the list", static_cast<unsigned>(i));
+}
+
+// The numbers 0..n-1 in a fixed random order.
+std::vector<std::uint32_t> Shuffled(std::uint32_t n)
+{
+    std::vector<std::uint32_t> order(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::mt19937 random(12345);
+    std::shuffle(order.begin(), order.end(), random);
+    return order;
+}
+
+// A headless window drawing through the GDI+ renderer, with the demos' descriptor loaded and the
+// classes the list demos are made of registered.
+class Host
+{
+public:
+    Host()
+    {
+        mServices.controlFactory = mFactory.Get();
+        Register<NV::LButton>(L"Framework.Button");
+        Register<NV::LLabel>(L"Framework.Label");
+        Register<NV::LPanel>(L"Framework.Panel");
+        Register<NV::LPanel>(L"Framework.ScrollChannel");
+        Register<NV::LScrollbar>(L"Framework.ScrollBar");
+        Register<NV::LListBox>(L"Framework.ListBox");
+        Register<NV::LListBox>(L"Framework.listboxNoScroll");
+        Register<NV::LListBoxItem>(L"Framework.ListBoxItem");
+        Register<NV::LListBoxItem>(L"Framework.OverlayButton");
+        Register<NV::LCheckedListBox>(L"Framework.CheckedListBox");
+        Register<NV::LCheckedListBox>(L"Framework.ListBoxWithIcons");
+        Register<NV::LCheckedListBoxItem>(L"Framework.CheckedListBoxItem");
+        Register<NV::LCheckedListBoxItem>(L"Framework.ListBoxItemWithIcons");
+        Register<NV::LMultiColumnListBox>(L"Framework.listbox2ColumnSortable");
+        Register<NV::LTreeView>(L"Framework.TreeView");
+        Register<NV::LTreeViewItem>(L"Framework.TreeViewItem");
+        Register<NV::LComboBox>(L"Framework.ComboBox");
+        Register<NV::LCheckedComboBox>(L"Framework.CheckedComboBox");
+        Register<NV::LTextBox>(L"Framework.TextBox");
+        loaded = mFactory->LoadApplication(String(CONTROL_DEMO_FOLDER), 0x0409) >= 0;
+        mWindow = LTestRootWindow::CreateDrawingWith(mRenderer, kWindowWidth, kWindowHeight);
+        mServices.rootWindows = {mWindow.Get()};
+        mServices.activeRootWindow = mWindow.Get();
+        mServices.firstRootWindow = mWindow.Get();
+        mRenderer->InitRenderContextInfo({0, 0, kWindowWidth, kWindowHeight}, nullptr, false, mContext);
+    }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+    ~Host()
+    {
+        if (mWindow)
+            mWindow->SetRootControl(NV::ControlRCPtr());
+        mDemo = nullptr;
+        mWindow = nullptr;
+        mContext = nullptr;
+        mServices.controlFactory = nullptr;
+    }
+
+    // The demo as the window's only control, the one before it gone.
+    NV::ControlRCPtr ShowDemo(const wchar_t* name)
+    {
+        mWindow->SetRootControl(NV::ControlRCPtr());
+        mDemo = nullptr;
+        mDemo = mFactory->CreateSkinControl(String(name), NV::RCPtr<NV::IRootWindow>(mWindow.Get()),
+                                            NV::RCPtr<NV::LAppSkin>());
+        if (!mDemo)
+            return mDemo;
+        mWindow->SetRootControl(mDemo);
+        mDemo->CalculatePlacement();
+        return mDemo;
+    }
+
+    template <typename T>
+    NV::RCPtr<T> Find(const wchar_t* demo, const wchar_t* panel, const wchar_t* name)
+    {
+        const NV::ControlRCPtr shown = ShowDemo(demo);
+        const NV::ControlRCPtr holder = shown ? shown->FindChildByName(String(panel)) : NV::ControlRCPtr();
+        const NV::ControlRCPtr control = holder ? holder->FindChildByName(String(name)) : NV::ControlRCPtr();
+        return NV::RCPtr<T>(dynamic_cast<T*>(control.Get()));
+    }
+
+    // A plain list box 220 x 208 with the looks of the demos' combo box list, on the combo box
+    // demo's panel.
+    NV::RCPtr<NV::LListBox> PlainList()
+    {
+        const NV::RCPtr<NV::LComboBox> combo = Find<NV::LComboBox>(L"comboBoxDemo", L"panel", L"fruit");
+        const NV::ControlRCPtr comboList = combo ? combo->FindChildByName(L"listBox") : NV::ControlRCPtr();
+        if (!comboList || !comboList->GetDescriptor())
+            return NV::RCPtr<NV::LListBox>();
+        const NV::RCPtr<NV::LLayoutDescriptor> layout = NV::MakeRC<NV::LLayoutDescriptor>();
+        layout->xPosition = {NV::ReferenceKind::Parent, String(), 0.0f, 240.0};
+        layout->yPosition = {NV::ReferenceKind::Parent, String(), 0.0f, 20.0};
+        layout->xSize = {NV::ReferenceKind::Self, String(), 0.0f, 220.0};
+        layout->ySize = {NV::ReferenceKind::Self, String(), 0.0f, 208.0};
+        const NV::RCPtr<NV::LControlDescriptor> descriptor =
+            mFactory->DeriveDescriptor(comboList->GetDescriptor(), layout, L"plainList");
+        const NV::ControlRCPtr control = mFactory->CreateControl(descriptor, combo->GetParent());
+        mDemo->CalculatePlacement();
+        return NV::RCPtr<NV::LListBox>(dynamic_cast<NV::LListBox*>(control.Get()));
+    }
+
+    // Every control drawn once, as the window host's pass does after the whole window was
+    // invalidated.
+    void RepaintAll()
+    {
+        mDemo->CalculatePlacement();
+        mWindow->InvalidateControlRect({0, 0, kWindowWidth, kWindowHeight});
+        NV::RectRegion local;
+        mWindow->TakeDirtyRegion(local);
+        mContext->dirtyRegion.Clear();
+        mContext->dirtyRegion.CopyFrom(local);
+        mRenderer->RenderStart(mContext);
+        mWindow->DrawRegion(local);
+        mRenderer->RenderFinish(mContext);
+    }
+
+    LTestRootWindow& Window() { return *mWindow; }
+
+    bool loaded = false;
+
+private:
+    template <typename T>
+    void Register(const wchar_t* name)
+    {
+        mFactory->RegisterControlClass(String(name), &NV::CreateControl<T>);
+    }
+
+    ControlTesting::LFakeApplicationServices mServices;
+    ControlTesting::CApplicationServicesScope mServicesScope{mServices};
+    const NV::RCPtr<NV::LGDIRenderer> mRenderer = NV::MakeRC<NV::LGDIRenderer>();
+    RendererTesting::CApplicationRendererScope mRendererScope{mRenderer};
+    NV::RCPtr<NV::LControlFactory> mFactory = NV::LControlFactory::Create(L"ListScaleBench");
+    NV::RCPtr<LTestRootWindow> mWindow;
+    NV::RCPtr<NV::LRenderContextInfo> mContext;
+    NV::ControlRCPtr mDemo;
+};
+
+Host* gHost = nullptr;
+
+NV::RCPtr<NV::LListBox::ItemArray> ItemArray(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LListBox::ItemArray> items = NV::LListBox::ItemArray::Create(0, n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        items->Append(NV::MakeWrapperStringable(ItemText(i)));
+    return items;
+}
+
+NV::StringArrayT<wchar_t, char> Texts(std::uint32_t n, const std::vector<std::uint32_t>* order = nullptr)
+{
+    NV::StringArrayT<wchar_t, char> texts;
+    for (std::uint32_t i = 0; i < n; ++i)
+        texts.Append(ItemText(order ? (*order)[i] : i));
+    return texts;
+}
+
+// --- Floors ---------------------------------------------------------------------------------------
+
+// The strings of n items built into a std::vector: what any fill must do at least.
+double BuildStrings(std::uint32_t n, std::uint32_t perItem)
+{
+    const Stopwatch watch;
+    std::vector<String> strings;
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        for (std::uint32_t k = 0; k < perItem; ++k)
+            strings.push_back(ItemText(i));
+    }
+    const double seconds = watch.Seconds();
+    if (strings.size() != static_cast<std::size_t>(n) * perItem)
+        std::abort();
+    return seconds;
+}
+
+// std::sort of the keys a sort of n shuffled items compares: their texts, ignoring case.
+double SortKeys(std::uint32_t n)
+{
+    const std::vector<std::uint32_t> order = Shuffled(n);
+    std::vector<String> keys;
+    keys.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        keys.push_back(ItemText(order[i]));
+    const Stopwatch watch;
+    std::sort(keys.begin(), keys.end(),
+              [](const String& a, const String& b) { return a.Compare(b, false) < 0; });
+    return watch.Seconds();
+}
+
+// --- The list box ---------------------------------------------------------------------------------
+
+double ListFill(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LListBox> list = gHost->PlainList();
+    const NV::StringArrayT<wchar_t, char> texts = Texts(n);
+    const Stopwatch watch;
+    list->SetItemTexts(texts);
+    return watch.Seconds();
+}
+
+double ListAppend(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LListBox> list = gHost->PlainList();
+    const NV::RCPtr<NV::LListBox::ItemArray> items = ItemArray(n);
+    const Stopwatch watch;
+    for (std::uint32_t i = 0; i < n; ++i)
+        list->InsertItemData(i, NV::LListBox::ItemData(*items->GetAt(i)));
+    return watch.Seconds();
+}
+
+double ListSort(std::uint32_t n, bool shuffled)
+{
+    const NV::RCPtr<NV::LListBox> list = gHost->PlainList();
+    const std::vector<std::uint32_t> order = Shuffled(n);
+    list->SetItemTexts(Texts(n, shuffled ? &order : nullptr));
+    list->SetSelectionRange(n / 2, -1, true);
+    const Stopwatch watch;
+    list->SortItems();
+    return watch.Seconds();
+}
+
+// A filled list whose view is then used as a person does: the time of the action alone.
+double ListAction(std::uint32_t n, const std::function<void(NV::LListBox&)>& action)
+{
+    const NV::RCPtr<NV::LListBox> list = gHost->PlainList();
+    list->SetItemTexts(Texts(n));
+    gHost->RepaintAll();
+    list->SetFocus(true);
+    const Stopwatch watch;
+    action(*list);
+    gHost->RepaintAll();
+    return watch.Seconds();
+}
+
+// The middle of the list box's last row in the window.
+NV::PointT<std::int32_t> LastRowPoint(NV::LListBox& list)
+{
+    std::uint32_t row = list.GetRowCount();
+    NV::RCPtr<NV::LListBoxItem> control;
+    while (row-- > 0)
+    {
+        control = list.GetItemControl(row);
+        if (control && list.IndexOfItemControl(NV::ControlRCPtr(control)) ==
+                           static_cast<std::int32_t>(list.GetItemCount() - 1))
+            break;
+    }
+    if (!control)
+        return {0, 0};
+    const NV::RectT<double> rect = control->GetRect();
+    NV::PointT<double> point{rect.width / 2, rect.height / 2};
+    point = control->GetOffsetTo(nullptr, point);
+    return {NV::RoundToInt32(point.x), NV::RoundToInt32(point.y)};
+}
+
+// --- The checked list -----------------------------------------------------------------------------
+
+double CheckedAppend(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LCheckedListBox> list =
+        gHost->Find<NV::LCheckedListBox>(L"checkedDemo", L"panel", L"options");
+    list->RemoveAllItems();
+    const NV::RCPtr<NV::LListBox::ItemArray> items = ItemArray(n);
+    const Stopwatch watch;
+    for (std::uint32_t i = 0; i < n; ++i)
+        list->InsertItemData(i, NV::LListBox::ItemData(*items->GetAt(i)));
+    return watch.Seconds();
+}
+
+// --- The table ------------------------------------------------------------------------------------
+
+NV::RCPtr<NV::LMultiColumnListBox> Table()
+{
+    const NV::RCPtr<NV::LMultiColumnListBox> table =
+        gHost->Find<NV::LMultiColumnListBox>(L"tableDemo", L"panel", L"table");
+    table->RemoveAllItems();
+    return table;
+}
+
+std::vector<NV::RCPtrArray<NV::LTaggableObject>> Rows(std::uint32_t n, std::uint32_t columns,
+                                                      const std::vector<std::uint32_t>* order = nullptr)
+{
+    std::vector<NV::RCPtrArray<NV::LTaggableObject>> rows(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        for (std::uint32_t c = 0; c < columns; ++c)
+            rows[i].Append(NV::RCPtr<NV::LTaggableObject>(const_cast<NV::LTaggableObject*>(
+                NV::MakeWrapperStringable(ItemText(order ? (*order)[i] : i)).Get())));
+    }
+    return rows;
+}
+
+double TableFill(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LMultiColumnListBox> table = Table();
+    const auto rows = Rows(n, table->GetColumnCount());
+    const Stopwatch watch;
+    table->SetRowCount(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        table->SetRowData(i, rows[i]);
+    return watch.Seconds();
+}
+
+double TableInsert(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LMultiColumnListBox> table = Table();
+    const auto rows = Rows(n, table->GetColumnCount());
+    const Stopwatch watch;
+    for (std::uint32_t i = 0; i < n; ++i)
+        table->InsertRow(i, rows[i]);
+    return watch.Seconds();
+}
+
+double TableSort(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LMultiColumnListBox> table = Table();
+    const std::vector<std::uint32_t> order = Shuffled(n);
+    const auto rows = Rows(n, table->GetColumnCount(), &order);
+    table->SetRowCount(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        table->SetRowData(i, rows[i]);
+    table->SetSelection(n / 3, -1, true);
+    const Stopwatch watch;
+    table->SortByColumn(0, true);
+    return watch.Seconds();
+}
+
+// --- The tree -------------------------------------------------------------------------------------
+
+// The parents of a tree of n nodes in depth-first order, ten children a node: node i's parent.
+std::vector<std::int32_t> TreeParents(std::uint32_t n)
+{
+    std::vector<std::int32_t> parents(n, -1);
+    std::uint32_t next = 1;
+    std::function<void(std::uint32_t, std::uint32_t)> grow = [&](std::uint32_t node, std::uint32_t depth)
+    {
+        for (std::uint32_t child = 0; child < 10 && next < n && depth < 8; ++child)
+        {
+            const std::uint32_t index = next++;
+            parents[index] = static_cast<std::int32_t>(node);
+            // Every third child has children of its own.
+            if (child % 3 == 0)
+                grow(index, depth + 1);
+        }
+    };
+    while (next < n)
+        grow(0, 0);
+    return parents;
+}
+
+NV::RCPtr<NV::LTreeView> Tree()
+{
+    const NV::RCPtr<NV::LTreeView> tree = gHost->Find<NV::LTreeView>(L"treeDemo", L"panel", L"tree");
+    tree->RemoveAllItems();
+    return tree;
+}
+
+// The nodes given as top-level items, then each hung under its parent.
+double TreeBuild(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LTreeView> tree = Tree();
+    const std::vector<std::int32_t> parents = TreeParents(n);
+    const NV::StringArrayT<wchar_t, char> texts = Texts(n);
+    const Stopwatch watch;
+    tree->SetItemTexts(texts);
+    for (std::uint32_t i = 1; i < n; ++i)
+        tree->SetParent(i, parents[i]);
+    return watch.Seconds();
+}
+
+// The first node collapsed and expanded again through its row's check box, as a click does.
+double TreeExpand(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LTreeView> tree = Tree();
+    const std::vector<std::int32_t> parents = TreeParents(n);
+    tree->SetItemTexts(Texts(n));
+    for (std::uint32_t i = 1; i < n; ++i)
+        tree->SetParent(i, parents[i]);
+    tree->EnsureItemVisible(0);
+    const NV::RCPtr<NV::LCheckedListBoxItem> row = tree->GetItemControlAt(0);
+    const NV::RCPtr<NV::LButton> box = row ? row->GetCheckBox() : NV::RCPtr<NV::LButton>();
+    if (!box)
+        return 0.0;
+    box->SetValue(0.0);
+    gHost->RepaintAll();
+    const Stopwatch watch;
+    box->SetValue(1.0);
+    gHost->RepaintAll();
+    return watch.Seconds();
+}
+
+// --- The figures ----------------------------------------------------------------------------------
+
+struct Figure
+{
+    Figure(const char* figureName, std::function<double(std::uint32_t n)> figureRun,
+           std::function<double(std::uint32_t n)> figureFloor = {}, double figureFloorLimit = 0.0,
+           double figureSecondsLimit = 0.0, std::uint32_t figureScale = 1)
+        : name(figureName), run(std::move(figureRun)), floor(std::move(figureFloor)),
+          floorLimit(figureFloorLimit), secondsLimit(figureSecondsLimit), scale(figureScale)
+    {
+    }
+
+    const char* name;
+    std::function<double(std::uint32_t n)> run;
+    // The floor at the largest size and the most the figure may be of it; no floor when empty.
+    std::function<double(std::uint32_t n)> floor;
+    double floorLimit = 0.0;
+    // The most the figure may take at the largest size, in seconds; 0 for no such goal.
+    double secondsLimit = 0.0;
+    // The sizes are 10^3, 10^4, 10^5 times this.
+    std::uint32_t scale = 1;
+};
+
+std::vector<Figure> Figures()
+{
+    const auto strings = [](std::uint32_t perItem)
+    {
+        return [perItem](std::uint32_t n)
+        {
+            return BuildStrings(n, perItem);
+        };
+    };
+    return {
+        {"list fill (SetItemTexts)", ListFill, strings(1), 5.0},
+        {"list append (InsertItemData)", ListAppend},
+        {"list sort, shuffled (SortItems)", [](std::uint32_t n) { return ListSort(n, true); }, SortKeys, 0.0},
+        {"list sort, sorted (SortItems)",
+         [](std::uint32_t n)
+         {
+             return ListSort(n, false);
+         }},
+        {"list repaint",
+         [](std::uint32_t n)
+         {
+             return ListAction(n, [](NV::LListBox&) {});
+         }},
+        {"list Page Down",
+         [](std::uint32_t n)
+         {
+             return ListAction(n, [](NV::LListBox&) { gHost->Window().KeyDown(kPageDownKey); });
+         }},
+        {"list End",
+         [](std::uint32_t n)
+         {
+             return ListAction(n, [](NV::LListBox&) { gHost->Window().KeyDown(kEndKey); });
+         }},
+        {"list click on the last item",
+         [](std::uint32_t n)
+         {
+             return ListAction(n,
+                               [](NV::LListBox& list)
+                               {
+                                   gHost->Window().KeyDown(kEndKey);
+                                   gHost->Window().Click(NV::LMouseButtonParam::kLeft, LastRowPoint(list));
+                               });
+         }},
+        {"checked list append (InsertItemData)", CheckedAppend},
+        {"table fill (SetRowCount + SetRowData)", TableFill, strings(3), 5.0},
+        {"table append (InsertRow)", TableInsert},
+        {"table sort (SortByColumn)", TableSort, SortKeys, 3.0},
+        {"tree build (SetItemTexts + SetParent)", TreeBuild, strings(1), 5.0},
+        {"tree expand a node", TreeExpand},
+    };
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The median of a few runs: more at small sizes, where one run says little.
+double Measure(const std::function<double(std::uint32_t)>& run, std::uint32_t n)
+{
+    std::vector<double> times;
+    double total = 0.0;
+    while (times.size() < 3 || (total < 0.2 && times.size() < 15))
+    {
+        times.push_back(run(n));
+        total += times.back();
+        if (total > 20.0)
+            break;
+    }
+    return Median(times);
+}
+
+std::string Time(double seconds)
+{
+    char text[32];
+    if (seconds < 1e-3)
+        std::snprintf(text, sizeof text, "%7.1f us", seconds * 1e6);
+    else if (seconds < 1.0)
+        std::snprintf(text, sizeof text, "%7.2f ms", seconds * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%7.2f s ", seconds);
+    return text;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::uint32_t largest = 100000;
+    std::string only;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--max") == 0 && i + 1 < argc)
+            largest = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
+        else
+        {
+            std::fprintf(stderr, "usage: ListScaleBench [--max <n>] [--only <text>]\n");
+            return 2;
+        }
+    }
+    Host host;
+    if (!host.loaded)
+    {
+        std::fprintf(stderr, "ListScaleBench: the demos' descriptor does not load from %s\n",
+                     CONTROL_DEMO_FOLDER);
+        return 1;
+    }
+    gHost = &host;
+    std::printf("  load average: %s\n", LoadAverage().c_str());
+    std::printf("  %-40s %10s %10s %10s  %7s %7s  %s\n", "figure", "n/100", "n/10", "n", "x/dec", "x/dec",
+                "goal at n");
+    bool met = true;
+    for (const Figure& figure : Figures())
+    {
+        if (!only.empty() && std::string(figure.name).find(only) == std::string::npos)
+            continue;
+        const std::uint32_t sizes[] = {largest / 100 * figure.scale, largest / 10 * figure.scale,
+                                       largest * figure.scale};
+        double times[3] = {};
+        for (int s = 0; s < 3; ++s)
+            times[s] = Measure(figure.run, sizes[s]);
+        const double growth1 = times[0] > 0.0 ? times[1] / times[0] : 0.0;
+        const double growth2 = times[1] > 0.0 ? times[2] / times[1] : 0.0;
+        bool ok = growth1 <= kGrowthLimit && growth2 <= kGrowthLimit;
+        std::string goal = "growth <= 12x";
+        if (figure.floor)
+        {
+            const double floor = Measure(figure.floor, sizes[2]);
+            const double ratio = floor > 0.0 ? times[2] / floor : 0.0;
+            char text[96];
+            if (figure.floorLimit > 0.0)
+            {
+                std::snprintf(text, sizeof text, ", %.2fx its floor (%s; goal <= %.0fx)", ratio,
+                              Time(floor).c_str(), figure.floorLimit);
+                ok = ok && ratio <= figure.floorLimit;
+            }
+            else
+            {
+                std::snprintf(text, sizeof text, ", %.2fx its floor (%s)", ratio, Time(floor).c_str());
+            }
+            goal += text;
+        }
+        if (figure.secondsLimit > 0.0)
+        {
+            char text[64];
+            std::snprintf(text, sizeof text, ", under %s", Time(figure.secondsLimit).c_str());
+            goal += text;
+            ok = ok && times[2] < figure.secondsLimit;
+        }
+        std::printf("  %-40s %10s %10s %10s  %7.1f %7.1f  %s%s\n", figure.name, Time(times[0]).c_str(),
+                    Time(times[1]).c_str(), Time(times[2]).c_str(), growth1, growth2, goal.c_str(),
+                    ok ? "" : "  NOT MET");
+        std::fflush(stdout);
+        met = met && ok;
+    }
+    std::printf("  load average: %s\n", LoadAverage().c_str());
+    gHost = nullptr;
+    return met ? 0 : 1;
+}
