@@ -134,12 +134,13 @@ TEST_F(ClipboardTest, AnotherProgramsMalformedTextArrivesWholeWithReplacementCha
         const char* bytes;
         const wchar_t* text;
     };
+    // Octal escapes, so that no letter after a byte is read as part of it.
     const Case cases[] = {
-        {"ab\xff" "cd", L"ab\uFFFDcd"},                        // a byte that starts nothing
-        {"\x80" "x\xbf", L"\uFFFDx\uFFFD"},                  // stray continuation bytes
-        {"a\xe2\x82" "b \xc3\xa9", L"a\uFFFDb \u00e9"},      // a sequence cut short
-        {"\xc0\xaf" "end", L"\uFFFDend"},                     // an overlong form
-        {"\xed\xa0\x80" "z\xf0\x9f\x8e\xb9", L"\uFFFDz\U0001F3B9"}, // a surrogate
+        {"ab\377cd", L"ab\uFFFDcd"},                             // a byte that starts nothing
+        {"\200x\277", L"\uFFFDx\uFFFD"},                         // stray continuation bytes
+        {"a\342\202b \303\251", L"a\uFFFDb \u00e9"},             // a sequence cut short
+        {"\300\257end", L"\uFFFDend"},                           // an overlong form
+        {"\355\240\200z\360\237\216\271", L"\uFFFDz\U0001F3B9"}, // a surrogate, then a whole one
     };
     for (const Case& c : cases)
     {
