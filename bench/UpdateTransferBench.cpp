@@ -44,6 +44,7 @@
 #include "Platform/Midi/LRtMidiDriver.h"
 #include "Platform/Midi/LVirtualMidiDriver.h"
 #include "Platform/Midi/MidiDriver.h"
+#include "tests/support/EmulatorSummary.h"
 #include "tests/support/LChildProcess.h"
 #include "tests/support/LEmulatedKrt25.h"
 #include "tests/support/LJackServer.h"
@@ -389,8 +390,7 @@ bool RunJackOnce(const Image& image, const TestSupport::LJackServer& server, con
         if (!trips.empty())
             sent = Transfer(image, wallMs);
     }
-    emulator.Stop();
-    const bool equal = EmulatorFlashEquals(emulator.ReadOutput(), image);
+    const bool equal = EmulatorFlashEquals(TestSupport::StopEmulatorForSummary(emulator), image);
     std::filesystem::remove(logPath);
     if (trips.empty())
     {
@@ -592,8 +592,7 @@ bool RunWholeOverJack(const Image& image, const std::string& emulatorPath, const
         updater.Stop();
         figures.succeeded =
             ended && WIFEXITED(updater.GetExitStatus()) && WEXITSTATUS(updater.GetExitStatus()) == 0;
-        emulator.Stop();
-        figures.flashEqual = EmulatorFlashEquals(emulator.ReadOutput(), image);
+        figures.flashEqual = EmulatorFlashEquals(TestSupport::StopEmulatorForSummary(emulator), image);
         if (!figures.succeeded || !figures.flashEqual)
             std::printf("  the program said: %s\n", updater.ReadOutput().c_str());
         ok = !figures.trips.empty() && figures.succeeded && figures.flashEqual;

@@ -7,6 +7,7 @@
 #include "FirmwareUpdater/Panel/Engine/LUpdateProcessor.h"
 #include "FirmwareUpdater/ProgramRun.h"
 #include "Platform/NamedMutex.h"
+#include "tests/support/EmulatorSummary.h"
 #include "tests/support/FlashDigest.h"
 #include "tests/support/LChildProcess.h"
 #include "tests/support/LJackServer.h"
@@ -166,8 +167,7 @@ TEST(TwoUpdatersOverJack, TheSecondNeverReachesTheDeviceWhileTheFirstHoldsIt)
         };
         ASSERT_TRUE(NV::Test::PollUntil(releasedToTheEnd, kUpdateRunMs)) << one.ReadOutput();
         EXPECT_EQ(ExitCode(one.GetExitStatus()), 0) << one.ReadOutput();
-        emulator.Stop();
-        const std::string log = emulator.ReadOutput();
+        const std::string log = StopEmulatorForSummary(emulator);
         EXPECT_NE(log.find("regions written 3"), std::string::npos) << log << one.ReadOutput();
         EXPECT_NE(log.find("flash equals the sample image: yes"), std::string::npos) << log;
         EXPECT_NE(log.find(DigestLine(firstRegions)), std::string::npos) << log;

@@ -132,6 +132,22 @@ bool LChildProcess::Stop(std::uint32_t timeoutMs)
     return true;
 }
 
+std::string LChildProcess::StopForLastWords(const std::string& lastWords, std::uint32_t hangMs)
+{
+    const auto said = [&]
+    {
+        const std::string output = ReadOutput();
+        const std::size_t at = output.find(lastWords);
+        return at != std::string::npos && output.find('\n', at) != std::string::npos;
+    };
+    if (IsRunning())
+        kill(mPid, SIGTERM);
+    for (std::uint32_t waited = 0; IsRunning() && !said() && waited < hangMs; waited += kPollMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    Stop();
+    return ReadOutput();
+}
+
 std::string LChildProcess::ReadOutput() const
 {
     std::ifstream file(mOutputPath);

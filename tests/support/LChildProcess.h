@@ -25,6 +25,11 @@ public:
     // Ends the process; true when it had to be killed or ended by the signal, false when it
     // was not running.
     bool Stop(std::uint32_t timeoutMs = 3000);
+    // Asks the process to end (SIGTERM) and waits until its output holds a whole line that
+    // contains lastWords, which it writes on its way out, or until it ends by itself, however
+    // slowly a loaded machine lets it get there; only a hang (hangMs) gets it killed. Returns
+    // the whole output.
+    std::string StopForLastWords(const std::string& lastWords, std::uint32_t hangMs);
     bool IsRunning();
     // Waits until the process ends by itself; false when it still runs after timeoutMs.
     bool WaitForExit(std::uint32_t timeoutMs);

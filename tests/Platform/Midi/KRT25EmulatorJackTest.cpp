@@ -2,6 +2,7 @@
 // RtMidi back end, as the updater finds the device in the demonstration.
 #include "MidiRecorders.h"
 #include "Platform/Midi/LRtMidiDriver.h"
+#include "tests/support/EmulatorSummary.h"
 #include "tests/support/LChildProcess.h"
 #include "tests/support/LJackServer.h"
 
@@ -94,7 +95,8 @@ TEST(KRT25EmulatorOverJack, AnswersTheInfoQueryAndComesBackInItsBootloader)
     const Bytes bootReply = exchange(bootIn, bootOut, query);
     ASSERT_EQ(bootReply.size(), 84u) << emulator.ReadOutput() << server.ReadOutput();
     EXPECT_EQ(Bytes(bootReply.begin() + 5 + 13, bootReply.begin() + 5 + 18), Bytes(5, 0)); // zero version
-    EXPECT_TRUE(emulator.Stop());
+    // Its way out (closing its JACK client) may take long on a loaded machine: not a reason to kill it.
+    EXPECT_TRUE(emulator.Stop(kEmulatorExitHangMs));
     EXPECT_TRUE(WIFEXITED(emulator.GetExitStatus()) && WEXITSTATUS(emulator.GetExitStatus()) == 0)
         << emulator.ReadOutput();
     std::filesystem::remove(logPath);
