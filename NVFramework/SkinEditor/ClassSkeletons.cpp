@@ -280,6 +280,7 @@ NVRESULT GenerateAppControlsFiles(const StringArray& frameworkClasses)
     }
 
     const ConstRCPtr<LApplicationDescriptor> application = GetApplicationDescriptor();
+    bool unwritten = false;
     for (std::uint32_t i = 0; i < entries.GetCount(); ++i)
     {
         const ControlClassInfo& entry = *entries.GetAt(i);
@@ -303,12 +304,20 @@ NVRESULT GenerateAppControlsFiles(const StringArray& frameworkClasses)
         if (instances.GetCount() == 0 || IsFrameworkClass(entry.cppClass, frameworkClasses))
             continue;
         const String fileBase = JoinPath(sources, FromUtf8(WithoutFirst(Bytes(entry.cppClass))));
-        if (GenerateClassSource(fileBase + String(L".cpp"), entry, instances, entries) >= 0)
-            GenerateClassHeader(fileBase + String(L".h"), entry, instances, entries, frameworkClasses);
+        // A root without templates gets no skeletons; one whose files cannot be written is a
+        // failure, though the other classes are still written.
+        const NVRESULT source = GenerateClassSource(fileBase + String(L".cpp"), entry, instances, entries);
+        if (FAILED(source))
+            unwritten = unwritten || !LoadSourceTemplate().IsEmpty();
+        else if (FAILED(GenerateClassHeader(fileBase + String(L".h"), entry, instances, entries,
+                                            frameworkClasses)))
+            unwritten = unwritten || !LoadHeaderTemplate().IsEmpty();
     }
 
     const String generated = GetGeneratedCodeFolder();
     File::CreateDirectoryPath(generated);
-    return GenerateAppControlsHeader(JoinPath(generated, kAppControlsHeaderFile), entries, frameworkClasses);
+    const NVRESULT header =
+        GenerateAppControlsHeader(JoinPath(generated, kAppControlsHeaderFile), entries, frameworkClasses);
+    return unwritten && !FAILED(header) ? E_FAIL : header;
 }
 } // namespace NV::SkinUtils

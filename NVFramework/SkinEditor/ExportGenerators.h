@@ -61,7 +61,8 @@ NVRESULT GenerateAppControlsFiles();
 // The whole step against that list of the framework's own C++ classes: a skeleton for every
 // listed class whose C++ class is "L" and an identifier, whose base begins with "L", which is
 // not a framework class and which a skin of the application descriptor uses; then the include
-// header. E_FAIL without a skin root or when the list cannot be read; the failure of creating the
+// header. E_FAIL without a skin root, when the list cannot be read or when a skeleton could not be
+// written (a missing template is no failure: no skeletons then); the failure of creating the
 // skeleton sources folder; else the result of writing the include header.
 NVRESULT GenerateAppControlsFiles(const StringArray& frameworkClasses);
 // The source skeleton of the class at the path, for the children of its first instance: the

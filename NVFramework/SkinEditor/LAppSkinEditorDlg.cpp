@@ -442,32 +442,40 @@ bool LAppSkinEditorDlg::WriteSkinFilesChecked()
         ReportExportError(kExportSaveFailedId, folder.IsEmpty() ? String(L"\"\"") : folder);
         return false;
     }
-    mDirty = false;
-    // Everything the control edit dialogs closed with is in the files now, whether or not a
-    // dialog is open to hear of the export.
-    LControlSkinEditorDlg::ClearPendingEdits();
     struct Generator
     {
         NVRESULT (*run)();
         const wchar_t* file;
     };
     static constexpr Generator kGenerators[] = {
-        {&SkinUtils::GenerateControlClassesJson, L"Application.classes"},
-        {&SkinUtils::GenerateRegisterControlClasses, L"ControlClassRegistrations.h"},
-        {static_cast<NVRESULT (*)()>(&SkinUtils::GenerateAppControlsFiles), L"AppControls_pch.h"},
+        {&SkinUtils::GenerateControlClassesJson, L"AppSkins/Application.classes"},
+        {&SkinUtils::GenerateRegisterControlClasses, L"GeneratedCode/ControlClassRegistrations.h"},
+        {static_cast<NVRESULT (*)()>(&SkinUtils::GenerateAppControlsFiles),
+         L"AppSkins/SkeletonSources and GeneratedCode/AppControls_pch.h"},
     };
-    // Each runs whatever the one before answered; only a generator that breaks down is said.
+    // Each reads what the one before wrote: the first that fails ends the export, which is then
+    // no success: the edits stay marked unsaved, so that closing still asks.
     for (const Generator& generator : kGenerators)
     {
+        NVRESULT result = E_FAIL;
         try
         {
-            generator.run();
+            result = generator.run();
         }
         catch (const std::exception&)
         {
+            result = E_FAIL;
+        }
+        if (FAILED(result))
+        {
             ReportExportError(kExportGeneratorFailedId, String(generator.file));
+            return false;
         }
     }
+    mDirty = false;
+    // Everything the control edit dialogs closed with is in the files now, whether or not a
+    // dialog is open to hear of the export.
+    LControlSkinEditorDlg::ClearPendingEdits();
     QueueOnCenter(GetNotificationDistributor(), NID_APP_EDITS_EXPORTED);
     SnapshotSavedDescriptor();
     return true;

@@ -436,6 +436,53 @@ TEST_F(AppEditorTest, AFailedSaveIsSaidAndKeepsEveryMark)
     probe->UnregisterFromAll();
 }
 
+TEST_F(AppEditorTest, AGeneratorThatFailsIsSaidAndKeepsEveryMark)
+{
+    const auto probe = NV::MakeRC<LCenterProbe>();
+    probe->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                           NV::NID_APP_EDITS_EXPORTED);
+    ASSERT_TRUE(OpenEditor());
+    const struct
+    {
+        const char* what;
+        const char* path; // below the root, a file of this text
+        const char* text;
+        const wchar_t* named; // in the box
+    } cases[] = {
+        {"a malformed control-class list", "AppSkins/Application.classes", "{\"classes\": [",
+         L"Application.classes"},
+        {"a file in place of the skeleton sources folder", "AppSkins/SkeletonSources", "in the way",
+         L"SkeletonSources"},
+    };
+    int exports = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Root() / "AppSkins");
+        fs::remove_all(Root() / "GeneratedCode");
+        fs::create_directories((Root() / c.path).parent_path());
+        std::ofstream(Root() / c.path) << c.text;
+        Rename((L"Renamed" + std::to_wstring(++exports)).c_str());
+        const RCPtr<NV::LApplicationDescriptor> snapshot = editor->GetSavedSnapshot();
+        harness->boxes.clear();
+        harness->boxAnswers.push_back(NV::Platform::IDOK);
+        Command(NV::NID_MENU_FILE_EXPORT);
+        ASSERT_EQ(harness->boxes.size(), 1u);
+        EXPECT_EQ(harness->boxes[0].caption, L"Export Skin Files");
+        EXPECT_NE(harness->boxes[0].text.find(c.named), std::wstring::npos) << "names what failed";
+        EXPECT_EQ(editor->GetSavedSnapshot().Get(), snapshot.Get());
+        EXPECT_EQ(Title().substr(Title().size() - 3), "(*)");
+        EXPECT_EQ(ReadFile(Root() / c.path), c.text) << "left as it was";
+        harness->app->OnIdle(true);
+        EXPECT_EQ(probe->count, 0) << "nothing told the control edit dialogs";
+        // The close question still asks; No leaves the editor open here.
+        harness->boxAnswers.push_back(NV::Platform::IDCANCEL);
+        EXPECT_FALSE(editor->TryClose());
+        EXPECT_EQ(harness->boxes.size(), 2u);
+    }
+    probe->UnregisterFromAll();
+}
+
 TEST_F(AppEditorTest, TheSpreadsheetCommandsGoToTheWorkingCopyAndAnImportMarksIt)
 {
     ASSERT_TRUE(OpenEditor());
