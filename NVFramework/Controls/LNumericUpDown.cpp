@@ -10,6 +10,9 @@
 #include "System/LKeyParam.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 namespace NV
 {
@@ -22,6 +25,66 @@ bool IsMalformedNumber(const LControl::String& text)
     const std::wstring t(text.GetBuffer(), static_cast<std::size_t>(text.GetLength()));
     return t.find(L'-', 1) != std::wstring::npos || t == L"-" || t.find(L'.') != t.rfind(L'.') || t == L"." ||
            t.empty();
+}
+
+// The number the text begins with (blanks, a sign, digits with one point, an exponent), or false
+// when it begins with none: letters are no number, and must not read as 0. A number too large
+// for a double becomes the infinity of its sign, so that it clamps to the nearer end of the range
+// instead of reading as 0.
+bool ReadLeadingNumber(const LControl::String& text, double& number)
+{
+    const std::wstring t(text.GetBuffer(), static_cast<std::size_t>(text.GetLength()));
+    std::size_t i = t.find_first_not_of(L" \t\n\v\f\r");
+    if (i == std::wstring::npos)
+        return false;
+    const bool negative = t[i] == L'-';
+    if (t[i] == L'-' || t[i] == L'+')
+        ++i;
+    const auto isDigit = [&t](std::size_t at)
+    {
+        return at < t.size() && t[at] >= L'0' && t[at] <= L'9';
+    };
+    // The decimal exponent of the first significant digit, to tell an overflow from an underflow.
+    std::int64_t magnitude = 0;
+    bool significant = false;
+    bool digits = false;
+    for (; isDigit(i); ++i)
+    {
+        digits = true;
+        significant = significant || t[i] != L'0';
+        magnitude += significant ? 1 : 0;
+    }
+    if (i < t.size() && t[i] == L'.')
+    {
+        for (++i; isDigit(i); ++i)
+        {
+            digits = true;
+            if (!significant && t[i] == L'0')
+                --magnitude;
+            significant = significant || t[i] != L'0';
+        }
+    }
+    if (!digits)
+        return false;
+    number = text.ToDouble();
+    if (number != 0.0 || !significant)
+        return true;
+    // A significant number that reads as 0 was out of range: too large or too small to hold.
+    std::int64_t exponent = 0;
+    if (i < t.size() && (t[i] == L'e' || t[i] == L'E'))
+    {
+        std::size_t e = i + 1;
+        const bool down = e < t.size() && t[e] == L'-';
+        if (e < t.size() && (t[e] == L'-' || t[e] == L'+'))
+            ++e;
+        for (; isDigit(e) && exponent < 100000; ++e)
+            exponent = exponent * 10 + (t[e] - L'0');
+        exponent = down ? -exponent : exponent;
+    }
+    if (magnitude + exponent > 0)
+        number =
+            negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return true;
 }
 } // namespace
 
@@ -212,12 +275,12 @@ NVRESULT LNumericUpDown::OnTextBoxValidating(const NotificationDistributorRCPtr&
     const double current = CurrentNumber();
     const double minimum = GetRangeMinimum();
     const double maximum = GetRangeMaximum();
-    if (IsMalformedNumber(params->text))
+    double typed = 0.0;
+    if (IsMalformedNumber(params->text) || !ReadLeadingNumber(params->text, typed))
     {
         params->text = FormatValueText();
         return 1;
     }
-    const double typed = params->text.ToDouble();
     const double clamped = typed < minimum ? minimum : std::min(typed, maximum);
     if (clamped != current)
     {

@@ -230,6 +230,9 @@ TEST(LNumericUpDownTest, SettingTheTextSetsTheNumberItBeginsWith)
 
 TEST(LNumericUpDownTest, EnterRewritesTypedTextThatIsNoNumberAndClampsANumberIntoTheRange)
 {
+    // Digits alone, more of them than a double can hold: the largest number, not none.
+    static const std::wstring kHugeText = L"1" + std::wstring(400, L'0');
+    const wchar_t* const kHugeNumber = kHugeText.c_str();
     struct Case
     {
         const char* what;
@@ -246,6 +249,9 @@ TEST(LNumericUpDownTest, EnterRewritesTypedTextThatIsNoNumberAndClampsANumberInt
         {"a lone sign", 0, 4, L"-", L"4", 4, 0},
         {"a lone point", 1, 4, L".", L"4.0", 4, 0},
         {"nothing", 0, 4, L"", L"4", 4, 0},
+        {"letters", 0, 4, L"abc", L"4", 4, 0},
+        {"a point and letters", 1, 4, L".e5", L"4.0", 4, 0},
+        {"more than a double holds", 2, 4, kHugeNumber, L"10.00", 10, 1},
         {"below the minimum", 0, 4, L"-5", L"0", 0, 1},
         {"above the maximum", 2, 4, L"12", L"10.00", 10, 1},
         {"the maximum, not shown with the places", 2, 7, L"10", L"10.00", 10, 1},
