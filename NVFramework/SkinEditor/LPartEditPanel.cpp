@@ -70,6 +70,17 @@ bool ImageSize(const StringT<wchar_t, char>& path, std::int32_t& width, std::int
     return true;
 }
 
+// The ranges of a part without image, which also serve a part whose image has no size (it
+// cannot be loaded): its values are kept as stored, never clamped to another part's image.
+void SetNoImageRanges(const RCPtr<LNumericUpDown>& x, const RCPtr<LNumericUpDown>& y,
+                      const RCPtr<LNumericUpDown>& width, const RCPtr<LNumericUpDown>& height)
+{
+    x->SetRange(0, LPartEditPanel::kLimit, 0);
+    y->SetRange(0, LPartEditPanel::kLimit, 0);
+    width->SetRange(1, LPartEditPanel::kLimit, 0);
+    height->SetRange(1, LPartEditPanel::kLimit, 0);
+}
+
 // The panel's own report of one box switched off for a scope (the panel changing the box
 // itself). Switching it on again happens at the scope's end; should that fail, the failure is
 // written to the debug output and the panel goes on, rather than raising out of a destructor,
@@ -300,15 +311,16 @@ NVRESULT LPartEditPanel::RefreshPart(const ConstRCPtr<LVisualPartDescriptor>& sh
             mNumericUpDownWidth->SetRange(1, imageWidth - x, 0);
             mNumericUpDownHeight->SetRange(1, imageHeight - y, 0);
         }
+        else
+        {
+            SetNoImageRanges(mNumericUpDownX, mNumericUpDownY, mNumericUpDownWidth, mNumericUpDownHeight);
+        }
         Write(mNumericUpDownX, image.x);
         Write(mNumericUpDownY, image.y);
     }
     else
     {
-        mNumericUpDownX->SetRange(0, kLimit, 0);
-        mNumericUpDownY->SetRange(0, kLimit, 0);
-        mNumericUpDownWidth->SetRange(1, kLimit, 0);
-        mNumericUpDownHeight->SetRange(1, kLimit, 0);
+        SetNoImageRanges(mNumericUpDownX, mNumericUpDownY, mNumericUpDownWidth, mNumericUpDownHeight);
     }
     Write(mNumericUpDownWidth, part->GetWidth());
     Write(mNumericUpDownHeight, part->GetHeight());
@@ -343,13 +355,11 @@ void LPartEditPanel::ApplyImageLimits()
     std::int32_t y = ReadWhole(mNumericUpDownY);
     std::int32_t w = ReadWhole(mNumericUpDownWidth);
     std::int32_t h = ReadWhole(mNumericUpDownHeight);
-    if (!path.IsEmpty())
+    std::int32_t imageWidth = 0;
+    std::int32_t imageHeight = 0;
+    // An image that cannot be loaded has no size to keep the boxes in: they keep their values.
+    if (ImageSize(path, imageWidth, imageHeight))
     {
-        std::int32_t imageWidth = 0;
-        std::int32_t imageHeight = 0;
-        // An image that cannot be loaded has no size to keep the boxes in: they stay as they are.
-        if (!ImageSize(path, imageWidth, imageHeight))
-            return;
         // The rectangle starts inside the image, so that its width and height have room.
         x = std::clamp(x, 0, imageWidth - 1);
         y = std::clamp(y, 0, imageHeight - 1);
@@ -364,10 +374,7 @@ void LPartEditPanel::ApplyImageLimits()
     }
     else
     {
-        mNumericUpDownX->SetRange(0, kLimit, 0);
-        mNumericUpDownY->SetRange(0, kLimit, 0);
-        mNumericUpDownWidth->SetRange(1, kLimit, 0);
-        mNumericUpDownHeight->SetRange(1, kLimit, 0);
+        SetNoImageRanges(mNumericUpDownX, mNumericUpDownY, mNumericUpDownWidth, mNumericUpDownHeight);
     }
     Write(mNumericUpDownWidth, w);
     Write(mNumericUpDownHeight, h);
@@ -486,12 +493,19 @@ NVRESULT LPartEditPanel::OnChildValueChange(const NotificationDistributorRCPtr& 
             const CSuspendedReport height(handlers, ControlRCPtr(mNumericUpDownHeight));
             const CSuspendedReport xBox(handlers, ControlRCPtr(mNumericUpDownX));
             const CSuspendedReport yBox(handlers, ControlRCPtr(mNumericUpDownY));
+            mNumericUpDownX->SetRange(0, imageWidth - 1, 0);
+            mNumericUpDownY->SetRange(0, imageHeight - 1, 0);
             Write(mNumericUpDownX, 0);
             Write(mNumericUpDownY, 0);
             mNumericUpDownWidth->SetRange(1, imageWidth, 0);
             Write(mNumericUpDownWidth, imageWidth);
             mNumericUpDownHeight->SetRange(1, imageHeight, 0);
             Write(mNumericUpDownHeight, imageHeight);
+        }
+        else
+        {
+            // Kept as they are, within the ranges of no image.
+            ApplyImageLimits();
         }
     }
     if (IsSender(sender, ControlRCPtr(mNumericUpDownHeight)) ||

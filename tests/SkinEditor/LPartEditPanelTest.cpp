@@ -237,14 +237,69 @@ TEST(LPartEditPanelTest, AChosenImageIsTakenWholeAndTheRectangleStaysInsideIt)
     EXPECT_EQ(f.Shown(L"numericUpDownHeight"), "1 [1..1]");
     EXPECT_EQ(f.TakeReports(), 1u);
 
-    // An image that does not load leaves every box as it was.
+    // An image that does not load leaves every value as it was, within the ranges of no image.
     f.ChooseImage(L"Broken.png");
-    EXPECT_EQ(f.Shown(L"numericUpDownX"), "100 [0..799]");
-    EXPECT_EQ(f.Shown(L"numericUpDownWidth"), "700 [1..700]");
-    EXPECT_EQ(f.Shown(L"numericUpDownHeight"), "1 [1..1]");
+    EXPECT_EQ(f.Shown(L"numericUpDownX"), "100 [0..9999]");
+    EXPECT_EQ(f.Shown(L"numericUpDownWidth"), "700 [1..9999]");
+    EXPECT_EQ(f.Shown(L"numericUpDownHeight"), "1 [1..9999]");
     f.Set(f.Box(L"numericUpDownWidth"), 300);
-    EXPECT_EQ(f.Shown(L"numericUpDownWidth"), "300 [1..700]");
-    EXPECT_EQ(f.Shown(L"numericUpDownY"), "629 [0..629]");
+    EXPECT_EQ(f.Shown(L"numericUpDownWidth"), "300 [1..9999]");
+    EXPECT_EQ(f.Shown(L"numericUpDownY"), "629 [0..9999]");
+}
+
+TEST(LPartEditPanelTest, APartWhoseImageDoesNotLoadIsShownAndKeptAsItIs)
+{
+    PartFixture f;
+    ASSERT_TRUE(f.panel);
+    const String big = f.harness.factory->GetImagePath(String(L"Big.png"));
+    const String broken = f.harness.factory->GetImagePath(String(L"Broken.png"));
+    const ConstRCPtr<LVisualPartDescriptor> whole = LVisualPartDescriptor::FindOrCreate(
+        {big, 0, 0, 800, 630}, LVisualPartDescriptor::kStretch, {}, 1.0f, {});
+    const ConstRCPtr<LVisualPartDescriptor> unshown = LVisualPartDescriptor::FindOrCreate(
+        {broken, 900, 700, 500, 400}, LVisualPartDescriptor::kStretch, {}, 1.0f, {});
+    ASSERT_TRUE(whole && unshown);
+
+    // Each edit touches its own field only, whatever part the panel showed before.
+    struct Case
+    {
+        const char* edit;
+        int x, y, width, height, resize;
+    };
+    const Case cases[] = {{"nothing", 900, 700, 500, 400, 0},
+                          {"resize type", 900, 700, 500, 400, 2},
+                          {"width", 900, 700, 1200, 400, 0},
+                          {"y", 900, 20, 500, 400, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.edit);
+        f.panel->RefreshPart(whole);
+        f.panel->RefreshPart(unshown);
+        EXPECT_EQ(f.Shown(L"numericUpDownX"), "900 [0..9999]");
+        EXPECT_EQ(f.Shown(L"numericUpDownY"), "700 [0..9999]");
+        EXPECT_EQ(f.Shown(L"numericUpDownWidth"), "500 [1..9999]");
+        EXPECT_EQ(f.Shown(L"numericUpDownHeight"), "400 [1..9999]");
+        const std::string edit = c.edit;
+        if (edit == "resize type")
+            f.Child<NV::LComboBox>(L"panelPartEditor/panelResizeType/comboBoxResizeType")
+                ->SetSelectedIndex(2);
+        else if (edit == "width")
+            f.Set(f.Box(L"numericUpDownWidth"), 1200);
+        else if (edit == "y")
+            f.Set(f.Box(L"numericUpDownY"), 20);
+        const ConstRCPtr<LVisualPartDescriptor> made = f.Made();
+        ASSERT_TRUE(made);
+        const NV::LImageLocation& image = made->GetImage();
+        EXPECT_EQ(image.file, broken);
+        EXPECT_EQ(image.x, c.x);
+        EXPECT_EQ(image.y, c.y);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_EQ(made->GetResize(), c.resize);
+        if (edit == "nothing")
+        {
+            EXPECT_EQ(made.Get(), unshown.Get());
+        }
+    }
 }
 
 TEST(LPartEditPanelTest, TheColorizerIsSwitchedOffWithAnImageAndForcedOnWithoutOneReportingOnce)
