@@ -195,12 +195,14 @@ void LButton::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
         {
             if (mAutoRepeat && IsEnabledInHierarchy(true) && !mRepeating)
             {
-                PostAutoRepeat();
+                // Repeating before the first step: an owner that ends the repeat on that step
+                // (EndRepeat) ends it for good.
                 if (!mSimulatedClickPending)
                     RequestIdle();
                 mRepeating = true;
                 mLastRepeatTime = GetApplicationTime();
                 mRepeatCountdown = mRepeatDelay;
+                PostAutoRepeat();
             }
         }
         else if (JustCleared(*conditions, kCaptured))
@@ -321,6 +323,15 @@ void LButton::ClickNow()
     const RCPtr<IRootWindow> rootWindow = GetTopRootWindowRef();
     const std::uint32_t buttons = rootWindow ? rootWindow->GetMouseButtons() : 0;
     OnLeftClick(LMouseButtonParam::Create(LMouseButtonParam::kLeft, {0, 0}, 0, false, buttons));
+}
+
+void LButton::EndRepeat()
+{
+    if (!mRepeating)
+        return;
+    mRepeating = false;
+    if (!mSimulatedClickPending)
+        ReleaseIdle();
 }
 
 void LButton::PostAutoRepeat()

@@ -74,6 +74,8 @@ public:
     // Shows the pressed look at once and clicks when its time is over; a simulated click still
     // showing is completed first. 0.
     virtual NVRESULT SimulateClick();
+    // Ends a running repeat: the button held on steps no further until it is pressed again.
+    void EndRepeat();
 
     // "NID_SIMULATE_CLICK": a simulated click when the button and its ancestors are enabled.
     // Always 1 (taken).

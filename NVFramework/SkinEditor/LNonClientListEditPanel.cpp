@@ -362,6 +362,21 @@ NVRESULT LNonClientListEditPanel::UpdateDockingLabels(const NotificationDistribu
             label->SetVisible(on);
     }
 
+    // Each step of a held arrow makes a new list and re-skins the control: a hold steps once.
+    for (const RCPtr<LNumericUpDown>* box :
+         {&mNumericUpDownDockingTop, &mNumericUpDownDockingLeft, &mNumericUpDownDockingBottom,
+          &mNumericUpDownDockingRight, &mNumericUpDownDockingWidth, &mNumericUpDownDockingHeight})
+    {
+        for (const RCPtr<LButton>* arrow : {&(*box)->GetUpButton(), &(*box)->GetDownButton()})
+        {
+            if (*arrow)
+            {
+                (*arrow)->mAutoRepeat = true;
+                (*arrow)->EndRepeat();
+            }
+        }
+    }
+
     WriteNumber(mNumericUpDownDockingTop, placement.top);
     WriteNumber(mNumericUpDownDockingLeft, placement.left);
     WriteNumber(mNumericUpDownDockingBottom, placement.bottom);

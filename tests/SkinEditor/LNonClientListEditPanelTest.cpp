@@ -3,6 +3,7 @@
 // docked-part count label as a pattern, adding and removing docked parts reported at once, and
 // the override mode.
 #include "SkinEditor/LNonClientListEditPanel.h"
+#include "ControlBase/EventParams.h"
 #include "Controls/LButton.h"
 #include "Controls/LComboBox.h"
 #include "Controls/LLabel.h"
@@ -245,6 +246,31 @@ TEST(LNonClientListEditPanelTest, AddingAndRemovingReportOnceAndRemovingNothingS
     f.panel->RemoveDockedPart();
     EXPECT_EQ(f.Current().Get(), before.Get());
     EXPECT_EQ(f.TakeReports(), 0u);
+}
+
+TEST(LNonClientListEditPanelTest, AHeldDockingArrowStepsOnceAndRepeatsNoFurther)
+{
+    ListFixture f;
+    ASSERT_TRUE(f.panel);
+    const RCPtr<LNonClientList> three = ThreeParts();
+    f.panel->LoadNonClientList(three, false, true);
+    const RCPtr<NV::LNumericUpDown> top = f.DockingBox(L"Top");
+    const RCPtr<NV::LButton> up = top->GetUpButton();
+    ASSERT_TRUE(up);
+    EXPECT_TRUE(up->mAutoRepeat);
+    const long before = ListFixture::Value(top);
+
+    // The arrow pressed and held: its first step makes a new list and shows it again.
+    const RCPtr<NV::LConditionsParam> press = NV::LConditionsParam::Create();
+    press->newConditions = NV::LControl::kLeftPressed;
+    up->OnConditionsChanged(press);
+    EXPECT_EQ(f.TakeReports(), 1u);
+    EXPECT_EQ(ListFixture::Value(top), before + 1);
+    EXPECT_NE(f.Current().Get(), three.Get());
+    EXPECT_FALSE(up->IsRepeating()) << "the reload ends the hold's repeat";
+    EXPECT_TRUE(up->mAutoRepeat) << "a new press steps again";
+    for (const RCPtr<NV::LButton>& arrow : {top->GetDownButton(), f.DockingBox(L"Width")->GetUpButton()})
+        EXPECT_FALSE(arrow->IsRepeating());
 }
 
 TEST(LNonClientListEditPanelTest, InOverrideModeTheButtonDecidesWhetherAListIsReported)
