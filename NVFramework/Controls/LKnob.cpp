@@ -184,8 +184,11 @@ void LKnob::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
     const std::uint32_t now = conditions->newConditions;
     if ((now & kLeftDragging) != 0 && (before & kLeftDragging) == 0)
     {
-        mLastX = mPreviousX = RoundToInt32(conditions->pressX - mX);
-        mLastY = mPreviousY = RoundToInt32(conditions->pressY - mY);
+        // The radial gesture aims at pixels of the knob; the linear one counts the skin's units,
+        // so that a drag turns the knob as far at every resolution.
+        const double unit = mRadial != 0 ? 1.0 : GestureUnit();
+        mLastX = mPreviousX = RoundToInt32((conditions->pressX - mX) / unit);
+        mLastY = mPreviousY = RoundToInt32((conditions->pressY - mY) / unit);
         if (mRadial != 0)
             ApplyDragPosition(mLastX, mLastY);
         mPendingValue = -1.0;
@@ -218,7 +221,13 @@ void LKnob::MoveHook(const RCPtr<LPointWithModifiersParam>& point)
     if (mRadial != 0)
         ApplyDragPosition(point->x, point->y);
     else
-        ApplyLinearGesture({point->x, point->y});
+        ApplyLinearGesture({RoundToInt32(point->x / GestureUnit()), RoundToInt32(point->y / GestureUnit())});
+}
+
+double LKnob::GestureUnit() const
+{
+    const double scale = GetEffectiveScale();
+    return scale > 0.0 ? scale : 1.0;
 }
 
 void LKnob::ApplyLinearGesture(const PointT<std::int32_t>& point)

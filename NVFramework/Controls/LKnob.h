@@ -61,8 +61,10 @@ public:
     bool mApplyPendingAtDragEnd = true;
 
 private:
-    // The linear gesture for a point of the knob.
+    // The linear gesture for a point of the knob, in the skin's units.
     void ApplyLinearGesture(const PointT<std::int32_t>& point);
+    // Window pixels in one of the skin's units: the linear gesture's measure.
+    double GestureUnit() const;
     // Lays the overlay look's client image on every frame, or takes it off.
     void LayOverlay(std::int32_t overlayLook, bool on);
     // A step of the value in range units from the current value.

@@ -43,9 +43,11 @@ std::string Skin(std::int32_t frames, const std::string& params)
 
 struct Fixture
 {
-    explicit Fixture(std::int32_t frames = 64, const std::string& params = "")
-        : harness(Skin(frames, params), 300, 200)
+    explicit Fixture(std::int32_t frames = 64, const std::string& params = "", std::uint32_t dpi = 0)
+        : harness(Skin(frames, params), 600, 400)
     {
+        if (dpi != 0)
+            harness.window->SetOSDpi(dpi, dpi);
         harness.Register<LKnob>();
         knob = harness.Create<LKnob>(L"knob");
         if (knob)
@@ -122,6 +124,29 @@ TEST(LKnobTest, ALinearDragMovesOneStepAPixelAndAQuarterAsFarWithCtrl)
     const double steps = 128.0 / 0.25 - 1.0;
     EXPECT_DOUBLE_EQ(fine.knob->GetValue(), std::round(40.0 / 127.0 * 0.25 * steps) / steps);
     EXPECT_NEAR(fine.knob->GetValue(), 10.0 / 127.0, 0.5 / steps);
+}
+
+TEST(LKnobTest, ALinearDragTurnsAsFarAtEveryResolution)
+{
+    // The same gesture in the skin's units, moved a device pixel at a time: 20 units right, then
+    // 6 up, at 96 and 192 DPI.
+    for (const std::uint32_t dpi : {96u, 192u})
+    {
+        SCOPED_TRACE(dpi);
+        Fixture f(64, "", dpi);
+        ASSERT_TRUE(f.knob);
+        const std::int32_t scale = static_cast<std::int32_t>(dpi / 96);
+        const PointT<std::int32_t> centre{(20 + 32) * scale, (20 + 32) * scale};
+        auto& window = *f.harness.window;
+        window.Press(1, centre);
+        for (std::int32_t x = 1; x <= 20 * scale; ++x)
+            window.MoveTo({centre.x + x, centre.y});
+        EXPECT_DOUBLE_EQ(f.knob->GetValue(), 20.0 / 127.0);
+        for (std::int32_t y = 1; y <= 6 * scale; ++y)
+            window.MoveTo({centre.x + 20 * scale, centre.y - y});
+        EXPECT_DOUBLE_EQ(f.knob->GetValue(), 26.0 / 127.0);
+        window.Release(1, {centre.x + 20 * scale, centre.y - 6 * scale});
+    }
 }
 
 TEST(LKnobTest, ADiagonalDragCountsTheAxisItsBendChooses)
