@@ -88,10 +88,14 @@ ClassListRead ReadControlClassList(ControlClassInfos& entries)
     try
     {
         const nlohmann::json document = nlohmann::json::parse(bytes);
+        // Anything but an object holding "classes" is no list, even when it is valid JSON: read
+        // as empty, the next export would replace it and lose what a developer wrote there.
         if (!document.is_object())
-            return ClassListRead::Read;
+            return ClassListRead::Unreadable;
         const auto classes = document.find("classes");
-        if (classes == document.end() || classes->is_null())
+        if (classes == document.end())
+            return ClassListRead::Unreadable;
+        if (classes->is_null())
             return ClassListRead::Read;
         ControlClassInfos read;
         for (const nlohmann::json& element : classes->get_ref<const nlohmann::json::array_t&>())

@@ -31,8 +31,9 @@ using ControlInstances = LControlDescriptor::Descriptors;
 
 // --- The control-class list ---------------------------------------------------------------------
 // Clears the entries and fills them from the list in file order. S_OK; E_FAIL (no entries) when
-// the file cannot be read or is not such a list: malformed JSON, an element that is not an object
-// of three strings. A root without "classes" (or with null there) is an empty list.
+// the file cannot be read or is not such a list: malformed JSON, a root that is not an object or
+// has no "classes", an element that is not an object of three strings. "classes" null is an empty
+// list.
 NVRESULT ReadControlClassesJson(ControlClassInfos& entries);
 // Rewrites the list from the class names of the registered control descriptors: the classes
 // already listed keep their place and their C++ names, new ones follow sorted, classes no

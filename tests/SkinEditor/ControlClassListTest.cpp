@@ -121,6 +121,12 @@ TEST_F(ControlClassListTest, AMalformedListIsReportedAndLeftAsItIs)
         "{\"classes\": [{\"Name\": \"A\", \"C++ Class\": \"LA\"}]}", // a key missing
         "{\"classes\": [{\"Name\": \"A\", \"C++ Class\": 7, \"C++ Base Class\": \"L\"}]}", // not a string
         "{\"classes\": \"A\"}",                                                            // not an array
+        // Valid JSON but no list: a hand-made array of entries, an object without "classes".
+        "[{\"Name\": \"MyApp.Used\", \"C++ Class\": \"LMine\", \"C++ Base Class\": \"LPanel\"}]",
+        "[]",
+        "{}",
+        "{\"version\": 1, \"klasses\": []}",
+        "7",
     };
     for (const char* text : malformed)
     {
@@ -138,7 +144,7 @@ TEST_F(ControlClassListTest, AMalformedListIsReportedAndLeftAsItIs)
     EXPECT_FALSE(Exists("AppSkins/SkeletonSources"));
 
     // Lists without entries are no fault.
-    for (const char* text : {"[]", "{}", "{\"classes\": null}", "{\"version\": 1, \"classes\": []}"})
+    for (const char* text : {"{\"classes\": null}", "{\"version\": 1, \"classes\": []}"})
     {
         Write(kClassList, text);
         SkinUtils::ControlClassInfos entries;
