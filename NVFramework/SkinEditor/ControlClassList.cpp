@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,27 +75,162 @@ std::string ClassListText(const StringArray& names, const ControlClassInfos& kno
     text += "\n ]\n}";
     return text;
 }
+bool IsKeyword(std::string_view word)
+{
+    static constexpr std::string_view kKeywords[] = {
+        "alignas",     "alignof",   "and",        "and_eq",    "asm",      "auto",         "bitand",
+        "bitor",       "bool",      "break",      "case",      "catch",    "char",         "char8_t",
+        "char16_t",    "char32_t",  "class",      "compl",     "concept",  "const",        "consteval",
+        "constexpr",   "constinit", "const_cast", "continue",  "co_await", "co_return",    "co_yield",
+        "decltype",    "default",   "delete",     "do",        "double",   "dynamic_cast", "else",
+        "enum",        "explicit",  "export",     "extern",    "false",    "float",        "for",
+        "friend",      "goto",      "if",         "inline",    "int",      "long",         "mutable",
+        "namespace",   "new",       "noexcept",   "not",       "not_eq",   "nullptr",      "operator",
+        "or",          "or_eq",     "private",    "protected", "public",   "register",     "reinterpret_cast",
+        "requires",    "return",    "short",      "signed",    "sizeof",   "static",       "static_assert",
+        "static_cast", "struct",    "switch",     "template",  "this",     "thread_local", "throw",
+        "true",        "try",       "typedef",    "typeid",    "typename", "union",        "unsigned",
+        "using",       "virtual",   "void",       "volatile",  "wchar_t",  "while",        "xor",
+        "xor_eq",
+    };
+    for (const std::string_view keyword : kKeywords)
+        if (word == keyword)
+            return true;
+    return false;
+}
+
+// Where last read's refusal came from, for the export's message.
+String& ListProblem()
+{
+    static String problem;
+    return problem;
+}
+
+ClassListRead Refuse(const std::string& why)
+{
+    ListProblem() = FromUtf8(why);
+    return ClassListRead::Unreadable;
+}
+
+// The JSON text of a value, for a message.
+std::string Quoted(std::string_view value)
+{
+    std::string text;
+    AppendJsonString(text, value);
+    return text;
+}
 } // namespace
+
+namespace
+{
+// A recursive reading of a C++ type name: identifiers joined by "::", each with template
+// arguments when followed by "<" (types or decimal numbers, separated by ","), blanks only
+// around the punctuation. Advances text past what it read; false when it is none.
+void SkipBlanks(std::string_view& text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+}
+
+bool IsIdentifierChar(char ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+}
+
+bool ReadTypeName(std::string_view& text, int depth);
+
+bool ReadTemplateArgument(std::string_view& text, int depth)
+{
+    SkipBlanks(text);
+    if (!text.empty() && text.front() >= '0' && text.front() <= '9')
+    {
+        while (!text.empty() && text.front() >= '0' && text.front() <= '9')
+            text.remove_prefix(1);
+        return true;
+    }
+    static constexpr std::string_view kBuiltinTypes[] = {"bool", "char",  "wchar_t", "short",    "int",
+                                                         "long", "float", "double",  "unsigned", "signed"};
+    for (const std::string_view type : kBuiltinTypes)
+        if (text.substr(0, type.size()) == type &&
+            (text.size() == type.size() || !IsIdentifierChar(text[type.size()])))
+        {
+            text.remove_prefix(type.size());
+            return true;
+        }
+    return ReadTypeName(text, depth + 1);
+}
+
+bool ReadTypeName(std::string_view& text, int depth)
+{
+    if (depth > 16)
+        return false;
+    SkipBlanks(text);
+    if (text.substr(0, 2) == "::")
+        text.remove_prefix(2);
+    for (;;)
+    {
+        std::size_t length = 0;
+        while (length < text.size() && IsIdentifierChar(text[length]))
+            ++length;
+        const std::string_view word = text.substr(0, length);
+        if (word.empty() || (word.front() >= '0' && word.front() <= '9') || IsKeyword(word))
+            return false;
+        text.remove_prefix(length);
+        SkipBlanks(text);
+        if (!text.empty() && text.front() == '<')
+        {
+            text.remove_prefix(1);
+            do
+            {
+                if (!ReadTemplateArgument(text, depth))
+                    return false;
+                SkipBlanks(text);
+            } while (!text.empty() && text.front() == ',' && (text.remove_prefix(1), true));
+            if (text.empty() || text.front() != '>')
+                return false;
+            text.remove_prefix(1);
+            SkipBlanks(text);
+        }
+        if (text.substr(0, 2) != "::")
+            return true;
+        text.remove_prefix(2);
+    }
+}
+} // namespace
+
+bool IsCppClassName(std::string_view name)
+{
+    // No blank may lead or trail: the name also names files.
+    if (name.empty() || name.front() == ' ' || name.back() == ' ')
+        return false;
+    return ReadTypeName(name, 0) && name.empty();
+}
+
+String ControlClassListProblem()
+{
+    return ListProblem();
+}
 
 ClassListRead ReadControlClassList(ControlClassInfos& entries)
 {
     entries.SetCount(0);
+    ListProblem() = String();
     const String path = ClassListPath();
     if (!File::IsExistingFile(path))
         return ClassListRead::Missing;
     std::string bytes;
     if (!ReadGeneratedFile(path, bytes))
-        return ClassListRead::Unreadable;
+        return Refuse("it cannot be read");
     try
     {
         const nlohmann::json document = nlohmann::json::parse(bytes);
         // Anything but an object holding "classes" is no list, even when it is valid JSON: read
         // as empty, the next export would replace it and lose what a developer wrote there.
         if (!document.is_object())
-            return ClassListRead::Unreadable;
+            return Refuse("it is no object");
         const auto classes = document.find("classes");
         if (classes == document.end())
-            return ClassListRead::Unreadable;
+            return Refuse("it has no \"classes\"");
         if (classes->is_null())
             return ClassListRead::Read;
         ControlClassInfos read;
@@ -104,14 +240,19 @@ ClassListRead ReadControlClassList(ControlClassInfos& entries)
             entry.name = ToNarrow(element.at("Name").get_ref<const std::string&>());
             entry.cppClass = ToNarrow(element.at("C++ Class").get_ref<const std::string&>());
             entry.cppBaseClass = ToNarrow(element.at("C++ Base Class").get_ref<const std::string&>());
+            // The names go into the generated sources as they are; an empty one is derived anew.
+            for (const NarrowString* cppName : {&entry.cppClass, &entry.cppBaseClass})
+                if (!cppName->IsEmpty() && !IsCppClassName(Bytes(*cppName)))
+                    return Refuse("the entry " + Quoted(Bytes(entry.name)) + " has " +
+                                  Quoted(Bytes(*cppName)) + ", which is no C++ class name");
             read.Append(entry);
         }
         entries = read;
         return ClassListRead::Read;
     }
-    catch (const nlohmann::json::exception&)
+    catch (const nlohmann::json::exception& error)
     {
-        return ClassListRead::Unreadable;
+        return Refuse(error.what());
     }
 }
 

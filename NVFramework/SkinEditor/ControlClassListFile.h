@@ -3,6 +3,8 @@
 // there yet (no classes so far) from one that cannot be read, which they must not overwrite.
 #include "SkinEditor/ExportGenerators.h"
 
+#include <string_view>
+
 namespace NV::SkinUtils
 {
 enum class ClassListRead
@@ -12,4 +14,9 @@ enum class ClassListRead
     Unreadable, // not readable, or not a control-class list: no entries
 };
 ClassListRead ReadControlClassList(ControlClassInfos& entries);
+// Why the last read found the list unreadable (empty after a read that was not refused).
+String ControlClassListProblem();
+// A C++ type name: identifiers (no keyword) joined by "::", a leading "::" too, each with template
+// arguments (type names or decimal numbers) when followed by "<".
+bool IsCppClassName(std::string_view name);
 } // namespace NV::SkinUtils

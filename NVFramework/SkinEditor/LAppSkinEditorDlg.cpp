@@ -10,6 +10,7 @@
 #include "Notification/LNotificationCenterManager.h"
 #include "Platform/MessageBox.h"
 #include "Settings/FrameworkStringTable.h"
+#include "SkinEditor/ControlClassListFile.h"
 #include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/ExportGenerators.h"
 #include "SkinEditor/LControlSkinEditorDlg.h"
@@ -468,7 +469,14 @@ bool LAppSkinEditorDlg::WriteSkinFilesChecked()
         }
         if (FAILED(result))
         {
-            ReportExportError(kExportGeneratorFailedId, String(generator.file));
+            // A control-class list the generators refused is named with the reason, the entry
+            // of a hand-made name that is no C++ name among them.
+            String what(generator.file);
+            const String problem = SkinUtils::ControlClassListProblem();
+            if (!problem.IsEmpty())
+                what = what + String(L" (AppSkins/Application.classes is left as it is: ") + problem +
+                       String(L")");
+            ReportExportError(kExportGeneratorFailedId, what);
             return false;
         }
     }

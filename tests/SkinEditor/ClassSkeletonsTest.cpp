@@ -119,7 +119,8 @@ TEST_F(ClassSkeletonsTest, AClassNameThatIsNoIdentifierNamesNoFile)
     SetApplication({Control("MyApp.Escape", "escape")});
     WriteList({{"MyApp.Escape", "L../../x", "LControl"}});
 
-    EXPECT_GT(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), 0);
+    // Refused with the list: it is no C++ name either.
+    EXPECT_EQ(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), E_FAIL);
     EXPECT_TRUE(FilesIn(Path(kSources)).empty());
     EXPECT_TRUE(FilesIn(Path("AppSkins")).count("x.cpp") == 0 && FilesIn(Path("")).count("x.cpp") == 0);
     EXPECT_EQ(std::string::npos, Read(kIncludeHeader).find("x.h"));

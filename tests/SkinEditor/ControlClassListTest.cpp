@@ -153,6 +153,51 @@ TEST_F(ControlClassListTest, AMalformedListIsReportedAndLeftAsItIs)
     }
 }
 
+TEST_F(ControlClassListTest, CppNamesEditedByHandMustBeCppNames)
+{
+    Control("MyApp.Used", "used");
+    const struct
+    {
+        const char* name;
+        bool valid;
+    } cases[] = {
+        {"LMain", true},
+        {"_L9", true},
+        {"App::LMain", true},
+        {"::NV::LPanel", true},
+        {"", true}, // derived anew
+        {"9Lives", false},
+        {"L Main", false},
+        {"LMain; int x", false},
+        {"LMain\n#define X", false},
+        {"App::", false},
+        {"App:::LMain", false},
+        {"LList<LItem>", true},
+        {"LMap<App::LKey, LList<int>, 4>", true},
+        {"LList<LItem>); system(\"x\"); (void(0", false},
+        {"LList<LItem", false},
+        {" LMain", false},
+        {"class", false},
+        {"L\xC3\xA9", false},
+    };
+    for (const auto& c : cases)
+        for (const bool isBase : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (isBase ? " as the base" : " as the class"));
+            const std::string text =
+                ListText({{"MyApp.Used", isBase ? "LUsed" : c.name, isBase ? c.name : "LControl"}});
+            Write(kClassList, text);
+            SkinUtils::ControlClassInfos entries;
+            EXPECT_EQ(c.valid ? S_OK : E_FAIL, SkinUtils::ReadControlClassesJson(entries));
+            EXPECT_EQ(c.valid ? S_OK : E_FAIL, SkinUtils::GenerateControlClassesJson());
+            EXPECT_EQ(c.valid ? S_OK : E_FAIL, SkinUtils::GenerateRegisterControlClasses());
+            if (!c.valid)
+            {
+                EXPECT_EQ(text, Read(kClassList)) << "left as it is";
+            }
+        }
+}
+
 TEST_F(ControlClassListTest, WithoutASkinRootNothingIsWritten)
 {
     const auto main = Control("MyApp.Main", "main");

@@ -451,6 +451,10 @@ TEST_F(AppEditorTest, AGeneratorThatFailsIsSaidAndKeepsEveryMark)
     } cases[] = {
         {"a malformed control-class list", "AppSkins/Application.classes", "{\"classes\": [",
          L"Application.classes"},
+        {"a C++ name edited by hand that is no C++ name", "AppSkins/Application.classes",
+         "{\"classes\": [{\"Name\": \"My.Main\", \"C++ Class\": \"LMain; int x\", \"C++ Base Class\": "
+         "\"LControl\"}]}",
+         L"\"My.Main\" has \"LMain; int x\""},
         {"a file in place of the skeleton sources folder", "AppSkins/SkeletonSources", "in the way",
          L"SkeletonSources"},
     };
