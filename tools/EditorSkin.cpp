@@ -688,13 +688,45 @@ Node ExpandToggle(const std::string& name, Box box)
 // The width of every element panel's content: one column of the look panel less its bar.
 constexpr double kElementWidth = 264;
 
+// A combo box whose list rows carry a check box, shown at the field's left for the chosen item:
+// ticks (the languages of a string panel), or the item's own icon in its place (the colour
+// selector's swatches). The list is a plain checked list: an icon list's shared icons would take
+// the place of the items' own.
+Node CheckedCombo(const std::string& name, Box box, double listHeight)
+{
+    Node node{name, "Framework.CheckedComboBox", "Skinning.CheckedCombo." + name, box};
+    node.font = Font();
+    for (int ticked = 0; ticked < 2; ++ticked)
+        for (const char* look :
+             {"Skinning.Combo.Icon", "Skinning.Combo.Icon.Focused", "Skinning.Combo.Icon.Hot",
+              "Skinning.Combo.Icon.Focused", "Skinning.Combo.Icon.Focused", "Skinning.Combo.Icon.Focused",
+              "Skinning.Combo.Icon.Disabled"})
+            node.looks.push_back(look);
+    Node list{"listBox",
+              "Framework.CheckedListBox",
+              "Skinning.CheckedComboList." + name,
+              {0, box.height, box.width, listHeight}};
+    list.looks = {"Skinning.Field", "Skinning.Field.Disabled", "Skinning.Field.Focused"};
+    list.visible = false;
+    list.clip = false;
+    Node row{"templateItem", "Framework.CheckedListBoxItem", "Skinning.CheckRow", {0, 0, 0, 24}};
+    row.font = Font();
+    row.fullWidth = true;
+    list.children.push_back(row);
+    node.children.push_back(list);
+    // Placed on the whole field, frame included, where the field's looks leave it room.
+    Node checkBox{"checkBox", "Framework.Button", "Skinning.CheckBox", {10, (box.height - 16) / 2, 16, 16}};
+    checkBox.reference = "parent";
+    node.children.push_back(checkBox);
+    return node;
+}
+
 // A colour selector: the named colours with their swatches, the colour as eight hexadecimal
 // digits, and its four channels.
 Node ColorSelector(const std::string& name, double y)
 {
     constexpr double w = kElementWidth;
-    Node colours{"comboBoxColor", "Framework.CheckedComboBox", "Skinning.CheckedComboBox", {0, 0, w, 30}};
-    colours.font = Font();
+    Node colours = CheckedCombo("comboBoxColor", {0, 0, w, 30}, 168);
     std::vector<Node> channels;
     const char* const names[] = {"R", "G", "B", "A"};
     for (int i = 0; i < 4; ++i)
@@ -1048,32 +1080,7 @@ Node Table(const std::string& name, const std::string& className, const std::str
 // state of the chosen one shown at the field's left.
 Node LanguageCombo(Box box)
 {
-    const std::string name = "checkedComboBoxLanguage";
-    Node node{name, "Framework.CheckedComboBox", "Skinning.CheckedCombo." + name, box};
-    node.font = Font();
-    for (int ticked = 0; ticked < 2; ++ticked)
-        for (const char* look :
-             {"Skinning.Combo.Icon", "Skinning.Combo.Icon.Focused", "Skinning.Combo.Icon.Hot",
-              "Skinning.Combo.Icon.Focused", "Skinning.Combo.Icon.Focused", "Skinning.Combo.Icon.Focused",
-              "Skinning.Combo.Icon.Disabled"})
-            node.looks.push_back(look);
-    Node list{"listBox",
-              "Framework.CheckedListBox",
-              "Skinning.CheckedComboList." + name,
-              {0, box.height, box.width, 240}};
-    list.looks = {"Skinning.Field", "Skinning.Field.Disabled", "Skinning.Field.Focused"};
-    list.visible = false;
-    list.clip = false;
-    Node row{"templateItem", "Framework.CheckedListBoxItem", "Skinning.CheckRow", {0, 0, 0, 24}};
-    row.font = Font();
-    row.fullWidth = true;
-    list.children.push_back(row);
-    node.children.push_back(list);
-    // Placed on the whole field, frame included, where the field's looks leave it room.
-    Node checkBox{"checkBox", "Framework.Button", "Skinning.CheckBox", {10, (box.height - 16) / 2, 16, 16}};
-    checkBox.reference = "parent";
-    node.children.push_back(checkBox);
-    return node;
+    return CheckedCombo("checkedComboBoxLanguage", box, 240);
 }
 
 // The three buttons of a string panel, stacked at the right of its table.

@@ -1350,8 +1350,7 @@ int main(int argc, char** argv)
         if (editor)
         {
             // The editor's tool windows are drawn in the demos' language: pages, cards, fields,
-            // buttons, check and radio buttons, rows, tables, arrows, scroll bars, menus, and the
-            // icon list's sheet behind the colour selectors' named colours.
+            // buttons, check and radio buttons, rows, tables, arrows, scroll bars and menus.
             const struct
             {
                 const char* name;
@@ -1361,8 +1360,7 @@ int main(int argc, char** argv)
                           {"SkinningListRow", DemoListRow}, {"SkinningCheck", DemoCheck},
                           {"SkinningArrows", DemoArrows},   {"SkinningScrollBar", DemoScrollBar},
                           {"SkinningRadio", DemoRadio},     {"SkinningTable", DemoTable},
-                          {"SkinningTextBox", DemoTextBox}, {"SkinningMenu", DemoMenu},
-                          {"SkinningIcons", DemoIcons}};
+                          {"SkinningTextBox", DemoTextBox}, {"SkinningMenu", DemoMenu}};
             for (const auto& sheet : sheets)
                 Write(out / "Images" / (std::string(sheet.name) + ".png"), sheet.draw());
             return 0;

@@ -4,6 +4,9 @@
 // at 96 and 192 DPI, saved as PNG for a person to look at, with probes that the page, the text
 // fields and the default button show as a tool's.
 #include "Controls/LAppEditDlg.h"
+#include "Controls/LCheckedComboBox.h"
+#include "Controls/LCheckedListBox.h"
+#include "Controls/LCheckedListBoxItem.h"
 #include "Controls/LComboBox.h"
 #include "Controls/LDialog.h"
 #include "Controls/LPanel.h"
@@ -16,11 +19,13 @@
 #include "SkinEditor/LAddEditCreateParamEntryDlg.h"
 #include "SkinEditor/LAddEditStringTableEntryDlg.h"
 #include "SkinEditor/LAppSkinsPanel.h"
+#include "SkinEditor/LColorizerColorSelectorPanel.h"
 #include "SkinEditor/LControlEditStringPropertyPanel.h"
 #include "SkinEditor/LControlSkinEditorDlg.h"
 #include "SkinEditor/LEditLookListDlg.h"
 #include "SkinEditor/LLookEditPanel.h"
 #include "SkinEditor/LRenameSkinDlg.h"
+#include "SkinEditor/NamedColors.h"
 #include "SkinEditor/SkinEditorClasses.h"
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LLookDescriptorBase.h"
@@ -426,6 +431,84 @@ TEST_P(EditorSkinDrawingTest, EveryTypedFieldLiesOverItsComboBoxsField)
         }
     }
     EXPECT_GE(typed, 4u) << "the class, string, parameter and skin combo boxes";
+}
+
+// The first control of the class below the control that shows, at any depth.
+template <class T>
+RCPtr<T> FirstShown(const ControlRCPtr& control)
+{
+    if (const RCPtr<T> found = NV::DynamicCast<T>(control); found && control->IsVisible(true))
+        return found;
+    for (std::uint32_t i = 0; i < control->GetChildren().Count(); ++i)
+        if (const RCPtr<T> found = FirstShown<T>(control->GetChildren().GetAt(i, 0)))
+            return found;
+    return RCPtr<T>();
+}
+
+// The colour selector's list open on the look page: each row in view shows its own colour where
+// its check box is.
+TEST_P(EditorSkinDrawingTest, EachRowOfTheColourListShowsItsColour)
+{
+    const std::uint32_t dpi = GetParam();
+    Drawing drawing = Draw(kDialogs[1], dpi);
+    const RCPtr<NV::LControlSkinEditorDlg> control =
+        NV::DynamicCast<NV::LControlSkinEditorDlg>(drawing.dialog);
+    ASSERT_TRUE(control);
+    ASSERT_EQ(control->LoadDescriptor(SampleButton(*harness.factory->GetApplicationDescriptor())), S_OK);
+    const RCPtr<NV::LTabControl> tabs = NV::DynamicCast<NV::LTabControl>(
+        NV::EditorControl::FindOnPath(*drawing.dialog, String(L"tabControl")));
+    ASSERT_TRUE(tabs);
+    EXPECT_GE(tabs->SelectTab(String(L"looklist")), 0);
+    ShowTabOn(drawing.dialog, L"looklist");
+    const ControlRCPtr toggle = NV::EditorControl::FindOnPath(
+        *drawing.dialog,
+        String(L"tabControl/pageHolder/looklist/tabControl/pageHolder/originalLook/"
+               L"panelClientAreaDefinition/panelPart/panelNameCollapseButton/buttonExpandCollapse"));
+    ASSERT_TRUE(toggle);
+    toggle->SetValue(1.0);
+    Settle(drawing);
+    const RCPtr<NV::LColorizerColorSelectorPanel> selector =
+        FirstShown<NV::LColorizerColorSelectorPanel>(drawing.dialog);
+    ASSERT_TRUE(selector);
+    const RCPtr<NV::LCheckedComboBox> combo = NV::DynamicCast<NV::LCheckedComboBox>(
+        NV::EditorControl::FindOnPath(*selector, String(L"comboBoxColor")));
+    ASSERT_TRUE(combo && combo->GetCheckedList());
+    combo->ShowDropDown(true);
+    Repaint(drawing);
+    Save(drawing, "ColourList-" + std::to_string(dpi) + "dpi.png");
+
+    const NV::LCheckedListBox& list = *combo->GetCheckedList();
+    const NV::Platform::Bitmap& surface = Surface(drawing);
+    const NV::RectT<std::int32_t> window = drawing.window->GetWindowRectCached();
+    int looked = 0;
+    for (std::uint32_t row = 0; row < 8; ++row)
+    {
+        const RCPtr<NV::LCheckedListBoxItem> item = list.GetItemControlAt(row);
+        const RCPtr<NV::LButton> box = item ? item->GetCheckBox() : RCPtr<NV::LButton>();
+        if (!box || !box->IsVisible(true))
+            continue;
+        const std::string name = Narrow(item->GetText().GetBuffer());
+        std::uint32_t expected = 0;
+        for (const NV::NamedColor& named : NV::GetNamedColors())
+            if (Narrow(named.name) == name)
+                expected = named.argb;
+        SCOPED_TRACE(name);
+        if (expected >> 24 != 0xFF)
+            continue; // a colour seen through shows the row behind it
+        const NV::PointT<double> origin = box->GetOriginInRoot();
+        const NV::RectT<double> rect = box->GetRect();
+        const auto x = static_cast<std::int32_t>(origin.x + rect.width / 2);
+        const auto y = static_cast<std::int32_t>(origin.y + rect.height / 2);
+        if (x >= window.width || y >= window.height)
+            continue;
+        NVDWORD argb = 0;
+        ASSERT_EQ(surface.GetPixel(x, y, argb), S_OK);
+        for (const int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>(argb >> shift & 0xFF), static_cast<int>(expected >> shift & 0xFF), 8)
+                << std::hex << argb << " where " << expected << " was drawn";
+        ++looked;
+    }
+    EXPECT_GE(looked, 3) << "rows in view";
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOneAndTwoTimes, EditorSkinDrawingTest, ::testing::Values(96u, 192u),
