@@ -838,15 +838,15 @@ NVRESULT LPopupMenu::ShowAt()
     const std::int32_t extent[] = {client.width, client.height};
     const std::int32_t size[] = {RoundToInt32(mWidth), RoundToInt32(mHeight)};
     const std::int32_t at[] = {pointer.x, pointer.y};
-    // Where the parent's content (0, 0) lies in the root window: its place, its look's client
-    // offset, less its scroll offset.
+    // Where the parent's client area begins in the root window: its place and its look's client
+    // offset. The placement below is docked, which already keeps it in view of the parent's
+    // scrolled content, so the scroll offset does not enter here.
     PointT<double> parentContent{0.0, 0.0};
     if (mParent)
     {
         const PointT<double> origin = mParent->GetOriginInRoot();
         const PointT<double> clientOffset = mParent->GetClientOffset();
-        const PointT<double> scroll = mParent->GetContentOrigin();
-        parentContent = {origin.x + clientOffset.x - scroll.x, origin.y + clientOffset.y - scroll.y};
+        parentContent = {origin.x + clientOffset.x, origin.y + clientOffset.y};
     }
     const double contentOrigin[] = {parentContent.x, parentContent.y};
     for (std::int32_t axis = 0; axis < 2; ++axis)

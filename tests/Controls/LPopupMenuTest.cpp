@@ -451,20 +451,27 @@ TEST(LPopupMenuTest, ShowAtNearTheCornerEndsAtTheWindowsEdges)
 TEST(LPopupMenuTest, ShowAtPutsTheCornerOnThePointWhateverThePopupsPlacementRule)
 {
     // The popup's own rule may measure from the parent's whole rectangle or anchor another point
-    // of the popup: the corner still lands on the pointer, in a parent whose client area is inset.
+    // of the popup: the corner still lands on the pointer, in a parent whose client area is inset
+    // and whose content is scrolled.
     struct Case
     {
         const char* what;
         NV::ReferenceKind reference;
         float anchor;
+        NV::PointT<double> scrolled;
     };
-    for (const Case& c : {Case{"from the client area", NV::ReferenceKind::Client, 0.0f},
-                          Case{"from the parent's rectangle", NV::ReferenceKind::Parent, 0.0f},
-                          Case{"anchored at its far edge", NV::ReferenceKind::Parent, 1.0f}})
+    for (const Case& c :
+         {Case{"from the client area", NV::ReferenceKind::Client, 0.0f, {0.0, 0.0}},
+          Case{"from the parent's rectangle", NV::ReferenceKind::Parent, 0.0f, {0.0, 0.0}},
+          Case{"anchored at its far edge", NV::ReferenceKind::Parent, 1.0f, {0.0, 0.0}},
+          Case{"in a parent scrolled down", NV::ReferenceKind::Client, 0.0f, {0.0, 40.0}},
+          Case{"in a parent scrolled both ways", NV::ReferenceKind::Parent, 0.0f, {25.0, 40.0}}})
     {
         SCOPED_TRACE(c.what);
         PopupFixture f;
         f.host->SelectLook(1);
+        f.host->SetScrollOffset(c.scrolled);
+        ASSERT_EQ(f.host->GetContentOrigin(), c.scrolled);
         for (std::int32_t axis = 0; axis < 2; ++axis)
         {
             NV::PositionPlacement position;
