@@ -699,16 +699,7 @@ bool LPopupMenu::ConfirmActivation()
 NVRESULT LPopupMenu::ActivateItem(const RCPtr<LMenuItemDescriptor>& item)
 {
     const ControlRCPtr hold(this);
-    // Out of the menu bar, the focus goes back where the user was working.
-    for (ControlRCPtr ancestor = mParent; ancestor; ancestor = ancestor->GetParent())
-    {
-        if (dynamic_cast<LMainMenu*>(ancestor.Get()) == nullptr)
-            continue;
-        const ControlRCPtr target = ancestor->GetEditTarget();
-        if (target && target->GetTopRootWindowRef())
-            target->SetFocus(true);
-        break;
-    }
+    ReturnFocusFromMenuBar();
     if (mAutoClose && !mClosed)
         SetVisible(false);
     if (const RCPtr<LNotificationReceiver> receiver = FindCommandReceiver(); receiver && item)
@@ -723,6 +714,20 @@ NVRESULT LPopupMenu::ActivateItem(const RCPtr<LMenuItemDescriptor>& item)
     if (mAutoClose && !mClosed)
         CloseMenuChain();
     return S_OK;
+}
+
+void LPopupMenu::ReturnFocusFromMenuBar()
+{
+    // Out of the menu bar, the focus goes back where the user was working.
+    for (ControlRCPtr ancestor = mParent; ancestor; ancestor = ancestor->GetParent())
+    {
+        if (dynamic_cast<LMainMenu*>(ancestor.Get()) == nullptr)
+            continue;
+        const ControlRCPtr target = ancestor->GetEditTarget();
+        if (target && target->GetTopRootWindowRef())
+            target->SetFocus(true);
+        break;
+    }
 }
 
 // --- Focus, conditions, keys and the pointer --------------------------------------------------------
@@ -786,7 +791,18 @@ NVRESULT LPopupMenu::OnKeyHook(const RCPtr<LKeyParam>& key)
         return S_OK;
     case kPopupEscapeKeyWord:
         if (mAutoClose && !mClosed)
+        {
             CloseMenuChain();
+        }
+        else if (const RCPtr<LComboMenu> title = DynamicCast<LComboMenu>(GetTopPopup()->GetParent()))
+        {
+            // A menu of the bar closes through its title, which keeps the chain: the focus goes
+            // back where the user was working, as after a choice, and the title closes its menu.
+            const ControlRCPtr holdTitle(title);
+            ReturnFocusFromMenuBar();
+            if (title->IsDropDownOpen())
+                title->ShowDropDown(false);
+        }
         return S_OK;
     default:
         return LCheckedListBox::OnKeyHook(key);

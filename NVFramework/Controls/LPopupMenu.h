@@ -167,6 +167,8 @@ protected:
     ControlRCPtr FindOwningControl() const;
     LPopupMenu* GetParentPopup() const;
     LPopupMenu* GetTopPopup();
+    // Gives the focus back to the control that had it before the menu bar above took it.
+    void ReturnFocusFromMenuBar();
     // The entry of the item; none out of range.
     RCPtr<LMenuItemDescriptor> EntryAt(std::int32_t index) const;
     // The item the entry is; -1.

@@ -99,6 +99,41 @@ TEST(LComboMenuTest, AClickLeavesTheMenuOpenTheNextClosesItAndAReleaseElsewhereD
     EXPECT_TRUE(b.Delivered().empty());
 }
 
+TEST(LComboMenuTest, EscapeClosesTheOpenMenuAndGivesTheFocusBack)
+{
+    // From the menu itself and from a submenu of it: the focus goes back to the editor, which had
+    // it before the bar took it.
+    for (const bool fromSubmenu : {false, true})
+    {
+        SCOPED_TRACE(fromSubmenu ? "from a submenu" : "from the menu");
+        FileAndEdit b;
+        auto file = MenuOf(L"F", 3);
+        file->GetItem(1)->InsertNewItem(0, String(L"Inner"), String(L"NID_INNER"), true, false);
+        ASSERT_EQ(b.bar->SetItem(0, file), S_OK);
+        b.editor->SetFocus(true);
+        b.Window().Click(kLeftButton, b.OnTitle(0));
+        ASSERT_TRUE(b.Title(0)->IsDropDownOpen());
+        ASSERT_FALSE(b.editor->HasFocus());
+        if (fromSubmenu)
+        {
+            b.Popup(0)->SetSelectionRange(1, -1, true);
+            b.Window().KeyDown(0x27);
+            ASSERT_TRUE(b.Popup(0)->GetOpenSubmenu());
+            ASSERT_TRUE(b.Popup(0)->GetOpenSubmenu()->HasFocus());
+        }
+        EXPECT_EQ(b.Window().KeyDown(0x1B), S_OK);
+        EXPECT_FALSE(b.Title(0)->IsDropDownOpen());
+        EXPECT_FALSE(b.Popup(0)->IsVisible(false));
+        EXPECT_FALSE(b.Popup(0)->GetOpenSubmenu());
+        EXPECT_NE(LookOf(b.Title(0)), 2);
+        EXPECT_TRUE(b.editor->HasFocus());
+        EXPECT_TRUE(b.Delivered().empty());
+        // The title opens again at the next click.
+        b.Window().Click(kLeftButton, b.OnTitle(0));
+        EXPECT_TRUE(b.Title(0)->IsDropDownOpen());
+    }
+}
+
 TEST(LComboMenuTest, TheOpenMenuFollowsThePointerAlongTheBar)
 {
     FileAndEdit b;
