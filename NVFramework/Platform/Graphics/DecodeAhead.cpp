@@ -1,9 +1,12 @@
 #include "Platform/Graphics/DecodeAhead.h"
 
+#include "Platform/DebugOutput.h"
 #include "Platform/ThreadName.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -40,6 +43,8 @@ struct Ahead
     }
 };
 
+std::atomic<bool> gFailForTesting{false};
+
 Ahead& TheAhead()
 {
     static Ahead ahead;
@@ -62,12 +67,23 @@ void DecodePngAhead(std::vector<EncodedImage> images)
             [&ahead, images = std::move(images)]
             {
                 SetCurrentThreadName("ImageDecoding");
-                for (const EncodedImage& image : images)
+                // An exception leaving a thread ends the process: report it and end the thread;
+                // an image it did not make is decoded at its use.
+                try
                 {
-                    // A failed decoding leaves the bitmap null.
-                    Decoded decoded{image.data, nullptr};
-                    static_cast<void>(Bitmap::DecodePng(image.data, image.size, decoded.bitmap));
-                    ahead.made.push_back(std::move(decoded));
+                    for (const EncodedImage& image : images)
+                    {
+                        if (gFailForTesting.exchange(false))
+                            throw std::bad_alloc();
+                        // A failed decoding leaves the bitmap null.
+                        Decoded decoded{image.data, nullptr};
+                        static_cast<void>(Bitmap::DecodePng(image.data, image.size, decoded.bitmap));
+                        ahead.made.push_back(std::move(decoded));
+                    }
+                }
+                catch (...)
+                {
+                    WriteCaughtException("the image decoding ahead");
                 }
             });
     }
@@ -94,6 +110,11 @@ std::unique_ptr<Bitmap> TakeDecodedAhead(const void* data)
     std::unique_ptr<Bitmap> bitmap = std::move(found->bitmap);
     ahead.made.erase(found);
     return bitmap;
+}
+
+void FailNextDecodeAheadForTesting()
+{
+    gFailForTesting.store(true);
 }
 
 void DropDecodedAhead()

@@ -31,4 +31,8 @@ std::unique_ptr<Bitmap> TakeDecodedAhead(const void* data);
 // Forgets every image decoded ahead and not taken (a window that showed other images than the
 // ones expected), after the thread has finished.
 void DropDecodedAhead();
+
+// For tests: the thread ahead throws (as an allocation failure there would) instead of decoding
+// its next image.
+void FailNextDecodeAheadForTesting();
 } // namespace NV::Platform

@@ -1,5 +1,6 @@
 #include "Platform/Graphics/FontCatalog.h"
 
+#include "Platform/DebugOutput.h"
 #include "Platform/Graphics/DrawingLibraries.h"
 #include "Platform/ThreadName.h"
 
@@ -263,9 +264,18 @@ void PrepareFontCatalogAhead(std::function<void()> afterLoad)
             {
                 tOnAheadThread = true;
                 SetCurrentThreadName("FontConfigLoad");
-                LoadedConfig();
-                if (afterLoad)
-                    afterLoad();
+                // An exception leaving a thread ends the process: report it and end the thread;
+                // whatever it left undone is done at the first question that needs it.
+                try
+                {
+                    LoadedConfig();
+                    if (afterLoad)
+                        afterLoad();
+                }
+                catch (...)
+                {
+                    WriteCaughtException("the font catalogue's load ahead");
+                }
             });
         gAheadStarted.store(true);
     }

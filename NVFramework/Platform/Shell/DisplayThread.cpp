@@ -1,5 +1,6 @@
 #include "Platform/Shell/DisplayThread.h"
 
+#include "Platform/DebugOutput.h"
 #include "Platform/SdlLibrary.h"
 
 #include <utility>
@@ -11,6 +12,20 @@ struct DisplayThread::Impl
     std::function<void()> work;
     SDL_Thread* thread = nullptr;
     bool joined = false;
+
+    // An exception leaving a thread ends the process (and one leaving Join, called by the
+    // destructor, as well): report it and end the work as if it had returned.
+    void Run() noexcept
+    {
+        try
+        {
+            work();
+        }
+        catch (...)
+        {
+            WriteCaughtException("the work of a display thread");
+        }
+    }
 };
 
 DisplayThread::DisplayThread(std::function<void()> work, const char* name) : mImpl(std::make_unique<Impl>())
@@ -19,7 +34,7 @@ DisplayThread::DisplayThread(std::function<void()> work, const char* name) : mIm
     mImpl->thread = Sdl().SDL_CreateThread(
         [](void* data) -> int
         {
-            static_cast<Impl*>(data)->work();
+            static_cast<Impl*>(data)->Run();
             return 0;
         },
         name, mImpl.get());
@@ -38,7 +53,7 @@ void DisplayThread::Join()
     if (mImpl->thread != nullptr)
         Sdl().SDL_WaitThread(mImpl->thread, nullptr);
     else
-        mImpl->work();
+        mImpl->Run();
     mImpl->thread = nullptr;
 }
 } // namespace NV::Platform

@@ -1,7 +1,9 @@
 #pragma once
 // Work that calls the display library, on a thread of the library's own: what the library keeps
 // for each thread (its error text among it) goes with such a thread when it ends, which it does
-// not for a thread the library did not start.
+// not for a thread the library did not start. An exception that leaves the work is reported on
+// the debugger output and ends the work, as one leaving any thread body of this layer does: the
+// work keeps what its caller must know (an exception to pass on, say) for Join's caller itself.
 #include <functional>
 #include <memory>
 

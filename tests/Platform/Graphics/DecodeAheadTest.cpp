@@ -4,11 +4,13 @@
 #include "Platform/Graphics/DecodeAhead.h"
 
 #include "DrawingFixtures.h"
+#include "Platform/DebugOutput.h"
 #include "PngBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace
@@ -62,5 +64,27 @@ TEST(PlatformDecodeAhead, EachImageIsTakenOnceAsItsBytesDecode)
     EXPECT_FALSE(TakeDecodedAhead(opaque.data()));
     DecodePngAhead({});
     EXPECT_FALSE(TakeDecodedAhead(opaque.data()));
+}
+
+// An exception on the thread (an allocation failure) is reported and ends that thread only: the
+// images it did not make are decoded at their use, and a later start works again.
+TEST(PlatformDecodeAhead, AnExceptionOnTheThreadIsReportedAndItsImagesAreDecodedAtTheirUse)
+{
+    const PngBuilder::Bytes image = PngBuilder::EncodeArgb(1, 1, {0xFF0000FF});
+    NV::Platform::ShowDebuggerOutput(true);
+    testing::internal::CaptureStderr();
+    NV::Platform::FailNextDecodeAheadForTesting();
+    DecodePngAhead({{image.data(), image.size()}});
+    EXPECT_FALSE(TakeDecodedAhead(image.data())) << "not made ahead: decoded where it is used";
+    const std::string report = testing::internal::GetCapturedStderr();
+    NV::Platform::ShowDebuggerOutput(false);
+    EXPECT_NE(report.find("Exception caught in the image decoding ahead: std::bad_alloc\n"),
+              std::string::npos)
+        << report;
+
+    DecodePngAhead({{image.data(), image.size()}});
+    const auto taken = TakeDecodedAhead(image.data());
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(PixelOf(*taken, 0, 0), 0xFF0000FFu);
 }
 } // namespace

@@ -1,12 +1,15 @@
 // The font configuration's view of installed fonts: the family and file lists, and the installed
 // stand-ins of Windows family names (fonts-liberation2 is installed on every build machine).
 #include "Platform/Graphics/FontCatalog.h"
+#include "Platform/DebugOutput.h"
+#include "Platform/ThreadName.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <fstream>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,13 +54,28 @@ TEST(FontCatalogTest, AConfigurationLoadedAheadAnswersAsTheUsualOne)
     EXPECT_EQ(first, second);
 }
 
+// Whether the thread (by its system number) sleeps: waits for a lock, a join or an event.
+bool IsSleeping(long threadId)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(threadId) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // "<id> (<name>) <state> ...": the name may hold anything, the state follows its last ')'.
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'S';
+}
+
 // Work handed to the load ahead runs on its thread after the load and may ask the catalogue
-// itself; a question from another thread is answered only once that work is done.
+// itself; a question from another thread is answered only once that work is done. The work goes
+// on until the question has come and waits for it (or, from a catalogue that does not wait, has
+// been answered), so the two overlap at any speed of the machine.
 TEST(FontCatalogTest, WorkAfterTheLoadAheadEndsBeforeAnotherThreadIsAnswered)
 {
     // Any earlier load ahead is waited for, so that the one below starts.
     NV::Platform::MatchFamily("sans-serif");
-    std::atomic<bool> done{false};
+    std::atomic<long> askingThread{0};
+    std::atomic<bool> answered{false};
+    bool answeredDuringTheWork = true;
     std::string askedAhead;
     std::thread::id aheadThread;
     NV::Platform::PrepareFontCatalogAhead(
@@ -65,14 +83,33 @@ TEST(FontCatalogTest, WorkAfterTheLoadAheadEndsBeforeAnotherThreadIsAnswered)
         {
             askedAhead = FindInstalledFamily("Arial");
             aheadThread = std::this_thread::get_id();
-            // Long enough for the question below to come while this work is under way.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            done = true;
+            while (!answered && (askingThread == 0 || !IsSleeping(askingThread)))
+                std::this_thread::yield();
+            answeredDuringTheWork = answered;
         });
+    askingThread = NV::Platform::GetCurrentThreadSystemId();
     EXPECT_EQ("Liberation Sans", FindInstalledFamily("Arial"));
-    EXPECT_TRUE(done);
+    answered = true;
+    NV::Platform::WaitForFontCatalogAhead();
+    EXPECT_FALSE(answeredDuringTheWork);
     EXPECT_EQ("Liberation Sans", askedAhead);
     EXPECT_NE(std::this_thread::get_id(), aheadThread);
+}
+
+// An exception in the work ahead (an allocation failure) is reported and ends that thread only:
+// the catalogue answers as usual.
+TEST(FontCatalogTest, AnExceptionInTheWorkAheadIsReportedAndTheCatalogueStillAnswers)
+{
+    NV::Platform::MatchFamily("sans-serif");
+    NV::Platform::ShowDebuggerOutput(true);
+    testing::internal::CaptureStderr();
+    NV::Platform::PrepareFontCatalogAhead([] { throw std::bad_alloc(); });
+    EXPECT_EQ("Liberation Sans", FindInstalledFamily("Arial"));
+    const std::string report = testing::internal::GetCapturedStderr();
+    NV::Platform::ShowDebuggerOutput(false);
+    EXPECT_NE(report.find("Exception caught in the font catalogue's load ahead: std::bad_alloc\n"),
+              std::string::npos)
+        << report;
 }
 
 TEST(FontCatalogTest, WindowsNamesFindTheirMetricCompatibleStandIns)
