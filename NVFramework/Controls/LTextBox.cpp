@@ -52,6 +52,9 @@ constexpr std::uint32_t kReturn = 0x200d0000;
 constexpr std::uint32_t kUpDown[] = {0x20260000, 0x20280000, 0x22260000, 0x22280000,
                                      0x21260000, 0x21280000, 0x23260000, 0x23280000};
 
+// Pixels per second that a drag past an end of the text scrolls for each pixel it is past.
+constexpr double kDragScrollSpeedPerPixel = 15.0;
+
 // Pointer modifiers.
 constexpr std::uint32_t kPointerCtrl = 0x1;
 constexpr std::uint32_t kPointerShift = 0x8;
@@ -123,6 +126,7 @@ NVRESULT LTextBox::ReplaceText(const String& text, bool caretToStart)
     const ControlRCPtr hold(this);
     if (!SetTextInternal(text, true))
         return 1;
+    mEdgesValid = false;
     // The client extent follows the laid-out text, so that it scrolls.
     if (!mLooks.empty() && mLooks[0])
     {
@@ -203,10 +207,23 @@ PointT<float> LTextBox::GetLineOffset() const
     return {line.x, line.y};
 }
 
-float LTextBox::MeasureWidth(const String& text) const
+const std::vector<float>& LTextBox::CharacterEdges() const
 {
     const ConstRCPtr<LRenderer> renderer = GetApplicationRenderer();
-    return renderer ? renderer->MeasureString(text, mFont).width : 0.0f;
+    const std::int32_t length = GetTextLength();
+    if (mEdgesValid && mEdgesText == mText.GetBuffer() && mEdgesLength == length &&
+        mEdgesFont == mFont.Get() && mEdgesRenderer == renderer.Get())
+        return mEdges;
+    if (renderer)
+        renderer->MeasureCharacterEdges(mText, mFont, mEdges);
+    if (!renderer || mEdges.size() != static_cast<std::size_t>(length) + 1)
+        mEdges.assign(static_cast<std::size_t>(length) + 1, 0.0f);
+    mEdgesValid = true;
+    mEdgesText = mText.GetBuffer();
+    mEdgesLength = length;
+    mEdgesFont = mFont.Get();
+    mEdgesRenderer = renderer.Get();
+    return mEdges;
 }
 
 RectT<float> LTextBox::GetCharacterRect(std::int32_t index)
@@ -216,25 +233,46 @@ RectT<float> LTextBox::GetCharacterRect(std::int32_t index)
         return {};
     const RectT<float> area = GetTextArea();
     const PointT<float> offset = GetLineOffset();
-    float x = area.x + offset.x;
-    const float y = area.y + offset.y;
-    if (index > 0)
-        x += MeasureWidth(mText.Mid(0, index));
+    const std::vector<float>& edges = CharacterEdges();
+    const auto at = static_cast<std::size_t>(index);
+    // The character spans from its own edge to the next one's, where its glyph is drawn; past the
+    // end there is no character.
+    const float width = index < length ? edges[at + 1] - edges[at] : 0.0f;
     const ConstRCPtr<LRenderer> renderer = GetApplicationRenderer();
-    const RectT<float> character =
-        renderer ? renderer->MeasureString(index < length ? mText.Mid(index, 1) : String(), mFont)
-                 : RectT<float>{};
-    return {x, y, character.width - 1.0f, character.height};
+    const float height =
+        renderer && index < length ? renderer->MeasureString(mText.Mid(index, 1), mFont).height : 0.0f;
+    return {area.x + offset.x + edges[at], area.y + offset.y, width, height};
 }
 
 void LTextBox::UpdateCaretRect()
 {
     const RectT<float> area = GetTextArea();
     const PointT<float> offset = GetLineOffset();
-    mCaretRect.x = area.x + offset.x + (MeasureWidth(mText.Mid(0, mCaret)) - 1.0f);
+    // The pixel column just before the character at the caret.
+    mCaretRect.x = area.x + offset.x + (CharacterEdges()[static_cast<std::size_t>(mCaret)] - 1.0f);
     mCaretRect.y = area.y + offset.y;
     mCaretRect.width = 1.0f;
     mCaretRect.height = mFont ? static_cast<float>(mFont->GetLineHeight()) : 0.0f;
+}
+
+void LTextBox::ScrollCaretIntoView()
+{
+    const RectT<float> area = GetTextArea();
+    if (area.width <= 1.0f)
+        return;
+    // The least scroll that shows the caret's column inside the text area; never before the
+    // text's start.
+    const double column = mCaretRect.x;
+    const double least = column + 1.0 - (static_cast<double>(area.x) + area.width);
+    const double most = column - area.x;
+    double offset = mContentOriginX;
+    if (offset < least)
+        offset = least;
+    else if (offset > most)
+        offset = most;
+    offset = std::max(offset, 0.0);
+    if (offset != mContentOriginX)
+        SetScrollOffset({std::ceil(offset), mContentOriginY});
 }
 
 std::int32_t LTextBox::CharacterIndexFromPoint(const PointT<std::int32_t>& point)
@@ -268,21 +306,32 @@ std::int32_t LTextBox::CharacterIndexFromPoint(const PointT<std::int32_t>& point
         }
     }
 
-    const std::int32_t count = line.GetLength();
+    // The character whose span [edge, next edge) holds the middle of the pixel pointed at; the
+    // caret goes after it from its middle on. Left of the line's first character the caret goes to
+    // 0, right of its last to its end.
+    x += 0.5f;
+    const std::int32_t count = std::min(line.GetLength(), GetTextLength());
+    const std::vector<float>& edges = CharacterEdges();
+    const float start = area.x + GetLineOffset().x;
+    const auto edge = [&](std::int32_t i)
+    {
+        return start + edges[static_cast<std::size_t>(i)];
+    };
+    if (count <= 0 || x < edge(0))
+        return 0;
+    if (x >= edge(count))
+        return line.GetLength();
     std::int32_t lo = 0;
     std::int32_t hi = count - 1;
-    while (lo <= hi)
+    while (lo < hi)
     {
-        const std::int32_t mid = lo + (hi - lo) / 2;
-        const RectT<float> rect = GetCharacterRect(mid);
-        if (x > rect.x + rect.width)
-            lo = mid + 1;
-        else if (rect.x > x)
-            hi = mid - 1;
+        const std::int32_t mid = lo + (hi - lo + 1) / 2;
+        if (edge(mid) <= x)
+            lo = mid;
         else
-            return x >= rect.x + rect.width * 0.5f ? mid + 1 : mid;
+            hi = mid - 1;
     }
-    return lo >= count ? count : 0;
+    return x >= (edge(lo) + edge(lo + 1)) * 0.5f ? lo + 1 : lo;
 }
 
 // --- Words ----------------------------------------------------------------------------------------
@@ -333,6 +382,7 @@ NVRESULT LTextBox::SetCaret(std::int32_t position, bool force)
     if (mSelectionLength <= 0)
         mAnchor = position;
     UpdateCaretRect();
+    ScrollCaretIntoView();
     mCaretShown = true;
     mNextBlinkTime = GetApplicationTime() + kCaretShownTime;
     Invalidate({0.0, 0.0, mWidth, mHeight}, IsClipped());
@@ -668,6 +718,17 @@ void LTextBox::MoveHook(const RCPtr<LPointWithModifiersParam>& point)
         return;
     const ControlRCPtr hold(this);
     const RectT<float> area = GetTextArea();
+    // Past the left or right end of the text area the text scrolls on by itself, the faster the
+    // further the pointer is; each step extends the selection to the pointer (SetScrollOffset).
+    const float right = area.x + area.width;
+    const float past = static_cast<float>(point->x) < area.x  ? static_cast<float>(point->x) - area.x
+                       : static_cast<float>(point->x) > right ? static_cast<float>(point->x) - right
+                                                              : 0.0f;
+    if (past != 0.0f && GetMaxScroll(0) > 0.0)
+        BeginAnimation(0, (past + (past < 0.0f ? -1.0f : 1.0f)) * kDragScrollSpeedPerPixel, GetMaxScroll(0),
+                       0.0, ControlRCPtr());
+    else
+        StopAnimation(0);
     const float x = std::max(area.x, std::min(static_cast<float>(point->x), area.x + area.width));
     const float y = std::max(area.y, std::min(static_cast<float>(point->y), area.y + area.height));
     ExtendSelectionTo(CharacterIndexFromPoint({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}));

@@ -28,6 +28,7 @@
 #include "ObjectBase/RCPtr.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace NV
 {
@@ -157,6 +158,8 @@ public:
     // The caret index nearest to a point of control coordinates.
     std::int32_t CharacterIndexFromPoint(const PointT<std::int32_t>& point);
     void UpdateCaretRect();
+    // Scrolls the text sideways by the least amount that shows the caret in the text area.
+    void ScrollCaretIntoView();
     std::int32_t NextWordIndex() const;
     std::int32_t PreviousWordIndex() const;
 
@@ -184,8 +187,11 @@ protected:
     // The text area of look 0 (control coordinates) and the first line's offset in it.
     RectT<float> GetTextArea() const;
     PointT<float> GetLineOffset() const;
-    // The measured width of a text in the control's font; 0 without a renderer.
-    float MeasureWidth(const String& text) const;
+    // Where each character of the content starts, then where the last one ends (length + 1
+    // values, relative to the line's start), as the renderer draws them in the control's font:
+    // the caret, the selection and the hit test stand on these so that they meet the glyphs.
+    // Kept until the text, the font or the renderer changes. All 0 without a renderer.
+    const std::vector<float>& CharacterEdges() const;
     // Sets the selection fields directly, updating the looks when they changed.
     void SetSelectionFields(std::int32_t start, std::int32_t length);
     // Select all (Ctrl+A), and the Shift+arrow, Shift+Home and Shift+End chords.
@@ -216,5 +222,12 @@ protected:
     bool mCaretShown = true;
     double mNextBlinkTime = 0.0;
     String mLastValidatedText;
+    // CharacterEdges' answer and what it was measured for.
+    mutable std::vector<float> mEdges;
+    mutable bool mEdgesValid = false;
+    mutable const wchar_t* mEdgesText = nullptr;
+    mutable std::int32_t mEdgesLength = -1;
+    mutable const void* mEdgesFont = nullptr;
+    mutable const void* mEdgesRenderer = nullptr;
 };
 } // namespace NV

@@ -29,6 +29,20 @@ constexpr int kAutoClip = 405;
 std::array<LRenderer::CreateFunction, 2> sCreateFunctions{};
 } // namespace
 
+void LMeasurementRenderer::MeasureCharacterEdges(const StringT<wchar_t, char>& text,
+                                                 const ConstRCPtr<LFont>& font,
+                                                 std::vector<float>& edges) const
+{
+    const std::int32_t length = text.GetLength();
+    edges.assign(static_cast<std::size_t>(length) + 1, 0.0f);
+    for (std::int32_t i = 1; i <= length; ++i)
+    {
+        // The measured width is the right edge: x + width where x is not 0.
+        const RectT<float> bounds = MeasureString(text.Mid(0, i), font);
+        edges[static_cast<std::size_t>(i)] = bounds.x != 0.0f ? bounds.x + bounds.width : bounds.width;
+    }
+}
+
 RCPtr<LRenderer> LRenderer::Create(std::int32_t type, WindowHandle window)
 {
     Platform::CheckUserInterfaceThread("LRenderer::Create");

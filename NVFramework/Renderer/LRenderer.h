@@ -32,6 +32,7 @@
 #include "Utilities/Storage/StringT.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace NV
 {
@@ -51,6 +52,13 @@ public:
     // 0, 0.
     virtual RectT<float> MeasureString(const StringT<wchar_t, char>& text,
                                        const ConstRCPtr<LFont>& font) const = 0;
+    // Where each character of one line of text drawn at the origin starts, then where the last
+    // one ends: the text's length + 1 values, the first the left edge of the first character.
+    // Editable text places its caret, selection and hit tests on these, so they must be the
+    // positions the glyphs are drawn at. This answer takes the measured width of every prefix
+    // (a renderer that knows its glyphs' positions answers them directly, in one pass).
+    virtual void MeasureCharacterEdges(const StringT<wchar_t, char>& text, const ConstRCPtr<LFont>& font,
+                                       std::vector<float>& edges) const;
 };
 
 class LRenderer : public LMeasurementRenderer

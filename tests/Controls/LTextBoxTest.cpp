@@ -463,6 +463,76 @@ TEST(LTextBoxTest, PressesPlaceTheCaretShiftExtendsAndDoubleOrCtrlClicksSelectAW
     EXPECT_EQ(2, box->GetCaret());
 }
 
+// The text area shows content x from the scroll offset + 2 to the offset + 98: typing past its
+// right end, End, Home and the arrows scroll by the least amount that keeps the caret's column
+// inside it.
+TEST(LTextBoxTest, TheCaretStaysInViewAsItMovesPastEitherEnd)
+{
+    BoxFixture f;
+    const RCPtr<LTextBox> box = f.Make();
+    ASSERT_TRUE(box);
+    f.Window().Click(kLeftButton, BoxFixture::At(50));
+    const auto type = [&f](const wchar_t* text)
+    {
+        for (const wchar_t* c = text; *c != 0; ++c)
+            f.Window().Type(static_cast<std::uint16_t>(*c));
+    };
+    const auto shownAt = [&box]
+    {
+        return box->GetCaretRect().x - static_cast<float>(box->GetContentOrigin().x);
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        std::int32_t caret;
+        double offset;
+    };
+    const Step steps[] = {
+        {"typing 16 characters fits", [&] { type(L"abcdefghijklmnop"); }, 16, 0.0},
+        // The caret after character n is at content x 2 + 6n - 1.
+        {"typing past the end", [&] { type(L"qrstuvwxyz0123"); }, 30, 84.0},
+        {"Home", [&] { f.Window().KeyDown(0x24); }, 0, 0.0},
+        {"End", [&] { f.Window().KeyDown(0x23); }, 30, 84.0},
+        {"Left within the view", [&] { f.Window().KeyDown(0x25); }, 29, 84.0},
+        {"the caret put left of the view", [&] { box->SetCaret(13, false); }, 13, 77.0},
+        {"Right within the view", [&] { f.Window().KeyDown(0x27); }, 14, 77.0},
+    };
+    for (const Step& step : steps)
+    {
+        step.act();
+        EXPECT_EQ(step.caret, box->GetCaret()) << step.what;
+        EXPECT_EQ(step.offset, box->GetContentOrigin().x) << step.what;
+        EXPECT_GE(shownAt(), 0.0f) << step.what;
+        EXPECT_LT(shownAt(), 98.0f) << step.what;
+    }
+}
+
+// A drag that leaves the text area on the right scrolls the text on while the button is held,
+// the selection following the pointer, and stops at the end of the text.
+TEST(LTextBoxTest, ADragPastTheRightEndScrollsAndExtendsTheSelection)
+{
+    BoxFixture f;
+    const RCPtr<LTextBox> box = f.Make();
+    ASSERT_TRUE(box);
+    box->SetText(String(L"abcdefghijklmnopqrstuvwxyz0123456789"));
+    f.Window().Press(kLeftButton, BoxFixture::At(2 + 6 * 2));
+    f.Window().MoveTo(BoxFixture::At(60));
+    f.Window().MoveTo(BoxFixture::At(130));
+    const double before = box->GetContentOrigin().x;
+    for (int tick = 0; tick < 40; ++tick)
+    {
+        f.harness.Advance(50);
+        f.harness.Idle();
+    }
+    EXPECT_GT(box->GetContentOrigin().x, before) << "the text scrolled";
+    EXPECT_EQ(36, box->GetCaret()) << "the selection reached the end of the text";
+    EXPECT_EQ(2, box->GetSelectionStart());
+    EXPECT_EQ(34, box->GetSelectionLength());
+    f.Window().Release(kLeftButton, BoxFixture::At(130));
+    EXPECT_FALSE(box->IsAnimating(0));
+}
+
 // --- Looks ----------------------------------------------------------------------------------------
 
 // The looks drawn (weight above 0), lowest first.
@@ -511,7 +581,8 @@ TEST(LTextBoxTest, TheCueShowsOnAnEmptyUnfocusedBoxAndFocusHoverAndSelectionPick
     f.Window().KeyDown(0x25);
     f.Window().modifiers = 0;
     EXPECT_EQ((std::vector<int>{3, 10}), Weighted(box));
-    EXPECT_EQ((NV::RectT<std::int32_t>{2, 0, 5, 12}), RegionBounds(box, 10));
+    // The overlay covers the whole advance of the selected character.
+    EXPECT_EQ((NV::RectT<std::int32_t>{2, 0, 6, 12}), RegionBounds(box, 10));
 
     // Hover: the hot looks, and the I-beam.
     f.Window().MoveTo(BoxFixture::At(50));

@@ -238,6 +238,33 @@ TextLayout LayOutText(const FontFace& face, double pixelSize, std::wstring_view 
     return layout;
 }
 
+void CharacterEdges(const FontFace& face, double pixelSize, std::wstring_view text,
+                    std::vector<double>& edges)
+{
+    const double scale = pixelSize / face.em;
+    const double start = pixelSize / 6;
+    edges.clear();
+    edges.reserve(text.size() + 1);
+    double pen = start;
+    for (const wchar_t unit : text)
+    {
+        const auto c = static_cast<char32_t>(unit);
+        edges.push_back(pen);
+        if (c == U'\n')
+        {
+            pen = start;
+            continue;
+        }
+        if (c == U'\r')
+            continue;
+        unsigned int glyph = 0;
+        double advance = 0;
+        face.GlyphOf(c, glyph, advance);
+        pen += advance * scale;
+    }
+    edges.push_back(pen);
+}
+
 std::shared_ptr<FontFace> FontFamily::Impl::FaceFor(std::int32_t style) const
 {
     const std::size_t which = static_cast<std::size_t>(style & (kFontStyleBold | kFontStyleItalic));

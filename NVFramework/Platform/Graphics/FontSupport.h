@@ -112,4 +112,9 @@ struct TextLayout
 };
 
 TextLayout LayOutText(const FontFace& face, double pixelSize, std::wstring_view text, double x, double y);
+// The pen positions LayOutText gives a text drawn at x = 0: each character's left edge, then the
+// right edge of the last; a line feed starts the pen again at the line's start. Walks the text
+// without laying out its glyphs, so that a long text costs little more than one pass.
+void CharacterEdges(const FontFace& face, double pixelSize, std::wstring_view text,
+                    std::vector<double>& edges);
 } // namespace NV::Platform

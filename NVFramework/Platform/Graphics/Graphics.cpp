@@ -901,6 +901,13 @@ NVRESULT Graphics::MeasureCharacterRanges(std::wstring_view text, const Font& fo
     return S_OK;
 }
 
+NVRESULT Graphics::MeasureCharacterEdges(std::wstring_view text, const Font& font, std::vector<double>& edges)
+{
+    const Font::Impl& f = *font.mImpl;
+    CharacterEdges(*f.face, f.PixelSize(kResolution), text, edges);
+    return S_OK;
+}
+
 NVRESULT Graphics::Flush()
 {
     if (!mImpl->target)

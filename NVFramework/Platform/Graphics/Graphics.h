@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace NV::Platform
 {
@@ -189,6 +190,11 @@ public:
     // An empty range measures 0, 0, 0, 0; E_INVALIDARG for a range reaching outside the text.
     NVRESULT MeasureCharacterRanges(std::wstring_view text, const Font& font, const RectF& layout,
                                     std::int32_t formatFlags, CharacterRange range, RectF& bounds);
+    // Where DrawString puts each character of a text drawn at x = 0: the left edge of every
+    // character, then the right edge of the last (one value more than the text has units). The
+    // edges are not rounded: they are the positions the glyphs are drawn from. A line feed starts
+    // the next character at the line's start again.
+    NVRESULT MeasureCharacterEdges(std::wstring_view text, const Font& font, std::vector<double>& edges);
 
     // Completes pending drawing into the target's pixels.
     NVRESULT Flush();

@@ -344,6 +344,25 @@ RectT<float> LGDIRenderer::MeasureString(const StringT<wchar_t, char>& text,
     return {0, static_cast<float>(top), width, static_cast<float>(lineHeight)};
 }
 
+void LGDIRenderer::MeasureCharacterEdges(const StringT<wchar_t, char>& text, const ConstRCPtr<LFont>& font,
+                                         std::vector<float>& edges) const
+{
+    const std::wstring_view characters = TextOf(text);
+    const FontCacheEntry& entry = mFontCache.GetGdiplusFont(font, Platform::Unit::Point, 1.0f);
+    std::vector<double> exact;
+    if (!entry.font || !mMeasureGraphics ||
+        FAILED(mMeasureGraphics->MeasureCharacterEdges(characters, *entry.font, exact)))
+    {
+        edges.assign(characters.size() + 1, 0.0f);
+        return;
+    }
+    // Scaled as MeasureString scales its widths.
+    const double scale = mScreenDpi != 96 && mScreenDpi > 0 ? 96.0 / mScreenDpi : 1.0;
+    edges.resize(exact.size());
+    for (std::size_t i = 0; i < exact.size(); ++i)
+        edges[i] = static_cast<float>(exact[i] * scale);
+}
+
 std::int32_t LGDIRenderer::GetRendererType() const
 {
     return kGdiPlus;

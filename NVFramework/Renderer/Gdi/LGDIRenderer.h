@@ -110,6 +110,10 @@ public:
     // to whole pixels and 3 added to any text that has one.
     RectT<float> MeasureString(const StringT<wchar_t, char>& text,
                                const ConstRCPtr<LFont>& font) const override;
+    // The positions DrawString draws each character at, neither rounded nor widened as
+    // MeasureString's widths are, in one pass over the text.
+    void MeasureCharacterEdges(const StringT<wchar_t, char>& text, const ConstRCPtr<LFont>& font,
+                               std::vector<float>& edges) const override;
     std::int32_t GetRendererType() const override;
     NVRESULT InitRenderContextInfo(const RectT<std::int32_t>& viewport, WindowHandle window, bool offscreen,
                                    RCPtr<LRenderContextInfo>& context) override;
