@@ -21,6 +21,7 @@
 #include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -1039,6 +1040,55 @@ TEST(EditorSkinFileTest, TheGeneratorWritesTheSameBytesOnEveryRun)
             const auto other = written.find(name);
             EXPECT_TRUE(other != written.end() && other->second == bytes)
                 << name << " differs on run " << run;
+        }
+    }
+}
+
+// A slider whose markers stand one above the other is upright: the value grows upwards, as users
+// expect of a vertical slider, so its track's end ("thumbEnd") lies above its start.
+void ExpectUprightTracksRunUpwards(const nlohmann::json& value, std::size_t& upright)
+{
+    if (value.is_object() && value.contains("subControls") && value.at("subControls").is_array())
+    {
+        std::map<std::string, std::pair<double, double>> markers;
+        for (const nlohmann::json& child : value.at("subControls"))
+        {
+            if (!child.is_object() || !child.contains("name") || !child.contains("layout"))
+                continue;
+            const std::string name = child.at("name");
+            if (name != "thumbStart" && name != "thumbEnd")
+                continue;
+            const nlohmann::json& layout = child.at("layout");
+            markers[name] = {layout.at("xPlacement").at("position").at("absOffset").get<double>(),
+                             layout.at("yPlacement").at("position").at("absOffset").get<double>()};
+        }
+        if (markers.size() == 2 && markers["thumbStart"].first == markers["thumbEnd"].first)
+        {
+            ++upright;
+            EXPECT_LT(markers["thumbEnd"].second, markers["thumbStart"].second)
+                << value.value("skin", std::string("(a slider)")) << " runs downwards";
+        }
+    }
+    if (value.is_object() || value.is_array())
+    {
+        for (const nlohmann::json& item : value)
+            ExpectUprightTracksRunUpwards(item, upright);
+    }
+}
+
+TEST(EditorSkinFileTest, EveryUprightSliderWeShipRunsFromTheBottomUp)
+{
+    for (const fs::path& file : {fs::path(EDITOR_DEMO_DESCRIPTOR), kEditorSkinFolder / kEditorSkinFile})
+    {
+        SCOPED_TRACE(file.string());
+        std::ifstream in(file);
+        const nlohmann::json skin = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(skin.is_discarded());
+        std::size_t upright = 0;
+        ExpectUprightTracksRunUpwards(skin, upright);
+        if (file == fs::path(EDITOR_DEMO_DESCRIPTOR))
+        {
+            EXPECT_GE(upright, 1u) << "the demos show an upright slider";
         }
     }
 }

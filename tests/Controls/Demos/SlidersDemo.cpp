@@ -14,7 +14,7 @@ void SetUp(const NV::ControlRCPtr& demo, std::uint32_t)
     {
         const wchar_t* name;
         double value;
-    } sliders[] = {{L"flat", 0.35}, {L"centred", 0.5}, {L"slanted", 0.6}, {L"upright", 0.7}};
+    } sliders[] = {{L"flat", 0.35}, {L"centred", 0.5}, {L"slanted", 0.6}, {L"upright", 0.3}};
     for (const auto& slider : sliders)
     {
         if (const NV::ControlRCPtr control = panel->FindChildByName(slider.name))
