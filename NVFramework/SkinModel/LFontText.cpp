@@ -141,20 +141,45 @@ std::int32_t LFontText::GetLineHeight() const
 std::int32_t LFontText::GetFitCount(const ConstRCPtr<LMeasurementRenderer>& renderer, std::int32_t width,
                                     const String& text) const
 {
-    const std::int32_t length = text.GetLength();
-    if (!renderer || length == 0)
-        return length;
-    const auto target = static_cast<float>(width);
-    if (target > MeasuredWidth(Measure(renderer, text)))
-        return length;
+    return FitCount(renderer, width, text, 0);
+}
 
-    // The shortest prefix that reaches the width; the whole text does, so the search ends.
+std::int32_t LFontText::FitCount(const ConstRCPtr<LMeasurementRenderer>& renderer, std::int32_t width,
+                                 const String& text, std::int32_t start) const
+{
+    const std::int32_t length = text.GetLength() - start;
+    if (!renderer || length <= 0)
+        return std::max(length, 0);
+    const auto target = static_cast<float>(width);
+    const auto reaches = [&](std::int32_t count)
+    {
+        return MeasuredWidth(Measure(renderer, text.Mid(start, count))) >= target;
+    };
+
+    // The shortest prefix that reaches the width. Longer prefixes are never narrower, so it is
+    // found by doubling the prefix until one reaches the width and then halving the interval
+    // between the last two: each line costs about twice its own length in measured characters,
+    // instead of the whole rest of its paragraph and every prefix of the line.
+    std::int32_t below = 0;
     std::int32_t reaching = 1;
-    while (reaching < length && MeasuredWidth(Measure(renderer, text.Mid(0, reaching))) < target)
-        ++reaching;
+    while (!reaches(reaching))
+    {
+        if (reaching == length)
+            return length; // the whole text fits
+        below = reaching;
+        reaching = reaching > length / 2 ? length : reaching * 2;
+    }
+    while (reaching - below > 1)
+    {
+        const std::int32_t middle = below + (reaching - below) / 2;
+        if (reaches(middle))
+            reaching = middle;
+        else
+            below = middle;
+    }
     const std::int32_t lastFit = reaching - 2;
 
-    const wchar_t* units = text.GetBuffer();
+    const wchar_t* units = text.GetBuffer() + start;
     for (std::int32_t i = lastFit; i >= 0; --i)
     {
         if (!IsBreakCharacter(units[i]))
@@ -182,28 +207,27 @@ void LFontText::WrapText(const ConstRCPtr<LMeasurementRenderer>& renderer, std::
     SplitAtLineFeeds(mText, paragraphs);
     for (std::uint32_t p = 0; p < paragraphs.GetCount(); ++p)
     {
-        String rest = *paragraphs.GetAt(p);
+        // The paragraph is walked by position: the rest of it is never copied.
+        const String& paragraph = *paragraphs.GetAt(p);
+        const std::int32_t total = paragraph.GetLength();
+        const wchar_t* units = paragraph.GetBuffer();
+        std::int32_t start = 0;
         // Text whose first character alone overflows the box still has to move on: that
         // character takes a line of its own.
-        std::int32_t n = std::max(GetFitCount(renderer, width, rest), 1);
-        String line = n >= rest.GetLength() ? rest : rest.Mid(0, n);
-        while (n < rest.GetLength())
+        std::int32_t n = std::max(FitCount(renderer, width, paragraph, start), 1);
+        while (start + n < total)
         {
-            const String tail = rest.MidToEnd(n);
-            const wchar_t* units = tail.GetBuffer();
-            const std::int32_t tailLength = tail.GetLength();
-            std::int32_t skip = 0;
-            while (skip < tailLength && IsBlank(units[skip]))
-                ++skip;
+            std::int32_t next = start + n;
+            while (next < total && IsBlank(units[next]))
+                ++next;
             // Blanks that merely end the paragraph make no line of their own.
-            if (skip == tailLength)
+            if (next == total)
                 break;
-            rest = tail.MidToEnd(skip);
-            lines.Append(line);
-            n = std::max(GetFitCount(renderer, width, rest), 1);
-            line = n >= rest.GetLength() ? rest : rest.Mid(0, n);
+            lines.Append(paragraph.Mid(start, n));
+            start = next;
+            n = std::max(FitCount(renderer, width, paragraph, start), 1);
         }
-        lines.Append(line);
+        lines.Append(start == 0 && n >= total ? paragraph : paragraph.Mid(start, std::min(n, total - start)));
     }
 }
 

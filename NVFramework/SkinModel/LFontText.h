@@ -90,6 +90,10 @@ public:
     SizeT<std::int32_t> GetExtent();
 
 private:
+    // GetFitCount for the text from the position start on.
+    std::int32_t FitCount(const ConstRCPtr<LMeasurementRenderer>& renderer, std::int32_t width,
+                          const String& text, std::int32_t start) const;
+
     // The lines for a width without touching the kept layout.
     void LinesFor(std::int32_t width, Lines& lines) const;
     // Bounds of a line drawn with the text's font; empty without a renderer.

@@ -221,6 +221,113 @@ TEST_F(LFontTextTest, WrapTextCutsEachParagraphIntoLines)
 
 // On random text: every line fits the box or is a single character, the lines are the text in
 // order with only blanks left out between them, and no wrapped line starts with a blank.
+// The line breaks as they were found by measuring every prefix of the rest of a paragraph from
+// its start: the searches that replace that scan must give the same breaks, for texts of letters
+// of different widths, brackets, dashes and blanks, at any width.
+std::int32_t PrefixScanFitCount(const LFixedAdvanceRenderer& renderer, const ConstRCPtr<LFont>& font,
+                                std::int32_t width, const std::wstring& text)
+{
+    const auto length = static_cast<std::int32_t>(text.size());
+    const auto measured = [&](std::int32_t count)
+    {
+        const NV::RectT<float> bounds = renderer.MeasureString(String(text.substr(0, count).c_str()), font);
+        return bounds.x != 0.0f ? bounds.x + bounds.width : bounds.width;
+    };
+    if (length == 0 || static_cast<float>(width) > measured(length))
+        return length;
+    std::int32_t reaching = 1;
+    while (reaching < length && measured(reaching) < static_cast<float>(width))
+        ++reaching;
+    const std::int32_t lastFit = reaching - 2;
+    const auto isBreak = [](wchar_t ch)
+    {
+        const NV::Array<wchar_t>& list = LFontText::GetBreakList();
+        for (std::uint32_t i = 0; i < list.GetCount(); ++i)
+            if (*list.GetAt(i) == ch)
+                return true;
+        return false;
+    };
+    const auto opening = [](wchar_t ch)
+    {
+        return ch == L'(' || ch == L'[' || ch == L'{' || ch == 0xFF08 || ch == 0xFF3B || ch == 0xFF5B;
+    };
+    for (std::int32_t i = lastFit; i >= 0; --i)
+    {
+        if (!isBreak(text[static_cast<std::size_t>(i)]))
+            continue;
+        if (opening(text[static_cast<std::size_t>(i)]))
+        {
+            if (i > 0)
+                return i;
+            break;
+        }
+        return i + 1;
+    }
+    if (lastFit > 0 && opening(text[static_cast<std::size_t>(lastFit)]))
+        return lastFit;
+    return lastFit + 1;
+}
+
+std::vector<std::wstring> PrefixScanWrap(const LFixedAdvanceRenderer& renderer, const ConstRCPtr<LFont>& font,
+                                         std::int32_t width, const std::wstring& text)
+{
+    std::vector<std::wstring> paragraphs(1);
+    for (const wchar_t ch : text)
+        if (ch == L'\n')
+            paragraphs.emplace_back();
+        else
+            paragraphs.back() += ch;
+    if (paragraphs.size() > 1 && paragraphs.back().empty())
+        paragraphs.pop_back();
+    const auto blank = [](wchar_t ch)
+    {
+        return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n';
+    };
+    std::vector<std::wstring> lines;
+    for (std::wstring rest : paragraphs)
+    {
+        auto n = static_cast<std::size_t>(std::max(PrefixScanFitCount(renderer, font, width, rest), 1));
+        std::wstring line = rest.substr(0, n);
+        while (n < rest.size())
+        {
+            std::size_t skip = n;
+            while (skip < rest.size() && blank(rest[skip]))
+                ++skip;
+            if (skip == rest.size())
+                break;
+            rest = rest.substr(skip);
+            lines.push_back(line);
+            n = static_cast<std::size_t>(std::max(PrefixScanFitCount(renderer, font, width, rest), 1));
+            line = rest.substr(0, n);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(LFontTextTest, TheBreaksAreThoseOfMeasuringEveryPrefix)
+{
+    const std::wstring alphabet = L"iiilllaaaWWM     --(([\t\r\n\u2014\uFF08\uFF0C";
+    std::mt19937 random(6120);
+    for (int round = 0; round < 600; ++round)
+    {
+        // Letters of their own widths, and ink that may start right of the origin.
+        gRenderer->advances = {{L'i', 3.0f},  {L'l', 4.0f},  {L'W', 17.0f},
+                               {L'M', 15.0f}, {L'\r', 0.0f}, {L' ', 5.0f}};
+        gRenderer->advance = static_cast<float>(5 + random() % 8);
+        gRenderer->xOffset = round % 3 == 0 ? 2.0f : 0.0f;
+        std::wstring text;
+        const int length = static_cast<int>(random() % 120);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        const auto width = static_cast<std::int32_t>(random() % 160) - 5;
+        SCOPED_TRACE(::testing::Message() << "round " << round << " width " << width);
+        EXPECT_EQ(PrefixScanFitCount(*gRenderer, Font(), width, text),
+                  Text(L"")->GetFitCount(gRenderer, width, String(text.c_str())));
+        EXPECT_EQ(PrefixScanWrap(*gRenderer, Font(), width, text), Wrap(text.c_str(), width));
+    }
+}
+
 TEST_F(LFontTextTest, WrappedLinesFitAndRejoinToTheText)
 {
     const std::wstring alphabet = L"aaaabbbc   --(\t\n\uFF08\uFF0C";
