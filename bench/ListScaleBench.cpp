@@ -1,6 +1,7 @@
 // Lists, tables and trees at 10^3, 10^4 and 10^5 items, timed in process: the control demos'
 // list box, checked list, table and tree, built from the demos' descriptor with its looks and
-// drawn through the GDI+ renderer into a headless window.
+// drawn through the GDI+ renderer into a headless window; and long texts: a tool tip's wrapping of
+// 10^3 to 10^5 characters and a key in a text box holding 10^4 to 10^6 characters.
 //
 // Each figure is the median time of one operation at each size, with its growth per decade (the
 // time at a size over the time at a tenth of it). Goals:
@@ -37,8 +38,10 @@
 #include "Controls/LTreeViewItem.h"
 #include "ObjectBase/LWrapperStringable.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
+#include "Renderer/LFont.h"
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LFontText.h"
 #include "SkinModel/LLayoutDescriptor.h"
 #include "Utilities/Storage/RCPtrArray.h"
 #include "tests/support/LRecordingRenderer.h"
@@ -482,6 +485,56 @@ double TreeExpand(std::uint32_t n)
     return watch.Seconds();
 }
 
+// A text of n characters: words of different lengths and letters, as a pasted paragraph has them.
+String LongText(std::uint32_t n)
+{
+    static const wchar_t* const words[] = {L"alpha", L"beta", L"gamma",      L"delta", L"is",
+                                           L"Wordy", L"ii",   L"controller", L"MIDI",  L"a"};
+    std::wstring text;
+    text.reserve(n);
+    std::uint32_t i = 0;
+    while (text.size() < n)
+    {
+        text += words[i++ % 10];
+        text += L' ';
+    }
+    text.resize(n);
+    return String(text.c_str());
+}
+
+// The wrapping a tool tip does for a text box's whole text: the text of n characters laid out in
+// the font of the demos' text box at a tool tip's width (300 pixels).
+double ToolTipWrap(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LTextBox> box = gHost->Find<NV::LTextBox>(L"textDemo", L"panel", L"name");
+    if (!box)
+        return 0.0;
+    const NV::RCPtr<NV::LFontText> text =
+        NV::MakeRC<NV::LFontText>(LongText(n), NV::ConstRCPtr<NV::LFont>(box->FontRef()));
+    text->SetWrap(true);
+    text->SetBoxSize(300, 100000);
+    const Stopwatch watch;
+    text->Layout();
+    return watch.Seconds();
+}
+
+// A key typed into the demos' name box holding n characters, with the caret at the end of the
+// text (the box scrolled there), and the window's repaint after it.
+double TextBoxKey(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LTextBox> box = gHost->Find<NV::LTextBox>(L"textDemo", L"panel", L"name");
+    if (!box)
+        return 0.0;
+    box->SetFocus(true);
+    box->SetText(LongText(n));
+    box->SetCaret(box->GetTextLength(), false);
+    gHost->RepaintAll();
+    const Stopwatch watch;
+    gHost->Window().Type(L'x');
+    gHost->RepaintAll();
+    return watch.Seconds();
+}
+
 // --- The figures ----------------------------------------------------------------------------------
 
 struct Figure
@@ -554,6 +607,8 @@ std::vector<Figure> Figures()
         {"table sort (SortByColumn)", TableSort, SortKeys, 3.0},
         {"tree build (SetItemTexts + SetParent)", TreeBuild, strings(1), 5.0},
         {"tree expand a node", TreeExpand},
+        {"tool tip wrap (n characters)", ToolTipWrap, {}, 0.0, 0.05},
+        {"text box key + repaint (10n characters)", TextBoxKey, {}, 0.0, 0.05, 10},
     };
 }
 

@@ -238,6 +238,41 @@ TextLayout LayOutText(const FontFace& face, double pixelSize, std::wstring_view 
     return layout;
 }
 
+TextLayout LayOutVisibleText(const FontFace& face, double pixelSize, std::wstring_view text, double x,
+                             double y, double left, double right)
+{
+    TextLayout layout;
+    const double scale = pixelSize / face.em;
+    const double start = x + pixelSize / 6;
+    layout.lineHeight = face.spacing * scale;
+    const double ascent = face.ascent * scale;
+    layout.lines.push_back({y, y + ascent, 0, 0});
+    double pen = start;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const auto c = static_cast<char32_t>(text[i]);
+        if (c == U'\n')
+        {
+            layout.lines.back().end = i;
+            const double top = layout.lines.back().top + layout.lineHeight;
+            layout.lines.push_back({top, top + ascent, i + 1, i + 1});
+            pen = start;
+            continue;
+        }
+        if (c == U'\r')
+            continue;
+        unsigned int glyph = 0;
+        double advance = 0;
+        face.GlyphOf(c, glyph, advance);
+        const double next = pen + advance * scale;
+        if (next >= left && pen <= right)
+            layout.glyphs.push_back({glyph, pen, layout.lines.back().baseline});
+        pen = next;
+    }
+    layout.lines.back().end = text.size();
+    return layout;
+}
+
 void CharacterEdges(const FontFace& face, double pixelSize, std::wstring_view text,
                     std::vector<double>& edges)
 {

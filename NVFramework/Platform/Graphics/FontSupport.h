@@ -112,6 +112,11 @@ struct TextLayout
 };
 
 TextLayout LayOutText(const FontFace& face, double pixelSize, std::wstring_view text, double x, double y);
+// The same for drawing only what shows between left and right: glyphs whose pen lies outside are
+// left out, and so are all characters (the layout keeps its lines). A long line drawn through a
+// narrow clip thus costs one cheap pass over its text, not a glyph for every character.
+TextLayout LayOutVisibleText(const FontFace& face, double pixelSize, std::wstring_view text, double x,
+                             double y, double left, double right);
 // The pen positions LayOutText gives a text drawn at x = 0: each character's left edge, then the
 // right edge of the last; a line feed starts the pen again at the line's start. Walks the text
 // without laying out its glyphs, so that a long text costs little more than one pass.

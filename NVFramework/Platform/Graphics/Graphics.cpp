@@ -810,7 +810,30 @@ NVRESULT Graphics::DrawString(std::wstring_view text, const Font& font, const Re
         return E_FAIL;
     if (across < kSmallestGlyph || down < kSmallestGlyph)
         return S_OK;
-    const TextLayout laidOut = LayOutText(*f.face, pixelSize, text, layout.x, layout.y);
+    // A long line through a clip that shows only part of it (a text box scrolled along a long
+    // text) lays out and draws only the glyphs near the clip: a glyph reaches at most about its
+    // size to either side of its pen. Underlined or struck-out text is laid out whole, since its
+    // rules run under every character.
+    const bool decorated = (f.style & (kFontStyleUnderline | kFontStyleStrikeout)) != 0;
+    const bool upright = m.M12() == 0 && m.M21() == 0 && m.M11() > 0;
+    TextLayout laidOut;
+    if (!decorated && upright && mImpl->clipped)
+    {
+        float low = mImpl->clip[0].x;
+        float high = low;
+        for (const PointF& corner : mImpl->clip)
+        {
+            low = std::min(low, corner.x);
+            high = std::max(high, corner.x);
+        }
+        const double margin = 2.0 * pixelSize;
+        laidOut = LayOutVisibleText(*f.face, pixelSize, text, layout.x, layout.y,
+                                    (low - m.Dx()) / m.M11() - margin, (high - m.Dx()) / m.M11() + margin);
+    }
+    else
+    {
+        laidOut = LayOutText(*f.face, pixelSize, text, layout.x, layout.y);
+    }
     return Draw(*mImpl,
                 [&](cairo_t* context)
                 {
@@ -830,7 +853,7 @@ NVRESULT Graphics::DrawString(std::wstring_view text, const Font& font, const Re
                     const double scale = pixelSize / f.face->em;
                     for (const TextLayout::Line& line : laidOut.lines)
                     {
-                        if (line.first == line.end)
+                        if (!decorated || line.first == line.end)
                             continue;
                         const double left = laidOut.characters[line.first].left;
                         const double right = laidOut.characters[line.end - 1].right;
@@ -857,34 +880,98 @@ NVRESULT Graphics::MeasureCharacterRanges(std::wstring_view text, const Font& fo
     if (range.length == 0)
         return S_OK;
     const Font::Impl& f = *font.mImpl;
-    const TextLayout laidOut = LayOutText(*f.face, f.PixelSize(kResolution), text, layout.x, layout.y);
     const bool trailingSpaces = (formatFlags & kStringFormatFlagsMeasureTrailingSpaces) != 0;
     const std::size_t first = static_cast<std::size_t>(range.first);
     const std::size_t last = first + static_cast<std::size_t>(range.length);
+    // One pass over the text with the pen as LayOutText moves it, keeping of each line only what
+    // the bounds need: a long text is measured without a glyph record for every character.
+    const double pixelSize = f.PixelSize(kResolution);
+    const double scale = pixelSize / f.face->em;
+    const double start = static_cast<double>(layout.x) + pixelSize / 6;
+    const double lineHeight = f.face->spacing * scale;
     bool found = false;
     double left = 0, top = 0, right = 0, bottom = 0;
-    for (const TextLayout::Line& line : laidOut.lines)
+    double lineTop = layout.y;
+    std::size_t lineFirst = 0;
+    double pen = start;
+    // Of the current line: the left edge of the range's first character in it, the right edge of
+    // the range's last character in it, and the same for the last character that is no space.
+    double rangeLeft = 0;
+    bool rangeStarted = false;
+    double rangeRight = 0;
+    std::size_t rangeEnd = 0; // one past the range's last character seen in the line
+    double solidRight = 0;
+    std::size_t solidEnd = 0; // one past the line's last character that is no space
+    const auto closeLine = [&]()
     {
-        std::size_t end = line.end;
-        if (!trailingSpaces)
-            while (end > line.first && laidOut.characters[end - 1].space)
-                --end;
-        const std::size_t from = std::max(first, line.first);
-        const std::size_t to = std::min(last, end);
-        if (from >= to)
-            continue;
-        const double lineLeft = laidOut.characters[from].left;
-        const double lineRight = laidOut.characters[to - 1].right;
-        const double lineBottom = line.top + laidOut.lineHeight;
+        const std::size_t end = trailingSpaces ? rangeEnd : std::min(rangeEnd, solidEnd);
+        if (!rangeStarted || end <= std::max(first, lineFirst))
+            return;
+        const double lineLeft = rangeLeft;
+        const double lineRight = end == rangeEnd ? rangeRight : solidRight;
+        const double lineBottom = lineTop + lineHeight;
         if (!found)
         {
-            left = lineLeft, top = line.top, right = lineRight, bottom = lineBottom;
+            left = lineLeft, top = lineTop, right = lineRight, bottom = lineBottom;
             found = true;
         }
         left = std::min(left, lineLeft);
         right = std::max(right, lineRight);
         bottom = std::max(bottom, lineBottom);
+    };
+    for (std::size_t i = 0; i < text.size() && i < last; ++i)
+    {
+        const auto c = static_cast<char32_t>(text[i]);
+        if (c == U'\n')
+        {
+            closeLine();
+            lineTop += lineHeight;
+            lineFirst = i + 1;
+            pen = start;
+            rangeStarted = false;
+            rangeEnd = solidEnd = lineFirst;
+            continue;
+        }
+        double advance = 0;
+        if (c != U'\r')
+        {
+            unsigned int glyph = 0;
+            f.face->GlyphOf(c, glyph, advance);
+            advance *= scale;
+        }
+        const bool space = c == U' ' || c == U'\t' || c == U'\r' || c == U'\u00A0' || c == U'\u3000';
+        if (i >= first)
+        {
+            if (!rangeStarted)
+            {
+                rangeStarted = true;
+                rangeLeft = pen;
+            }
+            rangeRight = pen + advance;
+            rangeEnd = i + 1;
+        }
+        if (!space)
+        {
+            solidRight = pen + advance;
+            solidEnd = i + 1;
+        }
+        pen += advance;
     }
+    // The characters after the range decide whether its spaces end its line.
+    if (!trailingSpaces)
+    {
+        for (std::size_t i = last; i < text.size() && text[i] != L'\n'; ++i)
+        {
+            const auto c = static_cast<char32_t>(text[i]);
+            if (!(c == U' ' || c == U'\t' || c == U'\r' || c == U'\u00A0' || c == U'\u3000'))
+            {
+                solidEnd = rangeEnd;
+                solidRight = rangeRight;
+                break;
+            }
+        }
+    }
+    closeLine();
     if (!found)
         return S_OK;
     if (HasSize(layout))
