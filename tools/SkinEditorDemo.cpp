@@ -21,12 +21,15 @@
 // first frame; with --rectangles it keeps that file of the windows' named controls
 // (tools/DemoHost.h), which the driver script reads to click controls by name.
 //
-// --check needs no display: the exported root, loaded again, must carry the edits (the
+// --check needs no display: the embedded descriptor, loaded and written without an edit, must be
+// the embedded file byte for byte; the exported root, loaded again, must carry the edits (the
 // application name, and the EXIT button's X offset, text and text colour when given) and
 // otherwise equal the embedded descriptor; a second export of that reload must write the same
 // bytes; and the generated sources must equal the golden folder's files (Application.classes,
 // ControlClassRegistrations.h, AppControls_pch.h, StringTables.h and the skeletons). Each
-// difference is one line on standard error; exit status 0 when there is none, 1 otherwise.
+// difference is one line on standard error; exit status 0 when there is none, 1 otherwise. Its
+// scratch folder is a new one beside the export ("<root>.check-" and a number), removed when the
+// check holds and kept, for a look, when it does not; nothing else is removed.
 //
 // A refused argument or a root that does not load: one line on standard error, exit status 2.
 #include "Application/LApplicationBase.h"
@@ -39,6 +42,7 @@
 #include "Settings/LStringTable.h"
 #include "SkinEditor/ExportGenerators.h"
 #include "SkinEditor/LAppSkinEditorDlg.h"
+#include "SkinEditor/LColorizerColorSelectorPanel.h"
 #include "SkinEditor/LLookEditPanel.h"
 #include "SkinEditor/SkinEditorClasses.h"
 #include "SkinModel/LAppSkin.h"
@@ -59,6 +63,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -67,6 +73,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -398,6 +405,23 @@ bool EditExitButton(NV::LControlFactory& factory, const Edits& edits)
     return true;
 }
 
+// A folder made here, beside the export, that did not exist before: "<root>.check-" and a number.
+// Empty when none can be made.
+fs::path MakeScratchFolder(const fs::path& exported)
+{
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const fs::path folder = exported.parent_path() / (exported.filename().string() + ".check-" +
+                                                          std::to_string(random() % 1000000));
+        std::error_code error;
+        if (fs::create_directory(folder, error) && !error)
+            return folder;
+    }
+    return fs::path();
+}
+
 int Check(const fs::path& exported, const fs::path& golden, const Edits& edits)
 {
     const std::string& name = edits.name;
@@ -405,12 +429,21 @@ int Check(const fs::path& exported, const fs::path& golden, const Edits& edits)
     // Beside the export, so that two checks never share it. Both descriptors are loaded from this
     // one folder: the skin model interns parts with the path of their image, so equal parts must
     // come from the same place to be the same part.
-    const fs::path scratch = exported.parent_path() / (exported.filename().string() + ".check");
+    const fs::path scratch = MakeScratchFolder(exported);
+    if (scratch.empty())
+    {
+        std::cerr << "SkinEditorDemo --check: no folder can be made beside " << exported.string()
+                  << std::endl;
+        return DemoHost::kRefused;
+    }
     const fs::path again = scratch / "root";
     std::error_code error;
-    fs::remove_all(scratch, error);
     if (Prepare(again) != 0)
+    {
+        fs::remove_all(scratch, error);
         return DemoHost::kRefused;
+    }
+    const std::string embedded = ReadText(again / "AppSkins" / "Application.dsc");
     // The embedded descriptor, as the editor found it, with the edits the run made: written by
     // the descriptor writer, it must be the exported descriptor byte for byte. (The skin model's
     // own comparison of control descriptors takes children as the same objects, which two loads
@@ -419,9 +452,24 @@ int Check(const fs::path& exported, const fs::path& golden, const Edits& edits)
     if (!original)
     {
         std::cerr << "SkinEditorDemo --check: the embedded descriptor does not load" << std::endl;
+        fs::remove_all(scratch, error);
         return DemoHost::kRefused;
     }
     const NV::RCPtr<NV::LApplicationDescriptor> before = original->GetApplicationDescriptor();
+    // Unedited, it is written back as it is embedded: an export without edits changes nothing.
+    if (FAILED(original->SaveApplication(before)))
+        checker.Fail("the embedded descriptor cannot be written");
+    else if (ReadText(again / "AppSkins" / "Application.dsc") != embedded)
+    {
+        // Kept with the scratch folder: the form the embedded file should have.
+        fs::copy_file(again / "AppSkins" / "Application.dsc", scratch / "unedited.dsc", error);
+        checker.Fail("the embedded descriptor, written without an edit, is not the embedded file byte for "
+                     "byte; the writer's form is in " +
+                     (scratch / "unedited.dsc").string());
+    }
+    // The editor's colour boxes offer the named colours, which the look editor's colour takes
+    // when its value is one of them.
+    NV::LColorizerColorSelectorPanel::BuildNamedColorList({16, 16});
     before->SetName(DemoHost::WideArgument(name));
     if (!EditExitButton(*original, edits))
         checker.Fail("the embedded descriptor has no EXIT button in \"mainControl\" to edit");
@@ -504,6 +552,20 @@ int Check(const fs::path& exported, const fs::path& golden, const Edits& edits)
     return 0;
 }
 
+// A finite number, the whole argument; a message for anything else.
+std::optional<double> ReadNumber(const std::string& option, const std::string& text)
+{
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, value);
+    if (text.empty() || read.ec != std::errc() || read.ptr != end || !std::isfinite(value))
+    {
+        std::cerr << "SkinEditorDemo: " << option << " takes a number, not \"" << text << "\"" << std::endl;
+        return std::nullopt;
+    }
+    return value;
+}
+
 // Eight hexadecimal digits, as the look editor's box takes a colour.
 bool IsHexColour(const std::string& text)
 {
@@ -545,7 +607,11 @@ int main(int argc, char** argv)
         else if (argument == "--name" && i + 1 < argc)
             edits.name = argv[++i];
         else if (argument == "--exit-x" && i + 1 < argc)
-            edits.exitX = std::stod(argv[++i]);
+        {
+            edits.exitX = ReadNumber(argument, argv[++i]);
+            if (!edits.exitX)
+                return DemoHost::kRefused;
+        }
         else if (argument == "--exit-label" && i + 1 < argc)
             edits.exitLabel = argv[++i];
         else if (argument == "--exit-colour" && i + 1 < argc && IsHexColour(argv[i + 1]))

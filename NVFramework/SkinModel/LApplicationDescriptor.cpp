@@ -188,6 +188,7 @@ RCPtr<LApplicationDescriptor> LApplicationDescriptor::Clone(const ConstRCPtr<LAp
     RCPtr<LApplicationDescriptor> clone = Create(source->mName, skins);
     clone->mLocales = source->mLocales;
     clone->mLanguage = source->mLanguage;
+    clone->mDocumentVersion = source->mDocumentVersion;
     return clone;
 }
 

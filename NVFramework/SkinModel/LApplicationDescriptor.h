@@ -45,8 +45,8 @@ public:
 
     // The skin editor's working copy of a descriptor: each skin by the skin copy (LAppSkin::Copy:
     // own fonts and control descriptors, shared string tables), the name, the locales in their
-    // order and the language in use; the further reference is not carried over. Empty for an
-    // empty source.
+    // order, the language in use and the document version; the further reference is not carried over. Empty
+    // for an empty source.
     static RCPtr<LApplicationDescriptor> Clone(const ConstRCPtr<LApplicationDescriptor>& source);
 
     const String& GetName() const { return mName; }
@@ -56,6 +56,10 @@ public:
     const Array<std::uint32_t>& GetLocales() const { return mLocales; }
     Array<std::uint32_t>& GetLocales() { return mLocales; }
     std::uint32_t GetLanguage() const { return mLanguage; }
+    // The "version" of the document the descriptor was read from, which a save writes again: 1
+    // unless the storage set another.
+    std::int32_t GetDocumentVersion() const { return mDocumentVersion; }
+    void SetDocumentVersion(std::int32_t version) { mDocumentVersion = version; }
 
     // The string table of the control at the identifier: for a skin's root identifier the
     // skin's own table, else the table of the first top-level control (or descendant) holding
@@ -86,6 +90,7 @@ private:
     Skins mSkins;
     Array<std::uint32_t> mLocales;
     std::uint32_t mLanguage = kDefaultLanguage;
+    std::int32_t mDocumentVersion = 1;
     // Held for the editor; the factory does not use it.
     ConstRCPtr<LRefCountedObject> mFurtherReference;
 };

@@ -139,7 +139,7 @@ StringT<wchar_t, char> LDockedPart::ToString() const
     String text = mPlacement.ToString();
     text.Append(String(L":"));
     if (mPart)
-        text.Append(mPart->GetName());
+        text.Append(RegistryNames::CurrentName(*mPart));
     return text;
 }
 

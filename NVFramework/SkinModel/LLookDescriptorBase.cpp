@@ -95,7 +95,7 @@ String LLookDescriptorBase::ToString() const
     if (mNonClientList)
     {
         text.Append(String(L":"));
-        text.Append(mNonClientList->GetName());
+        text.Append(RegistryNames::CurrentName(*mNonClientList));
     }
     if (mText)
     {

@@ -158,7 +158,7 @@ String LLookTextDescriptor::ToString() const
     String text(base64.GetBuffer());
     text.Append(String(L":"));
     if (mPart)
-        text.Append(mPart->GetName());
+        text.Append(RegistryNames::CurrentName(*mPart));
     if (!HasDefaultFont())
     {
         text.Append(String(L":"));

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -592,6 +594,12 @@ RCPtr<LApplicationDescriptor> JsonSkinReadContext::ReadApplication()
     }
 
     RCPtr<LApplicationDescriptor> application = LApplicationDescriptor::Create(name, skins);
+    // Written back as it was read; a version that is no whole number of the 32-bit range is
+    // taken as 1, as the reader otherwise ignores it.
+    if (const auto version = root.find(Keys::kVersion); version != root.end() &&
+                                                        version->is_number_integer() && *version >= 0 &&
+                                                        *version <= std::numeric_limits<std::int32_t>::max())
+        application->SetDocumentVersion(version->get<std::int32_t>());
     if (locales.GetCount() > 0)
     {
         Array<std::uint32_t>& target = application->GetLocales();

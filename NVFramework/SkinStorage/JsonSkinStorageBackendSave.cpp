@@ -38,10 +38,9 @@ void CreateFolder(const String& folder)
         throw std::runtime_error("create_directories");
 }
 
-// The writer's serialisation: one tab per level, UTF-8 as it is; text that is not UTF-8 raises.
 std::string Serialise(const Json& document)
 {
-    return document.dump(1, '\t', false, Json::error_handler_t::strict);
+    return JsonSkinWriteContext::Serialise(document);
 }
 
 // Of the folders the loader tries for a document, in its order, the first that holds the file:

@@ -8,9 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 namespace NV
 {
@@ -69,11 +75,28 @@ Json JsonEmplaceStringArray(const StringArrayT<wchar_t, char>& strings)
 
 // The application skin that the skin editor keeps in a file of its own.
 const String kFrameworkSkinName = L"Framework.Skinning";
+// The version of a separately stored skin's document.
 constexpr std::int32_t kDocumentVersion = 1;
 
-const String& PartName(const ConstRCPtr<LVisualPartDescriptor>& part)
+// A real the model stores as a float, as the double whose shortest text is the float's shortest
+// text (1.1f is written 1.1, not 1.100000023841858): the reader's float of that text is the value
+// stored, and a file written by hand with short numbers reads and writes back unchanged.
+double RealValue(float value)
 {
-    return part ? part->GetName() : String::EmptyString();
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    double real = value;
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, real);
+    return real;
+}
+
+// Elements go by their current names (RegistryNames::CurrentName) in records and references
+// alike, as the collector files them, so that what a document says depends on the elements as
+// they are and not on the names their components had when they were made.
+String PartName(const ConstRCPtr<LVisualPartDescriptor>& part)
+{
+    return part ? RegistryNames::CurrentName(*part) : String();
 }
 } // namespace
 
@@ -125,7 +148,7 @@ Json JsonSkinWriteContext::WriteApplication(const ConstRCPtr<LApplicationDescrip
     mCollector.CollectAll();
 
     Json document = Json::object();
-    document[Keys::kVersion] = kDocumentVersion;
+    document[Keys::kVersion] = application->GetDocumentVersion();
     document[Keys::kName] = Utf8Text(application->GetName());
     Json locales = Json::array();
     const Array<std::uint32_t>& languages = application->GetLocales();
@@ -206,6 +229,85 @@ void JsonSkinWriteContext::WriteBody(Json& document) const
     EmplaceIfNotEmpty(document, Keys::kControls, WriteRecords(mCollector.GetControls(), WriteControl));
 }
 
+std::string JsonSkinWriteContext::RealText(double value)
+{
+    // The shortest digits and their exponent, d.ddde+XX.
+    char scientific[40];
+    const std::to_chars_result written =
+        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+    if (written.ec != std::errc() || !std::isfinite(value))
+        return "null";
+    const std::string text(scientific, written.ptr);
+    const std::size_t e = text.find('e');
+    const bool negative = text.front() == '-';
+    std::string digits = text.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    const int exponent = std::stoi(text.substr(e + 1));
+    // The library's layout of the digits: value = 0.d1d2... x 10^n.
+    const int length = static_cast<int>(digits.size());
+    const int n = exponent + 1;
+    std::string real = negative ? "-" : "";
+    if (length <= n && n <= 15)
+        real += digits + std::string(static_cast<std::size_t>(n - length), '0') + ".0";
+    else if (0 < n && n <= 15)
+        real +=
+            digits.substr(0, static_cast<std::size_t>(n)) + "." + digits.substr(static_cast<std::size_t>(n));
+    else if (-4 < n && n <= 0)
+        real += "0." + std::string(static_cast<std::size_t>(-n), '0') + digits;
+    else
+    {
+        real += digits.substr(0, 1);
+        if (length > 1)
+            real += "." + digits.substr(1);
+        char power[16];
+        std::snprintf(power, sizeof power, "e%c%02d", n - 1 < 0 ? '-' : '+', std::abs(n - 1));
+        real += power;
+    }
+    return real;
+}
+
+std::string JsonSkinWriteContext::Serialise(const Json& document)
+{
+    // The library writes a real in a form that reads back to it but is not always the shortest
+    // (1e20f as 1.0000000200408773e+20): each real it wrote is written again here. Only the
+    // tokens outside strings are numbers.
+    const std::string dumped = document.dump(1, '\t', false, Json::error_handler_t::strict);
+    std::string text;
+    text.reserve(dumped.size());
+    for (std::size_t i = 0; i < dumped.size();)
+    {
+        const char c = dumped[i];
+        if (c == '"')
+        {
+            std::size_t end = i + 1;
+            while (dumped[end] != '"')
+                end += dumped[end] == '\\' ? 2 : 1;
+            text.append(dumped, i, end + 1 - i);
+            i = end + 1;
+        }
+        else if (c == '-' || (c >= '0' && c <= '9'))
+        {
+            std::size_t end = i + 1;
+            while (end < dumped.size() && std::strchr("0123456789.eE+-", dumped[end]) != nullptr)
+                ++end;
+            const std::string_view number(dumped.data() + i, end - i);
+            double value = 0.0;
+            if (number.find_first_of(".eE") != std::string_view::npos &&
+                std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc())
+                text += RealText(value);
+            else
+                text += number;
+            i = end;
+        }
+        else
+        {
+            text += c;
+            ++i;
+        }
+    }
+    return text;
+}
+
 std::string JsonSkinWriteContext::ColourText(const LColor& colour)
 {
     const NVDWORD argb = colour.ToDWORD();
@@ -247,10 +349,10 @@ Json JsonSkinWriteContext::WriteColorizer(const LColorizer& colorizer)
         colorizer.GetType() == LColorizer::kRadialGradient)
     {
         record[Keys::kGradientEndColor] = ColourText(colorizer.GetEndColour());
-        record[Keys::kGradientStartX] = static_cast<double>(colorizer.GetStartX());
-        record[Keys::kGradientStartY] = static_cast<double>(colorizer.GetStartY());
-        record[Keys::kGradientEndX] = static_cast<double>(colorizer.GetEndX());
-        record[Keys::kGradientEndY] = static_cast<double>(colorizer.GetEndY());
+        record[Keys::kGradientStartX] = RealValue(colorizer.GetStartX());
+        record[Keys::kGradientStartY] = RealValue(colorizer.GetStartY());
+        record[Keys::kGradientEndX] = RealValue(colorizer.GetEndX());
+        record[Keys::kGradientEndY] = RealValue(colorizer.GetEndY());
     }
     return record;
 }
@@ -259,14 +361,14 @@ Json JsonSkinWriteContext::WritePart(const LVisualPartDescriptor& part)
 {
     namespace Keys = DescriptorKeys::VisualPart;
     Json record = Json::object();
-    record[Keys::kName] = Utf8Text(part.GetName());
+    record[Keys::kName] = Utf8Text(RegistryNames::CurrentName(part));
     record[Keys::kWidth] = part.GetWidth();
     record[Keys::kHeight] = part.GetHeight();
     record[Keys::kResize] = KeywordOf(DescriptorValues::kPartResizeModes, part.GetResize(), "resize mode");
     if (const ConstRCPtr<LColorizer>& colorizer = part.GetColorizer())
     {
         record[Keys::kColorizer] = Utf8Text(colorizer->GetName());
-        record[Keys::kColorizerAlphaMod] = static_cast<double>(part.GetAlphaModifier());
+        record[Keys::kColorizerAlphaMod] = RealValue(part.GetAlphaModifier());
     }
     const LImageLocation& image = part.GetImage();
     if (!image.file.IsEmpty())
@@ -289,7 +391,7 @@ Json JsonSkinWriteContext::WriteNonClientList(const LNonClientList& list)
 {
     namespace Keys = DescriptorKeys::NonClientList;
     Json record = Json::object();
-    record[Keys::kName] = Utf8Text(list.GetName());
+    record[Keys::kName] = Utf8Text(RegistryNames::CurrentName(list));
     record[Keys::kParts] = WriteDockedParts(list.GetDockedParts());
     return record;
 }
@@ -329,7 +431,7 @@ Json JsonSkinWriteContext::WriteLook(const LLookDescriptor& look)
     namespace Keys = DescriptorKeys::Look;
     const LLookDescriptorBase& base = *look.GetBase();
     Json record = Json::object();
-    record[Keys::kName] = Utf8Text(base.GetName());
+    record[Keys::kName] = Utf8Text(RegistryNames::CurrentName(base));
 
     Json client = Json::object();
     const ConstRCPtr<LDockedPart>& clientPart = base.GetClientPart();
@@ -342,7 +444,7 @@ Json JsonSkinWriteContext::WriteLook(const LLookDescriptor& look)
     record[Keys::kClientPart] = std::move(client);
 
     if (const ConstRCPtr<LNonClientList>& list = base.GetNonClientList())
-        record[Keys::kNonClientList] = Utf8Text(list->GetName());
+        record[Keys::kNonClientList] = Utf8Text(RegistryNames::CurrentName(*list));
     // An override that says "no text" leaves nothing to write: the "no text" marker has no part,
     // and a record naming none could not be read back.
     if (base.GetText())
@@ -363,13 +465,11 @@ Json JsonSkinWriteContext::WriteLookText(const LLookTextDescriptor& text)
         return array;
     };
     Json record = Json::object();
-    record[Keys::kXAlignment] = static_cast<double>(placement.xAlignment);
-    record[Keys::kXRelOffset] =
-        pair(static_cast<double>(placement.xRelOffset[0]), static_cast<double>(placement.xRelOffset[1]));
+    record[Keys::kXAlignment] = RealValue(placement.xAlignment);
+    record[Keys::kXRelOffset] = pair(RealValue(placement.xRelOffset[0]), RealValue(placement.xRelOffset[1]));
     record[Keys::kXAbsOffset] = pair(placement.xAbsOffset[0], placement.xAbsOffset[1]);
-    record[Keys::kYAlignment] = static_cast<double>(placement.yAlignment);
-    record[Keys::kYRelOffset] =
-        pair(static_cast<double>(placement.yRelOffset[0]), static_cast<double>(placement.yRelOffset[1]));
+    record[Keys::kYAlignment] = RealValue(placement.yAlignment);
+    record[Keys::kYRelOffset] = pair(RealValue(placement.yRelOffset[0]), RealValue(placement.yRelOffset[1]));
     record[Keys::kYAbsOffset] = pair(placement.yAbsOffset[0], placement.yAbsOffset[1]);
     record[Keys::kPart] = Utf8Text(PartName(text.GetPart()));
     return record;
@@ -390,7 +490,7 @@ Json JsonSkinWriteContext::WriteLookList(const ConstRCPtr<LSkinDescriptor::LookL
     {
         const RCPtr<LLookDescriptor>& look = *looks->GetAt(i);
         if (look && look->GetBase())
-            array.push_back(Utf8Text(look->GetBase()->GetName()));
+            array.push_back(Utf8Text(RegistryNames::CurrentName(*look->GetBase())));
         else
             array.push_back(nullptr);
     }
@@ -491,7 +591,7 @@ Json JsonSkinWriteContext::WritePlacementPosition(const PositionPlacement& posit
     namespace Keys = DescriptorKeys::Layout;
     using DescriptorValues::kReferences;
     Json record = Json::object();
-    record[Keys::kAnchor] = static_cast<double>(position.anchor);
+    record[Keys::kAnchor] = RealValue(position.anchor);
     record[Keys::kDocked] = position.docked;
     if (position.kind == ReferenceKind::Parent)
         record[Keys::kReference] = kReferences[0];
@@ -499,8 +599,8 @@ Json JsonSkinWriteContext::WritePlacementPosition(const PositionPlacement& posit
         record[Keys::kReference] = kReferences[1];
     else
         record[Keys::kReference] = Utf8Text(position.referenceName);
-    record[Keys::kRelOffset] = static_cast<double>(position.relOffset);
-    record[Keys::kAbsOffset] = static_cast<double>(position.absOffset);
+    record[Keys::kRelOffset] = RealValue(position.relOffset);
+    record[Keys::kAbsOffset] = position.absOffset;
     return record;
 }
 
@@ -530,8 +630,8 @@ Json JsonSkinWriteContext::WritePlacementSize(const PlacementReference& size)
         record[Keys::kReference] = Utf8Text(size.referenceName);
         break;
     }
-    record[Keys::kRelOffset] = static_cast<double>(size.relOffset);
-    record[Keys::kAbsOffset] = static_cast<double>(size.absOffset);
+    record[Keys::kRelOffset] = RealValue(size.relOffset);
+    record[Keys::kAbsOffset] = size.absOffset;
     return record;
 }
 
@@ -545,8 +645,8 @@ Json JsonSkinWriteContext::WritePlacementLimit(const SizeLimit& limit)
         record[Keys::kReference] = DescriptorValues::kChildrenReference;
     else
         record[Keys::kReference] = Utf8Text(limit.referenceName);
-    record[Keys::kRelOffset] = static_cast<double>(limit.relOffset);
-    record[Keys::kAbsOffset] = static_cast<double>(limit.absOffset);
+    record[Keys::kRelOffset] = RealValue(limit.relOffset);
+    record[Keys::kAbsOffset] = limit.absOffset;
     return record;
 }
 
@@ -563,7 +663,7 @@ Json JsonSkinWriteContext::WriteFont(const ConstRCPtr<LFontDescriptor>& font, bo
     if (!font->GetFamily().IsEmpty())
         record[Keys::kFamily] = Utf8Text(font->GetFamily());
     if (font->GetSize() != 0.0f)
-        record[Keys::kSize] = static_cast<double>(font->GetSize());
+        record[Keys::kSize] = RealValue(font->GetSize());
     if (font->GetStyle() != LFontDescriptor::kNotSet)
         record[Keys::kStyle] = font->GetStyle();
     if (font->GetXOverflow() != LFontDescriptor::kNotSet)
@@ -584,7 +684,7 @@ Json JsonSkinWriteContext::WriteSkinFont(const ConstRCPtr<LFontDescriptor>& font
     if (!font->GetFamily().IsEmpty())
         record[Keys::kFamily] = Utf8Text(font->GetFamily());
     if (font->GetSize() != 0.0f)
-        record[Keys::kSize] = static_cast<double>(font->GetSize());
+        record[Keys::kSize] = RealValue(font->GetSize());
     if (font->GetStyle() != LFontDescriptor::kNotSet)
         record[Keys::kStyle] = font->GetStyle();
     return record;

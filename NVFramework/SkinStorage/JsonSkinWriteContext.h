@@ -7,10 +7,10 @@
 // out are those whose value the reader takes as its default, so a saved file stays small and
 // reads back to the same model.
 //
-// Value forms: floats are widened to double as they are (0.15f is written 0.15000000596046448);
-// absolute placement offsets, which the model holds as doubles, keep a fraction (60.0); colours
-// are "#RRGGBBAA" in upper-case hex; texts are UTF-8. A value that has no text in the format (a
-// resize mode, overflow or colorizer type without a keyword, a creation parameter of an unknown
+// Value forms: floats are written in the shortest form that reads back to the same float (0.15f
+// is written 0.15, 1.0f is 1.0); absolute placement offsets, which the model holds as doubles, keep a
+// fraction (60.0); colours are "#RRGGBBAA" in upper-case hex; texts are UTF-8. A value that has no text in
+// the format (a resize mode, overflow or colorizer type without a keyword, a creation parameter of an unknown
 // type) is a runtime error, so a save fails rather than write a file the reader refuses.
 //
 // Collection: after writing each child record of an application skin or a separately stored
@@ -68,7 +68,8 @@ public:
     // The documents. Each raises a runtime error for what it cannot write, and the storage's save
     // operation that called it fails.
     //
-    // The main document: "version" 1, "name", "locales", the element arrays of what its skins
+    // The main document: "version" (the one the descriptor was read with, 1 for a descriptor read
+    // from no document), "name", "locales", the element arrays of what its skins
     // reach, and "skins" (always). The skin "Framework.Skinning" is saved to its own file instead
     // of into "skins", and every separately stored control skin reached, not yet in the save's
     // set, to its own file (JsonSkinStorageBackend), before the main document is written.
@@ -124,6 +125,13 @@ public:
     // name, suffixes, font, string table and children, each when not empty. Raises "application
     // skin is nullptr" for none.
     Json WriteAppSkin(const ConstRCPtr<LAppSkin>& skin);
+
+    // The writer's serialisation of a document: one tab per level, UTF-8 as it is (text that is
+    // not UTF-8 raises), and every real in the shortest text that reads back to it, written as the
+    // JSON library writes reals (60.0, 0.15, 1e-07, 1e+20).
+    static std::string Serialise(const Json& document);
+    // The text of a real in that form.
+    static std::string RealText(double value);
 
     // The text of a colour: "#", then red, green, blue and alpha as two upper-case hex digits.
     static std::string ColourText(const LColor& colour);

@@ -8,7 +8,7 @@ void InsertPart(SkinRefCollector::ItemMap<LVisualPartDescriptor>& parts,
                 const ConstRCPtr<LVisualPartDescriptor>& part)
 {
     if (part)
-        parts.emplace(part->GetName(), part);
+        parts.emplace(RegistryNames::CurrentName(*part), part);
 }
 } // namespace
 
@@ -49,7 +49,7 @@ void SkinRefCollector::AddLooks(const LSkinDescriptor::LookList& looks)
     {
         const RCPtr<LLookDescriptor>& look = *looks.GetAt(i);
         if (look && look->GetBase())
-            mLooks.emplace(look->GetBase()->GetName(), look);
+            mLooks.emplace(RegistryNames::CurrentName(*look->GetBase()), look);
     }
 }
 
@@ -61,7 +61,7 @@ void SkinRefCollector::CollectLookParts()
         if (const ConstRCPtr<LDockedPart>& client = base.GetClientPart())
             InsertPart(mParts, client->GetPart());
         if (const ConstRCPtr<LNonClientList>& list = base.GetNonClientList())
-            mNonClientLists.emplace(list->GetName(), list);
+            mNonClientLists.emplace(RegistryNames::CurrentName(*list), list);
         if (const ConstRCPtr<LLookTextDescriptor>& text = base.GetText())
             InsertPart(mParts, text->GetPart());
         // The look record names the part of the text the look draws, which an override may

@@ -7,8 +7,9 @@
 // order (names in code-unit order, controls in ControlSkinKey order).
 //
 // Insertion never replaces: the first object added under a name stays, a later one of the same
-// name is ignored. Content names ("*" and the content text) are names like any other, so equal
-// unnamed elements are collected once.
+// name is ignored. Elements are filed under their current names (RegistryNames::CurrentName), so
+// equal unnamed elements are collected once, whatever names their components had when each was
+// made.
 #include "SkinModel/LControlDescriptor.h"
 #include "SkinModel/LLookDescriptor.h"
 #include "SkinModel/LNonClientList.h"

@@ -309,6 +309,80 @@ TEST_F(JsonSkinSaveTest, TheFrameworkSkinAloneAndAnEmptyApplication)
               json::parse(R"([{"name": "framework.skinning", "subControls": []}])"));
 }
 
+// The main document's version is written as it was read, also through the editor's working copy;
+// one that is no whole number of the 32-bit range, or none, is written 1.
+TEST_F(JsonSkinSaveTest, TheVersionReadIsTheVersionWritten)
+{
+    for (const auto& [version, written] :
+         std::vector<std::pair<std::string, int>>{{"", 1},
+                                                  {R"("version": 2,)", 2},
+                                                  {R"("version": 1,)", 1},
+                                                  {R"("version": 0,)", 0},
+                                                  {R"("version": "2",)", 1},
+                                                  {R"("version": -1,)", 1},
+                                                  {R"("version": 2.5,)", 1},
+                                                  {R"("version": 4294967296,)", 1}})
+    {
+        Write(mFolder / "AppSkins" / "Application.dsc", "{" + version + R"( "name": "V", "skins": []})");
+        const RCPtr<LApplicationDescriptor> application = Load();
+        ASSERT_TRUE(application) << version;
+        const RCPtr<LApplicationDescriptor> copy = LApplicationDescriptor::Clone(application);
+        ASSERT_TRUE(SUCCEEDED(mStorage->SaveApplication(copy, L"Application.dsc"))) << version;
+        EXPECT_EQ(json::parse(Read(mFolder / "AppSkins" / "Application.dsc")).at("version"), written)
+            << version;
+    }
+}
+
+// Whatever colour a look is given, and whether or not a colour of that value has a name, a saved
+// descriptor loads and saves again to the same bytes. A name given to the colour after the look was
+// made (as the editor's list of named colours adopts an unnamed colour of its value) renames the
+// colour, and the parts and looks made of it are written under the names that gives them.
+TEST_F(JsonSkinSaveTest, AnyColourLoadsAndSavesBackToTheSameBytes)
+{
+    std::mt19937 random(11);
+    std::vector<std::uint32_t> colours = {0xFFFFD700, 0xFFFFFFFF, 0x00FFFFFF, 0xFF000000, 0xFFFF8000};
+    for (int i = 0; i < 12; ++i)
+        colours.push_back(static_cast<std::uint32_t>(random()));
+    for (const std::uint32_t argb : colours)
+        for (const bool named : {false, true})
+        {
+            const std::string where = std::to_string(argb) + (named ? " named" : " unnamed");
+            std::string first;
+            {
+                const RCPtr<LApplicationDescriptor> application = LoadFixture();
+                ASSERT_TRUE(application) << where;
+                const RCPtr<LControlDescriptor>& panel =
+                    *(*application->GetSkins().GetAt(0))->GetControls().GetAt(0);
+                const NV::RCPtr<NV::LColorizer> colour = NV::LColorizer::FindOrCreateUnnamed(
+                    NV::LColorizer::kSolid, SkinTesting::Colour(argb), NV::LColor(), 0, 0, 0, 0);
+                const NV::RCPtr<NV::LVisualPartDescriptor> part = NV::LVisualPartDescriptor::FindOrCreateEx(
+                    colour, {1, 1}, NV::LVisualPartDescriptor::kStretch, 1.0f, NV::LImageLocation());
+                const NV::RCPtr<NV::LDockedPart> client =
+                    NV::LDockedPart::Create(part, NV::LDockPlacement{15, 0, 0, 0, 0});
+                *panel->GetSkin()->GetLookList()->GetAt(0) = NV::LLookDescriptor::Create(
+                    NV::LLookDescriptorBase::FindOrCreate(client, nullptr, nullptr));
+                const NV::RCPtr<NV::LColorizer> name =
+                    named ? NV::LColorizer::FindOrCreate(L"Named", NV::LColorizer::kSolid,
+                                                         SkinTesting::Colour(argb), NV::LColor(), 0, 0, 0, 0)
+                          : NV::RCPtr<NV::LColorizer>();
+                ASSERT_EQ(static_cast<bool>(name), named) << where;
+                ASSERT_TRUE(SUCCEEDED(mStorage->SaveApplication(application, L"Application.dsc"))) << where;
+                first = Read(mFolder / "AppSkins" / "Application.dsc");
+                EXPECT_EQ(first.find(named ? "*0:" : "\"Named\""), std::string::npos) << where;
+
+                // Loaded again while the first model lives, and by itself.
+                const RCPtr<LApplicationDescriptor> reloaded = Load();
+                ASSERT_TRUE(reloaded) << where;
+                ASSERT_TRUE(SUCCEEDED(mStorage->SaveApplication(reloaded, L"Application.dsc"))) << where;
+                EXPECT_EQ(Read(mFolder / "AppSkins" / "Application.dsc"), first) << where;
+            }
+            const RCPtr<LApplicationDescriptor> alone = Load();
+            ASSERT_TRUE(alone) << where;
+            ASSERT_TRUE(SUCCEEDED(mStorage->SaveApplication(alone, L"Application.dsc"))) << where;
+            EXPECT_EQ(Read(mFolder / "AppSkins" / "Application.dsc"), first) << where;
+        }
+}
+
 TEST_F(JsonSkinSaveTest, SkinFileNames)
 {
     for (const auto& [name, file] : std::vector<std::pair<std::string, std::string>>{

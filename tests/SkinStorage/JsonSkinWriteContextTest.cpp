@@ -1,14 +1,20 @@
 // Writing skin records as JSON: every record kind against a golden text (member order, members
-// left out, float widening, fractions of absolute offsets, colour texts, bare image names,
+// left out, floats in their shortest text, fractions of absolute offsets, colour texts, bare image names,
 // enumeration and reference texts), string tables and creation parameters in key order, the
 // application skin that must not read back as a reference to a stored file, and the values
 // without a keyword that fail the write instead of producing a file the reader refuses.
 #include "JsonWriteTesting.h"
 
 #include "SkinModel/LCreateParamTable.h"
+#include "SkinStorage/JsonValueConversions.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,7 +50,7 @@ TEST_F(JsonSkinWriteContextTest, ColorizerRecords)
               Golden(R"({"name": "Solid", "color": "#11223344", "type": "solid"})"));
     EXPECT_EQ(Dump(JsonSkinWriteContext::WriteColorizer(*colorizer("Linear"))),
               Golden(R"({"name": "Linear", "color": "#FF000080", "type": "linearGradient",
-                         "gradientEndColor": "#00FF00FF", "gradientStartX": 0.15000000596046448,
+                         "gradientEndColor": "#00FF00FF", "gradientStartX": 0.15,
                          "gradientStartY": 0.0, "gradientEndX": 1.0, "gradientEndY": 0.5})"));
 
     // The reader makes radial gradients solid, so a radial one comes from elsewhere (the editor).
@@ -172,7 +178,7 @@ TEST_F(JsonSkinWriteContextTest, ControlAndChildRecords)
 
     const std::string layout =
         R"({"clip": true, "zOrder": 1, "lOrder": 2, "tabStop": -1, "visible": false,
-            "xPlacement": {"position": {"anchor": 0.15000000596046448, "docked": true, "reference": "sibling",
+            "xPlacement": {"position": {"anchor": 0.15, "docked": true, "reference": "sibling",
                                         "relOffset": 0.5, "absOffset": 60.0},
                            "size": {"reference": "parent", "relOffset": 0.0, "absOffset": 7.0},
                            "minSize": {"reference": "children", "relOffset": 0.0, "absOffset": 0.0},
@@ -314,5 +320,50 @@ TEST_F(JsonSkinWriteContextTest, ValuesWithoutAKeywordFailTheWrite)
     const RCPtr<NV::LFontDescriptor> font = NV::LFontDescriptor::Create();
     font->SetYOverflow(3);
     EXPECT_THROW(JsonSkinWriteContext::WriteFont(font, true), std::runtime_error);
+}
+// A float is written as the shortest text that reads back to it, whatever its value: the text a
+// person would write (1.1, not 1.100000023841858), so a hand-written descriptor saves unchanged.
+TEST_F(JsonSkinWriteContextTest, RealsAreTheShortestTextThatReadsBackToTheFloat)
+{
+    const auto written = [](float value)
+    {
+        NV::PositionPlacement position;
+        position.relOffset = value;
+        return JsonSkinWriteContext::Serialise(
+            JsonSkinWriteContext::WritePlacementPosition(position)["relOffset"]);
+    };
+    for (const auto& [value, text] :
+         std::vector<std::pair<float, std::string>>{{1.1f, "1.1"},
+                                                    {0.15f, "0.15"},
+                                                    {1.0f, "1.0"},
+                                                    {-0.5f, "-0.5"},
+                                                    {1e-7f, "1e-07"},
+                                                    {3.4028235e38f, "3.4028235e+38"},
+                                                    {16777216.0f, "16777216.0"}})
+        EXPECT_EQ(written(value), text) << text;
+
+    // The significant digits of a number's text.
+    const auto digits = [](const std::string& text)
+    {
+        std::string mantissa = text.substr(0, text.find_first_of("eE"));
+        std::erase_if(mantissa, [](char c) { return c < '0' || c > '9'; });
+        mantissa.erase(0, mantissa.find_first_not_of('0'));
+        mantissa.erase(mantissa.find_last_not_of('0') + 1);
+        return mantissa.size();
+    };
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(value))
+            continue;
+        const std::string text = written(value);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(NV::JsonToFloat(nlohmann::json::parse(text))),
+                  std::bit_cast<std::uint32_t>(value))
+            << text;
+        char shortest[32];
+        const std::to_chars_result end = std::to_chars(shortest, shortest + sizeof shortest, value);
+        EXPECT_LE(digits(text), digits(std::string(shortest, end.ptr))) << text;
+    }
 }
 } // namespace

@@ -47,6 +47,17 @@ inline bool IsGivenName(const StringT<wchar_t, char>& name)
 {
     return !name.IsEmpty() && !IsContentName(name);
 }
+// The name an element goes by now: its given name, or for an element known by its content, the
+// content name its components give it today. An element takes its content name once, when it is
+// registered; a component renamed later (a colour adopted under a given name, a part renamed in
+// the editor) leaves that stored name naming the component as it was, so whatever is written or
+// compared by name uses this one.
+template <class T>
+StringT<wchar_t, char> CurrentName(const T& element)
+{
+    return IsContentName(element.GetName()) ? StringT<wchar_t, char>(L"*") + element.ToString()
+                                            : element.GetName();
+}
 } // namespace RegistryNames
 
 // The shared components of one kind that the application's descriptor storage holds apart from

@@ -15,14 +15,18 @@
 #include "Notification/LNotification.h"
 #include "Notification/NotificationNames.h"
 #include "Platform/Resources.h"
+#include "SkinStorage/JsonSkinStorageBackend.h"
 #include "tests/FirmwareUpdater/UI/MainControlTesting.h"
 #include "tests/support/FakeEngine.h"
 #include "tests/support/LSkinHarness.h"
+#include "tests/support/LTempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -319,6 +323,23 @@ TEST_F(MainControlTest, TheShippedDescriptorLacksTheOptionalChildrenAndStillBuil
     for (const char* absent : {"buttonManualDeviceReadyForUpdateButton", "buttonAbort", "buttonWebLink",
                                "controlTransitioningToUpdateMode", "labelDeviceNotFound"})
         EXPECT_FALSE(Child(absent)) << absent;
+}
+
+// The shipped descriptor is kept as the descriptor writer writes it: the skin editor's export of
+// it, unedited, gives back the embedded file byte for byte.
+TEST_F(MainControlTest, TheShippedDescriptorIsWrittenBackByteForByte)
+{
+    Build(ShippedDescriptor());
+    ASSERT_TRUE(mainControl);
+    const TestSupport::LTempFolder folder("shipped-descriptor");
+    ASSERT_EQ(NV::JsonSkinStorageBackend::SaveToFolder(
+                  harness->application, WString(folder.GetPath().wstring().c_str()), L"Application.dsc", 1),
+              S_OK);
+    std::ifstream file(folder / "AppSkins" / "Application.dsc", std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(written == ShippedDescriptor())
+        << "FirmwareUpdater/Resources/NVJSON/Application.dsc is not in the writer's form; it is written "
+        << written.size() << " bytes long";
 }
 
 TEST_F(MainControlTest, EngineNotificationsWithAndWithoutTheirPayload)
