@@ -440,6 +440,14 @@ const FrameworkString kFrameworkStrings[kFrameworkStringCount] = {
      {
          {9, L"The spreadsheet %s could not be read. No text was imported."},
      }},
+    {L"SPREADSHEET_TOO_LARGE",
+     {
+         {9, L"The spreadsheet %s is larger than 64 MB, more than the texts of any application take. It was not read, and no text was imported."},
+     }},
+    {L"SPREADSHEET_NO_ROWS",
+     {
+         {9, L"No row of the spreadsheet %s is for this application: the first cell of a row must be the application's name as the editor shows it. No text was imported."},
+     }},
     {L"EXPORT_ERROR_CAPTION",
      {
          {9, L"Export Skin Files"},

@@ -4,11 +4,14 @@
 #include "Application/LFrameworkApp.h"
 #include "Application/LWaitCursor.h"
 #include "ControlBase/EventParams.h"
+#include "Platform/FileSystem.h"
 #include "Platform/MessageBox.h"
 #include "Settings/FrameworkStringTable.h"
 #include "SkinEditor/GeneratedFile.h"
 #include "SkinModel/LMenuDescriptor.h"
 #include "SkinModel/LSkinIdentifier.h"
+#include "Utilities/Storage/File.h"
+#include "Utilities/Storage/UtfConversion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +42,65 @@ String FromWide(const std::wstring& text)
 std::string Utf8(const std::wstring& text)
 {
     return SkinUtils::Utf8(FromWide(text));
+}
+
+// UTF-16 units of either byte order up to the first NUL (an odd last byte is not read); surrogate
+// pairs become one character, a lone surrogate U+FFFD.
+String DecodeUtf16(std::string_view bytes, bool bigEndian)
+{
+    std::wstring text;
+    text.reserve(bytes.size() / 2);
+    const auto unitAt = [&bytes, bigEndian](std::size_t index)
+    {
+        const auto first = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * index]));
+        const auto second = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * index + 1]));
+        return bigEndian ? first << 8 | second : second << 8 | first;
+    };
+    const std::size_t units = bytes.size() / 2;
+    for (std::size_t i = 0; i < units; ++i)
+    {
+        const std::uint32_t unit = unitAt(i);
+        if (unit == 0)
+            break;
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units)
+        {
+            const std::uint32_t low = unitAt(i + 1);
+            if (low >= 0xDC00 && low <= 0xDFFF)
+            {
+                text += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        text += unit >= 0xD800 && unit <= 0xDFFF ? static_cast<wchar_t>(0xFFFD) : static_cast<wchar_t>(unit);
+    }
+    return FromWide(text);
+}
+
+// UTF-8 up to the first NUL; each byte that starts no well-formed sequence becomes U+FFFD.
+String DecodeUtf8(std::string_view bytes)
+{
+    std::wstring text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0';)
+    {
+        const int length = Utf8TrailingBytes(static_cast<unsigned char>(bytes[i])) + 1;
+        const char* source = bytes.data() + i;
+        wchar_t unit = 0;
+        wchar_t* target = &unit;
+        if (static_cast<std::size_t>(length) <= bytes.size() - i && IsLegalUtf8(source, length) &&
+            Utf8ToWide(&source, source + length, &target, &unit + 1, kUtfLenient) == kUtfDone)
+        {
+            text += unit;
+            i += static_cast<std::size_t>(length);
+        }
+        else
+        {
+            text += static_cast<wchar_t>(kReplacementCharacter);
+            ++i;
+        }
+    }
+    return FromWide(text);
 }
 
 // The text between double quotes, with backslashes, line feeds, tabs and quotes escaped so that
@@ -176,6 +238,42 @@ void ReportFileError(const wchar_t* messageId, const String& path)
         Platform::ShowMessageBox(Wide(caption), Wide(text), Platform::MB_OK | Platform::MB_ICONERROR);
 }
 
+enum class SheetRead
+{
+    kRead,
+    kFailed,
+    kTooLarge,
+};
+
+// The whole file, unless it is larger than any string table needs: then nothing of it is read (a
+// file chosen by mistake, an image or an archive, would hold the editor and its memory for
+// nothing). A file that grows while it is read stops at the bound.
+SheetRead ReadSheet(const String& path, std::string& bytes)
+{
+    bytes.clear();
+    const Platform::FileDescriptor file = Platform::OpenFileDescriptor(File::ToSystemPath(path), {});
+    if (!file)
+        return SheetRead::kFailed;
+    const std::int64_t size = Platform::FileDescriptorSize(file.Get());
+    if (size < 0)
+        return SheetRead::kFailed;
+    if (size > static_cast<std::int64_t>(kMaxSpreadsheetBytes))
+        return SheetRead::kTooLarge;
+    bytes.reserve(static_cast<std::size_t>(size));
+    char block[16384];
+    for (;;)
+    {
+        const std::int64_t read = Platform::ReadFileDescriptor(file.Get(), block, sizeof block);
+        if (read < 0)
+            return SheetRead::kFailed;
+        if (read == 0)
+            return SheetRead::kRead;
+        if (bytes.size() + static_cast<std::size_t>(read) > kMaxSpreadsheetBytes)
+            return SheetRead::kTooLarge;
+        bytes.append(block, static_cast<std::size_t>(read));
+    }
+}
+
 String DocumentsFolder()
 {
     LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
@@ -256,8 +354,6 @@ std::string FormatSpreadsheet(const String& applicationName, const StringTableMa
                 const auto text = entry.texts.find(language);
                 if (text != entry.texts.end())
                     row += Quoted(text->second);
-                else if (language == LStringTable::kEnglish)
-                    row += L"\"\"";
             }
             row += kLineFeed;
             file += Utf8(row);
@@ -268,32 +364,18 @@ std::string FormatSpreadsheet(const String& applicationName, const StringTableMa
 
 String DecodeUtf16Le(std::string_view bytes)
 {
-    std::wstring text;
-    text.reserve(bytes.size() / 2);
-    const auto unitAt = [&bytes](std::size_t index)
-    {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * index])) |
-               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * index + 1])) << 8;
-    };
-    const std::size_t units = bytes.size() / 2;
-    for (std::size_t i = 0; i < units; ++i)
-    {
-        const std::uint32_t unit = unitAt(i);
-        if (unit == 0)
-            break;
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units)
-        {
-            const std::uint32_t low = unitAt(i + 1);
-            if (low >= 0xDC00 && low <= 0xDFFF)
-            {
-                text += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        text += unit >= 0xD800 && unit <= 0xDFFF ? static_cast<wchar_t>(0xFFFD) : static_cast<wchar_t>(unit);
-    }
-    return FromWide(text);
+    return DecodeUtf16(bytes, false);
+}
+
+String DecodeSpreadsheet(std::string_view bytes)
+{
+    if (bytes.starts_with(kByteOrderMark))
+        return DecodeUtf8(bytes.substr(3));
+    if (bytes.starts_with("\xFE\xFF"))
+        return DecodeUtf16(bytes.substr(2), true);
+    if (bytes.starts_with("\xFF\xFE"))
+        return DecodeUtf16(bytes.substr(2), false);
+    return DecodeUtf16(bytes, false);
 }
 
 bool ReadLanguageColumns(const String& header, LanguageColumns& columns)
@@ -335,10 +417,11 @@ NVRESULT ImportSpreadsheetRow(const String& row, const LanguageColumns& columns,
         if (!columns[i] || std::find(seen.begin(), seen.end(), *columns[i]) != seen.end())
             continue;
         seen.push_back(*columns[i]);
-        // An empty cell is an untranslated text: the language stays without one.
-        String text = Unescape(cells[kFixedCells + i]);
-        if (!text.IsEmpty())
-            parsed.entry.texts[*columns[i]] = std::move(text);
+        // An empty cell is an untranslated text: the language stays without one. A text that is
+        // there but empty is written "" and comes back as such.
+        const std::wstring& cell = cells[kFixedCells + i];
+        if (!cell.empty())
+            parsed.entry.texts[*columns[i]] = Unescape(cell);
     }
     return S_OK;
 }
@@ -358,6 +441,7 @@ ImportResult ImportSpreadsheetText(const String& applicationName, const StringTa
         const std::wstring& line = lines[i];
         if (line.substr(0, line.find(kTab)) != application)
             continue;
+        ++outcome.rows;
         SpreadsheetRow row;
         if (ImportSpreadsheetRow(FromWide(line), columns, row) < 0)
             continue;
@@ -412,11 +496,21 @@ ImportResult ImportStringTables(LApplicationDescriptor& workingCopy,
         return {};
     const String path = dialog->GetFileName();
     std::string bytes;
-    if (!SkinUtils::ReadGeneratedFile(path, bytes))
+    switch (ReadSheet(path, bytes))
     {
+    case SheetRead::kRead:
+        break;
+    case SheetRead::kTooLarge:
+        ReportFileError(kTooLargeId, path);
+        return {E_FAIL, 0};
+    case SheetRead::kFailed:
         ReportFileError(kReadFailedId, path);
         return {E_FAIL, 0};
     }
-    return ImportSpreadsheetText(workingCopy.GetName(), tables, DecodeUtf16Le(bytes));
+    const ImportResult outcome =
+        ImportSpreadsheetText(workingCopy.GetName(), tables, DecodeSpreadsheet(bytes));
+    if (outcome.rows == 0)
+        ReportFileError(kNoRowsId, path);
+    return outcome;
 }
 } // namespace NV::LocalisationSpreadsheet

@@ -13,11 +13,15 @@
 // (tables in order, entries in id order, each entry's languages ascending). One row per entry in
 // the same order: the application's name, the control ("-App-" for an empty owner, ":", the
 // control's name), the skin, the id, then the help text and each language's text in double
-// quotes. A missing English text is written "", a missing text of another language is an empty
-// cell. In every quoted text a backslash becomes "\\", LF "\n", TAB "\t" and a double quote "".
+// quotes. A missing text is an empty cell, of English too, and a text that is there but empty is
+// written "", so the import tells the two apart. In every quoted text a backslash becomes "\\",
+// LF "\n", TAB "\t" and a double quote "".
 //
-// Import (UTF-16 little-endian, as a spreadsheet program saves "Unicode text"). The text ends at
-// the first NUL; a surrogate pair becomes one character. Lines are cut at LF, a CR ending a line
+// Import (in the encoding the file's byte-order mark names: UTF-8 as the export writes it, UTF-16
+// of either order; UTF-16 little-endian without a mark, as a spreadsheet program saves "Unicode
+// text"). A file larger than 64 MB is refused before it is read, and an import in which no row is
+// for the application says so; both in a box. The text ends at the first NUL; a surrogate pair
+// becomes one character. Lines are cut at LF, a CR ending a line
 // goes, and empty lines are passed over. The first line is the header; a header of five cells or
 // fewer imports nothing, and a language cell that does not end in four hexadecimal digits keeps
 // its column unused. A row counts only when its first cell is the application's name exactly and
@@ -26,7 +30,8 @@
 // right (any other backslash stays). The row replaces the whole entry of that id in the table of
 // that control, which must exist already: the import never adds an entry, and a language without
 // a column, or with an empty cell, is left without text (so it falls back to English again, as
-// an untranslated text does); of two columns of one language the first is used.
+// an untranslated text does), while a cell "" gives it an empty text; of two columns of one
+// language the first is used.
 //
 // The two commands of the application editor forward here with its working copy; they run on the
 // user-interface thread from the menu notification:
@@ -52,6 +57,7 @@
 #include "SkinModel/LControlIdentifier.h"
 #include "Utilities/Storage/StringT.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,6 +90,12 @@ inline constexpr std::int32_t kDocumentsFolder = 4;
 inline constexpr const wchar_t* kErrorCaptionId = L"SPREADSHEET_ERROR_CAPTION";
 inline constexpr const wchar_t* kWriteFailedId = L"SPREADSHEET_WRITE_FAILED";
 inline constexpr const wchar_t* kReadFailedId = L"SPREADSHEET_READ_FAILED";
+inline constexpr const wchar_t* kTooLargeId = L"SPREADSHEET_TOO_LARGE";
+inline constexpr const wchar_t* kNoRowsId = L"SPREADSHEET_NO_ROWS";
+
+// The largest sheet the import reads: far more than the texts of any application's string tables
+// in every language take (its message says 64 MB).
+inline constexpr std::size_t kMaxSpreadsheetBytes = 64u << 20;
 
 // The language of each language column of an imported file, in column order; none for a column
 // whose header cell does not end in four hexadecimal digits (its cells are not used).
@@ -108,6 +120,8 @@ struct ImportResult
     // were the same: the tables are shared with the running application, so the change shows
     // nowhere else.
     std::uint32_t replaced = 0;
+    // The rows whose first cell is the application's name, used or not.
+    std::uint32_t rows = 0;
 };
 
 // Whether the notification's payload is a menu activation of an item with that command (exactly).
@@ -121,6 +135,10 @@ std::string FormatSpreadsheet(const String& applicationName, const StringTableMa
 // The text of UTF-16 little-endian bytes up to the first NUL (an odd last byte is not read);
 // surrogate pairs become one character, a lone surrogate U+FFFD.
 String DecodeUtf16Le(std::string_view bytes);
+// The text of a sheet's bytes in the encoding its byte-order mark names, the mark left out:
+// EF BB BF UTF-8 (as the export writes it; a malformed byte becomes U+FFFD), FF FE UTF-16
+// little-endian, FE FF UTF-16 big-endian; without a mark UTF-16 little-endian. Up to the first NUL.
+String DecodeSpreadsheet(std::string_view bytes);
 // The language columns of a header line; false (no columns) when it has five cells or fewer.
 bool ReadLanguageColumns(const String& header, LanguageColumns& columns);
 // One row against the header's columns: E_FAIL when it has not exactly five cells plus one per

@@ -303,6 +303,93 @@ TEST_F(SpreadsheetTest, TheExportSavedBackAsUtf16WithCrLfGivesEveryTableBack)
     EXPECT_EQ(request.filters[0].patterns, std::vector<std::wstring>{L"*.txt"});
 }
 
+// The export's own file imports back, read in the encoding its byte-order mark names, as do
+// UTF-16 files of either byte order; a text that is there but empty comes back empty, not
+// missing.
+TEST_F(SpreadsheetTest, TheExportImportsBackInTheEncodingItsMarkNamesWithEmptyTextsKept)
+{
+    ASSERT_TRUE(application);
+    NamedStringMap entry;
+    ASSERT_TRUE(Table(L"-App-:Main:-Root-")->GetEntry(L"TITLE", entry));
+    entry.texts[12] = L"";
+    Table(L"-App-:Main:-Root-")->SetEntry(L"TITLE", entry);
+    ASSERT_TRUE(Table(L"-App-:Main:-Root-")->GetEntry(L"ONLY_GERMAN", entry));
+    entry.texts[9] = L"";
+    Table(L"-App-:Main:-Root-")->SetEntry(L"ONLY_GERMAN", entry);
+    const std::string before = Dump();
+    ASSERT_NE(before.find("TITLE help[Window\ttitle \\ path] 7[Hallo] 9[Hello \"World\"] 12[]"),
+              std::string::npos)
+        << before;
+
+    ASSERT_EQ(ExportTo(Path("strings.ts8")), S_OK);
+    const std::string exported = ReadFile(Path("strings.ts8"));
+    ASSERT_EQ(exported.substr(0, 3), "\xEF\xBB\xBF");
+    const std::string littleEndian = Utf16LeWithCrLf(exported.substr(3));
+    std::string bigEndian = littleEndian;
+    for (std::size_t i = 0; i + 1 < bigEndian.size(); i += 2)
+        std::swap(bigEndian[i], bigEndian[i + 1]);
+    const std::pair<const char*, std::string> files[] = {
+        {"the export as written", exported},
+        {"UTF-16 little-endian with its mark", "\xFF\xFE" + littleEndian},
+        {"UTF-16 big-endian with its mark", "\xFE\xFF" + bigEndian},
+        {"UTF-16 little-endian without a mark", littleEndian},
+    };
+    for (const auto& [what, bytes] : files)
+    {
+        WriteFile(Path("sheet.txt"), bytes);
+        Scramble();
+        const Sheet::ImportResult result = ImportFrom(Path("sheet.txt"));
+        EXPECT_EQ(result.result, S_OK) << what;
+        EXPECT_EQ(result.replaced, 5u) << what;
+        EXPECT_EQ(Dump(), before) << what;
+    }
+    EXPECT_TRUE(harness.boxes.empty());
+}
+
+// An import that can apply nothing says why: a file larger than any string table needs is not
+// read at all, and a sheet none of whose rows is for the application imports nothing.
+TEST_F(SpreadsheetTest, AnImportThatCanApplyNothingSaysWhy)
+{
+    ASSERT_TRUE(application);
+    const std::string before = Dump();
+    const fs::path large = Path("large.txt");
+    WriteFile(large, "\xFF\xFE");
+    fs::resize_file(large, Sheet::kMaxSpreadsheetBytes + 1);
+    const std::string header = "\xEF\xBB\xBF"
+                               "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\n";
+    WriteFile(Path("other.ts8"), header + "Other App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"x\"\n");
+    WriteFile(Path("header.ts8"), header);
+    WriteFile(Path("empty.txt"), "");
+    const std::wstring tooLarge =
+        L" is larger than 64 MB, more than the texts of any application take. It was "
+        L"not read, and no text was imported.";
+    const std::wstring noRow = L" is for this application: the first cell of a row must be the application's "
+                               L"name as the editor shows it. No text was imported.";
+    const struct
+    {
+        fs::path path;
+        NVRESULT result;
+        std::wstring text;
+    } cases[] = {
+        {large, E_FAIL, L"The spreadsheet " + large.wstring() + tooLarge},
+        {Path("other.ts8"), S_OK, L"No row of the spreadsheet " + Path("other.ts8").wstring() + noRow},
+        {Path("header.ts8"), S_OK, L"No row of the spreadsheet " + Path("header.ts8").wstring() + noRow},
+        {Path("empty.txt"), S_FALSE, L"No row of the spreadsheet " + Path("empty.txt").wstring() + noRow},
+    };
+    for (const auto& c : cases)
+    {
+        harness.boxes.clear();
+        harness.boxAnswers.push_back(NV::Platform::IDOK);
+        const Sheet::ImportResult result = ImportFrom(c.path);
+        EXPECT_EQ(result.result, c.result) << c.path;
+        EXPECT_EQ(result.replaced, 0u) << c.path;
+        ASSERT_EQ(harness.boxes.size(), 1u) << c.path;
+        EXPECT_EQ(harness.boxes[0].caption, L"Localization Spreadsheet");
+        EXPECT_EQ(harness.boxes[0].text, c.text);
+        EXPECT_EQ(Dump(), before) << c.path;
+    }
+}
+
 TEST_F(SpreadsheetTest, AColumnLeftOutWipesThatLanguageOfEveryMatchedEntry)
 {
     ASSERT_TRUE(application);
@@ -323,7 +410,7 @@ TEST_F(SpreadsheetTest, AColumnLeftOutWipesThatLanguageOfEveryMatchedEntry)
     EXPECT_EQ(entry.texts.count(7), 0u);
     EXPECT_EQ(Utf8(entry.texts[12]), "Bonjour");
     ASSERT_TRUE(Table(L"-App-:Main:-Root-")->GetEntry(L"ONLY_GERMAN", entry));
-    EXPECT_TRUE(entry.texts.empty()) << "and the English \"\" is no text either";
+    EXPECT_TRUE(entry.texts.empty()) << "and the missing English is no text either";
     ASSERT_TRUE(Table(L"-App-:Lite--Small:-Root-")->GetEntry(L"TITLE", entry));
     EXPECT_EQ(entry.texts.size(), 1u);
     EXPECT_EQ(Utf8(entry.texts[9]), "Lite");
@@ -352,6 +439,7 @@ TEST_F(SpreadsheetTest, RowsThatDoNotMatchExactlyChangeNothingAndAddNothing)
         {"the editor's own skin",
          "Sheet App\t-App-:-Root-\tFramework.Skinning\tEDITOR\t\"\"\t\"x\"\t\"y\"\t"},
     };
+    harness.boxAnswers.push_back(NV::Platform::IDOK);
     for (const Case& c : cases)
     {
         const Sheet::ImportResult result = ImportFrom(SavedBack(header + c.row + "\n"));
@@ -359,7 +447,9 @@ TEST_F(SpreadsheetTest, RowsThatDoNotMatchExactlyChangeNothingAndAddNothing)
         EXPECT_EQ(result.replaced, 0u) << c.what;
         EXPECT_EQ(Dump(), before) << c.what;
     }
-    EXPECT_TRUE(harness.boxes.empty());
+    // Only the row of another application's name leaves the sheet without a row for this one.
+    ASSERT_EQ(harness.boxes.size(), 1u);
+    EXPECT_EQ(harness.boxes[0].text.rfind(L"No row of the spreadsheet ", 0), 0u);
 }
 
 TEST_F(SpreadsheetTest, TablesThatCannotBeToldApartStopTheImportBeforeAnyDialog)
@@ -520,7 +610,7 @@ TEST(SpreadsheetFormat, EnglishHeadsTheColumnsEvenWithoutAnEnglishTextAndNumbers
     const std::string file = Sheet::FormatSpreadsheet(L"App", tables);
     EXPECT_EQ(file, "\xEF\xBB\xBF"
                     "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 0007\tLOCALE 7C04\n"
-                    "App\t-App-:-Root-\tS\tA\t\"\"\t\"\"\t\"y\"\t\"x\"\n");
+                    "App\t-App-:-Root-\tS\tA\t\"\"\t\t\"y\"\t\"x\"\n");
 
     Sheet::LanguageColumns columns;
     ASSERT_TRUE(Sheet::ReadLanguageColumns(Wide(SplitLines(file.substr(3))[0]), columns));
@@ -554,7 +644,7 @@ TEST(SpreadsheetFormat, HeaderCellsAndTheCellsOfOneRow)
         {R"("C:\dir\x")", true, "C:\\dir\\x"},
         {R"("trailing\")", true, "trailing\\"},
         {R"(")", true, "\""},
-        {R"("")", false, ""},
+        {R"("")", true, ""},
         {"", false, ""},
     };
     for (const Case& c : cases)
