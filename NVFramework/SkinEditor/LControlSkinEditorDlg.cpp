@@ -718,9 +718,32 @@ void LControlSkinEditorDlg::RebuildGotoChildMenu()
 
 // --- Title and baseline --------------------------------------------------------------------------
 
+namespace
+{
+std::vector<LControlSkinEditorDlg::String> ChildIdentities(const LControlDescriptor& descriptor)
+{
+    std::vector<LControlSkinEditorDlg::String> identities;
+    const LSkinDescriptor* skin = descriptor.GetSkin().Get();
+    for (std::uint32_t i = 0; skin != nullptr && skin->GetChildren() && i < skin->GetChildren()->GetCount();
+         ++i)
+    {
+        const LControlDescriptor* child = skin->GetChildren()->GetAt(i)->Get();
+        LControlSkinEditorDlg::String identity;
+        if (child != nullptr && child->GetIdentifier())
+            identity.Append(child->GetIdentifier()->GetText());
+        identity.Append(LControlSkinEditorDlg::String(L"|"));
+        if (child != nullptr && child->GetSkin() && child->GetSkin()->GetSkinIdentifier())
+            identity.Append(child->GetSkin()->GetSkinIdentifier()->GetText());
+        identities.push_back(identity);
+    }
+    return identities;
+}
+} // namespace
+
 bool LControlSkinEditorDlg::HasEdits() const
 {
-    return mEditedCopy && !mEditedCopy->Equals(mBaseline);
+    return mEditedCopy &&
+           (!mEditedCopy->Equals(mBaseline) || ChildIdentities(*mEditedCopy) != mBaselineChildren);
 }
 
 String LControlSkinEditorDlg::GetTitle(std::uint32_t count) const
@@ -765,6 +788,7 @@ void LControlSkinEditorDlg::TakeBaseline()
         // The edited copy's layout may be changed in place; the baseline keeps what it was.
         baseline->TakeOwnLayoutCopy();
         mBaseline = baseline;
+        mBaselineChildren = ChildIdentities(*mEditedCopy);
     }
     FormatControlPath(0);
 }

@@ -52,6 +52,7 @@
 #include "Utilities/Storage/StringArrayT.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace NV
 {
@@ -137,9 +138,12 @@ public:
     // dialog and its window. 0.
     NVRESULT FormatControlPath(std::uint32_t count);
     String GetTitle(std::uint32_t count) const;
-    // The baseline becomes a copy of the edited copy with tables of its own; the title follows.
+    // The baseline becomes a copy of the edited copy with tables of its own, and the children's
+    // identities are noted; the title follows.
     void TakeBaseline();
-    // The edited copy differs from the baseline.
+    // The edited copy differs from the baseline, or its children from those noted with it: the
+    // children view adds, removes and renames children in the list the edited copy shares with
+    // the baseline and the stored descriptors, where a comparison of the two copies cannot see it.
     bool HasEdits() const;
     // Makes the edited copy a private copy of the descriptor that stands at the given one's place
     // in the running application (its own layout, font and tables) and fills the dialog from it.
@@ -292,6 +296,8 @@ private:
 
     ControlRCPtr mRunningControl;
     RCPtr<LControlDescriptor> mBaseline;
+    // Each child of the baseline: its identifier's text and its skin's identifier's text.
+    std::vector<String> mBaselineChildren;
     RCPtr<LControlDescriptor> mEditedCopy;
     StringArray mChildNames;
     ControlRCPtr mInfoLabel;

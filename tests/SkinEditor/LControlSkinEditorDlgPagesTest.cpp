@@ -9,6 +9,7 @@
 #include "EditorBaseTesting.h"
 #include "EntryDialogTesting.h"
 
+#include "Controls/LMultiColumnListBox.h"
 #include "Controls/LNumericUpDown.h"
 #include "SkinModel/LAppSkin.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -553,6 +555,107 @@ TEST_F(ControlEditorPagesTest, TheClassRenameRenamesEveryInstanceAndExportsAndRe
     std::ifstream file(Exported());
     const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(written.find("\"Sample.Caption\""), std::string::npos) << "exported";
+}
+
+// Every kind of edit the dialog makes marks it unsaved (its title starts "(*"), and closing asks
+// whether to save: the last dialog to close asks for those closed with edits; No closes it.
+// Children added and removed through the children view change a list the dialog shares with the
+// stored descriptors: they count as edits all the same.
+TEST_F(ControlEditorPagesTest, EveryKindOfEditMarksTheDialogUnsavedAndItsCloseAsks)
+{
+    const std::wstring children = std::wstring(kClassPage) + L"panelViewChildren/";
+    const auto childrenList = [children](const LControlSkinEditorDlg& dialog)
+    {
+        return Child<NV::LMultiColumnListBox>(dialog, children + L"childViewMultiColumnListBox");
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(LControlSkinEditorDlg&)> edit;
+    };
+    const Case cases[] = {
+        {"layout",
+         [](LControlSkinEditorDlg& dialog)
+         {
+             AddPixels(dialog, L"xPosition", 10);
+         }},
+        {"strings",
+         [](LControlSkinEditorDlg& dialog)
+         {
+             NV::NamedStringMap entry;
+             entry.texts[9] = L"Added";
+             dialog.GetWorkingStringTable()->SetEntry(L"ADDED", entry);
+             Child<NV::LControlEditStringPropertyPanel>(dialog, kClassPage + std::wstring(L"strings"))
+                 ->PostValueChange();
+         }},
+        {"create parameters",
+         [](LControlSkinEditorDlg& dialog)
+         {
+             dialog.GetWorkingCreateParams()->SetParam(String(L"COUNT"), String(L"2"),
+                                                       NV::LCreateParamTable::kInteger);
+             Child<NV::LControlEditStringPropertyPanel>(dialog, kClassPage + std::wstring(L"strings"))
+                 ->PostValueChange();
+         }},
+        {"a child added",
+         [&](LControlSkinEditorDlg& dialog)
+         {
+             harness->app->modalScript.push_back(
+                 [](NV::LRootWindow& window)
+                 {
+                     EntryDialogTesting::SizeToSkin(window);
+                     EditorTesting::Type(L"textBoxControlName", L"buttonAdded")(window);
+                     EditorTesting::Click(L"buttonOK")(window);
+                 });
+             EditorTesting::Click(children + L"buttonAddChild")(WindowOfDialog(dialog));
+             EXPECT_TRUE(harness->app->modalScript.empty()) << "the add dialog ran";
+         }},
+        {"a child removed",
+         [&](LControlSkinEditorDlg& dialog)
+         {
+             ASSERT_EQ(childrenList(dialog)->SetSelection(0, -1, true), S_OK);
+             harness->boxAnswers.push_back(Platform::IDYES);
+             EditorTesting::Click(children + L"buttonRemoveChild")(WindowOfDialog(dialog));
+         }},
+        {"a child renamed",
+         [&](LControlSkinEditorDlg& dialog)
+         {
+             ASSERT_EQ(childrenList(dialog)->SetSelection(0, -1, true), S_OK);
+             harness->app->modalScript.push_back(
+                 [](NV::LRootWindow& window)
+                 {
+                     EntryDialogTesting::SizeToSkin(window);
+                     EditorTesting::Type(L"textBoxControlName", L"renamed")(window);
+                     EditorTesting::Click(L"buttonOK")(window);
+                 });
+             EditorTesting::Click(children + L"buttonEditChild")(WindowOfDialog(dialog));
+             EXPECT_TRUE(harness->app->modalScript.empty()) << "the edit dialog ran";
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const RCPtr<LControlSkinEditorDlg> top = OpenTop(L"mainControl");
+        ASSERT_TRUE(top);
+        const RCPtr<LControlSkinEditorDlg> dialog = top->OpenChildByName(L"panelTop");
+        ASSERT_TRUE(dialog);
+        harness->boxAnswers.clear();
+        EntryDialogTesting::ShowAtSkinSize(*harness, *dialog);
+        const std::uint32_t childCount = dialog->GetChildNames().GetCount();
+        ASSERT_FALSE(dialog->HasEdits());
+        c.edit(*dialog);
+        harness->app->OnIdle(true);
+        EXPECT_TRUE(dialog->HasEdits());
+        EXPECT_EQ(Narrow(dialog->GetText()).substr(0, 2), "(*") << Narrow(dialog->GetText());
+        if (std::string(c.what) == "a child added" || std::string(c.what) == "a child removed")
+        {
+            EXPECT_NE(dialog->GetChildNames().GetCount(), childCount) << "the edit was made";
+        }
+        const std::size_t asked = harness->boxes.size();
+        harness->boxAnswers = {Platform::IDNO};
+        ASSERT_TRUE(CloseBox(dialog));
+        ASSERT_TRUE(CloseBox(top));
+        EXPECT_EQ(harness->boxes.size(), asked + 1) << "the close asked";
+    }
 }
 
 // A layout without the pages, its tab control a plain panel: the dialog opens, loads and re-skins
