@@ -490,6 +490,30 @@ Node Radio(const std::string& name, const std::string& text, Box box)
 }
 
 // A list box of plain rows whose items, when given, come from its "ITEM.<n>" entries in order.
+// A fixed limit of the axis's size, in the form of a layout's size records.
+json Limit(double size, const char* reference = "self")
+{
+    return {{"relOffset", 0}, {"absOffset", size}, {"reference", reference}};
+}
+
+// The bar at the right of a list or a column that scrolls its rows when they are more than it
+// shows; the view shows it only then, and the wheel moves it.
+Node VerticalBar()
+{
+    Node bar{"vBar", "Framework.ScrollBar", "Skinning.ScrollBar", {0, 0, 14, 0}};
+    bar.layoutPatch = {
+        {"tabStop", -1},
+        {"xPlacement",
+         {{"position",
+           {{"anchor", 1}, {"docked", true}, {"relOffset", 1}, {"absOffset", 0}, {"reference", "client"}}},
+          {"size", Limit(14)}}},
+        {"yPlacement",
+         {{"position",
+           {{"anchor", 0}, {"docked", true}, {"relOffset", 0}, {"absOffset", 0}, {"reference", "client"}}},
+          {"size", {{"relOffset", 1}, {"absOffset", 0}, {"reference", "client"}}}}}};
+    return bar;
+}
+
 Node ListBox(const std::string& name, const std::string& skin, Box box, const std::vector<std::string>& items,
              const char* className = "Framework.ListBox")
 {
@@ -499,6 +523,9 @@ Node ListBox(const std::string& name, const std::string& skin, Box box, const st
     row.font = Font();
     row.fullWidth = true;
     node.children.push_back(row);
+    // A table's columns are scrolled by the table's bar; every other list by its own.
+    if (std::string(className) == "Framework.ListBox")
+        node.children.push_back(VerticalBar());
     if (!items.empty())
     {
         node.strings = json::array();
@@ -612,12 +639,6 @@ Node FontPanel(const std::string& name, Box box)
 
 // --- Sections and columns of the element panels -----------------------------------------------------
 
-// A fixed limit of the axis's size, in the form of a layout's size records.
-json Limit(double size, const char* reference = "self")
-{
-    return {{"relOffset", 0}, {"absOffset", size}, {"reference", reference}};
-}
-
 // A section that opens to its height and closes to nothing along the vertical axis.
 Node Section(Node node)
 {
@@ -663,18 +684,7 @@ Node FitsChildren(Node node)
 Node ScrollingColumn(Node node)
 {
     node.createParams = Flag("AUTO_CLIENT_EXTENT_Y");
-    Node bar{"vBar", "Framework.ScrollBar", "Skinning.ScrollBar", {0, 0, 14, 0}};
-    bar.layoutPatch = {
-        {"tabStop", -1},
-        {"xPlacement",
-         {{"position",
-           {{"anchor", 1}, {"docked", true}, {"relOffset", 1}, {"absOffset", 0}, {"reference", "client"}}},
-          {"size", Limit(14)}}},
-        {"yPlacement",
-         {{"position",
-           {{"anchor", 0}, {"docked", true}, {"relOffset", 0}, {"absOffset", 0}, {"reference", "client"}}},
-          {"size", {{"relOffset", 1}, {"absOffset", 0}, {"reference", "client"}}}}}};
-    node.children.push_back(bar);
+    node.children.push_back(VerticalBar());
     return node;
 }
 
@@ -713,6 +723,7 @@ Node CheckedCombo(const std::string& name, Box box, double listHeight)
     row.font = Font();
     row.fullWidth = true;
     list.children.push_back(row);
+    list.children.push_back(VerticalBar());
     node.children.push_back(list);
     // Placed on the whole field, frame included, where the field's looks leave it room.
     Node checkBox{"checkBox", "Framework.Button", "Skinning.CheckBox", {10, (box.height - 16) / 2, 16, 16}};

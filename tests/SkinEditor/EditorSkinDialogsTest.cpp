@@ -9,7 +9,10 @@
 #include "Controls/LCheckedListBoxItem.h"
 #include "Controls/LComboBox.h"
 #include "Controls/LDialog.h"
+#include "Controls/LListBox.h"
 #include "Controls/LPanel.h"
+#include "Controls/LPopupMenu.h"
+#include "Controls/LScrollbar.h"
 #include "Controls/LTabControl.h"
 #include "Controls/LTextBox.h"
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
@@ -509,6 +512,75 @@ TEST_P(EditorSkinDrawingTest, EachRowOfTheColourListShowsItsColour)
         ++looked;
     }
     EXPECT_GE(looked, 3) << "rows in view";
+}
+
+// The list boxes below the control, at any depth, but the columns of a table, which its own bar
+// scrolls, and the menus, which grow with their entries.
+void CollectLists(const ControlRCPtr& control, std::vector<RCPtr<NV::LListBox>>& lists)
+{
+    const RCPtr<NV::LListBox> list = NV::DynamicCast<NV::LListBox>(control);
+    if (list && !NV::DynamicCast<NV::LPopupMenu>(control) && control->GetDescriptor() &&
+        Narrow(control->GetDescriptor()->GetClassName().GetBuffer()).find("listboxNoScroll") ==
+            std::string::npos)
+        lists.push_back(list);
+    for (std::uint32_t i = 0; i < control->GetChildren().Count(); ++i)
+        CollectLists(control->GetChildren().GetAt(i, 0), lists);
+}
+
+// Every list of the editor's dialogs, drop-down lists included, has its bar; filled with more
+// rows than it shows, the bar shows and the wheel over the list scrolls it.
+TEST_P(EditorSkinDrawingTest, EveryListScrollsByItsBarAndTheWheel)
+{
+    NV::StringArrayT<wchar_t, char> texts;
+    for (int i = 0; i < 60; ++i)
+        texts.Append(String((L"Row " + std::to_wstring(i)).c_str()));
+    std::size_t wheeled = 0;
+    for (const DialogRow& row : kDialogs)
+    {
+        SCOPED_TRACE(Narrow(row.name));
+        Drawing drawing = Draw(row, GetParam());
+        ASSERT_TRUE(drawing.dialog);
+        std::vector<RCPtr<NV::LListBox>> lists;
+        CollectLists(drawing.dialog, lists);
+        for (const RCPtr<NV::LListBox>& list : lists)
+        {
+            SCOPED_TRACE(Narrow(list->GetName().GetBuffer()));
+            const RCPtr<NV::LScrollbar> bar = NV::DynamicCast<NV::LScrollbar>(list->FindChildByName(L"vBar"));
+            EXPECT_TRUE(bar) << "a list without its bar";
+            const RCPtr<NV::LComboBox> combo = NV::DynamicCast<NV::LComboBox>(list->GetParent());
+            if (combo)
+            {
+                combo->SetItems(texts);
+                if (combo->IsVisible(true) && combo->IsEnabledInHierarchy(false))
+                    combo->ShowDropDown(true);
+            }
+            else
+            {
+                list->SetItemTexts(texts);
+            }
+            Repaint(drawing);
+            if (!bar || !list->IsVisible(true) || list->GetRect().height < 40)
+                continue;
+            EXPECT_TRUE(bar->IsVisible(true));
+            const NV::PointT<double> origin = list->GetOriginInRoot();
+            const NV::RectT<double> rect = list->GetRect();
+            const NV::RectT<std::int32_t> window = drawing.window->GetWindowRectCached();
+            const NV::PointT<std::int32_t> centre{static_cast<std::int32_t>(origin.x + rect.width / 2),
+                                                  static_cast<std::int32_t>(origin.y + rect.height / 2)};
+            if (centre.x >= window.width || centre.y >= window.height || centre.y < 0)
+                continue;
+            const std::int32_t top = list->GetTopIndex();
+            // Towards the rows out of view: an open drop-down shows the chosen row, which may be
+            // the last.
+            drawing.window->Wheel(centre, top > 0 ? 1 : 0);
+            EXPECT_NE(list->GetTopIndex(), top) << "the wheel scrolls the list";
+            ++wheeled;
+            if (combo)
+                combo->ShowDropDown(false);
+        }
+    }
+    // The add-child dialog's skin list and class drop-down, and the others that show.
+    EXPECT_GE(wheeled, 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOneAndTwoTimes, EditorSkinDrawingTest, ::testing::Values(96u, 192u),
