@@ -5,7 +5,9 @@
 //
 // Each figure is the median time of one operation at each size, with its growth per decade (the
 // time at a size over the time at a tenth of it). Goals:
-//   - every operation grows at most as N log N: a decade costs at most 12 times the one before;
+//   - every operation grows at most as N log N: a decade from n/10 to n costs at most
+//     10 log n / log(n/10) times the one before (13.3x from 10^3 to 10^4, 12.5x from 10^4 to
+//     10^5);
 //   - where a figure has a floor (a plain program doing the least that operation must do), the
 //     figure at the largest size is at most the floor's limit times the floor: a list fill, a
 //     table fill and a tree build at most 5 times a loop that builds the same strings into a
@@ -67,7 +69,6 @@ using Clock = std::chrono::steady_clock;
 using ControlTesting::LTestRootWindow;
 using String = NV::StringT<wchar_t, char>;
 
-constexpr double kGrowthLimit = 12.0;
 constexpr std::int32_t kWindowWidth = 640;
 constexpr std::int32_t kWindowHeight = 480;
 // Key codes the window takes.
@@ -259,6 +260,7 @@ double BuildStrings(std::uint32_t n, std::uint32_t perItem)
 {
     const Stopwatch watch;
     std::vector<String> strings;
+    strings.reserve(static_cast<std::size_t>(n) * perItem);
     for (std::uint32_t i = 0; i < n; ++i)
     {
         for (std::uint32_t k = 0; k < perItem; ++k)
@@ -685,8 +687,17 @@ int main(int argc, char** argv)
             times[s] = Measure(figure.run, sizes[s]);
         const double growth1 = times[0] > 0.0 ? times[1] / times[0] : 0.0;
         const double growth2 = times[1] > 0.0 ? times[2] / times[1] : 0.0;
-        bool ok = growth1 <= kGrowthLimit && growth2 <= kGrowthLimit;
-        std::string goal = "growth <= 12x";
+        // What N log N grows by over the decade up to n.
+        const auto limit = [](double n)
+        {
+            return 10.0 * std::log(n) / std::log(n / 10.0);
+        };
+        const double limit1 = limit(sizes[1]);
+        const double limit2 = limit(sizes[2]);
+        bool ok = growth1 <= limit1 && growth2 <= limit2;
+        char growthGoal[64];
+        std::snprintf(growthGoal, sizeof growthGoal, "growth <= %.1fx, %.1fx", limit1, limit2);
+        std::string goal = growthGoal;
         if (figure.floor)
         {
             const double floor = Measure(figure.floor, sizes[2]);

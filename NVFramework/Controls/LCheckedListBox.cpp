@@ -148,6 +148,7 @@ void LCheckedListBox::SetItemChecked(std::uint32_t index, bool checked)
     const ControlRCPtr hold(this);
     GetCheckedItemRecord(index).checked = checked;
     mCheckedCount += checked ? 1 : -1;
+    ++mCheckRevision;
     std::int32_t row = -1;
     RefreshItem(index, row);
 }

@@ -139,6 +139,9 @@ protected:
     bool mPassiveCheckBoxes = false;
     bool mAutoCheck = true;
     std::int32_t mCheckedCount = 0;
+    // Counts the check flags SetItemChecked changed: a class that keeps what follows from them
+    // (a tree's collapsed branches) knows whether they changed since.
+    std::uint64_t mCheckRevision = 0;
     ConstRCPtrArray<LBitmap> mSharedIcons;
 };
 } // namespace NV

@@ -192,7 +192,13 @@ NVRESULT LListBox::SetItemTexts(const StringArrayT<wchar_t, char>& texts)
     const RCPtr<ItemArray> items = ItemArray::Create(0, texts.GetCount());
     for (std::uint32_t i = 0; i < texts.GetCount(); ++i)
         items->Append(MakeWrapperStringable(*texts.GetAt(i)));
-    return SetItems(items);
+    const NVRESULT result = SetItems(items);
+    // Let go of from the last: a pointer array gives its entries up from the first, moving the
+    // rest down each time.
+    RCPtr<LTaggableObject> last;
+    while (items->GetCount() > 0)
+        items->RemoveLast(last);
+    return result;
 }
 
 NVRESULT LListBox::SetItems(const RCPtr<ItemArray>& items)
@@ -220,7 +226,10 @@ NVRESULT LListBox::InsertItemData(std::uint32_t index, const ItemData& data)
     if (index > GetItemCount())
         return E_INVALIDARG;
     InsertItemRecord(index);
-    GetItemRecord(index).data = data;
+    ItemRecord& record = GetItemRecord(index);
+    record.data = data;
+    if (record.hidden)
+        NoteHiddenChange(true);
     EnsureItemControls();
     BindItemControls(index);
     UpdateClientExtent();
@@ -257,6 +266,30 @@ NVRESULT LListBox::SetItemData(std::uint32_t index, const ItemData& data)
         if (width > mMaxItemWidth)
             GrowMaxItemWidth(width);
     }
+    return S_OK;
+}
+
+NVRESULT LListBox::ReorderItemData(const std::vector<std::uint32_t>& order,
+                                   const std::vector<bool>& alternates)
+{
+    const std::uint32_t count = GetItemCount();
+    if (order.size() != count || alternates.size() != count)
+        return E_INVALIDARG;
+    std::vector<ItemData> before(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        if (order[i] >= count)
+            return E_INVALIDARG;
+        before[i] = GetItemRecord(i).data;
+    }
+    const ControlRCPtr hold(this);
+    for (std::uint32_t j = 0; j < count; ++j)
+    {
+        ItemRecord& record = GetItemRecord(j);
+        record.data = before[order[j]];
+        record.alt = alternates[order[j]];
+    }
+    BindItemControls(static_cast<std::uint32_t>(mTopIndex));
     return S_OK;
 }
 
@@ -318,6 +351,7 @@ NVRESULT LListBox::SetItemHidden(std::uint32_t index, bool hidden)
     if (record.hidden == hidden)
         return 1;
     record.hidden = hidden;
+    NoteHiddenChange(hidden);
     // A hidden item takes no room in the content and no row.
     UpdateClientExtent();
     BindItemControls(index);
@@ -340,7 +374,19 @@ NVRESULT LListBox::RemoveItem(std::uint32_t index)
     const ControlRCPtr hold(this);
     const std::int32_t oldWidth = GetItemWidth(index);
     UnselectItem(index);
+    const std::uint32_t countBefore = GetItemCount();
+    const bool wasHidden = GetItemRecord(index).hidden;
     EraseItemRecord(index);
+    // A class whose records hang together (a tree's subtree) may take more than the one away.
+    if (GetItemCount() + 1 == countBefore)
+    {
+        if (wasHidden)
+            NoteHiddenChange(false);
+    }
+    else
+    {
+        ForgetHiddenCount();
+    }
 
     const auto removed = static_cast<std::int32_t>(index);
     if (removed < mEndIndex && removed < mAnchorIndex)
@@ -391,6 +437,7 @@ NVRESULT LListBox::RemoveAllItems()
             break;
         }
     }
+    ForgetHiddenCount();
     EnsureItemControls();
     BindItemControls(0);
     UpdateClientExtent();
@@ -402,14 +449,30 @@ NVRESULT LListBox::RemoveAllItems()
 
 std::int32_t LListBox::GetContentHeight()
 {
-    std::int32_t shown = 0;
     const std::uint32_t count = GetItemCount();
-    for (std::uint32_t i = 0; i < count; ++i)
+    // Counted once and then kept up to date: every item added one at a time asks for it.
+    if (!mHiddenCountKnown)
     {
-        if (!GetItemRecord(i).hidden)
-            ++shown;
+        mHiddenCount = 0;
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            if (GetItemRecord(i).hidden)
+                ++mHiddenCount;
+        }
+        mHiddenCountKnown = true;
     }
-    return mRowHeight * shown;
+    return mRowHeight * static_cast<std::int32_t>(count - mHiddenCount);
+}
+
+void LListBox::NoteHiddenChange(bool hidden)
+{
+    if (mHiddenCountKnown)
+        mHiddenCount += hidden ? 1 : -1;
+}
+
+void LListBox::ForgetHiddenCount()
+{
+    mHiddenCountKnown = false;
 }
 
 bool LListBox::IsItemSelectable(std::uint32_t)
@@ -532,19 +595,22 @@ NVRESULT LListBox::SortRange(std::uint32_t start, std::uint32_t count)
     mEndIndex = end;
 
     // The order applied by exchanges: the item that was at the place taken is now where the
-    // taken one was, and a later pair that wanted it learns its new place.
+    // taken one was, and the later pair that wanted it learns its new place. The pairs still to
+    // come name every place from start + k on once, so an index from place to pair finds that
+    // pair without a search.
+    std::vector<std::uint32_t> pairAt(count);
+    for (std::uint32_t k = 0; k < count; ++k)
+        pairAt[pairs[k].first - start] = k;
     for (std::uint32_t k = 0; k < count; ++k)
     {
         const std::uint32_t from = pairs[k].first;
         const std::uint32_t to = start + k;
         SwapItems(to, from);
-        for (std::uint32_t later = k + 1; later < count; ++later)
+        if (from != to)
         {
-            if (pairs[later].first == to)
-            {
-                pairs[later].first = from;
-                break;
-            }
+            const std::uint32_t later = pairAt[to - start];
+            pairs[later].first = from;
+            pairAt[from - start] = later;
         }
     }
 

@@ -172,6 +172,10 @@ public:
     NVRESULT SetItemData(std::uint32_t index, const ItemData& data);
     // The item's data; a shared empty pointer out of range.
     const ItemData& GetItemData(std::uint32_t index);
+    // Item j takes the data of item order[j] and the alternate flag alternates[order[j]], every
+    // item at once; the rows show them. The texts stay the same texts, so the widest item stays
+    // as wide. E_INVALIDARG unless both hold one entry per item. 0.
+    NVRESULT ReorderItemData(const std::vector<std::uint32_t>& order, const std::vector<bool>& alternates);
     // Stores the four fields as they are (the selected count is not adjusted). 0.
     NVRESULT SetItemFields(std::uint32_t index, const ItemData& data, double selection, bool alt,
                            bool separator);
@@ -286,6 +290,8 @@ protected:
     bool TemplateExpandsHorizontally() const;
     // The rows take the widest item's width (no template, or one of a fixed width).
     bool RowsTakeItemWidth() const;
+    // How far right of its place the row starts, in pixels; 0 here.
+    virtual double RowIndent(std::uint32_t row);
     // Such rows placed anew when the view has become too narrow to show them whole, or wide
     // enough again.
     void PlaceRowsForViewWidth();
@@ -299,6 +305,11 @@ protected:
     std::int32_t RowOfControl(const ControlRCPtr& control) const;
     // The number of items before the index that are not hidden.
     std::uint32_t ShownItemsBefore(std::uint32_t index);
+    // The content height counts the hidden items once and then follows each change told here:
+    // an item hidden (true) or shown, added hidden (true) or taken away hidden (false). A change
+    // the list box cannot follow (records taken away together) makes it count again.
+    void NoteHiddenChange(bool hidden);
+    void ForgetHiddenCount();
     // A left press on a row: its item selected, the press handed on when the item moved to
     // another row, and "NID_ITEM_DOUBLE_CLICKED" for a double click's press.
     void SelectByClick(const RCPtr<LListBoxItem>& row, const RCPtr<LMouseButtonParam>& press);
@@ -335,5 +346,8 @@ protected:
     // The rows that take the widest item's width were last placed in the middle of the view
     // (they fitted it), not from its left edge.
     bool mRowsCentred = false;
+    // The number of hidden items, while mHiddenCountKnown.
+    std::uint32_t mHiddenCount = 0;
+    bool mHiddenCountKnown = false;
 };
 } // namespace NV

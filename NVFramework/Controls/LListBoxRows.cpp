@@ -269,13 +269,15 @@ std::int32_t LListBox::RowOfItem(std::uint32_t index)
 {
     if (static_cast<std::int64_t>(index) < mTopIndex || !IsValidIndex(index) || GetItemRecord(index).hidden)
         return -1;
+    // The count stops at the last row: an item further down has none, however far it is.
+    const auto rows = static_cast<std::int32_t>(mRowChildIndices.size());
     std::int32_t row = 0;
-    for (auto item = static_cast<std::uint32_t>(mTopIndex); item < index; ++item)
+    for (auto item = static_cast<std::uint32_t>(mTopIndex); item < index && row < rows; ++item)
     {
         if (!GetItemRecord(item).hidden)
             ++row;
     }
-    return static_cast<std::size_t>(row) < mRowChildIndices.size() ? row : -1;
+    return row < rows ? row : -1;
 }
 
 NVRESULT LListBox::RefreshItem(std::uint32_t index, std::int32_t& row)
@@ -284,17 +286,19 @@ NVRESULT LListBox::RefreshItem(std::uint32_t index, std::int32_t& row)
     const bool valid = IsValidIndex(index);
     if (static_cast<std::int64_t>(index) < mTopIndex || (valid && GetItemRecord(index).hidden))
         return 1;
-    // Items past the end count as shown: the rows below the last item are theirs.
+    // Items past the end count as shown: the rows below the last item are theirs. The count stops
+    // at the last row, so that a refresh of an item far below the view costs no more than one
+    // in it.
+    const auto rows = static_cast<std::int64_t>(mRowChildIndices.size());
     std::int64_t shownBefore = 0;
-    for (std::int64_t item = mTopIndex; item < index; ++item)
+    for (std::int64_t item = mTopIndex; item < index && shownBefore < rows; ++item)
     {
         if (!IsValidIndex(static_cast<std::uint32_t>(item)) ||
             !GetItemRecord(static_cast<std::uint32_t>(item)).hidden)
             ++shownBefore;
     }
-    const RCPtr<LListBoxItem> control = shownBefore < static_cast<std::int64_t>(mRowChildIndices.size())
-                                            ? GetItemControl(static_cast<std::uint32_t>(shownBefore))
-                                            : RCPtr<LListBoxItem>();
+    const RCPtr<LListBoxItem> control =
+        shownBefore < rows ? GetItemControl(static_cast<std::uint32_t>(shownBefore)) : RCPtr<LListBoxItem>();
     if (!control)
         return 1;
     row = static_cast<std::int32_t>(shownBefore);
@@ -687,19 +691,29 @@ NVRESULT LListBox::UpdateClientExtent()
             PlacementReference size;
             if (!control || control->GetPlacement(0, position, size) < 0)
                 continue;
+            const PositionPlacement placed = position;
+            const PlacementReference sized = size;
             position.kind = ReferenceKind::Client;
             position.referenceName = String();
             position.anchor = mRowsCentred ? 0.5f : 0.0f;
             position.relOffset = mRowsCentred ? 0.5f : 0.0f;
-            position.absOffset = 0.0;
+            position.absOffset = RowIndent(row);
             size.kind = ReferenceKind::Self;
             size.referenceName = String();
             size.relOffset = 0.0f;
             size.absOffset = width;
+            // A row in its place already is left alone: every item added asks for this.
+            if (position == placed && size == sized)
+                continue;
             control->SetPlacement(0, position, size);
         }
     }
     return result;
+}
+
+double LListBox::RowIndent(std::uint32_t)
+{
+    return 0.0;
 }
 
 void LListBox::PlaceRowsForViewWidth()

@@ -457,25 +457,42 @@ NVRESULT LMultiColumnListBox::PerformSort(std::uint32_t column)
               { return ascending ? a.text.Compare(b.text, false) < 0 : b.text.Compare(a.text, false) < 0; });
     mSortAscending[column] = !ascending;
 
-    std::vector<LListBox::ItemData> before(rows);
+    // Every column takes its cells in the new order at once, and the alternate marks of the
+    // first column follow their rows in every column. The cells are the same cells, so no
+    // column's widest item changes.
+    std::vector<std::uint32_t> order(rows);
+    for (std::uint32_t j = 0; j < rows; ++j)
+        order[j] = static_cast<std::uint32_t>(records[j].row);
     for (std::size_t c = mColumns.size(); c-- > 0;)
     {
         LListBox& list = *mColumns[c];
+        if (list.GetItemCount() == rows)
+        {
+            list.ReorderItemData(order, alternate);
+            continue;
+        }
+        // A column out of step with the first takes the first's order cell by cell, as far as
+        // both reach.
+        std::vector<LListBox::ItemData> before(rows);
         for (std::uint32_t i = 0; i < rows; ++i)
             before[i] = list.GetItemData(i);
         for (std::uint32_t j = rows; j-- > 0;)
-            list.SetItemData(j, before[static_cast<std::size_t>(records[j].row)]);
+            list.SetItemData(j, before[order[j]]);
+        for (std::uint32_t i = rows; i-- > 0;)
+            list.SetItemAlt(i, alternate[order[i]]);
+    }
+    std::vector<bool> wasSelected(rows, false);
+    for (const std::uint32_t row : selected)
+    {
+        if (row < rows)
+            wasSelected[row] = true;
     }
     for (std::uint32_t i = rows; i-- > 0;)
     {
-        const auto from = static_cast<std::uint32_t>(records[i].row);
-        const bool wasSelected = std::find(selected.begin(), selected.end(), from) != selected.end();
+        if (!wasSelected[order[i]])
+            continue;
         for (std::size_t c = mColumns.size(); c-- > 0;)
-        {
-            mColumns[c]->SetItemAlt(i, alternate[from]);
-            if (wasSelected)
-                mColumns[c]->SetSelectionRange(i, -1, false);
-        }
+            mColumns[c]->SetSelectionRange(i, -1, false);
     }
 
     for (std::size_t c = mColumns.size(); c-- > 0;)

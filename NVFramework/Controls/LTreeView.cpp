@@ -61,6 +61,10 @@ CheckedItemRecord& LTreeView::GetCheckedItemRecord(std::uint32_t index)
 
 TreeNodeRecord& LTreeView::GetNode(std::uint32_t index)
 {
+    // The caller may change the parent, the flags or all of them.
+    mOrder = Order::kUnknown;
+    mVisibilityKnown = false;
+    ForgetHiddenCount();
     return mNodes[index];
 }
 
@@ -72,13 +76,20 @@ void LTreeView::RecountCheckedItems()
 
 NVRESULT LTreeView::InsertItemRecord(std::uint32_t index)
 {
-    // Nodes after the new one move down a place: their parents' indexes follow.
-    for (TreeNodeRecord& node : mNodes)
+    // Nodes after the new one move down a place: their parents' indexes follow. In a sound tree
+    // every parent lies before its node, so a node added at the end moves none.
+    if (index < mNodes.size() || mOrder != Order::kSound)
     {
-        if (node.parent >= static_cast<std::int64_t>(index))
-            ++node.parent;
+        for (TreeNodeRecord& node : mNodes)
+        {
+            if (node.parent >= static_cast<std::int64_t>(index))
+                ++node.parent;
+        }
     }
     mNodes.insert(mNodes.begin() + static_cast<std::ptrdiff_t>(index), TreeNodeRecord());
+    // A top-level node inside a subtree cuts it in two.
+    if (mOrder == Order::kSound && index + 1 < mNodes.size() && !FollowsPreviousNode(index + 1))
+        mOrder = Order::kBroken;
     return S_OK;
 }
 
@@ -92,6 +103,9 @@ NVRESULT LTreeView::EraseItemRecord(std::uint32_t index)
     // From the last node up, so that a subtree removed on the way only moves nodes already
     // passed. The parent indexes read here still count the removed node.
     const auto removed = static_cast<std::int32_t>(index);
+    // A subtree taken from a sound tree leaves it sound; a broken one may be mended.
+    if (mOrder == Order::kBroken)
+        mOrder = Order::kUnknown;
     for (std::size_t i = mNodes.size(); i-- > index;)
     {
         if (i >= mNodes.size())
@@ -107,6 +121,11 @@ NVRESULT LTreeView::EraseItemRecord(std::uint32_t index)
 NVRESULT LTreeView::SwapItems(std::uint32_t a, std::uint32_t b)
 {
     std::swap(mNodes[a], mNodes[b]);
+    if (a != b)
+    {
+        mOrder = Order::kUnknown;
+        mVisibilityKnown = false;
+    }
     return S_OK;
 }
 
@@ -140,6 +159,14 @@ NVRESULT LTreeView::RemoveItem(std::uint32_t index)
         mAnchorIndex = anchor;
         mEndIndex = end;
     }
+    return result;
+}
+
+NVRESULT LTreeView::SetItemHidden(std::uint32_t index, bool hidden)
+{
+    const NVRESULT result = LCheckedListBox::SetItemHidden(index, hidden);
+    if (result == S_OK)
+        mVisibilityKnown = false;
     return result;
 }
 
@@ -219,7 +246,7 @@ NVRESULT LTreeView::RefreshItem(std::uint32_t index, std::int32_t& row)
         return result;
     // Only a node with children can be expanded or collapsed.
     if (const RCPtr<LButton> checkBox = control->GetCheckBox())
-        checkBox->SetEnabled(GetDescendantCount(index) != 0);
+        checkBox->SetEnabled(HasChildren(index));
     control->SetIndent(static_cast<std::uint32_t>(GetLevel(index)));
     return result;
 }
@@ -238,6 +265,16 @@ NVRESULT LTreeView::UpdateClientExtent()
             IsValidIndex(node) ? static_cast<std::uint32_t>(GetLevel(static_cast<std::uint32_t>(node))) : 0);
     }
     return result;
+}
+
+double LTreeView::RowIndent(std::uint32_t row)
+{
+    const RCPtr<LTreeViewItem> control = GetTreeItemAt(row);
+    if (!control)
+        return 0.0;
+    const std::int32_t node = IndexOfItemControl(ControlRCPtr(control));
+    return control->IndentFor(
+        IsValidIndex(node) ? static_cast<std::uint32_t>(GetLevel(static_cast<std::uint32_t>(node))) : 0);
 }
 
 // --- The check boxes' notifications ---------------------------------------------------------------
@@ -346,8 +383,11 @@ void LTreeView::UpdateDescendantVisibility(std::uint32_t index)
                 break;
             }
         }
-        mNodes[i].hidden = collapsed;
+        SetNodeHidden(i, collapsed);
     }
+    // Out of depth-first order the pass may stop before the last descendant.
+    if (mOrder != Order::kSound)
+        mVisibilityKnown = false;
 }
 
 void LTreeView::UpdateAllVisibility()
@@ -356,10 +396,63 @@ void LTreeView::UpdateAllVisibility()
     {
         if (mNodes[i].parent < 0)
         {
-            mNodes[i].hidden = false;
+            SetNodeHidden(i, false);
             UpdateDescendantVisibility(i);
         }
     }
+}
+
+void LTreeView::SetNodeHidden(std::uint32_t index, bool hidden)
+{
+    if (mNodes[index].hidden == hidden)
+        return;
+    mNodes[index].hidden = hidden;
+    NoteHiddenChange(hidden);
+}
+
+bool LTreeView::HasChildren(std::uint32_t index)
+{
+    // The same answer as GetDescendantCount (index) != 0, without walking the subtree.
+    return IsValidIndex(index) && index + 1 < mNodes.size() && GetLevel(index + 1) > GetLevel(index);
+}
+
+bool LTreeView::FollowsPreviousNode(std::uint32_t index)
+{
+    const std::int32_t parent = mNodes[index].parent;
+    if (parent == -1)
+        return true;
+    if (parent < 0 || static_cast<std::uint32_t>(parent) >= index)
+        return false;
+    return static_cast<std::uint32_t>(parent) == index - 1 || IsAncestor(parent, index - 1);
+}
+
+bool LTreeView::IsOrderSound()
+{
+    if (mOrder == Order::kUnknown)
+    {
+        mOrder = Order::kSound;
+        for (std::uint32_t i = 0; i < mNodes.size(); ++i)
+        {
+            if (!FollowsPreviousNode(i))
+            {
+                mOrder = Order::kBroken;
+                break;
+            }
+        }
+    }
+    return mOrder == Order::kSound;
+}
+
+bool LTreeView::IsVisibilitySound() const
+{
+    return mVisibilityKnown && mVisibilityRevision == mCheckRevision;
+}
+
+void LTreeView::NoteVisibility()
+{
+    // Only in a sound tree does a pass over each subtree reach every descendant.
+    mVisibilityKnown = IsOrderSound();
+    mVisibilityRevision = mCheckRevision;
 }
 
 void LTreeView::Reorder(const std::vector<std::uint32_t>& order)
@@ -399,6 +492,40 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
 
     const auto count = static_cast<std::uint32_t>(mNodes.size());
     const auto subtree = static_cast<std::uint32_t>(GetDescendantCount(index)) + 1;
+    const bool wasSound = IsOrderSound();
+    // A leaf hung under a node above it whose subtree reaches it (or ends right before it) stays
+    // where it is: in a sound tree that shows on the paths up from the leaf and from the node
+    // before it, and only the leaf's own hidden flag can change. This is how a tree is built,
+    // node by node in depth-first order.
+    if (subtree == 1 && target >= 0 && target < unchanged && wasSound && IsVisibilitySound() &&
+        (IsAncestor(target, index) || target == unchanged - 1 || IsAncestor(target, index - 1)))
+    {
+        mNodes[index].parent = target;
+        bool collapsed = false;
+        std::size_t steps = 0;
+        for (std::int32_t parent = target; IsValidIndex(parent) && steps < mNodes.size();
+             parent = mNodes[static_cast<std::size_t>(parent)].parent, ++steps)
+        {
+            if (!mNodes[static_cast<std::size_t>(parent)].checked)
+            {
+                collapsed = true;
+                break;
+            }
+        }
+        const bool wasHidden = mNodes[index].hidden;
+        SetNodeHidden(index, collapsed);
+        // The leaf's new path may leave the node after it out of order.
+        if (!FollowsPreviousNode(index) || (index + 1 < count && !FollowsPreviousNode(index + 1)))
+            mOrder = Order::kBroken;
+        // The content is as high as before unless the leaf was hidden or shown; its row, when it
+        // has one, is indented anew by the refresh.
+        if (wasHidden != collapsed)
+            UpdateClientExtent();
+        BindItemControls(index - 1);
+        ExpandForMovedNode(target);
+        NoteVisibility();
+        return unchanged;
+    }
     // The place the node's block goes before, in the order without the block.
     std::uint32_t insertAt = 0;
     if (subtree == 1 && target >= 0 && target < unchanged)
@@ -442,11 +569,31 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
             parentNow = static_cast<std::int32_t>(k);
     }
     mNodes[moved].parent = parentNow;
+    // The nodes whose neighbour above changed: at the block's new and old places.
+    if (wasSound)
+    {
+        for (const std::uint32_t at : {moved, moved + subtree, index, index + subtree})
+        {
+            if (at < count && !FollowsPreviousNode(at))
+                mOrder = Order::kBroken;
+        }
+    }
+    else
+    {
+        mOrder = Order::kUnknown;
+    }
 
     UpdateAllVisibility();
     UpdateClientExtent();
     BindItemControls(
         static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(index, moved) - 1)));
+    ExpandForMovedNode(parentNow);
+    NoteVisibility();
+    return static_cast<std::int32_t>(moved);
+}
+
+void LTreeView::ExpandForMovedNode(std::int32_t parentNow)
+{
     if (parentNow >= 0 && !mNodes[static_cast<std::size_t>(parentNow)].checked)
     {
         // Expanded so that the moved node shows: through the row's box when the parent is in
@@ -464,6 +611,5 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
         UpdateClientExtent();
         BindItemControls(parent);
     }
-    return static_cast<std::int32_t>(moved);
 }
 } // namespace NV

@@ -68,6 +68,8 @@ public:
     // The list box's removal, the node's subtree with it; a selected descendant is unselected
     // first, so that the selection never names a node that is gone.
     NVRESULT RemoveItem(std::uint32_t index) override;
+    // The list box's; a node hidden or shown by hand no longer follows its collapsed ancestors.
+    NVRESULT SetItemHidden(std::uint32_t index, bool hidden) override;
 
     // --- Rows ----------------------------------------------------------------------------------
     // The checked list box's row, its check box heard by the tree instead.
@@ -78,6 +80,8 @@ public:
     NVRESULT RefreshItem(std::uint32_t index, std::int32_t& row) override;
     // The list box's, then every row indented again: centring rows resets their offsets.
     NVRESULT UpdateClientExtent() override;
+    // The row's indent: its node's level times the row's check box width.
+    double RowIndent(std::uint32_t row) override;
 
     // --- The tree's own operations, in their order ---------------------------------------------
     // Moves the node under a new parent (-1 or any negative: the top level) and answers its new
@@ -94,7 +98,8 @@ public:
     virtual std::int32_t GetLevel(std::uint32_t index);
     // The number of nodes in the node's subtree besides itself; 0 out of range.
     virtual std::int32_t GetDescendantCount(std::uint32_t index);
-    // The node; the index must be below the count.
+    // The node; the index must be below the count. What the caller changes in it is not known
+    // to the tree: it checks its order and its hidden nodes afresh.
     virtual TreeNodeRecord& GetNode(std::uint32_t index);
     // Every descendant of the node hidden when one of its ancestors is collapsed, else shown.
     virtual void UpdateDescendantVisibility(std::uint32_t index);
@@ -125,7 +130,35 @@ private:
     void Reorder(const std::vector<std::uint32_t>& order);
     // Every node's hidden flag from its ancestors' checked flags.
     void UpdateAllVisibility();
+    // The new parent of a moved node expanded, so that the node shows.
+    void ExpandForMovedNode(std::int32_t parentNow);
+    // The hidden flag stored, the list box's count of hidden items following it.
+    void SetNodeHidden(std::uint32_t index, bool hidden);
+    // The node has at least one descendant: the next node lies deeper.
+    bool HasChildren(std::uint32_t index);
+    // The node's parent is -1, or an earlier node on the path from the previous node up: the
+    // nodes are in depth-first order there.
+    bool FollowsPreviousNode(std::uint32_t index);
+    // Every node in depth-first order, each subtree without a gap (checked afresh when unknown).
+    bool IsOrderSound();
+    // Every node hidden exactly when one of its ancestors is collapsed, since the last time the
+    // tree saw to it.
+    bool IsVisibilitySound() const;
+    void NoteVisibility();
 
+    // What the tree knows of its order: sound (depth-first, subtrees without gaps), unknown
+    // (changed by hand, to be checked), or broken. Operations that only look at neighbours to
+    // find a subtree's end are right only in a sound tree; otherwise they walk the nodes.
+    enum class Order
+    {
+        kSound,
+        kUnknown,
+        kBroken,
+    };
+    Order mOrder = Order::kSound;
+    // Every hidden flag followed the checked flags of its ancestors as of mVisibilityRevision.
+    bool mVisibilityKnown = true;
+    std::uint64_t mVisibilityRevision = 0;
     RCPtr<TreeHandlers> mTreeHandlers;
     std::vector<TreeNodeRecord> mNodes;
     bool mRefreshing = false;

@@ -9,16 +9,25 @@ LTreeViewItem::LTreeViewItem(const ControlRCPtr& parent, const String& name)
 {
 }
 
-NVRESULT LTreeViewItem::SetIndent(std::uint32_t level)
+double LTreeViewItem::IndentFor(std::uint32_t level) const
 {
     const RCPtr<LButton> checkBox = GetCheckBox();
     const double boxWidth = checkBox ? checkBox->GetRect().width : 0.0;
+    return static_cast<double>(level) * boxWidth;
+}
+
+NVRESULT LTreeViewItem::SetIndent(std::uint32_t level)
+{
     PositionPlacement position;
     PlacementReference size;
     const NVRESULT read = GetPlacement(0, position, size);
     if (read < 0)
         return read;
-    position.absOffset = static_cast<double>(level) * boxWidth;
+    const double indent = IndentFor(level);
+    // Every refresh of the row asks again; a row indented so already stays as it is.
+    if (position.absOffset == indent)
+        return S_OK;
+    position.absOffset = indent;
     return SetPlacement(0, position, size);
 }
 } // namespace NV

@@ -20,5 +20,7 @@ public:
     // that each level starts where the box of the level above ends. SetPlacement's answer;
     // E_FAIL without a layout.
     NVRESULT SetIndent(std::uint32_t level);
+    // The offset of a row indented to the level: the level times the check box's width.
+    double IndentFor(std::uint32_t level) const;
 };
 } // namespace NV

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,6 +209,159 @@ TEST(LListBoxRowsTest, HiddenItemsHaveNoRow)
     f.ScrollRows(2);
     EXPECT_EQ(f.list->GetTopIndex(), 0);
     EXPECT_EQ(f.list->EnsureItemVisible(5), 1);
+}
+
+// The list box against a plain model of its items: texts, hidden flags, the rows each item has
+// and the item each row shows, the content height, and a sort's order with the anchor and end
+// following their items, after each of many random operations. The model sorts by the steps as
+// first written: the pairs sorted, then applied by exchanges, searching the later pairs for the
+// place taken.
+TEST(LListBoxRowsTest, RandomOperationsLeaveWhatThePlainStepsLeave)
+{
+    RowsFixture f(100, 20, 0);
+    std::vector<std::wstring> texts;
+    std::vector<bool> hidden;
+    std::mt19937 random(20261216);
+    const auto pick = [&](std::size_t n)
+    {
+        return static_cast<std::uint32_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
+    };
+    // Texts that compare equal ignoring case, so that a sort meets equal keys.
+    const wchar_t* const words[] = {L"b", L"B", L"a", L"c", L"A", L"ab", L"Ab", L"ba", L""};
+    const auto sortModel =
+        [&](std::uint32_t start, std::uint32_t count, std::int32_t& anchor, std::int32_t& end)
+    {
+        std::vector<std::pair<std::uint32_t, String>> pairs;
+        for (std::uint32_t i = start; i < start + count; ++i)
+            pairs.emplace_back(i, String(texts[i].c_str()));
+        std::sort(pairs.begin(), pairs.end(),
+                  [](const auto& a, const auto& b) { return a.second.Compare(b.second, false) < 0; });
+        std::int32_t newAnchor = anchor;
+        std::int32_t newEnd = end;
+        for (std::uint32_t k = 0; k < count; ++k)
+        {
+            const auto from = static_cast<std::int32_t>(pairs[k].first);
+            if (anchor == from)
+                newAnchor = static_cast<std::int32_t>(start + k);
+            if (end == from)
+                newEnd = static_cast<std::int32_t>(start + k);
+        }
+        anchor = newAnchor;
+        end = newEnd;
+        for (std::uint32_t k = 0; k < count; ++k)
+        {
+            const std::uint32_t from = pairs[k].first;
+            const std::uint32_t to = start + k;
+            std::swap(texts[to], texts[from]);
+            const bool hiddenTo = hidden[to];
+            hidden[to] = hidden[from];
+            hidden[from] = hiddenTo;
+            for (std::uint32_t later = k + 1; later < count; ++later)
+            {
+                if (pairs[later].first == to)
+                {
+                    pairs[later].first = from;
+                    break;
+                }
+            }
+        }
+    };
+
+    for (int step = 0; step < 600; ++step)
+    {
+        const auto count = static_cast<std::uint32_t>(texts.size());
+        const std::uint32_t operation = count < 3 ? 0 : pick(8);
+        SCOPED_TRACE(testing::Message() << "step " << step << ", operation " << operation);
+        if (operation <= 1 && count < 40)
+        {
+            const std::uint32_t at = pick(count + 1);
+            const wchar_t* word = words[pick(std::size(words))];
+            ASSERT_EQ(f.list->InsertItemData(at, NV::MakeWrapperStringable(String(word))),
+                      static_cast<NVRESULT>(at));
+            texts.insert(texts.begin() + at, word);
+            hidden.insert(hidden.begin() + at, false);
+        }
+        else if (operation <= 1 || operation == 2)
+        {
+            const std::uint32_t at = pick(count);
+            ASSERT_EQ(f.list->RemoveItem(at), static_cast<NVRESULT>(count - 1));
+            texts.erase(texts.begin() + at);
+            hidden.erase(hidden.begin() + at);
+        }
+        else if (operation == 3)
+        {
+            const std::uint32_t at = pick(count);
+            hidden[at] = !hidden[at];
+            ASSERT_EQ(f.list->SetItemHidden(at, hidden[at]), S_OK);
+        }
+        else if (operation == 4)
+        {
+            f.list->SetSelectionRange(pick(count), static_cast<std::int32_t>(pick(count)), pick(2) == 0);
+            const std::uint32_t start = pick(count);
+            const std::uint32_t length = 1 + pick(count - start);
+            std::int32_t anchor = f.list->GetAnchorIndex();
+            std::int32_t end = f.list->GetEndIndex();
+            sortModel(start, length, anchor, end);
+            ASSERT_EQ(f.list->SortRange(start, length), S_OK);
+            EXPECT_EQ(f.list->GetAnchorIndex(), anchor);
+            EXPECT_EQ(f.list->GetEndIndex(), end);
+        }
+        else if (operation == 5)
+        {
+            const std::uint32_t at = pick(count);
+            texts[at] = words[pick(std::size(words))];
+            f.list->SetItemData(at, NV::MakeWrapperStringable(String(texts[at].c_str())));
+        }
+        else if (operation == 6)
+        {
+            f.list->EnsureItemVisible(pick(count));
+        }
+        else
+        {
+            f.ScrollRows(static_cast<int>(pick(count)));
+        }
+
+        ASSERT_EQ(f.list->GetItemCount(), texts.size());
+        std::uint32_t shown = 0;
+        for (std::uint32_t i = 0; i < texts.size(); ++i)
+        {
+            EXPECT_EQ(std::wstring(f.list->GetItemData(i)->ToString().GetBuffer()), texts[i]) << "item " << i;
+            EXPECT_EQ(f.list->GetItemRecord(i).hidden, hidden[i]) << "item " << i;
+            shown += hidden[i] ? 0 : 1;
+        }
+        EXPECT_EQ(f.list->GetContentHeight(), static_cast<std::int32_t>(20 * shown));
+        // What the rows show from the top the list box reports.
+        const std::int64_t top = f.list->GetTopIndex();
+        const std::int64_t rows = f.list->GetRowCount();
+        for (std::uint32_t i = 0; i < texts.size(); ++i)
+        {
+            std::int64_t row = -1;
+            if (i >= top && !hidden[i])
+            {
+                row = 0;
+                for (std::int64_t j = top; j < i; ++j)
+                    row += hidden[static_cast<std::size_t>(j)] ? 0 : 1;
+                if (row >= rows)
+                    row = -1;
+            }
+            EXPECT_EQ(f.list->RowOfItem(i), row) << "item " << i;
+        }
+        std::int64_t item = top;
+        for (std::uint32_t row = 0; row < rows && top < static_cast<std::int64_t>(texts.size());
+             ++row, ++item)
+        {
+            while (item < static_cast<std::int64_t>(texts.size()) && hidden[static_cast<std::size_t>(item)])
+                ++item;
+            EXPECT_EQ(f.list->IndexOfItemControl(ControlRCPtr(f.list->GetItemControl(row))), item)
+                << "row " << row;
+            const std::wstring expected =
+                item < static_cast<std::int64_t>(texts.size()) ? texts[static_cast<std::size_t>(item)] : L"";
+            EXPECT_EQ(std::wstring(f.list->GetItemControl(row)->GetText().GetBuffer()), expected)
+                << "row " << row;
+        }
+        if (testing::Test::HasFailure())
+            break;
+    }
 }
 
 TEST(LListBoxRowsTest, EnsureItemVisibleScrollsByWholeRows)

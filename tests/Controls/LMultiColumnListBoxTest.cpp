@@ -16,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace MultiColumnTesting
@@ -256,6 +259,91 @@ TEST(LMultiColumnListBoxTest, TheSelectionAndTheAlternateMarkFollowTheirRowThrou
     EXPECT_EQ(f.Selected(0), (std::vector<std::uint32_t>{0}));
     EXPECT_EQ(f.events->Named(NV::NID_SELECTION_CHANGE).size(), 1u);
     EXPECT_EQ(f.table->SetRowAlternate(3, true), 0) << "no such row";
+}
+
+// Sorts of random tables against the plain steps: the rows sorted by the column's texts, each
+// column taking its cells in that order, the first column's alternate marks and the selection
+// following their rows. One table has a column a row short, which keeps taking the cells the
+// first column's order names as far as it reaches.
+TEST(LMultiColumnListBoxTest, RandomSortsMoveEveryCellMarkAndSelectionWithItsRow)
+{
+    std::mt19937 random(1612);
+    const auto pick = [&](std::uint32_t n)
+    {
+        return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random);
+    };
+    const wchar_t* const words[] = {L"b", L"B", L"a", L"c", L"A", L"ab", L"Ab", L"", L"ba"};
+    for (int round = 0; round < 12; ++round)
+    {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        TableFixture f({});
+        const std::uint32_t rows = 1 + pick(25);
+        std::vector<std::vector<std::wstring>> cells(3);
+        std::vector<bool> alternate(rows);
+        for (std::uint32_t r = 0; r < rows; ++r)
+        {
+            const wchar_t* row[3] = {words[pick(9)], words[pick(9)], words[pick(9)]};
+            ASSERT_GE(f.table->InsertRow(r, Cells({row[0], row[1], row[2]})), 0);
+            for (std::uint32_t c = 0; c < 3; ++c)
+                cells[c].emplace_back(row[c]);
+            alternate[r] = pick(3) == 0;
+            f.table->SetRowAlternate(r, alternate[r]);
+        }
+        for (std::uint32_t k = pick(3); k > 0; --k)
+            f.table->SetSelection(pick(rows), -1, false);
+        const bool shortColumn = round % 3 == 2 && rows > 1;
+        if (shortColumn)
+        {
+            f.table->GetColumnListBox(2)->RemoveItem(rows - 1);
+            cells[2].pop_back();
+        }
+        std::vector<bool> selected(rows, false);
+        for (std::uint32_t r = 0; r < rows; ++r)
+            selected[r] = f.table->GetColumnListBox(0)->IsItemSelected(r);
+        const std::uint32_t column = pick(shortColumn ? 2 : 3);
+        const bool ascending = pick(2) == 0;
+
+        // The plain steps: the records sorted, then each cell taken from the row it names.
+        std::vector<std::pair<std::int32_t, String>> records;
+        for (std::uint32_t r = 0; r < rows; ++r)
+            records.emplace_back(static_cast<std::int32_t>(r), String(cells[column][r].c_str()));
+        std::sort(records.begin(), records.end(),
+                  [ascending](const auto& a, const auto& b) {
+                      return ascending ? a.second.Compare(b.second, false) < 0
+                                       : b.second.Compare(a.second, false) < 0;
+                  });
+        ASSERT_EQ(f.table->SortByColumn(column, ascending), S_OK);
+        for (std::uint32_t c = 0; c < 3; ++c)
+        {
+            SCOPED_TRACE(testing::Message() << "column " << c);
+            const RCPtr<LListBox>& list = f.table->GetColumnListBox(c);
+            ASSERT_EQ(list->GetItemCount(), cells[c].size());
+            std::vector<std::uint32_t> expectedSelection;
+            for (std::uint32_t j = 0; j < cells[c].size(); ++j)
+            {
+                const auto from = static_cast<std::uint32_t>(records[j].first);
+                const std::wstring expected = from < cells[c].size() ? cells[c][from] : L"";
+                const LListBox::ItemData& data = list->GetItemData(j);
+                EXPECT_EQ(data ? std::wstring(data->ToString().GetBuffer()) : L"", expected) << "row " << j;
+                EXPECT_EQ(list->IsItemAlt(j), static_cast<bool>(alternate[from])) << "row " << j;
+                if (selected[from])
+                    expectedSelection.push_back(j);
+            }
+            EXPECT_EQ(list->GetSelectedIndices(), expectedSelection);
+            // The rows in view show the cells of their items.
+            for (std::uint32_t row = 0; row < list->GetRowCount(); ++row)
+            {
+                const std::int32_t item =
+                    list->IndexOfItemControl(NV::ControlRCPtr(list->GetItemControl(row)));
+                if (item >= 0 && static_cast<std::uint32_t>(item) < list->GetItemCount())
+                {
+                    const LListBox::ItemData& data = list->GetItemData(static_cast<std::uint32_t>(item));
+                    EXPECT_EQ(list->GetItemControl(row)->GetText(), data ? data->ToString() : String())
+                        << "row " << row;
+                }
+            }
+        }
+    }
 }
 
 TEST(LMultiColumnListBoxTest, SortingAnEmptyTableOnlyFlipsTheDirection)

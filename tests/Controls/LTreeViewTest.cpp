@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TreeViewTesting
@@ -443,6 +445,137 @@ TEST(LTreeViewTest, SetParentMovesTheNodeWithItsSubtreeAndKeepsEveryParentRight)
             EXPECT_EQ(control->GetRect().x - f.LevelZeroX(), f.tree->GetLevel(row) * kBoxWidth)
                 << "row " << row;
         }
+    }
+}
+
+// Two trees given the same random operations: one as a program builds it, the other told after
+// every step that its nodes may have been changed by hand (GetNode), so that it takes the long
+// way each time: walking the nodes for every subtree and the visibility of every node. Both end
+// each step alike: nodes, parents, flags, levels, subtrees, the content height and the rows.
+TEST(LTreeViewTest, RandomOperationsLeaveTheSameTreeAsTheLongWay)
+{
+    std::string skin = TreeSkin();
+    skin.resize(skin.size() - 4); // the closing "]}]}" of the skin's control list
+    skin += R"(, {"name": "tree2", "class": "Framework.TreeView", "skin": "Tree", "layout": )" +
+            Json::Layout(10, 10, 240, 200) + "}]}]}";
+    LSkinHarness harness(skin, 300, 300);
+    harness.Register<LTreeView>();
+    harness.Register<LTreeViewItem>();
+    harness.Register<LButton>();
+    const RCPtr<LTreeView> fast = harness.Create<LTreeView>(L"tree");
+    const RCPtr<LTreeView> slow = harness.Create<LTreeView>(L"tree2");
+    ASSERT_TRUE(fast && slow);
+    const auto both = [&](const auto& operation)
+    {
+        if (slow->GetItemCount() > 0)
+            slow->GetNode(0);
+        return std::make_pair(operation(*fast), operation(*slow));
+    };
+    std::mt19937 random(1216);
+    const auto pick = [&](std::uint32_t n)
+    {
+        return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random);
+    };
+    int made = 0;
+    for (int step = 0; step < 500; ++step)
+    {
+        const std::uint32_t count = fast->GetItemCount();
+        const std::uint32_t operation = count < 2 ? 0 : pick(12);
+        SCOPED_TRACE(testing::Message() << "step " << step << ", operation " << operation);
+        const auto text = NV::MakeWrapperStringable(String::Format(L"n%d", made++));
+        if (operation <= 4 && count < 60)
+        {
+            // Built as a program builds a tree: a node added at the end and hung under the node
+            // before it or one of that node's ancestors (now and then under any node).
+            both([&](LTreeView& tree) { return tree.InsertItemData(count, text); });
+            std::int32_t parent = static_cast<std::int32_t>(count) - 1;
+            for (std::uint32_t up = pick(4); up > 0 && parent >= 0; --up)
+                parent = fast->GetParent(static_cast<std::uint32_t>(parent));
+            if (pick(8) == 0)
+                parent = static_cast<std::int32_t>(pick(count + 1)) - 1;
+            const auto answers = both([&](LTreeView& tree) { return tree.SetParent(count, parent); });
+            EXPECT_EQ(answers.first, answers.second);
+        }
+        else if (operation <= 5)
+        {
+            const std::uint32_t at = pick(count + 1);
+            both([&](LTreeView& tree) { return tree.InsertItemData(at, text); });
+        }
+        else if (operation == 6)
+        {
+            const std::uint32_t index = pick(count);
+            const auto parent = static_cast<std::int32_t>(pick(count + 1)) - 1;
+            const auto answers = both([&](LTreeView& tree) { return tree.SetParent(index, parent); });
+            EXPECT_EQ(answers.first, answers.second);
+        }
+        else if (operation == 7)
+        {
+            const std::uint32_t index = pick(count);
+            both([&](LTreeView& tree) { return tree.RemoveItem(index); });
+        }
+        else if (operation == 8)
+        {
+            const std::uint32_t index = pick(count);
+            const bool checked = pick(2) == 0;
+            const bool spread = pick(2) == 0;
+            both(
+                [&](LTreeView& tree)
+                {
+                    tree.SetItemChecked(index, checked);
+                    if (spread)
+                        tree.UpdateDescendantVisibility(index);
+                    return 0;
+                });
+        }
+        else if (operation == 9)
+        {
+            const std::uint32_t index = pick(count);
+            const bool hidden = pick(2) == 0;
+            both([&](LTreeView& tree) { return tree.SetItemHidden(index, hidden); });
+        }
+        else if (operation == 10)
+        {
+            const std::uint32_t index = pick(count);
+            both([&](LTreeView& tree) { return tree.SetSelectionRange(index, -1, true); });
+        }
+        else
+        {
+            const std::uint32_t index = pick(count);
+            both([&](LTreeView& tree) { return tree.EnsureItemVisible(index); });
+        }
+
+        ASSERT_EQ(fast->GetItemCount(), slow->GetItemCount());
+        for (std::uint32_t i = 0; i < fast->GetItemCount(); ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "node " << i);
+            EXPECT_EQ(fast->GetItemData(i)->ToString(), slow->GetItemData(i)->ToString());
+            EXPECT_EQ(fast->GetParent(i), slow->GetParent(i));
+            EXPECT_EQ(fast->GetItemRecord(i).hidden, slow->GetItemRecord(i).hidden);
+            EXPECT_EQ(fast->IsItemChecked(i), slow->IsItemChecked(i));
+            EXPECT_EQ(fast->IsItemSelected(i), slow->IsItemSelected(i));
+            EXPECT_EQ(fast->GetLevel(i), slow->GetLevel(i));
+            EXPECT_EQ(fast->GetDescendantCount(i), slow->GetDescendantCount(i));
+        }
+        EXPECT_EQ(fast->GetContentHeight(), slow->GetContentHeight());
+        EXPECT_EQ(fast->GetTopIndex(), slow->GetTopIndex());
+        EXPECT_EQ(fast->GetAnchorIndex(), slow->GetAnchorIndex());
+        EXPECT_EQ(fast->GetEndIndex(), slow->GetEndIndex());
+        EXPECT_EQ(fast->GetCheckedCount(), slow->GetCheckedCount());
+        ASSERT_EQ(fast->GetRowCount(), slow->GetRowCount());
+        for (std::uint32_t row = 0; row < fast->GetRowCount(); ++row)
+        {
+            SCOPED_TRACE(testing::Message() << "row " << row);
+            const RCPtr<LTreeViewItem> a = fast->GetTreeItemAt(row);
+            const RCPtr<LTreeViewItem> b = slow->GetTreeItemAt(row);
+            EXPECT_EQ(fast->IndexOfItemControl(NV::ControlRCPtr(a)),
+                      slow->IndexOfItemControl(NV::ControlRCPtr(b)));
+            EXPECT_EQ(a->GetText(), b->GetText());
+            EXPECT_EQ(a->GetRect(), b->GetRect()) << "indented alike";
+            EXPECT_EQ(a->GetCheckBox()->IsEnabledInHierarchy(false),
+                      b->GetCheckBox()->IsEnabledInHierarchy(false));
+        }
+        if (testing::Test::HasFailure())
+            break;
     }
 }
 
