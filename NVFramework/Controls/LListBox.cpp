@@ -364,7 +364,29 @@ NVRESULT LListBox::SetItemHidden(std::uint32_t index, bool hidden)
             EnsureItemVisible(index);
         }
     }
+    KeepTopInStepWithOffset();
     return S_OK;
+}
+
+void LListBox::KeepTopInStepWithOffset()
+{
+    // When the view did not have to move (a list at its top whose first item went), no scroll
+    // named the new top: the offset names it, and the rows follow.
+    if (!IsValidIndex(mTopIndex))
+    {
+        SetTopFromOffset(GetContentOrigin().y);
+        return;
+    }
+    // An item hidden or shown above the top: the offset moves by its row, so that the view keeps
+    // its items and a scroll goes on from where they are.
+    const auto top = static_cast<std::uint32_t>(mTopIndex);
+    const double offset = static_cast<double>(mVerticalUnitSize) * ShownItemsBefore(top);
+    if (GetItemRecord(top).hidden || offset == GetContentOrigin().y)
+        return;
+    const bool hoverSelect = mHoverSelect;
+    mHoverSelect = false;
+    SetScrollOffset({GetContentOrigin().x, offset});
+    mHoverSelect = hoverSelect;
 }
 
 NVRESULT LListBox::RemoveItem(std::uint32_t index)

@@ -305,6 +305,12 @@ protected:
     std::int32_t RowOfControl(const ControlRCPtr& control) const;
     // The number of items before the index that are not hidden.
     std::uint32_t ShownItemsBefore(std::uint32_t index);
+    // The top item the vertical offset scrolls to (passing whole rows of shown items from the
+    // first), and the rows bound to the items from it on when it changed.
+    void SetTopFromOffset(double offsetY);
+    // After items were hidden or shown: the top item and the vertical offset name each other
+    // again.
+    void KeepTopInStepWithOffset();
     // The content height counts the hidden items once and then follows each change told here:
     // an item hidden (true) or shown, added hidden (true) or taken away hidden (false). A change
     // the list box cannot follow (records taken away together) makes it count again.

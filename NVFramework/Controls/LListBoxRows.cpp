@@ -375,12 +375,17 @@ std::uint32_t LListBox::ShownItemsBefore(std::uint32_t index)
 void LListBox::SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin, const PointT<double>& newOrigin)
 {
     if (newOrigin.y != oldOrigin.y)
+        SetTopFromOffset(newOrigin.y);
+    LScrollView::SyncCachedSurfaceOrigin(oldOrigin, newOrigin);
+}
+
+void LListBox::SetTopFromOffset(double offsetY)
+{
     {
         const ControlRCPtr hold(this);
         const std::uint32_t count = GetItemCount();
         const std::int64_t passing =
-            mVerticalUnitSize > 0 ? static_cast<std::int64_t>(std::trunc(newOrigin.y / mVerticalUnitSize))
-                                  : 0;
+            mVerticalUnitSize > 0 ? static_cast<std::int64_t>(std::trunc(offsetY / mVerticalUnitSize)) : 0;
         // The item reached from the first by passing that many shown items, or the last shown
         // one when there are fewer; with no shown item at all, the first.
         std::int64_t top = -1;
@@ -411,7 +416,6 @@ void LListBox::SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin, const Po
             }
         }
     }
-    LScrollView::SyncCachedSurfaceOrigin(oldOrigin, newOrigin);
 }
 
 NVRESULT LListBox::EnsureItemVisible(std::uint32_t index)

@@ -211,6 +211,27 @@ TEST(LListBoxRowsTest, HiddenItemsHaveNoRow)
     EXPECT_EQ(f.list->EnsureItemVisible(5), 1);
 }
 
+TEST(LListBoxRowsTest, HidingTheTopItemOfAListAtItsTopBindsTheRowsToTheItemsBelow)
+{
+    RowsFixture f(100, 20, 10);
+    ASSERT_EQ(f.list->SetItemHidden(0, true), S_OK);
+    EXPECT_EQ(f.list->GetTopIndex(), 1);
+    EXPECT_EQ(f.Shown(), Texts({L"1", L"2", L"3", L"4", L"5"}));
+    for (std::uint32_t row = 0; row < 5; ++row)
+        EXPECT_EQ(f.list->IndexOfItemControl(ControlRCPtr(f.list->GetItemControl(row))),
+                  static_cast<std::int32_t>(row) + 1);
+    f.Window().Click(kLeft, f.At(2, 30, 10));
+    EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{3}));
+
+    // The next one hidden as well, and the first shown again: the rows follow each time.
+    ASSERT_EQ(f.list->SetItemHidden(1, true), S_OK);
+    EXPECT_EQ(f.list->GetTopIndex(), 2);
+    EXPECT_EQ(f.Shown(), Texts({L"2", L"3", L"4", L"5", L"6"}));
+    ASSERT_EQ(f.list->SetItemHidden(0, false), S_OK);
+    f.list->EnsureItemVisible(0);
+    EXPECT_EQ(f.Shown(), Texts({L"0", L"2", L"3", L"4", L"5"}));
+}
+
 // The list box against a plain model of its items: texts, hidden flags, the rows each item has
 // and the item each row shows, the content height, and a sort's order with the anchor and end
 // following their items, after each of many random operations. The model sorts by the steps as
