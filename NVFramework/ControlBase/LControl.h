@@ -14,6 +14,22 @@
 // children, then the subscriptions), so a tree whose only outside reference is released is
 // dismantled completely.
 //
+// Re-entrancy. A synchronous post (PostNotification, PostNotificationNamed, PostNamedNotification
+// to a receiver that may do anything) runs the receivers before it returns, and a receiver may let
+// the last outside reference to the control go: close the dialog, empty the list, remove the
+// control from its parent. The post itself holds the control only while it dispatches, so when it
+// returns the control may be gone. A member that touches `this` (its fields, its virtual members,
+// its children) after such a post, directly or through a call that posts, therefore holds itself
+// first, for the rest of its body:
+//
+//     const ControlRCPtr hold(this);
+//     PostNotificationNamed(NID_VALUE_CHANGE, payload);
+//     UpdateConditions(); // safe: the hold keeps the control until the member returns
+//
+// A member that posts as its last act needs no hold; one that cannot tell whether a callee posts
+// takes it. A class of another base holds itself through its own pointer type the same way.
+// ControlReleasedInItsPostTest checks the rule for every registered control class.
+//
 // The numbers in the comments of the virtual operations are their positions in the order in
 // which they are declared. Many bodies here are the base's plain answers: the placement, drawing, looks,
 // input, focus, drag and value code fills them in its own sources.
