@@ -229,9 +229,9 @@ void LControl::SetEnabled(bool enabled)
 bool LControl::SetVisible(bool visible)
 {
     Platform::CheckUserInterfaceThread("LControl::SetVisible");
+    const ControlRCPtr hold(this);
     if (mLayout && mLayout->visible != visible)
     {
-        const ControlRCPtr hold(this);
         if (visible)
         {
             mLayout->visible = true;

@@ -121,6 +121,7 @@ NVRESULT LButton::SetRadio(bool radio)
 
 bool LButton::SetChecked(bool checked)
 {
+    const ControlRCPtr hold(this);
     SetValue(checked ? 1.0 : 0.0);
     return IsOn();
 }
@@ -296,6 +297,7 @@ LControl::String LButton::GetLookIndexName(std::uint32_t index)
 
 void LButton::SetEnabled(bool enabled)
 {
+    const ControlRCPtr hold(this);
     LControl::SetEnabled(enabled);
     UpdateLook();
 }

@@ -65,6 +65,7 @@ void LDropDownControl::OnConditionsChanged(const RCPtr<LConditionsParam>& condit
 
 NVRESULT LDropDownControl::SetFocus(bool forward)
 {
+    const ControlRCPtr hold(this);
     const NVRESULT result = LControl::SetFocus(forward);
     if (IsDropDownOpen())
     {
@@ -80,6 +81,7 @@ NVRESULT LDropDownControl::SetFocus(bool forward)
 
 NVRESULT LDropDownControl::OnFocusLost()
 {
+    const ControlRCPtr hold(this);
     ShowDropDown(false);
     return LControl::OnFocusLost();
 }
