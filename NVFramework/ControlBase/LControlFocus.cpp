@@ -356,6 +356,7 @@ NVRESULT LControl::BubbleKey(const RCPtr<LKeyParam>& key)
 {
     if (!key)
         return E_INVALIDARG;
+    const ControlRCPtr hold(this);
     if (DispatchSiblingKey(key) != 1)
         return S_OK;
     return OfferToHotKeys(key->GetKeyCode());

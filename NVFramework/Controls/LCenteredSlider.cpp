@@ -63,6 +63,7 @@ NVRESULT LCenteredSlider::Initialize()
 
 double LCenteredSlider::ApplyValue(double value)
 {
+    const ControlRCPtr hold(this);
     const double result = LSlider::ApplyValue(value);
     SetBoundsPosFromThumbPos();
     return result;

@@ -350,6 +350,7 @@ NVRESULT LListBox::SetItemHidden(std::uint32_t index, bool hidden)
     ItemRecord& record = GetItemRecord(index);
     if (record.hidden == hidden)
         return 1;
+    const ControlRCPtr hold(this);
     record.hidden = hidden;
     NoteHiddenChange(hidden);
     // A hidden item takes no room in the content and no row.

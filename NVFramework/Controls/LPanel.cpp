@@ -66,6 +66,7 @@ NVRESULT LPanel::BubbleKey(const RCPtr<LKeyParam>& key)
 {
     if (!key)
         return E_INVALIDARG;
+    const ControlRCPtr hold(this);
     if (DispatchSiblingKey(key) != 1)
         return S_OK;
     if (const ControlRCPtr parent = GetParent())

@@ -402,6 +402,7 @@ NVRESULT LScrollView::OnScrollBarValueChange(const NotificationDistributorRCPtr&
 
 const PointT<double>& LScrollView::SetScrollOffset(const PointT<double>& origin)
 {
+    const ControlRCPtr hold(this);
     const bool setting = mSettingScrollOffset;
     mSettingScrollOffset = true;
     const PointT<double>& result = LControl::SetScrollOffset(origin);

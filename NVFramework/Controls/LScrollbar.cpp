@@ -112,6 +112,7 @@ double LScrollbar::SetValue(double value)
 
 double LScrollbar::SetValueImmediate(double value)
 {
+    const ControlRCPtr hold(this);
     LControl::SetValue(std::clamp(value, 0.0, 1.0));
     UpdateThumbPosition();
     return mValue;
@@ -119,6 +120,7 @@ double LScrollbar::SetValueImmediate(double value)
 
 NVRESULT LScrollbar::SetRange(double minimum, double maximum, std::int32_t scaleType)
 {
+    const ControlRCPtr hold(this);
     const double user = ToUserValue(mValue);
     NVRESULT result = S_OK;
     if (scaleType == 0 || (scaleType == 1 && minimum > 0.0 && maximum > 0.0))

@@ -456,6 +456,7 @@ NVRESULT LTextBox::DeleteRange(std::int32_t index, std::int32_t count)
 {
     if (mReadOnly)
         return 1;
+    const ControlRCPtr hold(this);
     std::wstring text = Wide(mText);
     if (index >= 0 && count >= 0 && index < Length(text) && index + count <= Length(text))
         text.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(count));
@@ -469,6 +470,7 @@ void LTextBox::DeleteSelection()
 {
     if (mSelectionLength <= 0)
         return;
+    const ControlRCPtr hold(this);
     const std::int32_t start = mSelectionStart;
     std::wstring text = Wide(mText);
     text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(mSelectionLength));
