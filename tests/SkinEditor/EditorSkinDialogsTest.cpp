@@ -17,6 +17,7 @@
 #include "Controls/LTextBox.h"
 #include "Renderer/Gdi/LGDIRenderContextInfo.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
+#include "Renderer/RendererServices.h"
 #include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/LAddEditAppSkinDlg.h"
 #include "SkinEditor/LAddEditCreateParamEntryDlg.h"
@@ -38,12 +39,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace EditorSkinDialogsTesting
@@ -196,17 +195,49 @@ protected:
         drawing.window->InvalidateControlRect(whole);
         drawing.window->PaintInto(drawing.context);
     }
-    // Idle passes until the sections' openings and closings have run their course.
+    // Idle passes, each 8 ms later on the application's clock, until no section opens or closes
+    // any more, whatever the machine's speed; the bound is reached only by an animation that
+    // never ends.
     static void Settle(Drawing& drawing)
     {
-        for (int pass = 0; pass < 150; ++pass)
+        EXPECT_TRUE(IsResizing(drawing.dialog)) << "nothing opens or closes";
+        for (int pass = 0; pass < 10000 && IsResizing(drawing.dialog); ++pass)
         {
+            FakeMilliseconds() += 8;
             drawing.window->Idle();
             drawing.dialog->CalculatePlacement();
-            std::this_thread::sleep_for(std::chrono::milliseconds(8));
         }
+        EXPECT_FALSE(IsResizing(drawing.dialog)) << "a section never ends opening or closing";
         Repaint(drawing);
     }
+    static bool IsResizing(const ControlRCPtr& control)
+    {
+        for (std::int32_t axis : {0, 1})
+            if (control->IsGrowing(axis) || control->IsShrinking(axis))
+                return true;
+        for (std::uint32_t i = 0; i < control->GetChildren().Count(); ++i)
+            if (IsResizing(control->GetChildren().GetAt(i, 0)))
+                return true;
+        return false;
+    }
+    // The application's millisecond clock, which only Settle moves on.
+    static std::uint32_t& FakeMilliseconds()
+    {
+        static std::uint32_t milliseconds = 0;
+        return milliseconds;
+    }
+    static std::uint32_t ReadFakeMilliseconds() { return FakeMilliseconds(); }
+    class CFakeClock
+    {
+    public:
+        CFakeClock() : mPrevious(NV::SetMillisecondClock(&ReadFakeMilliseconds)) {}
+        ~CFakeClock() { NV::SetMillisecondClock(mPrevious); }
+        CFakeClock(const CFakeClock&) = delete;
+        CFakeClock& operator=(const CFakeClock&) = delete;
+
+    private:
+        NV::MillisecondClock mPrevious;
+    };
     static void Save(const Drawing& drawing, const std::string& file)
     {
         std::vector<std::uint8_t> png;
@@ -221,6 +252,7 @@ protected:
         return *static_cast<const NV::LGDIRenderContextInfo&>(*drawing.context).frontSurface->GetBitmap();
     }
 
+    const CFakeClock clock;
     EditorTesting::LEditorHarness harness{&FillSampleRoot, &RegisterEditorAndStandIns};
     const RCPtr<NV::LGDIRenderer> renderer = NV::MakeRC<NV::LGDIRenderer>();
     RendererTesting::CApplicationRendererScope rendererScope{renderer};
