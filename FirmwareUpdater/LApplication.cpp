@@ -7,6 +7,7 @@
 #include "Platform/Graphics/DecodeAhead.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/Resources.h"
+#include "Platform/UserInterfaceThread.h"
 #include "Renderer/Gdi/LGDIRenderer.h"
 #include "Utilities/Storage/UtfConversion.h"
 
@@ -92,6 +93,43 @@ std::int32_t LApplication::GetSettingsHandle(std::int32_t which)
     return handle;
 }
 
+// The start-up's timeline: what runs ahead on which thread, what it may touch, where it joins.
+// The main thread is the user-interface thread from the program's start (main records it).
+//
+//   main thread                          | ahead, on a thread of its own
+//   -------------------------------------+--------------------------------------------------------
+//   takes the instance and device locks  |
+//   PrepareMidiAhead (RunProgram)       -> "JackClient" (over JACK): opens the program's JACK
+//                                        |   client; touches only the MIDI driver
+//   starts the splash, loads the         | "SplashThread": moves the splash's bar; touches only
+//   descriptor and the string table      |   the splash's own state (until the splash stops)
+//   WaitForMidiAhead                    <- joined: the device can be asked from here on
+//   makes the application; its start-up  |
+//   registers the control classes        |
+//   -- only for a run that shows the window (LUpdateProcessor::MayEndWithoutWindow false):
+//   PrepareFontsAhead                   -> "FontConfigLoad": loads the font configuration and
+//                                        |   opens the faces of the window's texts; touches only
+//                                        |   the font catalogue and the face cache; joined by the
+//                                        |   first font question of another thread
+//   DecodeWindowImagesAhead             -> "ImageDecoding": decodes the window's first images;
+//                                        |   touches only its own list of bitmaps; joined when
+//                                        |   an image is taken (or all dropped)
+//   BeginMainWindowAhead                -> "MainWindowAhead": holds the user-interface thread
+//                                        |   (CUserInterfaceHandOver) for its whole work: starts
+//                                        |   the display, installs the renderer, makes the main
+//                                        |   window hidden (windows, renderer, root window,
+//                                        |   display library)
+//   mProcessor->Initialize: looks for    |
+//   the device; touches only the engine, |
+//   the MIDI service and the settings,   |
+//   never a window, the renderer, the    |
+//   skin or a control                    |
+//   TakeMainWindow (or DropMainWindowAhead, Shutdown, the destructor)
+//                                       <- joined: the hand-over ends with the work, and the main
+//                                          thread holds the user-interface thread again; the
+//                                          message loop then runs on it
+// An exception in any ahead thread is reported and ends that thread only: its work is done where
+// it is needed (the main window's is passed on to TakeMainWindow's caller).
 NVRESULT LApplication::RunApplicationStartup()
 {
     const NVRESULT base = LApplicationBase::RunApplicationStartup();
@@ -149,6 +187,9 @@ void LApplication::BeginMainWindowAhead()
     mWindowAhead = std::make_unique<NV::Platform::DisplayThread>(
         [this]
         {
+            // The main thread does not touch the windows, the renderer or the display library
+            // until it joins this work.
+            const NV::Platform::CUserInterfaceHandOver held;
             try
             {
                 NV::LGDIRenderer::Install();

@@ -21,6 +21,9 @@ namespace NV::Platform
 namespace
 {
 std::atomic<std::thread::id> gThread{};
+// The thread that holds the user-interface thread by a hand-over; none while no hand-over lives.
+std::atomic<std::thread::id> gHolder{};
+std::atomic<long> gHolderSystemId{0};
 // For the report: the recorded thread's system number.
 std::atomic<long> gThreadSystemId{0};
 
@@ -49,20 +52,40 @@ void RecordUserInterfaceThread()
 
 bool IsUserInterfaceThread()
 {
+    if (const std::thread::id holder = gHolder.load(std::memory_order_acquire); holder != std::thread::id())
+        return holder == std::this_thread::get_id();
     const std::thread::id recorded = gThread.load(std::memory_order_acquire);
     return recorded == std::thread::id() || recorded == std::this_thread::get_id();
+}
+
+CUserInterfaceHandOver::CUserInterfaceHandOver()
+{
+    std::thread::id none;
+    mHeld = gHolder.compare_exchange_strong(none, std::this_thread::get_id(), std::memory_order_acq_rel);
+    if (mHeld)
+        gHolderSystemId.store(GetCurrentThreadSystemId());
+    else
+        CheckUserInterfaceThread("CUserInterfaceHandOver");
+}
+
+CUserInterfaceHandOver::~CUserInterfaceHandOver()
+{
+    if (mHeld)
+        gHolder.store(std::thread::id(), std::memory_order_release);
 }
 
 void CheckUserInterfaceThread(const char* entryPoint)
 {
     if (IsUserInterfaceThread())
         return;
+    const bool handedOver = gHolder.load() != std::thread::id();
     char line[512];
-    std::snprintf(
-        line, sizeof line,
-        "User-interface thread only: %s called on thread %ld \"%s\"; the user-interface thread is %ld\n",
-        entryPoint ? entryPoint : "?", GetCurrentThreadSystemId(), GetCurrentThreadName().c_str(),
-        gThreadSystemId.load());
+    std::snprintf(line, sizeof line,
+                  "User-interface thread only: %s called on thread %ld \"%s\"; the user-interface thread is "
+                  "%ld%s\n",
+                  entryPoint ? entryPoint : "?", GetCurrentThreadSystemId(), GetCurrentThreadName().c_str(),
+                  handedOver ? gHolderSystemId.load() : gThreadSystemId.load(),
+                  handedOver ? " (handed over)" : "");
 #if defined(NV_THREAD_CHECKS_ABORT)
     std::fputs(line, stderr);
 #if defined(NV_PRINT_SANITIZER_STACK)

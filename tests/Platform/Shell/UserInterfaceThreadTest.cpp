@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -79,7 +80,106 @@ TEST(UserInterfaceThread, IsTheLoopsThreadWhileItLivesAndNoneAfterItEnded)
     EXPECT_TRUE(passes);
 }
 
+// Runs the step on a thread of its own that the program records as its user-interface thread
+// when it starts, so that the process has none again once the step is over.
+void RunOnRecordedThread(const std::function<void()>& step)
+{
+    std::thread(
+        [&]
+        {
+            RecordUserInterfaceThread();
+            step();
+        })
+        .join();
+}
+
+// Work run ahead during a start-up: a thread of its own that holds the user-interface thread for
+// the work's duration.
+void RunHandedOver(const std::function<void()>& work)
+{
+    std::thread(
+        [&]
+        {
+            SetCurrentThreadName("Ahead");
+            const CUserInterfaceHandOver held;
+            work();
+        })
+        .join();
+}
+
+TEST(UserInterfaceThread, AHandOverMovesItToTheHolderForItsDurationOnly)
+{
+    bool recordedBefore = false;
+    bool otherBefore = true;
+    bool holder = false;
+    bool recordedDuring = true;
+    bool otherDuring = true;
+    bool recordedAfter = false;
+    bool otherAfter = true;
+    RunOnRecordedThread(
+        [&]
+        {
+            recordedBefore = IsUserInterfaceThread();
+            std::thread([&] { otherBefore = IsUserInterfaceThread(); }).join();
+            RunHandedOver(
+                [&]
+                {
+                    holder = IsUserInterfaceThread();
+                    std::thread([&] { otherDuring = IsUserInterfaceThread(); }).join();
+                });
+            recordedAfter = IsUserInterfaceThread();
+            std::thread([&] { otherAfter = IsUserInterfaceThread(); }).join();
+        });
+    // The recorded thread itself while a hand-over lives (above it only waited for the work).
+    RunOnRecordedThread(
+        [&]
+        {
+            std::atomic<bool> held{false};
+            std::atomic<bool> asked{false};
+            std::thread ahead(
+                [&]
+                {
+                    const CUserInterfaceHandOver hold;
+                    held = true;
+                    while (!asked)
+                        std::this_thread::yield();
+                });
+            while (!held)
+                std::this_thread::yield();
+            recordedDuring = IsUserInterfaceThread();
+            asked = true;
+            ahead.join();
+        });
+    EXPECT_TRUE(recordedBefore);
+    EXPECT_FALSE(otherBefore);
+    EXPECT_TRUE(holder);
+    EXPECT_FALSE(otherDuring);
+    EXPECT_FALSE(recordedDuring);
+    EXPECT_TRUE(recordedAfter);
+    EXPECT_FALSE(otherAfter);
+}
+
 #if defined(NV_THREAD_CHECKS_ABORT)
+// What a start-up's ahead work does: a user-interface call under the hand-over passes; the same
+// call from a thread that holds none aborts, the program's start having recorded its thread.
+TEST(UserInterfaceThreadDeathTest, TheStartupsHandOverPassesAndACallOutsideItAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    RunOnRecordedThread([] { RunHandedOver([] { CheckUserInterfaceThread("NativeWindow::Create"); }); });
+    EXPECT_DEATH(RunOnRecordedThread(
+                     []
+                     {
+                         std::thread(
+                             []
+                             {
+                                 SetCurrentThreadName("Intruder");
+                                 CheckUserInterfaceThread("NativeWindow::Create");
+                             })
+                             .join();
+                     }),
+                 "User-interface thread only: NativeWindow::Create called on thread [0-9]+ \"Intruder\"");
+}
+
 TEST(UserInterfaceThreadDeathTest, ALoopThreadOnlyCallFromAnotherThreadAborts)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
