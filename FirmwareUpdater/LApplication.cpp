@@ -126,8 +126,9 @@ std::int32_t LApplication::GetSettingsHandle(std::int32_t which)
 //   skin or a control                    |
 //   TakeMainWindow (or DropMainWindowAhead, Shutdown, the destructor)
 //                                       <- joined: the hand-over ends with the work, and the main
-//                                          thread holds the user-interface thread again; the
-//                                          message loop then runs on it
+//                                          thread holds the user-interface thread again (it
+//                                          installs the renderer itself only when nothing ran
+//                                          ahead); the message loop then runs on it
 // An exception in any ahead thread is reported and ends that thread only: its work is done where
 // it is needed (the main window's is passed on to TakeMainWindow's caller).
 NVRESULT LApplication::RunApplicationStartup()
@@ -223,7 +224,10 @@ void LApplication::DropMainWindowAhead()
 NVRESULT LApplication::TakeMainWindow()
 {
     if (!JoinMainWindowAhead())
+    {
+        NV::LGDIRenderer::Install();
         return CreateMainWindow(GetRendererType());
+    }
     if (mWindowAheadError)
     {
         const std::exception_ptr error = mWindowAheadError;

@@ -35,8 +35,8 @@ public:
     // False exactly while the main window reports an update in progress.
     bool CanExit() override;
     // The main window as CreateMainWindow makes it: made while the device was looked for when the
-    // start-up began that (a run that will show it), else now. Its result, or its error raised
-    // here, as CreateMainWindow gives them.
+    // start-up began that (a run that will show it), else now, the GDI+ renderer installed first
+    // either way. Its result, or its error raised here, as CreateMainWindow gives them.
     NVRESULT TakeMainWindow();
 
     NV::RCPtr<LUpdateProcessor> GetUpdateProcessor() const override { return mProcessor; }

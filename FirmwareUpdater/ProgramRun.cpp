@@ -14,7 +14,6 @@
 #include "Platform/Midi/MidiDriver.h"
 #include "Platform/NamedMutex.h"
 #include "Platform/UserLanguage.h"
-#include "Renderer/Gdi/LGDIRenderer.h"
 #include "Utilities/Storage/DebugConsole.h"
 #include "Utilities/Storage/UtfConversion.h"
 
@@ -62,7 +61,8 @@ constexpr const wchar_t* kSplashImageName = L"Splash.png";
 void RunMainWindow(LApplication& application, std::unique_ptr<NV::LSplashWindow>& splash,
                    const NV::Platform::NamedMutex* instanceLock)
 {
-    NV::LGDIRenderer::Install();
+    // The renderer is installed by whoever makes the window (the work ahead, which may still be
+    // under way and holds the user-interface thread until TakeMainWindow joins it).
     NV::ThrowIfFailed(application.TakeMainWindow(), "NV::MFCFrameworkApp<class LApplication>::Run",
                       "NVFramework/Application/MFCFrameworkApp.h", ProgramRunLine::kCreateMainWindow);
     const NV::RCPtr<NV::LRootWindow> mainWindow = application.GetRootWindow(0);
