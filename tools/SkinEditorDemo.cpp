@@ -58,8 +58,8 @@
 #include "System/LGlobalHotKeyManager.h"
 #include "Utilities/Graphics/LColor.h"
 #include "Utilities/Graphics/LColorizer.h"
-#include "tests/support/DisplaySanitizerSuppressions.h"
 #include "tools/DemoHost.h"
+#include "tools/DisplaySanitizerSuppressions.h"
 
 #include <algorithm>
 #include <cctype>

@@ -11,8 +11,8 @@
 #include "Notification/NotificationNames.h"
 #include "Platform/Shell/FileChooser.h"
 #include "SkinEditor/EditorWindows.h"
-#include "tests/support/DisplaySanitizerSuppressions.h"
 #include "tests/support/LEditorHarness.h"
+#include "tools/DisplaySanitizerSuppressions.h"
 
 #include <gtest/gtest.h>
 

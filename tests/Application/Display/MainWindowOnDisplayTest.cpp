@@ -3,7 +3,7 @@
 // run to run and brought back onto the screen, a dialog run modally over it, and the pointer and
 // keyboard of the display reaching it. Skipped without a display.
 #include "tests/Application/Display/DisplayTesting.h"
-#include "tests/support/DisplaySanitizerSuppressions.h"
+#include "tools/DisplaySanitizerSuppressions.h"
 
 #include <cstdlib>
 #include <string>

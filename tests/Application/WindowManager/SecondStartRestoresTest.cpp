@@ -9,10 +9,10 @@
 #include "Platform/NamedMutex.h"
 #include "tests/Application/Window/WindowHostTesting.h"
 #include "tests/support/DisplayCheck.h"
-#include "tests/support/DisplaySanitizerSuppressions.h"
 #include "tests/support/LChildProcess.h"
 #include "tests/support/LTempFolder.h"
 #include "tests/support/Polling.h"
+#include "tools/DisplaySanitizerSuppressions.h"
 
 #include <SDL_syswm.h>
 

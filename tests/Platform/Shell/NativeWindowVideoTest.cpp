@@ -3,8 +3,8 @@
 // nobody sees.
 #include "Platform/Shell/NativeWindow.h"
 // The display library's start talks to the session bus, whose library keeps a buffer.
-#include "tests/support/DisplaySanitizerSuppressions.h"
 #include "tests/support/LSavedVariable.h"
+#include "tools/DisplaySanitizerSuppressions.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@
 #include "ControlBase/LControlFactory.h"
 #include "Settings/LStringTable.h"
 #include "tests/Controls/Demos/DemoSetup.h"
-#include "tests/support/DisplaySanitizerSuppressions.h"
 #include "tools/DemoHost.h"
+#include "tools/DisplaySanitizerSuppressions.h"
 
 #include <cstdint>
 #include <exception>
