@@ -273,18 +273,17 @@ TextLayout LayOutVisibleText(const FontFace& face, double pixelSize, std::wstrin
     return layout;
 }
 
-void CharacterEdges(const FontFace& face, double pixelSize, std::wstring_view text,
-                    std::vector<double>& edges)
+void CharacterEdges(const FontFace& face, double pixelSize, std::wstring_view text, double scale,
+                    std::vector<float>& edges)
 {
-    const double scale = pixelSize / face.em;
+    const double unit = pixelSize / face.em;
     const double start = pixelSize / 6;
-    edges.clear();
-    edges.reserve(text.size() + 1);
+    edges.resize(text.size() + 1);
     double pen = start;
-    for (const wchar_t unit : text)
+    for (std::size_t i = 0; i < text.size(); ++i)
     {
-        const auto c = static_cast<char32_t>(unit);
-        edges.push_back(pen);
+        const auto c = static_cast<char32_t>(text[i]);
+        edges[i] = static_cast<float>(pen * scale);
         if (c == U'\n')
         {
             pen = start;
@@ -295,9 +294,9 @@ void CharacterEdges(const FontFace& face, double pixelSize, std::wstring_view te
         unsigned int glyph = 0;
         double advance = 0;
         face.GlyphOf(c, glyph, advance);
-        pen += advance * scale;
+        pen += advance * unit;
     }
-    edges.push_back(pen);
+    edges[text.size()] = static_cast<float>(pen * scale);
 }
 
 std::shared_ptr<FontFace> FontFamily::Impl::FaceFor(std::int32_t style) const

@@ -988,10 +988,11 @@ NVRESULT Graphics::MeasureCharacterRanges(std::wstring_view text, const Font& fo
     return S_OK;
 }
 
-NVRESULT Graphics::MeasureCharacterEdges(std::wstring_view text, const Font& font, std::vector<double>& edges)
+NVRESULT Graphics::MeasureCharacterEdges(std::wstring_view text, const Font& font, double scale,
+                                         std::vector<float>& edges)
 {
     const Font::Impl& f = *font.mImpl;
-    CharacterEdges(*f.face, f.PixelSize(kResolution), text, edges);
+    CharacterEdges(*f.face, f.PixelSize(kResolution), text, scale, edges);
     return S_OK;
 }
 

@@ -193,8 +193,11 @@ public:
     // Where DrawString puts each character of a text drawn at x = 0: the left edge of every
     // character, then the right edge of the last (one value more than the text has units). The
     // edges are not rounded: they are the positions the glyphs are drawn from. A line feed starts
-    // the next character at the line's start again.
-    NVRESULT MeasureCharacterEdges(std::wstring_view text, const Font& font, std::vector<double>& edges);
+    // the next character at the line's start again. Each edge is multiplied by scale; the vector
+    // keeps its storage from one call to the next, so that measuring a long text again costs no
+    // new memory.
+    NVRESULT MeasureCharacterEdges(std::wstring_view text, const Font& font, double scale,
+                                   std::vector<float>& edges);
 
     // Completes pending drawing into the target's pixels.
     NVRESULT Flush();

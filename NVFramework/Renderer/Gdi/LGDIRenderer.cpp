@@ -349,18 +349,11 @@ void LGDIRenderer::MeasureCharacterEdges(const StringT<wchar_t, char>& text, con
 {
     const std::wstring_view characters = TextOf(text);
     const FontCacheEntry& entry = mFontCache.GetGdiplusFont(font, Platform::Unit::Point, 1.0f);
-    std::vector<double> exact;
-    if (!entry.font || !mMeasureGraphics ||
-        FAILED(mMeasureGraphics->MeasureCharacterEdges(characters, *entry.font, exact)))
-    {
-        edges.assign(characters.size() + 1, 0.0f);
-        return;
-    }
     // Scaled as MeasureString scales its widths.
     const double scale = mScreenDpi != 96 && mScreenDpi > 0 ? 96.0 / mScreenDpi : 1.0;
-    edges.resize(exact.size());
-    for (std::size_t i = 0; i < exact.size(); ++i)
-        edges[i] = static_cast<float>(exact[i] * scale);
+    if (!entry.font || !mMeasureGraphics ||
+        FAILED(mMeasureGraphics->MeasureCharacterEdges(characters, *entry.font, scale, edges)))
+        edges.assign(characters.size() + 1, 0.0f);
 }
 
 std::int32_t LGDIRenderer::GetRendererType() const
