@@ -122,6 +122,9 @@ NVRESULT LNumericUpDown::SetText(const String& text)
 void LNumericUpDown::OnValueChanged()
 {
     const ControlRCPtr hold(this);
+    // The first change after creation starts the filter too, for an owner that sets only the
+    // number (the range and places may all come from the skin, before the text box is ready).
+    BuildAcceptedCharacters();
     RefreshText();
     // The box validates what it shows now, which reads the number back from the text.
     if (const RCPtr<LTextBox> box = mTextBox)

@@ -214,6 +214,21 @@ TEST(LNumericUpDownTest, ShowsItsNumberWithThePlacesAndAdmitsOnlyWhatANumberOfTh
     }
 }
 
+TEST(LNumericUpDownTest, ANumberSetAfterCreationStartsTheFilterAsARangeOrPlacesDo)
+{
+    // The range from the skin, read before the up-down is made; after it only the number is set,
+    // as a form that shows a stored setting does.
+    UpDownFixture f(Json::Params({{"RANGE_MIN", "1"}, {"RANGE_MAX", "16"}}));
+    ASSERT_TRUE(f.upDown && f.upDown->GetTextBox());
+    f.upDown->SetValue(f.upDown->ValueToNormalized(10));
+    EXPECT_EQ(f.Shown(), L"10");
+    f.upDown->SetFocus(true);
+    f.upDown->GetTextBox()->ReplaceText(String(), true);
+    for (const wchar_t ch : std::wstring(L"1a-b5"))
+        f.Window().Type(static_cast<std::uint16_t>(ch));
+    EXPECT_EQ(f.Shown(), L"15");
+}
+
 TEST(LNumericUpDownTest, SettingTheTextSetsTheNumberItBeginsWith)
 {
     UpDownFixture f;
