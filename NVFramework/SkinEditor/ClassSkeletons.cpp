@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace NV::SkinUtils
@@ -108,12 +111,58 @@ std::vector<Child> ChildrenOf(const ControlInstances& instances, const ControlCl
             child.baseName.front() = static_cast<char>(child.baseName.front() - 'a' + 'A');
         children.push_back(std::move(child));
     }
+    // Names that differ only in what an identifier cannot hold ("a.b", "a-b") would declare one
+    // member twice: the later ones get "_2", "_3", ... behind the name, never another's name.
+    std::set<std::string> wanted;
+    for (const Child& child : children)
+        wanted.insert(child.baseName);
+    std::set<std::string> given;
+    for (Child& child : children)
+    {
+        if (given.insert(child.baseName).second)
+            continue;
+        std::string candidate;
+        for (int n = 2; candidate.empty() || wanted.count(candidate) != 0 || !given.insert(candidate).second;
+             ++n)
+            candidate = child.baseName + "_" + std::to_string(n);
+        child.baseName = candidate;
+    }
     return children;
 }
 
-void Replace(NarrowString& text, const char* find, std::string_view replacement)
+// The template with its markers replaced in one pass from left to right: a value put in is never
+// searched again, so a child named "$ChildrenNotificationMethods$" stays that text inside its
+// literal. At a place where several markers begin, the first of the list that matches wins.
+using Markers = std::vector<std::pair<std::string_view, std::string>>;
+
+NarrowString FillTemplate(const NarrowString& text, const Markers& markers)
 {
-    ReplaceAll(text, NarrowString(find), ToNarrow(replacement));
+    const std::string_view from = Bytes(text);
+    std::string result;
+    result.reserve(from.size());
+    std::size_t at = 0;
+    while (at < from.size())
+    {
+        const std::size_t next = from.find_first_of("$#", at);
+        if (next == std::string_view::npos)
+        {
+            result.append(from.substr(at));
+            break;
+        }
+        result.append(from.substr(at, next - at));
+        at = next;
+        const auto marker = std::find_if(markers.begin(), markers.end(),
+                                         [&](const auto& entry)
+                                         { return from.substr(at, entry.first.size()) == entry.first; });
+        if (marker == markers.end())
+        {
+            result += from[at++];
+            continue;
+        }
+        result.append(marker->second);
+        at += marker->first.size();
+    }
+    return ToNarrow(result);
 }
 
 NVRESULT WriteSkeleton(const String& path, const NarrowString& text)
@@ -155,9 +204,6 @@ NVRESULT GenerateClassSource(const String& path, const ControlClassInfo& entry,
     if (text.IsEmpty())
         return E_FAIL;
     const std::string cppClass(Bytes(entry.cppClass));
-    Replace(text, "$ClassNameNoL$", WithoutFirst(cppClass));
-    Replace(text, "$ClassName$", cppClass);
-
     std::string definitions;
     std::string notifications;
     std::string methods;
@@ -175,10 +221,11 @@ NVRESULT GenerateClassSource(const String& path, const ControlClassInfo& entry,
                    "(const NotificationDistributorRCPtr & distributorRCPtr, const ConstNotificationRCPtr & "
                    "notificationRCPtr)\n{\n\treturn NH_FORWARD_TO_BASE;\n}\n\n\n";
     }
-    Replace(text, "$ChildrenDefinitions$", definitions);
-    Replace(text, "$ChildrenNotifiations$", notifications);
-    Replace(text, "$ChildrenNotificationMethods$", methods);
-    return WriteSkeleton(path, text);
+    return WriteSkeleton(path, FillTemplate(text, {{"$ClassNameNoL$", WithoutFirst(cppClass)},
+                                                   {"$ClassName$", cppClass},
+                                                   {"$ChildrenDefinitions$", definitions},
+                                                   {"$ChildrenNotifiations$", notifications},
+                                                   {"$ChildrenNotificationMethods$", methods}}));
 }
 
 NVRESULT GenerateClassHeader(const String& path, const ControlClassInfo& entry,
@@ -188,17 +235,8 @@ NVRESULT GenerateClassHeader(const String& path, const ControlClassInfo& entry,
     NarrowString text = LoadHeaderTemplate();
     if (text.IsEmpty())
         return E_FAIL;
-    // A framework base comes with the framework's headers.
-    if (IsFrameworkClass(entry.cppBaseClass, frameworkClasses))
-        Replace(text, "#include \"$BaseNameNoL$.h\"\n", "");
     const std::string cppClass(Bytes(entry.cppClass));
     const std::string baseClass(Bytes(entry.cppBaseClass));
-    Replace(text, "$CLASSNAMENOLTOUPPER$", UpperCase(WithoutFirst(cppClass)));
-    Replace(text, "$ClassNameNoL$", WithoutFirst(cppClass));
-    Replace(text, "$ClassName$", cppClass);
-    Replace(text, "$BaseNameNoL$", WithoutFirst(baseClass));
-    Replace(text, "$BaseName$", baseClass);
-
     std::string declarations;
     std::string notificationDeclarations;
     for (const Child& child : ChildrenOf(instances, known))
@@ -209,9 +247,19 @@ NVRESULT GenerateClassHeader(const String& path, const ControlClassInfo& entry,
             "Notification(const NotificationDistributorRCPtr & distributorRCPtr, const "
             "ConstNotificationRCPtr & notificationRCPtr);\n";
     }
-    Replace(text, "$ChildrenDeclarations$", declarations);
-    Replace(text, "$ChildrenNotificationDeclarations$", notificationDeclarations);
-    return WriteSkeleton(path, text);
+    // A framework base comes with the framework's headers: the line including the base's header
+    // goes.
+    const std::string baseInclude = "#include \"" + WithoutFirst(baseClass) + ".h\"\n";
+    return WriteSkeleton(
+        path, FillTemplate(text, {{"#include \"$BaseNameNoL$.h\"\n",
+                                   IsFrameworkClass(entry.cppBaseClass, frameworkClasses) ? "" : baseInclude},
+                                  {"$CLASSNAMENOLTOUPPER$", UpperCase(WithoutFirst(cppClass))},
+                                  {"$ClassNameNoL$", WithoutFirst(cppClass)},
+                                  {"$ClassName$", cppClass},
+                                  {"$BaseNameNoL$", WithoutFirst(baseClass)},
+                                  {"$BaseName$", baseClass},
+                                  {"$ChildrenDeclarations$", declarations},
+                                  {"$ChildrenNotificationDeclarations$", notificationDeclarations}}));
 }
 
 NVRESULT GenerateAppControlsHeader(const String& path, const ControlClassInfos& known,

@@ -221,6 +221,13 @@ ClassListRead ReadControlClassList(ControlClassInfos& entries)
     std::string bytes;
     if (!ReadGeneratedFile(path, bytes))
         return Refuse("it cannot be read");
+    return ParseControlClassList(bytes, entries);
+}
+
+ClassListRead ParseControlClassList(std::string_view bytes, ControlClassInfos& entries)
+{
+    entries.SetCount(0);
+    ListProblem() = String();
     try
     {
         const nlohmann::json document = nlohmann::json::parse(bytes);

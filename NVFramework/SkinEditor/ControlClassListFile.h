@@ -14,6 +14,8 @@ enum class ClassListRead
     Unreadable, // not readable, or not a control-class list: no entries
 };
 ClassListRead ReadControlClassList(ControlClassInfos& entries);
+// The same over the bytes of a list: Read or Unreadable.
+ClassListRead ParseControlClassList(std::string_view bytes, ControlClassInfos& entries);
 // Why the last read found the list unreadable (empty after a read that was not refused).
 String ControlClassListProblem();
 // A C++ type name: identifiers (no keyword) joined by "::", a leading "::" too, each with template

@@ -73,17 +73,51 @@ bool IsFolderName(const String& name)
     return true;
 }
 
-// The identifier as the text of a C++ string literal.
+// The identifier as the text of a C++ string literal: quotes and backslashes escaped, control
+// characters as octal escapes (three digits, so a digit after one is not taken into it), so that
+// neither a line feed nor a quote ends the literal.
 std::string EscapeLiteral(const std::string& text)
 {
     std::string escaped;
     for (const char unit : text)
     {
+        const auto byte = static_cast<unsigned char>(unit);
         if (unit == '"' || unit == '\\')
-            escaped += '\\';
-        escaped += unit;
+            escaped.append(1, '\\').append(1, unit);
+        else if (byte < 0x20 || byte == 0x7F)
+            escaped.append(1, '\\')
+                .append(1, static_cast<char>('0' + (byte >> 6)))
+                .append(1, static_cast<char>('0' + ((byte >> 3) & 7)))
+                .append(1, static_cast<char>('0' + (byte & 7)));
+        else
+            escaped += unit;
     }
     return escaped;
+}
+
+// The symbol part of an identifier: "." and "-" become "_" as ever, and so does every other byte
+// that cannot stand in a C++ identifier (each byte of a character beyond ASCII too), so that an id
+// can neither end the declaration nor start a line of its own. Ids made of such characters alone
+// keep their symbols; a changed one that would repeat another's symbol gets "_2", "_3", ...
+// behind it (the symbols of ids that need no change are taken first).
+bool IsSymbolByte(char unit)
+{
+    return (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || (unit >= '0' && unit <= '9') ||
+           unit == '_';
+}
+
+std::string SymbolOf(const std::string& utf8, std::set<std::string>& taken)
+{
+    if (std::all_of(utf8.begin(), utf8.end(), IsSymbolByte))
+        return utf8;
+    std::string symbol = utf8;
+    for (char& unit : symbol)
+        if (!IsSymbolByte(unit))
+            unit = '_';
+    std::string unique = symbol;
+    for (int n = 2; !taken.insert(unique).second; ++n)
+        unique = symbol + "_" + std::to_string(n);
+    return unique;
 }
 
 std::string HeaderText(const std::set<String>& ids)
@@ -97,14 +131,20 @@ std::string HeaderText(const std::set<String>& ids)
     text += "#ifndef APPLICATION_STRINGTABLES_H\n";
     text += "#define APPLICATION_STRINGTABLES_H\n\n";
     text += "using StringID = const _TCHAR * const;\n\n";
+    std::vector<std::string> utf8Ids;
+    std::set<std::string> taken;
     for (const String& id : ids)
     {
         NarrowString utf8;
         if (FAILED(NarrowString::AssignWide(utf8, id.GetBuffer(), -1)))
             throw std::runtime_error("string id is not valid text");
-        const std::string quoted(utf8.GetBuffer(), static_cast<std::size_t>(utf8.GetLength()));
-        const NarrowString symbolText = ReplaceIdentifierSeparators(utf8);
-        std::string symbol(symbolText.GetBuffer(), static_cast<std::size_t>(symbolText.GetLength()));
+        utf8Ids.emplace_back(utf8.GetBuffer(), static_cast<std::size_t>(utf8.GetLength()));
+        if (std::all_of(utf8Ids.back().begin(), utf8Ids.back().end(), IsSymbolByte))
+            taken.insert(utf8Ids.back());
+    }
+    for (const std::string& quoted : utf8Ids)
+    {
+        std::string symbol = SymbolOf(quoted, taken);
         // The width counts the longest id's characters, the padding the symbol's bytes.
         if (symbol.size() < width)
             symbol.append(width - symbol.size(), ' ');

@@ -3,7 +3,9 @@
 // not become paths or leave their literals, missing templates, and the replacement itself.
 #include "ExportTesting.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -140,6 +142,95 @@ TEST_F(ClassSkeletonsTest, AChildNameStaysInsideItsLiteral)
                           "Framework_LabelRCPtr::Downcast(GetChild(_T(\"say\\\"hi\\\\\"))), "
                           "\"Child Control Not Found\");\n"))
         << source;
+}
+
+// The text of a C++ string literal's inside as the compiler reads it: \\, \" and octal escapes.
+std::string Unescaped(const std::string& literal)
+{
+    std::string text;
+    for (std::size_t i = 0; i < literal.size(); ++i)
+    {
+        if (literal[i] != '\\' || i + 1 == literal.size())
+        {
+            text += literal[i];
+            continue;
+        }
+        if (literal[i + 1] < '0' || literal[i + 1] > '7')
+        {
+            text += literal[++i];
+            continue;
+        }
+        int value = 0;
+        for (int digits = 0;
+             digits < 3 && i + 1 < literal.size() && literal[i + 1] >= '0' && literal[i + 1] <= '7'; ++digits)
+            value = value * 8 + (literal[++i] - '0');
+        text += static_cast<char>(value);
+    }
+    return text;
+}
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+TEST_F(ClassSkeletonsTest, HostileChildNamesStayTheirLiteralsAndGiveOneMemberEach)
+{
+    const char* const names[] = {
+        "bar$ChildrenNotificationMethods$",
+        "$ClassName$",
+        "line\nfeed\r#define X",
+        "quote\"back\\",
+        "tab\tdel\x7F",
+        "a.b",
+        "a-b", // the same identifier as "a.b"
+        "A_b", // and as both, once its first letter is upper case
+        "",
+    };
+    const auto panel = Control("MyApp.Hostile", "hostile");
+    std::int32_t order = 0;
+    for (const char* name : names)
+        Control("Framework.Label", name, panel, ++order);
+    SetApplication({panel});
+    WriteList({{"MyApp.Hostile", "LHostile", "LPanel"}});
+
+    EXPECT_GT(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), 0);
+    const std::string source = Read(kSources + "Hostile.cpp");
+    const std::string header = Read(kSources + "Hostile.h");
+    const std::size_t children = std::size(names);
+    EXPECT_EQ(Count(source, "THROW_IF_NULL("), children) << source;
+    EXPECT_EQ(Count(source, "RegisterForNotification("), children) << source;
+    EXPECT_EQ(Count(source, "\treturn NH_FORWARD_TO_BASE;"), children) << "one handler body each";
+    EXPECT_EQ(Count(source, "$"), 4u) << "the two names with markers, and no marker left or expanded";
+    EXPECT_EQ(Count(header, "$"), 0u);
+
+    // Each literal holds the name as written, on the line of its definition.
+    std::set<std::string> literals;
+    std::set<std::string> members;
+    for (std::size_t at = source.find("GetChild(_T(\""); at != std::string::npos;
+         at = source.find("GetChild(_T(\"", at + 1))
+    {
+        const std::size_t begin = at + std::string("GetChild(_T(\"").size();
+        const std::size_t end = source.find("\"))), \"Child Control Not Found\");\n", begin);
+        ASSERT_NE(end, std::string::npos);
+        const std::string literal = source.substr(begin, end - begin);
+        EXPECT_EQ(literal.find('\n'), std::string::npos) << literal;
+        literals.insert(Unescaped(literal));
+        const std::size_t member = source.rfind("THROW_IF_NULL(", at) + std::string("THROW_IF_NULL(").size();
+        members.insert(source.substr(member, source.find(' ', member) - member));
+    }
+    EXPECT_EQ(literals, std::set<std::string>(std::begin(names), std::end(names)));
+    EXPECT_EQ(members.size(), children) << "every member once";
+    for (const std::string& member : members)
+    {
+        EXPECT_TRUE(
+            std::all_of(member.begin(), member.end(), [](char c) { return std::isalnum(c) || c == '_'; }))
+            << member;
+        EXPECT_EQ(Count(header, "\t" + member + ";\n"), 1u) << member;
+    }
 }
 
 TEST_F(ClassSkeletonsTest, AMissingTemplateWritesNoFileOfItsKind)

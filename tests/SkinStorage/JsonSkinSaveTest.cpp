@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -588,14 +589,78 @@ TEST_F(StringTablesHeaderTest, GoldenTextsAndTheUnchangedAnswer)
 
     EXPECT_EQ(JsonSkinStorageBackend::WriteStringTablesHeader(WithIds({})), S_OK);
     EXPECT_EQ(Read(Header()), Frame("")) << "the frame alone";
+}
 
-    // Quotes and backslashes are escaped inside _T( ), so the header compiles; only "." and "-"
-    // change in the symbol.
-    EXPECT_EQ(JsonSkinStorageBackend::WriteStringTablesHeader(WithIds({R"(SAY"HI")", R"(A\B)", "a b"})),
-              S_OK);
-    EXPECT_EQ(Read(Header()), Frame("StringID SID_A\\B     = _T(\"A\\\\B\");\n"
-                                    "StringID SID_SAY\"HI\" = _T(\"SAY\\\"HI\\\"\");\n"
-                                    "StringID SID_a b     = _T(\"a b\");\n"));
+// The text of a C++ string literal's inside as the compiler reads it: \\, \" and octal escapes.
+std::string Unescaped(const std::string& literal)
+{
+    std::string text;
+    for (std::size_t i = 0; i < literal.size(); ++i)
+    {
+        if (literal[i] != '\\')
+        {
+            text += literal[i];
+            continue;
+        }
+        ++i;
+        if (i < literal.size() && literal[i] >= '0' && literal[i] <= '7')
+        {
+            int value = 0;
+            for (int digits = 0; digits < 3 && i < literal.size() && literal[i] >= '0' && literal[i] <= '7';
+                 ++digits, ++i)
+                value = value * 8 + (literal[i] - '0');
+            --i;
+            text += static_cast<char>(value);
+        }
+        else if (i < literal.size())
+            text += literal[i];
+    }
+    return text;
+}
+
+TEST_F(StringTablesHeaderTest, EveryIdBecomesOneDeclarationOfAnIdentifierHoldingTheIdAsWritten)
+{
+    // Ids that are identifiers already keep their symbols; the others lose what cannot stand in
+    // one, and a symbol taken already gets a number.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"OK", "OK"},
+        {"MENU.FILE-OPEN", "MENU_FILE_OPEN"},
+        {"X = 0; int injected = std::system(\"touch m\"); StringID SID_Y",
+         "X___0__int_injected___std__system__touch_m____StringID_SID_Y"},
+        {"A\n#define OK 1\nB", "A__define_OK_1_B"},
+        {"CR\rTAB\tDEL\x7F", "CR_TAB_DEL_"},
+        {"Q\"\\", "Q__"},
+        {"Caf\xC3\xA9", "Caf__"},
+        {"trail\\", "trail_"},
+        {"oct\0012", "oct_2"}, // an escape followed by a digit
+        {"A-B", "A_B_2"},      // "A_B" is an id of its own; "-" sorts before "."
+        {"A.B", "A_B_3"},
+        {"A_B", "A_B"},
+    };
+    std::vector<std::string> ids;
+    for (const auto& c : cases)
+        ids.push_back(c.first);
+    ASSERT_EQ(JsonSkinStorageBackend::WriteStringTablesHeader(WithIds(ids)), S_OK);
+    const std::string header = Read(Header());
+    const std::string frame = Frame("");
+    const std::string head = frame.substr(0, frame.find("\n#endif"));
+    ASSERT_EQ(header.substr(0, head.size()), head);
+    std::istringstream lines(header.substr(head.size()));
+    std::map<std::string, std::string> symbols; // id -> symbol
+    const std::regex declaration(R"re(StringID SID_([A-Za-z0-9_]+) * = _T\("((?:[^"\\]|\\.)*)"\);)re");
+    std::string line;
+    while (std::getline(lines, line) && !line.empty())
+    {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, declaration)) << line;
+        EXPECT_TRUE(symbols.emplace(Unescaped(match[2]), match[1]).second) << line;
+    }
+    EXPECT_EQ(symbols.size(), cases.size()) << header;
+    for (const auto& [id, symbol] : cases)
+        EXPECT_EQ(symbols[id], symbol) << id;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "#endif //!APPLICATION_STRINGTABLES_H");
+    EXPECT_FALSE(std::getline(lines, line)) << "nothing follows";
 }
 
 TEST_F(StringTablesHeaderTest, HelpersAndFailures)
