@@ -182,6 +182,9 @@ public:
     const NarrowString& GetCommandLine() const { return mCommandLine; }
     // The identifiers of the framework's own control classes ("LButton"), filled by the start-up.
     const StringArrayT<wchar_t, char>& GetControlClassNames() const { return mControlClassNames; }
+    // The C++ class ("LLabel") of one of the framework's own class names ("Framework.Label") as
+    // the factory has it registered; empty for any other name.
+    String GetFrameworkCppClass(const String& className) const;
 
 protected:
     // The main window's native window, which an accepted exit request closes; none before the

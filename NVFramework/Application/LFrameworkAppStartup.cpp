@@ -140,12 +140,78 @@ constexpr CreateFunction kAddEditAppSkinDlg = &Unavailable<"NV::LAddEditAppSkinD
 constexpr CreateFunction kEditLookListDlg = &Unavailable<"NV::LEditLookListDlg">;
 constexpr CreateFunction kRenameSkinDlg = &Unavailable<"NV::LRenameSkinDlg">;
 
+// The C++ class each creator of the framework's own classes makes, which the skin editor's
+// generators name for a child of such a class.
+const struct
+{
+    CreateFunction creator;
+    const wchar_t* cppClass;
+} kFrameworkCppClasses[] = {
+    {kButton, L"LButton"},
+    {kListBox, L"LListBox"},
+    {kListBoxItem, L"LListBoxItem"},
+    {kCheckedListBox, L"LCheckedListBox"},
+    {kCheckedListBoxItem, L"LCheckedListBoxItem"},
+    {kMultiColumnListBox, L"LMultiColumnListBox"},
+    {kScrollbar, L"LScrollbar"},
+    {kPanel, L"LPanel"},
+    {kComboBox, L"LComboBox"},
+    {kComboView, L"LComboView"},
+    {kCheckedComboBox, L"LCheckedComboBox"},
+    {kComboSlider, L"LComboSlider"},
+    {kSlider, L"LSlider"},
+    {kCenteredSlider, L"LCenteredSlider"},
+    {kKnob, L"LKnob"},
+    {kTabControl, L"LTabControl"},
+    {kLabel, L"LLabel"},
+    {kTextBox, L"LTextBox"},
+    {kNumericUpDown, L"LNumericUpDown"},
+    {kToolTip, L"LToolTip"},
+    {kPopupMenu, L"LPopupMenu"},
+    {kMenuListBoxItem, L"LMenuListBoxItem"},
+    {kComboMenu, L"LComboMenu"},
+    {kMainMenu, L"LMainMenu"},
+    {kFileDropper, L"LFileDropper"},
+    {kStatusBar, L"LStatusBar"},
+    {kSplitterH, L"LSplitterH"},
+    {kSplitterV, L"LSplitterV"},
+    {kLevelMeter, L"LLevelMeter"},
+    {kProgressBar, L"LProgressBar"},
+    {kTreeView, L"LTreeView"},
+    {kTreeViewItem, L"LTreeViewItem"},
+    {kDropper, L"LDropper"},
+    {kScrollView, L"LScrollView"},
+    {kDialog, L"LDialog"},
+    {kRadioButtonPanel, L"LRadioButtonPanel"},
+    {kGraph, L"LGraph"},
+    {kMultiStateButton, L"LMultiStateButton"},
+};
+
 void Register(LControlFactory& factory, const wchar_t* name, CreateFunction creator, int line)
 {
     ThrowIfFailed(factory.RegisterControlClass(LControlFactory::String(name), creator), kFunction,
                   kFrameworkAppSource, line);
 }
 } // namespace
+
+LFrameworkApp::String LFrameworkApp::GetFrameworkCppClass(const String& className) const
+{
+    CreateFunction creator = nullptr;
+    if (!mFactory || !className.StartsWith(String(L"Framework.")))
+        return String();
+    try
+    {
+        mFactory->GetControlCreateFunction(className, creator);
+    }
+    catch (const std::exception&)
+    {
+        return String();
+    }
+    for (const auto& entry : kFrameworkCppClasses)
+        if (entry.creator == creator)
+            return String(entry.cppClass);
+    return String();
+}
 
 NVRESULT LFrameworkApp::RunApplicationStartup()
 {

@@ -212,4 +212,11 @@ ControlRCPtr CreateControl(const ControlRCPtr& parent, const RCPtr<LControlDescr
     control->RunCreationSequence(descriptor, rootWindow);
     return control;
 }
+
+template <class T>
+ControlRCPtr LControl::Create(const ControlRCPtr& parent, const RCPtr<LControlDescriptor>& descriptor,
+                              const RCPtr<IRootWindow>& rootWindow)
+{
+    return CreateControl<T>(parent, descriptor, rootWindow);
+}
 } // namespace NV

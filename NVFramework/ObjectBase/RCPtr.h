@@ -189,6 +189,14 @@ public:
     T* operator->() const noexcept { return this->mObject; }
     T& operator*() const noexcept { return *this->mObject; }
 
+    // Run-time conversion as DynamicCast, under the name that the control sources the skin
+    // editor generates use ("LabelRCPtr::Downcast(child)"): empty when the object is not a T.
+    template <class U, class Q>
+    static RCPtr Downcast(const RCPtr<U, Q>& source)
+    {
+        return RCPtr(dynamic_cast<T*>(source.Get()));
+    }
+
     // The one empty pointer of this type.
     static const RCPtr Null;
 };

@@ -43,6 +43,13 @@ bool IsFrameworkClass(const NarrowString& cppClass, const StringArray& framework
     return frameworkClasses.Find(FromUtf8(Bytes(cppClass)), true) >= 0;
 }
 
+// A base that comes with the framework's headers, LControl too: the template's line including the
+// base's own header goes.
+bool IsFrameworkBase(const NarrowString& cppBaseClass, const StringArray& frameworkClasses)
+{
+    return Bytes(cppBaseClass) == "LControl" || IsFrameworkClass(cppBaseClass, frameworkClasses);
+}
+
 std::string WithoutFirst(std::string_view text)
 {
     return text.empty() ? std::string() : std::string(text.substr(1));
@@ -252,7 +259,7 @@ NVRESULT GenerateClassHeader(const String& path, const ControlClassInfo& entry,
     const std::string baseInclude = "#include \"" + WithoutFirst(baseClass) + ".h\"\n";
     return WriteSkeleton(
         path, FillTemplate(text, {{"#include \"$BaseNameNoL$.h\"\n",
-                                   IsFrameworkClass(entry.cppBaseClass, frameworkClasses) ? "" : baseInclude},
+                                   IsFrameworkBase(entry.cppBaseClass, frameworkClasses) ? "" : baseInclude},
                                   {"$CLASSNAMENOLTOUPPER$", UpperCase(WithoutFirst(cppClass))},
                                   {"$ClassNameNoL$", WithoutFirst(cppClass)},
                                   {"$ClassName$", cppClass},
@@ -280,7 +287,8 @@ NVRESULT GenerateAppControlsHeader(const String& path, const ControlClassInfos& 
                        "#pragma once\n"
                        "#endif\n\n"
                        "#ifndef __APPCONTROLS_H__\n"
-                       "#define __APPCONTROLS_H__\n\n";
+                       "#define __APPCONTROLS_H__\n\n"
+                       "#include \"Application/GeneratedSources.h\"\n\n";
     std::vector<std::string> included;
     for (std::uint32_t i = 0; i < known.GetCount(); ++i)
     {

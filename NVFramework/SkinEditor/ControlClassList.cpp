@@ -1,4 +1,5 @@
 #include "Application/FrameworkNames.h"
+#include "Application/LFrameworkApp.h"
 #include "SkinEditor/ControlClassListFile.h"
 #include "SkinEditor/ExportGenerators.h"
 #include "SkinEditor/GeneratedFile.h"
@@ -318,6 +319,14 @@ void GetCppClassName(const String& typeName, const ControlClassInfos& known, Con
         return;
 
     entry.cppClass = MakeValidIdentifier(ToNarrow(std::string("L") + std::string(Bytes(entry.name))));
+    // The framework's own classes are named as the framework registers them, so that a skeleton
+    // declares a framework child with its real class.
+    if (const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+    {
+        const String registered = app->GetFrameworkCppClass(typeName);
+        if (!registered.IsEmpty())
+            entry.cppClass = NarrowString(registered);
+    }
     // The first kind the name mentions; "SettingsDialogPanel" is a dialog.
     static const struct
     {

@@ -66,13 +66,17 @@ TEST_F(ClassSkeletonsTest, AClassGetsItsChildrenAsMembersAndHandlers)
 
 TEST_F(ClassSkeletonsTest, ABaseOfTheApplicationKeepsItsIncludeLine)
 {
-    SetApplication({Control("MyApp.Gauge", "gauge")});
-    WriteList({{"MyApp.Gauge", "LGauge", "LControl"}});
+    SetApplication({Control("MyApp.Gauge", "gauge"), Control("MyApp.Dial", "dial")});
+    WriteList({{"MyApp.Gauge", "LGauge", "LGaugeBase"}, {"MyApp.Dial", "LDial", "LControl"}});
 
     EXPECT_GT(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), 0);
     const std::string header = Read(kSources + "Gauge.h");
-    EXPECT_NE(std::string::npos, header.find("\n#include \"Control.h\"\n")) << header;
-    EXPECT_NE(std::string::npos, header.find("class LGauge : public LControl\n")) << header;
+    EXPECT_NE(std::string::npos, header.find("\n#include \"GaugeBase.h\"\n")) << header;
+    EXPECT_NE(std::string::npos, header.find("class LGauge : public LGaugeBase\n")) << header;
+    // LControl comes with the framework's headers, as the framework's own classes do.
+    const std::string dial = Read(kSources + "Dial.h");
+    EXPECT_EQ(std::string::npos, dial.find("\n#include \"Control.h\"\n")) << dial;
+    EXPECT_NE(std::string::npos, dial.find("class LDial : public LControl\n")) << dial;
 }
 
 TEST_F(ClassSkeletonsTest, OnlyUsedApplicationClassesWithPlainNamesGetSkeletons)
@@ -94,8 +98,8 @@ TEST_F(ClassSkeletonsTest, OnlyUsedApplicationClassesWithPlainNamesGetSkeletons)
     EXPECT_NE(std::string::npos, Read(kSources + "Shared.h").find("class LShared : public LPanel\n"));
     const std::string header = Read(kIncludeHeader);
     const std::string includes = header.substr(header.find("#define __APPCONTROLS_H__\n\n"));
-    EXPECT_EQ("#define __APPCONTROLS_H__\n\n#include \"Unused.h\"\n#include \"Shared.h\"\n\n#endif // "
-              "__APPCONTROLS_H__\n",
+    EXPECT_EQ("#define __APPCONTROLS_H__\n\n#include \"Application/GeneratedSources.h\"\n\n#include "
+              "\"Unused.h\"\n#include \"Shared.h\"\n\n#endif // __APPCONTROLS_H__\n",
               includes);
 }
 

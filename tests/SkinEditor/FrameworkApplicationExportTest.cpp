@@ -51,9 +51,11 @@ TEST_F(FrameworkApplicationExportTest, TheApplicationsListNamesTheFrameworksOwnC
         files.insert(entry.path().filename().string());
     EXPECT_EQ((std::set<std::string>{"Dial.cpp", "Dial.h"}), files);
     const std::string header = Read("AppSkins/SkeletonSources/Dial.h");
-    EXPECT_EQ(std::string::npos, header.find("#include")) << header;
-    EXPECT_NE(std::string::npos, header.find("\tRCPtr<class LFramework_Label>\t\t\t\tmCaptionRCPtr;\n"))
-        << header;
+    // The framework base comes with the framework's headers; a framework child is declared with
+    // the class the framework registers for it.
+    EXPECT_EQ(std::string::npos, header.find("#include \"Slider.h\"")) << header;
+    EXPECT_NE(std::string::npos, header.find("\tRCPtr<class LLabel>\t\t\t\tmCaptionRCPtr;\n")) << header;
+    EXPECT_NE(std::string::npos, Read("AppSkins/SkeletonSources/Dial.cpp").find("LabelRCPtr::Downcast("));
     EXPECT_EQ(std::string::npos, Read("GeneratedCode/AppControls_pch.h").find("Knob"));
 }
 } // namespace

@@ -3,6 +3,7 @@
 // the value changes of each through a handler table of its own.
 #ifndef $CLASSNAMENOLTOUPPER$_H
 #define $CLASSNAMENOLTOUPPER$_H
+#include "Application/GeneratedSources.h"
 #include "$BaseNameNoL$.h"
 
 class $ClassName$ : public $BaseName$
@@ -18,6 +19,8 @@ public:
 	NHRESULT OnNotification(const NotificationDistributorRCPtr & distributorRCPtr, const ConstNotificationRCPtr & notificationRCPtr) override;
 
 protected:
+	// The child control of that name, made first when the skin defers it; none when it lacks it.
+	ControlRCPtr GetChild(const String & name) { return FindChild(name); }
 $ChildrenNotificationDeclarations$
 private:
 	RCPtr<LNotificationHandler<$ClassName$>>				mNotificationHandlerRCPtr;

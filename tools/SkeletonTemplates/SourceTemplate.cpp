@@ -11,10 +11,11 @@ NHRESULT $ClassName$::Initialize()
 	{
 		mNotificationHandlerRCPtr = MakeRC<LNotificationHandler<$ClassName$>>(this);
 $ChildrenDefinitions$$ChildrenNotifiations$	}
-	catch (const LException & exception)
+	catch (const std::exception &)
 	{
-		// A child the skin lacks.
-		return exception.GetResult();
+		// A child the skin lacks, or one of another class.
+		std::string text;
+		return CurrentExceptionResult(text);
 	}
 	return result;
 }

@@ -17,6 +17,8 @@
 #ifndef __APPCONTROLS_H__
 #define __APPCONTROLS_H__
 
+#include "Application/GeneratedSources.h"
+
 #include "MainPanel.h"
 
 #endif // __APPCONTROLS_H__

@@ -15,10 +15,11 @@ NHRESULT LMainPanel::Initialize()
 		VERIFY_SUCCEEDED(mNotificationHandlerRCPtr->RegisterForNotification(&LMainPanel::OnButtonOkNotification, mButtonOkRCPtr, NID_VALUE_CHANGE)); 
 		VERIFY_SUCCEEDED(mNotificationHandlerRCPtr->RegisterForNotification(&LMainPanel::On_2ndLabelNotification, m_2ndLabelRCPtr, NID_VALUE_CHANGE)); 
 	}
-	catch (const LException & exception)
+	catch (const std::exception &)
 	{
-		// A child the skin lacks.
-		return exception.GetResult();
+		// A child the skin lacks, or one of another class.
+		std::string text;
+		return CurrentExceptionResult(text);
 	}
 	return result;
 }

@@ -3,6 +3,7 @@
 // the value changes of each through a handler table of its own.
 #ifndef MAINPANEL_H
 #define MAINPANEL_H
+#include "Application/GeneratedSources.h"
 
 class LMainPanel : public LPanel
 {
@@ -17,6 +18,8 @@ public:
 	NHRESULT OnNotification(const NotificationDistributorRCPtr & distributorRCPtr, const ConstNotificationRCPtr & notificationRCPtr) override;
 
 protected:
+	// The child control of that name, made first when the skin defers it; none when it lacks it.
+	ControlRCPtr GetChild(const String & name) { return FindChild(name); }
 	NHRESULT OnButtonOkNotification(const NotificationDistributorRCPtr & distributorRCPtr, const ConstNotificationRCPtr & notificationRCPtr);
 	NHRESULT On_2ndLabelNotification(const NotificationDistributorRCPtr & distributorRCPtr, const ConstNotificationRCPtr & notificationRCPtr);
 

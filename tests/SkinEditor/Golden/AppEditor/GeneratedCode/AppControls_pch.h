@@ -17,5 +17,7 @@
 #ifndef __APPCONTROLS_H__
 #define __APPCONTROLS_H__
 
+#include "Application/GeneratedSources.h"
+
 
 #endif // __APPCONTROLS_H__

@@ -17,6 +17,8 @@
 #ifndef __APPCONTROLS_H__
 #define __APPCONTROLS_H__
 
+#include "Application/GeneratedSources.h"
+
 #include "FirmwareUpdater_MainControl.h"
 
 #endif // __APPCONTROLS_H__

@@ -10,19 +10,19 @@ NHRESULT LFirmwareUpdater_MainControl::Initialize()
 	try
 	{
 		mNotificationHandlerRCPtr = MakeRC<LNotificationHandler<LFirmwareUpdater_MainControl>>(this);
-		THROW_IF_NULL(mLabelFileFirmwareVersionRCPtr = Framework_LabelRCPtr::Downcast(GetChild(_T("labelFileFirmwareVersion"))), "Child Control Not Found");
-		THROW_IF_NULL(mProgressBarRCPtr = Framework_ProgressBarRCPtr::Downcast(GetChild(_T("progressBar"))), "Child Control Not Found");
-		THROW_IF_NULL(mLabelUpdateProcessInformationRCPtr = Framework_LabelRCPtr::Downcast(GetChild(_T("labelUpdateProcessInformation"))), "Child Control Not Found");
-		THROW_IF_NULL(mLabelDeviceInformationRCPtr = Framework_LabelRCPtr::Downcast(GetChild(_T("labelDeviceInformation"))), "Child Control Not Found");
-		THROW_IF_NULL(mLabelFirmwareFileInformationRCPtr = Framework_LabelRCPtr::Downcast(GetChild(_T("labelFirmwareFileInformation"))), "Child Control Not Found");
-		THROW_IF_NULL(mLabelDeviceFirmwareVersionRCPtr = Framework_LabelRCPtr::Downcast(GetChild(_T("labelDeviceFirmwareVersion"))), "Child Control Not Found");
-		THROW_IF_NULL(mButtonUpdateFirmwareRCPtr = Framework_ButtonRCPtr::Downcast(GetChild(_T("buttonUpdateFirmware"))), "Child Control Not Found");
-		THROW_IF_NULL(mButtonScanForDeviceRCPtr = Framework_ButtonRCPtr::Downcast(GetChild(_T("buttonScanForDevice"))), "Child Control Not Found");
-		THROW_IF_NULL(mButtonExitRCPtr = Framework_ButtonRCPtr::Downcast(GetChild(_T("buttonExit"))), "Child Control Not Found");
-		THROW_IF_NULL(mMainMenuRCPtr = Framework_MainMenuRCPtr::Downcast(GetChild(_T("mainMenu"))), "Child Control Not Found");
-		THROW_IF_NULL(mButtonReinitializeRCPtr = Framework_ButtonRCPtr::Downcast(GetChild(_T("buttonReinitialize"))), "Child Control Not Found");
-		THROW_IF_NULL(mLabelDeviceCannotUpdateErrorRCPtr = Framework_LabelRCPtr::Downcast(GetChild(_T("labelDeviceCannotUpdateError"))), "Child Control Not Found");
-		THROW_IF_NULL(mUpdaterVersionLabelRCPtr = Framework_LabelRCPtr::Downcast(GetChild(_T("updaterVersionLabel"))), "Child Control Not Found");
+		THROW_IF_NULL(mLabelFileFirmwareVersionRCPtr = LabelRCPtr::Downcast(GetChild(_T("labelFileFirmwareVersion"))), "Child Control Not Found");
+		THROW_IF_NULL(mProgressBarRCPtr = ProgressBarRCPtr::Downcast(GetChild(_T("progressBar"))), "Child Control Not Found");
+		THROW_IF_NULL(mLabelUpdateProcessInformationRCPtr = LabelRCPtr::Downcast(GetChild(_T("labelUpdateProcessInformation"))), "Child Control Not Found");
+		THROW_IF_NULL(mLabelDeviceInformationRCPtr = LabelRCPtr::Downcast(GetChild(_T("labelDeviceInformation"))), "Child Control Not Found");
+		THROW_IF_NULL(mLabelFirmwareFileInformationRCPtr = LabelRCPtr::Downcast(GetChild(_T("labelFirmwareFileInformation"))), "Child Control Not Found");
+		THROW_IF_NULL(mLabelDeviceFirmwareVersionRCPtr = LabelRCPtr::Downcast(GetChild(_T("labelDeviceFirmwareVersion"))), "Child Control Not Found");
+		THROW_IF_NULL(mButtonUpdateFirmwareRCPtr = ButtonRCPtr::Downcast(GetChild(_T("buttonUpdateFirmware"))), "Child Control Not Found");
+		THROW_IF_NULL(mButtonScanForDeviceRCPtr = ButtonRCPtr::Downcast(GetChild(_T("buttonScanForDevice"))), "Child Control Not Found");
+		THROW_IF_NULL(mButtonExitRCPtr = ButtonRCPtr::Downcast(GetChild(_T("buttonExit"))), "Child Control Not Found");
+		THROW_IF_NULL(mMainMenuRCPtr = MainMenuRCPtr::Downcast(GetChild(_T("mainMenu"))), "Child Control Not Found");
+		THROW_IF_NULL(mButtonReinitializeRCPtr = ButtonRCPtr::Downcast(GetChild(_T("buttonReinitialize"))), "Child Control Not Found");
+		THROW_IF_NULL(mLabelDeviceCannotUpdateErrorRCPtr = LabelRCPtr::Downcast(GetChild(_T("labelDeviceCannotUpdateError"))), "Child Control Not Found");
+		THROW_IF_NULL(mUpdaterVersionLabelRCPtr = LabelRCPtr::Downcast(GetChild(_T("updaterVersionLabel"))), "Child Control Not Found");
 		VERIFY_SUCCEEDED(mNotificationHandlerRCPtr->RegisterForNotification(&LFirmwareUpdater_MainControl::OnLabelFileFirmwareVersionNotification, mLabelFileFirmwareVersionRCPtr, NID_VALUE_CHANGE)); 
 		VERIFY_SUCCEEDED(mNotificationHandlerRCPtr->RegisterForNotification(&LFirmwareUpdater_MainControl::OnProgressBarNotification, mProgressBarRCPtr, NID_VALUE_CHANGE)); 
 		VERIFY_SUCCEEDED(mNotificationHandlerRCPtr->RegisterForNotification(&LFirmwareUpdater_MainControl::OnLabelUpdateProcessInformationNotification, mLabelUpdateProcessInformationRCPtr, NID_VALUE_CHANGE)); 
@@ -37,10 +37,11 @@ NHRESULT LFirmwareUpdater_MainControl::Initialize()
 		VERIFY_SUCCEEDED(mNotificationHandlerRCPtr->RegisterForNotification(&LFirmwareUpdater_MainControl::OnLabelDeviceCannotUpdateErrorNotification, mLabelDeviceCannotUpdateErrorRCPtr, NID_VALUE_CHANGE)); 
 		VERIFY_SUCCEEDED(mNotificationHandlerRCPtr->RegisterForNotification(&LFirmwareUpdater_MainControl::OnUpdaterVersionLabelNotification, mUpdaterVersionLabelRCPtr, NID_VALUE_CHANGE)); 
 	}
-	catch (const LException & exception)
+	catch (const std::exception &)
 	{
-		// A child the skin lacks.
-		return exception.GetResult();
+		// A child the skin lacks, or one of another class.
+		std::string text;
+		return CurrentExceptionResult(text);
 	}
 	return result;
 }

@@ -3,7 +3,7 @@
 // the value changes of each through a handler table of its own.
 #ifndef FIRMWAREUPDATER_MAINCONTROL_H
 #define FIRMWAREUPDATER_MAINCONTROL_H
-#include "Control.h"
+#include "Application/GeneratedSources.h"
 
 class LFirmwareUpdater_MainControl : public LControl
 {
@@ -18,6 +18,8 @@ public:
 	NHRESULT OnNotification(const NotificationDistributorRCPtr & distributorRCPtr, const ConstNotificationRCPtr & notificationRCPtr) override;
 
 protected:
+	// The child control of that name, made first when the skin defers it; none when it lacks it.
+	ControlRCPtr GetChild(const String & name) { return FindChild(name); }
 	NHRESULT OnLabelFileFirmwareVersionNotification(const NotificationDistributorRCPtr & distributorRCPtr, const ConstNotificationRCPtr & notificationRCPtr);
 	NHRESULT OnProgressBarNotification(const NotificationDistributorRCPtr & distributorRCPtr, const ConstNotificationRCPtr & notificationRCPtr);
 	NHRESULT OnLabelUpdateProcessInformationNotification(const NotificationDistributorRCPtr & distributorRCPtr, const ConstNotificationRCPtr & notificationRCPtr);
@@ -34,19 +36,19 @@ protected:
 
 private:
 	RCPtr<LNotificationHandler<LFirmwareUpdater_MainControl>>				mNotificationHandlerRCPtr;
-	RCPtr<class LFramework_Label>				mLabelFileFirmwareVersionRCPtr;
-	RCPtr<class LFramework_ProgressBar>				mProgressBarRCPtr;
-	RCPtr<class LFramework_Label>				mLabelUpdateProcessInformationRCPtr;
-	RCPtr<class LFramework_Label>				mLabelDeviceInformationRCPtr;
-	RCPtr<class LFramework_Label>				mLabelFirmwareFileInformationRCPtr;
-	RCPtr<class LFramework_Label>				mLabelDeviceFirmwareVersionRCPtr;
-	RCPtr<class LFramework_Button>				mButtonUpdateFirmwareRCPtr;
-	RCPtr<class LFramework_Button>				mButtonScanForDeviceRCPtr;
-	RCPtr<class LFramework_Button>				mButtonExitRCPtr;
-	RCPtr<class LFramework_MainMenu>				mMainMenuRCPtr;
-	RCPtr<class LFramework_Button>				mButtonReinitializeRCPtr;
-	RCPtr<class LFramework_Label>				mLabelDeviceCannotUpdateErrorRCPtr;
-	RCPtr<class LFramework_Label>				mUpdaterVersionLabelRCPtr;
+	RCPtr<class LLabel>				mLabelFileFirmwareVersionRCPtr;
+	RCPtr<class LProgressBar>				mProgressBarRCPtr;
+	RCPtr<class LLabel>				mLabelUpdateProcessInformationRCPtr;
+	RCPtr<class LLabel>				mLabelDeviceInformationRCPtr;
+	RCPtr<class LLabel>				mLabelFirmwareFileInformationRCPtr;
+	RCPtr<class LLabel>				mLabelDeviceFirmwareVersionRCPtr;
+	RCPtr<class LButton>				mButtonUpdateFirmwareRCPtr;
+	RCPtr<class LButton>				mButtonScanForDeviceRCPtr;
+	RCPtr<class LButton>				mButtonExitRCPtr;
+	RCPtr<class LMainMenu>				mMainMenuRCPtr;
+	RCPtr<class LButton>				mButtonReinitializeRCPtr;
+	RCPtr<class LLabel>				mLabelDeviceCannotUpdateErrorRCPtr;
+	RCPtr<class LLabel>				mUpdaterVersionLabelRCPtr;
 };
 
 using FirmwareUpdater_MainControlRCPtr = RCPtr<LFirmwareUpdater_MainControl>;
