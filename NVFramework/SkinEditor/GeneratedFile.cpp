@@ -1,5 +1,6 @@
 #include "SkinEditor/GeneratedFile.h"
 
+#include "Application/FrameworkNames.h"
 #include "Platform/FileSystem.h"
 #include "SkinStorage/JsonSkinStorageBackend.h"
 #include "Utilities/Storage/File.h"
@@ -81,5 +82,38 @@ NVRESULT ReplaceGeneratedFileWhenChanged(const String& path, std::string_view by
     if (ReadGeneratedFile(path, present) && present == bytes)
         return S_FALSE;
     return ReplaceGeneratedFile(path, bytes) ? S_OK : E_FAIL;
+}
+} // namespace NV::SkinUtils
+
+namespace NV::SkinUtils
+{
+String FindExportBlocker()
+{
+    if (!IsSkinRootFolderSet())
+        return String();
+    const String appSkins = GetAppSkinsFolder();
+    const String generated = GetGeneratedCodeFolder();
+    const String root = GetSkinRootFolder();
+    // A folder the export writes into must be one and take a new file.
+    for (const String& folder : {appSkins, JoinPath(JoinPath(root, L"SharedComponents"), L"Skins"), generated,
+                                 JoinPath(appSkins, kSkeletonSourcesFolder)})
+    {
+        if (!File::IsExistingFolder(folder) && FAILED(File::CreateDirectoryPath(folder)))
+            return folder;
+        const Platform::ReplacementFile probe(File::ToSystemPath(JoinPath(folder, L".export")), ".probe.");
+        if (probe.GetDescriptor() < 0)
+            return folder;
+    }
+    // A file it replaces must be a file (a link to one is written through).
+    for (const String& file :
+         {JoinPath(root, L"Application.dsc"), JoinPath(appSkins, L"Application.dsc"),
+          JoinPath(appSkins, kClassListFile), JoinPath(generated, L"StringTables.h"),
+          JoinPath(generated, kRegistrationSourceFile), JoinPath(generated, kAppControlsHeaderFile)})
+    {
+        const std::string path = File::ToSystemPath(file);
+        if (Platform::GetPathKind(path) != Platform::PathKind::Missing && !Platform::IsRegularFile(path))
+            return file;
+    }
+    return String();
 }
 } // namespace NV::SkinUtils

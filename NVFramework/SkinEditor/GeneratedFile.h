@@ -25,4 +25,10 @@ bool ReplaceGeneratedFile(const String& path, std::string_view bytes);
 // Replaces the file only when its bytes differ: S_OK written, S_FALSE already equal (the file is
 // not touched), E_FAIL when it cannot be written.
 NVRESULT ReplaceGeneratedFileWhenChanged(const String& path, std::string_view bytes);
+
+// The first folder below the skin root that the export writes into and that is no folder or takes
+// no new file, or the first file it replaces that is no file; empty when there is none (or no
+// skin root). Makes the missing folders. An export asks first, so that it writes nothing at all
+// rather than half of what it writes.
+String FindExportBlocker();
 } // namespace NV::SkinUtils

@@ -13,6 +13,7 @@
 #include "SkinEditor/ControlClassListFile.h"
 #include "SkinEditor/EditorWindows.h"
 #include "SkinEditor/ExportGenerators.h"
+#include "SkinEditor/GeneratedFile.h"
 #include "SkinEditor/LControlSkinEditorDlg.h"
 #include "SkinModel/LControlDescriptor.h"
 #include "SkinModel/LMenuDescriptor.h"
@@ -434,6 +435,13 @@ bool LAppSkinEditorDlg::WriteSkinFilesChecked()
     const ControlRCPtr hold(this);
     const LWaitCursor busy{String(kWriteBusyText)};
     const RCPtr<LControlFactory> factory = RunningFactory();
+    // A place that cannot be written stops the export before its first file, so that the root
+    // holds either the whole export or none of it.
+    if (const String blocker = SkinUtils::FindExportBlocker(); !blocker.IsEmpty())
+    {
+        ReportExportError(kExportSaveFailedId, blocker);
+        return false;
+    }
     const NVRESULT saved = factory ? factory->SaveApplication(factory->GetApplicationDescriptor()) : E_FAIL;
     if (FAILED(saved))
     {

@@ -487,6 +487,42 @@ TEST_F(AppEditorTest, AGeneratorThatFailsIsSaidAndKeepsEveryMark)
     probe->UnregisterFromAll();
 }
 
+TEST_F(AppEditorTest, AnExportThatCannotWriteEveryFileWritesNone)
+{
+    ASSERT_TRUE(OpenEditor());
+    Rename(L"Renamed");
+    const std::string descriptor = ReadFile(Root() / "Application.dsc");
+    const struct
+    {
+        const char* path; // below the root
+        bool folder;      // a folder in the way of a file, else a file in the way of a folder
+    } cases[] = {
+        {"GeneratedCode", false},
+        {"GeneratedCode/StringTables.h", true},
+        {"AppSkins/Application.classes", true},
+        {"GeneratedCode/AppControls_pch.h", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        fs::remove_all(Root() / "AppSkins");
+        fs::remove_all(Root() / "GeneratedCode");
+        if (c.folder)
+            fs::create_directories(Root() / c.path);
+        else
+            std::ofstream(Root() / c.path) << "in the way";
+        harness->boxes.clear();
+        harness->boxAnswers.push_back(NV::Platform::IDOK);
+        Command(NV::NID_MENU_FILE_EXPORT);
+        ASSERT_EQ(harness->boxes.size(), 1u);
+        EXPECT_NE(harness->boxes[0].text.find((Root() / c.path).wstring()), std::wstring::npos)
+            << "names what is in the way";
+        EXPECT_EQ(ReadFile(Root() / "Application.dsc"), descriptor) << "the descriptor is not replaced";
+        EXPECT_FALSE(fs::is_regular_file(Root() / "AppSkins" / "Application.classes")) << "nor the list";
+        EXPECT_EQ(Title(), "Edit Application: Renamed(*)");
+    }
+}
+
 TEST_F(AppEditorTest, TheSpreadsheetCommandsGoToTheWorkingCopyAndAnImportMarksIt)
 {
     ASSERT_TRUE(OpenEditor());
