@@ -368,6 +368,8 @@ public:
     static constexpr std::int32_t kRenameAllInstances = 0;
     static constexpr std::int32_t kBranchToNewSkin = 1;
     static constexpr std::int32_t kBranchAndRevertAllOthers = 2;
+    // The control's own look selection by index stays callable beside the look box's one below.
+    using LControl::SelectLook;
 
 private:
     // A skin of the class chosen in the skin box: the control's look parts go with it.
