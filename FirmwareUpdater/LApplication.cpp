@@ -136,9 +136,12 @@ NVRESULT LApplication::RunApplicationStartup()
     const NVRESULT base = LApplicationBase::RunApplicationStartup();
     if (base < 0)
         return base;
-    if (GetControlFactory())
+    // The main window must be built by this program's own class: a name taken already would
+    // build it from another creator.
+    if (GetControlFactory() &&
         GetControlFactory()->RegisterControlClass(NV::LMainControl::kClassName,
-                                                  &NV::CreateControl<NV::LMainControl>);
+                                                  &NV::CreateControl<NV::LMainControl>) != S_OK)
+        return E_FAIL;
     // The processor takes the command line; once it has, an update is always offered inside the
     // window. Its negative results (the quiet codes of an unattended run among them) pass unchanged.
     if (!mProcessor)

@@ -137,7 +137,7 @@ public:
         Register<NV::LComboBox>(L"Framework.ComboBox");
         Register<NV::LCheckedComboBox>(L"Framework.CheckedComboBox");
         Register<NV::LTextBox>(L"Framework.TextBox");
-        loaded = mFactory->LoadApplication(String(CONTROL_DEMO_FOLDER), 0x0409) >= 0;
+        loaded = mRegistered && mFactory->LoadApplication(String(CONTROL_DEMO_FOLDER), 0x0409) >= 0;
         mWindow = LTestRootWindow::CreateDrawingWith(mRenderer, kWindowWidth, kWindowHeight);
         mServices.rootWindows = {mWindow.Get()};
         mServices.activeRootWindow = mWindow.Get();
@@ -222,8 +222,12 @@ private:
     template <typename T>
     void Register(const wchar_t* name)
     {
-        mFactory->RegisterControlClass(String(name), &NV::CreateControl<T>);
+        mRegistered =
+            mFactory->RegisterControlClass(String(name), &NV::CreateControl<T>) == S_OK && mRegistered;
     }
+
+    // Every name above was this host's (a taken one would build the lists from another class).
+    bool mRegistered = true;
 
     ControlTesting::LFakeApplicationServices mServices;
     ControlTesting::CApplicationServicesScope mServicesScope{mServices};

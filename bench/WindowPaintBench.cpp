@@ -79,9 +79,9 @@ public:
     explicit MainWindow(std::uint32_t dpi)
     {
         mServices.controlFactory = mFactory.Get();
-        if (mFactory->LoadApplication(L"::", 0x0409) != S_OK)
+        if (mFactory->LoadApplication(L"::", 0x0409) != S_OK ||
+            TestSupport::RegisterShippedControls(*mFactory) != S_OK)
             return;
-        TestSupport::RegisterShippedControls(*mFactory);
 
         width = static_cast<std::int32_t>(800 * dpi / 96);
         height = static_cast<std::int32_t>(630 * dpi / 96);

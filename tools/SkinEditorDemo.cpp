@@ -121,11 +121,13 @@ private:
     std::uint32_t mDpi;
 };
 
-// The editor's classes, and the stand-in for the updater's main window class.
-void RegisterClasses(NV::LControlFactory& factory)
+// The editor's classes, and the stand-in for the updater's main window class; false when a name
+// was taken already, so that the windows would not be built from these classes.
+bool RegisterClasses(NV::LControlFactory& factory)
 {
-    NV::RegisterSkinEditorClasses(factory);
-    factory.RegisterControlClass(kUpdaterMainClass, &NV::CreateControl<NV::LPanel>);
+    const NVRESULT editor = NV::RegisterSkinEditorClasses(factory);
+    return factory.RegisterControlClass(kUpdaterMainClass, &NV::CreateControl<NV::LPanel>) == S_OK &&
+           editor == S_OK;
 }
 
 // --- Preparing a skin root ---------------------------------------------------------------------------
@@ -196,7 +198,11 @@ int Edit(const std::string& folder, std::uint32_t dpi, const std::string& rectan
         std::cerr << "SkinEditorDemo: " << folder << " does not load" << std::endl;
         return DemoHost::kRefused;
     }
-    RegisterClasses(*factory);
+    if (!RegisterClasses(*factory))
+    {
+        std::cerr << "SkinEditorDemo: a control class name was registered already" << std::endl;
+        return DemoHost::kRefused;
+    }
     NV::RCPtr<LSkinEditorDemoApp> app = NV::MakeRC<LSkinEditorDemoApp>(factory, dpi);
     const auto refuse = [&](const std::string& why)
     {
@@ -520,7 +526,8 @@ int Check(const fs::path& exported, const fs::path& golden, const Edits& edits)
         checker.Fail("the export has no EXIT button in \"mainControl\"");
 
     // The second export: the descriptor and the generated sources, as the editor writes them.
-    RegisterClasses(*reloaded);
+    if (!RegisterClasses(*reloaded))
+        checker.Fail("a control class name was registered already");
     NV::RCPtr<LSkinEditorDemoApp> app = NV::MakeRC<LSkinEditorDemoApp>(reloaded, 96);
     if (app->RunApplicationStartup() < 0)
         checker.Fail("the framework's start-up failed");

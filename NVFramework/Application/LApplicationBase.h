@@ -196,7 +196,7 @@ public:
 
     // --- Added here ------------------------------------------------------------------------------
     virtual RectT<std::int32_t> GetWorkArea() { return ApplicationPlatform::GetWorkArea(); }
-    virtual RCPtr<LControl> CreateSkinControl(const String& name);
+    [[nodiscard]] virtual RCPtr<LControl> CreateSkinControl(const String& name);
     // A root window around the control: its index in the list of root windows, or E_FAIL.
     virtual std::int32_t CreateRootWindow(const RCPtr<LControl>& control, bool topLevel, bool systemMenu,
                                           bool minimizeBox, bool maximizeBox)

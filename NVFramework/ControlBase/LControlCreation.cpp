@@ -329,7 +329,7 @@ NVRESULT LControl::CreateChildControls(const RCPtr<LControlDescriptor>& descript
         {
             const RCPtr<LControlDescriptor>& child = *children->GetAt(i);
             if (child && !IsDeferredCreate(child))
-                Factory().CreateControl(child, self);
+                static_cast<void>(Factory().CreateControl(child, self)); // it joins this control
         }
     }
     CalculatePlacement();
@@ -402,7 +402,8 @@ NVRESULT LControl::CreateInParent(ControlRCPtr& child, const RCPtr<LControlDescr
     }
     if (!descriptor)
         return E_FAIL;
-    Factory().CreateControl(descriptor, ControlRCPtr(this));
+    // The child joins this control; a creation that fails raises.
+    static_cast<void>(Factory().CreateControl(descriptor, ControlRCPtr(this)));
     return S_OK;
 }
 
@@ -424,7 +425,7 @@ ControlRCPtr LControl::FindChild(const String& name)
         {
             const RCPtr<LControlDescriptor>& child = *children->GetAt(i);
             if (child && child->GetName() == name)
-                Factory().CreateControl(child, self);
+                static_cast<void>(Factory().CreateControl(child, self)); // it joins this control
         }
     }
     return FindChildByName(name);

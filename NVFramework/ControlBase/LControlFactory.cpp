@@ -43,9 +43,9 @@ RCPtr<LControlFactory> LControlFactory::Create(const String& name)
 NVRESULT LControlFactory::RegisterControlClass(const String& className, CreateFunction creator)
 {
     Platform::CheckUserInterfaceThread("LControlFactory::RegisterControlClass");
-    // emplace leaves an existing entry alone: the first registration of a name wins.
-    mClassMap.emplace(className, creator);
-    return S_OK;
+    // emplace leaves an existing entry alone: the first registration of a name wins, and a
+    // caller that needs its own creator learns that it did not.
+    return mClassMap.emplace(className, creator).second ? S_OK : S_FALSE;
 }
 
 NVRESULT LControlFactory::GetControlCreateFunction(const String& className, CreateFunction& creator)

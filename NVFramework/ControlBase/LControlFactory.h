@@ -69,20 +69,21 @@ public:
 
     // --- Creation and registration -------------------------------------------------------------
     static RCPtr<LControlFactory> Create(const String& name);
-    // Always 0; a name registered already keeps its first creator.
-    virtual NVRESULT RegisterControlClass(const String& className, CreateFunction creator);
+    // S_OK; S_FALSE when the name is registered already, which keeps its first creator.
+    [[nodiscard]] virtual NVRESULT RegisterControlClass(const String& className, CreateFunction creator);
     // 0 with the creator of the class; an unregistered name raises "Runtime Error".
     NVRESULT GetControlCreateFunction(const String& className, CreateFunction& creator);
     // A control of the descriptor's class under the parent, with no root window. Raises for an
     // unregistered class; empty for an empty registration.
-    ControlRCPtr CreateControl(const RCPtr<LControlDescriptor>& descriptor, const ControlRCPtr& parent);
+    [[nodiscard]] ControlRCPtr CreateControl(const RCPtr<LControlDescriptor>& descriptor,
+                                             const ControlRCPtr& parent);
     // A top-level control for the root window, which it is then given (SetRootWindow).
-    ControlRCPtr CreateControlFromDescriptor(const RCPtr<LControlDescriptor>& descriptor,
-                                             const RCPtr<IRootWindow>& rootWindow);
+    [[nodiscard]] ControlRCPtr CreateControlFromDescriptor(const RCPtr<LControlDescriptor>& descriptor,
+                                                           const RCPtr<IRootWindow>& rootWindow);
     // The top-level control of that name in the skin (the current one when the skin is empty),
     // whose descriptor is marked visible for good; empty when the skin has no such control.
-    ControlRCPtr CreateSkinControl(const String& name, const RCPtr<IRootWindow>& rootWindow,
-                                   const RCPtr<LAppSkin>& skin);
+    [[nodiscard]] ControlRCPtr CreateSkinControl(const String& name, const RCPtr<IRootWindow>& rootWindow,
+                                                 const RCPtr<LAppSkin>& skin);
     // Applies the current skin's top-level descriptor of the control's name to the control once
     // more: E_FAIL for no control or no such descriptor, else the control's answer.
     NVRESULT ApplySkinDescriptor(const ControlRCPtr& control);
@@ -125,7 +126,7 @@ public:
     String GetImagePath(const String& imageName);
     // E_FAIL without a skin root (always, in the program itself); else the JSON storage's save of
     // "Application.dsc" into the skin root.
-    NVRESULT SaveApplication(const RCPtr<LApplicationDescriptor>& descriptor);
+    [[nodiscard]] NVRESULT SaveApplication(const RCPtr<LApplicationDescriptor>& descriptor);
 
     // --- Services for creating root windows ----------------------------------------------------
     // The screen rectangle of a new root window with the layout; E_FAIL without a root window

@@ -21,37 +21,40 @@
 
 namespace NV
 {
-void RegisterSkinEditorClasses(LControlFactory& factory)
+NVRESULT RegisterSkinEditorClasses(LControlFactory& factory)
 {
-    factory.RegisterControlClass(LAppChildrenPanel::kClassName, &CreateControl<LAppChildrenPanel>);
-    factory.RegisterControlClass(LAppSkinEditorDlg::kClassName, &CreateControl<LAppSkinEditorDlg>);
+    NVRESULT result = S_OK;
+    const auto add = [&](const wchar_t* name, LControlFactory::CreateFunction creator)
+    {
+        if (factory.RegisterControlClass(name, creator) != S_OK)
+            result = S_FALSE;
+    };
+    add(LAppChildrenPanel::kClassName, &CreateControl<LAppChildrenPanel>);
+    add(LAppSkinEditorDlg::kClassName, &CreateControl<LAppSkinEditorDlg>);
     LAppSkinEditorDlg::InstallOpener();
-    factory.RegisterControlClass(LAddEditControlDlg::kClassName, &CreateControl<LAddEditControlDlg>);
-    factory.RegisterControlClass(LControlSkinEditorDlg::kClassName, &CreateControl<LControlSkinEditorDlg>);
-    factory.RegisterControlClass(LColorizerColorSelectorPanel::kClassName,
-                                 &CreateControl<LColorizerColorSelectorPanel>);
-    factory.RegisterControlClass(LColorizerEditPanel::kClassName, &CreateControl<LColorizerEditPanel>);
-    factory.RegisterControlClass(LEditLookListDlg::kClassName, &CreateControl<LEditLookListDlg>);
-    factory.RegisterControlClass(LRenameSkinDlg::kClassName, &CreateControl<LRenameSkinDlg>);
-    factory.RegisterControlClass(LAddEditStringTableEntryDlg::kClassName,
-                                 &CreateControl<LAddEditStringTableEntryDlg>);
-    factory.RegisterControlClass(LAddEditCreateParamEntryDlg::kClassName,
-                                 &CreateControl<LAddEditCreateParamEntryDlg>);
-    factory.RegisterControlClass(LFontSelectionPanel::kClassName, &CreateControl<LFontSelectionPanel>);
-    factory.RegisterControlClass(LPartEditPanel::kClassName, &CreateControl<LPartEditPanel>);
-    factory.RegisterControlClass(LNonClientListEditPanel::kClassName,
-                                 &CreateControl<LNonClientListEditPanel>);
-    factory.RegisterControlClass(LAppSkinsPanel::kClassName, &CreateControl<LAppSkinsPanel>);
-    factory.RegisterControlClass(LAddEditAppSkinDlg::kClassName, &CreateControl<LAddEditAppSkinDlg>);
+    add(LAddEditControlDlg::kClassName, &CreateControl<LAddEditControlDlg>);
+    add(LControlSkinEditorDlg::kClassName, &CreateControl<LControlSkinEditorDlg>);
+    add(LColorizerColorSelectorPanel::kClassName, &CreateControl<LColorizerColorSelectorPanel>);
+    add(LColorizerEditPanel::kClassName, &CreateControl<LColorizerEditPanel>);
+    add(LEditLookListDlg::kClassName, &CreateControl<LEditLookListDlg>);
+    add(LRenameSkinDlg::kClassName, &CreateControl<LRenameSkinDlg>);
+    add(LAddEditStringTableEntryDlg::kClassName, &CreateControl<LAddEditStringTableEntryDlg>);
+    add(LAddEditCreateParamEntryDlg::kClassName, &CreateControl<LAddEditCreateParamEntryDlg>);
+    add(LFontSelectionPanel::kClassName, &CreateControl<LFontSelectionPanel>);
+    add(LPartEditPanel::kClassName, &CreateControl<LPartEditPanel>);
+    add(LNonClientListEditPanel::kClassName, &CreateControl<LNonClientListEditPanel>);
+    add(LAppSkinsPanel::kClassName, &CreateControl<LAppSkinsPanel>);
+    add(LAddEditAppSkinDlg::kClassName, &CreateControl<LAddEditAppSkinDlg>);
     for (const wchar_t* name : {LLookEditPanel::kClassName, LLookEditPanel::kDialogClassName})
-        factory.RegisterControlClass(name, &CreateControl<LLookEditPanel>);
+        add(name, &CreateControl<LLookEditPanel>);
     for (const wchar_t* name : {LControlEditStringPropertyPanel::kChildViewClassName,
                                 LControlEditStringPropertyPanel::kStringTableClassName,
                                 LControlEditStringPropertyPanel::kCreateParamsClassName})
-        factory.RegisterControlClass(name, &CreateControl<LControlEditStringPropertyPanel>);
+        add(name, &CreateControl<LControlEditStringPropertyPanel>);
     for (const wchar_t* name :
          {LSizeOrPositionPanel::kPositionClassName, LSizeOrPositionPanel::kSizeClassName,
           LSizeOrPositionPanel::kMinMaxSizeClassName})
-        factory.RegisterControlClass(name, &CreateControl<LSizeOrPositionPanel>);
+        add(name, &CreateControl<LSizeOrPositionPanel>);
+    return result;
 }
 } // namespace NV

@@ -130,23 +130,26 @@ public:
     // The application into the storage's folder (AppSkins/<fileName>, with its separately stored
     // skins), then the string-table header. A failed save is answered as it is; otherwise the
     // header's answer (1 when it was already current).
-    NVRESULT SaveApplication(const ConstRCPtr<LApplicationDescriptor>& application, const String& fileName);
+    [[nodiscard]] NVRESULT SaveApplication(const ConstRCPtr<LApplicationDescriptor>& application,
+                                           const String& fileName);
     // The application's files into the folder, in this order:
     // SharedComponents/Skins/Framework.Skinning.appskin, AppSkins/<class>/<skin>.skn for each
     // separately stored control skin reached (in control-key order, each once), then
     // AppSkins/<fileName>.
-    static NVRESULT SaveToFolder(const ConstRCPtr<LApplicationDescriptor>& application, const String& folder,
-                                 const String& fileName, std::int32_t includeSeparate);
+    [[nodiscard]] static NVRESULT SaveToFolder(const ConstRCPtr<LApplicationDescriptor>& application,
+                                               const String& folder, const String& fileName,
+                                               std::int32_t includeSeparate);
     // A separately stored application skin, named after the skin, into AppSkins (location 0) or
     // SharedComponents/Skins (location 1).
-    static NVRESULT SaveApplicationSkin(const ConstRCPtr<LAppSkin>& skin, const String& folder,
-                                        std::int32_t location, std::int32_t includeSeparate,
-                                        SavedControlSet& savedControls);
+    [[nodiscard]] static NVRESULT SaveApplicationSkin(const ConstRCPtr<LAppSkin>& skin, const String& folder,
+                                                      std::int32_t location, std::int32_t includeSeparate,
+                                                      SavedControlSet& savedControls);
     // A separately stored control skin into AppSkins/<className>/<skin file name>.skn. A class
     // text that is no single folder name (empty, ".", "..", or holding "/" or "\") fails: the
     // file would land outside AppSkins, where the reader never looks.
-    static NVRESULT SaveControlDescriptor(const ConstRCPtr<LSkinDescriptor>& skin, const String& className,
-                                          const String& folder, SavedControlSet& savedControls);
+    [[nodiscard]] static NVRESULT SaveControlDescriptor(const ConstRCPtr<LSkinDescriptor>& skin,
+                                                        const String& className, const String& folder,
+                                                        SavedControlSet& savedControls);
     // Writes the bytes to the path through a temporary file beside it; raises "failed to write
     // file" when any step fails, leaving the path as it was.
     static void WriteFile(const String& path, const void* data, std::size_t length);
@@ -156,7 +159,8 @@ public:
     // its first zero byte), untouched; otherwise the result of opening it, the text written when
     // the open succeeded. E_FAIL without a skin root. Raises when the folder cannot be made or
     // the file cannot be read or replaced.
-    static NVRESULT WriteStringTablesHeader(const ConstRCPtr<LApplicationDescriptor>& application);
+    [[nodiscard]] static NVRESULT
+    WriteStringTablesHeader(const ConstRCPtr<LApplicationDescriptor>& application);
 
 private:
     template <class T>

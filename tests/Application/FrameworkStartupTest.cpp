@@ -235,8 +235,10 @@ TEST_F(FrameworkStartupTest, ARegisteredClassBuildsItsControlAndAMissingOneRaise
 
     try
     {
-        factory->CreateControl(CreationTesting::Describe(L"Framework.Skinning.DialogRenameSkin", L"rename"),
-                               NV::ControlRCPtr());
+        // It raises: no control is made to look at.
+        static_cast<void>(factory->CreateControl(
+            CreationTesting::Describe(L"Framework.Skinning.DialogRenameSkin", L"rename"),
+            NV::ControlRCPtr()));
         ADD_FAILURE() << "a class without its control built one";
     }
     catch (const std::runtime_error& error)

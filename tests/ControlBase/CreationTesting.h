@@ -10,6 +10,8 @@
 #include "SkinModel/LLayoutDescriptor.h"
 #include "SkinModel/LSkinDescriptor.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -140,7 +142,7 @@ private:
 inline NV::RCPtr<NV::LControlFactory> MakeFactory()
 {
     auto factory = NV::LControlFactory::Create(L"CreationTests");
-    factory->RegisterControlClass(L"Test.Step", &NV::CreateControl<LStepControl>);
+    EXPECT_EQ(factory->RegisterControlClass(L"Test.Step", &NV::CreateControl<LStepControl>), S_OK);
     return factory;
 }
 } // namespace CreationTesting

@@ -50,7 +50,8 @@ protected:
 TEST_F(LControlFactoryCreationTest, FirstRegistrationWinsAndIsCachedInTheDescriptor)
 {
     EXPECT_EQ(mFactory->RegisterControlClass(L"Framework.Button", &FirstCreator), S_OK);
-    EXPECT_EQ(mFactory->RegisterControlClass(L"Framework.Button", &SecondCreator), S_OK);
+    EXPECT_EQ(mFactory->RegisterControlClass(L"Framework.Button", &SecondCreator), S_FALSE)
+        << "a caller that needs its own creator learns that the name was taken";
     LControlFactory::CreateFunction creator = nullptr;
     EXPECT_EQ(mFactory->GetControlCreateFunction(L"Framework.Button", creator), S_OK);
     EXPECT_EQ(creator, &FirstCreator);
@@ -71,11 +72,12 @@ TEST_F(LControlFactoryCreationTest, FirstRegistrationWinsAndIsCachedInTheDescrip
 
 TEST_F(LControlFactoryCreationTest, UnregisteredClassRaisesAndLeavesTheSlotEmpty)
 {
-    mFactory->RegisterControlClass(L"Framework.Button", &FirstCreator);
+    EXPECT_EQ(mFactory->RegisterControlClass(L"Framework.Button", &FirstCreator), S_OK);
     const auto descriptor = Describe(L"Framework.BUTTON", L"b");
     try
     {
-        mFactory->CreateControl(descriptor, ControlRCPtr());
+        // It raises: no control is made to look at.
+        static_cast<void>(mFactory->CreateControl(descriptor, ControlRCPtr()));
         FAIL() << "a class differing in case is not registered";
     }
     catch (const std::runtime_error& error)
@@ -127,7 +129,7 @@ TEST_F(LControlFactoryCreationTest, SkinDescriptorsOfTheCurrentSkin)
 
 TEST_F(LControlFactoryCreationTest, SkinControlMarksItsDescriptorVisible)
 {
-    mFactory->RegisterControlClass(L"Test.Step", &NV::CreateControl<LStepControl>);
+    EXPECT_EQ(mFactory->RegisterControlClass(L"Test.Step", &NV::CreateControl<LStepControl>), S_OK);
     const auto main = Describe(L"Test.Step", L"main");
     main->GetLayout()->visible = false;
     mFactory->SetApplicationDescriptor(OneSkin({main}));

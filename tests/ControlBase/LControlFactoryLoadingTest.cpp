@@ -202,7 +202,7 @@ TEST_F(LControlFactoryLoadingTest, ASkinControlTakesTheSkinFontAsItsBaseFont)
     services.controlFactory = mFactory.Get();
     WriteDescriptor(mTemp.GetPath(), kTwoLanguages);
     ASSERT_EQ(mFactory->LoadApplication(Wide(mTemp.GetPath().string()), kEnglishUS), S_OK);
-    mFactory->RegisterControlClass(L"Panel", &NV::CreateControl<LStepControl>);
+    EXPECT_EQ(mFactory->RegisterControlClass(L"Panel", &NV::CreateControl<LStepControl>), S_OK);
 
     const ControlRCPtr control = mFactory->CreateSkinControl(L"main", mWindow, nullptr);
     ASSERT_TRUE(control);

@@ -49,8 +49,9 @@ struct Fixture
         harness.Register<NV::LButton>();
         harness.Register<NV::LPanel>();
         harness.Register<LCenteredSlider>();
-        harness.factory->RegisterControlClass(L"Framework.CenteredSliderBounds",
-                                              &NV::CreateControl<NV::LPanel>);
+        EXPECT_EQ(harness.factory->RegisterControlClass(L"Framework.CenteredSliderBounds",
+                                                        &NV::CreateControl<NV::LPanel>),
+                  S_OK);
         slider = harness.Create<LCenteredSlider>(L"slider");
     }
     // The bound's position offsets (x, y).

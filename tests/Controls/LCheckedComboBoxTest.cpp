@@ -142,8 +142,9 @@ struct CheckedComboFixture
         harness.Register<LButton>();
         harness.Register<NV::LMultiStateButton>();
         harness.Register<LCheckedComboBox>();
-        harness.factory->RegisterControlClass(L"Framework.ListBoxWithIcons",
-                                              &NV::CreateControl<NV::LCheckedListBox>);
+        EXPECT_EQ(harness.factory->RegisterControlClass(L"Framework.ListBoxWithIcons",
+                                                        &NV::CreateControl<NV::LCheckedListBox>),
+                  S_OK);
         combo = harness.Create<LCheckedComboBox>(L"combo");
         if (combo)
             combo->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(ticks),

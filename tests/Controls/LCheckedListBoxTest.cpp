@@ -145,8 +145,9 @@ struct CheckedFixture
         harness.Register<LCheckedListBoxItem>();
         harness.Register<LButton>();
         harness.Register<LDerivedCheckedList>();
-        harness.factory->RegisterControlClass(L"Framework.ListBoxWithIcons",
-                                              &NV::CreateControl<LCheckedListBox>);
+        EXPECT_EQ(harness.factory->RegisterControlClass(L"Framework.ListBoxWithIcons",
+                                                        &NV::CreateControl<LCheckedListBox>),
+                  S_OK);
         list = harness.Create<LCheckedListBox>(L"list");
         EXPECT_TRUE(list);
         for (const wchar_t* id :

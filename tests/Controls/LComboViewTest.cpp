@@ -178,8 +178,9 @@ struct SliderFixture
         harness.Register<NV::LButton>();
         harness.Register<NV::LSlider>();
         harness.Register<LComboSlider>();
-        harness.factory->RegisterControlClass(L"Framework.ComboSlider.DropDownPanel",
-                                              &NV::CreateControl<NV::LPanel>);
+        EXPECT_EQ(harness.factory->RegisterControlClass(L"Framework.ComboSlider.DropDownPanel",
+                                                        &NV::CreateControl<NV::LPanel>),
+                  S_OK);
         combo = harness.Create<LComboSlider>(L"combo");
         if (combo)
         {

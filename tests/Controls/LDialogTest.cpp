@@ -144,8 +144,11 @@ protected:
     {
         harness.Register<NV::LButton>();
         harness.Register<NV::LPanel>();
-        harness.factory->RegisterControlClass(L"Framework.Dialog", &NV::CreateControl<LLoggingDialog>);
-        harness.factory->RegisterControlClass(L"Test.Sticky", &NV::CreateControl<LStickyControl>);
+        EXPECT_EQ(
+            harness.factory->RegisterControlClass(L"Framework.Dialog", &NV::CreateControl<LLoggingDialog>),
+            S_OK);
+        EXPECT_EQ(harness.factory->RegisterControlClass(L"Test.Sticky", &NV::CreateControl<LStickyControl>),
+                  S_OK);
         dialog = harness.Create<LLoggingDialog>(L"dialog");
         listener->Watch(ControlRCPtr(dialog));
         gLog = &listener->log;

@@ -59,8 +59,9 @@ protected:
     LGraphTest()
     {
         harness.Register<LGraph>();
-        harness.factory->RegisterControlClass(L"Test.Dot", &NV::CreateControl<NV::LControl>);
-        harness.factory->RegisterControlClass(L"Test.Square", &NV::CreateControl<NV::LControl>);
+        EXPECT_EQ(harness.factory->RegisterControlClass(L"Test.Dot", &NV::CreateControl<NV::LControl>), S_OK);
+        EXPECT_EQ(harness.factory->RegisterControlClass(L"Test.Square", &NV::CreateControl<NV::LControl>),
+                  S_OK);
         graph = harness.Create<LGraph>(L"graph");
     }
 
@@ -201,8 +202,9 @@ TEST(LGraphLineTest, ConsecutivePointsAreJoinedAtTheirAnchors)
         "skins": [{"name": "S", "subControls": [{"name": "graph", "class": "Framework.Graph", "skin": "Plain",
             "layout": )" +
                          Json::Layout(0, 0, 200, 100) + "}]}]}"};
-    harness.factory->RegisterControlClass(L"Framework.Graph", &NV::CreateControl<LLinedGraph>);
-    harness.factory->RegisterControlClass(L"Test.Dot", &NV::CreateControl<NV::LControl>);
+    EXPECT_EQ(harness.factory->RegisterControlClass(L"Framework.Graph", &NV::CreateControl<LLinedGraph>),
+              S_OK);
+    EXPECT_EQ(harness.factory->RegisterControlClass(L"Test.Dot", &NV::CreateControl<NV::LControl>), S_OK);
     const RCPtr<LLinedGraph> graph = harness.Create<LLinedGraph>(L"graph");
     ASSERT_TRUE(graph);
     // The anchor of the template's layout: the middle of each point.

@@ -479,7 +479,7 @@ TEST(LScrollViewTest, APanelFromTheSkinShowsItsBarsAndFollowsItsLowestChild)
         400, 300);
     harness.Register<NV::LPanel>();
     harness.Register<NV::LScrollbar>();
-    harness.factory->RegisterControlClass(L"Test.Plain", &NV::CreateControl<NV::LControl>);
+    EXPECT_EQ(harness.factory->RegisterControlClass(L"Test.Plain", &NV::CreateControl<NV::LControl>), S_OK);
 
     const RCPtr<NV::LPanel> view = harness.Create<NV::LPanel>(L"view");
     ASSERT_TRUE(view);

@@ -31,7 +31,7 @@ TEST(LSkinHarnessTest, CreatesTheNamedControlOfTheSkinUnderTheRootControl)
                          Json::Layout(10, 20, 30, 40) + R"(, "stringTable": )" +
                          Json::Strings({{"LABEL", "Hello"}, {"TOOLTIP", "Tip"}}) + R"(, "createParams": )" +
                          Json::Params({{"FLAG", "true"}}) + "}]}]}");
-    harness.factory->RegisterControlClass(L"Test.Plain", &NV::CreateControl<NV::LControl>);
+    EXPECT_EQ(harness.factory->RegisterControlClass(L"Test.Plain", &NV::CreateControl<NV::LControl>), S_OK);
 
     const NV::ControlRCPtr box = harness.Create(L"box");
     ASSERT_TRUE(box);

@@ -74,9 +74,14 @@ class LStatusBarTest : public ::testing::Test
 protected:
     LStatusBarTest()
     {
-        harness.factory->RegisterControlClass(L"Framework.StatusBar", &NV::CreateControl<LCountedStatusBar>);
-        harness.factory->RegisterControlClass(L"Framework.Label", &NV::CreateControl<LRecordingLabel>);
-        harness.factory->RegisterControlClass(L"Test.Plain", &NV::CreateControl<NV::LControl>);
+        EXPECT_EQ(harness.factory->RegisterControlClass(L"Framework.StatusBar",
+                                                        &NV::CreateControl<LCountedStatusBar>),
+                  S_OK);
+        EXPECT_EQ(
+            harness.factory->RegisterControlClass(L"Framework.Label", &NV::CreateControl<LRecordingLabel>),
+            S_OK);
+        EXPECT_EQ(harness.factory->RegisterControlClass(L"Test.Plain", &NV::CreateControl<NV::LControl>),
+                  S_OK);
         bar = harness.Create<LStatusBar>(L"bar");
         label = bar ? NV::DynamicCast<LRecordingLabel>(bar->GetLabel()) : RCPtr<LRecordingLabel>();
     }

@@ -48,7 +48,8 @@ struct TipFixture
             "{" + kToolTipElements + R"(, "skins": [{"name": "S", "subControls": [)" + controls + "]}]}", 300,
             200);
         harness->Register<LToolTip>();
-        harness->factory->RegisterControlClass(L"Test.Plain", &NV::CreateControl<NV::LControl>);
+        EXPECT_EQ(harness->factory->RegisterControlClass(L"Test.Plain", &NV::CreateControl<NV::LControl>),
+                  S_OK);
         harness->services.milliseconds = startMs;
         LToolTip::SetLastHideTime(0);
         a = harness->Create(L"a");

@@ -116,6 +116,20 @@ TEST_F(UpdaterApplicationTest, AnUnattendedRunEndsTheStartUpQuietlyAndLeavesTheA
     app->Shutdown();
 }
 
+// The main window must be the program's own class: a start-up that finds its name taken fails
+// instead of building the window from another creator.
+TEST_F(UpdaterApplicationTest, AStartUpWhoseMainControlNameIsTakenFails)
+{
+    const auto engine = NV::MakeRC<TestSupport::FakeEngine>();
+    const NV::RCPtr<LApplication> app = Make(WString(L"FirmwareUpdater -RETURN_UPDATE_MODE_STATUS"));
+    app->SetUpdateProcessor(NV::MakeRC<LUpdateProcessor>(NV::RCPtr<LUpdateEngineInterface>(engine)));
+    ASSERT_EQ(app->GetControlFactory()->RegisterControlClass(L"FirmwareUpdater.MainControl",
+                                                             &NV::CreateControl<NV::LControl>),
+              S_OK);
+    EXPECT_LT(app->RunApplicationStartup(), 0);
+    app->Shutdown();
+}
+
 TEST_F(UpdaterApplicationTest, AWindowedStartUpTurnsTheAlwaysUpdateOptionOn)
 {
     const auto engine = NV::MakeRC<TestSupport::FakeEngine>();

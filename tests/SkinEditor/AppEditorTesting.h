@@ -138,7 +138,7 @@ inline std::string Application(bool withEditor = true)
 
 inline void RegisterEditorClasses(NV::LControlFactory& factory)
 {
-    NV::RegisterSkinEditorClasses(factory);
+    EXPECT_EQ(NV::RegisterSkinEditorClasses(factory), S_OK);
 }
 
 inline std::unique_ptr<EditorTesting::LEditorHarness> MakeHarness(bool withEditor = true)

@@ -26,7 +26,7 @@ using String = NV::StringT<wchar_t, char>;
 // Every editor class is built and registered by the editor's own registration.
 inline void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
-    NV::RegisterSkinEditorClasses(factory);
+    EXPECT_EQ(NV::RegisterSkinEditorClasses(factory), S_OK);
 }
 
 inline std::unique_ptr<EditorTesting::LEditorHarness> SampleHarness()

@@ -56,7 +56,7 @@ using String = NV::StringT<wchar_t, char>;
 // placeholders and keep their names.
 void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
-    NV::RegisterSkinEditorClasses(factory);
+    EXPECT_EQ(NV::RegisterSkinEditorClasses(factory), S_OK);
 }
 
 void FillSampleRoot(const fs::path& root)

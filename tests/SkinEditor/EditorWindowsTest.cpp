@@ -32,8 +32,12 @@ using NV::RCPtr;
 
 void RegisterEditorTestClasses(NV::LControlFactory& factory)
 {
-    factory.RegisterControlClass(LTestEditorDialog::kClassName, &NV::CreateControl<LTestEditorDialog>);
-    factory.RegisterControlClass(LTestEditorPanel::kClassName, &NV::CreateControl<LTestEditorPanel>);
+    EXPECT_EQ(
+        factory.RegisterControlClass(LTestEditorDialog::kClassName, &NV::CreateControl<LTestEditorDialog>),
+        S_OK);
+    EXPECT_EQ(
+        factory.RegisterControlClass(LTestEditorPanel::kClassName, &NV::CreateControl<LTestEditorPanel>),
+        S_OK);
 }
 
 std::unique_ptr<LEditorHarness> MakeHarness(const std::string& editorSkins)

@@ -19,7 +19,7 @@ using String = NV::StringT<wchar_t, char>;
 
 inline void RegisterEditorClasses(NV::LControlFactory& factory)
 {
-    NV::RegisterSkinEditorClasses(factory);
+    EXPECT_EQ(NV::RegisterSkinEditorClasses(factory), S_OK);
 }
 
 inline std::unique_ptr<EditorTesting::LEditorHarness> SampleHarness()

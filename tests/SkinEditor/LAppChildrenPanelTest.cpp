@@ -44,10 +44,11 @@ using Rows = std::vector<std::pair<std::wstring, std::wstring>>;
 // The application editor's panels that are not built yet stand in as plain panels.
 void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
-    NV::RegisterSkinEditorClasses(factory);
+    EXPECT_EQ(NV::RegisterSkinEditorClasses(factory), S_OK);
     for (const wchar_t* name :
          {L"Framework.DiaplogAppSkinEditor.SkinsPanel", L"Framework.ControlEditorDialog.StringEditPanel"})
-        factory.RegisterControlClass(name, &NV::CreateControl<NV::LPanel>);
+        // A stand-in only where the editor registered no class of that name: the editor's wins.
+        static_cast<void>(factory.RegisterControlClass(name, &NV::CreateControl<NV::LPanel>));
 }
 
 void FillSampleWithEditorSkin(const fs::path& root)

@@ -24,7 +24,7 @@ const fs::path kSampleFolder = SKIN_EDITOR_SAMPLE_DIR;
 // Every panel of the application editor is built: the editor's classes alone.
 void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
-    NV::RegisterSkinEditorClasses(factory);
+    EXPECT_EQ(NV::RegisterSkinEditorClasses(factory), S_OK);
 }
 
 std::unique_ptr<EditorTesting::LEditorHarness> SampleHarness()

@@ -40,9 +40,10 @@ constexpr const wchar_t* kPanelPath = L"panelSkinAndFont/panelSkins/";
 // The editor's panels that are not built yet stand in as plain panels.
 void RegisterEditorAndStandIns(NV::LControlFactory& factory)
 {
-    NV::RegisterSkinEditorClasses(factory);
-    factory.RegisterControlClass(L"Framework.ControlEditorDialog.StringEditPanel",
-                                 &NV::CreateControl<NV::LPanel>);
+    EXPECT_EQ(NV::RegisterSkinEditorClasses(factory), S_OK);
+    // A stand-in only where the editor registered no class of that name: the editor's wins.
+    static_cast<void>(factory.RegisterControlClass(L"Framework.ControlEditorDialog.StringEditPanel",
+                                                   &NV::CreateControl<NV::LPanel>));
 }
 
 void FillSampleWithEditorSkin(const fs::path& root)

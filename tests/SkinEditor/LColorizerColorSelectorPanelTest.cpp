@@ -439,7 +439,7 @@ TEST(LColorizerColorSelectorPanelTest, DrawnWithTheListOpen)
     harness.Register<Panel>();
     for (const wchar_t* container : {L"Framework.ControlEditorDialog.ColorSelectorPanel.HexPanel",
                                      L"Framework.ControlEditorDialog.ColorSelectorPanel.RGBEditPanel"})
-        harness.factory->RegisterControlClass(container, &NV::CreateControl<NV::LPanel>);
+        EXPECT_EQ(harness.factory->RegisterControlClass(container, &NV::CreateControl<NV::LPanel>), S_OK);
     const RCPtr<Panel> panel = harness.Create<Panel>(L"selectorShown");
     ASSERT_TRUE(panel);
     panel->SetColor(Colour(0xFFFF0000));

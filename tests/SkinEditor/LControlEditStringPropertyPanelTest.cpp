@@ -34,7 +34,7 @@ namespace Json = ControlTesting::Json;
 
 void RegisterPanelTestClasses(NV::LControlFactory& factory)
 {
-    NV::RegisterSkinEditorClasses(factory);
+    EXPECT_EQ(NV::RegisterSkinEditorClasses(factory), S_OK);
 }
 
 std::unique_ptr<EditorTesting::LEditorHarness> PanelHarness()

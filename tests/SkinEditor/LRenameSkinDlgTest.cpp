@@ -66,7 +66,7 @@ std::string RenameApplication()
 
 void RegisterRenameTestClasses(NV::LControlFactory& factory)
 {
-    NV::RegisterSkinEditorClasses(factory);
+    EXPECT_EQ(NV::RegisterSkinEditorClasses(factory), S_OK);
 }
 
 NV::StringArrayT<wchar_t, char> Names(std::initializer_list<const wchar_t*> names)

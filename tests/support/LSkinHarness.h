@@ -36,6 +36,8 @@
 #include "Utilities/Graphics/LColorizer.h"
 #include "tests/support/LTestRootWindow.h"
 
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -156,7 +158,7 @@ public:
     template <class T>
     void Register()
     {
-        factory->RegisterControlClass(T::kClassName, &NV::CreateControl<T>);
+        EXPECT_EQ(factory->RegisterControlClass(T::kClassName, &NV::CreateControl<T>), S_OK);
     }
 
     // The skin's top-level descriptor of that name; raises when the skin has none.

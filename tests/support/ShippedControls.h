@@ -11,16 +11,27 @@
 #include "Controls/LProgressBar.h"
 #include "Controls/LToolTip.h"
 
+#include <utility>
+
 namespace TestSupport
 {
-inline void RegisterShippedControls(NV::LControlFactory& factory)
+// S_OK; S_FALSE when a name was registered already (its first creator stays, so the window would
+// not be built from these classes).
+[[nodiscard]] inline NVRESULT RegisterShippedControls(NV::LControlFactory& factory)
 {
-    factory.RegisterControlClass(L"FirmwareUpdater.MainControl", &NV::CreateControl<NV::LControl>);
-    factory.RegisterControlClass(NV::LButton::kClassName, &NV::CreateControl<NV::LButton>);
-    factory.RegisterControlClass(NV::LProgressBar::kClassName, &NV::CreateControl<NV::LProgressBar>);
-    factory.RegisterControlClass(NV::LLabel::kClassName, &NV::CreateControl<NV::LLabel>);
-    factory.RegisterControlClass(L"Framework.Panel", &NV::CreateControl<NV::LPanel>);
-    factory.RegisterControlClass(L"Framework.MainMenu", &NV::CreateControl<NV::LMainMenu>);
-    factory.RegisterControlClass(L"Framework.ToolTip", &NV::CreateControl<NV::LToolTip>);
+    const std::pair<const wchar_t*, NV::LControlFactory::CreateFunction> classes[] = {
+        {L"FirmwareUpdater.MainControl", &NV::CreateControl<NV::LControl>},
+        {NV::LButton::kClassName, &NV::CreateControl<NV::LButton>},
+        {NV::LProgressBar::kClassName, &NV::CreateControl<NV::LProgressBar>},
+        {NV::LLabel::kClassName, &NV::CreateControl<NV::LLabel>},
+        {L"Framework.Panel", &NV::CreateControl<NV::LPanel>},
+        {L"Framework.MainMenu", &NV::CreateControl<NV::LMainMenu>},
+        {L"Framework.ToolTip", &NV::CreateControl<NV::LToolTip>},
+    };
+    NVRESULT result = S_OK;
+    for (const auto& [name, creator] : classes)
+        if (factory.RegisterControlClass(name, creator) != S_OK)
+            result = S_FALSE;
+    return result;
 }
 } // namespace TestSupport

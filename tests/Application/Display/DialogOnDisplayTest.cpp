@@ -154,7 +154,8 @@ protected:
     // kept for the test.
     NV::RCPtr<NV::LControlDescriptor> DialogDescriptor(const std::string& skin)
     {
-        factory->RegisterControlClass(NV::LDialog::kClassName, &NV::CreateControl<NV::LDialog>);
+        EXPECT_EQ(factory->RegisterControlClass(NV::LDialog::kClassName, &NV::CreateControl<NV::LDialog>),
+                  S_OK);
         const nlohmann::json document = nlohmann::json::parse(skin);
         NV::JsonSkinReadContext context(L"", document, cache);
         dialogSkin = context.ReadApplication();
@@ -264,7 +265,8 @@ TEST_F(DialogOnDisplayTest, AModalDialogIgnoresClicksOnItsOwnerAndEndsWithCancel
 TEST_F(DialogOnDisplayTest, TheFirstClickOnADialogAfterTheWindowAboveItClosedActs)
 {
     ASSERT_NE(OpenMainWindow(), nullptr);
-    factory->RegisterControlClass(L"Test.NotingButton", &NV::CreateControl<LPressNotingButton>);
+    EXPECT_EQ(factory->RegisterControlClass(L"Test.NotingButton", &NV::CreateControl<LPressNotingButton>),
+              S_OK);
     std::string skin = DialogSkin();
     const std::string button = "Framework.Button";
     for (std::size_t at = skin.find(button); at != std::string::npos; at = skin.find(button, at))
@@ -327,7 +329,8 @@ TEST_F(DialogOnDisplayTest, AClickGivesTheKeyboardToAWindowThatHoldsAFocusedCont
 {
     NV::OSWindow* main = OpenMainWindow();
     ASSERT_NE(main, nullptr);
-    factory->RegisterControlClass(L"Test.KeyNotingDialog", &NV::CreateControl<LKeyNotingDialog>);
+    EXPECT_EQ(factory->RegisterControlClass(L"Test.KeyNotingDialog", &NV::CreateControl<LKeyNotingDialog>),
+              S_OK);
     std::string skin = DialogSkin();
     const std::string dialogClass = "Framework.Dialog";
     for (std::size_t at = skin.find(dialogClass); at != std::string::npos; at = skin.find(dialogClass, at))

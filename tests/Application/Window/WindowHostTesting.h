@@ -261,7 +261,7 @@ protected:
         NV::JsonSkinReadContext context(L"", root, cache);
         factory->SetApplicationDescriptor(context.ReadApplication());
         factory->SetCurrentSkinIndex(0);
-        factory->RegisterControlClass(L"Test.Probe", &NV::CreateControl<LProbeControl>);
+        EXPECT_EQ(factory->RegisterControlClass(L"Test.Probe", &NV::CreateControl<LProbeControl>), S_OK);
         const auto made =
             NV::MakeRC<Application>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
         // The window tests start with an exit the application refuses.
@@ -285,12 +285,12 @@ protected:
         factory->SetApplicationDescriptor(application);
         factory->SetCurrentSkinIndex(0);
         for (const auto& [name, create] : classes)
-            factory->RegisterControlClass(name, create);
+            EXPECT_EQ(factory->RegisterControlClass(name, create), S_OK);
         for (const wchar_t* name :
              {L"FirmwareUpdater.MainControl", L"Framework.Button", L"Framework.Label", L"Framework.MainMenu",
               L"Framework.Panel", L"Framework.ProgressBar", L"Framework.ToolTip", L"Test.Probe"})
         {
-            factory->RegisterControlClass(name, &NV::CreateControl<LProbeControl>);
+            EXPECT_EQ(factory->RegisterControlClass(name, &NV::CreateControl<LProbeControl>), S_OK);
         }
         app = NV::MakeRC<LTestApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
         app->canExit = false;

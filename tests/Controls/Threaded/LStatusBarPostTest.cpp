@@ -35,7 +35,8 @@ TEST(LStatusBarPostTest, FourThreadsPostWhileTheUserInterfaceThreadDrains)
             {"name": "bar", "class": "Framework.StatusBar", "skin": "Plain", "layout": )" +
         Json::Layout(0, 0, 300, 20) + "}]}]}");
     harness.Register<NV::LStatusBar>();
-    harness.factory->RegisterControlClass(L"Framework.Label", &NV::CreateControl<LRecordingLabel>);
+    EXPECT_EQ(harness.factory->RegisterControlClass(L"Framework.Label", &NV::CreateControl<LRecordingLabel>),
+              S_OK);
     const RCPtr<NV::LStatusBar> bar = harness.Create<NV::LStatusBar>(L"bar");
     ASSERT_TRUE(bar);
     const RCPtr<LRecordingLabel> label = NV::DynamicCast<LRecordingLabel>(bar->GetLabel());

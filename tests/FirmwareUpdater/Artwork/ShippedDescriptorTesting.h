@@ -34,7 +34,7 @@ protected:
         ASSERT_EQ(factory->LoadApplication(L"::", 0x0409), S_OK);
         // The updater's own main control is a plain control here: these tests are about the
         // descriptor and its artwork, not the window's logic.
-        TestSupport::RegisterShippedControls(*factory);
+        ASSERT_EQ(TestSupport::RegisterShippedControls(*factory), S_OK);
     }
     void TearDown() override
     {
