@@ -69,8 +69,9 @@ public:
 
     // --- Creation and registration -------------------------------------------------------------
     static RCPtr<LControlFactory> Create(const String& name);
-    // S_OK; S_FALSE when the name is registered already, which keeps its first creator.
-    [[nodiscard]] virtual NVRESULT RegisterControlClass(const String& className, CreateFunction creator);
+    // S_OK; S_FALSE when the name is registered already, which keeps its first creator. Not
+    // marked nodiscard: the registration source the skin editor generates drops the result.
+    virtual NVRESULT RegisterControlClass(const String& className, CreateFunction creator);
     // 0 with the creator of the class; an unregistered name raises "Runtime Error".
     NVRESULT GetControlCreateFunction(const String& className, CreateFunction& creator);
     // A control of the descriptor's class under the parent, with no root window. Raises for an
