@@ -59,7 +59,8 @@ TEST(GeneratedSourcesBuild, EveryListedClassIsRegisteredAndBuiltFromTheUpdatersD
     ASSERT_EQ(factory->LoadApplication(L"::", 0x0409), S_OK);
     // The generated registrations first: the first registration of a name wins.
     RegisterControlClasses(factory);
-    TestSupport::RegisterShippedControls(*factory);
+    // The generated main control's name is taken already, as meant: the rest are the shipped ones.
+    static_cast<void>(TestSupport::RegisterShippedControls(*factory));
 
     std::vector<RCPtr<LControlDescriptor>> descriptors;
     const LApplicationDescriptor::Skins& skins = factory->GetApplicationDescriptor()->GetSkins();
