@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -45,6 +46,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace WindowTesting
@@ -290,7 +292,12 @@ protected:
              {L"FirmwareUpdater.MainControl", L"Framework.Button", L"Framework.Label", L"Framework.MainMenu",
               L"Framework.Panel", L"Framework.ProgressBar", L"Framework.ToolTip", L"Test.Probe"})
         {
-            EXPECT_EQ(factory->RegisterControlClass(name, &NV::CreateControl<LProbeControl>), S_OK);
+            // A name the test registered above keeps its own creator: the stand-in loses there.
+            const bool taken =
+                std::any_of(classes.begin(), classes.end(),
+                            [name](const auto& c) { return std::wstring_view(c.first) == name; });
+            EXPECT_EQ(factory->RegisterControlClass(name, &NV::CreateControl<LProbeControl>),
+                      taken ? S_FALSE : S_OK);
         }
         app = NV::MakeRC<LTestApplication>(factory, NV::MakeRC<NV::LStringTable>(NV::StringEntryMap()));
         app->canExit = false;
