@@ -1,11 +1,11 @@
 #include "Application/FrameworkNames.h"
 #include "Application/LFrameworkApp.h"
 #include "SkinEditor/ControlClassListFile.h"
-#include "SkinEditor/CppText.h"
 #include "SkinEditor/ExportGenerators.h"
 #include "SkinEditor/GeneratedFile.h"
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LApplicationDescriptor.h"
+#include "SkinUtils/CppText.h"
 #include "Utilities/Storage/File.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Application/FrameworkNames.h"
 #include "SkinEditor/ControlClassListFile.h"
-#include "SkinEditor/CppText.h"
 #include "SkinEditor/ExportGenerators.h"
 #include "SkinEditor/GeneratedFile.h"
+#include "SkinUtils/CppText.h"
 #include "Utilities/Storage/File.h"
 
 #include <cstdint>

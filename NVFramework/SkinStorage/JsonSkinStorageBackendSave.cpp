@@ -4,6 +4,7 @@
 #include "SkinStorage/JsonSkinStorageBackend.h"
 
 #include "Platform/FileSystem.h"
+#include "SkinUtils/CppText.h"
 #include "SkinUtils/SkinUtils.h"
 #include "Utilities/Storage/File.h"
 
@@ -79,19 +80,7 @@ bool IsFolderName(const String& name)
 std::string EscapeLiteral(const std::string& text)
 {
     std::string escaped;
-    for (const char unit : text)
-    {
-        const auto byte = static_cast<unsigned char>(unit);
-        if (unit == '"' || unit == '\\')
-            escaped.append(1, '\\').append(1, unit);
-        else if (byte < 0x20 || byte == 0x7F)
-            escaped.append(1, '\\')
-                .append(1, static_cast<char>('0' + (byte >> 6)))
-                .append(1, static_cast<char>('0' + ((byte >> 3) & 7)))
-                .append(1, static_cast<char>('0' + (byte & 7)));
-        else
-            escaped += unit;
-    }
+    SkinUtils::AppendCppStringContent(escaped, text);
     return escaped;
 }
 
