@@ -164,6 +164,7 @@ NVRESULT LTreeView::RemoveItem(std::uint32_t index)
 
 NVRESULT LTreeView::SetItemHidden(std::uint32_t index, bool hidden)
 {
+    const ControlRCPtr hold(this);
     const NVRESULT result = LCheckedListBox::SetItemHidden(index, hidden);
     if (result == S_OK)
         mVisibilityKnown = false;
