@@ -117,9 +117,10 @@ TextLayout LayOutText(const FontFace& face, double pixelSize, std::wstring_view 
 // narrow clip thus costs one cheap pass over its text, not a glyph for every character.
 TextLayout LayOutVisibleText(const FontFace& face, double pixelSize, std::wstring_view text, double x,
                              double y, double left, double right);
-// The pen positions LayOutText gives a text drawn at x = 0: each character's left edge, then the
-// right edge of the last; a line feed starts the pen again at the line's start. Walks the text
-// without laying out its glyphs, so that a long text costs little more than one pass.
-void CharacterEdges(const FontFace& face, double pixelSize, std::wstring_view text,
-                    std::vector<double>& edges);
+// The pen positions LayOutText gives a text drawn at x = 0, times scale: each character's left
+// edge, then the right edge of the last; a line feed starts the pen again at the line's start.
+// Walks the text without laying out its glyphs, so that a long text costs little more than one
+// pass.
+void CharacterEdges(const FontFace& face, double pixelSize, std::wstring_view text, double scale,
+                    std::vector<float>& edges);
 } // namespace NV::Platform
