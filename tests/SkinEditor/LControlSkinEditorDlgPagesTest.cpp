@@ -11,6 +11,7 @@
 
 #include "Controls/LMultiColumnListBox.h"
 #include "Controls/LNumericUpDown.h"
+#include "SkinEditor/LRenameSkinDlg.h"
 #include "SkinModel/LAppSkin.h"
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,7 @@ namespace Platform = NV::Platform;
 
 constexpr const wchar_t* kLayoutPage = L"tabControl/pageHolder/layout/";
 constexpr const wchar_t* kClassPage = L"tabControl/pageHolder/class/";
+constexpr const wchar_t* kLookListPage = L"tabControl/pageHolder/looklist/";
 
 template <class C>
 RCPtr<C> Child(const NV::LControl& dialog, const std::wstring& path)
@@ -123,6 +125,27 @@ protected:
         const bool ended = dialog->EndDialog(2);
         harness->app->OnIdle(true);
         return ended;
+    }
+    // "Rename Skin..." clicked on the dialog's look list page: the new name typed, the action
+    // chosen (none: the one the rename dialog starts with), then OK.
+    void RenameSkin(const LControlSkinEditorDlg& dialog, const wchar_t* name, const wchar_t* action)
+    {
+        ASSERT_TRUE(dialog.GetTabControl());
+        const std::string before = Narrow(dialog.GetEditedCopy()->GetSkin()->GetSkinName());
+        ASSERT_EQ(dialog.GetTabControl()->SelectTab(String(L"looklist")), S_OK);
+        harness->app->modalScript.push_back(
+            [name, action](NV::LRootWindow& window)
+            {
+                EntryDialogTesting::SizeToSkin(window);
+                EditorTesting::Type(L"textBoxNewSkinName", name)(window);
+                if (action != nullptr)
+                    EditorTesting::Click(action)(window);
+                EditorTesting::Click(L"buttonOK")(window);
+            });
+        EditorTesting::Click(kLookListPage + std::wstring(L"buttonRenameSkin"))(WindowOfDialog(dialog));
+        EXPECT_TRUE(harness->app->modalScript.empty()) << "the rename dialog ran";
+        EXPECT_EQ(Narrow(dialog.GetEditedCopy()->GetSkin()->GetSkinName()), Narrow(String(name)))
+            << "was " << before;
     }
     std::filesystem::path Exported() const
     {
@@ -560,7 +583,8 @@ TEST_F(ControlEditorPagesTest, TheClassRenameRenamesEveryInstanceAndExportsAndRe
 // Every kind of edit the dialog makes marks it unsaved (its title starts "(*"), and closing asks
 // whether to save: the last dialog to close asks for those closed with edits; No closes it.
 // Children added and removed through the children view change a list the dialog shares with the
-// stored descriptors: they count as edits all the same.
+// stored descriptors, and a skin renamed for every control that uses it renames the stored ones
+// too: they count as edits all the same.
 TEST_F(ControlEditorPagesTest, EveryKindOfEditMarksTheDialogUnsavedAndItsCloseAsks)
 {
     const std::wstring children = std::wstring(kClassPage) + L"panelViewChildren/";
@@ -629,6 +653,31 @@ TEST_F(ControlEditorPagesTest, EveryKindOfEditMarksTheDialogUnsavedAndItsCloseAs
                  });
              EditorTesting::Click(children + L"buttonEditChild")(WindowOfDialog(dialog));
              EXPECT_TRUE(harness->app->modalScript.empty()) << "the edit dialog ran";
+         }},
+        {"a look",
+         [](LControlSkinEditorDlg& dialog)
+         {
+             // The right offset of the selected look's client area, typed into its look panel.
+             const RCPtr<NV::LNumericUpDown> offset = Child<NV::LNumericUpDown>(
+                 dialog, kLookListPage + std::wstring(L"tabControl/pageHolder/originalLook/"
+                                                      L"panelClientAreaDefinition/panelClientPosition/"
+                                                      L"panelEditPosition/numericUpDownClientOffsetRight"));
+             ASSERT_TRUE(offset);
+             offset->SetValue(offset->ValueToNormalized(offset->NormalizedToValue(offset->GetValue()) - 3));
+             const NV::LLookDescriptor* look =
+                 dialog.GetEditedCopy()->GetSkin()->GetLookList()->GetAt(0)->Get();
+             ASSERT_TRUE(look && look->GetBase() && look->GetBase()->GetClientPart());
+             EXPECT_EQ(look->GetBase()->GetClientPart()->GetPlacement().right, -3) << "the edit was made";
+         }},
+        {"a skin renamed",
+         [&](LControlSkinEditorDlg& dialog)
+         {
+             RenameSkin(dialog, L"Sample.Renamed", nullptr);
+         }},
+        {"a skin branched",
+         [&](LControlSkinEditorDlg& dialog)
+         {
+             RenameSkin(dialog, L"Sample.Branch", NV::LRenameSkinDlg::kBranchButtonName);
          }},
     };
     for (const Case& c : cases)
