@@ -1,19 +1,19 @@
 // EditorSkin: writes the skin editor's own application skin "Framework.Skinning" into a folder shaped
 // as a skin root, so that the editor's windows are made from this source by the build.
 //
-//   EditorSkin <skin folder> <control demos' descriptor>
+//   EditorSkin <skin folder> <library>
 //
 // It writes <skin folder>/SharedComponents/Skins/Framework.Skinning.appskin, where the descriptor
 // reader looks for the editor skin when an application's own descriptor has none. The images the
 // skin's parts cut their sprites from are drawn into <skin folder>/Images by
 // "UpdaterArtwork --editor"; the build runs both.
 //
-// The editor's windows speak the control demos' visual language: the generator takes the demos'
-// colorizers, parts, non-client lists, looks and control skins as its library, renamed from
-// "Demo." to "Skinning." (and their sheets from "Demo" to "Skinning"), adds the few looks and
-// control skins of its own that a tool needs (a plain page for dialogs, light buttons, labelled
-// check boxes, section headers, combo boxes, number fields), and lays out the eight dialogs of the
-// editor with the children their classes find by name.
+// The library (tools/EditorSkinLibrary.json) holds the editor's colorizers, parts, non-client
+// lists, looks and control skins, named "Skinning." and cutting their sprites from the
+// "Skinning*.png" sheets; the control demos show the framework's controls in the same looks. The
+// generator adds the few looks and control skins of its own that a tool needs (a plain page for
+// dialogs, light buttons, labelled check boxes, section headers, combo boxes, number fields), and
+// lays out the eight dialogs of the editor with the children their classes find by name.
 //
 // The file is not written by hand: the authored document is read into the skin model and saved
 // by the descriptor writer, so the file is in the writer's own form (a later save of the editor
@@ -54,40 +54,19 @@ String Wide(const std::string& text)
     return String(fs::path(text).wstring().c_str());
 }
 
-// --- The library: the demos' elements under the editor's names ----------------------------------
+// --- The library: the editor's elements ----------------------------------------------------------
 
-// Every text of the record that names a demo element or sheet, renamed.
-void Rename(json& value)
+json ReadLibrary(const fs::path& path)
 {
-    if (value.is_object() || value.is_array())
-    {
-        for (json& member : value)
-            Rename(member);
-        return;
-    }
-    if (!value.is_string())
-        return;
-    const std::string text = value.get<std::string>();
-    if (text.rfind("Demo.", 0) == 0)
-        value = "Skinning." + text.substr(5);
-    else if (text.rfind("Demo", 0) == 0 && text.size() > 8 && text.substr(text.size() - 4) == ".png")
-        value = "Skinning" + text.substr(4);
-}
-
-json ReadLibrary(const fs::path& demoDescriptor)
-{
-    std::ifstream stream(demoDescriptor, std::ios::binary);
+    std::ifstream stream(path, std::ios::binary);
     if (!stream)
-        throw std::runtime_error("cannot read " + demoDescriptor.string());
+        throw std::runtime_error("cannot read " + path.string());
     std::stringstream text;
     text << stream.rdbuf();
-    json demo = json::parse(text.str());
+    const json source = json::parse(text.str());
     json library = json::object();
     for (const char* kind : {"colorizers", "parts", "nonClientLists", "looks", "controls"})
-    {
-        library[kind] = demo.value(kind, json::array());
-        Rename(library[kind]);
-    }
+        library[kind] = source.value(kind, json::array());
     return library;
 }
 
@@ -243,7 +222,7 @@ private:
 
     json Reachable(const json& editorSkin) const
     {
-        std::map<std::string, std::vector<const json*>> controls; // a demo may name a skin twice
+        std::map<std::string, std::vector<const json*>> controls; // the library may name a skin twice
         std::map<std::string, const json*> looks;
         std::map<std::string, const json*> lists;
         std::map<std::string, const json*> parts;
@@ -1707,7 +1686,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: EditorSkin <skin folder> <control demos' descriptor>\n");
+        std::fprintf(stderr, "usage: EditorSkin <skin folder> <library>\n");
         return 2;
     }
     const fs::path out = argv[1];

@@ -1030,7 +1030,7 @@ TEST(EditorSkinFileTest, TheGeneratorWritesTheSameBytesOnEveryRun)
         const std::string out = (folder / "Skin").string();
         const std::string artwork = std::string("\"") + UPDATER_ARTWORK_PATH + "\" --editor \"" + out + "\"";
         const std::string skin =
-            std::string("\"") + EDITOR_SKIN_PATH + "\" \"" + out + "\" \"" + EDITOR_DEMO_DESCRIPTOR + "\"";
+            std::string("\"") + EDITOR_SKIN_PATH + "\" \"" + out + "\" \"" + EDITOR_SKIN_LIBRARY + "\"";
         ASSERT_EQ(std::system(artwork.c_str()), 0);
         ASSERT_EQ(std::system(skin.c_str()), 0);
         const std::map<std::string, std::string> written = Files(folder / "Skin");
@@ -1078,7 +1078,7 @@ void ExpectUprightTracksRunUpwards(const nlohmann::json& value, std::size_t& upr
 
 TEST(EditorSkinFileTest, EveryUprightSliderWeShipRunsFromTheBottomUp)
 {
-    for (const fs::path& file : {fs::path(EDITOR_DEMO_DESCRIPTOR), kEditorSkinFolder / kEditorSkinFile})
+    for (const fs::path& file : {fs::path(EDITOR_SKIN_LIBRARY), kEditorSkinFolder / kEditorSkinFile})
     {
         SCOPED_TRACE(file.string());
         std::ifstream in(file);
@@ -1086,9 +1086,9 @@ TEST(EditorSkinFileTest, EveryUprightSliderWeShipRunsFromTheBottomUp)
         ASSERT_FALSE(skin.is_discarded());
         std::size_t upright = 0;
         ExpectUprightTracksRunUpwards(skin, upright);
-        if (file == fs::path(EDITOR_DEMO_DESCRIPTOR))
+        if (file == fs::path(EDITOR_SKIN_LIBRARY))
         {
-            EXPECT_GE(upright, 1u) << "the demos show an upright slider";
+            EXPECT_GE(upright, 1u) << "the library has an upright slider";
         }
     }
 }

@@ -3,7 +3,8 @@
 //
 //   ControlDemo [--dpi 96|192] [--folder <demo folder>] <demo>
 //
-// The folder (by default the one the build fills: the descriptor Application.dsc beside the
+// The folder (by default the one the build fills: the descriptor Application.dsc, which
+// DemoDescriptor writes from the editor's library of looks and the demos' skins, beside the
 // generated images in Images/) is loaded as the program loads its own, in English; the demo is
 // the skin's top-level control of that name, which ends in "Demo", and its "LABEL" is the
 // window's title. The framework's start-up registers every control class and binds Alt+F4 to
