@@ -4,6 +4,7 @@
 #include "Platform/Midi/LJackMidiClient.h"
 #include "Platform/Midi/LRtMidiDriver.h"
 #include "tests/support/LJackFrameInput.h"
+#include "tests/support/LJackFrameOutput.h"
 #include "tests/support/LJackServer.h"
 
 #include <RtMidi.h>
@@ -65,8 +66,8 @@ protected:
 
 TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
 {
-    RtMidiOut peerOut(RtMidi::UNIX_JACK, "Peer Out");
-    peerOut.openVirtualPort("KRT25");
+    auto peerOut = LJackFrameOutput::Open("Peer Out", "KRT25");
+    ASSERT_TRUE(peerOut);
     PeerInput received;
 
     LRtMidiDriver driver(LRtMidiDriver::Api::Jack);
@@ -123,7 +124,7 @@ TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
         }));
 
     const Bytes reply = SysEx(600);
-    EXPECT_TRUE(SendUntil([&] { peerOut.sendMessage(&reply); },
+    EXPECT_TRUE(SendUntil([&] { peerOut->Send(reply); },
                           [&] { return !JoinSysEx(recorder.Of(MIM_LONGDATA)).empty(); }));
     // Each copy that arrived came through three buffers (256 + 256 + 88) and is intact.
     const auto pieces = recorder.Of(MIM_LONGDATA);
@@ -132,12 +133,12 @@ TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
     for (const Bytes& message : JoinSysEx(pieces))
         EXPECT_EQ(message, reply);
     const Bytes programChange{0xC5, 0x07};
-    EXPECT_TRUE(SendUntil([&] { peerOut.sendMessage(&programChange); },
-                          [&] { return !recorder.Of(MIM_DATA).empty(); }));
+    EXPECT_TRUE(
+        SendUntil([&] { peerOut->Send(programChange); }, [&] { return !recorder.Of(MIM_DATA).empty(); }));
     EXPECT_EQ(recorder.Of(MIM_DATA).at(0).shortMessage, 0x07C5u);
 
     EXPECT_TRUE(input->IsPresent());
-    peerOut.closePort();
+    peerOut.reset(); // the device's port goes away
     EXPECT_FALSE(input->IsPresent());
 }
 // A client without ports stops taking the server's periods after a while (an idle program costs
@@ -337,8 +338,8 @@ TEST_F(RtMidiJack, AStalledServerEndsEveryRequestWithinTheClientsLimit)
 TEST_F(RtMidiJack, DevicesOpenedAgainAndAgainShareOneClientAndLoseNoMessage)
 {
     PeerInput received;
-    RtMidiOut peerOut(RtMidi::UNIX_JACK, "Peer Out");
-    peerOut.openVirtualPort("KRT25");
+    const auto peerOut = LJackFrameOutput::Open("Peer Out", "KRT25");
+    ASSERT_TRUE(peerOut);
 
     LRtMidiDriver driver(LRtMidiDriver::Api::Jack);
     const int outIndex = FindDevice(driver, false, L"KRT25");
@@ -408,8 +409,8 @@ TEST_F(RtMidiJack, TheClientOpenedAheadIsTheDriversOnlyClient)
 // pieces arrives as one.
 TEST_F(RtMidiJack, InputsClosedWhileTheDeviceSendsAreQuietAfterTheirClose)
 {
-    RtMidiOut peerOut(RtMidi::UNIX_JACK, "Peer Out");
-    peerOut.openVirtualPort("KRT25");
+    const auto peerOut = LJackFrameOutput::Open("Peer Out", "KRT25");
+    ASSERT_TRUE(peerOut);
     LRtMidiDriver driver(LRtMidiDriver::Api::Jack);
     const int inIndex = FindDevice(driver, true, L"KRT25");
     ASSERT_GE(inIndex, 0);
@@ -421,7 +422,7 @@ TEST_F(RtMidiJack, InputsClosedWhileTheDeviceSendsAreQuietAfterTheirClose)
             const Bytes noteOn{0x90, 0x3C, 0x7F};
             while (sending)
             {
-                peerOut.sendMessage(&noteOn);
+                peerOut->Send(noteOn);
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
         });
@@ -451,8 +452,8 @@ TEST_F(RtMidiJack, InputsClosedWhileTheDeviceSendsAreQuietAfterTheirClose)
     EXPECT_TRUE(SendUntil(
         [&]
         {
-            peerOut.sendMessage(&head);
-            peerOut.sendMessage(&tail);
+            peerOut->Send(head);
+            peerOut->Send(tail);
         },
         [&] { return !JoinSysEx(recorder.Of(MIM_LONGDATA)).empty(); }));
     for (const Bytes& message : JoinSysEx(recorder.Of(MIM_LONGDATA)))

@@ -28,10 +28,9 @@
 #include "tests/support/FlashDigest.h"
 #include "tests/support/JackSanitizerSuppressions.h"
 #include "tests/support/LJackFrameInput.h"
+#include "tests/support/LJackFrameOutput.h"
 #include "tests/support/LKrt25Device.h"
 #include "tools/VellImageBuilder.h"
-
-#include <RtMidi.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -50,14 +49,6 @@ namespace
 {
 using namespace TestSupport;
 
-void NoteError(RtMidiError::Type type, const std::string& text, void* userData)
-{
-    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING)
-        return;
-    std::fprintf(stderr, "KRT25Emulator: %s\n", text.c_str());
-    static_cast<std::atomic<bool>*>(userData)->store(true);
-}
-
 class JackTransport : public LKrt25Device::ITransport
 {
 public:
@@ -66,30 +57,19 @@ public:
 
     void Attach(LKrt25Device* device) { mDevice = device; }
 
-    // Registers both ports; false when the JACK server cannot be reached. The input is a JACK
-    // client of the emulator's own, so that it learns each message's frame time: the device
-    // measures the program's pauses where a device on the wire sees them.
+    // Registers both ports; false when the JACK server cannot be reached. Each is a JACK client
+    // of the emulator's own: the input learns each message's frame time, so that the device
+    // measures the program's pauses where a device on the wire sees them, and the output's close
+    // waits for the period that may be writing it, however late a loaded machine runs it.
     bool Open()
     {
-        std::unique_ptr<LJackFrameInput> in;
-        auto out = std::make_unique<Output>();
-        try
-        {
-            in = LJackFrameInput::Open(mName + " Emulator In", mName,
-                                       [this](const MidiBytes& message, std::uint64_t arrivalUs)
-                                       { OnMessage(message, arrivalUs); });
-            if (!in)
-                return false;
-            out->midi = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, mName + " Emulator Out");
-            out->midi->setErrorCallback(&NoteError, &out->failed);
-            out->midi->openVirtualPort(mName);
-        }
-        catch (const RtMidiError& error)
-        {
-            std::fprintf(stderr, "KRT25Emulator: %s\n", error.getMessage().c_str());
+        std::unique_ptr<LJackFrameInput> in = LJackFrameInput::Open(
+            mName + " Emulator In", mName,
+            [this](const MidiBytes& message, std::uint64_t arrivalUs) { OnMessage(message, arrivalUs); });
+        if (!in)
             return false;
-        }
-        if (out->failed)
+        std::unique_ptr<LJackFrameOutput> out = LJackFrameOutput::Open(mName + " Emulator Out", mName);
+        if (!out)
             return false;
         std::lock_guard held(mLock);
         mIn = std::move(in);
@@ -100,7 +80,7 @@ public:
     void Close()
     {
         std::unique_ptr<LJackFrameInput> in;
-        std::unique_ptr<Output> out;
+        std::unique_ptr<LJackFrameOutput> out;
         {
             std::lock_guard held(mLock);
             in.swap(mIn);
@@ -115,7 +95,7 @@ public:
     {
         std::lock_guard held(mLock);
         if (mOut)
-            mOut->midi->sendMessage(message.data(), message.size());
+            mOut->Send(message);
     }
 
     void SetPortsPresent(bool present) override
@@ -170,15 +150,6 @@ public:
     }
 
 private:
-    // RtMidi's output port and the flag its error callback sets, which RtMidi keeps the address
-    // of for as long as the output lives (an error of a later send or of the close reports
-    // there): the two live and die together, the output first.
-    struct Output
-    {
-        std::atomic<bool> failed{false};
-        std::unique_ptr<RtMidiOut> midi;
-    };
-
     // False when holding ended for good.
     bool WaitForRelease()
     {
@@ -219,7 +190,7 @@ private:
     std::atomic<LKrt25Device*> mDevice{nullptr};
     std::mutex mLock;
     std::unique_ptr<LJackFrameInput> mIn;
-    std::unique_ptr<Output> mOut;
+    std::unique_ptr<LJackFrameOutput> mOut;
     std::atomic<bool> mHolding{false};
     std::mutex mHoldLock;
     std::condition_variable mHoldChanged;
