@@ -255,6 +255,9 @@ NVRESULT LTreeView::RefreshItem(std::uint32_t index, std::int32_t& row)
 NVRESULT LTreeView::UpdateClientExtent()
 {
     const NVRESULT result = LCheckedListBox::UpdateClientExtent();
+    // A bulk change places nothing until it ends, and then places every row once.
+    if (mBulkUpdate)
+        return result;
     const ControlRCPtr hold(this);
     for (std::uint32_t row = 0; row < GetRowCount(); ++row)
     {

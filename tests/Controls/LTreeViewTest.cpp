@@ -448,6 +448,13 @@ TEST(LTreeViewTest, SetParentMovesTheNodeWithItsSubtreeAndKeepsEveryParentRight)
     }
 }
 
+// The level of the node the row shows; 0 for a row that shows none.
+std::int32_t RowLevel(LTreeView& tree, std::uint32_t row)
+{
+    const std::int32_t node = tree.IndexOfItemControl(NV::ControlRCPtr(tree.GetTreeItemAt(row)));
+    return node >= 0 ? tree.GetLevel(static_cast<std::uint32_t>(node)) : 0;
+}
+
 // Two trees given the same random operations: one as a program builds it, the other told after
 // every step that its nodes may have been changed by hand (GetNode), so that it takes the long
 // way each time: walking the nodes for every subtree and the visibility of every node. Both end
@@ -495,6 +502,19 @@ TEST(LTreeViewTest, RandomOperationsLeaveTheSameTreeAsTheLongWay)
                 parent = static_cast<std::int32_t>(pick(count + 1)) - 1;
             const auto answers = both([&](LTreeView& tree) { return tree.SetParent(count, parent); });
             EXPECT_EQ(answers.first, answers.second);
+        }
+        else if (operation <= 5 && pick(3) == 0)
+        {
+            // Nodes added or taken away at the end in one go, as a fill does.
+            const std::uint32_t wanted = count + 3 - std::min(count, pick(6));
+            both([&](LTreeView& tree) { return tree.SetItemCount(wanted); });
+            // Every row is indented by its node's level in boxes once the change is over.
+            for (std::uint32_t row = 0; row < fast->GetRowCount(); ++row)
+            {
+                EXPECT_EQ(fast->GetTreeItemAt(row)->GetRect().x - RowLevel(*fast, row) * kBoxWidth,
+                          fast->GetTreeItemAt(0)->GetRect().x - RowLevel(*fast, 0) * kBoxWidth)
+                    << "row " << row;
+            }
         }
         else if (operation <= 5)
         {
@@ -548,7 +568,12 @@ TEST(LTreeViewTest, RandomOperationsLeaveTheSameTreeAsTheLongWay)
         for (std::uint32_t i = 0; i < fast->GetItemCount(); ++i)
         {
             SCOPED_TRACE(testing::Message() << "node " << i);
-            EXPECT_EQ(fast->GetItemData(i)->ToString(), slow->GetItemData(i)->ToString());
+            // Nodes added by a count have no data.
+            const auto textOf = [i](LTreeView& tree)
+            {
+                return tree.GetItemData(i) ? tree.GetItemData(i)->ToString() : String(L"-");
+            };
+            EXPECT_EQ(textOf(*fast), textOf(*slow));
             EXPECT_EQ(fast->GetParent(i), slow->GetParent(i));
             EXPECT_EQ(fast->GetItemRecord(i).hidden, slow->GetItemRecord(i).hidden);
             EXPECT_EQ(fast->IsItemChecked(i), slow->IsItemChecked(i));
