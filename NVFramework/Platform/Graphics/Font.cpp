@@ -238,6 +238,66 @@ TextLayout LayOutText(const FontFace& face, double pixelSize, std::wstring_view 
     return layout;
 }
 
+namespace
+{
+// Lines at least this long keep their pens in the face (FontFace::PenMarks).
+constexpr std::size_t kLongLine = 4096;
+
+// LayOutVisibleText's glyphs for a long line without line feeds. The pens are the same sums,
+// added in the same order, as a pass from the line's start gives: a pass that starts at a kept
+// pen continues the very sequence of additions that reached it.
+void LayOutVisibleLongLine(const FontFace& face, double scale, double start, double pixelSize,
+                           std::wstring_view text, double left, double right, TextLayout& layout)
+{
+    using Marks = FontFace::PenMarks;
+    const std::lock_guard lock(face.penMarksMutex);
+    Marks& marks = face.penMarks;
+    const double baseline = layout.lines.back().baseline;
+    const bool known = marks.pixelSize == pixelSize && marks.start == start &&
+                       marks.text.size() == text.size() && std::wstring_view(marks.text) == text;
+    if (!known)
+    {
+        marks.text.assign(text);
+        marks.pixelSize = pixelSize;
+        marks.start = start;
+        marks.pens.clear();
+        marks.pens.reserve(text.size() / Marks::kPenStep + 1);
+        marks.forward = true;
+    }
+    std::size_t first = 0;
+    // With pens that only grow, a character before a kept pen left of the clip ends left of it,
+    // and once a pen lies right of the clip every later one does.
+    const bool skip = known && marks.forward;
+    if (skip)
+    {
+        std::size_t mark = 0;
+        while (mark + 1 < marks.pens.size() && marks.pens[mark + 1] < left)
+            ++mark;
+        first = mark * Marks::kPenStep;
+    }
+    double pen = known ? marks.pens[first / Marks::kPenStep] : start;
+    for (std::size_t i = first; i < text.size(); ++i)
+    {
+        if (!known && i % Marks::kPenStep == 0)
+            marks.pens.push_back(pen);
+        if (skip && pen > right)
+            break;
+        const auto c = static_cast<char32_t>(text[i]);
+        if (c == U'\r')
+            continue;
+        unsigned int glyph = 0;
+        double advance = 0;
+        face.GlyphOf(c, glyph, advance);
+        if (advance < 0)
+            marks.forward = false;
+        const double next = pen + advance * scale;
+        if (next >= left && pen <= right)
+            layout.glyphs.push_back({glyph, pen, baseline});
+        pen = next;
+    }
+}
+} // namespace
+
 TextLayout LayOutVisibleText(const FontFace& face, double pixelSize, std::wstring_view text, double x,
                              double y, double left, double right)
 {
@@ -247,6 +307,12 @@ TextLayout LayOutVisibleText(const FontFace& face, double pixelSize, std::wstrin
     layout.lineHeight = face.spacing * scale;
     const double ascent = face.ascent * scale;
     layout.lines.push_back({y, y + ascent, 0, 0});
+    if (text.size() >= kLongLine && text.find(L'\n') == std::wstring_view::npos)
+    {
+        LayOutVisibleLongLine(face, scale, start, pixelSize, text, left, right, layout);
+        layout.lines.back().end = text.size();
+        return layout;
+    }
     double pen = start;
     for (std::size_t i = 0; i < text.size(); ++i)
     {

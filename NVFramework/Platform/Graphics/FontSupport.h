@@ -42,6 +42,22 @@ public:
     double strikeoutPosition = 0;
     double strikeoutThickness = 0;
 
+    // The last long line laid out through a clip in this face, with the pen before every
+    // kPenStep-th character: drawing the same line again (a caret's blink in a text box holding
+    // a long text) starts near the clip instead of at the line's start.
+    struct PenMarks
+    {
+        static constexpr std::size_t kPenStep = 1024;
+        std::wstring text;
+        double pixelSize = 0;
+        double start = 0;
+        std::vector<double> pens;
+        // No advance was negative: the pens only grow along the line.
+        bool forward = true;
+    };
+    mutable std::mutex penMarksMutex;
+    mutable PenMarks penMarks;
+
 private:
     FontFace() = default;
 

@@ -201,6 +201,50 @@ TEST(PlatformGraphicsText, ALayoutRectangleWithASizeClips)
     EXPECT_TRUE(InkInside(target, bounds));
 }
 
+// A long line drawn through a narrow clip far along it (a text box scrolled along a long text):
+// the same pixels as a drawing that lays out every character (the line with a line feed after
+// it), whether the line was drawn before, scrolled back, or changed since.
+TEST(PlatformGraphicsText, ALongLineThroughANarrowClipDrawsAsTheWholeLine)
+{
+    const auto font = Arial(13);
+    std::wstring text;
+    for (int i = 0; text.size() < 20000; ++i)
+        text += i % 3 == 0 ? L"MIDI " : L"ii wave ";
+    std::wstring changed = text;
+    changed[100] = L'W';
+    const auto draw = [&](const std::wstring& line, float scroll, float clipLeft)
+    {
+        Targets targets(120, 24);
+        const auto graphics = On(*targets.owned);
+        EXPECT_EQ(graphics->SetClip({clipLeft, 0, 120 - clipLeft, 24}), S_OK);
+        EXPECT_EQ(graphics->DrawString(line, *font, RectF{-scroll, 2, 0, 0}, *Solid(0xFF000000)), S_OK);
+        std::vector<std::vector<NVDWORD>> rows;
+        for (std::int32_t y = 0; y < 24; ++y)
+            rows.push_back(Row(*targets.owned, y));
+        return rows;
+    };
+    const struct
+    {
+        const char* what;
+        const std::wstring& line;
+        float scroll;
+        float clipLeft;
+    } cases[] = {
+        {"drawn first", text, 90000.5f, 0},
+        {"drawn again", text, 90000.5f, 0},
+        {"through another clip", text, 90000.5f, 70},
+        {"changed before the clip", changed, 90000.5f, 0},
+        {"at its start", text, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto pixels = draw(c.line, c.scroll, c.clipLeft);
+        EXPECT_EQ(pixels, draw(c.line + L"\n", c.scroll, c.clipLeft));
+        EXPECT_NE(pixels, draw(L"", 0, 0)) << "the clip shows ink";
+    }
+}
+
 // Glyphs too large to draw fail that drawing only: the graphics draws again afterwards. Glyphs
 // too small to see draw nothing.
 TEST(PlatformGraphicsText, AGlyphTooLargeToDrawFailsOnlyItsOwnDrawing)
