@@ -13,6 +13,11 @@
 //     table fill and a tree build at most 5 times a loop that builds the same strings into a
 //     std::vector, a table sort at most 3 times std::sort of the same keys;
 //   - where a figure has a limit in time, its time at the largest size is under it.
+// A sort's growth is held against std::sort's own growth on the same keys, measured in the same
+// run, as well: on this machine's kind std::sort itself grows 12 to 14 times from 10^4 to 10^5
+// keys (its keys leave the caches), more than N log N. Such a figure's limit for a decade is the
+// larger of N log N's growth and std::sort's growth there times 1.15 (what two medians of a
+// loaded machine differ by), and its line says so.
 // A missed goal prints "NOT MET" on its line, and the exit status is 1.
 //
 // Adding a figure: append a Figure to Figures() below. Its run function builds what it needs for
@@ -276,14 +281,15 @@ double BuildStrings(std::uint32_t n, std::uint32_t perItem)
     return seconds;
 }
 
-// std::sort of the keys a sort of n shuffled items compares: their texts, ignoring case.
-double SortKeys(std::uint32_t n)
+// std::sort of the keys a sort of n shuffled (or sorted) items compares: their texts, ignoring
+// case.
+double SortKeys(std::uint32_t n, bool shuffled)
 {
     const std::vector<std::uint32_t> order = Shuffled(n);
     std::vector<String> keys;
     keys.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i)
-        keys.push_back(ItemText(order[i]));
+        keys.push_back(ItemText(shuffled ? order[i] : i));
     const Stopwatch watch;
     std::sort(keys.begin(), keys.end(),
               [](const String& a, const String& b) { return a.Compare(b, false) < 0; });
@@ -547,9 +553,10 @@ struct Figure
 {
     Figure(const char* figureName, std::function<double(std::uint32_t n)> figureRun,
            std::function<double(std::uint32_t n)> figureFloor = {}, double figureFloorLimit = 0.0,
-           double figureSecondsLimit = 0.0, std::uint32_t figureScale = 1)
+           double figureSecondsLimit = 0.0, std::uint32_t figureScale = 1, bool figureGrowthOfFloor = false)
         : name(figureName), run(std::move(figureRun)), floor(std::move(figureFloor)),
-          floorLimit(figureFloorLimit), secondsLimit(figureSecondsLimit), scale(figureScale)
+          floorLimit(figureFloorLimit), secondsLimit(figureSecondsLimit), scale(figureScale),
+          growthOfFloor(figureGrowthOfFloor)
     {
     }
 
@@ -562,7 +569,11 @@ struct Figure
     double secondsLimit = 0.0;
     // The sizes are 10^3, 10^4, 10^5 times this.
     std::uint32_t scale = 1;
+    // The growth may also reach the floor's own growth in the same run (times kFloorGrowthNoise).
+    bool growthOfFloor = false;
 };
+
+constexpr double kFloorGrowthNoise = 1.15;
 
 std::vector<Figure> Figures()
 {
@@ -576,12 +587,10 @@ std::vector<Figure> Figures()
     return {
         {"list fill (SetItemTexts)", ListFill, strings(1), 5.0},
         {"list append (InsertItemData)", ListAppend},
-        {"list sort, shuffled (SortItems)", [](std::uint32_t n) { return ListSort(n, true); }, SortKeys, 0.0},
-        {"list sort, sorted (SortItems)",
-         [](std::uint32_t n)
-         {
-             return ListSort(n, false);
-         }},
+        {"list sort, shuffled (SortItems)", [](std::uint32_t n) { return ListSort(n, true); },
+         [](std::uint32_t n) { return SortKeys(n, true); }, 0.0, 0.0, 1, true},
+        {"list sort, sorted (SortItems)", [](std::uint32_t n) { return ListSort(n, false); },
+         [](std::uint32_t n) { return SortKeys(n, false); }, 0.0, 0.0, 1, true},
         {"list repaint",
          [](std::uint32_t n)
          {
@@ -610,7 +619,8 @@ std::vector<Figure> Figures()
         {"checked list append (InsertItemData)", CheckedAppend},
         {"table fill (SetRowCount + SetRowData)", TableFill, strings(3), 5.0},
         {"table append (InsertRow)", TableInsert},
-        {"table sort (SortByColumn)", TableSort, SortKeys, 3.0},
+        {"table sort (SortByColumn)", TableSort, [](std::uint32_t n) { return SortKeys(n, true); }, 3.0, 0.0,
+         1, true},
         {"tree build (SetItemTexts + SetParent)", TreeBuild, strings(1), 5.0},
         {"tree expand a node", TreeExpand},
         {"tool tip wrap (n characters)", ToolTipWrap, {}, 0.0, 0.05},
@@ -696,15 +706,29 @@ int main(int argc, char** argv)
         {
             return 10.0 * std::log(n) / std::log(n / 10.0);
         };
-        const double limit1 = limit(sizes[1]);
-        const double limit2 = limit(sizes[2]);
-        bool ok = growth1 <= limit1 && growth2 <= limit2;
-        char growthGoal[64];
+        double limit1 = limit(sizes[1]);
+        double limit2 = limit(sizes[2]);
+        char growthGoal[160];
         std::snprintf(growthGoal, sizeof growthGoal, "growth <= %.1fx, %.1fx", limit1, limit2);
+        double floors[3] = {};
+        if (figure.floor && figure.growthOfFloor)
+        {
+            for (int s = 0; s < 3; ++s)
+                floors[s] = Measure(figure.floor, sizes[s]);
+            const double floorGrowth1 = floors[0] > 0.0 ? floors[1] / floors[0] : 0.0;
+            const double floorGrowth2 = floors[1] > 0.0 ? floors[2] / floors[1] : 0.0;
+            limit1 = std::max(limit1, floorGrowth1 * kFloorGrowthNoise);
+            limit2 = std::max(limit2, floorGrowth2 * kFloorGrowthNoise);
+            std::snprintf(growthGoal, sizeof growthGoal,
+                          "growth <= %.1fx, %.1fx (the larger of N log N's and %.2f times std::sort's "
+                          "own, %.1fx, %.1fx)",
+                          limit1, limit2, kFloorGrowthNoise, floorGrowth1, floorGrowth2);
+        }
+        bool ok = growth1 <= limit1 && growth2 <= limit2;
         std::string goal = growthGoal;
         if (figure.floor)
         {
-            const double floor = Measure(figure.floor, sizes[2]);
+            const double floor = floors[2] > 0.0 ? floors[2] : Measure(figure.floor, sizes[2]);
             const double ratio = floor > 0.0 ? times[2] / floor : 0.0;
             char text[96];
             if (figure.floorLimit > 0.0)
