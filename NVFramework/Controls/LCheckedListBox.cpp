@@ -94,6 +94,8 @@ std::int32_t LCheckedListBox::SetItemCount(std::uint32_t count)
 
 NVRESULT LCheckedListBox::SwapItems(std::uint32_t a, std::uint32_t b)
 {
+    if (!IsValidIndex(a) || !IsValidIndex(b))
+        return E_INVALIDARG;
     std::swap(mCheckedItems[a], mCheckedItems[b]);
     return S_OK;
 }

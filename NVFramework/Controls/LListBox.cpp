@@ -136,6 +136,8 @@ ItemRecord& LListBox::GetItemRecord(std::uint32_t index)
 
 NVRESULT LListBox::SwapItems(std::uint32_t a, std::uint32_t b)
 {
+    if (!IsValidIndex(a) || !IsValidIndex(b))
+        return E_INVALIDARG;
     std::swap(mItems[a], mItems[b]);
     return S_OK;
 }

@@ -120,6 +120,8 @@ NVRESULT LTreeView::EraseItemRecord(std::uint32_t index)
 
 NVRESULT LTreeView::SwapItems(std::uint32_t a, std::uint32_t b)
 {
+    if (!IsValidIndex(a) || !IsValidIndex(b))
+        return E_INVALIDARG;
     std::swap(mNodes[a], mNodes[b]);
     if (a != b)
     {

@@ -293,7 +293,12 @@ TEST(LCheckedListBoxTest, ChecksSetByTheProgramAndRefreshesPostNothingAndKeepThe
     // The records move with their checks.
     f.list->SetItemCount(2);
     f.list->SetItemChecked(0, true);
-    f.list->SwapItems(0, 1);
+    EXPECT_EQ(f.list->SwapItems(0, 1), S_OK);
+    EXPECT_FALSE(f.list->IsItemChecked(0));
+    EXPECT_TRUE(f.list->IsItemChecked(1));
+    // An index past the end changes nothing.
+    EXPECT_EQ(f.list->SwapItems(1, 2), E_INVALIDARG);
+    EXPECT_EQ(f.list->SwapItems(2, 0), E_INVALIDARG);
     EXPECT_FALSE(f.list->IsItemChecked(0));
     EXPECT_TRUE(f.list->IsItemChecked(1));
 }

@@ -245,6 +245,8 @@ TEST(LListBoxTest, AnEmptyListIgnoresKeysAndAnswersNeutrallyOutOfRange)
         EXPECT_FALSE(f.list->SetItemSeparator(index, true));
         EXPECT_EQ(f.list->SetItemData(index, NV::MakeWrapperStringable(String(L"x"))), S_OK);
         EXPECT_EQ(f.list->SetItemSelection(index, 1.0), S_OK);
+        EXPECT_EQ(f.list->SwapItems(index, 0), E_INVALIDARG);
+        EXPECT_EQ(f.list->SwapItems(1, index), E_INVALIDARG);
     }
     EXPECT_EQ(f.list->InsertItemData(3, LListBox::ItemData()), E_INVALIDARG);
     EXPECT_EQ(f.Texts(), (std::vector<std::wstring>{L"a", L"b"}));

@@ -296,6 +296,8 @@ TEST(LTreeViewTest, QueriesOutOfRangeAnswerNeutrally)
         EXPECT_EQ(f.tree->GetLevel(index), 0);
         EXPECT_EQ(f.tree->GetDescendantCount(index), 0);
         EXPECT_EQ(f.tree->RemoveItem(index), E_INVALIDARG);
+        EXPECT_EQ(f.tree->SwapItems(index, 0), E_INVALIDARG);
+        EXPECT_EQ(f.tree->SwapItems(6, index), E_INVALIDARG);
     }
     const std::int32_t descendants[] = {3, 1, 0, 0, 1, 0, 0};
     for (std::uint32_t i = 0; i < 7; ++i)
