@@ -87,6 +87,7 @@ std::uint32_t LCheckedListBox::GetItemCount()
 
 std::int32_t LCheckedListBox::SetItemCount(std::uint32_t count)
 {
+    const ControlRCPtr hold(this);
     const std::int32_t result = LListBox::SetItemCount(count);
     RecountCheckedItems();
     return result;

@@ -167,6 +167,7 @@ std::int32_t LListBox::SetItemCount(std::uint32_t count)
     std::uint32_t current = GetItemCount();
     if (count == current)
         return static_cast<std::int32_t>(count);
+    const ControlRCPtr hold(this);
     const bool wasBulk = mBulkUpdate;
     mBulkUpdate = true;
     while (current < count)
@@ -227,6 +228,7 @@ NVRESULT LListBox::InsertItemData(std::uint32_t index, const ItemData& data)
 {
     if (index > GetItemCount())
         return E_INVALIDARG;
+    const ControlRCPtr hold(this);
     InsertItemRecord(index);
     ItemRecord& record = GetItemRecord(index);
     record.data = data;
@@ -247,6 +249,7 @@ NVRESULT LListBox::SetItemData(std::uint32_t index, const ItemData& data)
 {
     if (!IsValidIndex(index))
         return S_OK;
+    const ControlRCPtr hold(this);
     const std::int32_t oldWidth = GetItemWidth(index);
     ItemRecord& record = GetItemRecord(index);
     if (!(record.data == data))
@@ -305,6 +308,7 @@ NVRESULT LListBox::SetItemFields(std::uint32_t index, const ItemData& data, doub
 {
     if (!IsValidIndex(index))
         return S_OK;
+    const ControlRCPtr hold(this);
     ItemRecord& record = GetItemRecord(index);
     record.data = data;
     record.selection = selection;

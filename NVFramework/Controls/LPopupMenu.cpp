@@ -734,6 +734,7 @@ void LPopupMenu::ReturnFocusFromMenuBar()
 
 NVRESULT LPopupMenu::SetFocus(bool forward)
 {
+    const ControlRCPtr hold(this);
     if ((mHasFocus || mContainsFocus) && !mIgnoreNextFocus && mAutoClose && !mClosed)
         CloseMenuChain();
     mIgnoreNextFocus = false;

@@ -158,6 +158,7 @@ NVRESULT LTextBox::SetMaxLength(std::int32_t maximum)
     mMaxLength = maximum;
     if (maximum > 0 && GetTextLength() > maximum)
     {
+        const ControlRCPtr hold(this);
         if (ReplaceText(mText.Mid(0, maximum), false) == S_OK)
             SetCaret(GetTextLength(), true);
     }

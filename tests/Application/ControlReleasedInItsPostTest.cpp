@@ -362,6 +362,28 @@ std::vector<Step> StepsFor(LControl& prototype)
         steps.push_back(
             {"range selected", [](Drive& d) { As<List>(d)->SetSelectionRange(1, 2, true); }, fill});
         steps.push_back({"selection cleared", [](Drive& d) { As<List>(d)->ClearSelection(); }, fill});
+        steps.push_back({"items counted",
+                         [](Drive& d)
+                         {
+                             As<List>(d)->SetItemCount(8);
+                             if (!d.Done())
+                                 As<List>(d)->SetItemCount(1);
+                         },
+                         fill});
+        const auto data = [](const wchar_t* text)
+        {
+            return List::ItemData(NV::MakeWrapperStringable(String(text)));
+        };
+        steps.push_back(
+            {"item inserted", [data](Drive& d) { As<List>(d)->InsertItemData(0, data(L"inserted")); }, fill});
+        steps.push_back({"item data set",
+                         [data](Drive& d) { As<List>(d)->SetItemData(0, data(L"a much wider item text")); },
+                         fill});
+        steps.push_back({"item fields set",
+                         [data](Drive& d) {
+                             As<List>(d)->SetItemFields(0, data(L"a much wider item text"), 1.0, true, false);
+                         },
+                         fill});
     }
     if (dynamic_cast<NV::LCheckedListBox*>(&prototype) != nullptr)
     {
@@ -463,6 +485,7 @@ std::vector<Step> StepsFor(LControl& prototype)
         steps.push_back({"selection deleted", [](Drive& d) { As<Box>(d)->DeleteSelection(); }, selectAll});
         steps.push_back({"range deleted", [](Drive& d) { As<Box>(d)->DeleteRange(0, 2); }, selectAll});
         steps.push_back({"caret", [](Drive& d) { As<Box>(d)->SetCaret(2, true); }, selectAll});
+        steps.push_back({"max length", [](Drive& d) { As<Box>(d)->SetMaxLength(3); }, selectAll});
     }
     if (dynamic_cast<NV::LButton*>(&prototype) != nullptr)
     {
@@ -510,6 +533,12 @@ std::vector<Step> StepsFor(LControl& prototype)
                              As<NV::LPopupMenu>(d)->ShowAt();
                          }});
         steps.push_back({"chain closed", [](Drive& d) { As<NV::LPopupMenu>(d)->CloseMenuChain(); },
+                         [](Drive& d)
+                         {
+                             As<NV::LPopupMenu>(d)->ShowAt();
+                         }});
+        // Focus given again to a shown menu closes it first.
+        steps.push_back({"focused again", [](Drive& d) { d.control->SetFocus(true); },
                          [](Drive& d)
                          {
                              As<NV::LPopupMenu>(d)->ShowAt();
