@@ -515,6 +515,22 @@ Node ListBox(const std::string& name, const std::string& skin, Box box, const st
     return node;
 }
 
+// The height of a combo box's list that shows that many rows: the rows and the frame of its field
+// look (8 above them, 8 below).
+constexpr double DropDownHeight(int rows)
+{
+    return 16 + rows * 24.0;
+}
+
+// The list of a combo box as tall as its box at the most: the combo box opens it below its field
+// when that much room is there (else above, when there it is) and shows the rows that fit in it.
+// Without the limit the list takes all the room on the roomier side of the field, at most a
+// window's height of rows, and opens above a field in the lower half of its window.
+void DropDownRows(Node& list)
+{
+    list.layoutPatch["yPlacement"]["maxSize"] = Limit(list.box.height);
+}
+
 // A combo box: the closed field of the demos' combo, its list below it while open, and a text box
 // over the field when the entry can be typed. Items, when given, are the list's in that order.
 Node Combo(const std::string& name, Box box, bool editable, const std::vector<std::string>& items = {})
@@ -524,11 +540,13 @@ Node Combo(const std::string& name, Box box, bool editable, const std::vector<st
     node.looks = {"Skinning.Combo",         "Skinning.Combo.Focused", "Skinning.Combo.Hot",
                   "Skinning.Combo.Focused", "Skinning.Combo.Focused", "Skinning.Combo.Focused",
                   "Skinning.Combo.Disabled"};
-    Node list = ListBox("listBox", "Skinning.ComboList." + name, {0, box.height, box.width, 144}, items);
+    Node list = ListBox("listBox", "Skinning.ComboList." + name,
+                        {0, box.height, box.width, DropDownHeight(6)}, items);
     list.visible = false;
     // The open list lies below the field, outside the combo box: clipped to it, it would neither
     // show nor take a click.
     list.clip = false;
+    DropDownRows(list);
     node.children.push_back(list);
     if (editable)
     {
@@ -681,7 +699,7 @@ constexpr double kElementWidth = 264;
 // ticks (the languages of a string panel), or the item's own icon in its place (the colour
 // selector's swatches). The list is a plain checked list: an icon list's shared icons would take
 // the place of the items' own.
-Node CheckedCombo(const std::string& name, Box box, double listHeight)
+Node CheckedCombo(const std::string& name, Box box, int rows)
 {
     Node node{name, "Framework.CheckedComboBox", "Skinning.CheckedCombo." + name, box};
     node.font = Font();
@@ -694,10 +712,11 @@ Node CheckedCombo(const std::string& name, Box box, double listHeight)
     Node list{"listBox",
               "Framework.CheckedListBox",
               "Skinning.CheckedComboList." + name,
-              {0, box.height, box.width, listHeight}};
+              {0, box.height, box.width, DropDownHeight(rows)}};
     list.looks = {"Skinning.Field", "Skinning.Field.Disabled", "Skinning.Field.Focused"};
     list.visible = false;
     list.clip = false;
+    DropDownRows(list);
     Node row{"templateItem", "Framework.CheckedListBoxItem", "Skinning.CheckRow", {0, 0, 0, 24}};
     row.font = Font();
     row.fullWidth = true;
@@ -716,7 +735,7 @@ Node CheckedCombo(const std::string& name, Box box, double listHeight)
 Node ColorSelector(const std::string& name, double y)
 {
     constexpr double w = kElementWidth;
-    Node colours = CheckedCombo("comboBoxColor", {0, 0, w, 30}, 168);
+    Node colours = CheckedCombo("comboBoxColor", {0, 0, w, 30}, 7);
     std::vector<Node> channels;
     const char* const names[] = {"R", "G", "B", "A"};
     for (int i = 0; i < 4; ++i)
@@ -1070,7 +1089,7 @@ Node Table(const std::string& name, const std::string& className, const std::str
 // state of the chosen one shown at the field's left.
 Node LanguageCombo(Box box)
 {
-    return CheckedCombo("checkedComboBoxLanguage", box, 240);
+    return CheckedCombo("checkedComboBoxLanguage", box, 10);
 }
 
 // The three buttons of a string panel, stacked at the right of its table.

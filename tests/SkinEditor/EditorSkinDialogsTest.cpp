@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,12 @@ protected:
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
+    // Each combo box of every dialog drawn at the test's DPI, with its drawing.
+    void ForEachCombo(const std::function<void(Drawing&, const RCPtr<NV::LComboBox>&)>& visit);
+    // The control dialog's drawing with the sample's button loaded, its look page shown and the
+    // client part's editor open: the first colour selector that shows, and its named colours.
+    RCPtr<NV::LCheckedComboBox> ShowColourSelector(Drawing& drawing);
+
     static NV::Platform::Bitmap& Surface(const Drawing& drawing)
     {
         return *static_cast<const NV::LGDIRenderContextInfo&>(*drawing.context).frontSurface->GetBitmap();
@@ -438,12 +445,9 @@ void CollectCombos(const ControlRCPtr& control, std::vector<RCPtr<NV::LComboBox>
         CollectCombos(control->GetChildren().GetAt(i, 0), combos);
 }
 
-// A combo box's typed field lies over its whole field from the top left, so that its text is
-// where the field's text is and hides it: inside the field's client area it sat lower, and both
-// texts showed, one above the other.
-TEST_P(EditorSkinDrawingTest, EveryTypedFieldLiesOverItsComboBoxsField)
+void EditorSkinDrawingTest::ForEachCombo(
+    const std::function<void(Drawing&, const RCPtr<NV::LComboBox>&)>& visit)
 {
-    std::size_t typed = 0;
     for (const DialogRow& row : kDialogs)
     {
         SCOPED_TRACE(Narrow(row.name));
@@ -452,10 +456,22 @@ TEST_P(EditorSkinDrawingTest, EveryTypedFieldLiesOverItsComboBoxsField)
         std::vector<RCPtr<NV::LComboBox>> combos;
         CollectCombos(drawing.dialog, combos);
         for (const RCPtr<NV::LComboBox>& combo : combos)
+            visit(drawing, combo);
+    }
+}
+
+// A combo box's typed field lies over its whole field from the top left, so that its text is
+// where the field's text is and hides it: inside the field's client area it sat lower, and both
+// texts showed, one above the other.
+TEST_P(EditorSkinDrawingTest, EveryTypedFieldLiesOverItsComboBoxsField)
+{
+    std::size_t typed = 0;
+    ForEachCombo(
+        [&](Drawing&, const RCPtr<NV::LComboBox>& combo)
         {
             const RCPtr<NV::LTextBox> box = combo->GetTextBox();
             if (!box)
-                continue;
+                return;
             ++typed;
             SCOPED_TRACE(Narrow(combo->GetName().GetBuffer()));
             const NV::PointT<double> field = combo->GetOriginInRoot();
@@ -463,9 +479,71 @@ TEST_P(EditorSkinDrawingTest, EveryTypedFieldLiesOverItsComboBoxsField)
             EXPECT_EQ(text.x, field.x);
             EXPECT_EQ(text.y, field.y);
             EXPECT_EQ(box->GetRect().height, combo->GetRect().height);
-        }
-    }
+        });
     EXPECT_GE(typed, 4u) << "the class, string, parameter and skin combo boxes";
+}
+
+// Every drop-down opens below its field when its list fits there, above it when it fits only there,
+// and shows the rows its skin's list asks for (as many whole rows as its height holds), at either
+// scale: a list that took all the room of the roomier side opened above the fields in the lower
+// half of a window, with a window's height of rows.
+TEST_P(EditorSkinDrawingTest, EveryDropDownOpensBelowItsFieldWithTheRowsItsSkinAsksFor)
+{
+    const double scale = GetParam() / 96.0;
+    NV::StringArrayT<wchar_t, char> texts;
+    for (int i = 0; i < 60; ++i)
+        texts.Append(String((L"Row " + std::to_wstring(i)).c_str()));
+    std::size_t below = 0;
+    std::size_t above = 0;
+    // Opens the combo box's list as the user's press does, when it fits on a side of the field.
+    const auto expectOpened = [&](Drawing& drawing, const RCPtr<NV::LComboBox>& combo, bool filled)
+    {
+        const RCPtr<NV::LListBox> list = combo->GetListBox();
+        if (!list || !list->GetDescriptor() || !combo->IsVisible(true) || !combo->IsEnabledInHierarchy(false))
+            return;
+        SCOPED_TRACE(Narrow(combo->GetName().GetBuffer()));
+        NV::PositionPlacement position;
+        NV::PlacementReference size;
+        ASSERT_EQ(list->GetDescriptor()->GetLayout()->GetPlacement(1, position, size), S_OK);
+        const double asked = size.absOffset * scale;
+        const double top = combo->GetOriginInRoot().y;
+        const double bottom = top + combo->GetRect().height;
+        const double windowHeight = drawing.window->GetWindowRectCached().height;
+        const bool roomBelow = windowHeight - bottom - NV::LComboBox::kScreenMargin >= asked;
+        const bool roomAbove = top - NV::LComboBox::kScreenMargin >= asked;
+        if (!roomBelow && !roomAbove)
+            return;
+        if (!filled)
+            combo->SetItems(texts);
+        combo->ShowDropDown(true);
+        Repaint(drawing);
+        const double listTop = list->GetOriginInRoot().y;
+        const double height = list->GetRect().height;
+        if (roomBelow)
+        {
+            EXPECT_DOUBLE_EQ(listTop, bottom) << "below its field";
+            ++below;
+        }
+        else
+        {
+            EXPECT_DOUBLE_EQ(listTop + height, top) << "above its field";
+            ++above;
+        }
+        EXPECT_LE(height, asked);
+        EXPECT_GT(height, asked - list->GetRowHeight()) << "the rows that fit in the skin's height";
+        combo->ShowDropDown(false);
+    };
+    ForEachCombo([&](Drawing& drawing, const RCPtr<NV::LComboBox>& combo)
+                 { expectOpened(drawing, combo, false); });
+    EXPECT_GE(below, 8u);
+
+    // The named colours of a look's text, low on the look page, with their swatches.
+    Drawing drawing = Draw(kDialogs[1], GetParam());
+    const RCPtr<NV::LCheckedComboBox> colours = ShowColourSelector(drawing);
+    ASSERT_TRUE(colours);
+    const std::size_t opened = below + above;
+    expectOpened(drawing, colours, true);
+    EXPECT_EQ(below + above, opened + 1) << "the colour list fits on a side";
 }
 
 // The first control of the class below the control that shows, at any depth.
@@ -480,33 +558,41 @@ RCPtr<T> FirstShown(const ControlRCPtr& control)
     return RCPtr<T>();
 }
 
-// The colour selector's list open on the look page: each row in view shows its own colour where
-// its check box is.
-TEST_P(EditorSkinDrawingTest, EachRowOfTheColourListShowsItsColour)
+RCPtr<NV::LCheckedComboBox> EditorSkinDrawingTest::ShowColourSelector(Drawing& drawing)
 {
-    const std::uint32_t dpi = GetParam();
-    Drawing drawing = Draw(kDialogs[1], dpi);
     const RCPtr<NV::LControlSkinEditorDlg> control =
         NV::DynamicCast<NV::LControlSkinEditorDlg>(drawing.dialog);
-    ASSERT_TRUE(control);
-    ASSERT_EQ(control->LoadDescriptor(SampleButton(*harness.factory->GetApplicationDescriptor())), S_OK);
+    if (!control)
+        return RCPtr<NV::LCheckedComboBox>();
+    EXPECT_EQ(control->LoadDescriptor(SampleButton(*harness.factory->GetApplicationDescriptor())), S_OK);
     const RCPtr<NV::LTabControl> tabs = NV::DynamicCast<NV::LTabControl>(
         NV::EditorControl::FindOnPath(*drawing.dialog, String(L"tabControl")));
-    ASSERT_TRUE(tabs);
+    if (!tabs)
+        return RCPtr<NV::LCheckedComboBox>();
     EXPECT_GE(tabs->SelectTab(String(L"looklist")), 0);
     ShowTabOn(drawing.dialog, L"looklist");
     const ControlRCPtr toggle = NV::EditorControl::FindOnPath(
         *drawing.dialog,
         String(L"tabControl/pageHolder/looklist/tabControl/pageHolder/originalLook/"
                L"panelClientAreaDefinition/panelPart/panelNameCollapseButton/buttonExpandCollapse"));
-    ASSERT_TRUE(toggle);
+    if (!toggle)
+        return RCPtr<NV::LCheckedComboBox>();
     toggle->SetValue(1.0);
     Settle(drawing);
     const RCPtr<NV::LColorizerColorSelectorPanel> selector =
         FirstShown<NV::LColorizerColorSelectorPanel>(drawing.dialog);
-    ASSERT_TRUE(selector);
-    const RCPtr<NV::LCheckedComboBox> combo = NV::DynamicCast<NV::LCheckedComboBox>(
-        NV::EditorControl::FindOnPath(*selector, String(L"comboBoxColor")));
+    return selector ? NV::DynamicCast<NV::LCheckedComboBox>(
+                          NV::EditorControl::FindOnPath(*selector, String(L"comboBoxColor")))
+                    : RCPtr<NV::LCheckedComboBox>();
+}
+
+// The colour selector's list open on the look page: each row in view shows its own colour where
+// its check box is.
+TEST_P(EditorSkinDrawingTest, EachRowOfTheColourListShowsItsColour)
+{
+    const std::uint32_t dpi = GetParam();
+    Drawing drawing = Draw(kDialogs[1], dpi);
+    const RCPtr<NV::LCheckedComboBox> combo = ShowColourSelector(drawing);
     ASSERT_TRUE(combo && combo->GetCheckedList());
     combo->ShowDropDown(true);
     Repaint(drawing);
@@ -534,7 +620,9 @@ TEST_P(EditorSkinDrawingTest, EachRowOfTheColourListShowsItsColour)
         const NV::RectT<double> rect = box->GetRect();
         const auto x = static_cast<std::int32_t>(origin.x + rect.width / 2);
         const auto y = static_cast<std::int32_t>(origin.y + rect.height / 2);
-        if (x >= window.width || y >= window.height)
+        // A row the list keeps ready below those in view is not seen.
+        const NV::PointT<double> listOrigin = list.GetOriginInRoot();
+        if (x >= window.width || y >= window.height || y >= listOrigin.y + list.GetRect().height)
             continue;
         NVDWORD argb = 0;
         ASSERT_EQ(surface.GetPixel(x, y, argb), S_OK);
