@@ -20,6 +20,7 @@
 // skin, which every save of a descriptor makes, rewrites the same bytes), and only what the
 // dialogs reach of the library is kept. No clock, no random numbers: the same source writes the
 // same bytes.
+#include "SkinEditor/SkinEditorClasses.h"
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LApplicationDescriptor.h"
 #include "SkinStorage/JsonSkinReadContext.h"
@@ -39,6 +40,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -1677,12 +1679,67 @@ Dialog ControlEditorDialog()
             children};
 }
 
+// --- The children the editor's classes find -----------------------------------------------------
+
+std::string Narrow(std::wstring_view text)
+{
+    return fs::path(std::wstring(text)).string();
+}
+
+// The node at the path of names below the children, or none.
+const Node* NodeAt(const std::vector<Node>& children, std::wstring_view path)
+{
+    const std::size_t slash = path.find(L'/');
+    const std::string name = Narrow(path.substr(0, slash));
+    for (const Node& child : children)
+    {
+        if (child.name != name)
+            continue;
+        return slash == std::wstring_view::npos ? &child : NodeAt(child.children, path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+// Every control of an editor class in the tree, checked against the lists its class binds from:
+// each child the class needs is there, of a class its member can hold. A fault for each that is
+// not, named by the control's path.
+void CheckChildren(const std::string& where, const std::string& className, const std::vector<Node>& children,
+                   std::vector<std::string>& faults)
+{
+    for (const NV::EditorControl::ChildTable table : NV::GetEditorChildTables(Wide(className).GetBuffer()))
+        for (const NV::EditorControl::LChild& child : table)
+        {
+            if (!child.required)
+                continue;
+            const Node* node = NodeAt(children, child.path);
+            if (node == nullptr)
+                faults.push_back(where + " (" + className + ") has no child \"" + Narrow(child.path) + "\"");
+            else if (!child.Accepts(Wide(node->className).GetBuffer()))
+                faults.push_back(where + "/" + Narrow(child.path) + " is a " + node->className +
+                                 ", which the " + className + " cannot keep there");
+        }
+    for (const Node& child : children)
+        CheckChildren(where + "/" + child.name, child.className, child.children, faults);
+}
+
 json EditorSkinRecord(Author& author)
 {
+    const std::vector<Dialog> dialogs = {AppEditorDialog(),   ControlEditorDialog(), ChildControlDialog(),
+                                         StringEntryDialog(), CreateParamDialog(),   SkinDialog(),
+                                         LookListDialog(),    RenameDialog()};
+    std::vector<std::string> faults;
+    for (const Dialog& dialog : dialogs)
+        CheckChildren(dialog.name, dialog.className, dialog.children, faults);
+    if (!faults.empty())
+    {
+        std::string text = "the dialogs lack children their classes need:";
+        for (const std::string& fault : faults)
+            text += "\n  " + fault;
+        throw std::runtime_error(text);
+    }
+
     json controls = json::array();
-    for (const Dialog& dialog :
-         {AppEditorDialog(), ControlEditorDialog(), ChildControlDialog(), StringEntryDialog(),
-          CreateParamDialog(), SkinDialog(), LookListDialog(), RenameDialog()})
+    for (const Dialog& dialog : dialogs)
     {
         author.AddClassSkin(dialog.className, "Skinning", {"Skinning.Dialog"}, dialog.children);
         json record = {{"name", dialog.name},

@@ -32,10 +32,17 @@ LAddEditAppSkinDlg::LAddEditAppSkinDlg(const ControlRCPtr& parent, const String&
 {
 }
 
+EditorControl::ChildTable LAddEditAppSkinDlg::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LAddEditAppSkinDlg::mNameBox>(kNameBoxName),
+        EditorControl::Child<&LAddEditAppSkinDlg::mSuffixBox>(kSuffixBoxName)};
+    return children;
+}
+
 NVRESULT LAddEditAppSkinDlg::InitializeEditor()
 {
-    mNameBox = FindChildOnPathOrNone<LTextBox>(kNameBoxName);
-    mSuffixBox = FindChildOnPathOrNone<LTextBox>(kSuffixBoxName);
+    BindChildren(GetChildTable());
     Subscribe(&LAddEditAppSkinDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
     return S_OK;
 }

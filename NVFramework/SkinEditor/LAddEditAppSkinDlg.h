@@ -68,6 +68,9 @@ public:
     const RCPtr<LTextBox>& GetNameBox() const { return mNameBox; }
     const RCPtr<LTextBox>& GetSuffixBox() const { return mSuffixBox; }
 
+    // The children the dialog finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 

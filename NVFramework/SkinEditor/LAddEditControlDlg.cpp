@@ -33,11 +33,19 @@ bool LAddEditControlDlg::Run(const Names& siblings, const ChildControl* edited, 
     return true;
 }
 
+EditorControl::ChildTable LAddEditControlDlg::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LAddEditControlDlg::mClassCombo>(kClassComboName),
+        EditorControl::Child<&LAddEditControlDlg::mNameBox>(kNameBoxName),
+        EditorControl::Child<&LAddEditControlDlg::mSkinList>(kSkinListName),
+        EditorControl::Child<&LAddEditControlDlg::mOKButton>(kOKButtonName)};
+    return children;
+}
+
 NVRESULT LAddEditControlDlg::InitializeEditor()
 {
-    mClassCombo = FindChildOnPathOrNone<LComboBox>(kClassComboName);
-    mNameBox = FindChildOnPathOrNone<LTextBox>(kNameBoxName);
-    mSkinList = FindChildOnPathOrNone<LListBox>(kSkinListName);
+    BindChildren(GetChildTable());
     if (mClassCombo)
     {
         if (mClassCombo->HasTextBox())
@@ -60,8 +68,8 @@ NVRESULT LAddEditControlDlg::InitializeEditor()
     if (mClassCombo)
         mClassCombo->SetSelectedIndex(0);
     FillSkinList(ClassText());
-    if (const RCPtr<LButton> ok = FindChildOnPathOrNone<LButton>(kOKButtonName))
-        ok->SetEnabled(false);
+    if (mOKButton)
+        mOKButton->SetEnabled(false);
     return S_OK;
 }
 
@@ -203,10 +211,10 @@ NVRESULT LAddEditControlDlg::OnNameTextChange(const NotificationDistributorRCPtr
 {
     if (!mNameBox || sender.Get() != static_cast<LNotificationDistributor*>(mNameBox.Get()))
         return 1;
-    if (const RCPtr<LButton> ok = FindChildOnPathOrNone<LButton>(kOKButtonName))
+    if (mOKButton)
     {
         const String name = NameText();
-        ok->SetEnabled(!name.IsEmpty() && mSiblingNames.Find(name, false) < 0);
+        mOKButton->SetEnabled(!name.IsEmpty() && mSiblingNames.Find(name, false) < 0);
     }
     return 1;
 }

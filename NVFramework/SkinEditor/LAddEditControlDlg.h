@@ -98,6 +98,9 @@ public:
     const RCPtr<LListBox>& GetSkinList() const { return mSkinList; }
     const Names& GetSiblingNames() const { return mSiblingNames; }
 
+    // The children the dialog finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 
@@ -111,6 +114,7 @@ private:
     RCPtr<LComboBox> mClassCombo;
     RCPtr<LTextBox> mNameBox;
     RCPtr<LListBox> mSkinList;
+    RCPtr<LButton> mOKButton;
     Names mSiblingNames;
 };
 } // namespace NV

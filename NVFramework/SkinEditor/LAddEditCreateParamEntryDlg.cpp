@@ -19,15 +19,22 @@ LAddEditCreateParamEntryDlg::LAddEditCreateParamEntryDlg(const ControlRCPtr& par
 {
 }
 
+EditorControl::ChildTable LAddEditCreateParamEntryDlg::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LAddEditCreateParamEntryDlg::mIdentifierCombo>(kIdentifierComboName),
+        EditorControl::Child<&LAddEditCreateParamEntryDlg::mTypeCombo>(kTypeComboName),
+        EditorControl::Child<&LAddEditCreateParamEntryDlg::mTextEditor>(kTextEditorName),
+        EditorControl::Child<&LAddEditCreateParamEntryDlg::mBooleanEditor>(kBooleanEditorName),
+        EditorControl::Child<&LAddEditCreateParamEntryDlg::mIntegerEditor>(kIntegerEditorName),
+        EditorControl::Child<&LAddEditCreateParamEntryDlg::mRealEditor>(kRealEditorName)};
+    return children;
+}
+
 NVRESULT LAddEditCreateParamEntryDlg::InitializeEditor()
 {
-    mIdentifierCombo = FindChildOnPathOrNone<LComboBox>(String(kIdentifierComboName));
+    BindChildren(GetChildTable());
     Shared::PrepareIdentifierCombo(mIdentifierCombo, LCreateParamTable::GetParamNames());
-    mTypeCombo = FindChildOnPathOrNone<LComboBox>(String(kTypeComboName));
-    mTextEditor = FindChildOnPathOrNone<LTextBox>(String(kTextEditorName));
-    mBooleanEditor = FindChildOnPathOrNone<LComboBox>(String(kBooleanEditorName));
-    mIntegerEditor = FindChildOnPathOrNone<LNumericUpDown>(String(kIntegerEditorName));
-    mRealEditor = FindChildOnPathOrNone<LNumericUpDown>(String(kRealEditorName));
 
     if (mTypeCombo)
     {

@@ -78,6 +78,9 @@ public:
     const RCPtr<LNumericUpDown>& GetIntegerEditor() const { return mIntegerEditor; }
     const RCPtr<LNumericUpDown>& GetRealEditor() const { return mRealEditor; }
 
+    // The children the dialog finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 

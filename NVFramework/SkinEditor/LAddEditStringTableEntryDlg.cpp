@@ -14,15 +14,22 @@ LAddEditStringTableEntryDlg::LAddEditStringTableEntryDlg(const ControlRCPtr& par
 {
 }
 
+EditorControl::ChildTable LAddEditStringTableEntryDlg::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LAddEditStringTableEntryDlg::mIdentifierCombo>(kIdentifierComboName),
+        EditorControl::Child<&LAddEditStringTableEntryDlg::mValueBox>(kValueBoxName),
+        EditorControl::Child<&LAddEditStringTableEntryDlg::mHelpBox>(kHelpBoxName)};
+    return children;
+}
+
 NVRESULT LAddEditStringTableEntryDlg::InitializeEditor()
 {
-    mIdentifierCombo = FindChildOnPathOrNone<LComboBox>(String(kIdentifierComboName));
+    BindChildren(GetChildTable());
     StringArrayT<wchar_t, char> ids;
     for (std::uint32_t i = 0; i < gStringIDs.GetCount(); ++i)
         ids.Append(*gStringIDs.GetAt(i));
     PrepareIdentifierCombo(mIdentifierCombo, ids);
-    mValueBox = FindChildOnPathOrNone<LTextBox>(String(kValueBoxName));
-    mHelpBox = FindChildOnPathOrNone<LTextBox>(String(kHelpBoxName));
     // Up and Down leave the help box for the dialog; Left and Right stay its caret's.
     if (mHelpBox)
         mHelpBox->SetKeepsUpDownKeys(false);

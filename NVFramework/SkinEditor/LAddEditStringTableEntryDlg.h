@@ -77,6 +77,9 @@ public:
     // The text with each "\n" and "\t" turned into a line feed and a tab.
     static String UnescapeValue(const String& text);
 
+    // The children the dialog finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 

@@ -32,17 +32,25 @@ LAppChildrenPanel::LAppChildrenPanel(const ControlRCPtr& parent, const String& n
 {
 }
 
+EditorControl::ChildTable LAppChildrenPanel::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LAppChildrenPanel::mList>(kListName),
+        EditorControl::Child<&LAppChildrenPanel::mAddButton>(kAddButtonName),
+        EditorControl::Child<&LAppChildrenPanel::mEditButton>(kEditButtonName),
+        EditorControl::Child<&LAppChildrenPanel::mRemoveButton>(kRemoveButtonName)};
+    return children;
+}
+
 NVRESULT LAppChildrenPanel::InitializeEditor()
 {
-    mList = FindChildOnPathOrNone<LMultiColumnListBox>(kListName);
+    // A missing child leaves its feature off, the panel still made.
+    BindChildren(GetChildTable(), MissingChild::kLeaveEmpty);
     if (mList)
     {
         mList->SetColumnHeaderText(0, String(kClassColumnHeader));
         mList->SetColumnHeaderText(1, String(kNameColumnHeader));
     }
-    mAddButton = FindChildOnPathOrNone<LButton>(kAddButtonName);
-    mEditButton = FindChildOnPathOrNone<LButton>(kEditButtonName);
-    mRemoveButton = FindChildOnPathOrNone<LButton>(kRemoveButtonName);
     // A missing source is refused by the subscription and skipped.
     for (const RCPtr<LButton>* button : {&mAddButton, &mEditButton, &mRemoveButton})
         Subscribe(&LAppChildrenPanel::OnButtonClick, ControlRCPtr(*button), NID_LEFT_CLICK);

@@ -85,6 +85,9 @@ public:
     const RCPtr<LButton>& GetEditButton() const { return mEditButton; }
     const RCPtr<LButton>& GetRemoveButton() const { return mRemoveButton; }
 
+    // The children the panel finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 

@@ -147,14 +147,24 @@ NVRESULT LAppSkinEditorDlg::ReleaseSelfReferences()
 
 // --- Initialising --------------------------------------------------------------------------------
 
+EditorControl::ChildTable LAppSkinEditorDlg::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LAppSkinEditorDlg::mMenuBar>(kMenuBarName),
+        EditorControl::Child<&LAppSkinEditorDlg::mNameBox>(kNameBoxPath),
+        EditorControl::Child<&LAppSkinEditorDlg::mFontPanel>(kFontPanelPath),
+        EditorControl::Child<&LAppSkinEditorDlg::mChildrenPanel>(kChildrenPanelName),
+        EditorControl::Child<&LAppSkinEditorDlg::mSkinsPanel>(kSkinsPanelPath),
+        EditorControl::Child<&LAppSkinEditorDlg::mStringPanel>(kStringPanelPath)};
+    return children;
+}
+
 NVRESULT LAppSkinEditorDlg::InitializeEditor()
 {
-    mMenuBar = EditorControl::FindMenuBar(*this, String(kMenuBarName));
-    mNameBox = FindChildOnPathOrNone<LTextBox>(String(kNameBoxPath));
-    mFontPanel = FindChildOnPathOrNone<LFontSelectionPanel>(String(kFontPanelPath));
-    mChildrenPanel = FindChildOnPathOrNone<LAppChildrenPanel>(String(kChildrenPanelName));
-    mSkinsPanel = FindChildOnPathOrNone<LAppSkinsPanel>(String(kSkinsPanelPath));
-    mStringPanel = FindChildOnPathOrNone<LControlEditStringPropertyPanel>(String(kStringPanelPath));
+    BindChildren(GetChildTable());
+    // The dialog decides which entries of its menu bar are enabled.
+    if (mMenuBar)
+        mMenuBar->SetMenuItemUpdater(CreateMenuItemUpdater());
     // A missing source is refused by the subscription and skipped.
     Subscribe(&LAppSkinEditorDlg::OnAppNameValidating, ControlRCPtr(mNameBox), NID_TEXTBOX_VALIDATING);
     Subscribe(&LAppSkinEditorDlg::OnSkinsEdited, ControlRCPtr(mSkinsPanel), NID_VALUE_CHANGE);

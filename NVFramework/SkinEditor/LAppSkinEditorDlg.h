@@ -182,6 +182,8 @@ public:
     const RCPtr<LAppChildrenPanel>& GetChildrenPanel() const { return mChildrenPanel; }
     const RCPtr<LAppSkinsPanel>& GetSkinsPanel() const { return mSkinsPanel; }
     const RCPtr<LControlEditStringPropertyPanel>& GetStringPanel() const { return mStringPanel; }
+    // The children the dialog finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
 
 protected:
     // The children and the subscriptions of the table.

@@ -42,19 +42,27 @@ LAppSkinsPanel::LAppSkinsPanel(const ControlRCPtr& parent, const String& name) :
 {
 }
 
+EditorControl::ChildTable LAppSkinsPanel::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LAppSkinsPanel::mList>(kListName),
+        EditorControl::Child<&LAppSkinsPanel::mAddButton>(kAddButtonName),
+        EditorControl::Child<&LAppSkinsPanel::mEditButton>(kEditButtonName),
+        EditorControl::Child<&LAppSkinsPanel::mRemoveButton>(kRemoveButtonName),
+        EditorControl::Child<&LAppSkinsPanel::mLoadButton>(kLoadButtonName)};
+    return children;
+}
+
 NVRESULT LAppSkinsPanel::InitializeEditor()
 {
     mFilling = true;
-    mList = FindChildOnPathOrNone<LMultiColumnListBox>(kListName);
+    // A missing child leaves its feature off, the panel still made.
+    BindChildren(GetChildTable(), MissingChild::kLeaveEmpty);
     if (mList)
     {
         mList->SetColumnHeaderText(0, String(kNameHeader));
         mList->SetColumnHeaderText(1, String(kSuffixesHeader));
     }
-    mAddButton = FindChildOnPathOrNone<LButton>(kAddButtonName);
-    mEditButton = FindChildOnPathOrNone<LButton>(kEditButtonName);
-    mRemoveButton = FindChildOnPathOrNone<LButton>(kRemoveButtonName);
-    mLoadButton = FindChildOnPathOrNone<LButton>(kLoadButtonName);
     // A missing source is refused by the subscription and skipped.
     for (const RCPtr<LButton>* button : {&mAddButton, &mEditButton, &mRemoveButton, &mLoadButton})
         Subscribe(&LAppSkinsPanel::OnButtonClick, ControlRCPtr(*button), NID_LEFT_CLICK);

@@ -79,6 +79,9 @@ public:
     const RCPtr<LButton>& GetRemoveButton() const { return mRemoveButton; }
     const RCPtr<LButton>& GetLoadButton() const { return mLoadButton; }
 
+    // The children the panel finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 

@@ -56,9 +56,23 @@ LColorizerColorSelectorPanel::~LColorizerColorSelectorPanel()
         list->Clear();
 }
 
+EditorControl::ChildTable LColorizerColorSelectorPanel::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LColorizerColorSelectorPanel::mComboBoxColor>(L"comboBoxColor"),
+        EditorControl::Child<&LColorizerColorSelectorPanel::mHexPanel>(L"hexPanel"),
+        EditorControl::Child<&LColorizerColorSelectorPanel::mTextBox>(L"hexPanel/textBox"),
+        EditorControl::Child<&LColorizerColorSelectorPanel::mRgbPanel>(L"rgbPanel"),
+        EditorControl::Child<&LColorizerColorSelectorPanel::mNumericUpDownR>(L"rgbPanel/numericUpDownR"),
+        EditorControl::Child<&LColorizerColorSelectorPanel::mNumericUpDownG>(L"rgbPanel/numericUpDownG"),
+        EditorControl::Child<&LColorizerColorSelectorPanel::mNumericUpDownB>(L"rgbPanel/numericUpDownB"),
+        EditorControl::Child<&LColorizerColorSelectorPanel::mNumericUpDownA>(L"rgbPanel/numericUpDownA")};
+    return children;
+}
+
 NVRESULT LColorizerColorSelectorPanel::InitializeEditor()
 {
-    mComboBoxColor = FindChildOnPath<LCheckedComboBox>(L"comboBoxColor");
+    BindChildren(GetChildTable());
     // The check boxes show the swatches; a click on one toggles nothing, the field's or a row's.
     mComboBoxColor->SetShowItemIcons(true);
     if (const RCPtr<LCheckedListBox>& list = mComboBoxColor->GetCheckedList())
@@ -81,16 +95,9 @@ NVRESULT LColorizerColorSelectorPanel::InitializeEditor()
     for (std::uint32_t i = 0; i < mNamedColors->GetCount(); ++i)
         mComboBoxColor->SetItemIcon(i, GetSwatch(*mNamedColors->GetAt(i)));
 
-    mHexPanel = FindChildOnPath<LControl>(L"hexPanel");
-    mTextBox = FindChildOnPath<LTextBox>(L"hexPanel/textBox");
     mTextBox->SetCharacterFilter(String(kHexCharacters), true);
     mTextBox->SetMaxLength(kHexLength);
 
-    mRgbPanel = FindChildOnPath<LControl>(L"rgbPanel");
-    mNumericUpDownR = FindChildOnPath<LNumericUpDown>(L"rgbPanel/numericUpDownR");
-    mNumericUpDownG = FindChildOnPath<LNumericUpDown>(L"rgbPanel/numericUpDownG");
-    mNumericUpDownB = FindChildOnPath<LNumericUpDown>(L"rgbPanel/numericUpDownB");
-    mNumericUpDownA = FindChildOnPath<LNumericUpDown>(L"rgbPanel/numericUpDownA");
     for (const RCPtr<LNumericUpDown>& upDown :
          {mNumericUpDownR, mNumericUpDownG, mNumericUpDownB, mNumericUpDownA})
         upDown->SetRange(0, 255, 0);

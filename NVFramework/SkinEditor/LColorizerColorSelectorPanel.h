@@ -71,6 +71,9 @@ public:
     static ConstRCPtr<LBitmap> GetSwatch(const ConstRCPtr<LTaggableObject>& item);
     static ConstRCPtr<LColorizer> GetSwatchColorizer(const ConstRCPtr<LTaggableObject>& item);
 
+    // The children the panel finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 

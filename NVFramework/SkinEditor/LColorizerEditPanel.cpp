@@ -24,28 +24,37 @@ LColorizerEditPanel::LColorizerEditPanel(const ControlRCPtr& parent, const Strin
 
 LColorizerEditPanel::~LColorizerEditPanel() = default;
 
+EditorControl::ChildTable LColorizerEditPanel::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LColorizerEditPanel::mPanelEditColorizer>(L"panelEditColorizer"),
+        EditorControl::Child<&LColorizerEditPanel::mPanelHeader>(L"panelHeader"),
+        EditorControl::Child<&LColorizerEditPanel::mButtonEnabled>(L"panelHeader/buttonEnabled"),
+        EditorControl::Child<&LColorizerEditPanel::mPanelFillType>(L"panelEditColorizer/panelFillType"),
+        EditorControl::Child<&LColorizerEditPanel::mComboBoxFillType>(
+            L"panelEditColorizer/panelFillType/comboBoxFillType"),
+        EditorControl::Child<&LColorizerEditPanel::mColorSelector>(L"panelEditColorizer/colorSelector"),
+        EditorControl::Child<&LColorizerEditPanel::mGradientEditPanel>(
+            L"panelEditColorizer/gradientEditPanel"),
+        EditorControl::Child<&LColorizerEditPanel::mColorSelectorPanelGradientEndColor>(
+            L"panelEditColorizer/gradientEditPanel/colorSelectorPanelGradientEndColor"),
+        EditorControl::Child<&LColorizerEditPanel::mPanelAlphaMod>(L"panelEditColorizer/panelAlphaMod"),
+        EditorControl::Child<&LColorizerEditPanel::mNumericUpDownAlphaMod>(
+            L"panelEditColorizer/panelAlphaMod/numericUpDownAlphaMod"),
+        EditorControl::Child<&LColorizerEditPanel::mGradientStartX>(
+            L"panelEditColorizer/gradientEditPanel/xyValuesPanelGradientStart/numericUpDownX"),
+        EditorControl::Child<&LColorizerEditPanel::mGradientStartY>(
+            L"panelEditColorizer/gradientEditPanel/xyValuesPanelGradientStart/numericUpDownY"),
+        EditorControl::Child<&LColorizerEditPanel::mGradientEndX>(
+            L"panelEditColorizer/gradientEditPanel/xyValuesPanelGradientEnd/numericUpDownX"),
+        EditorControl::Child<&LColorizerEditPanel::mGradientEndY>(
+            L"panelEditColorizer/gradientEditPanel/xyValuesPanelGradientEnd/numericUpDownY")};
+    return children;
+}
+
 NVRESULT LColorizerEditPanel::InitializeEditor()
 {
-    mPanelEditColorizer = FindChildOnPath<LPanel>(L"panelEditColorizer");
-    mPanelHeader = FindChildOnPath<LPanel>(L"panelHeader");
-    mButtonEnabled = FindChildOnPath<LButton>(L"panelHeader/buttonEnabled");
-    mPanelFillType = FindChildOnPath<LPanel>(L"panelEditColorizer/panelFillType");
-    mComboBoxFillType = FindChildOnPath<LComboBox>(L"panelEditColorizer/panelFillType/comboBoxFillType");
-    mColorSelector = FindChildOnPath<LColorizerColorSelectorPanel>(L"panelEditColorizer/colorSelector");
-    mGradientEditPanel = FindChildOnPath<LPanel>(L"panelEditColorizer/gradientEditPanel");
-    mColorSelectorPanelGradientEndColor = FindChildOnPath<LColorizerColorSelectorPanel>(
-        L"panelEditColorizer/gradientEditPanel/colorSelectorPanelGradientEndColor");
-    mPanelAlphaMod = FindChildOnPath<LPanel>(L"panelEditColorizer/panelAlphaMod");
-    mNumericUpDownAlphaMod =
-        FindChildOnPath<LNumericUpDown>(L"panelEditColorizer/panelAlphaMod/numericUpDownAlphaMod");
-    mGradientStartX = FindChildOnPath<LNumericUpDown>(
-        L"panelEditColorizer/gradientEditPanel/xyValuesPanelGradientStart/numericUpDownX");
-    mGradientStartY = FindChildOnPath<LNumericUpDown>(
-        L"panelEditColorizer/gradientEditPanel/xyValuesPanelGradientStart/numericUpDownY");
-    mGradientEndX = FindChildOnPath<LNumericUpDown>(
-        L"panelEditColorizer/gradientEditPanel/xyValuesPanelGradientEnd/numericUpDownX");
-    mGradientEndY = FindChildOnPath<LNumericUpDown>(
-        L"panelEditColorizer/gradientEditPanel/xyValuesPanelGradientEnd/numericUpDownY");
+    BindChildren(GetChildTable());
 
     mNumericUpDownAlphaMod->SetRange(0, 1, 0);
     mNumericUpDownAlphaMod->SetDecimalPlaces(kDecimalPlaces);

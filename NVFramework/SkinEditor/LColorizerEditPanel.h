@@ -66,6 +66,9 @@ public:
     NVRESULT OnChildValueChange(const NotificationDistributorRCPtr& sender,
                                 const ConstNotificationRCPtr& notification);
 
+    // The children the panel finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 

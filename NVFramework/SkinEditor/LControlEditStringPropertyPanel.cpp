@@ -18,6 +18,7 @@
 #include "SkinModel/LMenuDescriptor.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace NV
@@ -65,6 +66,35 @@ LControlEditStringPropertyPanel::~LControlEditStringPropertyPanel() = default;
 
 // --- Initialising --------------------------------------------------------------------------------
 
+EditorControl::ChildTable LControlEditStringPropertyPanel::GetChildTable(std::int32_t mode)
+{
+    using Panel = LControlEditStringPropertyPanel;
+    const auto rows = [](const ModeChildren& children)
+    {
+        return std::array{EditorControl::Child<&Panel::mAddButton>(children.addButton),
+                          EditorControl::Child<&Panel::mEditButton>(children.editButton),
+                          EditorControl::Child<&Panel::mRemoveButton>(children.removeButton),
+                          EditorControl::Child<&Panel::mList>(children.list)};
+    };
+    static const auto createParams = rows(kModeChildren[kCreateParamsMode]);
+    static const auto childView = rows(kModeChildren[kChildViewMode]);
+    static const auto stringTable = [&]
+    {
+        const auto common = rows(kModeChildren[kStringTableMode]);
+        return std::array{common[0], common[1], common[2], common[3],
+                          EditorControl::Child<&Panel::mLanguageCombo>(kLanguageComboName)};
+    }();
+    switch (mode)
+    {
+    case kCreateParamsMode:
+        return createParams;
+    case kStringTableMode:
+        return stringTable;
+    default:
+        return childView;
+    }
+}
+
 NVRESULT LControlEditStringPropertyPanel::InitializeEditor()
 {
     if (FindChildByName(String(kModeChildren[kCreateParamsMode].addButton)))
@@ -74,14 +104,11 @@ NVRESULT LControlEditStringPropertyPanel::InitializeEditor()
     else
         mMode = kChildViewMode;
     const ModeChildren& children = kModeChildren[mMode];
-    mAddButton = DynamicCast<LButton>(FindChildByName(String(children.addButton)));
-    mEditButton = DynamicCast<LButton>(FindChildByName(String(children.editButton)));
-    mRemoveButton = DynamicCast<LButton>(FindChildByName(String(children.removeButton)));
-    mList = DynamicCast<LMultiColumnListBox>(FindChildByName(String(children.list)));
+    // A missing child leaves its feature off, the panel still made.
+    BindChildren(GetChildTable(mMode), MissingChild::kLeaveEmpty);
 
     if (mMode == kStringTableMode)
     {
-        mLanguageCombo = DynamicCast<LCheckedComboBox>(FindChildByName(String(kLanguageComboName)));
         if (mLanguageCombo)
         {
             for (const Language& language : kLanguages)

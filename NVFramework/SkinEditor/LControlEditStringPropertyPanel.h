@@ -51,6 +51,8 @@ public:
     static constexpr const wchar_t* kStringTableClassName = L"Framework.ControlEditorDialog.StringEditPanel";
     static constexpr const wchar_t* kCreateParamsClassName =
         L"Framework.ControlEditorDialog.CreateParamsEditPanel";
+    static constexpr const wchar_t* kClassNames[] = {kChildViewClassName, kStringTableClassName,
+                                                     kCreateParamsClassName};
 
     enum Mode : std::int32_t
     {
@@ -188,6 +190,10 @@ public:
     const RCPtr<LAppSkin>& GetApplicationSkin() const { return mApplicationSkin; }
     // The language identifier of a combo box entry; 0 when it has none.
     std::uint32_t GetLanguageAt(std::uint32_t entry);
+
+    // The children the panel finds below itself in a mode (kCreateParamsMode, ...), each with the
+    // member that keeps it.
+    static EditorControl::ChildTable GetChildTable(std::int32_t mode);
 
 protected:
     NVRESULT InitializeEditor() override;

@@ -33,26 +33,8 @@ constexpr const char* kInitializeFunction = "NV::LControlSkinEditorDlg::Initiali
 constexpr int kRenameLookLine = 329;
 constexpr int kExportSubscriptionLine = 330;
 
-constexpr const wchar_t* kTabControlName = L"tabControl";
-constexpr const wchar_t* kAppearancePath = L"appearance/";
-constexpr const wchar_t* kSizeToControlsPath = L"sizeToControls/";
-constexpr const wchar_t* kLookSelectionPanelName = L"panelAddRemoveSelectLook";
 constexpr const wchar_t* kPositionLabelName = L"labelPositionToControl";
 constexpr const wchar_t* kSizeLabelName = L"labelSizeToControl";
-
-// The control at the path below the base, as a C; none when the base or a step is missing or the
-// control is of another class.
-template <class C>
-RCPtr<C> FindBelow(const ControlRCPtr& base, const String& path)
-{
-    return base ? DynamicCast<C>(EditorControl::FindOnPath(*base, path)) : RCPtr<C>();
-}
-
-template <class C>
-RCPtr<C> PageOf(const RCPtr<LTabControl>& tabs, const wchar_t* name)
-{
-    return tabs ? DynamicCast<C>(tabs->GetPageByName(String(name))) : RCPtr<C>();
-}
 
 bool IsSender(const NotificationDistributorRCPtr& sender, const ControlRCPtr& control)
 {
@@ -349,11 +331,84 @@ NVRESULT LControlSkinEditorDlg::ReleaseSelfReferences()
 
 // --- Initialising --------------------------------------------------------------------------------
 
+EditorControl::ChildTable LControlSkinEditorDlg::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LControlSkinEditorDlg::mMenuBar>(kMenuBarName),
+        EditorControl::Child<&LControlSkinEditorDlg::mInfoLabel>(kInfoLabelName),
+        EditorControl::Child<&LControlSkinEditorDlg::mTabControl>(L"tabControl"),
+        EditorControl::Child<&LControlSkinEditorDlg::mClassPage>(L"tabControl/pageHolder/class"),
+        EditorControl::Child<&LControlSkinEditorDlg::mLayoutPage>(L"tabControl/pageHolder/layout"),
+        EditorControl::Child<&LControlSkinEditorDlg::mLookListPage>(L"tabControl/pageHolder/looklist"),
+        EditorControl::Child<&LControlSkinEditorDlg::mChildrenPanel>(
+            L"tabControl/pageHolder/class/panelViewChildren"),
+        EditorControl::Child<&LControlSkinEditorDlg::mClipButton>(
+            L"tabControl/pageHolder/layout/appearance/buttonClipToParent"),
+        EditorControl::Child<&LControlSkinEditorDlg::mVisibleButton>(
+            L"tabControl/pageHolder/layout/appearance/buttonIsVisible"),
+        EditorControl::Child<&LControlSkinEditorDlg::mEnabledButton>(
+            L"tabControl/pageHolder/layout/appearance/buttonIsEnabled"),
+        EditorControl::Child<&LControlSkinEditorDlg::mScaledButton>(
+            L"tabControl/pageHolder/layout/appearance/buttonIsScaled"),
+        EditorControl::Child<&LControlSkinEditorDlg::mFontPanel>(L"tabControl/pageHolder/layout/font"),
+        EditorControl::Child<&LControlSkinEditorDlg::mXMaxPanel>(
+            L"tabControl/pageHolder/layout/xMaxSizeToControl"),
+        EditorControl::Child<&LControlSkinEditorDlg::mXMinPanel>(
+            L"tabControl/pageHolder/layout/xMinSizeToControl"),
+        EditorControl::Child<&LControlSkinEditorDlg::mXPositionPanel>(
+            L"tabControl/pageHolder/layout/xPosition"),
+        EditorControl::Child<&LControlSkinEditorDlg::mXSizePanel>(
+            L"tabControl/pageHolder/layout/sizeToControls/xSizeToControl"),
+        EditorControl::Child<&LControlSkinEditorDlg::mYMaxPanel>(
+            L"tabControl/pageHolder/layout/yMaxSizeToControl"),
+        EditorControl::Child<&LControlSkinEditorDlg::mYMinPanel>(
+            L"tabControl/pageHolder/layout/yMinSizeToControl"),
+        EditorControl::Child<&LControlSkinEditorDlg::mYPositionPanel>(
+            L"tabControl/pageHolder/layout/yPosition"),
+        EditorControl::Child<&LControlSkinEditorDlg::mYSizePanel>(
+            L"tabControl/pageHolder/layout/sizeToControls/ySizeToControl"),
+        EditorControl::Child<&LControlSkinEditorDlg::mClassNameBox>(
+            L"tabControl/pageHolder/class/textBoxClassName"),
+        EditorControl::Child<&LControlSkinEditorDlg::mRenameClassButton>(
+            L"tabControl/pageHolder/class/renameClassButton"),
+        EditorControl::Child<&LControlSkinEditorDlg::mCreateParamsPanel>(
+            L"tabControl/pageHolder/class/createParamsEditPanel"),
+        EditorControl::Child<&LControlSkinEditorDlg::mStringPanel>(L"tabControl/pageHolder/class/strings"),
+        EditorControl::Child<&LControlSkinEditorDlg::mChildrenView>(
+            L"tabControl/pageHolder/class/panelViewChildren"),
+        EditorControl::Child<&LControlSkinEditorDlg::mLookCountLabel>(
+            L"tabControl/pageHolder/looklist/panelAddRemoveSelectLook/labelNumLooks"),
+        EditorControl::Child<&LControlSkinEditorDlg::mSkinCombo>(
+            L"tabControl/pageHolder/looklist/comboTextBoxSkin"),
+        EditorControl::Child<&LControlSkinEditorDlg::mSuffixCombo>(
+            L"tabControl/pageHolder/looklist/comboBoxShowActiveSuffixes"),
+        EditorControl::Child<&LControlSkinEditorDlg::mExternalFileButton>(
+            L"tabControl/pageHolder/looklist/buttonIsExternalFile"),
+        EditorControl::Child<&LControlSkinEditorDlg::mLookSelectionPanel>(
+            L"tabControl/pageHolder/looklist/panelAddRemoveSelectLook"),
+        EditorControl::Child<&LControlSkinEditorDlg::mEditLookListButton>(
+            L"tabControl/pageHolder/looklist/panelAddRemoveSelectLook/buttonEditLookList"),
+        EditorControl::Child<&LControlSkinEditorDlg::mRenameSkinButton>(
+            L"tabControl/pageHolder/looklist/buttonRenameSkin"),
+        EditorControl::Child<&LControlSkinEditorDlg::mSelectedLookCombo>(
+            L"tabControl/pageHolder/looklist/panelAddRemoveSelectLook/comboBoxSelectedLook"),
+        EditorControl::Child<&LControlSkinEditorDlg::mLookNameCombo>(
+            L"tabControl/pageHolder/looklist/panelAddRemoveSelectLook/comboBoxLookName"),
+        EditorControl::Child<&LControlSkinEditorDlg::mLookTabControl>(
+            L"tabControl/pageHolder/looklist/tabControl"),
+        EditorControl::Child<&LControlSkinEditorDlg::mOriginalLookPanel>(
+            L"tabControl/pageHolder/looklist/tabControl/pageHolder/originalLook"),
+        EditorControl::Child<&LControlSkinEditorDlg::mOverrideLookPanel>(
+            L"tabControl/pageHolder/looklist/tabControl/pageHolder/overrideLook")};
+    return children;
+}
+
 NVRESULT LControlSkinEditorDlg::InitializeEditor()
 {
-    mMenuBar = EditorControl::FindMenuBar(*this, String(kMenuBarName));
     FindPageMembers();
-    mInfoLabel = FindChildOnPathOrNone<LControl>(String(kInfoLabelName));
+    // The dialog decides which entries of its menu bar are enabled.
+    if (mMenuBar)
+        mMenuBar->SetMenuItemUpdater(CreateMenuItemUpdater());
 
     SubscribePageMembers();
     const NotificationDistributorRCPtr application(GetNotificationDistributor().Get());
@@ -379,57 +434,8 @@ NVRESULT LControlSkinEditorDlg::InitializeEditor()
 
 void LControlSkinEditorDlg::FindPageMembers()
 {
-    mTabControl = FindChildOnPathOrNone<LTabControl>(String(kTabControlName));
-    mClassPage = PageOf<LScrollView>(mTabControl, L"class");
-    mLayoutPage = PageOf<LScrollView>(mTabControl, L"layout");
-    mLookListPage = PageOf<LScrollView>(mTabControl, L"looklist");
-    mChildrenPanel = FindBelow<LPanel>(mClassPage, String(L"panelViewChildren"));
+    BindChildren(GetChildTable());
     SetScrollParameters(kScrollAutoExtent, kScrollMarginX, kScrollMarginY);
-
-    const auto inAppearance = [this](const wchar_t* name)
-    {
-        return FindBelow<LButton>(mLayoutPage, String(kAppearancePath) + String(name));
-    };
-    mClipButton = inAppearance(L"buttonClipToParent");
-    mVisibleButton = inAppearance(L"buttonIsVisible");
-    mEnabledButton = inAppearance(L"buttonIsEnabled");
-    mScaledButton = inAppearance(L"buttonIsScaled");
-    mFontPanel = FindBelow<LFontSelectionPanel>(mLayoutPage, String(L"font"));
-    const auto onLayoutPage = [this](const wchar_t* path)
-    {
-        return FindBelow<LSizeOrPositionPanel>(mLayoutPage, String(path));
-    };
-    mXMaxPanel = onLayoutPage(L"xMaxSizeToControl");
-    mXMinPanel = onLayoutPage(L"xMinSizeToControl");
-    mXPositionPanel = onLayoutPage(L"xPosition");
-    mXSizePanel =
-        FindBelow<LSizeOrPositionPanel>(mLayoutPage, String(kSizeToControlsPath) + String(L"xSizeToControl"));
-    mYMaxPanel = onLayoutPage(L"yMaxSizeToControl");
-    mYMinPanel = onLayoutPage(L"yMinSizeToControl");
-    mYPositionPanel = onLayoutPage(L"yPosition");
-    mYSizePanel =
-        FindBelow<LSizeOrPositionPanel>(mLayoutPage, String(kSizeToControlsPath) + String(L"ySizeToControl"));
-
-    mClassNameBox = FindBelow<LTextBox>(mClassPage, String(L"textBoxClassName"));
-    mRenameClassButton = FindBelow<LButton>(mClassPage, String(L"renameClassButton"));
-    mCreateParamsPanel =
-        FindBelow<LControlEditStringPropertyPanel>(mClassPage, String(L"createParamsEditPanel"));
-    mStringPanel = FindBelow<LControlEditStringPropertyPanel>(mClassPage, String(L"strings"));
-    mChildrenView = FindBelow<LControlEditStringPropertyPanel>(mClassPage, String(L"panelViewChildren"));
-
-    const String selection = String(kLookSelectionPanelName) + String(L"/");
-    mLookCountLabel = FindBelow<LLabel>(mLookListPage, selection + String(L"labelNumLooks"));
-    mSkinCombo = FindBelow<LComboBox>(mLookListPage, String(L"comboTextBoxSkin"));
-    mSuffixCombo = FindBelow<LComboBox>(mLookListPage, String(L"comboBoxShowActiveSuffixes"));
-    mExternalFileButton = FindBelow<LButton>(mLookListPage, String(L"buttonIsExternalFile"));
-    mLookSelectionPanel = FindBelow<LControl>(mLookListPage, String(kLookSelectionPanelName));
-    mEditLookListButton = FindBelow<LButton>(mLookListPage, selection + String(L"buttonEditLookList"));
-    mRenameSkinButton = FindBelow<LButton>(mLookListPage, String(L"buttonRenameSkin"));
-    mSelectedLookCombo = FindBelow<LComboBox>(mLookListPage, selection + String(L"comboBoxSelectedLook"));
-    mLookNameCombo = FindBelow<LComboBox>(mLookListPage, selection + String(L"comboBoxLookName"));
-    mLookTabControl = FindBelow<LTabControl>(mLookListPage, String(kTabControlName));
-    mOriginalLookPanel = PageOf<LLookEditPanel>(mLookTabControl, L"originalLook");
-    mOverrideLookPanel = PageOf<LLookEditPanel>(mLookTabControl, L"overrideLook");
 
     // The class name changes only through the rename; the skin only by choice from the list.
     if (mClassNameBox)

@@ -239,6 +239,9 @@ public:
     const RCPtr<LStringTable>& GetWorkingStringTable() const { return mWorkingStringTable; }
     const RCPtr<LCreateParamTable>& GetWorkingCreateParams() const { return mWorkingCreateParams; }
 
+    // The children the dialog finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     // The menu bar, the pages' controls and the information label; the subscriptions of the
     // pages, of the updates, of the dialog itself and of the export; the look name box's menu.

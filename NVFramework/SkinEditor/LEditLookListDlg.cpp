@@ -29,11 +29,18 @@ LEditLookListDlg::LEditLookListDlg(const ControlRCPtr& parent, const String& nam
 {
 }
 
+EditorControl::ChildTable LEditLookListDlg::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LEditLookListDlg::mAddButton>(kAddButtonName),
+        EditorControl::Child<&LEditLookListDlg::mRemoveButton>(kRemoveButtonName),
+        EditorControl::Child<&LEditLookListDlg::mList>(kListName)};
+    return children;
+}
+
 NVRESULT LEditLookListDlg::InitializeEditor()
 {
-    mAddButton = FindChildOnPathOrNone<LButton>(kAddButtonName);
-    mRemoveButton = FindChildOnPathOrNone<LButton>(kRemoveButtonName);
-    mList = FindChildOnPathOrNone<LMultiColumnListBox>(kListName);
+    BindChildren(GetChildTable());
     if (mAddButton)
         Subscribe(&LEditLookListDlg::OnButtonClick, ControlRCPtr(mAddButton), NID_LEFT_CLICK);
     if (mRemoveButton)

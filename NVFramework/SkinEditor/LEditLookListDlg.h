@@ -113,6 +113,9 @@ public:
     const RCPtr<LButton>& GetAddButton() const { return mAddButton; }
     const RCPtr<LButton>& GetRemoveButton() const { return mRemoveButton; }
 
+    // The children the dialog finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 

@@ -8,13 +8,13 @@
 //   control is created: a member that answers non-zero ends the dispatch, anything else goes on
 //   to Base. A distributor that goes away is erased from it before Base hears of it.
 // - Initialize runs Base's first and stops on its failure, makes the table and then runs T's
-//   InitializeEditor, which finds the children and subscribes. A panel turns a "Runtime Error"
+//   InitializeEditor, which binds the children and subscribes. A panel turns a "Runtime Error"
 //   raised there (a missing child among them) into E_FAIL, so that its owner opens with less;
 //   other kinds ("Failed Result", "Logic Error", "Out of Range") pass out to whoever creates
-//   the control. A dialog catches nothing: it finds its children with the variant that answers
-//   none instead of raising.
-// - Children found by a path through named containers ("panelSkinAndFont/panelFont"), each
-//   step the named child of the one before, and kept as the class they are cast to.
+//   the control. A dialog catches nothing: a child it misses leaves its member empty.
+// - Children bound from the class's one list of them (EditorChildTable.h): each found by a path
+//   through named containers ("panelSkinAndFont/panelFont"), each step the named child of the
+//   one before, and kept in its member as the class the member holds.
 // - A loading flag, clear from construction, set by CLoadingScope while the control fills its
 //   own children; PostValueChange tells the owner of a change the user made, never while
 //   loading.
@@ -34,6 +34,7 @@
 #include "Notification/NotificationNames.h"
 #include "ObjectBase/Exception.h"
 #include "Platform/TypeName.h"
+#include "SkinEditor/EditorChildTable.h"
 #include "Utilities/Graphics/Geometry.h"
 #include "Utilities/Storage/StringArrayT.h"
 #include "Utilities/Storage/StringT.h"
@@ -186,6 +187,27 @@ public:
 protected:
     // T's own part of Initialize: find the children and subscribe. The table exists by then.
     virtual NVRESULT InitializeEditor() { return S_OK; }
+
+    // What a panel does when a required child of its list is missing or of another class.
+    enum class MissingChild
+    {
+        kRaise,     // "Runtime Error : Null Pointer : Child Control Not Found", after every member is bound
+        kLeaveEmpty // its member stays empty and the feature it serves is off
+    };
+    // Keeps each child of the list in its member, found by its path. A dialog always goes on
+    // without a missing child.
+    void BindChildren(EditorControl::ChildTable children, MissingChild missing = MissingChild::kRaise)
+    {
+        bool complete = true;
+        for (const EditorControl::LChild& child : children)
+            if (!child.bind(*this, EditorControl::FindOnPath(*this, String(child.path))) && child.required)
+                complete = false;
+        if constexpr (!std::is_base_of_v<LDialog, Base>)
+        {
+            if (!complete && missing == MissingChild::kRaise)
+                EditorControl::ThrowChildNotFound(typeid(T));
+        }
+    }
 
     // The control at the path as a C; raises "Runtime Error : Null Pointer : Child Control Not
     // Found" when it is missing or of another class.

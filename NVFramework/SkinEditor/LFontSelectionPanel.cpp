@@ -311,22 +311,30 @@ void LFontSelectionPanel::FillCombo(LComboBox& combo, const StringList& items)
 
 // --- Initialize ----------------------------------------------------------------------------------
 
+EditorControl::ChildTable LFontSelectionPanel::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LFontSelectionPanel::mOverrideFamilyButton>(kOverrideFamilyButtonName),
+        EditorControl::Child<&LFontSelectionPanel::mOverrideStyleButton>(kOverrideStyleButtonName),
+        EditorControl::Child<&LFontSelectionPanel::mOverrideSizeButton>(kOverrideSizeButtonName),
+        EditorControl::Child<&LFontSelectionPanel::mFromParentButton>(kFromParentButtonPath),
+        EditorControl::Child<&LFontSelectionPanel::mFromAppButton>(kFromAppButtonPath),
+        EditorControl::Child<&LFontSelectionPanel::mRelativeButton>(kRelativeButtonName),
+        EditorControl::Child<&LFontSelectionPanel::mFamilyCombo>(kFamilyComboName),
+        EditorControl::Child<&LFontSelectionPanel::mStyleCombo>(kStyleComboName),
+        EditorControl::Child<&LFontSelectionPanel::mXOverflowCombo>(kXOverflowComboName),
+        EditorControl::Child<&LFontSelectionPanel::mYOverflowCombo>(kYOverflowComboName),
+        EditorControl::Child<&LFontSelectionPanel::mOverrideXOverflowButton>(kOverrideXOverflowButtonName),
+        EditorControl::Child<&LFontSelectionPanel::mOverrideYOverflowButton>(kOverrideYOverflowButtonName),
+        EditorControl::Child<&LFontSelectionPanel::mSizeBox>(kSizeBoxName)};
+    return children;
+}
+
 NVRESULT LFontSelectionPanel::InitializeEditor()
 {
     // The children report what they are given here; none of it is the user's.
     CLoadingScope loading(*this);
-    mOverrideFamilyButton = FindChildOnPath<LButton>(kOverrideFamilyButtonName);
-    mOverrideStyleButton = FindChildOnPath<LButton>(kOverrideStyleButtonName);
-    mOverrideSizeButton = FindChildOnPath<LButton>(kOverrideSizeButtonName);
-    mFromParentButton = FindChildOnPath<LButton>(kFromParentButtonPath);
-    mFromAppButton = FindChildOnPath<LButton>(kFromAppButtonPath);
-    mRelativeButton = FindChildOnPath<LButton>(kRelativeButtonName);
-    mFamilyCombo = FindChildOnPath<LComboBox>(kFamilyComboName);
-    mStyleCombo = FindChildOnPath<LComboBox>(kStyleComboName);
-    mXOverflowCombo = FindChildOnPath<LComboBox>(kXOverflowComboName);
-    mYOverflowCombo = FindChildOnPath<LComboBox>(kYOverflowComboName);
-    mOverrideXOverflowButton = FindChildOnPath<LButton>(kOverrideXOverflowButtonName);
-    mOverrideYOverflowButton = FindChildOnPath<LButton>(kOverrideYOverflowButtonName);
+    BindChildren(GetChildTable());
 
     StringList items;
     FillTextOverflowCombos(0, items);
@@ -335,7 +343,6 @@ NVRESULT LFontSelectionPanel::InitializeEditor()
     FillTextOverflowCombos(1, items);
     FillCombo(*mYOverflowCombo, items);
 
-    mSizeBox = FindChildOnPath<LNumericUpDown>(kSizeBoxName);
     mSizeBox->SetRange(kSizeMinimum, kSizeMaximum, 0);
     mSizeBox->SetDecimalPlaces(kSizeDecimalPlaces);
     mSizeBox->SetIncrement(kSizeIncrement);

@@ -98,6 +98,9 @@ public:
     NVRESULT OnValueChange(const NotificationDistributorRCPtr& sender,
                            const ConstNotificationRCPtr& notification);
 
+    // The children the panel finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 

@@ -17,7 +17,6 @@ namespace NV
 {
 namespace
 {
-constexpr const wchar_t* kEditTextPath = L"panelTextDescriptor/panelEditTextDescriptor/";
 
 bool FromControl(const NotificationDistributorRCPtr& sender, const ControlRCPtr& control)
 {
@@ -51,69 +50,94 @@ LLookEditPanel::~LLookEditPanel() = default;
 
 // --- Initialize ----------------------------------------------------------------------------------
 
+EditorControl::ChildTable LLookEditPanel::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LLookEditPanel::mPanelClientAreaDefinition>(L"panelClientAreaDefinition"),
+        EditorControl::Child<&LLookEditPanel::mClientHeader>(L"panelClientAreaDefinition/panelHeader"),
+        EditorControl::Child<&LLookEditPanel::mPanelClientPosition>(
+            L"panelClientAreaDefinition/panelClientPosition"),
+        EditorControl::Child<&LLookEditPanel::mPanelPart>(L"panelClientAreaDefinition/panelPart"),
+        EditorControl::Child<&LLookEditPanel::mPanelNonClientList>(L"panelNonClientList"),
+        EditorControl::Child<&LLookEditPanel::mPanelTextDescriptor>(L"panelTextDescriptor"),
+        EditorControl::Child<&LLookEditPanel::mLabelPart>(
+            L"panelClientAreaDefinition/panelPart/panelHeader/labelPart"),
+        EditorControl::Child<&LLookEditPanel::mButtonOverrideClientAreaDefinition>(
+            L"panelClientAreaDefinition/panelHeader/buttonOverrideClientAreaDefinition"),
+        EditorControl::Child<&LLookEditPanel::mNumericUpDownClientOffsetBottom>(
+            L"panelClientAreaDefinition/panelClientPosition/panelEditPosition/"
+            L"numericUpDownClientOffsetBottom"),
+        EditorControl::Child<&LLookEditPanel::mNumericUpDownClientOffsetLeft>(
+            L"panelClientAreaDefinition/panelClientPosition/panelEditPosition/numericUpDownClientOffsetLeft"),
+        EditorControl::Child<&LLookEditPanel::mNumericUpDownClientOffsetRight>(
+            L"panelClientAreaDefinition/panelClientPosition/panelEditPosition/"
+            L"numericUpDownClientOffsetRight"),
+        EditorControl::Child<&LLookEditPanel::mNumericUpDownClientOffsetTop>(
+            L"panelClientAreaDefinition/panelClientPosition/panelEditPosition/numericUpDownClientOffsetTop"),
+        EditorControl::Child<&LLookEditPanel::mTextHeader>(L"panelTextDescriptor/panelHeader"),
+        EditorControl::Child<&LLookEditPanel::mButtonIsEnabled>(
+            L"panelTextDescriptor/panelHeader/buttonIsEnabled"),
+        EditorControl::Child<&LLookEditPanel::mButtonCopyToAllOtherLooks>(
+            L"panelTextDescriptor/panelHeader/buttonCopyToAllOtherLooks", EditorControl::kOptional),
+        EditorControl::Child<&LLookEditPanel::mButtonOverrideTextDescriptor>(
+            L"panelTextDescriptor/panelHeader/buttonOverrideTextDescriptor"),
+        EditorControl::Child<&LLookEditPanel::mPanelEditTextDescriptor>(
+            L"panelTextDescriptor/panelEditTextDescriptor"),
+        EditorControl::Child<&LLookEditPanel::mColorSelectorPanelFontPartColorizor>(
+            L"panelTextDescriptor/panelEditTextDescriptor/colorSelectorPanelFontPartColorizor"),
+        EditorControl::Child<&LLookEditPanel::mFont>(L"panelTextDescriptor/panelEditTextDescriptor/font"),
+        EditorControl::Child<&LLookEditPanel::mRelativeAbsolutePanelTextBottom>(
+            L"panelTextDescriptor/panelEditTextDescriptor/relativeAbsolutePanelTextBottom"),
+        EditorControl::Child<&LLookEditPanel::mRelativeAbsolutePanelTextLeft>(
+            L"panelTextDescriptor/panelEditTextDescriptor/relativeAbsolutePanelTextLeft"),
+        EditorControl::Child<&LLookEditPanel::mRelativeAbsolutePanelTextRight>(
+            L"panelTextDescriptor/panelEditTextDescriptor/relativeAbsolutePanelTextRight"),
+        EditorControl::Child<&LLookEditPanel::mRelativeAbsolutePanelTextTop>(
+            L"panelTextDescriptor/panelEditTextDescriptor/relativeAbsolutePanelTextTop"),
+        EditorControl::Child<&LLookEditPanel::mTopAbsolute>(
+            L"panelTextDescriptor/panelEditTextDescriptor/relativeAbsolutePanelTextTop/numericUpDownAbsSize"),
+        EditorControl::Child<&LLookEditPanel::mTopRelative>(
+            L"panelTextDescriptor/panelEditTextDescriptor/relativeAbsolutePanelTextTop/"
+            L"numericUpDownRelativeSize"),
+        EditorControl::Child<&LLookEditPanel::mLeftAbsolute>(
+            L"panelTextDescriptor/panelEditTextDescriptor/relativeAbsolutePanelTextLeft/"
+            L"numericUpDownAbsSize"),
+        EditorControl::Child<&LLookEditPanel::mLeftRelative>(
+            L"panelTextDescriptor/panelEditTextDescriptor/relativeAbsolutePanelTextLeft/"
+            L"numericUpDownRelativeSize"),
+        EditorControl::Child<&LLookEditPanel::mBottomAbsolute>(
+            L"panelTextDescriptor/panelEditTextDescriptor/relativeAbsolutePanelTextBottom/"
+            L"numericUpDownAbsSize"),
+        EditorControl::Child<&LLookEditPanel::mBottomRelative>(
+            L"panelTextDescriptor/panelEditTextDescriptor/relativeAbsolutePanelTextBottom/"
+            L"numericUpDownRelativeSize"),
+        EditorControl::Child<&LLookEditPanel::mRightAbsolute>(
+            L"panelTextDescriptor/panelEditTextDescriptor/relativeAbsolutePanelTextRight/"
+            L"numericUpDownAbsSize"),
+        EditorControl::Child<&LLookEditPanel::mRightRelative>(
+            L"panelTextDescriptor/panelEditTextDescriptor/relativeAbsolutePanelTextRight/"
+            L"numericUpDownRelativeSize"),
+        EditorControl::Child<&LLookEditPanel::mNumericUpDownHAlignment>(
+            L"panelTextDescriptor/panelEditTextDescriptor/numericUpDownHAlignment"),
+        EditorControl::Child<&LLookEditPanel::mNumericUpDownVAlignment>(
+            L"panelTextDescriptor/panelEditTextDescriptor/numericUpDownVAlignment")};
+    return children;
+}
+
 NVRESULT LLookEditPanel::InitializeEditor()
 {
-    mPanelClientAreaDefinition = FindChildOnPath<LControl>(L"panelClientAreaDefinition");
-    mClientHeader = FindChildOnPath<LControl>(L"panelClientAreaDefinition/panelHeader");
-    mPanelClientPosition = FindChildOnPath<LControl>(L"panelClientAreaDefinition/panelClientPosition");
-    mPanelPart = FindChildOnPath<LPartEditPanel>(L"panelClientAreaDefinition/panelPart");
-    mPanelNonClientList = FindChildOnPath<LNonClientListEditPanel>(L"panelNonClientList");
-    mPanelTextDescriptor = FindChildOnPath<LControl>(L"panelTextDescriptor");
+    BindChildren(GetChildTable());
 
     // The client area's part panel is titled as the client area.
-    const ControlRCPtr labelPart =
-        FindChildOnPath<LControl>(L"panelClientAreaDefinition/panelPart/panelHeader/labelPart");
     String title;
-    if (const RCPtr<LStringTable> table = labelPart->GetStringTable())
+    if (const RCPtr<LStringTable> table = mLabelPart->GetStringTable())
         table->GetString(kClientAreaLabelId, title);
-    labelPart->SetText(title);
+    mLabelPart->SetText(title);
 
-    mButtonOverrideClientAreaDefinition =
-        FindChildOnPath<LButton>(L"panelClientAreaDefinition/panelHeader/buttonOverrideClientAreaDefinition");
-    const String offsets(L"panelClientAreaDefinition/panelClientPosition/panelEditPosition/");
-    mNumericUpDownClientOffsetBottom =
-        FindChildOnPath<LNumericUpDown>(offsets + L"numericUpDownClientOffsetBottom");
-    mNumericUpDownClientOffsetLeft =
-        FindChildOnPath<LNumericUpDown>(offsets + L"numericUpDownClientOffsetLeft");
-    mNumericUpDownClientOffsetRight =
-        FindChildOnPath<LNumericUpDown>(offsets + L"numericUpDownClientOffsetRight");
-    mNumericUpDownClientOffsetTop =
-        FindChildOnPath<LNumericUpDown>(offsets + L"numericUpDownClientOffsetTop");
     mNumericUpDownClientOffsetTop->SetRange(0, kLimit, 0);
     mNumericUpDownClientOffsetLeft->SetRange(0, kLimit, 0);
     mNumericUpDownClientOffsetBottom->SetRange(-kLimit, 0, 0);
     mNumericUpDownClientOffsetRight->SetRange(-kLimit, 0, 0);
-
-    mTextHeader = FindChildOnPath<LPanel>(L"panelTextDescriptor/panelHeader");
-    mButtonIsEnabled = FindChildOnPath<LButton>(L"panelTextDescriptor/panelHeader/buttonIsEnabled");
-    mButtonCopyToAllOtherLooks =
-        FindChildOnPathOrNone<LButton>(L"panelTextDescriptor/panelHeader/buttonCopyToAllOtherLooks");
-    mButtonOverrideTextDescriptor =
-        FindChildOnPath<LButton>(L"panelTextDescriptor/panelHeader/buttonOverrideTextDescriptor");
-
-    const String edit(kEditTextPath);
-    mPanelEditTextDescriptor = FindChildOnPath<LPanel>(L"panelTextDescriptor/panelEditTextDescriptor");
-    mColorSelectorPanelFontPartColorizor =
-        FindChildOnPath<LColorizerColorSelectorPanel>(edit + L"colorSelectorPanelFontPartColorizor");
-    mFont = FindChildOnPath<LFontSelectionPanel>(edit + L"font");
-    mRelativeAbsolutePanelTextBottom = FindChildOnPath<LPanel>(edit + L"relativeAbsolutePanelTextBottom");
-    mRelativeAbsolutePanelTextLeft = FindChildOnPath<LPanel>(edit + L"relativeAbsolutePanelTextLeft");
-    mRelativeAbsolutePanelTextRight = FindChildOnPath<LPanel>(edit + L"relativeAbsolutePanelTextRight");
-    mRelativeAbsolutePanelTextTop = FindChildOnPath<LPanel>(edit + L"relativeAbsolutePanelTextTop");
-    const auto edge = [this, &edit](const wchar_t* container, const wchar_t* box)
-    {
-        return FindChildOnPath<LNumericUpDown>(edit + String(container) + String(L"/") + String(box));
-    };
-    mTopAbsolute = edge(L"relativeAbsolutePanelTextTop", L"numericUpDownAbsSize");
-    mTopRelative = edge(L"relativeAbsolutePanelTextTop", L"numericUpDownRelativeSize");
-    mLeftAbsolute = edge(L"relativeAbsolutePanelTextLeft", L"numericUpDownAbsSize");
-    mLeftRelative = edge(L"relativeAbsolutePanelTextLeft", L"numericUpDownRelativeSize");
-    mBottomAbsolute = edge(L"relativeAbsolutePanelTextBottom", L"numericUpDownAbsSize");
-    mBottomRelative = edge(L"relativeAbsolutePanelTextBottom", L"numericUpDownRelativeSize");
-    mRightAbsolute = edge(L"relativeAbsolutePanelTextRight", L"numericUpDownAbsSize");
-    mRightRelative = edge(L"relativeAbsolutePanelTextRight", L"numericUpDownRelativeSize");
-    mNumericUpDownHAlignment = FindChildOnPath<LNumericUpDown>(edit + L"numericUpDownHAlignment");
-    mNumericUpDownVAlignment = FindChildOnPath<LNumericUpDown>(edit + L"numericUpDownVAlignment");
 
     for (const RCPtr<LNumericUpDown>* box :
          {&mTopAbsolute, &mLeftAbsolute, &mBottomAbsolute, &mRightAbsolute})

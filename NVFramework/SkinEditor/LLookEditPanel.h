@@ -40,6 +40,7 @@ class LLookEditPanel : public LEditorControl<LPanel, LLookEditPanel>
 public:
     static constexpr const wchar_t* kClassName = L"Framework.LookEditorPanel";
     static constexpr const wchar_t* kDialogClassName = L"Framework.ControlEditorDialog.LookEditorPanel";
+    static constexpr const wchar_t* kClassNames[] = {kClassName, kDialogClassName};
     static constexpr const wchar_t* kClientAreaLabelId = L"LABEL_CLIENT_AREA_DEFINITION";
     static constexpr const wchar_t* kCopyTextRequest = L"NID_COPY_TEXT_DESCRIPTOR_REQ";
     static constexpr std::int32_t kVerticalAxis = 1;
@@ -82,6 +83,9 @@ public:
     const ConstRCPtr<LNonClientList>& GetWorkingNonClientList() const { return mNonClientList; }
     const ConstRCPtr<LLookTextDescriptor>& GetWorkingText() const { return mText; }
 
+    // The children the panel finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 
@@ -97,6 +101,7 @@ private:
     ControlRCPtr mPanelClientPosition;
     RCPtr<LPartEditPanel> mPanelPart;
     ControlRCPtr mClientHeader;
+    ControlRCPtr mLabelPart; // titled as the client area once bound
     RCPtr<LButton> mButtonOverrideClientAreaDefinition;
     RCPtr<LNumericUpDown> mNumericUpDownClientOffsetBottom;
     RCPtr<LNumericUpDown> mNumericUpDownClientOffsetLeft;

@@ -60,43 +60,61 @@ NVRESULT LNonClientListEditPanel::ReleaseSelfReferences()
 
 // --- Initialize ----------------------------------------------------------------------------------
 
+EditorControl::ChildTable LNonClientListEditPanel::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LNonClientListEditPanel::mPanelHeader>(L"panelHeader"),
+        EditorControl::Child<&LNonClientListEditPanel::mPanelNameCollapseButton>(L"panelNameCollapseButton"),
+        EditorControl::Child<&LNonClientListEditPanel::mButtonOverrideNonClientList>(
+            L"panelHeader/buttonOverrideNonClientList"),
+        EditorControl::Child<&LNonClientListEditPanel::mComboTextBoxName>(
+            L"panelNameCollapseButton/comboTextBoxName"),
+        EditorControl::Child<&LNonClientListEditPanel::mButtonExpandCollapse>(
+            L"panelNameCollapseButton/buttonExpandCollapse"),
+        EditorControl::Child<&LNonClientListEditPanel::mPanelDockedPartSelection>(
+            L"panelDockedPartSelection"),
+        EditorControl::Child<&LNonClientListEditPanel::mPanelEditNonClientList>(L"panelEditNonClientList"),
+        EditorControl::Child<&LNonClientListEditPanel::mButtonAddDockedPart>(
+            L"panelDockedPartSelection/buttonAddDockedPart"),
+        EditorControl::Child<&LNonClientListEditPanel::mComboBoxShowDockedPart>(
+            L"panelDockedPartSelection/comboBoxShowDockedPart"),
+        EditorControl::Child<&LNonClientListEditPanel::mLabelNumberDockedParts>(
+            L"panelDockedPartSelection/labelNumberDockedParts"),
+        EditorControl::Child<&LNonClientListEditPanel::mButtonRemoveDockedPart>(
+            L"panelDockedPartSelection/buttonRemoveDockedPart"),
+        EditorControl::Child<&LNonClientListEditPanel::mPanelDocking>(L"panelEditNonClientList/panelDocking"),
+        EditorControl::Child<&LNonClientListEditPanel::mPanelPart>(L"panelEditNonClientList/panelPart"),
+        EditorControl::Child<&LNonClientListEditPanel::mButtonEnabledBottom>(
+            L"panelEditNonClientList/panelDocking/buttonEnabledBottom"),
+        EditorControl::Child<&LNonClientListEditPanel::mButtonEnabledHeight>(
+            L"panelEditNonClientList/panelDocking/buttonEnabledHeight"),
+        EditorControl::Child<&LNonClientListEditPanel::mButtonEnabledLeft>(
+            L"panelEditNonClientList/panelDocking/buttonEnabledLeft"),
+        EditorControl::Child<&LNonClientListEditPanel::mButtonEnabledRight>(
+            L"panelEditNonClientList/panelDocking/buttonEnabledRight"),
+        EditorControl::Child<&LNonClientListEditPanel::mButtonEnabledTop>(
+            L"panelEditNonClientList/panelDocking/buttonEnabledTop"),
+        EditorControl::Child<&LNonClientListEditPanel::mButtonEnabledWidth>(
+            L"panelEditNonClientList/panelDocking/buttonEnabledWidth"),
+        EditorControl::Child<&LNonClientListEditPanel::mNumericUpDownDockingBottom>(
+            L"panelEditNonClientList/panelDocking/numericUpDownDockingBottom"),
+        EditorControl::Child<&LNonClientListEditPanel::mNumericUpDownDockingHeight>(
+            L"panelEditNonClientList/panelDocking/numericUpDownDockingHeight"),
+        EditorControl::Child<&LNonClientListEditPanel::mNumericUpDownDockingLeft>(
+            L"panelEditNonClientList/panelDocking/numericUpDownDockingLeft"),
+        EditorControl::Child<&LNonClientListEditPanel::mNumericUpDownDockingRight>(
+            L"panelEditNonClientList/panelDocking/numericUpDownDockingRight"),
+        EditorControl::Child<&LNonClientListEditPanel::mNumericUpDownDockingTop>(
+            L"panelEditNonClientList/panelDocking/numericUpDownDockingTop"),
+        EditorControl::Child<&LNonClientListEditPanel::mNumericUpDownDockingWidth>(
+            L"panelEditNonClientList/panelDocking/numericUpDownDockingWidth")};
+    return children;
+}
+
 NVRESULT LNonClientListEditPanel::InitializeEditor()
 {
-    mPanelHeader = FindChildOnPath<LPanel>(L"panelHeader");
-    mPanelNameCollapseButton = FindChildOnPath<LPanel>(L"panelNameCollapseButton");
-    mButtonOverrideNonClientList = FindChildOnPath<LButton>(L"panelHeader/buttonOverrideNonClientList");
-    mComboTextBoxName = FindChildOnPath<LComboBox>(L"panelNameCollapseButton/comboTextBoxName");
-    mButtonExpandCollapse = FindChildOnPath<LButton>(L"panelNameCollapseButton/buttonExpandCollapse");
+    BindChildren(GetChildTable());
     mButtonExpandCollapse->SetAutoValueSet(true);
-    mPanelDockedPartSelection = FindChildOnPath<LPanel>(L"panelDockedPartSelection");
-    mPanelEditNonClientList = FindChildOnPath<LPanel>(L"panelEditNonClientList");
-    mButtonAddDockedPart = FindChildOnPath<LButton>(L"panelDockedPartSelection/buttonAddDockedPart");
-    mComboBoxShowDockedPart = FindChildOnPath<LComboBox>(L"panelDockedPartSelection/comboBoxShowDockedPart");
-    mLabelNumberDockedParts = FindChildOnPath<LLabel>(L"panelDockedPartSelection/labelNumberDockedParts");
-    mButtonRemoveDockedPart = FindChildOnPath<LButton>(L"panelDockedPartSelection/buttonRemoveDockedPart");
-    mPanelDocking = FindChildOnPath<LPanel>(L"panelEditNonClientList/panelDocking");
-    mPanelPart = FindChildOnPath<LPartEditPanel>(L"panelEditNonClientList/panelPart");
-    const auto dockingButton = [this](const wchar_t* name)
-    {
-        return FindChildOnPath<LButton>(String(L"panelEditNonClientList/panelDocking/") + String(name));
-    };
-    const auto dockingBox = [this](const wchar_t* name)
-    {
-        return FindChildOnPath<LNumericUpDown>(String(L"panelEditNonClientList/panelDocking/") +
-                                               String(name));
-    };
-    mButtonEnabledBottom = dockingButton(L"buttonEnabledBottom");
-    mButtonEnabledHeight = dockingButton(L"buttonEnabledHeight");
-    mButtonEnabledLeft = dockingButton(L"buttonEnabledLeft");
-    mButtonEnabledRight = dockingButton(L"buttonEnabledRight");
-    mButtonEnabledTop = dockingButton(L"buttonEnabledTop");
-    mButtonEnabledWidth = dockingButton(L"buttonEnabledWidth");
-    mNumericUpDownDockingBottom = dockingBox(L"numericUpDownDockingBottom");
-    mNumericUpDownDockingHeight = dockingBox(L"numericUpDownDockingHeight");
-    mNumericUpDownDockingLeft = dockingBox(L"numericUpDownDockingLeft");
-    mNumericUpDownDockingRight = dockingBox(L"numericUpDownDockingRight");
-    mNumericUpDownDockingTop = dockingBox(L"numericUpDownDockingTop");
-    mNumericUpDownDockingWidth = dockingBox(L"numericUpDownDockingWidth");
 
     for (const RCPtr<LNumericUpDown>* box : {&mNumericUpDownDockingTop, &mNumericUpDownDockingLeft,
                                              &mNumericUpDownDockingBottom, &mNumericUpDownDockingRight})

@@ -87,6 +87,9 @@ public:
 
     const ConstRCPtr<LNonClientList>& GetCurrentList() const { return mCurrentList; }
 
+    // The children the panel finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 

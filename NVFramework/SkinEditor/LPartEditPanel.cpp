@@ -134,42 +134,55 @@ NVRESULT LPartEditPanel::ReleaseSelfReferences()
 
 // --- Initialize ----------------------------------------------------------------------------------
 
+EditorControl::ChildTable LPartEditPanel::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LPartEditPanel::mPanelHeader>(L"panelHeader"),
+        EditorControl::Child<&LPartEditPanel::mPanelNameCollapseButton>(L"panelNameCollapseButton"),
+        EditorControl::Child<&LPartEditPanel::mPanelPartEditor>(L"panelPartEditor"),
+        EditorControl::Child<&LPartEditPanel::mPaneImageSettingsHeader>(
+            L"panelPartEditor/paneImageSettingsHeader"),
+        EditorControl::Child<&LPartEditPanel::mButtonUsesImageFile>(
+            L"panelPartEditor/paneImageSettingsHeader/buttonUsesImageFile"),
+        EditorControl::Child<&LPartEditPanel::mPanelImageSettingsEditor>(
+            L"panelPartEditor/panelImageSettingsEditor"),
+        EditorControl::Child<&LPartEditPanel::mPanelPartSize>(L"panelPartEditor/panelPartSize"),
+        EditorControl::Child<&LPartEditPanel::mPanelResizeType>(L"panelPartEditor/panelResizeType"),
+        EditorControl::Child<&LPartEditPanel::mPanelAlphaMaskSettingsHeader>(
+            L"panelPartEditor/panelAlphaMaskSettingsHeader"),
+        EditorControl::Child<&LPartEditPanel::mPanelAlphaMaskSetingsEditor>(
+            L"panelPartEditor/panelAlphaMaskSetingsEditor"),
+        EditorControl::Child<&LPartEditPanel::mButtonUsesAlphaMask>(
+            L"panelPartEditor/panelAlphaMaskSettingsHeader/buttonUsesAlphaMask"),
+        EditorControl::Child<&LPartEditPanel::mComboTextBoxPartName>(
+            L"panelNameCollapseButton/comboTextBoxPartName"),
+        EditorControl::Child<&LPartEditPanel::mButtonExpandCollapse>(
+            L"panelNameCollapseButton/buttonExpandCollapse"),
+        EditorControl::Child<&LPartEditPanel::mNumericUpDownWidth>(
+            L"panelPartEditor/panelPartSize/numericUpDownWidth"),
+        EditorControl::Child<&LPartEditPanel::mNumericUpDownHeight>(
+            L"panelPartEditor/panelPartSize/numericUpDownHeight"),
+        EditorControl::Child<&LPartEditPanel::mComboBoxImageFile>(
+            L"panelPartEditor/panelImageSettingsEditor/comboBoxImageFile"),
+        EditorControl::Child<&LPartEditPanel::mNumericUpDownX>(
+            L"panelPartEditor/panelImageSettingsEditor/xyValuesPanelOffset/numericUpDownX"),
+        EditorControl::Child<&LPartEditPanel::mNumericUpDownY>(
+            L"panelPartEditor/panelImageSettingsEditor/xyValuesPanelOffset/numericUpDownY"),
+        EditorControl::Child<&LPartEditPanel::mComboBoxResizeType>(
+            L"panelPartEditor/panelResizeType/comboBoxResizeType"),
+        EditorControl::Child<&LPartEditPanel::mColorizorPanel>(L"panelPartEditor/colorizorPanel")};
+    return children;
+}
+
 NVRESULT LPartEditPanel::InitializeEditor()
 {
-    mPanelHeader = FindChildOnPath<LPanel>(L"panelHeader");
-    mPanelNameCollapseButton = FindChildOnPath<LPanel>(L"panelNameCollapseButton");
-    mPanelPartEditor = FindChildOnPath<LPanel>(L"panelPartEditor");
-    mPaneImageSettingsHeader = FindChildOnPath<LPanel>(L"panelPartEditor/paneImageSettingsHeader");
-    mButtonUsesImageFile =
-        FindChildOnPath<LButton>(L"panelPartEditor/paneImageSettingsHeader/buttonUsesImageFile");
-    mPanelImageSettingsEditor = FindChildOnPath<LPanel>(L"panelPartEditor/panelImageSettingsEditor");
-    mPanelPartSize = FindChildOnPath<LPanel>(L"panelPartEditor/panelPartSize");
-    mPanelResizeType = FindChildOnPath<LPanel>(L"panelPartEditor/panelResizeType");
-    mPanelAlphaMaskSettingsHeader = FindChildOnPath<LPanel>(L"panelPartEditor/panelAlphaMaskSettingsHeader");
-    mPanelAlphaMaskSetingsEditor = FindChildOnPath<LPanel>(L"panelPartEditor/panelAlphaMaskSetingsEditor");
-    mButtonUsesAlphaMask =
-        FindChildOnPath<LButton>(L"panelPartEditor/panelAlphaMaskSettingsHeader/buttonUsesAlphaMask");
-    mComboTextBoxPartName = FindChildOnPath<LComboBox>(L"panelNameCollapseButton/comboTextBoxPartName");
-    mButtonExpandCollapse = FindChildOnPath<LButton>(L"panelNameCollapseButton/buttonExpandCollapse");
-
+    BindChildren(GetChildTable());
     mButtonExpandCollapse->SetAutoValueSet(true);
     Subscribe(&LPartEditPanel::OnExpandCollapse, ControlRCPtr(mButtonExpandCollapse), NID_VALUE_CHANGE);
 
-    mNumericUpDownWidth =
-        FindChildOnPath<LNumericUpDown>(L"panelPartEditor/panelPartSize/numericUpDownWidth");
-    mNumericUpDownHeight =
-        FindChildOnPath<LNumericUpDown>(L"panelPartEditor/panelPartSize/numericUpDownHeight");
-    mComboBoxImageFile =
-        FindChildOnPath<LComboBox>(L"panelPartEditor/panelImageSettingsEditor/comboBoxImageFile");
-    mNumericUpDownX = FindChildOnPath<LNumericUpDown>(
-        L"panelPartEditor/panelImageSettingsEditor/xyValuesPanelOffset/numericUpDownX");
-    mNumericUpDownY = FindChildOnPath<LNumericUpDown>(
-        L"panelPartEditor/panelImageSettingsEditor/xyValuesPanelOffset/numericUpDownY");
     for (const RCPtr<LNumericUpDown>* box :
          {&mNumericUpDownWidth, &mNumericUpDownHeight, &mNumericUpDownX, &mNumericUpDownY})
         (*box)->SetRange(0, kLimit, 0);
-    mComboBoxResizeType = FindChildOnPath<LComboBox>(L"panelPartEditor/panelResizeType/comboBoxResizeType");
-    mColorizorPanel = FindChildOnPath<LColorizerEditPanel>(L"panelPartEditor/colorizorPanel");
 
     // Filled before anything is subscribed: no handler hears it.
     LControlFactory* const factory = GetControlFactory();

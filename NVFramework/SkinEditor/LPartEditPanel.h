@@ -84,6 +84,9 @@ public:
 
     const RCPtr<LComboBox>& GetNameBox() const { return mComboTextBoxPartName; }
 
+    // The children the panel finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 

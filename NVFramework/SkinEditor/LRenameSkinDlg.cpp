@@ -9,20 +9,27 @@ LRenameSkinDlg::LRenameSkinDlg(const ControlRCPtr& parent, const String& name) :
 {
 }
 
+EditorControl::ChildTable LRenameSkinDlg::GetChildTable()
+{
+    static const EditorControl::LChild children[] = {
+        EditorControl::Child<&LRenameSkinDlg::mCurrentNameBox>(kCurrentNameBoxName),
+        EditorControl::Child<&LRenameSkinDlg::mNewNameBox>(kNewNameBoxName),
+        EditorControl::Child<&LRenameSkinDlg::mRenameAllButton>(kRenameAllButtonName),
+        EditorControl::Child<&LRenameSkinDlg::mBranchButton>(kBranchButtonName),
+        EditorControl::Child<&LRenameSkinDlg::mBranchAndRevertButton>(kBranchAndRevertButtonName),
+        EditorControl::Child<&LRenameSkinDlg::mOKButton>(kOKButtonName)};
+    return children;
+}
+
 NVRESULT LRenameSkinDlg::InitializeEditor()
 {
-    mCurrentNameBox = FindChildOnPathOrNone<LTextBox>(kCurrentNameBoxName);
+    BindChildren(GetChildTable());
     if (mCurrentNameBox)
         mCurrentNameBox->SetReadOnly(true);
-    mNewNameBox = FindChildOnPathOrNone<LTextBox>(kNewNameBoxName);
     if (mNewNameBox)
         Subscribe(&LRenameSkinDlg::OnNewNameChange, ControlRCPtr(mNewNameBox), NID_TEXTBOX_TEXT_CHANGE);
-    mRenameAllButton = FindChildOnPathOrNone<LButton>(kRenameAllButtonName);
-    mBranchButton = FindChildOnPathOrNone<LButton>(kBranchButtonName);
-    mBranchAndRevertButton = FindChildOnPathOrNone<LButton>(kBranchAndRevertButtonName);
     if (mRenameAllButton)
         mRenameAllButton->SetChecked(true);
-    mOKButton = FindChildOnPathOrNone<LButton>(kOKButtonName);
     if (mOKButton)
         mOKButton->SetEnabled(false);
     return S_OK;

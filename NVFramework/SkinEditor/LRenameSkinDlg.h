@@ -66,6 +66,9 @@ public:
     String BuildTitle() const;
     const String& GetKind() const { return mKind; }
 
+    // The children the dialog finds below itself, each with the member that keeps it.
+    static EditorControl::ChildTable GetChildTable();
+
 protected:
     NVRESULT InitializeEditor() override;
 

@@ -10,13 +10,6 @@ namespace NV
 {
 namespace
 {
-constexpr const char* kInitializeFunction = "NV::LSizeOrPositionPanel::Initialize";
-constexpr const char* kSizeOrPositionSource = "NVFramework/Controls/SizeOrPositionPanel";
-// The lines a missing sibling button names: layout, width, height.
-constexpr int kSiblingLayoutLine = 67;
-constexpr int kSiblingWidthLine = 68;
-constexpr int kSiblingHeightLine = 69;
-
 constexpr double kAnchorMinimum = 0.0;
 constexpr double kAnchorMaximum = 1.0;
 constexpr std::int32_t kAnchorDecimalPlaces = 4;
@@ -57,45 +50,56 @@ double LSizeOrPositionPanel::RoundAbsolute(double value)
 
 // --- Initialize ----------------------------------------------------------------------------------
 
+EditorControl::ChildTable LSizeOrPositionPanel::GetChildTable(std::int32_t part)
+{
+    using Panel = LSizeOrPositionPanel;
+    static const EditorControl::LChild position[] = {
+        EditorControl::Child<&Panel::mReferenceBox>(kPositionReferenceBoxName),
+        EditorControl::Child<&Panel::mDockedButton>(kDockedButtonName),
+        EditorControl::Child<&Panel::mAnchorBox>(kAnchorBoxName),
+        EditorControl::Child<&Panel::mAbsoluteBox>(kAbsoluteBoxPath),
+        EditorControl::Child<&Panel::mRelativeBox>(kRelativeBoxPath),
+        EditorControl::Child<&Panel::mSiblingTypePanel>(kSiblingTypePanelName, EditorControl::kOptional)};
+    static const EditorControl::LChild size[] = {
+        EditorControl::Child<&Panel::mReferenceBox>(kSizeReferenceBoxName),
+        EditorControl::Child<&Panel::mAbsoluteBox>(kAbsoluteBoxPath),
+        EditorControl::Child<&Panel::mRelativeBox>(kRelativeBoxPath),
+        EditorControl::Child<&Panel::mSiblingTypePanel>(kSiblingTypePanelName, EditorControl::kOptional)};
+    static const EditorControl::LChild siblingChoices[] = {
+        EditorControl::Child<&Panel::mSiblingLayoutButton>(kSiblingLayoutButtonPath),
+        EditorControl::Child<&Panel::mSiblingWidthButton>(kSiblingWidthButtonPath),
+        EditorControl::Child<&Panel::mSiblingHeightButton>(kSiblingHeightButtonPath)};
+    switch (part)
+    {
+    case kPositionMode:
+        return position;
+    case kSizeMode:
+        return size;
+    default:
+        return siblingChoices;
+    }
+}
+
 NVRESULT LSizeOrPositionPanel::InitializeEditor()
 {
     const Member handler = &LSizeOrPositionPanel::OnChildValueChange;
-    mReferenceBox = FindChildOnPathOrNone<LComboBox>(kPositionReferenceBoxName);
-    if (mReferenceBox)
+    // A position panel is told by its reference box, which a size panel names differently.
+    mMode = FindChildOnPathOrNone<LComboBox>(kPositionReferenceBoxName) ? kPositionMode : kSizeMode;
+    BindChildren(GetChildTable(mMode));
+    if (mMode == kPositionMode)
     {
-        mDockedButton = FindChildOnPath<LButton>(kDockedButtonName);
-        mAnchorBox = FindChildOnPath<LNumericUpDown>(kAnchorBoxName);
         SetUpBox(*mAnchorBox, kAnchorMinimum, kAnchorMaximum, kAnchorDecimalPlaces, kAnchorIncrement);
-        mMode = kPositionMode;
         Subscribe(handler, ControlRCPtr(mDockedButton), NID_VALUE_CHANGE);
         Subscribe(handler, ControlRCPtr(mAnchorBox), NID_VALUE_CHANGE);
     }
-    else
-    {
-        mReferenceBox = FindChildOnPath<LComboBox>(kSizeReferenceBoxName);
-        mMode = kSizeMode;
-    }
 
-    mAbsoluteBox = FindChildOnPath<LNumericUpDown>(kAbsoluteBoxPath);
-    mRelativeBox = FindChildOnPath<LNumericUpDown>(kRelativeBoxPath);
     // The absolute box keeps the decimal places its skin gives it.
     SetUpBox(*mAbsoluteBox, -kAbsoluteLimit, kAbsoluteLimit, -1, kAbsoluteIncrement);
     SetUpBox(*mRelativeBox, -kRelativeLimit, kRelativeLimit, kRelativeDecimalPlaces, kRelativeIncrement);
 
-    mSiblingTypePanel = FindChildOnPathOrNone<LPanel>(kSiblingTypePanelName);
     if (mSiblingTypePanel)
     {
-        const auto find = [this](const wchar_t* name, int line)
-        {
-            RCPtr<LButton> button = DynamicCast<LButton>(mSiblingTypePanel->FindChildByName(String(name)));
-            if (!button)
-                ThrowRuntimeError(ErrorText(kNullPointer, "Child Control Not Found", kInitializeFunction,
-                                            kSizeOrPositionSource, line));
-            return button;
-        };
-        mSiblingLayoutButton = find(kSiblingLayoutButtonName, kSiblingLayoutLine);
-        mSiblingWidthButton = find(kSiblingWidthButtonName, kSiblingWidthLine);
-        mSiblingHeightButton = find(kSiblingHeightButtonName, kSiblingHeightLine);
+        BindChildren(GetChildTable(kSiblingChoices));
         mSiblingLayoutButton->SetChecked(true);
         for (const RCPtr<LButton>* button :
              {&mSiblingLayoutButton, &mSiblingWidthButton, &mSiblingHeightButton})

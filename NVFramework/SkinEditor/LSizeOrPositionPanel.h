@@ -44,6 +44,8 @@ public:
         L"Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlPanel";
     static constexpr const wchar_t* kMinMaxSizeClassName =
         L"Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel";
+    static constexpr const wchar_t* kClassNames[] = {kPositionClassName, kSizeClassName,
+                                                     kMinMaxSizeClassName};
 
     static constexpr const wchar_t* kPositionReferenceBoxName = L"comboBoxPositionToControl";
     static constexpr const wchar_t* kSizeReferenceBoxName = L"comboBoxSizeToControl";
@@ -52,9 +54,9 @@ public:
     static constexpr const wchar_t* kAbsoluteBoxPath = L"relativeAbsolutePanel/numericUpDownAbsSize";
     static constexpr const wchar_t* kRelativeBoxPath = L"relativeAbsolutePanel/numericUpDownRelativeSize";
     static constexpr const wchar_t* kSiblingTypePanelName = L"sizeToSibTypePanel";
-    static constexpr const wchar_t* kSiblingLayoutButtonName = L"toSibLayout";
-    static constexpr const wchar_t* kSiblingWidthButtonName = L"toSibWidth";
-    static constexpr const wchar_t* kSiblingHeightButtonName = L"toSibHeight";
+    static constexpr const wchar_t* kSiblingLayoutButtonPath = L"sizeToSibTypePanel/toSibLayout";
+    static constexpr const wchar_t* kSiblingWidthButtonPath = L"sizeToSibTypePanel/toSibWidth";
+    static constexpr const wchar_t* kSiblingHeightButtonPath = L"sizeToSibTypePanel/toSibHeight";
 
     enum Mode : std::int32_t
     {
@@ -95,6 +97,12 @@ public:
 
     // Half away from zero, as a whole number in a double.
     static double RoundAbsolute(double value);
+
+    // The children the panel finds below itself, each with the member that keeps it: those of a
+    // position panel (kPositionMode), of a size panel (kSizeMode), and the three choices of the
+    // sibling's extent that a size panel with "sizeToSibTypePanel" adds (kSiblingChoices).
+    static constexpr std::int32_t kSiblingChoices = 2;
+    static EditorControl::ChildTable GetChildTable(std::int32_t part);
 
 protected:
     NVRESULT InitializeEditor() override;

@@ -57,4 +57,45 @@ NVRESULT RegisterSkinEditorClasses(LControlFactory& factory)
         add(name, &CreateControl<LSizeOrPositionPanel>);
     return result;
 }
+
+const std::vector<LEditorClassChildren>& GetEditorClassChildren()
+{
+    using Strings = LControlEditStringPropertyPanel;
+    using Layout = LSizeOrPositionPanel;
+    static const std::vector<LEditorClassChildren> classes = {
+        {LAppChildrenPanel::kClassName, {LAppChildrenPanel::GetChildTable()}},
+        {LAppSkinEditorDlg::kClassName, {LAppSkinEditorDlg::GetChildTable()}},
+        {LAddEditControlDlg::kClassName, {LAddEditControlDlg::GetChildTable()}},
+        {LControlSkinEditorDlg::kClassName, {LControlSkinEditorDlg::GetChildTable()}},
+        {LColorizerColorSelectorPanel::kClassName, {LColorizerColorSelectorPanel::GetChildTable()}},
+        {LColorizerEditPanel::kClassName, {LColorizerEditPanel::GetChildTable()}},
+        {LEditLookListDlg::kClassName, {LEditLookListDlg::GetChildTable()}},
+        {LRenameSkinDlg::kClassName, {LRenameSkinDlg::GetChildTable()}},
+        {LAddEditStringTableEntryDlg::kClassName, {LAddEditStringTableEntryDlg::GetChildTable()}},
+        {LAddEditCreateParamEntryDlg::kClassName, {LAddEditCreateParamEntryDlg::GetChildTable()}},
+        {LFontSelectionPanel::kClassName, {LFontSelectionPanel::GetChildTable()}},
+        {LPartEditPanel::kClassName, {LPartEditPanel::GetChildTable()}},
+        {LNonClientListEditPanel::kClassName, {LNonClientListEditPanel::GetChildTable()}},
+        {LAppSkinsPanel::kClassName, {LAppSkinsPanel::GetChildTable()}},
+        {LAddEditAppSkinDlg::kClassName, {LAddEditAppSkinDlg::GetChildTable()}},
+        {LLookEditPanel::kClassName, {LLookEditPanel::GetChildTable()}},
+        {LLookEditPanel::kDialogClassName, {LLookEditPanel::GetChildTable()}},
+        {Strings::kCreateParamsClassName, {Strings::GetChildTable(Strings::kCreateParamsMode)}},
+        {Strings::kStringTableClassName, {Strings::GetChildTable(Strings::kStringTableMode)}},
+        {Strings::kChildViewClassName, {Strings::GetChildTable(Strings::kChildViewMode)}},
+        {Layout::kPositionClassName, {Layout::GetChildTable(Layout::kPositionMode)}},
+        {Layout::kSizeClassName,
+         {Layout::GetChildTable(Layout::kSizeMode), Layout::GetChildTable(Layout::kSiblingChoices)}},
+        {Layout::kMinMaxSizeClassName, {Layout::GetChildTable(Layout::kSizeMode)}},
+    };
+    return classes;
+}
+
+std::vector<EditorControl::ChildTable> GetEditorChildTables(std::wstring_view className)
+{
+    for (const LEditorClassChildren& entry : GetEditorClassChildren())
+        if (className == entry.className)
+            return entry.tables;
+    return {};
+}
 } // namespace NV

@@ -1,8 +1,8 @@
 // The eight dialogs of the editor skin built from the sample application's skin root: each opens
-// through the editor's own route in the fixture's headless root window, with its standard buttons
-// and the children its class finds; and each drawn by the GDI+ renderer into a window in memory
-// at 96 and 192 DPI, saved as PNG for a person to look at, with probes that the page, the text
-// fields and the default button show as a tool's.
+// through the editor's own route in the fixture's headless root window, and every editor dialog
+// and panel in it binds the children its class requires; and each drawn by the GDI+ renderer into
+// a window in memory at 96 and 192 DPI, saved as PNG for a person to look at, with probes that the
+// page, the text fields and the default button show as a tool's.
 #include "Controls/LAppEditDlg.h"
 #include "Controls/LCheckedComboBox.h"
 #include "Controls/LCheckedListBox.h"
@@ -43,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,60 +74,17 @@ struct DialogRow
     NV::EditorWindowKind kind;
     double width;
     double height;
-    // Children the class binds, by path, which every dialog of the row must have made.
-    std::vector<const wchar_t*> children;
 };
 
 const DialogRow kDialogs[] = {
-    {L"dialogAppSkinEditor",
-     NV::EditorWindowKind::kTopLevel,
-     1100,
-     780,
-     {L"mainMenu", L"panelAppName/textBox", L"panelSkinAndFont/panelSkins", L"panelSkinAndFont/panelFont",
-      L"panelAppChildren", L"panelStringTable", L"buttonClose"}},
-    {L"dialogControlEditor",
-     NV::EditorWindowKind::kTopLevel,
-     920,
-     780,
-     {L"mainMenu", L"controlInfoLabel", L"tabControl/pageHolder/class/textBoxClassName",
-      L"tabControl/pageHolder/layout/appearance/buttonIsVisible",
-      L"tabControl/pageHolder/looklist/panelAddRemoveSelectLook/buttonEditLookList",
-      L"tabControl/pageHolder/looklist/tabControl/pageHolder/originalLook", L"buttonClose"}},
-    {L"dialogAddEditChildControl",
-     NV::EditorWindowKind::kOwned,
-     480,
-     400,
-     {L"comboTextBoxControlClassName", L"textBoxControlName", L"listBoxSkinName", L"buttonOK",
-      L"buttonCancel"}},
-    {L"dialogAddEditStringTableEntry",
-     NV::EditorWindowKind::kOwned,
-     480,
-     300,
-     {L"comboTextBoxStringTableEntryID", L"textBoxStringTableEntryValue", L"textBoxStringTableEntryHelp",
-      L"buttonOK", L"buttonCancel"}},
-    {L"dialogAddEditCreateParam",
-     NV::EditorWindowKind::kOwned,
-     480,
-     300,
-     {L"comboTextBoxParamID", L"comboBoxCreateParamType", L"comboBoxParamValue", L"textBoxParamValue",
-      L"numericUpDownParamValueInt", L"numericUpDownParamValueReal", L"buttonOK", L"buttonCancel"}},
-    {L"dialogAddEditSkin",
-     NV::EditorWindowKind::kOwned,
-     440,
-     250,
-     {L"textBoxSkinName", L"textBoxSkinSuffixes", L"buttonOK", L"buttonCancel"}},
-    {L"dialogEditLookList",
-     NV::EditorWindowKind::kOwned,
-     540,
-     440,
-     {L"multiColumnListBoxLooksLookNames", L"buttonAddLook", L"buttonRemoveLook", L"buttonOK",
-      L"buttonCancel"}},
-    {L"dialogRenameSkin",
-     NV::EditorWindowKind::kOwned,
-     440,
-     330,
-     {L"textBoxCurrentSkinName", L"textBoxNewSkinName", L"panelRenameActions/buttonBranchToNewSkin",
-      L"buttonOK", L"buttonCancel"}},
+    {L"dialogAppSkinEditor", NV::EditorWindowKind::kTopLevel, 1100, 780},
+    {L"dialogControlEditor", NV::EditorWindowKind::kTopLevel, 920, 780},
+    {L"dialogAddEditChildControl", NV::EditorWindowKind::kOwned, 480, 400},
+    {L"dialogAddEditStringTableEntry", NV::EditorWindowKind::kOwned, 480, 300},
+    {L"dialogAddEditCreateParam", NV::EditorWindowKind::kOwned, 480, 300},
+    {L"dialogAddEditSkin", NV::EditorWindowKind::kOwned, 440, 250},
+    {L"dialogEditLookList", NV::EditorWindowKind::kOwned, 540, 440},
+    {L"dialogRenameSkin", NV::EditorWindowKind::kOwned, 440, 330},
 };
 
 std::string Narrow(const wchar_t* text)
@@ -134,9 +92,39 @@ std::string Narrow(const wchar_t* text)
     return fs::path(text).string();
 }
 
-TEST(EditorSkinDialogsTest, EveryDialogOpensThroughTheEditorsRouteWithTheChildrenItsClassBinds)
+// Every control below the control, itself included, whose skin class is one of the editor's: each
+// required child of its class's lists is bound, and the control counts as met for its class name.
+void CheckBoundChildren(const ControlRCPtr& control, const std::string& where,
+                        std::map<std::wstring, int>& met)
+{
+    const RCPtr<NV::LControlDescriptor>& descriptor = control->GetDescriptor();
+    const String className = descriptor ? descriptor->GetClassName() : String();
+    for (const NV::EditorControl::ChildTable table : NV::GetEditorChildTables(className.GetBuffer()))
+    {
+        ++met[className.GetBuffer()];
+        for (const NV::EditorControl::LChild& child : table)
+        {
+            if (child.required)
+            {
+                EXPECT_TRUE(child.isBound(*control)) << where << " (" << Narrow(className.GetBuffer())
+                                                     << ") left " << Narrow(child.path) << " unbound";
+            }
+        }
+    }
+    for (std::uint32_t i = 0; i < control->GetChildren().Count(); ++i)
+    {
+        const ControlRCPtr child = control->GetChildren().GetAt(i, 0);
+        CheckBoundChildren(child, where + "/" + Narrow(child->GetName().GetBuffer()), met);
+    }
+}
+
+// Every editor dialog opens through the editor's own route, and in it every control of an editor
+// class, the panels its pages hold included, has bound each child its class requires: a child the
+// generated skin lacks, or gives another class, would leave a feature of it silently off.
+TEST(EditorSkinDialogsTest, EveryEditorDialogAndPanelBindsEveryChildItsClassRequires)
 {
     EditorTesting::LEditorHarness harness(&FillSampleRoot, &RegisterEditorAndStandIns);
+    std::map<std::wstring, int> met;
     for (const DialogRow& row : kDialogs)
     {
         SCOPED_TRACE(Narrow(row.name));
@@ -144,8 +132,16 @@ TEST(EditorSkinDialogsTest, EveryDialogOpensThroughTheEditorsRouteWithTheChildre
             NV::OpenEditorWindow(String(row.name), row.kind, [](NV::LControl&) { return true; });
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(NV::DynamicCast<NV::LDialog>(dialog)) << "every editor window is a dialog";
-        for (const wchar_t* path : row.children)
-            EXPECT_TRUE(NV::EditorControl::FindOnPath(*dialog, String(path))) << Narrow(path);
+        CheckBoundChildren(dialog, Narrow(row.name), met);
+    }
+    // Each editor class under each name the editor skin gives it was met; the look panel's own
+    // name belongs to a look editor outside the dialogs.
+    for (const NV::LEditorClassChildren& entry : NV::GetEditorClassChildren())
+    {
+        if (std::wstring(entry.className) != NV::LLookEditPanel::kClassName)
+        {
+            EXPECT_GT(met[entry.className], 0) << Narrow(entry.className) << " is in no editor dialog";
+        }
     }
     // The dialogs whose classes are built open as those classes.
     EXPECT_TRUE(NV::OpenEditorWindow<NV::LRenameSkinDlg>(NV::LRenameSkinDlg::kDialogName,

@@ -1,6 +1,6 @@
 // The editor's own skin "Framework.Skinning" as the build writes it, over the sample application
 // of tests/data: the sample loads from a skin root with the editor skin appended after its own two;
-// the skin lint (the children each editor class finds by path with their classes, the menu bars
+// the skin lint (the children no editor class binds, by path with their classes, the menu bars
 // and the commands they post, combo items in the order their index means, the string entries the
 // classes read, every look slot and every image); a load and a save that leave the file byte for
 // byte; and the generator writing the same bytes on every run.
@@ -236,9 +236,10 @@ TEST_F(EditorSkinTest, TheSampleLoadsWithItsTwoSkinsAndTheEditorSkinAppendedWith
         "Hallo");
 }
 
-// The children each editor class finds, by their path below the dialog, with the class the skin
-// gives them. Panels whose classes fill them hold only their title here; their own children come
-// with those classes.
+// Children of the dialogs that no editor class binds from its list of children (the framework's
+// own parts of lists, combo boxes and tab controls, standard buttons, containers), by their path
+// below the dialog, with the class the skin gives them; those the lists name are checked where
+// each dialog opens.
 struct ChildRow
 {
     const char* dialog;
@@ -247,130 +248,35 @@ struct ChildRow
 };
 
 const ChildRow kChildren[] = {
-    {"dialogAppSkinEditor", "mainMenu", "Framework.MainMenu"},
     {"dialogAppSkinEditor", "panelSkinAndFont", "Framework.DialogAppSkinEditor.SkinAndFontPanel"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont",
-     "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelSkins", "Framework.DiaplogAppSkinEditor.SkinsPanel"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelSkins/multiColumnListBox",
-     "Framework.listbox2ColumnSortable"},
     {"dialogAppSkinEditor", "panelSkinAndFont/panelSkins/multiColumnListBox/buttonColumnHeader2",
      "Framework.Button"},
     {"dialogAppSkinEditor", "panelSkinAndFont/panelSkins/multiColumnListBox/listboxNoScroll2",
      "Framework.listboxNoScroll"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelSkins/buttonAddSkin", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelSkins/buttonEditSkin", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelSkins/buttonRemoveSkin", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelSkins/buttonLoadSelectedSkin", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/buttonOverrideFontName", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/buttonOverrideFontStyle", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/buttonOverrideFontSize", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/buttonOverrideXTextOverflow", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/buttonOverrideYTextOverflow", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/buttonIsRelative", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/comboBoxFont", "Framework.ComboBox"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/comboBoxStyle", "Framework.ComboBox"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/comboBoxXTextOverflow", "Framework.ComboBox"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/comboBoxYTextOverflow", "Framework.ComboBox"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/numericUpDownFontSize", "Framework.NumericUpDown"},
     {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/inheritsFromPanel",
      "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel.InheritsFromPanel"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/inheritsFromPanel/buttonFromParent",
-     "Framework.Button"},
-    {"dialogAppSkinEditor", "panelSkinAndFont/panelFont/inheritsFromPanel/buttonFromApp", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/buttonOverrideFontName", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/buttonOverrideFontStyle", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/buttonOverrideFontSize", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/buttonOverrideXTextOverflow",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/buttonOverrideYTextOverflow",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/buttonIsRelative", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/comboBoxFont", "Framework.ComboBox"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/comboBoxStyle", "Framework.ComboBox"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/comboBoxXTextOverflow", "Framework.ComboBox"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/comboBoxYTextOverflow", "Framework.ComboBox"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/numericUpDownFontSize",
-     "Framework.NumericUpDown"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/font/inheritsFromPanel",
      "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel.InheritsFromPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/inheritsFromPanel/buttonFromParent",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font/inheritsFromPanel/buttonFromApp",
-     "Framework.Button"},
-    {"dialogAppSkinEditor", "panelStringTable", "Framework.ControlEditorDialog.StringEditPanel"},
-    {"dialogAppSkinEditor", "panelStringTable/checkedComboBoxLanguage", "Framework.CheckedComboBox"},
     {"dialogAppSkinEditor", "panelStringTable/checkedComboBoxLanguage/listBox", "Framework.CheckedListBox"},
     {"dialogAppSkinEditor", "panelStringTable/checkedComboBoxLanguage/checkBox", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelStringTable/listBox2ColumnSortableStringTable",
-     "Framework.listbox2ColumnSortable"},
-    {"dialogAppSkinEditor", "panelStringTable/buttonAddStringTableEntry", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelStringTable/buttonEditStringTableEntry", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelStringTable/buttonRemoveStringTableEntry", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelAppChildren", "Framework.AppChildrenPanel"},
-    {"dialogAppSkinEditor", "panelAppChildren/multiColumnListBox", "Framework.listbox2ColumnSortable"},
     {"dialogAppSkinEditor", "panelAppChildren/multiColumnListBox/listboxNoScroll1",
      "Framework.listboxNoScroll"},
     {"dialogAppSkinEditor", "panelAppChildren/multiColumnListBox/listboxNoScroll2",
      "Framework.listboxNoScroll"},
     {"dialogAppSkinEditor", "panelAppChildren/multiColumnListBox/buttonColumnHeader1", "Framework.Button"},
     {"dialogAppSkinEditor", "panelAppChildren/multiColumnListBox/buttonColumnHeader2", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelAppChildren/buttonAddChild", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelAppChildren/buttonEditChild", "Framework.Button"},
-    {"dialogAppSkinEditor", "panelAppChildren/buttonRemoveChild", "Framework.Button"},
     {"dialogAppSkinEditor", "panelAppName", "Framework.DialogAppSkinEditor.PanelAppName"},
-    {"dialogAppSkinEditor", "panelAppName/textBox", "Framework.TextBox"},
     {"dialogAppSkinEditor", "buttonClose", "Framework.Button"},
-
-    {"dialogControlEditor", "mainMenu", "Framework.MainMenu"},
-    {"dialogControlEditor", "controlInfoLabel", "Framework.Label"},
     {"dialogControlEditor", "buttonClose", "Framework.Button"},
-    {"dialogControlEditor", "tabControl", "Framework.ControlEditorDialog.TabControl"},
     {"dialogControlEditor", "tabControl/buttonHolder",
      "Framework.ControlEditorDialog.TabControl.ButtonHolder"},
     {"dialogControlEditor", "tabControl/pageHolder", "Framework.ControlEditorDialog.TabControl.PageHolder"},
     {"dialogControlEditor", "tabControl/buttonHolder/class", "Framework.Button"},
     {"dialogControlEditor", "tabControl/buttonHolder/layout", "Framework.Button"},
     {"dialogControlEditor", "tabControl/buttonHolder/looklist", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/class", "Framework.ControlEditorDialog.ClassEditPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/textBoxClassName", "Framework.TextBox"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/renameClassButton", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/createParamsEditPanel",
-     "Framework.ControlEditorDialog.CreateParamsEditPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/strings",
-     "Framework.ControlEditorDialog.StringEditPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/panelViewChildren",
-     "Framework.ControlEditorDialog.ChildViewPanel"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/class/createParamsEditPanel/listBox2ColumnSortableCreateParams",
-     "Framework.listbox2ColumnSortable"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/createParamsEditPanel/buttonAddCreateParam",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/createParamsEditPanel/buttonEditCreateParam",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/createParamsEditPanel/buttonRemoveCreateParam",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/strings/checkedComboBoxLanguage",
-     "Framework.CheckedComboBox"},
     {"dialogControlEditor", "tabControl/pageHolder/class/strings/checkedComboBoxLanguage/listBox",
      "Framework.CheckedListBox"},
     {"dialogControlEditor", "tabControl/pageHolder/class/strings/checkedComboBoxLanguage/checkBox",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/strings/listBox2ColumnSortableStringTable",
-     "Framework.listbox2ColumnSortable"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/strings/buttonAddStringTableEntry",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/strings/buttonEditStringTableEntry",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/strings/buttonRemoveStringTableEntry",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/panelViewChildren/childViewMultiColumnListBox",
-     "Framework.ControlEditorDialog.ChildViewPanel.ChildViewMultiColumnListBox"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/panelViewChildren/buttonAddChild",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/panelViewChildren/buttonEditChild",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/class/panelViewChildren/buttonRemoveChild",
      "Framework.Button"},
     {"dialogControlEditor",
      "tabControl/pageHolder/class/panelViewChildren/childViewMultiColumnListBox/listboxNoScroll3/"
@@ -384,246 +290,87 @@ const ChildRow kChildren[] = {
      "tabControl/pageHolder/class/panelViewChildren/childViewMultiColumnListBox/listboxNoScroll5/"
      "templateItem/editable",
      "Framework.NumericUpDown"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout", "Framework.ControlEditorDialog.LayoutEditPanel"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/appearance",
      "Framework.ControlEditorDialog.LayoutEditPanel.AppearancePanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/appearance/buttonClipToParent", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/appearance/buttonIsVisible", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/appearance/buttonIsEnabled", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/appearance/buttonIsScaled", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/font",
-     "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/xPosition",
-     "Framework.ControlEditorDialog.LayoutEditPanel.PositionPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/yPosition",
-     "Framework.ControlEditorDialog.LayoutEditPanel.PositionPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/sizeToControls/xSizeToControl",
-     "Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/sizeToControls/ySizeToControl",
-     "Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/xMinSizeToControl",
-     "Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/yMinSizeToControl",
-     "Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/xMaxSizeToControl",
-     "Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/yMaxSizeToControl",
-     "Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/xPosition/labelPositionToControl",
      "Framework.Label"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/xPosition/comboBoxPositionToControl",
-     "Framework.ComboBox"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/xPosition/relativeAbsolutePanel",
      "Framework.ControlEditorDialog.RelativeAbsolutePanel"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/xPosition/relativeAbsolutePanel/numericUpDownAbsSize",
-     "Framework.NumericUpDown"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/xPosition/relativeAbsolutePanel/numericUpDownRelativeSize",
-     "Framework.NumericUpDown"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/xPosition/buttonIsDocked", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/xPosition/numericUpDownAnchor",
-     "Framework.NumericUpDown"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/yPosition/labelPositionToControl",
      "Framework.Label"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/yPosition/comboBoxPositionToControl",
-     "Framework.ComboBox"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/yPosition/relativeAbsolutePanel",
      "Framework.ControlEditorDialog.RelativeAbsolutePanel"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/yPosition/relativeAbsolutePanel/numericUpDownAbsSize",
-     "Framework.NumericUpDown"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/yPosition/relativeAbsolutePanel/numericUpDownRelativeSize",
-     "Framework.NumericUpDown"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/yPosition/buttonIsDocked", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/yPosition/numericUpDownAnchor",
-     "Framework.NumericUpDown"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/sizeToControls/xSizeToControl/labelSizeToControl",
      "Framework.Label"},
     {"dialogControlEditor",
-     "tabControl/pageHolder/layout/sizeToControls/xSizeToControl/comboBoxSizeToControl",
-     "Framework.ComboBox"},
-    {"dialogControlEditor",
      "tabControl/pageHolder/layout/sizeToControls/xSizeToControl/relativeAbsolutePanel",
      "Framework.ControlEditorDialog.RelativeAbsolutePanel"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/sizeToControls/xSizeToControl/relativeAbsolutePanel/numericUpDownAbsSize",
-     "Framework.NumericUpDown"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/sizeToControls/xSizeToControl/relativeAbsolutePanel/"
-     "numericUpDownRelativeSize",
-     "Framework.NumericUpDown"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/sizeToControls/xSizeToControl/sizeToSibTypePanel",
      "Framework.RadioButtonPanel"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/sizeToControls/xSizeToControl/sizeToSibTypePanel/toSibLayout",
-     "Framework.Button"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/sizeToControls/xSizeToControl/sizeToSibTypePanel/toSibWidth",
-     "Framework.Button"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/sizeToControls/xSizeToControl/sizeToSibTypePanel/toSibHeight",
-     "Framework.Button"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/sizeToControls/ySizeToControl/labelSizeToControl",
      "Framework.Label"},
     {"dialogControlEditor",
-     "tabControl/pageHolder/layout/sizeToControls/ySizeToControl/comboBoxSizeToControl",
-     "Framework.ComboBox"},
-    {"dialogControlEditor",
      "tabControl/pageHolder/layout/sizeToControls/ySizeToControl/relativeAbsolutePanel",
      "Framework.ControlEditorDialog.RelativeAbsolutePanel"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/sizeToControls/ySizeToControl/relativeAbsolutePanel/numericUpDownAbsSize",
-     "Framework.NumericUpDown"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/sizeToControls/ySizeToControl/relativeAbsolutePanel/"
-     "numericUpDownRelativeSize",
-     "Framework.NumericUpDown"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/sizeToControls/ySizeToControl/sizeToSibTypePanel",
      "Framework.RadioButtonPanel"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/sizeToControls/ySizeToControl/sizeToSibTypePanel/toSibLayout",
-     "Framework.Button"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/sizeToControls/ySizeToControl/sizeToSibTypePanel/toSibWidth",
-     "Framework.Button"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/sizeToControls/ySizeToControl/sizeToSibTypePanel/toSibHeight",
-     "Framework.Button"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/xMinSizeToControl/labelSizeToControl",
      "Framework.Label"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/xMinSizeToControl/comboBoxSizeToControl",
-     "Framework.ComboBox"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/xMinSizeToControl/relativeAbsolutePanel",
      "Framework.ControlEditorDialog.RelativeAbsolutePanel"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/xMinSizeToControl/relativeAbsolutePanel/numericUpDownAbsSize",
-     "Framework.NumericUpDown"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/xMinSizeToControl/relativeAbsolutePanel/numericUpDownRelativeSize",
-     "Framework.NumericUpDown"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/yMinSizeToControl/labelSizeToControl",
      "Framework.Label"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/yMinSizeToControl/comboBoxSizeToControl",
-     "Framework.ComboBox"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/yMinSizeToControl/relativeAbsolutePanel",
      "Framework.ControlEditorDialog.RelativeAbsolutePanel"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/yMinSizeToControl/relativeAbsolutePanel/numericUpDownAbsSize",
-     "Framework.NumericUpDown"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/yMinSizeToControl/relativeAbsolutePanel/numericUpDownRelativeSize",
-     "Framework.NumericUpDown"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/xMaxSizeToControl/labelSizeToControl",
      "Framework.Label"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/xMaxSizeToControl/comboBoxSizeToControl",
-     "Framework.ComboBox"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/xMaxSizeToControl/relativeAbsolutePanel",
      "Framework.ControlEditorDialog.RelativeAbsolutePanel"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/xMaxSizeToControl/relativeAbsolutePanel/numericUpDownAbsSize",
-     "Framework.NumericUpDown"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/xMaxSizeToControl/relativeAbsolutePanel/numericUpDownRelativeSize",
-     "Framework.NumericUpDown"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/yMaxSizeToControl/labelSizeToControl",
      "Framework.Label"},
-    {"dialogControlEditor", "tabControl/pageHolder/layout/yMaxSizeToControl/comboBoxSizeToControl",
-     "Framework.ComboBox"},
     {"dialogControlEditor", "tabControl/pageHolder/layout/yMaxSizeToControl/relativeAbsolutePanel",
      "Framework.ControlEditorDialog.RelativeAbsolutePanel"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/yMaxSizeToControl/relativeAbsolutePanel/numericUpDownAbsSize",
-     "Framework.NumericUpDown"},
-    {"dialogControlEditor",
-     "tabControl/pageHolder/layout/yMaxSizeToControl/relativeAbsolutePanel/numericUpDownRelativeSize",
-     "Framework.NumericUpDown"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist",
-     "Framework.ControlEditorDialog.LookListEditorPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist/comboTextBoxSkin", "Framework.ComboBox"},
     {"dialogControlEditor", "tabControl/pageHolder/looklist/comboTextBoxSkin/textBox", "Framework.TextBox"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist/comboBoxShowActiveSuffixes",
-     "Framework.ComboBox"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist/buttonIsExternalFile", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist/buttonRenameSkin", "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist/panelAddRemoveSelectLook",
-     "Framework.ControlEditorDialog.LookListEditorPanel.AddRemoveSelectLookPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist/panelAddRemoveSelectLook/labelNumLooks",
-     "Framework.Label"},
     {"dialogControlEditor", "tabControl/pageHolder/looklist/panelAddRemoveSelectLook/labelEditLookListHeader",
      "Framework.Label"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist/panelAddRemoveSelectLook/buttonEditLookList",
-     "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist/panelAddRemoveSelectLook/comboBoxSelectedLook",
-     "Framework.ComboBox"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist/panelAddRemoveSelectLook/comboBoxLookName",
-     "Framework.ComboBox"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist/tabControl",
-     "Framework.ControlEditorDialog.LookListEditorPanel.TabControl"},
     {"dialogControlEditor", "tabControl/pageHolder/looklist/tabControl/buttonHolder/originalLook",
      "Framework.Button"},
     {"dialogControlEditor", "tabControl/pageHolder/looklist/tabControl/buttonHolder/overrideLook",
      "Framework.Button"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist/tabControl/pageHolder/originalLook",
-     "Framework.ControlEditorDialog.LookEditorPanel"},
-    {"dialogControlEditor", "tabControl/pageHolder/looklist/tabControl/pageHolder/overrideLook",
-     "Framework.ControlEditorDialog.LookEditorPanel"},
-
-    {"dialogAddEditChildControl", "comboTextBoxControlClassName", "Framework.ComboBox"},
+    // Optional to the look panel, which goes on without it, but the editor skin gives it.
+    {"dialogControlEditor",
+     "tabControl/pageHolder/looklist/tabControl/pageHolder/originalLook/panelTextDescriptor/panelHeader/"
+     "buttonCopyToAllOtherLooks",
+     "Framework.Button"},
+    {"dialogControlEditor",
+     "tabControl/pageHolder/looklist/tabControl/pageHolder/overrideLook/panelTextDescriptor/panelHeader/"
+     "buttonCopyToAllOtherLooks",
+     "Framework.Button"},
     {"dialogAddEditChildControl", "comboTextBoxControlClassName/textBox", "Framework.TextBox"},
     {"dialogAddEditChildControl", "comboTextBoxControlClassName/listBox", "Framework.ListBox"},
-    {"dialogAddEditChildControl", "textBoxControlName", "Framework.TextBox"},
-    {"dialogAddEditChildControl", "listBoxSkinName", "Framework.ListBox"},
     {"dialogAddEditChildControl", "listBoxSkinName/templateItem", "Framework.ListBoxItem"},
-    {"dialogAddEditChildControl", "buttonOK", "Framework.Button"},
     {"dialogAddEditChildControl", "buttonCancel", "Framework.Button"},
-
-    {"dialogAddEditStringTableEntry", "comboTextBoxStringTableEntryID", "Framework.ComboBox"},
     {"dialogAddEditStringTableEntry", "comboTextBoxStringTableEntryID/textBox", "Framework.TextBox"},
-    {"dialogAddEditStringTableEntry", "textBoxStringTableEntryValue", "Framework.TextBox"},
-    {"dialogAddEditStringTableEntry", "textBoxStringTableEntryHelp", "Framework.TextBox"},
     {"dialogAddEditStringTableEntry", "buttonOK", "Framework.Button"},
     {"dialogAddEditStringTableEntry", "buttonCancel", "Framework.Button"},
-
-    {"dialogAddEditCreateParam", "comboTextBoxParamID", "Framework.ComboBox"},
     {"dialogAddEditCreateParam", "comboTextBoxParamID/textBox", "Framework.TextBox"},
-    {"dialogAddEditCreateParam", "textBoxParamValue", "Framework.TextBox"},
-    {"dialogAddEditCreateParam", "comboBoxParamValue", "Framework.ComboBox"},
-    {"dialogAddEditCreateParam", "numericUpDownParamValueInt", "Framework.NumericUpDown"},
     {"dialogAddEditCreateParam", "numericUpDownParamValueInt/textBox", "Framework.TextBox"},
     {"dialogAddEditCreateParam", "numericUpDownParamValueInt/buttonUp", "Framework.Button"},
     {"dialogAddEditCreateParam", "numericUpDownParamValueInt/buttonDown", "Framework.Button"},
-    {"dialogAddEditCreateParam", "numericUpDownParamValueReal", "Framework.NumericUpDown"},
-    {"dialogAddEditCreateParam", "comboBoxCreateParamType", "Framework.ComboBox"},
     {"dialogAddEditCreateParam", "buttonOK", "Framework.Button"},
     {"dialogAddEditCreateParam", "buttonCancel", "Framework.Button"},
-
-    {"dialogAddEditSkin", "textBoxSkinName", "Framework.TextBox"},
-    {"dialogAddEditSkin", "textBoxSkinSuffixes", "Framework.TextBox"},
     {"dialogAddEditSkin", "buttonOK", "Framework.Button"},
     {"dialogAddEditSkin", "buttonCancel", "Framework.Button"},
-
-    {"dialogEditLookList", "multiColumnListBoxLooksLookNames", "Framework.listbox2ColumnSortable"},
     {"dialogEditLookList", "multiColumnListBoxLooksLookNames/listboxNoScroll1", "Framework.listboxNoScroll"},
     {"dialogEditLookList", "multiColumnListBoxLooksLookNames/listboxNoScroll2/templateItem/editable",
      "Framework.ComboBox"},
-    {"dialogEditLookList", "buttonAddLook", "Framework.Button"},
-    {"dialogEditLookList", "buttonRemoveLook", "Framework.Button"},
     {"dialogEditLookList", "buttonOK", "Framework.Button"},
     {"dialogEditLookList", "buttonCancel", "Framework.Button"},
-
-    {"dialogRenameSkin", "textBoxCurrentSkinName", "Framework.TextBox"},
-    {"dialogRenameSkin", "textBoxNewSkinName", "Framework.TextBox"},
     {"dialogRenameSkin", "panelRenameActions", "Framework.RadioButtonPanel"},
-    {"dialogRenameSkin", "panelRenameActions/buttonRenameAllInstances", "Framework.Button"},
-    {"dialogRenameSkin", "panelRenameActions/buttonBranchToNewSkin", "Framework.Button"},
-    {"dialogRenameSkin", "panelRenameActions/buttonBranchAndRevertAllOthers", "Framework.Button"},
-    {"dialogRenameSkin", "buttonOK", "Framework.Button"},
     {"dialogRenameSkin", "buttonCancel", "Framework.Button"},
 };
 
-TEST_F(EditorSkinTest, EveryChildAnEditorClassFindsIsThereWithItsClass)
+TEST_F(EditorSkinTest, EveryChildTheFrameworkFindsIsThereWithItsClass)
 {
     ASSERT_TRUE(editorSkin);
     for (const ChildRow& row : kChildren)
@@ -635,137 +382,6 @@ TEST_F(EditorSkinTest, EveryChildAnEditorClassFindsIsThereWithItsClass)
             continue;
         }
         EXPECT_EQ(Utf8(child->GetClassName()), row.className) << row.dialog << ": " << row.path;
-    }
-}
-
-// The look panels of the control dialog, both laid out alike: the children the look panel, its
-// part panels, its non-client list panel, its colour selectors, colorizer panel and font panel
-// find, by path below the look panel, with their classes.
-const std::string kLookPanels[] = {"tabControl/pageHolder/looklist/tabControl/pageHolder/originalLook",
-                                   "tabControl/pageHolder/looklist/tabControl/pageHolder/overrideLook"};
-
-std::vector<std::pair<std::string, std::string>> PartPanelRows(const std::string& at)
-{
-    const std::string part = "Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel";
-    const std::string editor = at + "/panelPartEditor/";
-    const std::string colorizer = editor + "colorizorPanel/panelEditColorizer/";
-    std::vector<std::pair<std::string, std::string>> rows = {
-        {at, "Framework.PartPanel"},
-        {at + "/panelHeader", "Framework.PartPanel.HeaderPanel"},
-        {at + "/panelHeader/labelPart", "Framework.Label"},
-        {at + "/panelNameCollapseButton", "Framework.PartPanel.NameAndCollapseButtonPanel"},
-        {at + "/panelNameCollapseButton/comboTextBoxPartName", "Framework.ComboBox"},
-        {at + "/panelNameCollapseButton/comboTextBoxPartName/textBox", "Framework.TextBox"},
-        {at + "/panelNameCollapseButton/buttonExpandCollapse", "Framework.Button"},
-        {at + "/panelPartEditor", part},
-        {editor + "paneImageSettingsHeader", part + ".ImageSettingsEditPanel.HeaderPanel"},
-        {editor + "paneImageSettingsHeader/buttonUsesImageFile", "Framework.Button"},
-        {editor + "panelImageSettingsEditor", part + ".ImageSettingsEditPanel.SettingsPanel"},
-        {editor + "panelImageSettingsEditor/comboBoxImageFile", "Framework.ComboBox"},
-        {editor + "panelImageSettingsEditor/xyValuesPanelOffset/numericUpDownX", "Framework.NumericUpDown"},
-        {editor + "panelImageSettingsEditor/xyValuesPanelOffset/numericUpDownY", "Framework.NumericUpDown"},
-        {editor + "panelPartSize", part + ".SizePanelEdit"},
-        {editor + "panelPartSize/numericUpDownWidth", "Framework.NumericUpDown"},
-        {editor + "panelPartSize/numericUpDownHeight", "Framework.NumericUpDown"},
-        {editor + "panelResizeType", part + ".ResizeTypePanel"},
-        {editor + "panelResizeType/comboBoxResizeType", "Framework.ComboBox"},
-        {editor + "panelAlphaMaskSettingsHeader", part + ".AlphaMaskHeaderPanel"},
-        {editor + "panelAlphaMaskSettingsHeader/buttonUsesAlphaMask", "Framework.Button"},
-        {editor + "panelAlphaMaskSetingsEditor", "Framework.Panel"},
-        {editor + "colorizorPanel", "Framework.ColorizorPanel"},
-        {editor + "colorizorPanel/panelHeader/buttonEnabled", "Framework.Button"},
-        {colorizer + "panelFillType/comboBoxFillType", "Framework.ComboBox"},
-        {colorizer + "colorSelector", "Framework.ControlEditorDialog.ColorSelectorPanel"},
-        {colorizer + "gradientEditPanel/colorSelectorPanelGradientEndColor",
-         "Framework.ControlEditorDialog.ColorSelectorPanel"},
-        {colorizer + "gradientEditPanel/xyValuesPanelGradientStart/numericUpDownX",
-         "Framework.NumericUpDown"},
-        {colorizer + "gradientEditPanel/xyValuesPanelGradientEnd/numericUpDownY", "Framework.NumericUpDown"},
-        {colorizer + "panelAlphaMod/numericUpDownAlphaMod", "Framework.NumericUpDown"}};
-    for (const char* selector : {"colorSelector", "gradientEditPanel/colorSelectorPanelGradientEndColor"})
-    {
-        const std::string at2 = colorizer + selector;
-        rows.push_back({at2 + "/comboBoxColor", "Framework.CheckedComboBox"});
-        rows.push_back({at2 + "/hexPanel/textBox", "Framework.TextBox"});
-        for (const char* channel : {"R", "G", "B", "A"})
-            rows.push_back({at2 + "/rgbPanel/numericUpDown" + channel, "Framework.NumericUpDown"});
-    }
-    return rows;
-}
-
-TEST_F(EditorSkinTest, EveryChildTheLookPanelsAndTheirNestedPanelsFindIsThereWithItsClass)
-{
-    ASSERT_TRUE(editorSkin);
-    const std::string look = "Framework.ControlEditorDialog.LookEditorPanel";
-    const std::string list = "panelNonClientList/";
-    const std::string docking = list + "panelEditNonClientList/panelDocking/";
-    const std::string text = "panelTextDescriptor/panelEditTextDescriptor/";
-    std::vector<std::pair<std::string, std::string>> rows = {
-        {"", look},
-        {"panelClientAreaDefinition", look + ".ClientAreaDefinitionPanel"},
-        {"panelClientAreaDefinition/panelHeader", look + ".ClientAreaDefinitionPanel.HeaderPanel"},
-        {"panelClientAreaDefinition/panelHeader/buttonOverrideClientAreaDefinition", "Framework.Button"},
-        {"panelClientAreaDefinition/panelClientPosition", look + ".ClientPositionPanel"},
-        {"panelNonClientList", "Framework.NonClientListPanel"},
-        {list + "panelHeader", "Framework.NonClientListPanel.HeaderPanel"},
-        {list + "panelHeader/buttonOverrideNonClientList", "Framework.Button"},
-        {list + "panelNameCollapseButton", "Framework.NonClientListPanel.NameAndCollapseButtonPanel"},
-        {list + "panelNameCollapseButton/comboTextBoxName", "Framework.ComboBox"},
-        {list + "panelNameCollapseButton/buttonExpandCollapse", "Framework.Button"},
-        {list + "panelDockedPartSelection", "Framework.NonClientListPanel.DockedPartSelectionPanel"},
-        {list + "panelDockedPartSelection/buttonAddDockedPart", "Framework.Button"},
-        {list + "panelDockedPartSelection/comboBoxShowDockedPart", "Framework.ComboBox"},
-        {list + "panelDockedPartSelection/labelNumberDockedParts", "Framework.Label"},
-        {list + "panelDockedPartSelection/buttonRemoveDockedPart", "Framework.Button"},
-        {list + "panelEditNonClientList", look + ".NonClientListEditorPanel"},
-        {list + "panelEditNonClientList/panelDocking", look + ".NonClientListEditorPanel.DockingPanel"},
-        {"panelTextDescriptor", look + ".TextDescriptorPanel"},
-        {"panelTextDescriptor/panelHeader", "Framework.Panel"},
-        {"panelTextDescriptor/panelHeader/buttonIsEnabled", "Framework.Button"},
-        {"panelTextDescriptor/panelHeader/buttonCopyToAllOtherLooks", "Framework.Button"},
-        {"panelTextDescriptor/panelHeader/buttonOverrideTextDescriptor", "Framework.Button"},
-        {"panelTextDescriptor/panelEditTextDescriptor", "Framework.Panel"},
-        {text + "colorSelectorPanelFontPartColorizor", "Framework.ControlEditorDialog.ColorSelectorPanel"},
-        {text + "font", "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel"},
-        {text + "font/numericUpDownFontSize", "Framework.NumericUpDown"},
-        {text + "numericUpDownHAlignment", "Framework.NumericUpDown"},
-        {text + "numericUpDownVAlignment", "Framework.NumericUpDown"}};
-    for (const char* edge : {"Left", "Top", "Right", "Bottom"})
-    {
-        rows.push_back(
-            {"panelClientAreaDefinition/panelClientPosition/panelEditPosition/numericUpDownClientOffset" +
-                 std::string(edge),
-             "Framework.NumericUpDown"});
-        rows.push_back({docking + "buttonEnabled" + edge, "Framework.Button"});
-        rows.push_back({docking + "numericUpDownDocking" + edge, "Framework.NumericUpDown"});
-        rows.push_back({docking + "label" + edge + "Offset", "Framework.Label"});
-        const std::string container = text + "relativeAbsolutePanelText" + edge;
-        rows.push_back({container, "Framework.ControlEditorDialog.RelativeAbsolutePanel"});
-        rows.push_back({container + "/numericUpDownAbsSize", "Framework.NumericUpDown"});
-        rows.push_back({container + "/numericUpDownRelativeSize", "Framework.NumericUpDown"});
-    }
-    for (const char* own : {"Width", "Height"})
-    {
-        rows.push_back({docking + "buttonEnabled" + own, "Framework.Button"});
-        rows.push_back({docking + "numericUpDownDocking" + own, "Framework.NumericUpDown"});
-    }
-    for (const auto& row : PartPanelRows("panelClientAreaDefinition/panelPart"))
-        rows.push_back(row);
-    for (const auto& row : PartPanelRows(list + "panelEditNonClientList/panelPart"))
-        rows.push_back(row);
-    for (const std::string& panel : kLookPanels)
-    {
-        for (const auto& [path, className] : rows)
-        {
-            const std::string full = path.empty() ? panel : panel + "/" + path;
-            const RCPtr<LControlDescriptor> child = At("dialogControlEditor", full);
-            if (!child)
-            {
-                ADD_FAILURE() << full << " is missing";
-                continue;
-            }
-            EXPECT_EQ(Utf8(child->GetClassName()), className) << full;
-        }
     }
 }
 
