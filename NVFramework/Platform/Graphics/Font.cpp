@@ -199,42 +199,88 @@ void FontFace::LookUp(char32_t character, unsigned int& glyph, double& advance) 
                   : 0;
 }
 
-TextLayout LayOutText(const FontFace& face, double pixelSize, std::wstring_view text, double x, double y)
+namespace
 {
-    TextLayout layout;
-    const double scale = pixelSize / face.em;
-    const double start = x + pixelSize / 6;
-    layout.lineHeight = face.spacing * scale;
-    const double ascent = face.ascent * scale;
-    layout.lines.push_back({y, y + ascent, 0, 0});
-    layout.characters.reserve(text.size());
-    layout.glyphs.reserve(text.size());
+// A line break and a carriage return: no glyph, no advance.
+bool DrawsNothing(char32_t c)
+{
+    return c == U'\n' || c == U'\r';
+}
+
+// One step of the pen over a text: the character at index, its glyph, and the pen before and after
+// it. A line break and a carriage return draw nothing and leave the pen where it was.
+struct PenStep
+{
+    std::size_t index = 0;
+    char32_t character = 0;
+    unsigned int glyph = 0;
+    double pen = 0;
+    double next = 0;
+};
+
+// The pen's walk that the layouts and the character edges share, so that a caret stands exactly
+// where the glyphs are drawn: from start, by each character's advance times scale, back to start
+// after a line break. Hands every step to visit and gives the pen's place after the text.
+template <class Visit>
+double WalkPen(const FontFace& face, double scale, std::wstring_view text, double start, Visit&& visit)
+{
     double pen = start;
     for (std::size_t i = 0; i < text.size(); ++i)
     {
-        const auto c = static_cast<char32_t>(text[i]);
-        if (c == U'\n')
+        PenStep step{i, static_cast<char32_t>(text[i]), 0, pen, pen};
+        if (!DrawsNothing(step.character))
         {
-            layout.characters.push_back({pen, pen, layout.lines.size() - 1, true});
-            layout.lines.back().end = i;
-            const double top = layout.lines.back().top + layout.lineHeight;
-            layout.lines.push_back({top, top + ascent, i + 1, i + 1});
-            pen = start;
-            continue;
+            double advance = 0;
+            face.GlyphOf(step.character, step.glyph, advance);
+            step.next = pen + advance * scale;
         }
-        if (c == U'\r')
-        {
-            layout.characters.push_back({pen, pen, layout.lines.size() - 1, true});
-            continue;
-        }
-        unsigned int glyph = 0;
-        double advance = 0;
-        face.GlyphOf(c, glyph, advance);
-        layout.glyphs.push_back({glyph, pen, layout.lines.back().baseline});
-        layout.characters.push_back({pen, pen + advance * scale, layout.lines.size() - 1, IsSpace(c)});
-        pen += advance * scale;
+        visit(step);
+        pen = step.character == U'\n' ? start : step.next;
     }
+    return pen;
+}
+
+// The lines of a text laid out from (x, y) into layout, each step handed to visit while its line
+// is the layout's last one (a line break before the line it starts).
+template <class Visit>
+void LayOutLines(TextLayout& layout, const FontFace& face, double pixelSize, std::wstring_view text, double x,
+                 double y, Visit&& visit)
+{
+    const double scale = pixelSize / face.em;
+    layout.lineHeight = face.spacing * scale;
+    const double ascent = face.ascent * scale;
+    layout.lines.push_back({y, y + ascent, 0, 0});
+    WalkPen(face, scale, text, x + pixelSize / 6,
+            [&](const PenStep& step)
+            {
+                visit(layout, step);
+                if (step.character != U'\n')
+                    return;
+                layout.lines.back().end = step.index;
+                const double top = layout.lines.back().top + layout.lineHeight;
+                layout.lines.push_back({top, top + ascent, step.index + 1, step.index + 1});
+            });
     layout.lines.back().end = text.size();
+}
+} // namespace
+
+TextLayout LayOutText(const FontFace& face, double pixelSize, std::wstring_view text, double x, double y)
+{
+    TextLayout layout;
+    layout.characters.reserve(text.size());
+    layout.glyphs.reserve(text.size());
+    LayOutLines(layout, face, pixelSize, text, x, y,
+                [](TextLayout& laidOut, const PenStep& step)
+                {
+                    const std::size_t line = laidOut.lines.size() - 1;
+                    if (DrawsNothing(step.character))
+                    {
+                        laidOut.characters.push_back({step.pen, step.pen, line, true});
+                        return;
+                    }
+                    laidOut.glyphs.push_back({step.glyph, step.pen, laidOut.lines.back().baseline});
+                    laidOut.characters.push_back({step.pen, step.next, line, IsSpace(step.character)});
+                });
     return layout;
 }
 
@@ -302,67 +348,32 @@ TextLayout LayOutVisibleText(const FontFace& face, double pixelSize, std::wstrin
                              double y, double left, double right)
 {
     TextLayout layout;
-    const double scale = pixelSize / face.em;
-    const double start = x + pixelSize / 6;
-    layout.lineHeight = face.spacing * scale;
-    const double ascent = face.ascent * scale;
-    layout.lines.push_back({y, y + ascent, 0, 0});
     if (text.size() >= kLongLine && text.find(L'\n') == std::wstring_view::npos)
     {
-        LayOutVisibleLongLine(face, scale, start, pixelSize, text, left, right, layout);
+        const double scale = pixelSize / face.em;
+        layout.lineHeight = face.spacing * scale;
+        layout.lines.push_back({y, y + face.ascent * scale, 0, 0});
+        LayOutVisibleLongLine(face, scale, x + pixelSize / 6, pixelSize, text, left, right, layout);
         layout.lines.back().end = text.size();
         return layout;
     }
-    double pen = start;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        const auto c = static_cast<char32_t>(text[i]);
-        if (c == U'\n')
-        {
-            layout.lines.back().end = i;
-            const double top = layout.lines.back().top + layout.lineHeight;
-            layout.lines.push_back({top, top + ascent, i + 1, i + 1});
-            pen = start;
-            continue;
-        }
-        if (c == U'\r')
-            continue;
-        unsigned int glyph = 0;
-        double advance = 0;
-        face.GlyphOf(c, glyph, advance);
-        const double next = pen + advance * scale;
-        if (next >= left && pen <= right)
-            layout.glyphs.push_back({glyph, pen, layout.lines.back().baseline});
-        pen = next;
-    }
-    layout.lines.back().end = text.size();
+    LayOutLines(layout, face, pixelSize, text, x, y,
+                [left, right](TextLayout& laidOut, const PenStep& step)
+                {
+                    if (!DrawsNothing(step.character) && step.next >= left && step.pen <= right)
+                        laidOut.glyphs.push_back({step.glyph, step.pen, laidOut.lines.back().baseline});
+                });
     return layout;
 }
 
 void CharacterEdges(const FontFace& face, double pixelSize, std::wstring_view text, double scale,
                     std::vector<float>& edges)
 {
-    const double unit = pixelSize / face.em;
-    const double start = pixelSize / 6;
     edges.resize(text.size() + 1);
-    double pen = start;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        const auto c = static_cast<char32_t>(text[i]);
-        edges[i] = static_cast<float>(pen * scale);
-        if (c == U'\n')
-        {
-            pen = start;
-            continue;
-        }
-        if (c == U'\r')
-            continue;
-        unsigned int glyph = 0;
-        double advance = 0;
-        face.GlyphOf(c, glyph, advance);
-        pen += advance * unit;
-    }
-    edges[text.size()] = static_cast<float>(pen * scale);
+    const double end = WalkPen(face, pixelSize / face.em, text, pixelSize / 6,
+                               [&edges, scale](const PenStep& step)
+                               { edges[step.index] = static_cast<float>(step.pen * scale); });
+    edges[text.size()] = static_cast<float>(end * scale);
 }
 
 std::shared_ptr<FontFace> FontFamily::Impl::FaceFor(std::int32_t style) const

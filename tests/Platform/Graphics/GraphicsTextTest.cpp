@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -242,6 +243,73 @@ TEST(PlatformGraphicsText, ALongLineThroughANarrowClipDrawsAsTheWholeLine)
         const auto pixels = draw(c.line, c.scroll, c.clipLeft);
         EXPECT_EQ(pixels, draw(c.line + L"\n", c.scroll, c.clipLeft));
         EXPECT_NE(pixels, draw(L"", 0, 0)) << "the clip shows ink";
+    }
+}
+
+// A caret stands where the glyphs are drawn: each character's edges are the left and right of its
+// measured box, the pen starting again after a line feed, whatever a carriage return or a
+// character beyond the 16-bit range does before it.
+TEST(PlatformGraphicsText, TheCharacterEdgesAreTheMeasuredBoxesEdges)
+{
+    Targets targets(1, 1);
+    const auto graphics = On(*targets.owned);
+    const auto font = Arial(13);
+    constexpr double kScale = 2;
+    for (const std::wstring text : {L"ab c", L"a\r\nlonger line\nx", L"\U0001F600i\u00E9 W"})
+    {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        std::vector<float> edges(1, -1.0f);
+        ASSERT_EQ(graphics->MeasureCharacterEdges(text, *font, kScale, edges), S_OK);
+        ASSERT_EQ(edges.size(), text.size() + 1);
+        for (std::size_t i = 0; i < text.size(); ++i)
+        {
+            if (text[i] == L'\n' || text[i] == L'\r')
+                continue;
+            const RectF box =
+                Measure(*graphics, text, *font, {0, 0, 0, 0}, kTrailing, {static_cast<std::int32_t>(i), 1});
+            EXPECT_NEAR(edges[i], box.x * kScale, 1e-3) << i;
+            EXPECT_NEAR(edges[i + 1], (box.x + box.width) * kScale, 1e-3) << i;
+        }
+        const std::size_t lastBreak = text.rfind(L'\n');
+        const std::size_t lineStart = lastBreak == std::wstring::npos ? 0 : lastBreak + 1;
+        EXPECT_FLOAT_EQ(edges[lineStart], 13.0f / 6 * kScale) << "the line starts after the padding";
+    }
+}
+
+// A long line drawn through a narrow clip leaves out the glyphs the clip hides, and only those:
+// what shows is what the whole line draws there.
+TEST(PlatformGraphicsText, ALineDrawnThroughANarrowClipShowsWhatTheWholeLineDrawsThere)
+{
+    std::wstring text;
+    for (int i = 0; i < 60; ++i)
+        text += L"Wi lx\r";
+    text += L"\nsecond WWW line";
+    const auto font = Arial(15);
+    const RectF clip{70, 0, 37, 40};
+    for (float shift : {0.0f, -123.4f, -851.7f})
+    {
+        SCOPED_TRACE(shift);
+        Targets whole(180, 40);
+        Targets clipped(180, 40);
+        for (Targets* targets : {&whole, &clipped})
+        {
+            const auto graphics = On(*targets->owned);
+            if (targets == &clipped)
+            {
+                ASSERT_EQ(graphics->SetClip(clip), S_OK);
+            }
+            ASSERT_EQ(graphics->DrawString(text, *font, {shift, 3, 0, 0}, *Solid(0xFF000000)), S_OK);
+        }
+        int ink = 0;
+        for (std::int32_t y = 0; y < 40; ++y)
+            for (std::int32_t x = 0; x < 180; ++x)
+            {
+                const bool inside = x >= clip.x && x < clip.x + clip.width;
+                const NVDWORD expected = inside ? PixelOf(*whole.owned, x, y) : 0u;
+                ink += expected != 0 ? 1 : 0;
+                ASSERT_EQ(PixelOf(*clipped.owned, x, y), expected) << x << "," << y;
+            }
+        EXPECT_GT(ink, 20);
     }
 }
 
