@@ -18,6 +18,7 @@
 namespace
 {
 using namespace MidiTest;
+using TestSupport::LJackFrameOutput;
 using TestSupport::LJackServer;
 
 // The peer's input: a virtual JACK port "Peer In:KRT25", open from construction on, that keeps
