@@ -1,6 +1,7 @@
 #include "tests/support/LJackFrameInput.h"
 
-#include <jack/jack.h>
+#include "tests/support/JackMidiClient.h"
+
 #include <jack/midiport.h>
 
 namespace TestSupport
@@ -28,25 +29,17 @@ std::unique_ptr<LJackFrameInput> LJackFrameInput::Open(const std::string& client
     State& state = *input->mState;
     state.receiver = std::move(receiver);
     state.pending.reserve(1024);
-    jack_status_t status{};
-    state.client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
-    if (!state.client)
+    if (!OpenJackMidiClient(clientName, portName, true, &LJackFrameInput::Process, &state, state.client,
+                            state.port))
         return nullptr;
     state.rate = jack_get_sample_rate(state.client);
-    state.port =
-        jack_port_register(state.client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    if (!state.port || jack_set_process_callback(state.client, &LJackFrameInput::Process, &state) != 0 ||
-        jack_activate(state.client) != 0)
-        return nullptr; // the destructor closes the client
     return input;
 }
 
 LJackFrameInput::~LJackFrameInput()
 {
-    if (!mState || !mState->client)
-        return;
-    jack_deactivate(mState->client);
-    jack_client_close(mState->client);
+    if (mState)
+        CloseJackMidiClient(mState->client);
 }
 
 std::string LJackFrameInput::GetPortName() const

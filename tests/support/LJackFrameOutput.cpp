@@ -1,6 +1,7 @@
 #include "tests/support/LJackFrameOutput.h"
 
-#include <jack/jack.h>
+#include "tests/support/JackMidiClient.h"
+
 #include <jack/midiport.h>
 
 #include <cstring>
@@ -25,24 +26,16 @@ std::unique_ptr<LJackFrameOutput> LJackFrameOutput::Open(const std::string& clie
     std::unique_ptr<LJackFrameOutput> output(new LJackFrameOutput());
     output->mState = std::make_unique<State>();
     State& state = *output->mState;
-    jack_status_t status{};
-    state.client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
-    if (!state.client)
+    if (!OpenJackMidiClient(clientName, portName, false, &LJackFrameOutput::Process, &state, state.client,
+                            state.port))
         return nullptr;
-    state.port =
-        jack_port_register(state.client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    if (!state.port || jack_set_process_callback(state.client, &LJackFrameOutput::Process, &state) != 0 ||
-        jack_activate(state.client) != 0)
-        return nullptr; // the destructor closes the client
     return output;
 }
 
 LJackFrameOutput::~LJackFrameOutput()
 {
-    if (!mState || !mState->client)
-        return;
-    jack_deactivate(mState->client);
-    jack_client_close(mState->client);
+    if (mState)
+        CloseJackMidiClient(mState->client);
 }
 
 bool LJackFrameOutput::Send(const std::vector<std::uint8_t>& message)
