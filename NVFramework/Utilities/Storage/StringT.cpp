@@ -61,10 +61,30 @@ bool Contains(const C* set, C unit)
     return false;
 }
 
-ConstRCPtr<LIBuffer> NewBuffer(std::uint32_t bytes)
+ConstRCPtr<LIBuffer> NewBuffer(std::uint32_t bytes, bool zeroFill = true)
 {
     ConstRCPtr<LIBuffer> buffer;
-    TextBuffer::Create(buffer, bytes, 0, true);
+    TextBuffer::Create(buffer, bytes, 0, zeroFill);
+    return buffer;
+}
+
+// The own units of text with count units at index replaced by length units of other, in one new
+// exact buffer written once: a long text edited in one place is copied a single time. Null when
+// nothing is left.
+template <class C>
+ConstRCPtr<LIBuffer> Spliced(const C* text, std::uint32_t own, std::uint32_t index, std::uint32_t count,
+                             const C* other, std::uint32_t length)
+{
+    const std::uint32_t total = own - count + length;
+    if (total == 0)
+        return {};
+    ConstRCPtr<LIBuffer> buffer = NewBuffer((total + 1) * sizeof(C), false);
+    C* target = static_cast<C*>(buffer->GetData());
+    std::memcpy(target, text, index * sizeof(C));
+    if (length != 0)
+        std::memcpy(target + index, other, length * sizeof(C));
+    std::memcpy(target + index + length, text + index + count, (own - index - count) * sizeof(C));
+    target[total] = C(0);
     return buffer;
 }
 } // namespace
@@ -179,8 +199,11 @@ void StringT<C, O>::SetText(const C* text, std::uint32_t length)
         TakeEmpty();
         return;
     }
-    ConstRCPtr<LIBuffer> buffer = NewBuffer((length + 1) * sizeof(C));
+    // Every unit is written below: the buffer is not cleared first (a long text would be
+    // written twice).
+    ConstRCPtr<LIBuffer> buffer = NewBuffer((length + 1) * sizeof(C), false);
     std::memcpy(buffer->GetData(), text, length * sizeof(C));
+    static_cast<C*>(buffer->GetData())[length] = C(0);
     // Replacing the pointer releases the old buffer only after the copy, so text may lie in it.
     mBuffer = std::move(buffer);
 }
@@ -360,7 +383,17 @@ NVRESULT StringT<C, O>::Insert(std::int32_t index, const StringT& other)
     const std::int32_t length = GetLength();
     if (static_cast<std::uint32_t>(index) > static_cast<std::uint32_t>(length))
         return E_INVALIDARG;
-    if (index == length)
+    if (!IsLocked())
+    {
+        ConstRCPtr<LIBuffer> buffer =
+            Spliced(GetBuffer(), static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(index), 0,
+                    other.GetBuffer(), static_cast<std::uint32_t>(other.GetLength()));
+        if (buffer)
+            mBuffer = std::move(buffer);
+        else
+            TakeEmpty();
+    }
+    else if (index == length)
         Append(StringT(other));
     else if (index == 0)
         *this = other + *this;
@@ -393,7 +426,18 @@ bool StringT<C, O>::RemoveRange(std::int32_t index, std::int32_t count)
     const std::int64_t length = GetLength();
     if (index < 0 || index >= length || count < 0 || std::int64_t{index} + count > length)
         return false;
-    *this = Mid(0, index) + MidToEnd(index + count);
+    if (!IsLocked())
+    {
+        ConstRCPtr<LIBuffer> buffer =
+            Spliced<C>(GetBuffer(), static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(index),
+                       static_cast<std::uint32_t>(count), nullptr, 0);
+        if (buffer)
+            mBuffer = std::move(buffer);
+        else
+            TakeEmpty();
+    }
+    else
+        *this = Mid(0, index) + MidToEnd(index + count);
     return true;
 }
 
@@ -502,7 +546,13 @@ template <class C, class O>
 bool StringT<C, O>::operator==(const StringT& other) const
     requires(kIsWideUnit<C>)
 {
-    return SharesBufferWith(other) || IsEqual(other.GetBuffer());
+    if (SharesBufferWith(other))
+        return true;
+    // Lengths are known without a scan for shareable strings: texts of different lengths
+    // differ at once, and equal lengths compare as one block.
+    const std::int32_t length = GetLength();
+    return length == other.GetLength() && std::char_traits<C>::compare(GetBuffer(), other.GetBuffer(),
+                                                                       static_cast<std::size_t>(length)) == 0;
 }
 
 namespace
@@ -666,12 +716,24 @@ std::int32_t StringT<C, O>::SplitInto(StringArrayT<C, O>& array, const C* separa
     const std::int32_t length = GetLength();
     const C* text = GetBuffer();
     std::int32_t from = 0;
+    // One separator (the line feed of every laid-out text) is searched for as a block.
+    const bool single = separators != nullptr && separators[0] != C(0) && separators[1] == C(0);
     for (;;)
     {
         std::int32_t at = from;
-        while (at < length && !Contains(separators, text[at]))
-            ++at;
-        array.Append(Mid(from, at - from));
+        if (single)
+        {
+            const C* found = std::char_traits<C>::find(text + from, static_cast<std::size_t>(length - from),
+                                                       separators[0]);
+            at = found ? static_cast<std::int32_t>(found - text) : length;
+        }
+        else
+        {
+            while (at < length && !Contains(separators, text[at]))
+                ++at;
+        }
+        // A text without separators is its own only piece and shares its buffer.
+        array.Append(from == 0 && at == length ? *this : Mid(from, at - from));
         if (at == length)
             break;
         from = at + 1;
