@@ -20,6 +20,7 @@
 #include <cwctype>
 #include <locale>
 #include <string>
+#include <string_view>
 
 namespace NV
 {
@@ -95,14 +96,41 @@ std::wstring Wide(const LTextBox::String& text)
     return std::wstring(text.GetBuffer(), static_cast<std::size_t>(text.GetLength()));
 }
 
-LTextBox::String Text(const std::wstring& text)
-{
-    return LTextBox::String(text.c_str());
-}
-
 std::int32_t Length(const std::wstring& text)
 {
     return static_cast<std::int32_t>(text.size());
+}
+
+// The part of a text an edit replaced: count units at first of the text before it became
+// inserted units.
+struct Edit
+{
+    std::int32_t first = 0;
+    std::int32_t removed = 0;
+    std::int32_t inserted = 0;
+};
+
+Edit FindEdit(const LTextBox::String& before, const LTextBox::String& after)
+{
+    const std::wstring_view a(before.GetBuffer(), static_cast<std::size_t>(before.GetLength()));
+    const std::wstring_view b(after.GetBuffer(), static_cast<std::size_t>(after.GetLength()));
+    const std::size_t shorter = std::min(a.size(), b.size());
+    // Compared a block at a time, so that a long text costs a pass of the library's comparison.
+    constexpr std::size_t kBlock = 256;
+    std::size_t head = 0;
+    while (head + kBlock <= shorter && a.compare(head, kBlock, b, head, kBlock) == 0)
+        head += kBlock;
+    while (head < shorter && a[head] == b[head])
+        ++head;
+    std::size_t tail = 0;
+    const std::size_t room = shorter - head;
+    while (tail + kBlock <= room &&
+           a.compare(a.size() - tail - kBlock, kBlock, b, b.size() - tail - kBlock, kBlock) == 0)
+        tail += kBlock;
+    while (tail < room && a[a.size() - tail - 1] == b[b.size() - tail - 1])
+        ++tail;
+    return {static_cast<std::int32_t>(head), static_cast<std::int32_t>(a.size() - head - tail),
+            static_cast<std::int32_t>(b.size() - head - tail)};
 }
 } // namespace
 
@@ -126,7 +154,6 @@ NVRESULT LTextBox::ReplaceText(const String& text, bool caretToStart)
     const ControlRCPtr hold(this);
     if (!SetTextInternal(text, true))
         return 1;
-    mEdgesValid = false;
     // The client extent follows the laid-out text, so that it scrolls.
     if (!mLooks.empty() && mLooks[0])
     {
@@ -212,19 +239,34 @@ const std::vector<float>& LTextBox::CharacterEdges() const
 {
     const ConstRCPtr<LRenderer> renderer = GetApplicationRenderer();
     const std::int32_t length = GetTextLength();
-    if (mEdgesValid && mEdgesText == mText.GetBuffer() && mEdgesLength == length &&
-        mEdgesFont == mFont.Get() && mEdgesRenderer == renderer.Get())
-        return mEdges;
+    const bool sameMeasure = mEdgesValid && mEdgesFont == mFont.Get() && mEdgesRenderer == renderer.Get();
+    if (sameMeasure && mEdgesText.GetStorage().Get() == mText.GetStorage().Get())
+        return mEdges.edges;
     if (renderer)
-        renderer->MeasureCharacterEdges(mText, mFont, mEdges);
-    if (!renderer || mEdges.size() != static_cast<std::size_t>(length) + 1)
-        mEdges.assign(static_cast<std::size_t>(length) + 1, 0.0f);
+    {
+        if (sameMeasure)
+        {
+            // Only the part between the texts' common start and common end was edited.
+            const Edit edit = FindEdit(mEdgesText, mText);
+            renderer->UpdateCharacterEdges(mText, mFont, edit.first, edit.removed, edit.inserted, mEdges);
+        }
+        else
+        {
+            mEdges.edges.clear();
+            mEdges.restarts.clear();
+            renderer->UpdateCharacterEdges(mText, mFont, 0, 0, length, mEdges);
+        }
+    }
+    if (!renderer || mEdges.edges.size() != static_cast<std::size_t>(length) + 1)
+    {
+        mEdges.edges.assign(static_cast<std::size_t>(length) + 1, 0.0f);
+        mEdges.restarts.clear();
+    }
     mEdgesValid = true;
-    mEdgesText = mText.GetBuffer();
-    mEdgesLength = length;
+    mEdgesText = mText;
     mEdgesFont = mFont.Get();
     mEdgesRenderer = renderer.Get();
-    return mEdges;
+    return mEdges.edges;
 }
 
 RectT<float> LTextBox::GetCharacterRect(std::int32_t index)
@@ -458,10 +500,9 @@ NVRESULT LTextBox::DeleteRange(std::int32_t index, std::int32_t count)
     if (mReadOnly)
         return 1;
     const ControlRCPtr hold(this);
-    std::wstring text = Wide(mText);
-    if (index >= 0 && count >= 0 && index < Length(text) && index + count <= Length(text))
-        text.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(count));
-    if (ReplaceText(Text(text), false) != S_OK)
+    String text = mText;
+    text.RemoveRange(index, count);
+    if (ReplaceText(text, false) != S_OK)
         return 1;
     SetCaret(index, true);
     return S_OK;
@@ -473,9 +514,9 @@ void LTextBox::DeleteSelection()
         return;
     const ControlRCPtr hold(this);
     const std::int32_t start = mSelectionStart;
-    std::wstring text = Wide(mText);
-    text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(mSelectionLength));
-    if (ReplaceText(Text(text), false) == S_OK)
+    String text = mText;
+    text.RemoveRange(start, mSelectionLength);
+    if (ReplaceText(text, false) == S_OK)
         SetCaret(start, true);
 }
 
@@ -581,18 +622,18 @@ NVRESULT LTextBox::TypeCharacter(std::uint32_t word)
         return S_OK;
 
     const ControlRCPtr hold(this);
-    std::wstring text = Wide(mText);
+    String text = mText;
     if (mSelectionLength > 0)
     {
-        text.erase(static_cast<std::size_t>(mSelectionStart), static_cast<std::size_t>(mSelectionLength));
+        text.RemoveRange(mSelectionStart, mSelectionLength);
         SetCaret(mSelectionStart, false);
         ClearSelection();
     }
-    const bool inserted = mMaxLength == 0 || Length(text) < mMaxLength;
+    const bool inserted = mMaxLength == 0 || text.GetLength() < mMaxLength;
     if (inserted)
-        text.insert(static_cast<std::size_t>(std::min(mCaret, Length(text))), 1, c);
+        text.Insert(std::min(mCaret, text.GetLength()), String(c));
     // A character the maximum length refused does not move the caret past the removed selection.
-    if (ReplaceText(Text(text), false) == S_OK && inserted)
+    if (ReplaceText(text, false) == S_OK && inserted)
         SetCaret(mCaret + 1, true);
     return S_OK;
 }

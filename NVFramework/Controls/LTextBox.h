@@ -26,6 +26,7 @@
 #include "ControlBase/IListItemEditor.h"
 #include "Controls/LScrollView.h"
 #include "ObjectBase/RCPtr.h"
+#include "Renderer/LRenderer.h"
 
 #include <cstdint>
 #include <vector>
@@ -190,7 +191,8 @@ protected:
     // Where each character of the content starts, then where the last one ends (length + 1
     // values, relative to the line's start), as the renderer draws them in the control's font:
     // the caret, the selection and the hit test stand on these so that they meet the glyphs.
-    // Kept until the text, the font or the renderer changes. All 0 without a renderer.
+    // Kept until the text, the font or the renderer changes; after an edit of the text only the
+    // edited part and what follows it on its line are measured again. All 0 without a renderer.
     const std::vector<float>& CharacterEdges() const;
     // Sets the selection fields directly, updating the looks when they changed.
     void SetSelectionFields(std::int32_t start, std::int32_t length);
@@ -222,11 +224,11 @@ protected:
     bool mCaretShown = true;
     double mNextBlinkTime = 0.0;
     String mLastValidatedText;
-    // CharacterEdges' answer and what it was measured for.
-    mutable std::vector<float> mEdges;
+    // CharacterEdges' answer and what it was measured for (the text held, so that an edit is
+    // found by comparing it with the new one).
+    mutable LCharacterEdges mEdges;
     mutable bool mEdgesValid = false;
-    mutable const wchar_t* mEdgesText = nullptr;
-    mutable std::int32_t mEdgesLength = -1;
+    mutable String mEdgesText;
     mutable const void* mEdgesFont = nullptr;
     mutable const void* mEdgesRenderer = nullptr;
 };

@@ -43,6 +43,14 @@ void LMeasurementRenderer::MeasureCharacterEdges(const StringT<wchar_t, char>& t
     }
 }
 
+void LMeasurementRenderer::UpdateCharacterEdges(const StringT<wchar_t, char>& text,
+                                                const ConstRCPtr<LFont>& font, std::int32_t, std::int32_t,
+                                                std::int32_t, LCharacterEdges& edges) const
+{
+    MeasureCharacterEdges(text, font, edges.edges);
+    edges.restarts.clear();
+}
+
 RCPtr<LRenderer> LRenderer::Create(std::int32_t type, WindowHandle window)
 {
     Platform::CheckUserInterfaceThread("LRenderer::Create");

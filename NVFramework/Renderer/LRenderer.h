@@ -31,13 +31,25 @@
 #include "Utilities/Storage/RCPtrArray.h"
 #include "Utilities/Storage/StringT.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace NV
 {
 class LFont;
 class LBitmap;
+
+// Character edges kept with a text across its edits (LMeasurementRenderer::UpdateCharacterEdges).
+struct LCharacterEdges
+{
+    // MeasureCharacterEdges' answer for the text.
+    std::vector<float> edges;
+    // Where a renderer that walks the text may take up its measurement again: character indices
+    // and the renderer's own state there. Empty when the renderer keeps none.
+    std::vector<std::pair<std::size_t, double>> restarts;
+};
 
 // The text-measuring half of a renderer: fonts and text layout need only this.
 class LMeasurementRenderer : public virtual LRefCountedObject
@@ -59,6 +71,13 @@ public:
     // (a renderer that knows its glyphs' positions answers them directly, in one pass).
     virtual void MeasureCharacterEdges(const StringT<wchar_t, char>& text, const ConstRCPtr<LFont>& font,
                                        std::vector<float>& edges) const;
+    // MeasureCharacterEdges' answer for a text after an edit, with edges holding what this call
+    // last answered for the text before it (empty: nothing): the characters first to first +
+    // removed - 1 of that text became inserted characters of this one. A renderer that walks its
+    // text measures again only from near the edit; this answer measures the whole text.
+    virtual void UpdateCharacterEdges(const StringT<wchar_t, char>& text, const ConstRCPtr<LFont>& font,
+                                      std::int32_t first, std::int32_t removed, std::int32_t inserted,
+                                      LCharacterEdges& edges) const;
 };
 
 class LRenderer : public LMeasurementRenderer

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,111 @@ TEST(LTextBoxGlyphsTest, TheSelectionAndTheClicksMeetTheDrawnLetters)
             }
             // Just right of the final full stop: after it.
             EXPECT_EQ(length, f.CaretAfterClickAt(ink.back().second + 1));
+        }
+    }
+}
+// The box with its kept character edges open to the test.
+class ProbedTextBox : public LTextBox
+{
+public:
+    using LTextBox::CharacterEdges;
+    using LTextBox::LTextBox;
+};
+
+// Keys editing a long text leave the box's character edges exactly what measuring the edited
+// text whole gives: typed, deleted and replaced characters at the start, in the middle and at the
+// end, next to and across line feeds, with letters beyond ASCII, one edit after another.
+TEST(LTextBoxGlyphsTest, KeysEditingALongTextKeepTheEdgesAWholeMeasurementGives)
+{
+    for (const std::uint32_t dpi : {96u, 192u})
+    {
+        SCOPED_TRACE(testing::Message() << dpi << " DPI");
+        const RCPtr<NV::LGDIRenderer> renderer = NV::MakeRC<NV::LGDIRenderer>();
+        LSkinHarness harness(Skin(), kWidth, kHeight, L"", renderer);
+        harness.window->SetOSDpi(dpi, dpi);
+        harness.Register<ProbedTextBox>();
+        harness.services.activeRootWindow = harness.window.Get();
+        const RCPtr<ProbedTextBox> box = harness.Create<ProbedTextBox>(L"box");
+        ASSERT_TRUE(box);
+        std::wstring text;
+        for (int i = 0; i < 300; ++i)
+            text += i % 60 == 59 ? L"\n" : (i % 9 == 4 ? L"caf\u00E9 \u4E2D\u6587 " : L"Wide ili. ");
+        box->SetText(String(text.c_str()));
+        box->SetFocus(true);
+        ASSERT_TRUE(box->HasFocus());
+
+        const auto length = [&]
+        {
+            return box->GetTextLength();
+        };
+        const auto feed = [&]
+        {
+            return static_cast<std::int32_t>(std::wstring(box->GetText().GetBuffer()).find(L'\n'));
+        };
+        const auto at = [&](std::int32_t caret)
+        {
+            box->SetCaret(caret, false);
+        };
+        const struct
+        {
+            const char* what;
+            std::function<void()> act;
+        } steps[] = {
+            {"nothing edited",
+             [] {
+             }},
+            {"typed at the end",
+             [&]
+             {
+                 at(length());
+                 harness.window->Type(L'x');
+             }},
+            {"typed at the start",
+             [&]
+             {
+                 at(0);
+                 harness.window->Type(0x4E2D);
+             }},
+            {"Backspace in the middle",
+             [&]
+             {
+                 at(length() / 2);
+                 harness.window->KeyDown(0x08);
+             }},
+            {"Delete at the end of a line",
+             [&]
+             {
+                 at(feed());
+                 harness.window->KeyDown(0x2E);
+             }},
+            {"typed before a line's end",
+             [&]
+             {
+                 at(feed());
+                 harness.window->Type(L'W');
+             }},
+            {"a selection across lines replaced",
+             [&]
+             {
+                 box->SetSelection(feed() - 3, feed() + 3);
+                 harness.window->Type(0x00E9);
+             }},
+            {"Backspace at the end",
+             [&]
+             {
+                 at(length());
+                 harness.window->KeyDown(0x08);
+             }},
+        };
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(step.what);
+            const NV::LTextBox::String before = box->GetText();
+            step.act();
+            EXPECT_TRUE(step.what == std::string("nothing edited") || box->GetText().IsDifferent(before));
+            std::vector<float> whole;
+            renderer->MeasureCharacterEdges(box->GetText(), box->FontRef(), whole);
+            ASSERT_EQ(box->CharacterEdges(), whole);
         }
     }
 }

@@ -376,6 +376,103 @@ void CharacterEdges(const FontFace& face, double pixelSize, std::wstring_view te
     edges[text.size()] = static_cast<float>(end * scale);
 }
 
+namespace
+{
+// Characters between the restarts an edge walk keeps: an edit re-walks at most this many
+// characters before it.
+constexpr std::size_t kRestartStep = 512;
+} // namespace
+
+void UpdateCharacterEdges(const FontFace& face, double pixelSize, std::wstring_view text, double scale,
+                          std::size_t first, std::size_t removed, std::size_t inserted,
+                          std::vector<float>& edges, EdgeRestarts& restarts)
+{
+    const double start = pixelSize / 6;
+    const double advanceScale = pixelSize / face.em;
+    const bool fits = inserted <= text.size() && first <= text.size() - inserted &&
+                      edges.size() == text.size() - inserted + removed + 1 && !restarts.empty() &&
+                      restarts.front().first == 0;
+    if (!fits)
+    {
+        first = 0;
+        removed = edges.empty() ? 0 : edges.size() - 1;
+        inserted = text.size();
+        edges.clear();
+        restarts.assign(1, {0, start});
+    }
+    const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed);
+
+    // The walk starts at the last restart at or before the edit: the pens before it are unchanged.
+    auto from = std::upper_bound(restarts.begin(), restarts.end(), first,
+                                 [](std::size_t index, const std::pair<std::size_t, double>& restart)
+                                 { return index < restart.first; });
+    --from;
+    std::size_t i = from->first;
+    double pen = from->second;
+
+    // The edges after the edit move with the text behind it.
+    const auto at = static_cast<std::ptrdiff_t>(first) + 1;
+    if (edges.empty())
+    {
+        // Room for the text to grow by typing without moving its edges to a new block.
+        if (edges.capacity() < text.size() + 1)
+            edges.reserve(text.size() + 1 + text.size() / 8);
+        edges.resize(text.size() + 1);
+    }
+    else if (shift > 0)
+        edges.insert(edges.begin() + at, static_cast<std::size_t>(shift), 0.0f);
+    else if (shift < 0)
+        edges.erase(edges.begin() + at, edges.begin() + at - shift);
+
+    // Walk as CharacterEdges does, keeping a restart every kRestartStep characters, until the pen
+    // starts a line again after the inserted characters.
+    EdgeRestarts walked;
+    std::size_t lastRestart = i;
+    const std::size_t editEnd = first + inserted;
+    for (; i < text.size(); ++i)
+    {
+        if (i - lastRestart >= kRestartStep)
+        {
+            walked.emplace_back(i, pen);
+            lastRestart = i;
+        }
+        edges[i] = static_cast<float>(pen * scale);
+        const auto c = static_cast<char32_t>(text[i]);
+        if (c == U'\n')
+        {
+            pen = start;
+            if (i >= editEnd)
+            {
+                ++i;
+                break;
+            }
+        }
+        else if (!DrawsNothing(c))
+        {
+            unsigned int glyph = 0;
+            double advance = 0;
+            face.GlyphOf(c, glyph, advance);
+            pen += advance * advanceScale;
+        }
+    }
+    if (i == text.size())
+        edges[i] = static_cast<float>(pen * scale);
+
+    // The restarts: those before the walk's start, the walk's own, then the ones behind the line
+    // feed it stopped at, moved with the text.
+    const std::size_t stop = i;
+    auto behind = std::lower_bound(from + 1, restarts.end(),
+                                   static_cast<std::size_t>(static_cast<std::ptrdiff_t>(stop) - shift),
+                                   [](const std::pair<std::size_t, double>& restart, std::size_t index)
+                                   { return restart.first < index; });
+    EdgeRestarts kept(behind, restarts.end());
+    for (auto& restart : kept)
+        restart.first = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(restart.first) + shift);
+    restarts.erase(from + 1, restarts.end());
+    restarts.insert(restarts.end(), walked.begin(), walked.end());
+    restarts.insert(restarts.end(), kept.begin(), kept.end());
+}
+
 std::shared_ptr<FontFace> FontFamily::Impl::FaceFor(std::int32_t style) const
 {
     const std::size_t which = static_cast<std::size_t>(style & (kFontStyleBold | kFontStyleItalic));

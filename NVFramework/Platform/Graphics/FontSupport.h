@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace NV::Platform
@@ -139,4 +140,17 @@ TextLayout LayOutVisibleText(const FontFace& face, double pixelSize, std::wstrin
 // pass.
 void CharacterEdges(const FontFace& face, double pixelSize, std::wstring_view text, double scale,
                     std::vector<float>& edges);
+// Where CharacterEdges' walk may be taken up again: a character's index and the pen before it
+// (not yet times scale).
+using EdgeRestarts = std::vector<std::pair<std::size_t, double>>;
+// CharacterEdges' answer for a text after an edit, from the edges and restarts of the text before
+// it: the characters first to first + removed - 1 of that text became inserted new ones. The walk
+// starts at the last restart at or before the edit and ends at the end of the text or at the
+// first line feed after the inserted characters (behind it the pens are the ones before, only
+// shifted), so that the answer is the very sums a whole walk gives. Edges that do not fit the
+// edit (of another length, without restarts) are measured whole, as is first = 0 with nothing
+// measured before.
+void UpdateCharacterEdges(const FontFace& face, double pixelSize, std::wstring_view text, double scale,
+                          std::size_t first, std::size_t removed, std::size_t inserted,
+                          std::vector<float>& edges, EdgeRestarts& restarts);
 } // namespace NV::Platform

@@ -996,6 +996,17 @@ NVRESULT Graphics::MeasureCharacterEdges(std::wstring_view text, const Font& fon
     return S_OK;
 }
 
+NVRESULT Graphics::UpdateCharacterEdges(std::wstring_view text, const Font& font, double scale,
+                                        std::size_t first, std::size_t removed, std::size_t inserted,
+                                        std::vector<float>& edges,
+                                        std::vector<std::pair<std::size_t, double>>& restarts)
+{
+    const Font::Impl& f = *font.mImpl;
+    Platform::UpdateCharacterEdges(*f.face, f.PixelSize(kResolution), text, scale, first, removed, inserted,
+                                   edges, restarts);
+    return S_OK;
+}
+
 NVRESULT Graphics::Flush()
 {
     if (!mImpl->target)

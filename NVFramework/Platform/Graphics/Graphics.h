@@ -32,9 +32,11 @@
 #include "Platform/Graphics/Matrix.h"
 #include "Platform/NVResult.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace NV::Platform
@@ -198,6 +200,14 @@ public:
     // new memory.
     NVRESULT MeasureCharacterEdges(std::wstring_view text, const Font& font, double scale,
                                    std::vector<float>& edges);
+    // The same edges for a text after an edit, from the ones measured before it and the walk's
+    // restarts kept with them: the units first to first + removed - 1 of the text measured before
+    // became inserted units of this one. Only the edited part and the rest of its line are
+    // measured again; the answer is the one MeasureCharacterEdges gives. Edges and restarts that
+    // do not fit (empty ones included) are measured for the whole text.
+    NVRESULT UpdateCharacterEdges(std::wstring_view text, const Font& font, double scale, std::size_t first,
+                                  std::size_t removed, std::size_t inserted, std::vector<float>& edges,
+                                  std::vector<std::pair<std::size_t, double>>& restarts);
 
     // Completes pending drawing into the target's pixels.
     NVRESULT Flush();

@@ -356,6 +356,24 @@ void LGDIRenderer::MeasureCharacterEdges(const StringT<wchar_t, char>& text, con
         edges.assign(characters.size() + 1, 0.0f);
 }
 
+void LGDIRenderer::UpdateCharacterEdges(const StringT<wchar_t, char>& text, const ConstRCPtr<LFont>& font,
+                                        std::int32_t first, std::int32_t removed, std::int32_t inserted,
+                                        LCharacterEdges& edges) const
+{
+    const std::wstring_view characters = TextOf(text);
+    const FontCacheEntry& entry = mFontCache.GetGdiplusFont(font, Platform::Unit::Point, 1.0f);
+    const double scale = mScreenDpi != 96 && mScreenDpi > 0 ? 96.0 / mScreenDpi : 1.0;
+    if (!entry.font || !mMeasureGraphics || first < 0 || removed < 0 || inserted < 0 ||
+        FAILED(mMeasureGraphics->UpdateCharacterEdges(
+            characters, *entry.font, scale, static_cast<std::size_t>(first),
+            static_cast<std::size_t>(removed), static_cast<std::size_t>(inserted), edges.edges,
+            edges.restarts)))
+    {
+        edges.edges.assign(characters.size() + 1, 0.0f);
+        edges.restarts.clear();
+    }
+}
+
 std::int32_t LGDIRenderer::GetRendererType() const
 {
     return kGdiPlus;

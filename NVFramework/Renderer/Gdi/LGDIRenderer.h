@@ -114,6 +114,10 @@ public:
     // MeasureString's widths are, in one pass over the text.
     void MeasureCharacterEdges(const StringT<wchar_t, char>& text, const ConstRCPtr<LFont>& font,
                                std::vector<float>& edges) const override;
+    // The same again from near the edit only, with the same answer.
+    void UpdateCharacterEdges(const StringT<wchar_t, char>& text, const ConstRCPtr<LFont>& font,
+                              std::int32_t first, std::int32_t removed, std::int32_t inserted,
+                              LCharacterEdges& edges) const override;
     std::int32_t GetRendererType() const override;
     NVRESULT InitRenderContextInfo(const RectT<std::int32_t>& viewport, WindowHandle window, bool offscreen,
                                    RCPtr<LRenderContextInfo>& context) override;

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -274,6 +278,98 @@ TEST(PlatformGraphicsText, TheCharacterEdgesAreTheMeasuredBoxesEdges)
         const std::size_t lineStart = lastBreak == std::wstring::npos ? 0 : lastBreak + 1;
         EXPECT_FLOAT_EQ(edges[lineStart], 13.0f / 6 * kScale) << "the line starts after the padding";
     }
+}
+
+// Edges kept across edits are the very values a whole measurement gives, however the edits fall:
+// at either end, inside a long line, next to, over and across line feeds, with characters outside
+// the first glyphs looked up, one after another on the same kept edges.
+TEST(PlatformGraphicsText, EdgesKeptAcrossEditsEqualAWholeMeasurement)
+{
+    Targets targets(1, 1);
+    const auto graphics = On(*targets.owned);
+    const auto font = Arial(13);
+    constexpr double kScale = 0.5;
+    std::wstring text;
+    for (int i = 0; i < 160; ++i)
+        text += i % 40 == 39 ? L"\n" : (i % 7 == 3 ? L"caf\u00E9 \u4E2D\u6587 \U0001F600 " : L"Wide ili. ");
+    // A line far longer than the walk's restart step.
+    text += L"\n" + std::wstring(1500, L'W') + L"\r" + std::wstring(700, L'i');
+
+    std::vector<float> edges;
+    std::vector<std::pair<std::size_t, double>> restarts;
+    const auto edit = [&](std::size_t first, std::size_t removed, const std::wstring& inserted)
+    {
+        text.replace(first, removed, inserted);
+        ASSERT_EQ(graphics->UpdateCharacterEdges(text, *font, kScale, first, removed, inserted.size(), edges,
+                                                 restarts),
+                  S_OK);
+        std::vector<float> whole;
+        ASSERT_EQ(graphics->MeasureCharacterEdges(text, *font, kScale, whole), S_OK);
+        ASSERT_EQ(edges, whole);
+    };
+    // Nothing measured before: the whole text is new.
+    edit(0, 0, std::exchange(text, L""));
+    // Where each edit falls, found in the text as it is by then.
+    const auto end = [](const std::wstring& t)
+    {
+        return t.size();
+    };
+    const auto longLine = [](const std::wstring& t)
+    {
+        return t.rfind(L'\n') + 1;
+    };
+    const auto feed = [](const std::wstring& t)
+    {
+        return t.find(L'\n');
+    };
+    const struct
+    {
+        const char* what;
+        std::function<std::size_t(const std::wstring&)> first;
+        std::size_t removed;
+        std::wstring inserted;
+    } cases[] = {
+        {"typed at the end", end, 0, L"x"},
+        {"typed at the start", [](const std::wstring&) { return std::size_t{0}; }, 0, L"W"},
+        {"deleted at the end", [](const std::wstring& t) { return t.size() - 1; }, 1, L""},
+        {"typed deep in the long line", [&](const std::wstring& t) { return longLine(t) + 1300; }, 0,
+         L"\u00E9"},
+        {"replaced in the long line", [&](const std::wstring& t) { return longLine(t) + 600; }, 3, L"ab"},
+        {"typed before a line feed", feed, 0, L"W"},
+        {"the line feed removed", feed, 1, L""},
+        {"a line feed typed", [&](const std::wstring& t) { return feed(t) - 5; }, 0, L"\n"},
+        {"a selection across lines replaced", [&](const std::wstring& t) { return feed(t) - 20; }, 60,
+         L"\U0001F600 x\n y"},
+        {"pasted over the start", [](const std::wstring&) { return std::size_t{0}; }, 900,
+         std::wstring(50, L'i') + L"\n" + std::wstring(2000, L'W')},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        edit(c.first(text), c.removed, c.inserted);
+        if (HasFatalFailure())
+            return;
+    }
+    // Random edits of every kind on the same kept edges.
+    std::mt19937 random(20261216);
+    const std::wstring pieces[] = {L"a",          L"W",  L"\n",   L"\u4E2D",
+                                   L"\U0001F600", L"\r", L"ili ", L"Wide\nline "};
+    for (int i = 0; i < 300; ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::size_t first = random() % (text.size() + 1);
+        const std::size_t removed =
+            random() % 3 == 0 ? 0 : random() % (std::min<std::size_t>(text.size() - first, 40) + 1);
+        std::wstring inserted;
+        for (std::size_t n = random() % 4; n-- > 0;)
+            inserted += pieces[random() % std::size(pieces)];
+        edit(first, removed, inserted);
+        if (HasFatalFailure())
+            return;
+    }
+    // Everything removed, then typed into again.
+    edit(0, text.size(), L"");
+    edit(0, 0, L"W");
 }
 
 // A long line drawn through a narrow clip leaves out the glyphs the clip hides, and only those:
