@@ -220,6 +220,17 @@ ControlRCPtr LControl::ChildControlList::GetAtRaising(std::uint32_t index, std::
 
 std::int32_t LControl::ChildControlList::IndexOf(const LControl* child, std::int32_t order) const
 {
+    // The list in its own order is searched in place: a counted copy of every child passed costs
+    // two atomic operations each, and list boxes look their rows up for every item they show.
+    if (order == kInsertionOrder)
+    {
+        for (std::size_t i = mItems.size(); i-- > 0;)
+        {
+            if (mItems[i].Get() == child)
+                return static_cast<std::int32_t>(i);
+        }
+        return -1;
+    }
     for (std::uint32_t i = Count(); i-- > 0;)
     {
         if (GetAt(i, order).Get() == child)

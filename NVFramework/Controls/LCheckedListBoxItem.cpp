@@ -69,7 +69,9 @@ bool LCheckedListBoxItem::SelectRowLook(std::uint32_t lookIndex)
 
 RCPtr<LButton> LCheckedListBoxItem::GetCheckBox() const
 {
-    const ControlRCPtr child = FindChildByName(String(kCheckBoxName));
+    // Made once: the tree asks for the box of every row each time it indents them.
+    static const String name(kCheckBoxName);
+    const ControlRCPtr child = FindChildByName(name);
     return RCPtr<LButton>(dynamic_cast<LButton*>(child.Get()));
 }
 

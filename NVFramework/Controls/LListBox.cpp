@@ -192,9 +192,11 @@ std::int32_t LListBox::SetItemCount(std::uint32_t count)
 
 NVRESULT LListBox::SetItemTexts(const StringArrayT<wchar_t, char>& texts)
 {
-    const RCPtr<ItemArray> items = ItemArray::Create(0, texts.GetCount());
+    // Made at its size and filled in place: appending grows a pointer array by one slot at a
+    // time, a new block each time.
+    const RCPtr<ItemArray> items = ItemArray::Create(texts.GetCount());
     for (std::uint32_t i = 0; i < texts.GetCount(); ++i)
-        items->Append(MakeWrapperStringable(*texts.GetAt(i)));
+        *items->GetAt(i) = MakeWrapperStringable(*texts.GetAt(i));
     const NVRESULT result = SetItems(items);
     // Let go of from the last: a pointer array gives its entries up from the first, moving the
     // rest down each time.

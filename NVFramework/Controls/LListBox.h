@@ -303,6 +303,9 @@ protected:
     void SetRowStep();
     // The row the control is; -1 when it is none of them.
     std::int32_t RowOfControl(const ControlRCPtr& control) const;
+    // The child in row position row, of whatever class; none when there is no such row. One
+    // counted copy where GetItemControl makes two: the paths run for every item use it.
+    ControlRCPtr RowChild(std::uint32_t row) const;
     // The number of items before the index that are not hidden.
     std::uint32_t ShownItemsBefore(std::uint32_t index);
     // The top item the vertical offset scrolls to (passing whole rows of shown items from the

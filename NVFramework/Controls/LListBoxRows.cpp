@@ -36,11 +36,16 @@ constexpr const wchar_t* kFixedRowFormat = L"item%d";
 
 // --- Rows -----------------------------------------------------------------------------------------
 
-RCPtr<LListBoxItem> LListBox::GetItemControl(std::uint32_t row) const
+ControlRCPtr LListBox::RowChild(std::uint32_t row) const
 {
     if (row >= mRowChildIndices.size() || mRowChildIndices[row] >= mChildren.Count())
-        return RCPtr<LListBoxItem>();
-    const ControlRCPtr child = mChildren.GetAt(mRowChildIndices[row], kInsertionOrder);
+        return ControlRCPtr();
+    return mChildren.GetAt(mRowChildIndices[row], kInsertionOrder);
+}
+
+RCPtr<LListBoxItem> LListBox::GetItemControl(std::uint32_t row) const
+{
+    const ControlRCPtr child = RowChild(row);
     return RCPtr<LListBoxItem>(dynamic_cast<LListBoxItem*>(child.Get()));
 }
 
@@ -233,9 +238,9 @@ NVRESULT LListBox::EnsureItemControls()
     // The last row's top and bottom edges; none without rows.
     const auto lastRow = [this]
     {
-        const RCPtr<LListBoxItem> last =
-            mRowChildIndices.empty() ? RCPtr<LListBoxItem>() : GetItemControl(GetRowCount() - 1);
-        return last ? last->GetRect() : RectT<double>{0.0, 0.0, 0.0, 0.0};
+        const ControlRCPtr child = mRowChildIndices.empty() ? ControlRCPtr() : RowChild(GetRowCount() - 1);
+        const auto* last = dynamic_cast<const LListBoxItem*>(child.Get());
+        return last != nullptr ? last->GetRect() : RectT<double>{0.0, 0.0, 0.0, 0.0};
     };
     for (RectT<double> last = lastRow(); last.y + last.height < viewBottom; last = lastRow())
     {
@@ -330,8 +335,10 @@ NVRESULT LListBox::BindItemControls(std::uint32_t first)
     }
     if (lastUsed < 0)
         return 1;
-    const std::int32_t lastItem =
-        IndexOfItemControl(ControlRCPtr(GetItemControl(static_cast<std::uint32_t>(lastUsed))));
+    ControlRCPtr lastRow = RowChild(static_cast<std::uint32_t>(lastUsed));
+    if (dynamic_cast<LListBoxItem*>(lastRow.Get()) == nullptr)
+        lastRow = nullptr;
+    const std::int32_t lastItem = IndexOfItemControl(lastRow);
     if (static_cast<std::int64_t>(first) > lastItem)
         return 1;
     // Items above the top have no row: the refresh starts where the rows do.
@@ -350,8 +357,9 @@ std::int32_t LListBox::GetItemWidth(std::uint32_t index)
 {
     if (!IsValidIndex(index))
         return 0;
-    const RCPtr<LListBoxItem> row = GetItemControl(0);
-    if (!row)
+    const ControlRCPtr child = RowChild(0);
+    const auto* row = dynamic_cast<const LListBoxItem*>(child.Get());
+    if (row == nullptr)
         return 0;
     const ConstRCPtr<LRenderer> renderer = GetApplicationRenderer();
     const float textWidth = renderer ? renderer->MeasureString(ItemText(index), row->FontRef()).width : 0.0f;

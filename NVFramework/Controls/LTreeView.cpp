@@ -49,6 +49,13 @@ std::uint32_t LTreeView::GetItemCount()
     return static_cast<std::uint32_t>(mNodes.size());
 }
 
+std::int32_t LTreeView::SetItemCount(std::uint32_t count)
+{
+    if (count > mNodes.size())
+        mNodes.reserve(count);
+    return LCheckedListBox::SetItemCount(count);
+}
+
 ItemRecord& LTreeView::GetItemRecord(std::uint32_t index)
 {
     return mNodes[index];
@@ -263,10 +270,12 @@ NVRESULT LTreeView::UpdateClientExtent()
     const ControlRCPtr hold(this);
     for (std::uint32_t row = 0; row < GetRowCount(); ++row)
     {
-        const RCPtr<LTreeViewItem> control = GetTreeItemAt(row);
-        if (!control)
+        // Held as the child list holds it: every node a bulk fill hangs or expands comes here.
+        const ControlRCPtr child = RowChild(row);
+        auto* const control = dynamic_cast<LTreeViewItem*>(child.Get());
+        if (control == nullptr)
             continue;
-        const std::int32_t node = IndexOfItemControl(ControlRCPtr(control));
+        const std::int32_t node = IndexOfItemControl(child);
         control->SetIndent(
             IsValidIndex(node) ? static_cast<std::uint32_t>(GetLevel(static_cast<std::uint32_t>(node))) : 0);
     }
@@ -275,10 +284,11 @@ NVRESULT LTreeView::UpdateClientExtent()
 
 double LTreeView::RowIndent(std::uint32_t row)
 {
-    const RCPtr<LTreeViewItem> control = GetTreeItemAt(row);
-    if (!control)
+    const ControlRCPtr child = RowChild(row);
+    const auto* const control = dynamic_cast<const LTreeViewItem*>(child.Get());
+    if (control == nullptr)
         return 0.0;
-    const std::int32_t node = IndexOfItemControl(ControlRCPtr(control));
+    const std::int32_t node = IndexOfItemControl(child);
     return control->IndentFor(
         IsValidIndex(node) ? static_cast<std::uint32_t>(GetLevel(static_cast<std::uint32_t>(node))) : 0);
 }

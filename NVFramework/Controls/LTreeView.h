@@ -53,6 +53,8 @@ public:
 
     // --- Record operations, on the nodes -------------------------------------------------------
     std::uint32_t GetItemCount() override;
+    // The checked list box's, with room for the nodes made first: it adds them one at a time.
+    std::int32_t SetItemCount(std::uint32_t count) override;
     ItemRecord& GetItemRecord(std::uint32_t index) override;
     CheckedItemRecord& GetCheckedItemRecord(std::uint32_t index) override;
     void RecountCheckedItems() override;

@@ -18,15 +18,19 @@ double LTreeViewItem::IndentFor(std::uint32_t level) const
 
 NVRESULT LTreeViewItem::SetIndent(std::uint32_t level)
 {
+    const RCPtr<LLayoutDescriptor>& layout = GetLayout();
+    if (!layout)
+        return E_FAIL;
+    const double indent = IndentFor(level);
+    // Every refresh of the row asks again; a row indented so already stays as it is. The offset
+    // is compared as GetPlacement scales it, without copying the placement's names.
+    if (layout->xPosition.absOffset * static_cast<double>(GetEffectiveScale()) == indent)
+        return S_OK;
     PositionPlacement position;
     PlacementReference size;
     const NVRESULT read = GetPlacement(0, position, size);
     if (read < 0)
         return read;
-    const double indent = IndentFor(level);
-    // Every refresh of the row asks again; a row indented so already stays as it is.
-    if (position.absOffset == indent)
-        return S_OK;
     position.absOffset = indent;
     return SetPlacement(0, position, size);
 }
