@@ -239,9 +239,13 @@ NVRESULT LListBox::InsertItemData(std::uint32_t index, const ItemData& data)
     EnsureItemControls();
     BindItemControls(index);
     UpdateClientExtent();
-    const std::int32_t width = GetItemWidth(index);
-    if (width > mMaxItemWidth)
-        GrowMaxItemWidth(width);
+    // A bulk change grows the widest item at its end, measuring every item once.
+    if (!mBulkUpdate)
+    {
+        const std::int32_t width = GetItemWidth(index);
+        if (width > mMaxItemWidth)
+            GrowMaxItemWidth(width);
+    }
     if (mHoverSelect)
         SetHeightFromContent(GetContentHeight());
     return static_cast<NVRESULT>(index);

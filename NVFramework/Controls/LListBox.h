@@ -33,6 +33,7 @@
 #include "Utilities/Storage/StringArrayT.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace NV
@@ -306,6 +307,10 @@ protected:
     // The child in row position row, of whatever class; none when there is no such row. One
     // counted copy where GetItemControl makes two: the paths run for every item use it.
     ControlRCPtr RowChild(std::uint32_t row) const;
+    // The child as a row control; null when it is none. Each child is tested for its class once
+    // (filling an item asks for the rows several times); what was learnt is forgotten whenever a
+    // child goes, so that no pointer kept outlives its control.
+    LListBoxItem* AsRowControl(const LControl* child) const;
     // The number of items before the index that are not hidden.
     std::uint32_t ShownItemsBefore(std::uint32_t index);
     // The top item the vertical offset scrolls to (passing whole rows of shown items from the
@@ -355,6 +360,8 @@ protected:
     // The rows that take the widest item's width were last placed in the middle of the view
     // (they fitted it), not from its left edge.
     bool mRowsCentred = false;
+    // The children AsRowControl has tested, each with what it is as a row control.
+    mutable std::vector<std::pair<const LControl*, LListBoxItem*>> mRowControlsKnown;
     // The number of hidden items, while mHiddenCountKnown.
     std::uint32_t mHiddenCount = 0;
     bool mHiddenCountKnown = false;

@@ -43,10 +43,24 @@ ControlRCPtr LListBox::RowChild(std::uint32_t row) const
     return mChildren.GetAt(mRowChildIndices[row], kInsertionOrder);
 }
 
+LListBoxItem* LListBox::AsRowControl(const LControl* child) const
+{
+    if (child == nullptr)
+        return nullptr;
+    for (const auto& [known, row] : mRowControlsKnown)
+    {
+        if (known == child)
+            return row;
+    }
+    auto* const row = dynamic_cast<LListBoxItem*>(const_cast<LControl*>(child));
+    mRowControlsKnown.emplace_back(child, row);
+    return row;
+}
+
 RCPtr<LListBoxItem> LListBox::GetItemControl(std::uint32_t row) const
 {
     const ControlRCPtr child = RowChild(row);
-    return RCPtr<LListBoxItem>(dynamic_cast<LListBoxItem*>(child.Get()));
+    return RCPtr<LListBoxItem>(AsRowControl(child.Get()));
 }
 
 std::int32_t LListBox::RowOfControl(const ControlRCPtr& control) const
@@ -239,7 +253,7 @@ NVRESULT LListBox::EnsureItemControls()
     const auto lastRow = [this]
     {
         const ControlRCPtr child = mRowChildIndices.empty() ? ControlRCPtr() : RowChild(GetRowCount() - 1);
-        const auto* last = dynamic_cast<const LListBoxItem*>(child.Get());
+        const LListBoxItem* const last = AsRowControl(child.Get());
         return last != nullptr ? last->GetRect() : RectT<double>{0.0, 0.0, 0.0, 0.0};
     };
     for (RectT<double> last = lastRow(); last.y + last.height < viewBottom; last = lastRow())
@@ -336,7 +350,7 @@ NVRESULT LListBox::BindItemControls(std::uint32_t first)
     if (lastUsed < 0)
         return 1;
     ControlRCPtr lastRow = RowChild(static_cast<std::uint32_t>(lastUsed));
-    if (dynamic_cast<LListBoxItem*>(lastRow.Get()) == nullptr)
+    if (AsRowControl(lastRow.Get()) == nullptr)
         lastRow = nullptr;
     const std::int32_t lastItem = IndexOfItemControl(lastRow);
     if (static_cast<std::int64_t>(first) > lastItem)
@@ -358,7 +372,7 @@ std::int32_t LListBox::GetItemWidth(std::uint32_t index)
     if (!IsValidIndex(index))
         return 0;
     const ControlRCPtr child = RowChild(0);
-    const auto* row = dynamic_cast<const LListBoxItem*>(child.Get());
+    const LListBoxItem* const row = AsRowControl(child.Get());
     if (row == nullptr)
         return 0;
     const ConstRCPtr<LRenderer> renderer = GetApplicationRenderer();
@@ -508,6 +522,7 @@ NVRESULT LListBox::EnsureItemVisible(std::uint32_t index)
 
 void LListBox::OnChildRemoved(const ControlRCPtr& child, std::int32_t formerIndex)
 {
+    mRowControlsKnown.clear();
     if (dynamic_cast<LListBoxItem*>(child.Get()) != nullptr && !mRowChildIndices.empty() && formerIndex >= 0)
     {
         // Rows are consecutive children: the later ones move down, and the last entry goes.

@@ -268,16 +268,21 @@ NVRESULT LTreeView::UpdateClientExtent()
     if (mBulkUpdate)
         return result;
     const ControlRCPtr hold(this);
-    for (std::uint32_t row = 0; row < GetRowCount(); ++row)
+    // Every node hung or expanded comes here, so the rows' nodes are found in one walk down from
+    // the top node, as IndexOfItemControl finds each (row r shows the r-th shown node from the
+    // top), rather than in a walk for every row.
+    const auto count = static_cast<std::int64_t>(mNodes.size());
+    std::int64_t node = mTopIndex;
+    for (std::uint32_t row = 0; row < GetRowCount(); ++row, ++node)
     {
-        // Held as the child list holds it: every node a bulk fill hangs or expands comes here.
+        while (node < count && mNodes[static_cast<std::size_t>(node)].hidden)
+            ++node;
         const ControlRCPtr child = RowChild(row);
         auto* const control = dynamic_cast<LTreeViewItem*>(child.Get());
         if (control == nullptr)
             continue;
-        const std::int32_t node = IndexOfItemControl(child);
         control->SetIndent(
-            IsValidIndex(node) ? static_cast<std::uint32_t>(GetLevel(static_cast<std::uint32_t>(node))) : 0);
+            node < count ? static_cast<std::uint32_t>(GetLevel(static_cast<std::uint32_t>(node))) : 0);
     }
     return result;
 }
