@@ -20,6 +20,14 @@
 // loaded machine differ by), and its line says so.
 // A missed goal prints "NOT MET" on its line, and the exit status is 1.
 //
+// Measuring. Each run starts from a heap that earlier runs have grown: the C library's allocator
+// is told to keep what is freed (no trimming, no blocks mapped apart), and every size is run once
+// untimed before it is timed. Otherwise each run of 10^5 items takes thousands of fresh pages from
+// the system, whose first touch costs here (under the machine's hypervisor) as much as the work,
+// varying by a factor of four from run to run with the load. A floor is measured the way its
+// figure is: the same runs at the same size, taken in turn with the figure's (one of each, then
+// again), each the median of its own, so that both see the same heap and the same load.
+//
 // Adding a figure: append a Figure to Figures() below. Its run function builds what it needs for
 // n items (untimed) and answers the seconds of the operation alone, timed with a Stopwatch; a
 // figure whose sizes are not 10^3..10^5 sets scale (10: 10^4..10^6).
@@ -63,6 +71,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <utility>
@@ -634,9 +643,10 @@ double Median(std::vector<double> values)
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-// The median of a few runs: more at small sizes, where one run says little.
+// The median of a few runs after an untimed one: more at small sizes, where one run says little.
 double Measure(const std::function<double(std::uint32_t)>& run, std::uint32_t n)
 {
+    run(n);
     std::vector<double> times;
     double total = 0.0;
     while (times.size() < 3 || (total < 0.2 && times.size() < 15))
@@ -647,6 +657,43 @@ double Measure(const std::function<double(std::uint32_t)>& run, std::uint32_t n)
             break;
     }
     return Median(times);
+}
+
+struct WithFloor
+{
+    double time = 0.0;
+    double floor = 0.0;
+};
+
+// The figure and its floor as Measure measures one, their runs taken in turn.
+WithFloor MeasureWithFloor(const std::function<double(std::uint32_t)>& run,
+                           const std::function<double(std::uint32_t)>& floor, std::uint32_t n)
+{
+    run(n);
+    floor(n);
+    std::vector<double> times;
+    std::vector<double> floors;
+    double total = 0.0;
+    while (times.size() < 3 || (total < 0.2 && times.size() < 15))
+    {
+        times.push_back(run(n));
+        floors.push_back(floor(n));
+        total += times.back();
+        if (total > 20.0)
+            break;
+    }
+    return {Median(times), Median(floors)};
+}
+
+// Freed memory stays with the process for the next run (see the top of the file): 0 trims nothing
+// back to the system before this much lies free at the heap's top, and blocks up to the most the
+// allocator allows come from the heap rather than from mappings of their own.
+void KeepTheHeap()
+{
+    constexpr int kTrimThreshold = 1 << 30;
+    constexpr int kMostFromTheHeap = 32 << 20;
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    mallopt(M_MMAP_THRESHOLD, kMostFromTheHeap);
 }
 
 std::string Time(double seconds)
@@ -678,6 +725,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    KeepTheHeap();
     Host host;
     if (!host.loaded)
     {
@@ -697,8 +745,22 @@ int main(int argc, char** argv)
         const std::uint32_t sizes[] = {largest / 100 * figure.scale, largest / 10 * figure.scale,
                                        largest * figure.scale};
         double times[3] = {};
+        double floors[3] = {};
         for (int s = 0; s < 3; ++s)
-            times[s] = Measure(figure.run, sizes[s]);
+        {
+            // The floor where a goal asks for it: at every size for a growth held against the
+            // floor's own, else at the largest.
+            if (figure.floor && (figure.growthOfFloor || s == 2))
+            {
+                const WithFloor both = MeasureWithFloor(figure.run, figure.floor, sizes[s]);
+                times[s] = both.time;
+                floors[s] = both.floor;
+            }
+            else
+            {
+                times[s] = Measure(figure.run, sizes[s]);
+            }
+        }
         const double growth1 = times[0] > 0.0 ? times[1] / times[0] : 0.0;
         const double growth2 = times[1] > 0.0 ? times[2] / times[1] : 0.0;
         // What N log N grows by over the decade up to n.
@@ -710,11 +772,8 @@ int main(int argc, char** argv)
         double limit2 = limit(sizes[2]);
         char growthGoal[160];
         std::snprintf(growthGoal, sizeof growthGoal, "growth <= %.1fx, %.1fx", limit1, limit2);
-        double floors[3] = {};
         if (figure.floor && figure.growthOfFloor)
         {
-            for (int s = 0; s < 3; ++s)
-                floors[s] = Measure(figure.floor, sizes[s]);
             const double floorGrowth1 = floors[0] > 0.0 ? floors[1] / floors[0] : 0.0;
             const double floorGrowth2 = floors[1] > 0.0 ? floors[2] / floors[1] : 0.0;
             limit1 = std::max(limit1, floorGrowth1 * kFloorGrowthNoise);
@@ -728,7 +787,7 @@ int main(int argc, char** argv)
         std::string goal = growthGoal;
         if (figure.floor)
         {
-            const double floor = floors[2] > 0.0 ? floors[2] : Measure(figure.floor, sizes[2]);
+            const double floor = floors[2];
             const double ratio = floor > 0.0 ? times[2] / floor : 0.0;
             char text[96];
             if (figure.floorLimit > 0.0)
