@@ -63,7 +63,6 @@
 #include "tests/support/LTestRootWindow.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -74,12 +73,12 @@
 #include <malloc.h>
 #include <random>
 #include <string>
+#include <time.h>
 #include <utility>
 #include <vector>
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 using ControlTesting::LTestRootWindow;
 using String = NV::StringT<wchar_t, char>;
 
@@ -89,14 +88,23 @@ constexpr std::int32_t kWindowHeight = 480;
 constexpr std::uint32_t kPageDownKey = 0x22;
 constexpr std::uint32_t kEndKey = 0x23;
 
+// The time the benchmark's thread has run, so that the turns other processes take on its cores
+// while it waits do not count: on a loaded machine they came to several times the work.
 class Stopwatch
 {
 public:
-    Stopwatch() : mStart(Clock::now()) {}
-    double Seconds() const { return std::chrono::duration<double>(Clock::now() - mStart).count(); }
+    Stopwatch() : mStart(Now()) {}
+    double Seconds() const { return Now() - mStart; }
 
 private:
-    Clock::time_point mStart;
+    static double Now()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+
+    double mStart;
 };
 
 std::string LoadAverage()
