@@ -29,7 +29,10 @@ public:
     // Released notifications, used as a stack. Framework lock.
     RCPtrArray<LNotification, 1, 0> mPool;
     // Distributors with at least one registration; only keeps them alive. Framework lock.
-    RCPtrArray<LNotificationDistributor, 1, 0> mDistributorsInUse;
+    // Every control is a distributor, so a large window puts thousands here and takes them out
+    // again one by one: the array grows and shrinks in steps of 1024 slots rather than one, so
+    // that building or closing such a window does not copy the whole array for each control.
+    RCPtrArray<LNotificationDistributor, 1024, 1024> mDistributorsInUse;
     // Shared by the rings of all notification queues.
     Mutex mQueueLock;
     // Guards the manager singleton and its list of centers, which worker threads may reach first.
