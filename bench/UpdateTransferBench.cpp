@@ -381,11 +381,14 @@ bool RunJackOnce(const Image& image, const TestSupport::LJackServer& server, con
     {
         const NV::RCPtr<NV::LMidiCommInterface> service = NV::LWinmmMidiComm::Create();
         const NV::RCPtr<LInfoReplyWatcher> watcher = NV::MakeRC<LInfoReplyWatcher>();
-        watcher->RegisterHandler(NV::NotificationDistributorRCPtr(service.Get()), NV::NID_MIDI_DATA_CAPTURED);
+        // Unsubscribed, the watcher would hear no reply: no figures then.
+        const bool subscribed = watcher->RegisterHandler(NV::NotificationDistributorRCPtr(service.Get()),
+                                                         NV::NID_MIDI_DATA_CAPTURED) != nullptr;
         // The ports stay open through the transfer, which shares them.
         NV::LMidiCommInterface::PortRCPtr input;
         NV::LMidiCommInterface::PortRCPtr output;
-        trips = OpenPortsAndMeasure(*service, *watcher, roundTrips, input, output);
+        if (subscribed)
+            trips = OpenPortsAndMeasure(*service, *watcher, roundTrips, input, output);
         watcher->UnregisterFromAll();
         if (!trips.empty())
             sent = Transfer(image, wallMs);
@@ -458,7 +461,10 @@ std::vector<double> ServiceRoundTrips(int count)
 {
     const NV::RCPtr<NV::LMidiCommInterface> service = NV::LWinmmMidiComm::Create();
     const NV::RCPtr<LInfoReplyWatcher> watcher = NV::MakeRC<LInfoReplyWatcher>();
-    watcher->RegisterHandler(NV::NotificationDistributorRCPtr(service.Get()), NV::NID_MIDI_DATA_CAPTURED);
+    // Unsubscribed, the watcher would hear no reply: no figures then.
+    if (watcher->RegisterHandler(NV::NotificationDistributorRCPtr(service.Get()),
+                                 NV::NID_MIDI_DATA_CAPTURED) == nullptr)
+        return {};
     NV::LMidiCommInterface::PortRCPtr input;
     NV::LMidiCommInterface::PortRCPtr output;
     const std::vector<double> trips = OpenPortsAndMeasure(*service, *watcher, count, input, output);

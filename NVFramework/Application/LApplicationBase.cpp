@@ -276,12 +276,14 @@ void PostExit(IWindowOSServices* mainWindow)
 
 void BindExitRequest(LFrameworkApp& app)
 {
-    app.RegisterHandler(NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
-                        LFrameworkApp::kExitRequest, 0);
+    // The process's distributor lives as long as the program and the names are constants: neither
+    // registration can be refused.
+    static_cast<void>(app.RegisterHandler(NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                                          LFrameworkApp::kExitRequest, 0));
     // The skin editor is entered by its request alone: a hot key, a menu item or a test posts it
     // to the application's queue.
-    app.RegisterHandler(NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
-                        LFrameworkApp::kOpenAppEditorRequest, 0);
+    static_cast<void>(app.RegisterHandler(NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                                          LFrameworkApp::kOpenAppEditorRequest, 0));
     const RCPtr<LGlobalHotKeyManager>& hotKeys = app.GetGlobalHotKeyManager();
     if (!hotKeys)
         return;

@@ -81,8 +81,9 @@ public:
 private:
     using Handlers = LNotificationHandler<LClipboard>;
 
-    NVRESULT RegisterEditHandler(Handlers::Member member, const NotificationDistributorRCPtr& distributor,
-                                 const wchar_t* name);
+    [[nodiscard]] NVRESULT RegisterEditHandler(Handlers::Member member,
+                                               const NotificationDistributorRCPtr& distributor,
+                                               const wchar_t* name);
     // Steps of a read that opens the system clipboard.
     RCPtr<LTaggableObject> ReadSystemText();
 

@@ -502,8 +502,9 @@ public:
     // Subscribes to the sender's name and routes it to the member: E_INVALIDARG for no sender,
     // E_FAIL when the subscription fails; the first member registered for a pair stays. The
     // handler table is made on first use.
-    NVRESULT RegisterForNotification(HandlerMember member, const NotificationDistributorRCPtr& sender,
-                                     const wchar_t* name, std::uint32_t flags = 0);
+    [[nodiscard]] NVRESULT RegisterForNotification(HandlerMember member,
+                                                   const NotificationDistributorRCPtr& sender,
+                                                   const wchar_t* name, std::uint32_t flags = 0);
     // Routes a named notification delivered directly with no sender (PostNamedNotification, hot
     // keys) to the member, without subscribing: E_FAIL for an empty name, else 0.
     NVRESULT AddHandler(HandlerMember member, const wchar_t* name);

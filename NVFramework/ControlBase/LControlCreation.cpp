@@ -360,10 +360,11 @@ NVRESULT LControl::Initialize()
     // own keys directly; a top-level control's keys reach it through its root window.
     if (mParent && mLocalHotKeys)
     {
-        RegisterForNotification(
-            &LControl::OnSiblingKeyNotification,
-            NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(mParent.Get())),
-            L"NID_SIBLING_KEY", 0);
+        if (RegisterForNotification(
+                &LControl::OnSiblingKeyNotification,
+                NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(mParent.Get())),
+                L"NID_SIBLING_KEY", 0) < 0)
+            return E_FAIL;
         AddHandler(&LControl::OnSiblingKeyNotification, L"NID_SIBLING_KEY");
     }
     return S_OK;

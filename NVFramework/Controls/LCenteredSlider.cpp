@@ -54,8 +54,9 @@ NVRESULT LCenteredSlider::Initialize()
     if (const RCPtr<LButton>& thumb = GetThumb())
     {
         const NotificationDistributorRCPtr sender(static_cast<LNotificationDistributor*>(thumb.Get()));
-        mCentredHandlers->RegisterForNotification(&LCenteredSlider::OnThumbMouseMoveCentred, sender,
-                                                  NID_MOUSE_MOVE);
+        if (mCentredHandlers->RegisterForNotification(&LCenteredSlider::OnThumbMouseMoveCentred, sender,
+                                                      NID_MOUSE_MOVE) < 0)
+            return E_FAIL;
     }
     SetBoundsPosFromThumbPos();
     return S_OK;

@@ -222,7 +222,8 @@ void LCheckedListBox::WireCheckBox(const RCPtr<LButton>& checkBox)
         mAutoCheck ? &LCheckedListBox::NotifyCheckChange : &LCheckedListBox::NotifyCheckBoxClicked;
     if (mCheckedHandlers->Erase(checkBox.Get(), InternString(dropped)))
         UnregisterHandler(sender, dropped);
-    mCheckedHandlers->RegisterForNotification(member, sender, heard);
+    // The box is a live control and the identifier a constant: nothing here can be refused.
+    static_cast<void>(mCheckedHandlers->RegisterForNotification(member, sender, heard));
 }
 
 void LCheckedListBox::SetAutoCheck(bool autoCheck)

@@ -42,10 +42,11 @@ NVRESULT LCheckedListBoxItem::Initialize()
     mCheckedItemHandlers = MakeRC<OwnHandlers>(this);
     if (const RCPtr<LButton> checkBox = GetCheckBox())
     {
-        mCheckedItemHandlers->RegisterForNotification(
-            &LCheckedListBoxItem::OnHoverChange,
-            NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(checkBox.Get())),
-            NID_HOVER_CONDITION_CHANGE);
+        if (mCheckedItemHandlers->RegisterForNotification(
+                &LCheckedListBoxItem::OnHoverChange,
+                NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(checkBox.Get())),
+                NID_HOVER_CONDITION_CHANGE) < 0)
+            return E_FAIL;
         checkBox->SetNotFocusable(true);
         checkBox->SetUsesParentToolTip(true);
     }

@@ -51,8 +51,10 @@ NVRESULT LComboSlider::Initialize()
     mComboHandlers = MakeRC<OwnHandlers>(this);
     if (const ControlRCPtr slider = mDropDownPanel->FindChildByName(String(L"slider")))
     {
-        mComboHandlers->RegisterForNotification(&LComboSlider::OnSliderValueChange,
-                                                NotificationDistributorRCPtr(slider.Get()), NID_VALUE_CHANGE);
+        if (mComboHandlers->RegisterForNotification(&LComboSlider::OnSliderValueChange,
+                                                    NotificationDistributorRCPtr(slider.Get()),
+                                                    NID_VALUE_CHANGE) < 0)
+            return E_FAIL;
         if (const RCPtr<LSlider> typed = DynamicCast<LSlider>(slider))
             typed->mNotifyValueAtDragEnd = true;
     }

@@ -96,8 +96,9 @@ NVRESULT LComboView::Initialize()
         return S_OK;
     mView->SetVisible(false);
     mComboHandlers = MakeRC<OwnHandlers>(this);
-    mComboHandlers->RegisterForNotification(&LComboView::OnViewValueChange,
-                                            NotificationDistributorRCPtr(mView.Get()), NID_VALUE_CHANGE);
+    if (mComboHandlers->RegisterForNotification(
+            &LComboView::OnViewValueChange, NotificationDistributorRCPtr(mView.Get()), NID_VALUE_CHANGE) < 0)
+        return E_FAIL;
     return S_OK;
 }
 

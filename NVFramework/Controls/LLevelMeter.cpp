@@ -151,8 +151,15 @@ NVRESULT LLevelMeter::SetClipLatching(bool latch)
     if (!mMeterHandlers)
         return S_OK;
     if (latch)
-        mMeterHandlers->RegisterForNotification(&LLevelMeter::OnClipButtonClicked, mClipLight,
-                                                NID_LEFT_CLICK);
+    {
+        // A latch that cannot hear its click could never be cleared.
+        if (mMeterHandlers->RegisterForNotification(&LLevelMeter::OnClipButtonClicked, mClipLight,
+                                                    NID_LEFT_CLICK) < 0)
+        {
+            mClipLatching = false;
+            return E_FAIL;
+        }
+    }
     else
     {
         UnregisterHandler(mClipLight, NID_LEFT_CLICK);

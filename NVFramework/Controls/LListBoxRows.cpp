@@ -78,12 +78,15 @@ std::int32_t LListBox::RowOfControl(const ControlRCPtr& control) const
 void LListBox::AdoptRow(const RCPtr<LListBoxItem>& row)
 {
     const NotificationDistributorRCPtr sender(static_cast<LNotificationDistributor*>(row.Get()));
-    mListBoxHandlers->RegisterForNotification(&LListBox::OnItemMouseDown, sender, NID_MOUSE_DOWN);
-    mListBoxHandlers->RegisterForNotification(&LListBox::OnItemMouseUp, sender, NID_MOUSE_UP);
-    mListBoxHandlers->RegisterForNotification(&LListBox::OnItemDragChange, sender,
-                                              NID_LEFT_DRAG_CONDITION_CHANGE);
-    mListBoxHandlers->RegisterForNotification(&LListBox::OnItemHoverChange, sender,
-                                              NID_HOVER_CONDITION_CHANGE);
+    // The row is a live control and the identifiers constants: nothing here can be refused.
+    static_cast<void>(
+        mListBoxHandlers->RegisterForNotification(&LListBox::OnItemMouseDown, sender, NID_MOUSE_DOWN));
+    static_cast<void>(
+        mListBoxHandlers->RegisterForNotification(&LListBox::OnItemMouseUp, sender, NID_MOUSE_UP));
+    static_cast<void>(mListBoxHandlers->RegisterForNotification(&LListBox::OnItemDragChange, sender,
+                                                                NID_LEFT_DRAG_CONDITION_CHANGE));
+    static_cast<void>(mListBoxHandlers->RegisterForNotification(&LListBox::OnItemHoverChange, sender,
+                                                                NID_HOVER_CONDITION_CHANGE));
     row->mHoverSelect = mHoverSelect;
     row->SetDragThreshold(mRowDragThreshold);
 }
@@ -225,10 +228,14 @@ NVRESULT LListBox::CreateItemControl()
     }
 
     mEditableRows = static_cast<bool>(row->GetEditor());
-    if (mEditableRows)
-        mListBoxHandlers->RegisterForNotification(
-            &LListBox::OnItemEdited,
-            NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(row.Get())), NID_ITEM_EDITED);
+    if (mEditableRows && mListBoxHandlers->RegisterForNotification(
+                             &LListBox::OnItemEdited,
+                             NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(row.Get())),
+                             NID_ITEM_EDITED) < 0)
+    {
+        row->Detach();
+        return E_FAIL;
+    }
     AdoptRow(row);
     row->SetUsesParentToolTip(true);
 
@@ -584,11 +591,15 @@ NVRESULT LListBox::CreateInParent(ControlRCPtr& child, const RCPtr<LControlDescr
         if (const auto* row = dynamic_cast<LListBoxItem*>(templateRow.Get()))
         {
             mEditableRows = static_cast<bool>(row->GetEditor());
-            if (mEditableRows)
+            if (mEditableRows &&
                 mListBoxHandlers->RegisterForNotification(
                     &LListBox::OnItemEdited,
                     NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(templateRow.Get())),
-                    NID_ITEM_EDITED);
+                    NID_ITEM_EDITED) < 0)
+            {
+                templateRow->Detach();
+                return E_FAIL;
+            }
         }
         if (templateRow)
         {

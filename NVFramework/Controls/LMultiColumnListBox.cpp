@@ -88,24 +88,32 @@ NVRESULT LMultiColumnListBox::Initialize()
             break;
         mColumns.push_back(column);
         const NotificationDistributorRCPtr sender = AsSender(column.Get());
-        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnHoverChange, sender,
-                                                NID_ITEM_HOVER_CONDITION_CHANGE);
-        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::SyncColumnSelection, sender,
-                                                NID_SELECTION_CHANGE);
-        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemActivated, sender,
-                                                NID_ITEM_ACTIVATED);
-        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemDoubleClicked, sender,
-                                                NID_ITEM_DOUBLE_CLICKED);
-        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemRightClick, sender,
-                                                NID_ITEM_RIGHT_CLICK);
-        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemEdited, sender,
-                                                NID_ITEM_EDITED);
+        if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnHoverChange, sender,
+                                                    NID_ITEM_HOVER_CONDITION_CHANGE) < 0)
+            return E_FAIL;
+        if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::SyncColumnSelection, sender,
+                                                    NID_SELECTION_CHANGE) < 0)
+            return E_FAIL;
+        if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemActivated, sender,
+                                                    NID_ITEM_ACTIVATED) < 0)
+            return E_FAIL;
+        if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemDoubleClicked, sender,
+                                                    NID_ITEM_DOUBLE_CLICKED) < 0)
+            return E_FAIL;
+        if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemRightClick, sender,
+                                                    NID_ITEM_RIGHT_CLICK) < 0)
+            return E_FAIL;
+        if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemEdited, sender,
+                                                    NID_ITEM_EDITED) < 0)
+            return E_FAIL;
         if (n == 1)
         {
-            mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnFirstColumnScrollOffsetChange,
-                                                    sender, NID_SCROLL_OFFSET_CHANGE);
-            mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnFirstColumnExtentChange, sender,
-                                                    NID_CLIENT_EXTENT_CHANGE);
+            if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnFirstColumnScrollOffsetChange,
+                                                        sender, NID_SCROLL_OFFSET_CHANGE) < 0)
+                return E_FAIL;
+            if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnFirstColumnExtentChange,
+                                                        sender, NID_CLIENT_EXTENT_CHANGE) < 0)
+                return E_FAIL;
         }
         DockVertically(*column);
     }
@@ -116,8 +124,9 @@ NVRESULT LMultiColumnListBox::Initialize()
         if (!header)
             break;
         mHeaders.push_back(header);
-        mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnHeaderClick, AsSender(header.Get()),
-                                                NID_LEFT_CLICK);
+        if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnHeaderClick,
+                                                    AsSender(header.Get()), NID_LEFT_CLICK) < 0)
+            return E_FAIL;
         DockVertically(*header);
     }
     mSortAscending.assign(mColumns.size(), true);

@@ -224,17 +224,19 @@ NVRESULT LNumericUpDown::Initialize()
     if (mTextBox)
     {
         const NotificationDistributorRCPtr box(mTextBox.Get());
-        mUpDownHandlers->RegisterForNotification(&LNumericUpDown::OnTextBoxValidating, box,
-                                                 NID_TEXTBOX_VALIDATING);
-        mUpDownHandlers->RegisterForNotification(&LNumericUpDown::OnTextBoxValidated, box,
-                                                 NID_TEXTBOX_VALIDATED);
+        if (mUpDownHandlers->RegisterForNotification(&LNumericUpDown::OnTextBoxValidating, box,
+                                                     NID_TEXTBOX_VALIDATING) < 0)
+            return E_FAIL;
+        if (mUpDownHandlers->RegisterForNotification(&LNumericUpDown::OnTextBoxValidated, box,
+                                                     NID_TEXTBOX_VALIDATED) < 0)
+            return E_FAIL;
     }
     for (const RCPtr<LButton>& button : {mUpButton, mDownButton})
     {
-        if (button)
-            mUpDownHandlers->RegisterForNotification(&LNumericUpDown::OnButtonAutoRepeat,
-                                                     NotificationDistributorRCPtr(button.Get()),
-                                                     NID_BUTTON_AUTOREPEAT);
+        if (button && mUpDownHandlers->RegisterForNotification(&LNumericUpDown::OnButtonAutoRepeat,
+                                                               NotificationDistributorRCPtr(button.Get()),
+                                                               NID_BUTTON_AUTOREPEAT) < 0)
+            return E_FAIL;
     }
     return result;
 }

@@ -300,11 +300,12 @@ NVRESULT LPopupMenu::CreateItemControl()
     const NVRESULT result = LCheckedListBox::CreateItemControl();
     if (result == S_OK && GetRowCount() > 0 && mPopupHandlers)
     {
-        if (const RCPtr<LListBoxItem> row = GetItemControl(GetRowCount() - 1))
-            mPopupHandlers->RegisterForNotification(
-                &LPopupMenu::OnItemHoverChange,
-                NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(row.Get())),
-                NID_HOVER_CONDITION_CHANGE);
+        const RCPtr<LListBoxItem> row = GetItemControl(GetRowCount() - 1);
+        if (row && mPopupHandlers->RegisterForNotification(
+                       &LPopupMenu::OnItemHoverChange,
+                       NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(row.Get())),
+                       NID_HOVER_CONDITION_CHANGE) < 0)
+            return E_FAIL;
     }
     return result;
 }

@@ -43,8 +43,9 @@ NVRESULT LRadioButtonPanel::Initialize()
         button->SetAutoValueSet(true);
         mButtons.push_back(button);
         const NotificationDistributorRCPtr distributor(static_cast<LNotificationDistributor*>(button.Get()));
-        mGroupHandlers->RegisterForNotification(&LRadioButtonPanel::OnButtonValueChange, distributor,
-                                                NID_VALUE_CHANGE);
+        if (mGroupHandlers->RegisterForNotification(&LRadioButtonPanel::OnButtonValueChange, distributor,
+                                                    NID_VALUE_CHANGE) < 0)
+            return E_FAIL;
     }
     // The skin's own values do not count: the first button is the selection to begin with, and
     // switching it on switches the others off.

@@ -235,17 +235,19 @@ NVRESULT LScrollView::SubscribeScrollBars()
     }
     if (mHBar)
     {
-        if (!IsCreated() && mScrollViewHandlers)
+        if (!IsCreated() && mScrollViewHandlers &&
             mScrollViewHandlers->RegisterForNotification(&LScrollView::OnScrollBarValueChange, mHBar,
-                                                         NID_VALUE_CHANGE);
+                                                         NID_VALUE_CHANGE) < 0)
+            return E_FAIL;
         if (mHBarThickness == 0.0 && mHBar->GetLayout())
             mHBarThickness = mHBar->GetLayout()->ySize.absOffset;
     }
     if (mVBar)
     {
-        if (!IsCreated() && mScrollViewHandlers)
+        if (!IsCreated() && mScrollViewHandlers &&
             mScrollViewHandlers->RegisterForNotification(&LScrollView::OnScrollBarValueChange, mVBar,
-                                                         NID_VALUE_CHANGE);
+                                                         NID_VALUE_CHANGE) < 0)
+            return E_FAIL;
         if (mVBarThickness == 0.0 && mVBar->GetLayout())
             mVBarThickness = mVBar->GetLayout()->xSize.absOffset;
     }
@@ -512,7 +514,10 @@ NVRESULT LScrollView::CreateFromDescriptor(const RCPtr<LControlDescriptor>& desc
     const std::int32_t mode = mAutoClientExtent;
     mAutoClientExtent = 0;
     const NVRESULT result = LControl::CreateFromDescriptor(descriptor);
-    SubscribeScrollBars();
+    // Applied again, the bars keep the subscriptions made at creation and only the thicknesses
+    // are read anew: a corner whose record gives none leaves them as they were, which a skin
+    // being edited may well do for a while.
+    static_cast<void>(SubscribeScrollBars());
     mAutoClientExtent = mode;
     if (mode != 0)
         UpdateAutoClientExtent();

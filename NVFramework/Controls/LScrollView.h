@@ -80,7 +80,7 @@ public:
     SizeT<double> GetScrollBarThickness() const;
     // Thicknesses from the corner (or the bars), the bars' value notifications, the bar state.
     // E_FAIL when the corner's width record is of a kind that gives no thickness.
-    NVRESULT SubscribeScrollBars();
+    [[nodiscard]] NVRESULT SubscribeScrollBars();
     void SetScrollBarShown(std::int32_t axis, bool show);
     NVRESULT OnScrollBarValueChange(const NotificationDistributorRCPtr& sender,
                                     const ConstNotificationRCPtr& n);

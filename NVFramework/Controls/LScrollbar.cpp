@@ -455,17 +455,22 @@ NVRESULT LScrollbar::Initialize()
     mChannel = FindChildByName(L"channel");
     if (mChannel)
     {
-        mOwnHandlers->RegisterForNotification(&LScrollbar::OnChannelPress, mChannel,
-                                              NID_LEFT_DRAG_CONDITION_CHANGE);
-        mOwnHandlers->RegisterForNotification(&LScrollbar::OnChannelHover, mChannel,
-                                              NID_HOVER_CONDITION_CHANGE);
+        if (mOwnHandlers->RegisterForNotification(&LScrollbar::OnChannelPress, mChannel,
+                                                  NID_LEFT_DRAG_CONDITION_CHANGE) < 0)
+            return E_FAIL;
+        if (mOwnHandlers->RegisterForNotification(&LScrollbar::OnChannelHover, mChannel,
+                                                  NID_HOVER_CONDITION_CHANGE) < 0)
+            return E_FAIL;
         const RCPtr<LButton> thumb = As<LButton>(mChannel->FindChildByName(L"thumb"));
         mThumb = thumb;
         if (thumb)
         {
-            mOwnHandlers->RegisterForNotification(&LScrollbar::OnThumbMouseMove, mThumb, NID_MOUSE_MOVE);
-            mOwnHandlers->RegisterForNotification(&LScrollbar::OnThumbDragChange, mThumb,
-                                                  NID_LEFT_DRAG_CONDITION_CHANGE);
+            if (mOwnHandlers->RegisterForNotification(&LScrollbar::OnThumbMouseMove, mThumb, NID_MOUSE_MOVE) <
+                0)
+                return E_FAIL;
+            if (mOwnHandlers->RegisterForNotification(&LScrollbar::OnThumbDragChange, mThumb,
+                                                      NID_LEFT_DRAG_CONDITION_CHANGE) < 0)
+                return E_FAIL;
             // The thumb looks pressed for the whole drag, also while the pointer is off it.
             thumb->mKeepPressedLook = true;
         }
@@ -476,8 +481,9 @@ NVRESULT LScrollbar::Initialize()
     {
         if (!button)
             continue;
-        mOwnHandlers->RegisterForNotification(&LScrollbar::OnStepAutoRepeat, ControlRCPtr(button),
-                                              NID_BUTTON_AUTOREPEAT);
+        if (mOwnHandlers->RegisterForNotification(&LScrollbar::OnStepAutoRepeat, ControlRCPtr(button),
+                                                  NID_BUTTON_AUTOREPEAT) < 0)
+            return E_FAIL;
         button->mAutoRepeat = true;
     }
     if (dec && inc)
@@ -491,7 +497,9 @@ NVRESULT LScrollbar::Initialize()
     if (mKeyMask == 0)
     {
         if (GetParent())
-            mOwnHandlers->RegisterForNotification(&LScrollbar::OnSiblingKey, GetParent(), NID_SIBLING_KEY);
+            if (mOwnHandlers->RegisterForNotification(&LScrollbar::OnSiblingKey, GetParent(),
+                                                      NID_SIBLING_KEY) < 0)
+                return E_FAIL;
         mOwnHandlers->Add(nullptr, InternString(NID_SIBLING_KEY), &LScrollbar::OnSiblingKey);
     }
     mKeyMask = 0xFF;

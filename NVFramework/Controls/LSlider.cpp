@@ -117,9 +117,12 @@ NVRESULT LSlider::Initialize()
         {
             mThumb->SetVisible(true);
             const NotificationDistributorRCPtr thumb(static_cast<LNotificationDistributor*>(mThumb.Get()));
-            mSliderHandlers->RegisterForNotification(&LSlider::OnThumbMouseMove, thumb, NID_MOUSE_MOVE);
-            mSliderHandlers->RegisterForNotification(&LSlider::OnThumbDrag, thumb,
-                                                     NID_LEFT_DRAG_CONDITION_CHANGE);
+            if (mSliderHandlers->RegisterForNotification(&LSlider::OnThumbMouseMove, thumb, NID_MOUSE_MOVE) <
+                0)
+                return E_FAIL;
+            if (mSliderHandlers->RegisterForNotification(&LSlider::OnThumbDrag, thumb,
+                                                         NID_LEFT_DRAG_CONDITION_CHANGE) < 0)
+                return E_FAIL;
             // The thumb looks pressed for the whole drag, even where the pointer leaves it.
             mThumb->mKeepPressedLook = true;
         }

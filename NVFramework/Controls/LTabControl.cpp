@@ -69,7 +69,9 @@ NVRESULT LTabControl::Initialize()
         if (dynamic_cast<LButton*>(child.Get()) == nullptr)
             continue;
         const NotificationDistributorRCPtr button(static_cast<LNotificationDistributor*>(child.Get()));
-        mTabHandlers->RegisterForNotification(&LTabControl::OnTabButtonClicked, button, NID_LEFT_CLICK);
+        if (mTabHandlers->RegisterForNotification(&LTabControl::OnTabButtonClicked, button, NID_LEFT_CLICK) <
+            0)
+            return E_FAIL;
     }
     return result;
 }

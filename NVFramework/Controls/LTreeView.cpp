@@ -204,7 +204,8 @@ void LTreeView::WireTreeCheckBox(const RCPtr<LButton>& checkBox)
     }
     if (mTreeHandlers->Erase(checkBox.Get(), InternString(dropped)))
         UnregisterHandler(sender, dropped);
-    mTreeHandlers->RegisterForNotification(member, sender, heard);
+    // The row is a live control and the identifier a constant: nothing here can be refused.
+    static_cast<void>(mTreeHandlers->RegisterForNotification(member, sender, heard));
 }
 
 NVRESULT LTreeView::CreateItemControl()

@@ -28,8 +28,8 @@ public:
 
     // The identifier of the name, or null when the distributor is empty or the name null or
     // empty (nothing is registered then).
-    const wchar_t* RegisterHandler(const NotificationDistributorRCPtr& distributor, const wchar_t* name,
-                                   std::uint32_t flags = 0);
+    [[nodiscard]] const wchar_t* RegisterHandler(const NotificationDistributorRCPtr& distributor,
+                                                 const wchar_t* name, std::uint32_t flags = 0);
     // 1 when this client holds no registration at all; E_INVALIDARG for an empty distributor or a
     // null name; otherwise the distributor's answer (0 removed, 1 not registered).
     NVRESULT UnregisterHandler(const NotificationDistributorRCPtr& distributor, const wchar_t* name);

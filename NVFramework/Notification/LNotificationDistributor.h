@@ -37,8 +37,8 @@ public:
 
     // 0 for a new registration; 1 when the receiver was registered already (its flags are then
     // replaced) or the name is null or empty; E_INVALIDARG for an empty receiver.
-    NVRESULT RegisterForNotification(const RCPtr<LNotificationReceiver>& receiver, const wchar_t* name,
-                                     std::uint32_t flags = 0);
+    [[nodiscard]] NVRESULT RegisterForNotification(const RCPtr<LNotificationReceiver>& receiver,
+                                                   const wchar_t* name, std::uint32_t flags = 0);
     // 0 when removed; 1 when there was no registration; E_INVALIDARG for an empty receiver or a
     // null or empty name.
     NVRESULT UnregisterForNotification(const RCPtr<LNotificationReceiver>& receiver, const wchar_t* name);

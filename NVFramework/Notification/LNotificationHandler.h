@@ -35,8 +35,9 @@ public:
     // E_INVALIDARG for an empty distributor, E_FAIL when the owner could not register (null or
     // empty name); otherwise S_OK. A pair already in the map keeps its first member (the
     // registration's flags are still updated).
-    NVRESULT RegisterForNotification(Member member, const NotificationDistributorRCPtr& distributor,
-                                     const wchar_t* name, std::uint32_t flags = 0)
+    [[nodiscard]] NVRESULT RegisterForNotification(Member member,
+                                                   const NotificationDistributorRCPtr& distributor,
+                                                   const wchar_t* name, std::uint32_t flags = 0)
     {
         if (!distributor)
             return E_INVALIDARG;

@@ -43,7 +43,7 @@ EditorControl::ChildTable LAddEditAppSkinDlg::GetChildTable()
 NVRESULT LAddEditAppSkinDlg::InitializeEditor()
 {
     BindChildren(GetChildTable());
-    Subscribe(&LAddEditAppSkinDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
+    SubscribeIfPresent(&LAddEditAppSkinDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
     return S_OK;
 }
 

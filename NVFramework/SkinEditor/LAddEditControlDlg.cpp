@@ -60,9 +60,11 @@ NVRESULT LAddEditControlDlg::InitializeEditor()
         mNameBox->SetCharacterFilter(String(kNameCharacters), true);
 
     // A missing source is refused by the subscription and skipped.
-    Subscribe(&LAddEditControlDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
-    Subscribe(&LAddEditControlDlg::OnClassSelectionChange, ControlRCPtr(mClassCombo), NID_SELECTION_CHANGE);
-    Subscribe(&LAddEditControlDlg::OnNameTextChange, ControlRCPtr(mNameBox), NID_TEXTBOX_TEXT_CHANGE);
+    SubscribeIfPresent(&LAddEditControlDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
+    SubscribeIfPresent(&LAddEditControlDlg::OnClassSelectionChange, ControlRCPtr(mClassCombo),
+                       NID_SELECTION_CHANGE);
+    SubscribeIfPresent(&LAddEditControlDlg::OnNameTextChange, ControlRCPtr(mNameBox),
+                       NID_TEXTBOX_TEXT_CHANGE);
 
     // The dialog's own handlers hear nothing before it is made: the skin list is filled here.
     if (mClassCombo)

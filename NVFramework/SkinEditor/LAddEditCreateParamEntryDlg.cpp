@@ -58,11 +58,11 @@ NVRESULT LAddEditCreateParamEntryDlg::InitializeEditor()
         mIntegerEditor->SetValueAndRead(0.0);
     }
 
-    Subscribe(&LAddEditCreateParamEntryDlg::OnTypeSelectionChange, ControlRCPtr(mTypeCombo),
-              NID_SELECTION_CHANGE);
-    Subscribe(&LAddEditCreateParamEntryDlg::OnIdentifierValidating, ControlRCPtr(mIdentifierCombo),
-              NID_TEXTBOX_VALIDATING);
-    Subscribe(&LAddEditCreateParamEntryDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
+    SubscribeIfPresent(&LAddEditCreateParamEntryDlg::OnTypeSelectionChange, ControlRCPtr(mTypeCombo),
+                       NID_SELECTION_CHANGE);
+    SubscribeIfPresent(&LAddEditCreateParamEntryDlg::OnIdentifierValidating, ControlRCPtr(mIdentifierCombo),
+                       NID_TEXTBOX_VALIDATING);
+    SubscribeIfPresent(&LAddEditCreateParamEntryDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
     if (mTypeCombo)
         mTypeCombo->SetSelectedIndex(LCreateParamTable::kBoolean);
     return S_OK;

@@ -33,9 +33,9 @@ NVRESULT LAddEditStringTableEntryDlg::InitializeEditor()
     // Up and Down leave the help box for the dialog; Left and Right stay its caret's.
     if (mHelpBox)
         mHelpBox->SetKeepsUpDownKeys(false);
-    Subscribe(&LAddEditStringTableEntryDlg::OnIdentifierValidating, ControlRCPtr(mIdentifierCombo),
-              NID_TEXTBOX_VALIDATING);
-    Subscribe(&LAddEditStringTableEntryDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
+    SubscribeIfPresent(&LAddEditStringTableEntryDlg::OnIdentifierValidating, ControlRCPtr(mIdentifierCombo),
+                       NID_TEXTBOX_VALIDATING);
+    SubscribeIfPresent(&LAddEditStringTableEntryDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
     return S_OK;
 }
 

@@ -53,9 +53,9 @@ NVRESULT LAppChildrenPanel::InitializeEditor()
     }
     // A missing source is refused by the subscription and skipped.
     for (const RCPtr<LButton>* button : {&mAddButton, &mEditButton, &mRemoveButton})
-        Subscribe(&LAppChildrenPanel::OnButtonClick, ControlRCPtr(*button), NID_LEFT_CLICK);
-    Subscribe(&LAppChildrenPanel::OnListSelectionChange, ControlRCPtr(mList), NID_SELECTION_CHANGE);
-    Subscribe(&LAppChildrenPanel::OnItemRightClick, ControlRCPtr(mList), NID_ITEM_RIGHT_CLICK);
+        SubscribeIfPresent(&LAppChildrenPanel::OnButtonClick, ControlRCPtr(*button), NID_LEFT_CLICK);
+    SubscribeIfPresent(&LAppChildrenPanel::OnListSelectionChange, ControlRCPtr(mList), NID_SELECTION_CHANGE);
+    SubscribeIfPresent(&LAppChildrenPanel::OnItemRightClick, ControlRCPtr(mList), NID_ITEM_RIGHT_CLICK);
     RouteContextMenu();
     return S_OK;
 }

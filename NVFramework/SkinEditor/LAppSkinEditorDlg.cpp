@@ -166,13 +166,16 @@ NVRESULT LAppSkinEditorDlg::InitializeEditor()
     if (mMenuBar)
         mMenuBar->SetMenuItemUpdater(CreateMenuItemUpdater());
     // A missing source is refused by the subscription and skipped.
-    Subscribe(&LAppSkinEditorDlg::OnAppNameValidating, ControlRCPtr(mNameBox), NID_TEXTBOX_VALIDATING);
-    Subscribe(&LAppSkinEditorDlg::OnSkinsEdited, ControlRCPtr(mSkinsPanel), NID_VALUE_CHANGE);
-    Subscribe(&LAppSkinEditorDlg::OnSkinSelectionChange, ControlRCPtr(mSkinsPanel), NID_SELECTION_CHANGE);
-    Subscribe(&LAppSkinEditorDlg::OnFontChange, ControlRCPtr(mFontPanel), NID_VALUE_CHANGE);
-    Subscribe(&LAppSkinEditorDlg::OnDescriptorEdited, ControlRCPtr(mChildrenPanel), NID_VALUE_CHANGE);
-    Subscribe(&LAppSkinEditorDlg::OnStringTableEdited, ControlRCPtr(mStringPanel), NID_VALUE_CHANGE);
-    Subscribe(&LAppSkinEditorDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
+    SubscribeIfPresent(&LAppSkinEditorDlg::OnAppNameValidating, ControlRCPtr(mNameBox),
+                       NID_TEXTBOX_VALIDATING);
+    SubscribeIfPresent(&LAppSkinEditorDlg::OnSkinsEdited, ControlRCPtr(mSkinsPanel), NID_VALUE_CHANGE);
+    SubscribeIfPresent(&LAppSkinEditorDlg::OnSkinSelectionChange, ControlRCPtr(mSkinsPanel),
+                       NID_SELECTION_CHANGE);
+    SubscribeIfPresent(&LAppSkinEditorDlg::OnFontChange, ControlRCPtr(mFontPanel), NID_VALUE_CHANGE);
+    SubscribeIfPresent(&LAppSkinEditorDlg::OnDescriptorEdited, ControlRCPtr(mChildrenPanel),
+                       NID_VALUE_CHANGE);
+    SubscribeIfPresent(&LAppSkinEditorDlg::OnStringTableEdited, ControlRCPtr(mStringPanel), NID_VALUE_CHANGE);
+    SubscribeIfPresent(&LAppSkinEditorDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
     return S_OK;
 }
 

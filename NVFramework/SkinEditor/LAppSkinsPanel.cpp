@@ -65,8 +65,8 @@ NVRESULT LAppSkinsPanel::InitializeEditor()
     }
     // A missing source is refused by the subscription and skipped.
     for (const RCPtr<LButton>* button : {&mAddButton, &mEditButton, &mRemoveButton, &mLoadButton})
-        Subscribe(&LAppSkinsPanel::OnButtonClick, ControlRCPtr(*button), NID_LEFT_CLICK);
-    Subscribe(&LAppSkinsPanel::OnSelectionChange, ControlRCPtr(mList), NID_SELECTION_CHANGE);
+        SubscribeIfPresent(&LAppSkinsPanel::OnButtonClick, ControlRCPtr(*button), NID_LEFT_CLICK);
+    SubscribeIfPresent(&LAppSkinsPanel::OnSelectionChange, ControlRCPtr(mList), NID_SELECTION_CHANGE);
     mFilling = false;
     return S_OK;
 }

@@ -104,11 +104,11 @@ NVRESULT LColorizerColorSelectorPanel::InitializeEditor()
     mNumericUpDownA->SetValue(mNumericUpDownA->ValueToNormalized(255));
 
     const Member handler = &LColorizerColorSelectorPanel::OnValueChange;
-    Subscribe(handler, ControlRCPtr(mComboBoxColor), NID_SELECTION_CHANGE);
+    SubscribeIfPresent(handler, ControlRCPtr(mComboBoxColor), NID_SELECTION_CHANGE);
     for (const RCPtr<LNumericUpDown>& upDown :
          {mNumericUpDownR, mNumericUpDownG, mNumericUpDownB, mNumericUpDownA})
-        Subscribe(handler, ControlRCPtr(upDown), NID_VALUE_CHANGE);
-    Subscribe(handler, ControlRCPtr(mTextBox), NID_TEXTBOX_VALIDATED);
+        SubscribeIfPresent(handler, ControlRCPtr(upDown), NID_VALUE_CHANGE);
+    SubscribeIfPresent(handler, ControlRCPtr(mTextBox), NID_TEXTBOX_VALIDATED);
 
     LColor colour;
     GetColor(colour);

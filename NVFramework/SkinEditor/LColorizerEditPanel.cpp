@@ -72,14 +72,16 @@ NVRESULT LColorizerEditPanel::InitializeEditor()
     mGradientEndX->SetValue(mGradientEndX->ValueToNormalized(0));
     mGradientEndY->SetValue(mGradientEndY->ValueToNormalized(1));
 
-    Subscribe(&LColorizerEditPanel::OnEnabledChange, ControlRCPtr(mButtonEnabled), NID_VALUE_CHANGE);
-    Subscribe(&LColorizerEditPanel::OnEnabledChange, ControlRCPtr(mComboBoxFillType), NID_SELECTION_CHANGE);
+    SubscribeIfPresent(&LColorizerEditPanel::OnEnabledChange, ControlRCPtr(mButtonEnabled), NID_VALUE_CHANGE);
+    SubscribeIfPresent(&LColorizerEditPanel::OnEnabledChange, ControlRCPtr(mComboBoxFillType),
+                       NID_SELECTION_CHANGE);
     for (const RCPtr<LNumericUpDown>& upDown :
          {mGradientStartX, mGradientStartY, mGradientEndX, mGradientEndY, mNumericUpDownAlphaMod})
-        Subscribe(&LColorizerEditPanel::OnChildValueChange, ControlRCPtr(upDown), NID_VALUE_CHANGE);
+        SubscribeIfPresent(&LColorizerEditPanel::OnChildValueChange, ControlRCPtr(upDown), NID_VALUE_CHANGE);
     for (const RCPtr<LColorizerColorSelectorPanel>& selector :
          {mColorSelector, mColorSelectorPanelGradientEndColor})
-        Subscribe(&LColorizerEditPanel::OnChildValueChange, ControlRCPtr(selector), NID_VALUE_CHANGE);
+        SubscribeIfPresent(&LColorizerEditPanel::OnChildValueChange, ControlRCPtr(selector),
+                           NID_VALUE_CHANGE);
 
     UpdateEditorVisibility(false);
     return S_OK;

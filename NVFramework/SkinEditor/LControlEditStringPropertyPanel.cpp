@@ -136,13 +136,13 @@ NVRESULT LControlEditStringPropertyPanel::InitializeEditor()
             (this->*member)(source,
                             LNotification::Create(NID_ITEM_CONTROL_CREATED, RCPtr<LRefCountedObject>(item)));
         }
-        Subscribe(member, source, NID_ITEM_CONTROL_CREATED);
+        SubscribeIfPresent(member, source, NID_ITEM_CONTROL_CREATED);
     }
 
     if (mMode == kChildViewMode)
     {
-        Subscribe(&LControlEditStringPropertyPanel::OnItemRightClick, ControlRCPtr(mList),
-                  NID_ITEM_RIGHT_CLICK);
+        SubscribeIfPresent(&LControlEditStringPropertyPanel::OnItemRightClick, ControlRCPtr(mList),
+                           NID_ITEM_RIGHT_CLICK);
         RCPtrArray<LMenuDescriptor, 1, 0> menus;
         GetContextMenuItems(menus);
         if (menus.GetCount() == 1)
@@ -180,16 +180,17 @@ NVRESULT LControlEditStringPropertyPanel::InitializeEditor()
     }
     if (mMode == kStringTableMode)
     {
-        Subscribe(&LControlEditStringPropertyPanel::OnLanguageChange, ControlRCPtr(mLanguageCombo),
-                  NID_SELECTION_CHANGE);
-        Subscribe(&LControlEditStringPropertyPanel::OnLanguageChange, ControlRCPtr(mLanguageCombo),
-                  NID_ITEM_CHECK_CHANGE);
+        SubscribeIfPresent(&LControlEditStringPropertyPanel::OnLanguageChange, ControlRCPtr(mLanguageCombo),
+                           NID_SELECTION_CHANGE);
+        SubscribeIfPresent(&LControlEditStringPropertyPanel::OnLanguageChange, ControlRCPtr(mLanguageCombo),
+                           NID_ITEM_CHECK_CHANGE);
     }
     for (const RCPtr<LButton>* button : {&mAddButton, &mEditButton, &mRemoveButton})
-        Subscribe(&LControlEditStringPropertyPanel::OnButtonClick, ControlRCPtr(*button), NID_LEFT_CLICK);
-    Subscribe(&LControlEditStringPropertyPanel::OnItemEdited, ControlRCPtr(mList), NID_ITEM_EDITED);
-    Subscribe(&LControlEditStringPropertyPanel::OnListSelectionChange, ControlRCPtr(mList),
-              NID_SELECTION_CHANGE);
+        SubscribeIfPresent(&LControlEditStringPropertyPanel::OnButtonClick, ControlRCPtr(*button),
+                           NID_LEFT_CLICK);
+    SubscribeIfPresent(&LControlEditStringPropertyPanel::OnItemEdited, ControlRCPtr(mList), NID_ITEM_EDITED);
+    SubscribeIfPresent(&LControlEditStringPropertyPanel::OnListSelectionChange, ControlRCPtr(mList),
+                       NID_SELECTION_CHANGE);
     UpdateButtons();
     return S_OK;
 }
@@ -309,7 +310,8 @@ NVRESULT LControlEditStringPropertyPanel::SetControlDescriptor(const RCPtr<LCont
     const ControlRCPtr hold(this);
     const CLoadingScope loading(*this);
     Hold(descriptor, nullptr, nullptr);
-    Subscribe(&LControlEditStringPropertyPanel::OnItemRightClick, ControlRCPtr(mList), NID_RIGHT_CLICK);
+    SubscribeIfPresent(&LControlEditStringPropertyPanel::OnItemRightClick, ControlRCPtr(mList),
+                       NID_RIGHT_CLICK);
     if (mList)
         FillChildRows();
     UpdateButtons();

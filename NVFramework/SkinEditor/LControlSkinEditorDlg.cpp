@@ -415,11 +415,12 @@ NVRESULT LControlSkinEditorDlg::InitializeEditor()
     for (const wchar_t* id :
          {NID_CONTROL_EDIT_DLG_UPDATE_AND_RESKIN_REQ, NID_CONTROL_EDIT_DLG_UPDATE_RESKIN_AND_RELOAD_REQ,
           NID_CONTROL_EDIT_DLG_DESCRIPTOR_UPDATED})
-        Subscribe(&LControlSkinEditorDlg::ReloadSkin, application, id);
-    Subscribe(&LControlSkinEditorDlg::OnTabSelected, ControlRCPtr(mLookTabControl), NID_TAB_SELECTED);
+        SubscribeIfPresent(&LControlSkinEditorDlg::ReloadSkin, application, id);
+    SubscribeIfPresent(&LControlSkinEditorDlg::OnTabSelected, ControlRCPtr(mLookTabControl),
+                       NID_TAB_SELECTED);
     const NVRESULT exported =
         Subscribe(&LControlSkinEditorDlg::OnAppEditsExported, application, NID_APP_EDITS_EXPORTED);
-    Subscribe(&LControlSkinEditorDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
+    SubscribeIfPresent(&LControlSkinEditorDlg::OnDialogClosing, ControlRCPtr(this), NID_DIALOG_CLOSING);
 
     GiveLookNameBoxItsMenu();
     // The popup menu hands the chosen entry to its receiver with no sender.
@@ -456,19 +457,19 @@ void LControlSkinEditorDlg::SubscribePageMembers()
           ControlRCPtr(mVisibleButton), ControlRCPtr(mEnabledButton), ControlRCPtr(mScaledButton),
           ControlRCPtr(mFontPanel), ControlRCPtr(mCreateParamsPanel), ControlRCPtr(mStringPanel),
           ControlRCPtr(mChildrenView)})
-        Subscribe(change, source, NID_VALUE_CHANGE);
-    Subscribe(command, ControlRCPtr(mSkinCombo), NID_TEXTBOX_VALIDATED);
-    Subscribe(command, ControlRCPtr(mSkinCombo), NID_SELECTION_CHANGE);
+        SubscribeIfPresent(change, source, NID_VALUE_CHANGE);
+    SubscribeIfPresent(command, ControlRCPtr(mSkinCombo), NID_TEXTBOX_VALIDATED);
+    SubscribeIfPresent(command, ControlRCPtr(mSkinCombo), NID_SELECTION_CHANGE);
     for (const ControlRCPtr& button : {ControlRCPtr(mExternalFileButton), ControlRCPtr(mEditLookListButton),
                                        ControlRCPtr(mRenameSkinButton)})
-        Subscribe(command, button, NID_LEFT_CLICK);
-    Subscribe(command, ControlRCPtr(mSelectedLookCombo), NID_SELECTION_CHANGE);
-    Subscribe(change, ControlRCPtr(mLookNameCombo), NID_SELECTION_CHANGE);
+        SubscribeIfPresent(command, button, NID_LEFT_CLICK);
+    SubscribeIfPresent(command, ControlRCPtr(mSelectedLookCombo), NID_SELECTION_CHANGE);
+    SubscribeIfPresent(change, ControlRCPtr(mLookNameCombo), NID_SELECTION_CHANGE);
     for (const ControlRCPtr& panel : {ControlRCPtr(mOriginalLookPanel), ControlRCPtr(mOverrideLookPanel)})
-        Subscribe(change, panel, NID_VALUE_CHANGE);
+        SubscribeIfPresent(change, panel, NID_VALUE_CHANGE);
     for (const ControlRCPtr& panel : {ControlRCPtr(mOriginalLookPanel), ControlRCPtr(mOverrideLookPanel)})
-        Subscribe(&LControlSkinEditorDlg::OnCopyTextDescriptor, panel, NID_COPY_TEXT_DESCRIPTOR_REQ);
-    Subscribe(command, ControlRCPtr(mRenameClassButton), NID_LEFT_CLICK);
+        SubscribeIfPresent(&LControlSkinEditorDlg::OnCopyTextDescriptor, panel, NID_COPY_TEXT_DESCRIPTOR_REQ);
+    SubscribeIfPresent(command, ControlRCPtr(mRenameClassButton), NID_LEFT_CLICK);
 }
 
 void LControlSkinEditorDlg::GiveLookNameBoxItsMenu()

@@ -42,11 +42,11 @@ NVRESULT LEditLookListDlg::InitializeEditor()
 {
     BindChildren(GetChildTable());
     if (mAddButton)
-        Subscribe(&LEditLookListDlg::OnButtonClick, ControlRCPtr(mAddButton), NID_LEFT_CLICK);
+        SubscribeIfPresent(&LEditLookListDlg::OnButtonClick, ControlRCPtr(mAddButton), NID_LEFT_CLICK);
     if (mRemoveButton)
-        Subscribe(&LEditLookListDlg::OnButtonClick, ControlRCPtr(mRemoveButton), NID_LEFT_CLICK);
+        SubscribeIfPresent(&LEditLookListDlg::OnButtonClick, ControlRCPtr(mRemoveButton), NID_LEFT_CLICK);
     if (mList)
-        Subscribe(&LEditLookListDlg::OnItemRightClick, ControlRCPtr(mList), NID_ITEM_RIGHT_CLICK);
+        SubscribeIfPresent(&LEditLookListDlg::OnItemRightClick, ControlRCPtr(mList), NID_ITEM_RIGHT_CLICK);
     return S_OK;
 }
 

@@ -228,16 +228,27 @@ protected:
 
     // Routes the source's notification of that identifier to the member through the table. An
     // empty source is refused (E_INVALIDARG) and nothing is subscribed.
-    NVRESULT Subscribe(Member member, const NotificationDistributorRCPtr& source, const wchar_t* id)
+    [[nodiscard]] NVRESULT Subscribe(Member member, const NotificationDistributorRCPtr& source,
+                                     const wchar_t* id)
     {
         if (!mEditorHandlers)
             return E_FAIL;
         return mEditorHandlers->RegisterForNotification(member, source, id);
     }
-    NVRESULT Subscribe(Member member, const ControlRCPtr& source, const wchar_t* id)
+    [[nodiscard]] NVRESULT Subscribe(Member member, const ControlRCPtr& source, const wchar_t* id)
     {
         return Subscribe(
             member, NotificationDistributorRCPtr(static_cast<LNotificationDistributor*>(source.Get())), id);
+    }
+    // The editors' own wiring: a source the skin leaves out is skipped (the part it would serve
+    // is absent as well), while any other refusal raises "Failed Result", since the editor
+    // would show a part it never hears.
+    template <class Source>
+    void SubscribeIfPresent(Member member, const Source& source, const wchar_t* id)
+    {
+        const NVRESULT result = Subscribe(member, source, id);
+        if (result < 0 && source)
+            ThrowIfFailed(result, "NV::LEditorControl::SubscribeIfPresent", EditorControl::kSource, __LINE__);
     }
 
     // The rename of the element named currentName: EditorControl::AskNewName for that kind; with
@@ -284,7 +295,7 @@ protected:
             return;
         const NotificationDistributorRCPtr distributor = rootWindow->GetDistributor();
         for (const auto& [member, id] : commands)
-            Subscribe(member, distributor, id);
+            SubscribeIfPresent(member, distributor, id);
     }
 
     // For scope guards (CAutoNotificationDisabler<T>) over the table's subscriptions.

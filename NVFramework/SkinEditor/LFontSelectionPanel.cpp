@@ -348,17 +348,17 @@ NVRESULT LFontSelectionPanel::InitializeEditor()
     mSizeBox->SetIncrement(kSizeIncrement);
 
     const Member handler = &LFontSelectionPanel::OnValueChange;
-    Subscribe(handler, ControlRCPtr(mFromParentButton), NID_VALUE_CHANGE);
-    Subscribe(handler, ControlRCPtr(mRelativeButton), NID_VALUE_CHANGE);
-    Subscribe(handler, ControlRCPtr(mFamilyCombo), NID_SELECTION_CHANGE);
-    Subscribe(handler, ControlRCPtr(mStyleCombo), NID_SELECTION_CHANGE);
+    SubscribeIfPresent(handler, ControlRCPtr(mFromParentButton), NID_VALUE_CHANGE);
+    SubscribeIfPresent(handler, ControlRCPtr(mRelativeButton), NID_VALUE_CHANGE);
+    SubscribeIfPresent(handler, ControlRCPtr(mFamilyCombo), NID_SELECTION_CHANGE);
+    SubscribeIfPresent(handler, ControlRCPtr(mStyleCombo), NID_SELECTION_CHANGE);
     for (const ControlRCPtr& child :
          {ControlRCPtr(mSizeBox), ControlRCPtr(mOverrideFamilyButton), ControlRCPtr(mOverrideStyleButton),
           ControlRCPtr(mOverrideSizeButton), ControlRCPtr(mOverrideXOverflowButton),
           ControlRCPtr(mOverrideYOverflowButton)})
-        Subscribe(handler, child, NID_VALUE_CHANGE);
-    Subscribe(handler, ControlRCPtr(mXOverflowCombo), NID_SELECTION_CHANGE);
-    Subscribe(handler, ControlRCPtr(mYOverflowCombo), NID_SELECTION_CHANGE);
+        SubscribeIfPresent(handler, child, NID_VALUE_CHANGE);
+    SubscribeIfPresent(handler, ControlRCPtr(mXOverflowCombo), NID_SELECTION_CHANGE);
+    SubscribeIfPresent(handler, ControlRCPtr(mYOverflowCombo), NID_SELECTION_CHANGE);
 
     // Filled with whatever is installed, possibly nothing.
     items.Clear();

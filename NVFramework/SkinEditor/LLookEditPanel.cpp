@@ -158,21 +158,21 @@ NVRESULT LLookEditPanel::InitializeEditor()
     const Member switches = &LLookEditPanel::OnOverrideButtonChange;
     for (const RCPtr<LButton>* button :
          {&mButtonOverrideClientAreaDefinition, &mButtonOverrideTextDescriptor, &mButtonIsEnabled})
-        Subscribe(switches, ControlRCPtr(*button), NID_VALUE_CHANGE);
+        SubscribeIfPresent(switches, ControlRCPtr(*button), NID_VALUE_CHANGE);
     const Member change = &LLookEditPanel::OnChildValueChange;
-    Subscribe(change, ControlRCPtr(mPanelPart), NID_VALUE_CHANGE);
-    Subscribe(change, ControlRCPtr(mPanelNonClientList), NID_VALUE_CHANGE);
-    Subscribe(change, ControlRCPtr(mColorSelectorPanelFontPartColorizor), NID_VALUE_CHANGE);
-    Subscribe(change, ControlRCPtr(mFont), NID_VALUE_CHANGE);
+    SubscribeIfPresent(change, ControlRCPtr(mPanelPart), NID_VALUE_CHANGE);
+    SubscribeIfPresent(change, ControlRCPtr(mPanelNonClientList), NID_VALUE_CHANGE);
+    SubscribeIfPresent(change, ControlRCPtr(mColorSelectorPanelFontPartColorizor), NID_VALUE_CHANGE);
+    SubscribeIfPresent(change, ControlRCPtr(mFont), NID_VALUE_CHANGE);
     for (const RCPtr<LNumericUpDown>* box :
          {&mTopAbsolute, &mTopRelative, &mLeftAbsolute, &mLeftRelative, &mBottomAbsolute, &mBottomRelative,
           &mRightAbsolute, &mRightRelative, &mNumericUpDownClientOffsetTop, &mNumericUpDownClientOffsetLeft,
           &mNumericUpDownClientOffsetBottom, &mNumericUpDownClientOffsetRight, &mNumericUpDownHAlignment,
           &mNumericUpDownVAlignment})
-        Subscribe(change, ControlRCPtr(*box), NID_VALUE_CHANGE);
+        SubscribeIfPresent(change, ControlRCPtr(*box), NID_VALUE_CHANGE);
     if (mButtonCopyToAllOtherLooks)
-        Subscribe(&LLookEditPanel::OnCopyToAllOtherLooks, ControlRCPtr(mButtonCopyToAllOtherLooks),
-                  NID_LEFT_CLICK);
+        SubscribeIfPresent(&LLookEditPanel::OnCopyToAllOtherLooks, ControlRCPtr(mButtonCopyToAllOtherLooks),
+                           NID_LEFT_CLICK);
     mBound = true;
     return S_OK;
 }

@@ -123,24 +123,25 @@ NVRESULT LNonClientListEditPanel::InitializeEditor()
     mNumericUpDownDockingHeight->SetRange(1, kOffsetLimit, 0);
 
     const Member sections = &LNonClientListEditPanel::OnSectionButtonChange;
-    Subscribe(sections, ControlRCPtr(mButtonOverrideNonClientList), NID_VALUE_CHANGE);
-    Subscribe(sections, ControlRCPtr(mButtonExpandCollapse), NID_VALUE_CHANGE);
-    Subscribe(&LNonClientListEditPanel::OnChildValueChange, ControlRCPtr(mComboTextBoxName),
-              NID_SELECTION_CHANGE);
-    Subscribe(&LNonClientListEditPanel::UpdateDockingLabels, ControlRCPtr(mComboBoxShowDockedPart),
-              NID_SELECTION_CHANGE);
+    SubscribeIfPresent(sections, ControlRCPtr(mButtonOverrideNonClientList), NID_VALUE_CHANGE);
+    SubscribeIfPresent(sections, ControlRCPtr(mButtonExpandCollapse), NID_VALUE_CHANGE);
+    SubscribeIfPresent(&LNonClientListEditPanel::OnChildValueChange, ControlRCPtr(mComboTextBoxName),
+                       NID_SELECTION_CHANGE);
+    SubscribeIfPresent(&LNonClientListEditPanel::UpdateDockingLabels, ControlRCPtr(mComboBoxShowDockedPart),
+                       NID_SELECTION_CHANGE);
     const Member docking = &LNonClientListEditPanel::OnDockingChange;
     for (const RCPtr<LButton>* button : {&mButtonEnabledBottom, &mButtonEnabledHeight, &mButtonEnabledLeft,
                                          &mButtonEnabledRight, &mButtonEnabledTop, &mButtonEnabledWidth})
-        Subscribe(docking, ControlRCPtr(*button), NID_VALUE_CHANGE);
+        SubscribeIfPresent(docking, ControlRCPtr(*button), NID_VALUE_CHANGE);
     for (const RCPtr<LNumericUpDown>* box :
          {&mNumericUpDownDockingTop, &mNumericUpDownDockingLeft, &mNumericUpDownDockingBottom,
           &mNumericUpDownDockingRight, &mNumericUpDownDockingWidth, &mNumericUpDownDockingHeight})
-        Subscribe(docking, ControlRCPtr(*box), NID_VALUE_CHANGE);
-    Subscribe(docking, ControlRCPtr(mPanelPart), NID_VALUE_CHANGE);
-    Subscribe(&LNonClientListEditPanel::OnAddRemoveClick, ControlRCPtr(mButtonAddDockedPart), NID_LEFT_CLICK);
-    Subscribe(&LNonClientListEditPanel::OnAddRemoveClick, ControlRCPtr(mButtonRemoveDockedPart),
-              NID_LEFT_CLICK);
+        SubscribeIfPresent(docking, ControlRCPtr(*box), NID_VALUE_CHANGE);
+    SubscribeIfPresent(docking, ControlRCPtr(mPanelPart), NID_VALUE_CHANGE);
+    SubscribeIfPresent(&LNonClientListEditPanel::OnAddRemoveClick, ControlRCPtr(mButtonAddDockedPart),
+                       NID_LEFT_CLICK);
+    SubscribeIfPresent(&LNonClientListEditPanel::OnAddRemoveClick, ControlRCPtr(mButtonRemoveDockedPart),
+                       NID_LEFT_CLICK);
 
     const auto menu = MakeRC<LMenuDescriptor>();
     menu->InsertNewItem(0, String(kRenameItemText), String(kRenameCommand), true, false);

@@ -178,7 +178,8 @@ NVRESULT LPartEditPanel::InitializeEditor()
 {
     BindChildren(GetChildTable());
     mButtonExpandCollapse->SetAutoValueSet(true);
-    Subscribe(&LPartEditPanel::OnExpandCollapse, ControlRCPtr(mButtonExpandCollapse), NID_VALUE_CHANGE);
+    SubscribeIfPresent(&LPartEditPanel::OnExpandCollapse, ControlRCPtr(mButtonExpandCollapse),
+                       NID_VALUE_CHANGE);
 
     for (const RCPtr<LNumericUpDown>* box :
          {&mNumericUpDownWidth, &mNumericUpDownHeight, &mNumericUpDownX, &mNumericUpDownY})
@@ -190,15 +191,15 @@ NVRESULT LPartEditPanel::InitializeEditor()
     mComboBoxImageFile->SetSelectedIndex(0);
 
     const Member change = &LPartEditPanel::OnChildValueChange;
-    Subscribe(change, ControlRCPtr(mComboTextBoxPartName), NID_SELECTION_CHANGE);
+    SubscribeIfPresent(change, ControlRCPtr(mComboTextBoxPartName), NID_SELECTION_CHANGE);
     for (const RCPtr<LNumericUpDown>* box :
          {&mNumericUpDownX, &mNumericUpDownY, &mNumericUpDownWidth, &mNumericUpDownHeight})
-        Subscribe(change, ControlRCPtr(*box), NID_VALUE_CHANGE);
-    Subscribe(change, ControlRCPtr(mComboBoxResizeType), NID_SELECTION_CHANGE);
-    Subscribe(change, ControlRCPtr(mComboBoxImageFile), NID_SELECTION_CHANGE);
-    Subscribe(change, ControlRCPtr(mColorizorPanel), NID_VALUE_CHANGE);
-    Subscribe(change, ControlRCPtr(mButtonUsesImageFile), NID_VALUE_CHANGE);
-    Subscribe(change, ControlRCPtr(mButtonUsesAlphaMask), NID_VALUE_CHANGE);
+        SubscribeIfPresent(change, ControlRCPtr(*box), NID_VALUE_CHANGE);
+    SubscribeIfPresent(change, ControlRCPtr(mComboBoxResizeType), NID_SELECTION_CHANGE);
+    SubscribeIfPresent(change, ControlRCPtr(mComboBoxImageFile), NID_SELECTION_CHANGE);
+    SubscribeIfPresent(change, ControlRCPtr(mColorizorPanel), NID_VALUE_CHANGE);
+    SubscribeIfPresent(change, ControlRCPtr(mButtonUsesImageFile), NID_VALUE_CHANGE);
+    SubscribeIfPresent(change, ControlRCPtr(mButtonUsesAlphaMask), NID_VALUE_CHANGE);
 
     const auto menu = MakeRC<LMenuDescriptor>();
     menu->InsertNewItem(0, String(kRenameItemText), String(kRenameCommand), true, false);

@@ -27,7 +27,8 @@ NVRESULT LRenameSkinDlg::InitializeEditor()
     if (mCurrentNameBox)
         mCurrentNameBox->SetReadOnly(true);
     if (mNewNameBox)
-        Subscribe(&LRenameSkinDlg::OnNewNameChange, ControlRCPtr(mNewNameBox), NID_TEXTBOX_TEXT_CHANGE);
+        SubscribeIfPresent(&LRenameSkinDlg::OnNewNameChange, ControlRCPtr(mNewNameBox),
+                           NID_TEXTBOX_TEXT_CHANGE);
     if (mRenameAllButton)
         mRenameAllButton->SetChecked(true);
     if (mOKButton)

@@ -89,8 +89,8 @@ NVRESULT LSizeOrPositionPanel::InitializeEditor()
     if (mMode == kPositionMode)
     {
         SetUpBox(*mAnchorBox, kAnchorMinimum, kAnchorMaximum, kAnchorDecimalPlaces, kAnchorIncrement);
-        Subscribe(handler, ControlRCPtr(mDockedButton), NID_VALUE_CHANGE);
-        Subscribe(handler, ControlRCPtr(mAnchorBox), NID_VALUE_CHANGE);
+        SubscribeIfPresent(handler, ControlRCPtr(mDockedButton), NID_VALUE_CHANGE);
+        SubscribeIfPresent(handler, ControlRCPtr(mAnchorBox), NID_VALUE_CHANGE);
     }
 
     // The absolute box keeps the decimal places its skin gives it.
@@ -103,12 +103,12 @@ NVRESULT LSizeOrPositionPanel::InitializeEditor()
         mSiblingLayoutButton->SetChecked(true);
         for (const RCPtr<LButton>* button :
              {&mSiblingLayoutButton, &mSiblingWidthButton, &mSiblingHeightButton})
-            Subscribe(handler, ControlRCPtr(*button), NID_VALUE_CHANGE);
+            SubscribeIfPresent(handler, ControlRCPtr(*button), NID_VALUE_CHANGE);
     }
 
-    Subscribe(handler, ControlRCPtr(mAbsoluteBox), NID_VALUE_CHANGE);
-    Subscribe(handler, ControlRCPtr(mRelativeBox), NID_VALUE_CHANGE);
-    Subscribe(handler, ControlRCPtr(mReferenceBox), NID_SELECTION_CHANGE);
+    SubscribeIfPresent(handler, ControlRCPtr(mAbsoluteBox), NID_VALUE_CHANGE);
+    SubscribeIfPresent(handler, ControlRCPtr(mRelativeBox), NID_VALUE_CHANGE);
+    SubscribeIfPresent(handler, ControlRCPtr(mReferenceBox), NID_SELECTION_CHANGE);
     mBound = true;
     return S_OK;
 }

@@ -750,7 +750,7 @@ protected:
         }
         const auto holder = NV::MakeRC<LLastHolder>(harness);
         for (const wchar_t* name : kNotificationNames)
-            control->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(holder), name);
+            EXPECT_GE(control->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(holder), name), 0);
         Drive drive{harness, *holder, control.Get()};
         holder->held = std::move(control);
         control = nullptr;

@@ -299,8 +299,9 @@ TEST_F(FrameworkStartupTest, WithoutHotKeysInTheSkinAltF4IsTheOnlyOneAndQueuesTh
     const NV::RCPtr<NV::LGlobalHotKeyManager>& hotKeys = app->GetGlobalHotKeyManager();
     EXPECT_EQ(1u, hotKeys->GetCommandCount());
     const auto listener = NV::MakeRC<LCountingClient>();
-    listener->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
-                              L"NID_APP_EXIT_REQ");
+    EXPECT_NE(listener->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                                        L"NID_APP_EXIT_REQ"),
+              nullptr);
     EXPECT_EQ(0, hotKeys->HandleKey(altF4));
     NV::LNotificationCenterManager::Instance()->ProcessAllQueues(false);
     EXPECT_EQ(1, listener->heard);

@@ -238,8 +238,9 @@ TEST_F(FrameworkAppTest, AHandlerThrowingInsideTheLoopGivesOneErrorBoxAndAnHonou
     ASSERT_EQ(S_OK, app->RunApplicationStartup());
     AddWindow(true);
     const auto thrower = NV::MakeRC<LFunctionClient>([] { throw std::logic_error("handler failed"); });
-    thrower->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
-                             L"NID_TEST_THROW");
+    EXPECT_NE(thrower->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                                       L"NID_TEST_THROW"),
+              nullptr);
     // Queued from inside the loop, so that the throw happens there.
     int target = 0;
     MessageLoop::SetTargetHandler(

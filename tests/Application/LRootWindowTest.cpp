@@ -192,7 +192,9 @@ TEST(LRootWindowTest, ClosingEndsADialogWithCancelAndAnyOtherWindowAtTheNextPass
         dialog->SetCreated(true);
         window.root()->SetRootControl(dialog);
         const auto veto = NV::MakeRC<LVeto>();
-        dialog->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(veto), NV::NID_DIALOG_CLOSING);
+        EXPECT_GE(
+            dialog->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(veto), NV::NID_DIALOG_CLOSING),
+            0);
         EXPECT_EQ(window.root()->Close(), E_FAIL);
         EXPECT_EQ(dialog->GetResult(), 2);
         EXPECT_FALSE(window.root()->HasPendingEnd());

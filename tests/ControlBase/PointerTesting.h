@@ -21,6 +21,8 @@
 #include "tests/SkinModel/LookTesting.h"
 #include "tests/support/FixedLayout.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -221,7 +223,7 @@ public:
         if (names.empty())
             names = AllNames();
         for (const wchar_t* name : names)
-            control->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(this), name);
+            EXPECT_GE(control->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(this), name), 0);
     }
 
     NVRESULT OnNotification(const NV::NotificationDistributorRCPtr& sender,

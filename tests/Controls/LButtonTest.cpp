@@ -80,7 +80,7 @@ public:
     void Watch(const ControlRCPtr& control, std::initializer_list<const wchar_t*> names)
     {
         for (const wchar_t* name : names)
-            control->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(this), name);
+            EXPECT_GE(control->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(this), name), 0);
     }
     NVRESULT OnNotification(const NV::NotificationDistributorRCPtr& sender,
                             const NV::ConstNotificationRCPtr& notification) override

@@ -152,7 +152,7 @@ struct CheckedFixture
         EXPECT_TRUE(list);
         for (const wchar_t* id :
              {NV::NID_ITEM_CHECK_CHANGE, NV::NID_ITEM_CHECKBOX_CLICKED, NV::NID_SELECTION_CHANGE})
-            list->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id);
+            EXPECT_GE(list->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id), 0);
         NV::StringArrayT<wchar_t, char> texts;
         for (int i = 0; i < count; ++i)
             texts.Append(String::Format(L"%d", i));

@@ -62,7 +62,7 @@ public:
         for (const wchar_t* name :
              {NV::NID_DROPDOWN_OPENING, NV::NID_SELECTION_CHANGE, NV::NID_TEXTBOX_VALIDATING,
               NV::NID_TEXTBOX_VALIDATED, NV::NID_TEXTBOX_TEXT_CHANGE})
-            control->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(this), name);
+            EXPECT_GE(control->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(this), name), 0);
     }
     NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,
                             const NV::ConstNotificationRCPtr& notification) override
@@ -634,7 +634,7 @@ TEST(LComboBoxTest, AListRowCommitsTheChoiceMadeInARealCombo)
     const RCPtr<LComboBox> editor = NV::DynamicCast<LComboBox>(row->GetEditor());
     ASSERT_TRUE(editor);
     const RCPtr<LEditedRow> edited = NV::MakeRC<LEditedRow>();
-    row->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(edited), NV::NID_ITEM_EDITED);
+    EXPECT_GE(row->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(edited), NV::NID_ITEM_EDITED), 0);
 
     const auto choices = NV::MakeStringDataArray(Texts({L"red", L"green", L"blue"}));
     choices->SetName(String(L"green"));

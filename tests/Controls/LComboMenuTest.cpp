@@ -31,8 +31,9 @@ struct FileAndEdit : MenuBar
         EXPECT_EQ(bar->SetItem(0, MenuOf(L"F", 3)), S_OK);
         EXPECT_EQ(bar->SetItem(1, MenuOf(L"E", 2)), S_OK);
         for (const wchar_t* command : {L"NID_F_0", L"NID_F_1", L"NID_F_2", L"NID_E_0", L"NID_E_1"})
-            Window().queueTarget->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(commands),
-                                                          command);
+            EXPECT_GE(Window().queueTarget->RegisterForNotification(
+                          RCPtr<NV::LNotificationReceiver>(commands), command),
+                      0);
     }
     ~FileAndEdit()
     {

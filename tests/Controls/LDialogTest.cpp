@@ -91,8 +91,12 @@ public:
     }
     void Watch(const ControlRCPtr& dialog)
     {
-        dialog->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(this), NV::NID_DIALOG_CLOSING);
-        dialog->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(this), NV::NID_DIALOG_CLOSED);
+        EXPECT_GE(
+            dialog->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(this), NV::NID_DIALOG_CLOSING),
+            0);
+        EXPECT_GE(
+            dialog->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(this), NV::NID_DIALOG_CLOSED),
+            0);
     }
 
     int vetoes = 0;
@@ -208,7 +212,8 @@ TEST_F(LDialogTest, AStandardButtonInsideAPanelDoesNotEndTheDialog)
     ASSERT_TRUE(inner);
     const ControlRCPtr nested = inner->FindChildByName(L"buttonYes");
     ASSERT_TRUE(nested);
-    nested->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(listener), NV::NID_LEFT_CLICK);
+    EXPECT_GE(nested->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(listener), NV::NID_LEFT_CLICK),
+              0);
     ClickOn(nested);
     EXPECT_EQ(listener->log, std::vector<std::string>{"NID_LEFT_CLICK"}) << "clicked, and nothing more";
     EXPECT_EQ(dialog->GetResult(), 0);
@@ -244,7 +249,7 @@ TEST_F(LDialogTest, OkWhileAControlKeepsTheFocusPostsNothing)
     ASSERT_EQ(harness.window->GetFocusControl().Get(), entry.Get());
     entry->sticky = true;
     const ControlRCPtr ok = dialog->FindChildByName(L"buttonOK");
-    ok->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(listener), NV::NID_LEFT_CLICK);
+    EXPECT_GE(ok->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(listener), NV::NID_LEFT_CLICK), 0);
     ClickOn(ok);
     EXPECT_EQ(listener->log, std::vector<std::string>{"NID_LEFT_CLICK"}) << "clicked, but not closing";
     EXPECT_EQ(dialog->GetResult(), 0);

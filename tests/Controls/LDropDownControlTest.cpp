@@ -46,8 +46,9 @@ public:
         const NVRESULT result = LDropDownControl::Initialize();
         // A handler of the control's own table: it hears the press only when this class's
         // handler passes it on.
-        RegisterForNotification(static_cast<HandlerMember>(&LTestDropDown::OnOwnMouseDown),
-                                NV::NotificationDistributorRCPtr(this), NV::NID_MOUSE_DOWN);
+        EXPECT_GE(RegisterForNotification(static_cast<HandlerMember>(&LTestDropDown::OnOwnMouseDown),
+                                          NV::NotificationDistributorRCPtr(this), NV::NID_MOUSE_DOWN),
+                  0);
         return result;
     }
     NVRESULT OnOwnMouseDown(const NV::NotificationDistributorRCPtr&, const NV::ConstNotificationRCPtr&)

@@ -606,7 +606,8 @@ TEST(LListBoxItemTest, EachEditorShowsOnFocusCommitsAndEndsWithEscapeOrEnter)
         if (const RCPtr<LStubComboBox> combo = NV::DynamicCast<LStubComboBox>(editor))
             combo->waitCursorDepth = &fixture.harness.services.waitCursorDepth;
         const RCPtr<LEditedTexts> edited = NV::MakeRC<LEditedTexts>();
-        row->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(edited), NV::NID_ITEM_EDITED);
+        EXPECT_GE(row->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(edited), NV::NID_ITEM_EDITED),
+                  0);
         row->SetItemRecord(Record(kind.first()), true);
         other->SetItemRecord(Record(kind.second()), true);
         EXPECT_FALSE(editor->IsVisible(false));
@@ -668,7 +669,7 @@ TEST(LListBoxItemTest, AComboThatShowsTakesTheChoicesOfANewItemAtOnce)
     const RCPtr<LStubComboBox> combo = NV::DynamicCast<LStubComboBox>(row->GetEditor());
     ASSERT_TRUE(combo);
     const RCPtr<LEditedTexts> edited = NV::MakeRC<LEditedTexts>();
-    row->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(edited), NV::NID_ITEM_EDITED);
+    EXPECT_GE(row->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(edited), NV::NID_ITEM_EDITED), 0);
     row->SetItemRecord(Record(Choices({L"a", L"b", L"c"}, L"b")), true);
     row->SetFocus(true);
     ASSERT_TRUE(combo->IsVisible(false));
@@ -729,7 +730,8 @@ TEST(LListBoxItemTest, ANumericCommitIsAWholeNumberWhateverThePlaces)
         const RCPtr<LListBoxItem> row = fixture.Row(L"row");
         row->SetItemRecord(Record(Text(L"1")), true);
         const RCPtr<LEditedTexts> edited = NV::MakeRC<LEditedTexts>();
-        row->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(edited), NV::NID_ITEM_EDITED);
+        EXPECT_GE(row->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(edited), NV::NID_ITEM_EDITED),
+                  0);
         row->SetFocus(true);
         NV::DynamicCast<LStubUpDown>(row->GetEditor())->Commit(2.6);
         EXPECT_EQ(std::vector<std::wstring>{L"3"}, edited->texts) << places;

@@ -109,7 +109,7 @@ struct RowsFixture
         list = harness.Create<LListBox>(L"list");
         EXPECT_TRUE(list);
         for (const wchar_t* id : kListEvents)
-            list->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id);
+            EXPECT_GE(list->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id), 0);
         NV::StringArrayT<wchar_t, char> texts;
         for (int i = 0; i < count; ++i)
             texts.Append(String::Format(L"%d", i));

@@ -88,7 +88,8 @@ public:
     void ListenToEdits(const ControlRCPtr& row, std::int32_t item)
     {
         rows[row.Get()] = item;
-        mListBoxHandlers->RegisterForNotification(&LListBox::OnItemEdited, row, NV::NID_ITEM_EDITED);
+        EXPECT_GE(
+            mListBoxHandlers->RegisterForNotification(&LListBox::OnItemEdited, row, NV::NID_ITEM_EDITED), 0);
     }
 
     struct State
@@ -160,7 +161,7 @@ struct ListFixture
         EXPECT_TRUE(made);
         for (const wchar_t* id : {NV::NID_SELECTION_CHANGE, NV::NID_ITEM_ACTIVATED, NV::NID_ITEM_EDITED,
                                   NV::NID_CLIENT_EXTENT_CHANGE})
-            made->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id);
+            EXPECT_GE(made->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id), 0);
         return made;
     }
     void SetTexts(std::initializer_list<const wchar_t*> texts)
@@ -462,7 +463,8 @@ TEST(LListBoxTest, AListWithoutParentActivatesSilently)
     LSkinHarness harness(Skin());
     const RCPtr<LTestListBox> list(new LTestListBox(ControlRCPtr(), L"alone"));
     const RCPtr<LListEvents> events = NV::MakeRC<LListEvents>();
-    list->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), NV::NID_ITEM_ACTIVATED);
+    EXPECT_GE(list->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), NV::NID_ITEM_ACTIVATED),
+              0);
     NV::StringArrayT<wchar_t, char> texts;
     texts.Append(String(L"a"));
     list->SetItemTexts(texts);

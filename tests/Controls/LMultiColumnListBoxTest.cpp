@@ -151,7 +151,7 @@ struct TableFixture
         }
         for (const wchar_t* id : {NV::NID_SELECTION_CHANGE, NV::NID_ITEM_ACTIVATED,
                                   NV::NID_ITEM_DOUBLE_CLICKED, NV::NID_ITEM_RIGHT_CLICK, NV::NID_ITEM_EDITED})
-            table->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id);
+            EXPECT_GE(table->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id), 0);
     }
     std::vector<std::wstring> Column(std::uint32_t column) const
     {

@@ -303,7 +303,9 @@ TEST(LNumericUpDownTest, AReceiverOfTheValidationDecidesFirst)
     UpDownFixture f;
     f.Prepare(0, 10, 0, 4);
     const RCPtr<LValidatingHook> hook = NV::MakeRC<LValidatingHook>();
-    f.upDown->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(hook), NV::NID_TEXTBOX_VALIDATING);
+    EXPECT_GE(
+        f.upDown->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(hook), NV::NID_TEXTBOX_VALIDATING),
+        0);
     f.upDown->SetFocus(true);
 
     hook->act = [](NV::LTextValidationParams& params)
@@ -482,7 +484,8 @@ TEST(LNumericUpDownTest, AListRowCommitsTheWholeNumberTypedIntoItsUpDown)
     EXPECT_EQ(upDown->GetRangeMaximum(), 10.0);
 
     const RCPtr<LEditedTexts> commits = NV::MakeRC<LEditedTexts>();
-    row->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(commits), NV::NID_ITEM_EDITED);
+    EXPECT_GE(row->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(commits), NV::NID_ITEM_EDITED),
+              0);
 
     // The row shows its item in the up-down without a commit.
     EXPECT_EQ(S_OK, row->SetEditorValue(String(L"4")));

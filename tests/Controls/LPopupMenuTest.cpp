@@ -500,7 +500,9 @@ TEST(LPopupMenuTest, AChoiceSendsItsCommandWithTheEntryAndIndex)
         PopupFixture f;
         const auto activated = NV::MakeRC<LCommandLog>();
         f.ShowFileMenuAt({20, 20});
-        f.popup->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(activated), NV::NID_ITEM_ACTIVATED);
+        EXPECT_GE(f.popup->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(activated),
+                                                   NV::NID_ITEM_ACTIVATED),
+                  0);
         f.Window().Click(kLeft, f.OnItem(3));
         EXPECT_EQ(f.host->delivered, (std::vector<Delivered>{{L"NID_SAVE", L"Save", 3}}));
         EXPECT_FALSE(activated->delivered.empty());
@@ -515,8 +517,9 @@ TEST(LPopupMenuTest, AChoiceSendsItsCommandWithTheEntryAndIndex)
         PopupFixture f;
         const RCPtr<NV::LNotificationQueue> queue = f.Window().GetNotificationQueue();
         const auto log = NV::MakeRC<LCommandLog>();
-        f.Window().queueTarget->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(log),
-                                                        L"NID_RECENT_B");
+        EXPECT_GE(f.Window().queueTarget->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(log),
+                                                                  L"NID_RECENT_B"),
+                  0);
         ASSERT_EQ(f.popup->SetOwner(queue), S_OK);
         EXPECT_EQ(f.popup->SetOwner(queue), E_FAIL);
         EXPECT_EQ(f.popup->SetOwner(RCPtr<NV::LNotificationQueue>()), E_INVALIDARG);

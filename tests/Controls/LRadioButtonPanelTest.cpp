@@ -92,8 +92,9 @@ struct Fixture
         harness.Register<NV::LLabel>();
         radios = harness.Create<LRadioButtonPanel>(L"radios");
         if (radios)
-            radios->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(selections),
-                                            NV::NID_SELECTION_CHANGE);
+            EXPECT_GE(radios->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(selections),
+                                                      NV::NID_SELECTION_CHANGE),
+                      0);
     }
     RCPtr<LButton> Get(const wchar_t* name)
     {

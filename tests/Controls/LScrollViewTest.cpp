@@ -280,7 +280,7 @@ TEST(LScrollViewTest, AnOutsideOffsetMovesTheBarsWithoutComingBack)
     v.view->SetClientExtent(1284, 584);
     ASSERT_TRUE(v.Shows(v.vBar) && v.Shows(v.hBar));
     auto heard = NV::MakeRC<ControlTesting::LCommandRecorder>();
-    v.vBar->RegisterForNotification(heard, NV::NID_VALUE_CHANGE);
+    EXPECT_GE(v.vBar->RegisterForNotification(heard, NV::NID_VALUE_CHANGE), 0);
 
     v.view->valueChanges = 0;
     v.view->SetScrollOffset({250, 100});
@@ -301,7 +301,7 @@ TEST(LScrollViewTest, ClientExtentPostsOnlyRealChanges)
     View v(300, 200);
     v.Create();
     auto heard = NV::MakeRC<ControlTesting::LCommandRecorder>();
-    v.view->RegisterForNotification(heard, NV::NID_CLIENT_EXTENT_CHANGE);
+    EXPECT_GE(v.view->RegisterForNotification(heard, NV::NID_CLIENT_EXTENT_CHANGE), 0);
     EXPECT_EQ(v.view->SetClientExtent(400, 100), S_OK);
     EXPECT_EQ(v.view->SetClientExtent(400 + 1e-15, 100), 1);
     EXPECT_EQ(v.view->SetClientExtent(400, 100 + 1e-14), S_OK);

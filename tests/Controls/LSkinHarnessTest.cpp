@@ -74,8 +74,9 @@ TEST(LSkinHarnessTest, TheWindowsQueueTargetLetsItsReceiversGoWithTheWindow)
     {
         LSkinHarness harness("{" + kElements + R"(, "skins": [{"name": "S"}]})");
         const auto receiver = NV::MakeRC<LEndCountingReceiver>(ended);
-        harness.window->queueTarget->RegisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(receiver),
-                                                             L"NID_TEST_COMMAND");
+        EXPECT_GE(harness.window->queueTarget->RegisterForNotification(
+                      NV::RCPtr<NV::LNotificationReceiver>(receiver), L"NID_TEST_COMMAND"),
+                  0);
         ASSERT_GT(harness.window->queue->PostNotification(NV::LNotification::Create(L"NID_TEST_COMMAND")), 0);
         harness.window->queue->ProcessQueue(false);
         EXPECT_EQ(receiver->delivered, 1);

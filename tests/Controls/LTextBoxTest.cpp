@@ -150,7 +150,7 @@ struct BoxFixture
         {
             for (const wchar_t* id : {NV::NID_TEXTBOX_TEXT_CHANGE, NV::NID_TEXTBOX_VALIDATING,
                                       NV::NID_TEXTBOX_VALIDATED, NV::NID_CLIENT_EXTENT_CHANGE})
-                box->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id);
+                EXPECT_GE(box->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id), 0);
         }
         return box;
     }

@@ -123,7 +123,7 @@ struct TreeFixture
         tree->BindItemControls(0);
         for (const wchar_t* id :
              {NV::NID_ITEM_CHECK_CHANGE, NV::NID_ITEM_CHECKBOX_CLICKED, NV::NID_SELECTION_CHANGE})
-            tree->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id);
+            EXPECT_GE(tree->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id), 0);
     }
 
     std::vector<std::wstring> Texts() const

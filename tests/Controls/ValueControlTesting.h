@@ -11,6 +11,8 @@
 #include "System/LKeyParam.h"
 #include "tests/support/LSkinHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -66,7 +68,7 @@ public:
     void Watch(const NV::ControlRCPtr& control, std::initializer_list<const wchar_t*> names)
     {
         for (const wchar_t* name : names)
-            control->RegisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(this), name);
+            EXPECT_GE(control->RegisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(this), name), 0);
     }
     void WatchValues(const NV::ControlRCPtr& control)
     {

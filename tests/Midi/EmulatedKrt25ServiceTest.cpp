@@ -32,7 +32,7 @@ protected:
         const NotificationDistributorRCPtr distributor(service.Get());
         for (const wchar_t* id : {NID_MIDI_DATA_CAPTURED, NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED,
                                   NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED})
-            recorder->RegisterHandler(distributor, id);
+            EXPECT_NE(recorder->RegisterHandler(distributor, id), nullptr);
         Open();
     }
     void TearDown() override

@@ -47,7 +47,9 @@ protected:
     }
     void Register(const RCPtr<Recorder>& recorder)
     {
-        recorder->RegisterHandler(NotificationDistributorRCPtr(service.Get()), NID_MIDI_DATA_CAPTURED);
+        EXPECT_NE(
+            recorder->RegisterHandler(NotificationDistributorRCPtr(service.Get()), NID_MIDI_DATA_CAPTURED),
+            nullptr);
     }
 
     RCPtr<LWinmmMidiComm> service = DynamicCast<LWinmmMidiComm>(LWinmmMidiComm::Create());
@@ -198,7 +200,8 @@ TEST_F(MidiDelivery, CaptureCenterGetsItsOwnQueuedCopy)
     EXPECT_EQ(current, first);
 
     const RCPtr<Recorder> onCenter = MakeRC<Recorder>();
-    onCenter->RegisterHandler(NotificationDistributorRCPtr(first.Get()), NID_MIDI_DATA_CAPTURED);
+    EXPECT_NE(onCenter->RegisterHandler(NotificationDistributorRCPtr(first.Get()), NID_MIDI_DATA_CAPTURED),
+              nullptr);
     Register(a);
     Queue({0xF8});
     ASSERT_TRUE(a->WaitFor(1));
@@ -249,7 +252,8 @@ TEST(MidiSharedService, LastReleaseInsideADeliveryEndsTheServiceOnItsOwnThread)
     service->SetCaptureCenter(previous, marker);
 
     const RCPtr<Recorder> recorder = MakeRC<Recorder>();
-    recorder->RegisterHandler(NotificationDistributorRCPtr(service.Get()), NID_MIDI_DATA_CAPTURED);
+    EXPECT_NE(recorder->RegisterHandler(NotificationDistributorRCPtr(service.Get()), NID_MIDI_DATA_CAPTURED),
+              nullptr);
     std::atomic<bool> released{false};
     recorder->SetOnHeard(
         [&]
@@ -307,7 +311,8 @@ void ExitWhileADeliveryEndsTheService()
 
     auto service = DynamicCast<LWinmmMidiComm>(LWinmmMidiComm::Create());
     const RCPtr<Recorder> recorder = MakeRC<Recorder>();
-    recorder->RegisterHandler(NotificationDistributorRCPtr(service.Get()), NID_MIDI_DATA_CAPTURED);
+    EXPECT_NE(recorder->RegisterHandler(NotificationDistributorRCPtr(service.Get()), NID_MIDI_DATA_CAPTURED),
+              nullptr);
     recorder->SetOnHeard(
         [&service, receiver = recorder.Get()]
         {

@@ -19,10 +19,12 @@ protected:
     {
         VirtualDriverTest::SetUp();
         application->ClearQueue();
-        recorder->RegisterHandler(NotificationDistributorRCPtr(application.Get()),
-                                  NID_MIDI_INPUT_DEVICE_CONNECTION_STATUS_CHANGED);
-        recorder->RegisterHandler(NotificationDistributorRCPtr(application.Get()),
-                                  NID_MIDI_OUTPUT_DEVICE_CONNECTION_STATUS_CHANGED);
+        EXPECT_NE(recorder->RegisterHandler(NotificationDistributorRCPtr(application.Get()),
+                                            NID_MIDI_INPUT_DEVICE_CONNECTION_STATUS_CHANGED),
+                  nullptr);
+        EXPECT_NE(recorder->RegisterHandler(NotificationDistributorRCPtr(application.Get()),
+                                            NID_MIDI_OUTPUT_DEVICE_CONNECTION_STATUS_CHANGED),
+                  nullptr);
     }
     void TearDown() override
     {

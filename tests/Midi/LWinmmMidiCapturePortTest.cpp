@@ -17,7 +17,9 @@ struct CaptureFixture
     {
         SetMidiDriver(std::move(driver));
         service = DynamicCast<LWinmmMidiComm>(LWinmmMidiComm::Create());
-        recorder->RegisterHandler(NotificationDistributorRCPtr(service.Get()), NID_MIDI_DATA_CAPTURED);
+        EXPECT_NE(
+            recorder->RegisterHandler(NotificationDistributorRCPtr(service.Get()), NID_MIDI_DATA_CAPTURED),
+            nullptr);
         EXPECT_EQ(service->OpenInputPort(L"KRT25", port, false), 0);
         capture = DynamicCast<LWinmmMidiCapturePort>(port).Get();
     }

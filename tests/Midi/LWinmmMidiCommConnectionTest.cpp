@@ -21,11 +21,13 @@ protected:
         const NotificationDistributorRCPtr distributor(service.Get());
         for (const wchar_t* id : {NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED,
                                   NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED, NID_MIDI_DATA_CAPTURED})
-            recorder->RegisterHandler(distributor, id);
-        onCenter->RegisterHandler(NotificationDistributorRCPtr(center.Get()),
-                                  NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED);
-        onCenter->RegisterHandler(NotificationDistributorRCPtr(center.Get()),
-                                  NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED);
+            EXPECT_NE(recorder->RegisterHandler(distributor, id), nullptr);
+        EXPECT_NE(onCenter->RegisterHandler(NotificationDistributorRCPtr(center.Get()),
+                                            NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED),
+                  nullptr);
+        EXPECT_NE(onCenter->RegisterHandler(NotificationDistributorRCPtr(center.Get()),
+                                            NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED),
+                  nullptr);
         LMidiCommInterface::CenterRCPtr previous;
         service->SetConnectionCenter(previous, center);
         ASSERT_EQ(service->OpenInputPort(L"KRT25", input, false), 0);

@@ -45,9 +45,9 @@ TEST_F(LNotificationCenterManagerTest, ProcessAllQueuesDrainsNewestCenterFirstAn
     RCPtr<LNotificationCenter> older = GetNotificationDistributor();
     RCPtr<LNotificationCenter> newer = LNotificationCenterManager::Instance()->GetCenter(WString(L"midi"));
     RCPtr<Recorder> a(new Recorder("application", &log)), b(new Recorder("midi", &log));
-    a->RegisterHandler(older, NID_FIRMWARE_UPDATE_PROGRESS);
-    b->RegisterHandler(newer, NID_FIRMWARE_UPDATE_PROGRESS);
-    a->RegisterHandler(older, NID_IDLE);
+    EXPECT_NE(a->RegisterHandler(older, NID_FIRMWARE_UPDATE_PROGRESS), nullptr);
+    EXPECT_NE(b->RegisterHandler(newer, NID_FIRMWARE_UPDATE_PROGRESS), nullptr);
+    EXPECT_NE(a->RegisterHandler(older, NID_IDLE), nullptr);
 
     EXPECT_GT(QueueOnCenter(older, NID_FIRMWARE_UPDATE_PROGRESS), 0);
     EXPECT_GT(QueueOnCenter(newer, NID_FIRMWARE_UPDATE_PROGRESS), 0);
@@ -72,7 +72,7 @@ TEST_F(LNotificationCenterManagerTest, DroppingTheManagerShutsItsCentersDown)
     RCPtr<Recorder> client(new Recorder("client", &log, &destroyed));
     {
         RCPtr<LNotificationCenter> center = GetNotificationDistributor();
-        client->RegisterHandler(center, NID_APP_EXIT_REQ);
+        EXPECT_NE(client->RegisterHandler(center, NID_APP_EXIT_REQ), nullptr);
         center->LNotificationQueue::PostNotification(LNotification::Create(NID_APP_EXIT_REQ));
         // The center's own references to itself are self references.
         EXPECT_EQ(center->GetRefCount() - center->GetSelfRefCount(), 2); // ours and the manager's
@@ -96,7 +96,7 @@ TEST(LNotificationCenter, LastOutsideReleaseUnregistersClientsAndDropsWhatWaits)
     int payloadsDestroyed = 0;
     RCPtr<Recorder> client(new Recorder("client", &log, &clientsDestroyed));
     RCPtr<LNotificationCenter> center = LNotificationCenter::Create(WString(L"solo"));
-    client->RegisterHandler(center, NID_APP_EXIT_REQ);
+    EXPECT_NE(client->RegisterHandler(center, NID_APP_EXIT_REQ), nullptr);
     center->LNotificationQueue::PostNotification(
         LNotification::Create(NID_APP_EXIT_REQ, RCPtr<Payload>(new Payload(&payloadsDestroyed))));
     // Its posting receiver's and its own target reference, the registration's, and the one of

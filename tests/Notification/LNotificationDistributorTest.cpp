@@ -83,7 +83,8 @@ TEST_F(LNotificationDistributorTest, RegistrationChangesDuringADispatch)
          {"B", "A"}},
         {"registers a new receiver",
          "C",
-         [](Fixture& f, RCPtr<Recorder>* r) { r[3]->RegisterHandler(f.distributor, NID_VALUE_CHANGE); },
+         [](Fixture& f, RCPtr<Recorder>* r)
+         { EXPECT_NE(r[3]->RegisterHandler(f.distributor, NID_VALUE_CHANGE), nullptr); },
          {"C", "B", "A"},
          {"D", "C", "B", "A"}},
     };
@@ -93,7 +94,7 @@ TEST_F(LNotificationDistributorTest, RegistrationChangesDuringADispatch)
         Fixture f;
         RCPtr<Recorder> r[] = {f.Make("A"), f.Make("B"), f.Make("C"), f.Make("D")};
         for (int i = 0; i < 3; ++i)
-            r[i]->RegisterHandler(f.distributor, NID_VALUE_CHANGE);
+            EXPECT_NE(r[i]->RegisterHandler(f.distributor, NID_VALUE_CHANGE), nullptr);
         bool done = false;
         Recorder* actor = r[c.actor[0] - 'A'].Get();
         actor->mAction = [&](const NotificationDistributorRCPtr&, const ConstNotificationRCPtr&)
@@ -153,7 +154,7 @@ TEST_F(LNotificationDistributorTest, ResultsForEmptyAndMissingArguments)
     EXPECT_EQ(a->UnregisterHandler(NotificationDistributorRCPtr(), nullptr), 1);
     EXPECT_EQ(a->RegisterHandler(NotificationDistributorRCPtr(), NID_VALUE_CHANGE), nullptr);
     EXPECT_EQ(a->RegisterHandler(distributor, nullptr), nullptr);
-    a->RegisterHandler(distributor, NID_VALUE_CHANGE);
+    EXPECT_NE(a->RegisterHandler(distributor, NID_VALUE_CHANGE), nullptr);
     EXPECT_EQ(a->UnregisterHandler(NotificationDistributorRCPtr(), NID_VALUE_CHANGE), E_INVALIDARG);
     EXPECT_EQ(a->UnregisterHandler(distributor, NID_IDLE), 1);
     EXPECT_EQ(a->UnregisterHandler(distributor, NID_VALUE_CHANGE), 0);
@@ -164,7 +165,7 @@ TEST_F(LNotificationDistributorTest, ResultsForEmptyAndMissingArguments)
 TEST_F(LNotificationDistributorTest, PosterReadsBackWhatAReceiverChanged)
 {
     auto veto = Make("veto");
-    veto->RegisterHandler(distributor, NID_TAB_BECOMING_UNSELECTED);
+    EXPECT_NE(veto->RegisterHandler(distributor, NID_TAB_BECOMING_UNSELECTED), nullptr);
     veto->mAction = [](const NotificationDistributorRCPtr&, const ConstNotificationRCPtr& n)
     {
         RCPtr<Payload> payload = DynamicCast<Payload>(n->GetPayload());
@@ -184,10 +185,10 @@ TEST_F(LNotificationDistributorTest, LastOutsideReleaseOfAClientRemovesAllItsReg
     RCPtr<LNotificationDistributor> other(new CountedDistributor(&distributorsDestroyed));
     auto a = Make("A");
     auto b = Make("B");
-    a->RegisterHandler(distributor, NID_VALUE_CHANGE);
-    a->RegisterHandler(distributor, NID_LEFT_CLICK);
-    a->RegisterHandler(other, NID_VALUE_CHANGE);
-    b->RegisterHandler(distributor, NID_VALUE_CHANGE);
+    EXPECT_NE(a->RegisterHandler(distributor, NID_VALUE_CHANGE), nullptr);
+    EXPECT_NE(a->RegisterHandler(distributor, NID_LEFT_CLICK), nullptr);
+    EXPECT_NE(a->RegisterHandler(other, NID_VALUE_CHANGE), nullptr);
+    EXPECT_NE(b->RegisterHandler(distributor, NID_VALUE_CHANGE), nullptr);
     EXPECT_EQ(a->GetRegistrationCount(), 3);
     EXPECT_EQ(a->GetRefCount(), 4); // one outside, three registrations
     EXPECT_EQ(a->GetSelfRefCount(), 3);
@@ -203,7 +204,7 @@ TEST_F(LNotificationDistributorTest, LastOutsideReleaseOfAClientRemovesAllItsReg
     EXPECT_EQ(Names(log), (Strings{"B"}));
 
     // A distributor that only registrations hold goes when its last registration does.
-    b->RegisterHandler(other, NID_IDLE);
+    EXPECT_NE(b->RegisterHandler(other, NID_IDLE), nullptr);
     other = nullptr;
     EXPECT_EQ(distributorsDestroyed, 0);
     b = nullptr;
@@ -214,9 +215,9 @@ TEST_F(LNotificationDistributorTest, LastOutsideReleaseOfAClientRemovesAllItsReg
 TEST_F(LNotificationDistributorTest, ShutdownNoticeEmptiesEveryPool)
 {
     auto a = Make("A"), b = Make("B");
-    a->RegisterHandler(distributor, NID_VALUE_CHANGE);
-    a->RegisterHandler(distributor, NID_LEFT_CLICK);
-    b->RegisterHandler(distributor, NID_LEFT_CLICK);
+    EXPECT_NE(a->RegisterHandler(distributor, NID_VALUE_CHANGE), nullptr);
+    EXPECT_NE(a->RegisterHandler(distributor, NID_LEFT_CLICK), nullptr);
+    EXPECT_NE(b->RegisterHandler(distributor, NID_LEFT_CLICK), nullptr);
     EXPECT_EQ(distributor->NotifyClientsOfShutdown(), S_OK);
     EXPECT_EQ(distributor->GetRegistrationCount(), 0);
     EXPECT_EQ(distributor->FindClientPool(InternString(NID_LEFT_CLICK))->GetCount(), 0);
@@ -231,7 +232,7 @@ TEST_F(LNotificationDistributorTest, IndexByIndexWalk)
 {
     auto a = Make("A"), b = Make("B"), c = Make("C");
     for (auto* r : {&a, &b, &c})
-        (*r)->RegisterHandler(distributor, NID_SIBLING_KEY);
+        EXPECT_NE((*r)->RegisterHandler(distributor, NID_SIBLING_KEY), nullptr);
     auto pool = distributor->FindClientPool(InternString(NID_SIBLING_KEY));
     RCPtr<LNotification> key = LNotification::Create(NID_SIBLING_KEY);
     EXPECT_EQ(pool->DispatchToIndex(distributor, 3, key), 3); // not below the count
@@ -256,7 +257,7 @@ TEST_F(LNotificationDistributorTest, NestedPostOfTheSameIdentifierContinuesBelow
 {
     auto a = Make("A"), b = Make("B"), c = Make("C");
     for (auto* r : {&a, &b, &c})
-        (*r)->RegisterHandler(distributor, NID_VALUE_CHANGE);
+        EXPECT_NE((*r)->RegisterHandler(distributor, NID_VALUE_CHANGE), nullptr);
     bool nested = false;
     c->mAction = [&](const NotificationDistributorRCPtr& d, const ConstNotificationRCPtr&)
     {
@@ -288,7 +289,7 @@ TEST_F(LNotificationDistributorTest, DispatchesOnSeveralThreadsReachEveryoneOnce
     for (int i = 0; i < 5; ++i)
     {
         counters.emplace_back(new Counter());
-        counters.back()->RegisterHandler(distributor, NID_MIDI_DATA_CAPTURED);
+        EXPECT_NE(counters.back()->RegisterHandler(distributor, NID_MIDI_DATA_CAPTURED), nullptr);
     }
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)

@@ -78,8 +78,8 @@ TEST_F(LNotificationHandlerTest, DisablerSwitchesOneHandlerOffForItsScope)
 {
     std::vector<Call> log;
     RCPtr<Recorder> older(new Recorder("older", &log));
-    panel->mHandler->RegisterForNotification(&Panel::OnValue, distributor, NID_VALUE_CHANGE, 8);
-    older->RegisterHandler(distributor, NID_VALUE_CHANGE);
+    EXPECT_GE(panel->mHandler->RegisterForNotification(&Panel::OnValue, distributor, NID_VALUE_CHANGE, 8), 0);
+    EXPECT_NE(older->RegisterHandler(distributor, NID_VALUE_CHANGE), nullptr);
     {
         CAutoNotificationDisabler<Panel> off(panel->mHandler, distributor, NID_VALUE_CHANGE);
         distributor->PostNotification(LNotification::Create(NID_VALUE_CHANGE));

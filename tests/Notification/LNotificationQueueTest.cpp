@@ -31,7 +31,7 @@ struct LNotificationQueueTest : public ::testing::Test
     LNotificationQueueTest()
     {
         EXPECT_EQ(queue->SetDistributor(distributor), S_OK);
-        listener->RegisterHandler(distributor, NID_VALUE_CHANGE);
+        EXPECT_NE(listener->RegisterHandler(distributor, NID_VALUE_CHANGE), nullptr);
     }
     ~LNotificationQueueTest() override { listener->UnregisterFromAll(); }
 
@@ -190,7 +190,7 @@ TEST_F(LNotificationQueueTest, PostsMadeDuringADrainWaitForTheNext)
 TEST_F(LNotificationQueueTest, IdleIsPostedAlsoWhenEmptyAndWhenReentered)
 {
     RCPtr<Recorder> idle(new Recorder("idle", &log));
-    idle->RegisterHandler(distributor, NID_IDLE);
+    EXPECT_NE(idle->RegisterHandler(distributor, NID_IDLE), nullptr);
     EXPECT_FALSE(queue->ProcessQueue(true));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].id, InternString(NID_IDLE));
@@ -216,8 +216,10 @@ TEST_F(LNotificationQueueTest, IdleIsPostedAlsoWhenEmptyAndWhenReentered)
 TEST_F(LNotificationQueueTest, AwaitedOnlyRegistrationHearsOnlyTheNewestQueued)
 {
     RCPtr<Recorder> statusBar(new Recorder("status", &log));
-    statusBar->RegisterHandler(distributor, NID_SET_STATUS_TEXT, LNotificationDistributor::kAwaitedOnly);
-    listener->RegisterHandler(distributor, NID_SET_STATUS_TEXT);
+    EXPECT_NE(
+        statusBar->RegisterHandler(distributor, NID_SET_STATUS_TEXT, LNotificationDistributor::kAwaitedOnly),
+        nullptr);
+    EXPECT_NE(listener->RegisterHandler(distributor, NID_SET_STATUS_TEXT), nullptr);
     RCPtr<LNotification> first = Make(1, NID_SET_STATUS_TEXT);
     RCPtr<LNotification> second = Make(2, NID_SET_STATUS_TEXT);
 

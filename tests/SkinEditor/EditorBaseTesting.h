@@ -34,6 +34,7 @@ public:
     using Editor::FindChildOnPath;
     using Editor::FindChildOnPathOrNone;
     using Editor::Subscribe;
+    using Editor::SubscribeIfPresent;
 
     std::function<NVRESULT(T&)> onInitialize;
     int clicks = 0;

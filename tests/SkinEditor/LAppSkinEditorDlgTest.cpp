@@ -350,8 +350,9 @@ TEST_F(AppEditorTest, AnExportWritesTheSkinFilesAndTheSourcesAndClearsTheMarks)
 {
     ASSERT_TRUE(OpenEditor());
     const auto probe = NV::MakeRC<LCenterProbe>();
-    probe->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
-                           NV::NID_APP_EDITS_EXPORTED);
+    EXPECT_NE(probe->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                                     NV::NID_APP_EDITS_EXPORTED),
+              nullptr);
     Rename(L"Renamed");
     const RCPtr<NV::LApplicationDescriptor> snapshot = editor->GetSavedSnapshot();
     Command(NV::NID_MENU_FILE_EXPORT);
@@ -390,8 +391,9 @@ TEST_F(AppEditorTest, AnExportWritesTheSkinFilesAndTheSourcesAndClearsTheMarks)
 TEST_F(AppEditorTest, AFailedSaveIsSaidAndKeepsEveryMark)
 {
     const auto probe = NV::MakeRC<LCenterProbe>();
-    probe->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
-                           NV::NID_APP_EDITS_EXPORTED);
+    EXPECT_NE(probe->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                                     NV::NID_APP_EDITS_EXPORTED),
+              nullptr);
     EXPECT_EQ(LAppSkinEditorDlg::ExportEdits(), E_FAIL) << "no editor open";
 
     ASSERT_TRUE(OpenEditor());
@@ -439,8 +441,9 @@ TEST_F(AppEditorTest, AFailedSaveIsSaidAndKeepsEveryMark)
 TEST_F(AppEditorTest, AGeneratorThatFailsIsSaidAndKeepsEveryMark)
 {
     const auto probe = NV::MakeRC<LCenterProbe>();
-    probe->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
-                           NV::NID_APP_EDITS_EXPORTED);
+    EXPECT_NE(probe->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                                     NV::NID_APP_EDITS_EXPORTED),
+              nullptr);
     ASSERT_TRUE(OpenEditor());
     const struct
     {

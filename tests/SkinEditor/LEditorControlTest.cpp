@@ -166,6 +166,12 @@ TEST(LEditorControlTest, TheOwnTableAnswersFirstOnceCreatedAndForgetsAGoingDistr
         S_OK);
     EXPECT_EQ(tree.panel->Subscribe(&LTestEditorPanel::OnChildClick, ControlRCPtr(), NV::NID_LEFT_CLICK),
               E_INVALIDARG);
+    // The editors' wiring skips a part the skin left out, but a part that cannot be heard raises.
+    EXPECT_NO_THROW(
+        tree.panel->SubscribeIfPresent(&LTestEditorPanel::OnChildClick, ControlRCPtr(), NV::NID_LEFT_CLICK));
+    EXPECT_THROW(
+        tree.panel->SubscribeIfPresent(&LTestEditorPanel::OnChildClick, ControlRCPtr(tree.inner), nullptr),
+        std::exception);
 
     tree.inner->PostNotificationNamed(NV::NID_LEFT_CLICK);
     EXPECT_EQ(tree.panel->clicks, 0) << "not before the control is created";

@@ -184,7 +184,7 @@ TEST(LGlobalHotKeyManager, ApplicationExitKeyIsQueued)
     RCPtr<LNotificationQueue> queue(new LNotificationQueue());
     ASSERT_EQ(queue->SetDistributor(distributor), S_OK);
     RCPtr<Listener> listener(new Listener());
-    distributor->RegisterForNotification(listener, NID_APP_EXIT_REQ);
+    EXPECT_GE(distributor->RegisterForNotification(listener, NID_APP_EXIT_REQ), 0);
 
     LGlobalHotKeyManager manager{queue->GetPostingReceiver()};
     ASSERT_EQ(manager.BindKey(KeyCode::Parse(WString(L"Alt+VKEY_F4")), NID_APP_EXIT_REQ), S_OK);

@@ -333,7 +333,8 @@ public:
     {
         auto recorder = NV::MakeRC<LPostProbe>();
         for (const wchar_t* id : ids)
-            control->RegisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(recorder), id);
+            EXPECT_GE(control->RegisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(recorder), id),
+                      0);
         return recorder;
     }
 

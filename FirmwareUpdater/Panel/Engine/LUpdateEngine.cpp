@@ -183,7 +183,10 @@ bool LUpdateEngine::CheckPortsConnected(const WString& inName, const WString& ou
     // the engine keeps exactly one subscription, on the current service.
     UnsubscribeFromMidi();
     TakeMidiService();
-    SubscribeToMidi();
+    // Without the subscription the device's replies would never reach the engine, and every
+    // query after this would wait out its time: such ports count as unusable at once.
+    if (SubscribeToMidi() < 0)
+        return false;
     RCPtr<NV::LMidiDeviceStatusChecker> checker = NV::LMidiDeviceStatusChecker::Create(mMidi, mAllowSeveral);
     if (!checker)
         return false;

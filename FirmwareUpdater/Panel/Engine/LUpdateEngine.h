@@ -133,7 +133,7 @@ protected:
     bool IsBootloaderPresent(const WString& inName, const WString& outName);
     // Removes the handler's registration on the current service, if it has one.
     void UnsubscribeFromMidi();
-    NVRESULT SubscribeToMidi();
+    [[nodiscard]] NVRESULT SubscribeToMidi();
     // Takes the shared MIDI service (a fresh one when nothing else holds the current one).
     void TakeMidiService();
 

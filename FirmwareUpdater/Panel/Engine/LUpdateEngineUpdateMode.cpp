@@ -269,7 +269,9 @@ NVRESULT LUpdateEngine::RunUpdate(const UpdateRunInputs& inputs)
         r = performer->PerformUpdate(image, inName, outName);
         performer = NV::RCPtr<LVellMidiFirmwareUpdatePerformer>();
     }
-    SubscribeToMidi();
+    // The transfer's outcome is decided by now. Every later exchange with the device starts by
+    // checking its ports, which subscribes afresh and refuses the device when that fails.
+    static_cast<void>(SubscribeToMidi());
 
     if (r < 0)
     {

@@ -305,10 +305,15 @@ NVRESULT LVellMidiFirmwareUpdatePerformer::PerformUpdate(const NV::IArray<unsign
         mOutputPort = nullptr;
         return E_FAIL;
     }
-    if (mHandler)
-        mHandler->RegisterForNotification(&LVellMidiFirmwareUpdatePerformer::OnMidiDataCaptured,
-                                          NV::NotificationDistributorRCPtr(mMidi.Get()),
-                                          NV::NID_MIDI_DATA_CAPTURED, 0);
+    // Nor could a reply come without the subscription to the service's input.
+    if (mHandler && FAILED(mHandler->RegisterForNotification(
+                        &LVellMidiFirmwareUpdatePerformer::OnMidiDataCaptured,
+                        NV::NotificationDistributorRCPtr(mMidi.Get()), NV::NID_MIDI_DATA_CAPTURED, 0)))
+    {
+        mInputPort = nullptr;
+        mOutputPort = nullptr;
+        return E_FAIL;
+    }
 
     mPhase.store(kPhaseStart);
     ResetReply(false);

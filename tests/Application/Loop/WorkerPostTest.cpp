@@ -39,8 +39,9 @@ using WorkerPostTest = ApplicationTesting::ApplicationFixture;
 TEST_F(WorkerPostTest, AWorkersPostIsHandledInTheFirstIdlePeriodAfterIt)
 {
     const auto client = NV::MakeRC<LReportClient>();
-    client->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
-                            L"NID_TEST_REPORT");
+    EXPECT_NE(client->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                                      L"NID_TEST_REPORT"),
+              nullptr);
     int window = 0;
     std::atomic<bool> posted{false};
     int periodsSincePost = 0;
@@ -87,8 +88,9 @@ TEST_F(WorkerPostTest, AWorkersPostIsHandledInTheFirstIdlePeriodAfterIt)
 TEST_F(WorkerPostTest, AWorkersPostWakesALoopThatHasNoTimer)
 {
     const auto client = NV::MakeRC<LReportClient>();
-    client->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
-                            L"NID_TEST_REPORT");
+    EXPECT_NE(client->RegisterHandler(NV::NotificationDistributorRCPtr(NV::GetNotificationDistributor()),
+                                      L"NID_TEST_REPORT"),
+              nullptr);
     int periods = 0;
     client->periodsSincePost = &periods;
     int guard = 0;

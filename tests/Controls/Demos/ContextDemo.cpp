@@ -118,8 +118,9 @@ void SetUpContext(const NV::ControlRCPtr& demo, std::uint32_t)
         keys->BindKey(NV::KeyCode::Parse(String(L"Ctrl+VKEY_S")), L"NID_DEMO_SAVE");
         const auto chords = NV::MakeRC<LChordLabel>();
         for (const wchar_t* command : {L"NID_DEMO_CHECK", L"NID_DEMO_SAVE"})
-            NV::GetNotificationDistributor()->RegisterForNotification(
-                NV::RCPtr<NV::LNotificationReceiver>(chords), command);
+            // The receiver is live and the name a constant: nothing here can be refused.
+            static_cast<void>(NV::GetNotificationDistributor()->RegisterForNotification(
+                NV::RCPtr<NV::LNotificationReceiver>(chords), command));
     }
     area->SetMenuCommandReceiver(NV::MakeRC<LChoiceLabel>(choice));
     area->SetContextMenu(UnitMenu());

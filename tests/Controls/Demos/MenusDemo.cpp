@@ -46,8 +46,9 @@ void SetUp(const NV::ControlRCPtr& demo, std::uint32_t)
         return;
     const auto writer = NV::MakeRC<LChoiceWriter>();
     for (const wchar_t* command : kCommands)
-        window->GetDistributor()->RegisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(writer),
-                                                          command);
+        // The receiver is live and the name a constant: nothing here can be refused.
+        static_cast<void>(window->GetDistributor()->RegisterForNotification(
+            NV::RCPtr<NV::LNotificationReceiver>(writer), command));
 }
 
 [[maybe_unused]] const bool registered = ControlDemos::RegisterSetup(L"menusDemo", &SetUp);

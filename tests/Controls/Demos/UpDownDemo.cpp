@@ -65,8 +65,9 @@ void SetUp(const NV::ControlRCPtr& demo, std::uint32_t)
         if (NV::LNumericUpDown* upDown = FindUpDown(panel, number.name))
         {
             upDown->SetValueAndRead(number.number);
-            upDown->RegisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(writer),
-                                            NV::NID_VALUE_CHANGE);
+            // The receiver is live and the name a constant: nothing here can be refused.
+            static_cast<void>(upDown->RegisterForNotification(NV::RCPtr<NV::LNotificationReceiver>(writer),
+                                                              NV::NID_VALUE_CHANGE));
         }
     }
     ShowNumbersInTitle(*demo);

@@ -14,6 +14,8 @@
 #include "Notification/NotificationNames.h"
 #include "tests/support/Polling.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ public:
         for (const wchar_t* name : {NV::NID_DEVICE_STATE_CHANGE, NV::NID_FIRMWARE_FILE_STATE_CHANGE,
                                     NV::NID_FIRMWARE_UPDATE_COMPLETED, NV::NID_FIRMWARE_UPDATE_PROGRESS,
                                     NV::NID_FOUND_DEVICE_LIST_CHANGE})
-            RegisterHandler(NV::NotificationDistributorRCPtr(mCenter.Get()), name);
+            EXPECT_NE(RegisterHandler(NV::NotificationDistributorRCPtr(mCenter.Get()), name), nullptr);
     }
 
     NVRESULT OnNotification(const NV::NotificationDistributorRCPtr&,

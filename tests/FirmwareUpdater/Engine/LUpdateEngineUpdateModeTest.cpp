@@ -252,8 +252,9 @@ TEST_F(UpdateModeTest, CancelDuringASuccessfulTransferEndsInUpdateMode)
     ASSERT_EQ(mEngine->RefreshDevices(), S_OK);
     ASSERT_EQ(mEngine->SetFirmwareFile(WString(Wide(mImagePath).c_str())), S_OK);
     const auto gate = NV::MakeRC<DeliveryGate>();
-    gate->RegisterHandler(NV::NotificationDistributorRCPtr(mEngine->GetMidi().Get()),
-                          NV::NID_MIDI_DATA_CAPTURED);
+    EXPECT_NE(gate->RegisterHandler(NV::NotificationDistributorRCPtr(mEngine->GetMidi().Get()),
+                                    NV::NID_MIDI_DATA_CAPTURED),
+              nullptr);
     mRecorder->Take();
     ASSERT_EQ(mEngine->StartUpdate(), S_OK);
     ASSERT_TRUE(gate->mEntered.Wait(10000) == WAIT_OBJECT_0);
@@ -285,8 +286,9 @@ TEST_F(UpdateModeTest, UserInterfaceCallsDuringARunLeaveItAlone)
     std::ofstream(mFolder / "Other.vbin") << "another image";
     ASSERT_EQ(mEngine->SetFirmwareFile(image), S_OK);
     const auto gate = NV::MakeRC<DeliveryGate>();
-    gate->RegisterHandler(NV::NotificationDistributorRCPtr(mEngine->GetMidi().Get()),
-                          NV::NID_MIDI_DATA_CAPTURED);
+    EXPECT_NE(gate->RegisterHandler(NV::NotificationDistributorRCPtr(mEngine->GetMidi().Get()),
+                                    NV::NID_MIDI_DATA_CAPTURED),
+              nullptr);
     mRecorder->Take();
 
     std::vector<bool> completions;

@@ -273,7 +273,7 @@ TEST_F(MainControlFlowTest, ANotificationPostedDuringTheCompletionPollArrivesAft
     };
     const auto spy = NV::MakeRC<Spy>();
     spy->engine = engine.Get();
-    center->RegisterForNotification(spy.Get(), NV::NID_DEVICE_STATE_CHANGE);
+    EXPECT_GE(center->RegisterForNotification(spy.Get(), NV::NID_DEVICE_STATE_CHANGE), 0);
     // The completion itself arrives through the application's queue, where the window listens.
     NV::QueueOnCenter(center, NV::NID_FIRMWARE_UPDATE_COMPLETED,
                       NV::MakeRC<NV::LFirmwareUpdateCompletedNotificationData>(true));

@@ -170,11 +170,15 @@ void LMainControl::ProcessRootWindowAquired()
     if (!mOwnHandlers)
         mOwnHandlers = MakeRC<OwnHandlers>(this);
     const NotificationDistributorRCPtr distributor = rootWindow->GetDistributor();
-    mOwnHandlers->RegisterForNotification(&LMainControl::SelectFirmwareFile, distributor,
-                                          NID_MENU_FILE_SELECT);
-    mOwnHandlers->RegisterForNotification(&LMainControl::OnExitClick, distributor, NID_MENU_FILE_EXIT_REQ);
-    mOwnHandlers->RegisterForNotification(&LMainControl::OnAllowDowngradeMenu, distributor,
-                                          NID_MENU_OPTIONS_ALLOW_DOWNGRADE);
+    ThrowIfFailed(mOwnHandlers->RegisterForNotification(&LMainControl::SelectFirmwareFile, distributor,
+                                                        NID_MENU_FILE_SELECT),
+                  "NV::LMainControl::ProcessRootWindowAquired", kSourcePath, __LINE__);
+    ThrowIfFailed(mOwnHandlers->RegisterForNotification(&LMainControl::OnExitClick, distributor,
+                                                        NID_MENU_FILE_EXIT_REQ),
+                  "NV::LMainControl::ProcessRootWindowAquired", kSourcePath, __LINE__);
+    ThrowIfFailed(mOwnHandlers->RegisterForNotification(&LMainControl::OnAllowDowngradeMenu, distributor,
+                                                        NID_MENU_OPTIONS_ALLOW_DOWNGRADE),
+                  "NV::LMainControl::ProcessRootWindowAquired", kSourcePath, __LINE__);
 }
 
 NVRESULT LMainControl::QueryMenuItemState(const RCPtr<LMenuDescriptor>&, std::int32_t, const String& command,
