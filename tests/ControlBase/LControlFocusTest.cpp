@@ -56,9 +56,11 @@ public:
             mLocalHotKeys = MakeRC<LGlobalHotKeyManager>(RCPtr<LNotificationReceiver>());
             AddHandler(&LControl::OnSiblingKeyNotification, NID_SIBLING_KEY);
             if (GetParent())
+            {
                 EXPECT_GE(RegisterForNotification(&LControl::OnSiblingKeyNotification, GetParent(),
                                                   NID_SIBLING_KEY),
                           0);
+            }
         }
         mLocalHotKeys->BindKey(KeyCode::Parse(StringT<wchar_t, char>(key)), command);
         AddHandler(static_cast<HandlerMember>(&LFocusProbe::OnCommand), command);

@@ -147,9 +147,11 @@ struct CheckedComboFixture
                   S_OK);
         combo = harness.Create<LCheckedComboBox>(L"combo");
         if (combo)
+        {
             EXPECT_GE(combo->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(ticks),
                                                      NV::NID_ITEM_CHECK_CHANGE),
                       0);
+        }
     }
     RCPtr<LButton> Box() const { return combo->FindCheckBox(); }
     std::int32_t Look() const { return combo->GetFirstWeightedLookIndex(); }

@@ -92,9 +92,11 @@ struct Fixture
         harness.Register<NV::LLabel>();
         radios = harness.Create<LRadioButtonPanel>(L"radios");
         if (radios)
+        {
             EXPECT_GE(radios->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(selections),
                                                       NV::NID_SELECTION_CHANGE),
                       0);
+        }
     }
     RCPtr<LButton> Get(const wchar_t* name)
     {

@@ -92,9 +92,10 @@ public:
              {NV::NID_TAB_BUTTON_CLICKED, NV::NID_TAB_BECOMING_UNSELECTED, NV::NID_TAB_SELECTED})
             EXPECT_GE(tabs->RegisterForNotification(self, name), 0);
         for (const wchar_t* page : {L"one", L"two", L"three"})
-            tabs->FindChildByName(L"pageHolder")
-                ->FindChildByName(page)
-                    EXPECT_GE(->RegisterForNotification(self, NV::NID_VISIBLITY_CONDITION_CHANGE), 0);
+            EXPECT_GE(tabs->FindChildByName(L"pageHolder")
+                          ->FindChildByName(page)
+                          ->RegisterForNotification(self, NV::NID_VISIBLITY_CONDITION_CHANGE),
+                      0);
     }
     NVRESULT OnNotification(const NV::NotificationDistributorRCPtr& sender,
                             const NV::ConstNotificationRCPtr& notification) override
