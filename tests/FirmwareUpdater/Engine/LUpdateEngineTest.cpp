@@ -147,6 +147,21 @@ TEST_F(UpdateEngineTest, SilentOrAbsentDeviceIsNotFound)
     }
 }
 
+TEST_F(UpdateEngineTest, PortsWhoseRepliesCannotBeHeardAreNeverAsked)
+{
+    // An engine never initialized has no handler for the service's input: its subscription
+    // fails, so the device's answers could not reach it and asking would only wait out the time.
+    auto& device = AddDevice(Config(false));
+    const auto deaf = NV::MakeRC<LUpdateEngine>();
+    deaf->SetWaits(EngineTest::ShortWaits());
+    NV::Array<LUpdateEngineInterface::DeviceDefinition> definitions;
+    definitions.Append(Definition(L"KRT25"));
+    deaf->SetDeviceDefinitions(definitions);
+    deaf->RefreshDevices();
+    EXPECT_EQ(deaf->GetFoundDeviceCount(), 0u);
+    EXPECT_EQ(InfoQueries(device), 0u);
+}
+
 TEST_F(UpdateEngineTest, TwoDefinitionsMatchingTheDeviceGiveTwoRecords)
 {
     AddDevice(Config(false));
