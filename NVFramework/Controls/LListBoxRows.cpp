@@ -343,10 +343,14 @@ NVRESULT LListBox::BindItemControls(std::uint32_t first)
     // The rows used are those of the items shown from the top: hidden items take none, so the rows
     // below the last shown item are emptied rather than left showing what they showed before.
     std::int64_t shownFromTop = 0;
+    std::int64_t lastShown = -1;
     for (std::int64_t item = mTopIndex; item < count && shownFromTop < rows; ++item)
     {
         if (!GetItemRecord(static_cast<std::uint32_t>(item)).hidden)
+        {
             ++shownFromTop;
+            lastShown = item;
+        }
     }
     const std::int64_t lastUsed = shownFromTop - 1;
     for (std::int64_t row = lastUsed + 1; row < rows; ++row)
@@ -354,7 +358,9 @@ NVRESULT LListBox::BindItemControls(std::uint32_t first)
         if (const RCPtr<LListBoxItem> control = GetItemControl(static_cast<std::uint32_t>(row)))
             control->SetItemRecord(ItemRecord(), true);
     }
-    if (lastUsed < 0)
+    // An item below the last row's has no row to refresh: each item a fill adds or a tree hangs
+    // below the view comes here.
+    if (lastUsed < 0 || static_cast<std::int64_t>(first) > lastShown)
         return 1;
     ControlRCPtr lastRow = RowChild(static_cast<std::uint32_t>(lastUsed));
     if (AsRowControl(lastRow.Get()) == nullptr)
