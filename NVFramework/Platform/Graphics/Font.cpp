@@ -410,15 +410,14 @@ void UpdateCharacterEdges(const FontFace& face, double pixelSize, std::wstring_v
     std::size_t i = from->first;
     double pen = from->second;
 
-    // The edges after the edit move with the text behind it.
+    // The edges after the edit move with the text behind it. Whenever they outgrow their block
+    // they get one with room for an eighth more, however the text grew (a whole new text or an
+    // edit), so that the keys typed next move no edges to a new block.
     const auto at = static_cast<std::ptrdiff_t>(first) + 1;
+    if (edges.capacity() < text.size() + 1)
+        edges.reserve(text.size() + 1 + text.size() / 8);
     if (edges.empty())
-    {
-        // Room for the text to grow by typing without moving its edges to a new block.
-        if (edges.capacity() < text.size() + 1)
-            edges.reserve(text.size() + 1 + text.size() / 8);
         edges.resize(text.size() + 1);
-    }
     else if (shift > 0)
         edges.insert(edges.begin() + at, static_cast<std::size_t>(shift), 0.0f);
     else if (shift < 0)
