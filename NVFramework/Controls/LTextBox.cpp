@@ -110,6 +110,10 @@ struct Edit
     std::int32_t inserted = 0;
 };
 
+// Texts shorter than this come from the heap's small blocks, which it hands out again at little
+// cost; only a long text's block is worth keeping aside for the next edit.
+constexpr std::int32_t kReusedLength = 16384;
+
 Edit FindEdit(const LTextBox::String& before, const LTextBox::String& after)
 {
     const std::wstring_view a(before.GetBuffer(), static_cast<std::size_t>(before.GetLength()));
@@ -154,6 +158,8 @@ NVRESULT LTextBox::ReplaceText(const String& text, bool caretToStart)
     const ControlRCPtr hold(this);
     if (!SetTextInternal(text, true))
         return 1;
+    if (!KeepsBlockOf(mReusableText))
+        mReusableText = String();
     // The client extent follows the laid-out text, so that it scrolls.
     if (!mLooks.empty() && mLooks[0])
     {
@@ -173,6 +179,13 @@ NVRESULT LTextBox::ReplaceText(const String& text, bool caretToStart)
     ApplyCueText();
     PostNotificationNamed(NID_TEXTBOX_TEXT_CHANGE, RCPtr<LRefCountedObject>(ControlRCPtr(this)));
     return S_OK;
+}
+
+bool LTextBox::KeepsBlockOf(const String& text) const
+{
+    // A much longer text is not kept for one that became short.
+    const std::int32_t length = GetTextLength();
+    return length >= kReusedLength && text.GetLength() <= 2 * length;
 }
 
 std::int32_t LTextBox::GetTextLength() const
@@ -500,9 +513,7 @@ NVRESULT LTextBox::DeleteRange(std::int32_t index, std::int32_t count)
     if (mReadOnly)
         return 1;
     const ControlRCPtr hold(this);
-    String text = mText;
-    text.RemoveRange(index, count);
-    if (ReplaceText(text, false) != S_OK)
+    if (ReplaceRange(index, count, String()) != S_OK)
         return 1;
     SetCaret(index, true);
     return S_OK;
@@ -514,10 +525,24 @@ void LTextBox::DeleteSelection()
         return;
     const ControlRCPtr hold(this);
     const std::int32_t start = mSelectionStart;
-    String text = mText;
-    text.RemoveRange(start, mSelectionLength);
-    if (ReplaceText(text, false) == S_OK)
+    if (ReplaceRange(start, mSelectionLength, String()) == S_OK)
         SetCaret(start, true);
+}
+
+NVRESULT LTextBox::ReplaceRange(std::int32_t index, std::int32_t count, const String& inserted)
+{
+    const ControlRCPtr hold(this);
+    const String replaced = mText;
+    String text = mReusableText;
+    mReusableText = String();
+    if ((count == 0 && inserted.IsEmpty()) || text.AssignEdited(replaced, index, count, inserted) != S_OK)
+        text = replaced;
+    const NVRESULT result = ReplaceText(text, false);
+    // The replaced text's block serves the next edit once the looks and the character edges
+    // have let go of it.
+    if (result == S_OK && KeepsBlockOf(replaced))
+        mReusableText = replaced;
+    return result;
 }
 
 void LTextBox::ShiftLeft()
@@ -622,18 +647,21 @@ NVRESULT LTextBox::TypeCharacter(std::uint32_t word)
         return S_OK;
 
     const ControlRCPtr hold(this);
-    String text = mText;
+    // The selection the character replaces, when there is one, and where the character goes.
+    const std::int32_t length = GetTextLength();
+    std::int32_t at = std::min(mCaret, length);
+    std::int32_t removed = 0;
     if (mSelectionLength > 0)
     {
-        text.RemoveRange(mSelectionStart, mSelectionLength);
+        if (mSelectionStart >= 0 && mSelectionStart < length && mSelectionLength <= length - mSelectionStart)
+            removed = mSelectionLength;
         SetCaret(mSelectionStart, false);
         ClearSelection();
+        at = std::min(mCaret, length - removed);
     }
-    const bool inserted = mMaxLength == 0 || text.GetLength() < mMaxLength;
-    if (inserted)
-        text.Insert(std::min(mCaret, text.GetLength()), String(c));
+    const bool inserted = mMaxLength == 0 || length - removed < mMaxLength;
     // A character the maximum length refused does not move the caret past the removed selection.
-    if (ReplaceText(text, false) == S_OK && inserted)
+    if (ReplaceRange(at, removed, inserted ? String(c) : String()) == S_OK && inserted)
         SetCaret(mCaret + 1, true);
     return S_OK;
 }

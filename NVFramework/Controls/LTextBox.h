@@ -204,6 +204,14 @@ protected:
     void ShiftEnd();
     // A typed character: 0 consumed, 1 not handled.
     NVRESULT TypeCharacter(std::uint32_t word);
+    // ReplaceText with the content's count characters at index replaced by inserted (the
+    // content itself when that changes nothing or the range lies outside it), caret left where
+    // it is. The new text is built in the block of the text that the last such edit replaced
+    // when nothing else holds that any more: typing into a long text then touches no new memory.
+    NVRESULT ReplaceRange(std::int32_t index, std::int32_t count, const String& inserted);
+    // Whether a text's block is worth keeping for the next edit of the content: the content is
+    // long and the text not much longer.
+    bool KeepsBlockOf(const String& text) const;
     // The clipboard's text; false when it holds none.
     static bool GetClipboardString(String& text);
 
@@ -231,5 +239,7 @@ protected:
     mutable String mEdgesText;
     mutable const void* mEdgesFont = nullptr;
     mutable const void* mEdgesRenderer = nullptr;
+    // The long text that ReplaceRange replaced last, kept for its block (see ReplaceRange).
+    String mReusableText;
 };
 } // namespace NV

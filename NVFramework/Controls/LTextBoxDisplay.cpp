@@ -417,15 +417,12 @@ NVRESULT LTextBox::PerformEdit(std::int32_t operation)
         return E_FAIL;
     const std::int32_t added = clipboard.GetLength();
     const std::int32_t length = GetTextLength();
-    std::wstring text(mText.GetBuffer(), static_cast<std::size_t>(length));
-    const std::wstring insert(clipboard.GetBuffer(), static_cast<std::size_t>(added));
     if (mSelectionLength <= 0)
     {
         if (mMaxLength > 0 && added + length > mMaxLength)
             return E_FAIL;
         const std::int32_t caret = mCaret;
-        text.insert(static_cast<std::size_t>(caret), insert);
-        if (ReplaceText(String(text.c_str()), false) != S_OK)
+        if (ReplaceRange(caret, 0, clipboard) != S_OK)
             return E_FAIL;
         SetCaret(caret + added, true);
         return S_OK;
@@ -433,8 +430,7 @@ NVRESULT LTextBox::PerformEdit(std::int32_t operation)
     if (mMaxLength > 0 && length + added - mSelectionLength > mMaxLength)
         return E_FAIL;
     const std::int32_t start = mSelectionStart;
-    text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(mSelectionLength), insert);
-    const NVRESULT result = ReplaceText(String(text.c_str()), false);
+    const NVRESULT result = ReplaceRange(start, std::min(mSelectionLength, length - start), clipboard);
     SetCaret(start + added, true);
     ClearSelection();
     return result;

@@ -683,6 +683,110 @@ std::wstring ClipboardText(const ControlTesting::LFakeApplicationServices& servi
     return text != nullptr ? std::wstring(text->GetBuffer()) : L"(none)";
 }
 
+TEST(LTextBoxTest, EditsOfALongTextLeaveEveryTextTheyReplacedAsItWas)
+{
+    // Long enough for an edit to build its text in the block of a text an earlier edit replaced.
+    BoxFixture f;
+    const RCPtr<LTextBox> box = f.Make();
+    ASSERT_TRUE(box);
+    std::wstring model;
+    for (int i = 0; model.size() < 20000; ++i)
+        model += L"word" + std::to_wstring(i) + L' ';
+    box->SetText(String(model.c_str()));
+    box->SetFocus(true);
+    ASSERT_TRUE(box->HasFocus());
+    f.harness.services.clipboard = NV::MakeWrapperStringable(String(L"PASTED"));
+    const auto select = [&](std::int32_t anchor, std::int32_t caret)
+    {
+        box->ClearSelection();
+        box->SetCaret(anchor, true);
+        box->ExtendSelectionTo(caret);
+    };
+    const auto length = [&]
+    {
+        return static_cast<std::int32_t>(model.size());
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"typed at the end",
+         [&]
+         {
+             box->SetCaret(length(), true);
+             f.Window().Type(L'x');
+             model += L'x';
+         }},
+        {"typed in the middle",
+         [&]
+         {
+             box->SetCaret(length() / 2, true);
+             f.Window().Type(L'y');
+             model.insert(model.size() / 2, 1, L'y');
+         }},
+        {"Backspace in the middle",
+         [&]
+         {
+             box->SetCaret(length() / 3, true);
+             f.Window().KeyDown(0x08);
+             model.erase(model.size() / 3 - 1, 1);
+         }},
+        {"Delete at the start",
+         [&]
+         {
+             box->SetCaret(0, true);
+             f.Window().KeyDown(0x2E);
+             model.erase(0, 1);
+         }},
+        {"typed over a selection",
+         [&]
+         {
+             select(100, 110);
+             f.Window().Type(L'z');
+             model.replace(100, 10, L"z");
+         }},
+        {"pasted at the caret",
+         [&]
+         {
+             box->SetCaret(50, true);
+             EXPECT_EQ(S_OK, box->PerformEdit(3));
+             model.insert(50, L"PASTED");
+         }},
+        {"pasted over a selection",
+         [&]
+         {
+             select(length() - 20, length() - 5);
+             EXPECT_EQ(S_OK, box->PerformEdit(3));
+             model.replace(model.size() - 20, 15, L"PASTED");
+         }},
+        {"typed at the end again",
+         [&]
+         {
+             box->SetCaret(length(), true);
+             f.Window().Type(L'w');
+             model += L'w';
+         }},
+    };
+    // Every other text the box shows is held here, as a receiver of its changes may hold it; the
+    // ones between are let go, free for the box to build a later text in.
+    std::vector<std::pair<String, std::wstring>> held{{box->GetText(), model}};
+    for (int round = 0; round < 3; ++round)
+    {
+        for (std::size_t i = 0; i < std::size(steps); ++i)
+        {
+            SCOPED_TRACE(steps[i].what);
+            steps[i].act();
+            ASSERT_EQ(model, Shown(box));
+            if (i % 2 == 0)
+                held.emplace_back(box->GetText(), model);
+        }
+    }
+    for (const auto& [text, was] : held)
+        EXPECT_EQ(was, std::wstring(text.GetBuffer()));
+    EXPECT_EQ(held.front().second, std::wstring(box->GetLastValidatedText().GetBuffer()));
+}
+
 TEST(LTextBoxTest, PasteInsertsAtTheCaretOrReplacesTheSelectionWithinTheMaximum)
 {
     struct Case

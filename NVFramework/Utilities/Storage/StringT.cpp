@@ -442,6 +442,49 @@ bool StringT<C, O>::RemoveRange(std::int32_t index, std::int32_t count)
 }
 
 template <class C, class O>
+NVRESULT StringT<C, O>::AssignEdited(const StringT& source, std::int32_t index, std::int32_t count,
+                                     const StringT& other)
+{
+    const std::int64_t length = source.GetLength();
+    if (index < 0 || count < 0 || index > length || std::int64_t{index} + count > length)
+        return E_INVALIDARG;
+    const auto own = static_cast<std::uint32_t>(length);
+    const auto at = static_cast<std::uint32_t>(index);
+    const auto removed = static_cast<std::uint32_t>(count);
+    const auto inserted = static_cast<std::uint32_t>(other.GetLength());
+    const std::uint32_t total = own - removed + inserted;
+    // Only a block no other string can see may be written; source and other are read while it
+    // is, so neither may lie in it.
+    const bool reuse = total != 0 && !IsLocked() && mBuffer->GetRefCount() == 1 &&
+                       !SharesBufferWith(source) && !SharesBufferWith(other);
+    if (!reuse)
+    {
+        StringT edited;
+        if (ConstRCPtr<LIBuffer> buffer =
+                Spliced(source.GetBuffer(), own, at, removed, other.GetBuffer(), inserted))
+            edited.mBuffer = std::move(buffer);
+        *this = edited;
+        return S_OK;
+    }
+    LIBuffer* buffer = Writable();
+    const std::uint64_t bytes = (std::uint64_t{total} + 1) * sizeof(C);
+    if (bytes > buffer->GetCapacity() && bytes + TextBuffer::kKeepLimit <= UINT32_MAX)
+    {
+        // The block grows by the spare room a text buffer may keep, so that the next edits that
+        // lengthen the text by a little still fit in it.
+        buffer->SetSize(static_cast<std::uint32_t>(bytes + TextBuffer::kKeepLimit));
+    }
+    buffer->SetSize(static_cast<std::uint32_t>(bytes));
+    C* target = Data();
+    std::memcpy(target, source.GetBuffer(), at * sizeof(C));
+    if (inserted != 0)
+        std::memcpy(target + at, other.GetBuffer(), inserted * sizeof(C));
+    std::memcpy(target + at + inserted, source.GetBuffer() + at + removed, (own - at - removed) * sizeof(C));
+    target[total] = C(0);
+    return S_OK;
+}
+
+template <class C, class O>
 std::int32_t StringT<C, O>::Replace(const StringT& search, const StringT& replacement, std::int32_t count)
 {
     if (count == 0 || search.IsEmpty() || replacement.IsEmpty())

@@ -7,12 +7,12 @@
 //
 // The buffer holds the text and its terminating zero. Copying a string shares the buffer; all
 // empty strings of a type share one. A buffer is either
-//   shareable (the normal state): never written; its size is exactly text plus terminator, so
-//     the length needs no scan; or
+//   shareable (the normal state): never written while another string shares it; its size is
+//     exactly text plus terminator, so the length needs no scan; or
 //   locked: private to one string and writable through the pointer Lock returned; its length is
 //     the units before the first zero. Unlock makes it shareable again at its exact size.
 // Operations that produce text build new strings; only Lock, Unlock, Assign (and what assigns
-// through it), Append, Empty and SetCharAt change a string's own buffer.
+// through it), AssignEdited, Append, Empty and SetCharAt change a string's own buffer.
 //
 // Lengths, indexes and counts are in units of the type and are signed 32-bit; kWholeText as a
 // maximum stands for the whole text. Strings carry no lock: strings sharing a buffer may be used
@@ -119,6 +119,14 @@ public:
         requires(kIsWideUnit<C>);
     bool RemoveRange(std::int32_t index, std::int32_t count)
         requires(kIsWideUnit<C>);
+    // This string becomes source's text with count units at index replaced by other's text;
+    // E_INVALIDARG (nothing changed) for a range outside source's text. A string that alone holds
+    // a shareable buffer is given the text in that same block, grown when it must be: an editor
+    // that keeps the text its last edit replaced builds the next edit of a long text there
+    // instead of in new memory. Otherwise the text goes into a new buffer (or a locked string's
+    // own, as Assign does).
+    NVRESULT AssignEdited(const StringT& source, std::int32_t index, std::int32_t count,
+                          const StringT& other);
     // Replaces up to count occurrences (-1: all), left to right, never searching replaced text.
     // Nothing changes (0) for a count of 0, an empty search or an empty replacement.
     std::int32_t Replace(const StringT& search, const StringT& replacement, std::int32_t count = -1);

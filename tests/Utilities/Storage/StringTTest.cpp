@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace
@@ -241,6 +242,66 @@ TEST(StringT, Insert)
     EXPECT_EQ(s.RemoveRange(0, 1), true);
     EXPECT_EQ(s.Insert(0, s), S_OK);
     EXPECT_EQ(Text(s), L"abcd\u00E9abcd\u00E9");
+}
+
+TEST(StringT, AssignEditedSplicesTheSourceAndWritesOnlyAnUnsharedBlock)
+{
+    struct Case
+    {
+        int index;
+        int count;
+        const wchar_t* other;
+        NVRESULT result;
+        const wchar_t* text;
+    } const cases[] = {
+        {0, 0, L"x", S_OK, L"xabcd"},
+        {4, 0, L"xy", S_OK, L"abcdxy"},
+        {1, 2, L"XYZ", S_OK, L"aXYZd"},
+        {1, 3, L"", S_OK, L"a"},
+        {0, 4, L"", S_OK, L""},
+        {4, 1, L"x", E_INVALIDARG, L"target"},
+        {-1, 0, L"x", E_INVALIDARG, L"target"},
+        {2, -1, L"x", E_INVALIDARG, L"target"},
+    };
+    const WString source(L"abcd");
+    for (const auto& c : cases)
+    {
+        // A target that holds its block alone, one whose block another string shares, and a
+        // locked one: all get the same text, and the sharer keeps its own.
+        WString alone(L"target");
+        WString shared(L"target");
+        const WString sharer(shared);
+        WString locked(L"target");
+        locked.Lock(64);
+        for (WString* target : {&alone, &shared, &locked})
+        {
+            EXPECT_EQ(target->AssignEdited(source, c.index, c.count, WString(c.other)), c.result) << c.index;
+            EXPECT_EQ(Text(*target), c.text) << c.index;
+        }
+        EXPECT_EQ(Text(sharer), L"target");
+        EXPECT_TRUE(locked.IsLocked());
+        EXPECT_EQ(Text(source), L"abcd");
+        if (c.result == S_OK && *c.text != 0)
+        {
+            EXPECT_EQ(ByteCount(alone), (std::wcslen(c.text) + 1) * sizeof(wchar_t)) << c.index;
+        }
+    }
+
+    // An unshared block is written in place, grown when the text outgrows it, and reused again.
+    WString edited(L"0123456789");
+    const void* block = BufferOf(edited);
+    ASSERT_EQ(edited.AssignEdited(source, 2, 0, WString(L"__")), S_OK);
+    EXPECT_EQ(BufferOf(edited), block);
+    EXPECT_EQ(Text(edited), L"ab__cd");
+    std::wstring longer(300, L'z');
+    ASSERT_EQ(edited.AssignEdited(source, 4, 0, WString(longer.c_str())), S_OK);
+    EXPECT_EQ(Text(edited), L"abcd" + longer);
+    EXPECT_EQ(BufferOf(edited), block);
+    // Its own text as the source, or a source sharing its block, is read from a new one.
+    const WString copy(edited);
+    ASSERT_EQ(edited.AssignEdited(edited, 0, 304, WString(L"q")), S_OK);
+    EXPECT_EQ(Text(edited), L"q");
+    EXPECT_EQ(Text(copy), L"abcd" + longer);
 }
 
 TEST(StringT, RemoveRangeAndReplace)
