@@ -365,5 +365,8 @@ protected:
     // The number of hidden items, while mHiddenCountKnown.
     std::uint32_t mHiddenCount = 0;
     bool mHiddenCountKnown = false;
+    // While UpdateMaxItemWidth measures every item: what GetItemWidth measures with, found once.
+    struct ItemWidthPass;
+    ItemWidthPass* mItemWidthPass = nullptr;
 };
 } // namespace NV

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace NV
 {
@@ -380,17 +381,43 @@ NVRESULT LListBox::BindItemControls(std::uint32_t first)
     return result;
 }
 
+struct LListBox::ItemWidthPass
+{
+    ControlRCPtr rowChild;
+    const LListBoxItem* row = nullptr;
+    ConstRCPtr<LRenderer> renderer;
+    // The width of an empty text, once one was measured: a renderer gives every empty text in
+    // one font the same bounds.
+    std::optional<std::int32_t> emptyWidth;
+};
+
 std::int32_t LListBox::GetItemWidth(std::uint32_t index)
 {
     if (!IsValidIndex(index))
         return 0;
+    const auto measure = [this](const String& text, const LListBoxItem& row, const ConstRCPtr<LRenderer>& renderer)
+    {
+        const float textWidth = renderer ? renderer->MeasureString(text, row.FontRef()).width : 0.0f;
+        return TruncToInt32(mItemWidthMargin + static_cast<double>(textWidth) + 0.5);
+    };
+    if (mItemWidthPass != nullptr)
+    {
+        // Nothing a measurement does changes the rows or the renderer: the pass found them once.
+        ItemWidthPass& pass = *mItemWidthPass;
+        if (pass.row == nullptr)
+            return 0;
+        const String text = GetItemRecord(index).data ? ItemText(index) : String();
+        if (!text.IsEmpty())
+            return measure(text, *pass.row, pass.renderer);
+        if (!pass.emptyWidth)
+            pass.emptyWidth = measure(text, *pass.row, pass.renderer);
+        return *pass.emptyWidth;
+    }
     const ControlRCPtr child = RowChild(0);
     const LListBoxItem* const row = AsRowControl(child.Get());
     if (row == nullptr)
         return 0;
-    const ConstRCPtr<LRenderer> renderer = GetApplicationRenderer();
-    const float textWidth = renderer ? renderer->MeasureString(ItemText(index), row->FontRef()).width : 0.0f;
-    return TruncToInt32(mItemWidthMargin + static_cast<double>(textWidth) + 0.5);
+    return measure(ItemText(index), *row, GetApplicationRenderer());
 }
 
 // --- Scrolling ------------------------------------------------------------------------------------
@@ -775,8 +802,25 @@ NVRESULT LListBox::UpdateMaxItemWidth()
         return 1;
     std::int32_t widest = 0;
     const std::uint32_t count = GetItemCount();
-    for (std::uint32_t i = 0; i < count; ++i)
-        widest = std::max(widest, GetItemWidth(i));
+    {
+        // Every item of a fill is measured here, most of them still empty: the row, the renderer
+        // and an empty text's width are found once for all of them.
+        ItemWidthPass pass;
+        pass.rowChild = RowChild(0);
+        pass.row = AsRowControl(pass.rowChild.Get());
+        pass.renderer = GetApplicationRenderer();
+        struct PassScope
+        {
+            PassScope(ItemWidthPass*& slot, ItemWidthPass* pass) : mSlot(slot), mWas(slot) { mSlot = pass; }
+            ~PassScope() { mSlot = mWas; }
+            PassScope(const PassScope&) = delete;
+            PassScope& operator=(const PassScope&) = delete;
+            ItemWidthPass*& mSlot;
+            ItemWidthPass* mWas;
+        } scope(mItemWidthPass, &pass);
+        for (std::uint32_t i = 0; i < count; ++i)
+            widest = std::max(widest, GetItemWidth(i));
+    }
     return GrowMaxItemWidth(widest);
 }
 
