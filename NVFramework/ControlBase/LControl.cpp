@@ -537,9 +537,10 @@ NVRESULT LControl::Detach()
 
 ControlRCPtr LControl::FindChildByName(const String& name) const
 {
+    // Only the child found is copied: rows look their parts up by name whenever they are placed.
     for (std::uint32_t i = mChildren.Count(); i-- > 0;)
     {
-        ControlRCPtr child = mChildren.GetAt(i, kInsertionOrder);
+        const ControlRCPtr& child = mChildren.InsertedAt(i);
         if (SameName(child->mName, name))
             return child;
     }

@@ -129,6 +129,9 @@ public:
         // the count, and for an unknown order.
         ControlRCPtr GetAt(std::uint32_t index, std::int32_t order);
         ControlRCPtr GetAt(std::uint32_t index, std::int32_t order) const;
+        // The child at an insertion index below Count(), without a counted copy: for walks that
+        // only look at the children.
+        const ControlRCPtr& InsertedAt(std::uint32_t index) const { return mItems[index]; }
         // The child's position in the order, searched from the last to the first; -1 when absent.
         std::int32_t IndexOf(const LControl* child, std::int32_t order) const;
         // 1 when the name is the child's already; E_FAIL when a sibling has it; E_INVALIDARG when
