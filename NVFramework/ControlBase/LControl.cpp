@@ -537,14 +537,19 @@ NVRESULT LControl::Detach()
 
 ControlRCPtr LControl::FindChildByName(const String& name) const
 {
-    // Only the child found is copied: rows look their parts up by name whenever they are placed.
+    return ControlRCPtr(const_cast<LControl*>(PeekChildByName(name)));
+}
+
+const LControl* LControl::PeekChildByName(const String& name) const
+{
+    // No counted copies: rows look their parts up by name whenever they are placed.
     for (std::uint32_t i = mChildren.Count(); i-- > 0;)
     {
         const ControlRCPtr& child = mChildren.InsertedAt(i);
         if (SameName(child->mName, name))
-            return child;
+            return child.Get();
     }
-    return ControlRCPtr();
+    return nullptr;
 }
 
 std::int32_t LControl::CollectDescendants(ControlArray& descendants) const

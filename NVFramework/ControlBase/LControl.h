@@ -333,6 +333,9 @@ public:
     NVRESULT ProcessPendingRemovals();
     // The direct child of that name (exact), searched from the last; none when absent.
     ControlRCPtr FindChildByName(const String& name) const;
+    // The same child without a counted copy, for a caller that only looks at it at once; null
+    // when there is none.
+    const LControl* PeekChildByName(const String& name) const;
     // Every descendant, depth first, pre-order; the count.
     std::int32_t CollectDescendants(ControlArray& descendants) const;
 

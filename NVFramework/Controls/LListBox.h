@@ -307,6 +307,8 @@ protected:
     // The child in row position row, of whatever class; none when there is no such row. One
     // counted copy where GetItemControl makes two: the paths run for every item use it.
     ControlRCPtr RowChild(std::uint32_t row) const;
+    // The same child without a counted copy, for a caller that only looks at it at once.
+    const LControl* PeekRowChild(std::uint32_t row) const;
     // The child as a row control; null when it is none. Each child is tested for its class once
     // (filling an item asks for the rows several times); what was learnt is forgotten whenever a
     // child goes, so that no pointer kept outlives its control.

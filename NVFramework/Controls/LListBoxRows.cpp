@@ -44,6 +44,13 @@ ControlRCPtr LListBox::RowChild(std::uint32_t row) const
     return mChildren.GetAt(mRowChildIndices[row], kInsertionOrder);
 }
 
+const LControl* LListBox::PeekRowChild(std::uint32_t row) const
+{
+    if (row >= mRowChildIndices.size() || mRowChildIndices[row] >= mChildren.Count())
+        return nullptr;
+    return mChildren.InsertedAt(mRowChildIndices[row]).Get();
+}
+
 LListBoxItem* LListBox::AsRowControl(const LControl* child) const
 {
     if (child == nullptr)
@@ -400,24 +407,29 @@ std::int32_t LListBox::GetItemWidth(std::uint32_t index)
         const float textWidth = renderer ? renderer->MeasureString(text, row.FontRef()).width : 0.0f;
         return TruncToInt32(mItemWidthMargin + static_cast<double>(textWidth) + 0.5);
     };
+    // An item without data has an empty text; made once, it is not made for every such item.
+    static const String empty;
     if (mItemWidthPass != nullptr)
     {
         // Nothing a measurement does changes the rows or the renderer: the pass found them once.
         ItemWidthPass& pass = *mItemWidthPass;
         if (pass.row == nullptr)
             return 0;
-        const String text = GetItemRecord(index).data ? ItemText(index) : String();
+        const String text = GetItemRecord(index).data ? ItemText(index) : empty;
         if (!text.IsEmpty())
             return measure(text, *pass.row, pass.renderer);
         if (!pass.emptyWidth)
             pass.emptyWidth = measure(text, *pass.row, pass.renderer);
         return *pass.emptyWidth;
     }
-    const ControlRCPtr child = RowChild(0);
-    const LListBoxItem* const row = AsRowControl(child.Get());
+    // The first row is only looked at while the item is measured: no counted copy of it.
+    const LListBoxItem* const row = AsRowControl(PeekRowChild(0));
     if (row == nullptr)
         return 0;
-    return measure(ItemText(index), *row, GetApplicationRenderer());
+    const ConstRCPtr<LRenderer> renderer = GetApplicationRenderer();
+    if (!GetItemRecord(index).data)
+        return measure(empty, *row, renderer);
+    return measure(ItemText(index), *row, renderer);
 }
 
 // --- Scrolling ------------------------------------------------------------------------------------

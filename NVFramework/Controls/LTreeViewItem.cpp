@@ -11,8 +11,11 @@ LTreeViewItem::LTreeViewItem(const ControlRCPtr& parent, const String& name)
 
 double LTreeViewItem::IndentFor(std::uint32_t level) const
 {
-    const RCPtr<LButton> checkBox = GetCheckBox();
-    const double boxWidth = checkBox ? checkBox->GetRect().width : 0.0;
+    // The box GetCheckBox answers, looked at without counted copies: every row of the tree is
+    // indented whenever its content changes height.
+    static const String name(kCheckBoxName);
+    const auto* const checkBox = dynamic_cast<const LButton*>(PeekChildByName(name));
+    const double boxWidth = checkBox != nullptr ? checkBox->GetRect().width : 0.0;
     return static_cast<double>(level) * boxWidth;
 }
 
