@@ -724,13 +724,18 @@ NVRESULT LListBox::SetSelectionRange(std::uint32_t start, std::int32_t end, bool
     {
         const std::int64_t low = std::min(first, last);
         const std::int64_t high = std::max(first, last);
-        for (std::uint32_t i = GetItemCount(); i-- > 0;)
+        // Only a change of selection calls out (a row's refresh); the records in between are
+        // read against a count taken again after each change.
+        std::uint32_t count = GetItemCount();
+        for (std::uint32_t i = count; i-- > 0;)
         {
             const bool inside = i >= low && i <= high;
-            if (inside != IsItemSelected(i))
+            const bool selected = i < count && IsSelectedValue(GetItemRecord(i).selection);
+            if (inside != selected)
             {
                 SetItemSelection(i, inside ? 1.0 : 0.0);
                 changed = true;
+                count = GetItemCount();
             }
         }
     }

@@ -265,10 +265,11 @@ NVRESULT LListBox::EnsureItemControls()
     const RectT<double> look = GetLookRect(-1);
     const double viewBottom = look.y + look.height + GetContentOrigin().y;
     // The last row's top and bottom edges; none without rows.
+    // Every item added asks: the last row is only looked at, without a counted copy.
     const auto lastRow = [this]
     {
-        const ControlRCPtr child = mRowChildIndices.empty() ? ControlRCPtr() : RowChild(GetRowCount() - 1);
-        const LListBoxItem* const last = AsRowControl(child.Get());
+        const LListBoxItem* const last =
+            mRowChildIndices.empty() ? nullptr : AsRowControl(PeekRowChild(GetRowCount() - 1));
         return last != nullptr ? last->GetRect() : RectT<double>{0.0, 0.0, 0.0, 0.0};
     };
     for (RectT<double> last = lastRow(); last.y + last.height < viewBottom; last = lastRow())
