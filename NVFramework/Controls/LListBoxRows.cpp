@@ -403,7 +403,8 @@ std::int32_t LListBox::GetItemWidth(std::uint32_t index)
 {
     if (!IsValidIndex(index))
         return 0;
-    const auto measure = [this](const String& text, const LListBoxItem& row, const ConstRCPtr<LRenderer>& renderer)
+    const auto measure =
+        [this](const String& text, const LListBoxItem& row, const ConstRCPtr<LRenderer>& renderer)
     {
         const float textWidth = renderer ? renderer->MeasureString(text, row.FontRef()).width : 0.0f;
         return TruncToInt32(mItemWidthMargin + static_cast<double>(textWidth) + 0.5);

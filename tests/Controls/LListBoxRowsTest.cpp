@@ -12,6 +12,7 @@
 #include "ObjectBase/LHolder.h"
 #include "ObjectBase/LWrapperStringable.h"
 #include "tests/Controls/ListEvents.h"
+#include "tests/support/LRecordingRenderer.h"
 #include "tests/support/LSkinHarness.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -518,6 +520,81 @@ TEST(LListBoxRowsTest, AListThatGrowsWithItsItemsWidensForALongOneAndNarrowsAgai
     f.list->RemoveItem(1);
     EXPECT_EQ(f.list->GetMaxItemWidth(), shortWidth);
     EXPECT_EQ(f.list->GetRect().width, 180.0);
+}
+
+// Measures with fixed advances, as the recording renderer does, but gives an empty text a width
+// of its own (a glyph renderer's bounds may have one), and counts what it measures.
+class LEmptyWidthRenderer : public RendererTesting::LRecordingRenderer
+{
+public:
+    static constexpr float kEmptyWidth = 5.0f;
+
+    NV::RectT<float> MeasureString(const String& text, const NV::ConstRCPtr<NV::LFont>& font) const override
+    {
+        if (text.IsEmpty())
+        {
+            ++emptyMeasured;
+            return {0.0f, 0.0f, kEmptyWidth, 0.0f};
+        }
+        ++textsMeasured[std::wstring(text.GetBuffer())];
+        return LRecordingRenderer::MeasureString(text, font);
+    }
+
+    mutable int emptyMeasured = 0;
+    mutable std::map<std::wstring, int> textsMeasured;
+};
+
+TEST(LListBoxRowsTest, AFillMeasuresEveryTextAsTheRendererDoesEmptyOnesIncluded)
+{
+    // The widths an item takes: the row's margin and its text's advance, or the renderer's width
+    // for an empty text. Each text is measured as often as a fill always measured it.
+    struct Case
+    {
+        const char* what;
+        bool withData;         // else items without data
+        const wchar_t* second; // the second item's text; every other one is empty
+        float widestText;
+        int secondMeasured;
+    };
+    const Case cases[] = {
+        {"items without data", false, L"", LEmptyWidthRenderer::kEmptyWidth, 0},
+        {"empty texts", true, L"", LEmptyWidthRenderer::kEmptyWidth, 0},
+        {"one text among empty ones", true, L"abcd", 4 * LEmptyWidthRenderer::kAdvance, 1},
+    };
+    constexpr std::uint32_t kCount = 40;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RowsFixture f(100, 20, 0);
+        const auto renderer = NV::MakeRC<LEmptyWidthRenderer>();
+        const RendererTesting::CApplicationRendererScope scope(renderer);
+        // The margin: a one-character item's width less its advance.
+        NV::StringArrayT<wchar_t, char> one;
+        one.Append(String(L"x"));
+        f.list->SetItemTexts(one);
+        const std::int32_t margin =
+            f.list->GetItemWidth(0) - static_cast<std::int32_t>(LEmptyWidthRenderer::kAdvance);
+        f.list->SetItemCount(0);
+        renderer->textsMeasured.clear();
+
+        if (c.withData)
+        {
+            NV::StringArrayT<wchar_t, char> texts;
+            for (std::uint32_t i = 0; i < kCount; ++i)
+                texts.Append(String(i == 1 ? c.second : L""));
+            f.list->SetItemTexts(texts);
+        }
+        else
+        {
+            f.list->SetItemCount(kCount);
+        }
+        EXPECT_EQ(f.list->GetMaxItemWidth(), margin + static_cast<std::int32_t>(c.widestText));
+        EXPECT_EQ(f.list->GetItemWidth(0),
+                  margin + static_cast<std::int32_t>(LEmptyWidthRenderer::kEmptyWidth));
+        EXPECT_GT(renderer->emptyMeasured, 0);
+        const auto measured = renderer->textsMeasured.find(c.second);
+        EXPECT_EQ(measured == renderer->textsMeasured.end() ? 0 : measured->second, c.secondMeasured);
+    }
 }
 
 TEST(LListBoxRowsTest, RowsWiderThanTheViewStartAtItsLeftEdgeAndScrollAcross)
