@@ -417,12 +417,16 @@ std::int32_t LListBox::GetItemWidth(std::uint32_t index)
         ItemWidthPass& pass = *mItemWidthPass;
         if (pass.row == nullptr)
             return 0;
-        const String text = GetItemRecord(index).data ? ItemText(index) : empty;
-        if (!text.IsEmpty())
-            return measure(text, *pass.row, pass.renderer);
-        if (!pass.emptyWidth)
-            pass.emptyWidth = measure(text, *pass.row, pass.renderer);
-        return *pass.emptyWidth;
+        const auto emptyWidth = [&](const String& text)
+        {
+            if (!pass.emptyWidth)
+                pass.emptyWidth = measure(text, *pass.row, pass.renderer);
+            return *pass.emptyWidth;
+        };
+        if (!GetItemRecord(index).data)
+            return emptyWidth(empty);
+        const String text = ItemText(index);
+        return text.IsEmpty() ? emptyWidth(text) : measure(text, *pass.row, pass.renderer);
     }
     // The first row is only looked at while the item is measured: no counted copy of it.
     const LListBoxItem* const row = AsRowControl(PeekRowChild(0));
