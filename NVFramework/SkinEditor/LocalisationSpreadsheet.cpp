@@ -23,7 +23,6 @@ namespace
 constexpr wchar_t kTab = L'\t';
 constexpr wchar_t kLineFeed = L'\n';
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
-constexpr const wchar_t* kRootControlName = L"-Root-";
 constexpr std::size_t kFixedCells = 5;
 
 std::wstring Wide(const String& text)

@@ -51,9 +51,11 @@ TEST(KRT25EmulatorOverJack, AnswersTheInfoQueryAndComesBackInItsBootloader)
         const auto send = [&]
         {
             MidiHeader header{message.data(), static_cast<std::uint32_t>(message.size()), 0, 0, 0};
-            output->PrepareHeader(header);
-            output->LongMessage(header);
-            output->UnprepareHeader(header); // the driver lets go of the header; its copy still goes out
+            // A send the port refuses (the device restarting) is sent again by SendUntil.
+            (void)output->PrepareHeader(header);
+            (void)output->LongMessage(header);
+            (void)output->UnprepareHeader(
+                header); // the driver lets go of the header; its copy still goes out
         };
         EXPECT_TRUE(SendUntil(send, [&] { return !JoinSysEx(recorder.Of(MIM_LONGDATA)).empty(); }))
             << emulator.ReadOutput();
@@ -77,9 +79,11 @@ TEST(KRT25EmulatorOverJack, AnswersTheInfoQueryAndComesBackInItsBootloader)
         const auto send = [&]
         {
             MidiHeader header{request.data(), 6, 0, 0, 0};
-            output->PrepareHeader(header);
-            output->LongMessage(header);
-            output->UnprepareHeader(header); // the driver lets go of the header; its copy still goes out
+            // A send the port refuses (the device restarting) is sent again by SendUntil.
+            (void)output->PrepareHeader(header);
+            (void)output->LongMessage(header);
+            (void)output->UnprepareHeader(
+                header); // the driver lets go of the header; its copy still goes out
         };
         ASSERT_TRUE(
             SendUntil(send, [&] { return emulator.ReadOutput().find("ports away") != std::string::npos; }))

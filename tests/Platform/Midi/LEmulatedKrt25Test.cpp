@@ -119,7 +119,7 @@ protected:
         ASSERT_EQ(output->PrepareHeader(header), MMSYSERR_NOERROR);
         ASSERT_EQ(output->LongMessage(header), MMSYSERR_NOERROR);
         ASSERT_TRUE(done.WaitFor(before + 1));
-        output->UnprepareHeader(header);
+        EXPECT_EQ(output->UnprepareHeader(header), MMSYSERR_NOERROR);
     }
 
     Bytes Command(std::uint8_t command, const Bytes& args = {})
@@ -415,13 +415,13 @@ TEST_F(EmulatedKrt25, PortsPresentButFailingToOpenAndASecondDevice)
     ASSERT_EQ(driver.OpenInput(1, &InputRecorder::Callback, &twinRecorder, other), MMSYSERR_NOERROR);
     twinRecorder.SetInput(other.get());
     twinBuffers.Queue(*other);
-    other->Start();
+    EXPECT_EQ(other->Start(), MMSYSERR_NOERROR);
     ASSERT_EQ(driver.OpenOutput(1, nullptr, nullptr, twinOutput), MMSYSERR_NOERROR);
     EXPECT_EQ(twinOutput->ShortMessage(0xF8), MMSYSERR_NOERROR); // not for the device: ignored
     Bytes query{0xF0, 0x00, 0x00, 0x17, 0x70, 0xF7};
     MidiHeader header{query.data(), 6, 0, 0, 0};
-    twinOutput->PrepareHeader(header);
-    twinOutput->LongMessage(header);
+    EXPECT_EQ(twinOutput->PrepareHeader(header), MMSYSERR_NOERROR);
+    EXPECT_EQ(twinOutput->LongMessage(header), MMSYSERR_NOERROR);
     ASSERT_TRUE(twinRecorder.WaitFor(2));
     const auto replies = JoinSysEx(twinRecorder.Of(MIM_LONGDATA));
     ASSERT_EQ(replies.size(), 1u);

@@ -107,7 +107,7 @@ TEST_F(RtMidiJack, MessagesPassBothWaysAndSysExIsCutIntoBuffers)
             ASSERT_EQ(output->PrepareHeader(header), MMSYSERR_NOERROR);
             ASSERT_EQ(output->LongMessage(header), MMSYSERR_NOERROR);
             EXPECT_TRUE(done.WaitFor(before + 1));
-            output->UnprepareHeader(header);
+            EXPECT_EQ(output->UnprepareHeader(header), MMSYSERR_NOERROR);
         },
         [&] { return peerGot(chunk); }));
     // Closing right after a send (as a caller that sends one request and lets the port go
@@ -363,7 +363,7 @@ TEST_F(RtMidiJack, DevicesOpenedAgainAndAgainShareOneClientAndLoseNoMessage)
         ASSERT_EQ(output->PrepareHeader(header), MMSYSERR_NOERROR);
         ASSERT_EQ(output->LongMessage(header), MMSYSERR_NOERROR);
         ASSERT_TRUE(done.WaitFor(1));
-        output->UnprepareHeader(header);
+        EXPECT_EQ(output->UnprepareHeader(header), MMSYSERR_NOERROR);
         output.reset();
     }
     EXPECT_LE(LJackMidiClient::GetClientsOpened() - clientsBefore, 1u);

@@ -112,10 +112,10 @@ TEST_F(VirtualDriver, NothingArrivesBeforeStartOrAfterStop)
 {
     ASSERT_EQ(driver.OpenInput(0, &InputRecorder::Callback, &recorder, input), MMSYSERR_NOERROR);
     source->Send({0x90, 1, 2});
-    input->Start();
-    input->Stop();
+    EXPECT_EQ(input->Start(), MMSYSERR_NOERROR);
+    EXPECT_EQ(input->Stop(), MMSYSERR_NOERROR);
     source->Send({0x90, 1, 2});
-    input->Start();
+    EXPECT_EQ(input->Start(), MMSYSERR_NOERROR);
     source->Send({0x80, 1, 2});
     ASSERT_TRUE(recorder.WaitFor(2));
     const auto data = recorder.Of(MIM_DATA);
@@ -231,10 +231,10 @@ TEST_F(VirtualDriver, UnpreparedLongMessageStillGoesOutFromTheDriversCopy)
     const Bytes secondCopy = *second;
     MidiHeader h1{first->data(), 20, 0, 0, 0};
     auto h2 = std::make_unique<MidiHeader>(MidiHeader{second->data(), 30, 0, 0, 0});
-    output->PrepareHeader(h1);
-    output->PrepareHeader(*h2);
-    output->LongMessage(h1);
-    output->LongMessage(*h2);
+    EXPECT_EQ(output->PrepareHeader(h1), MMSYSERR_NOERROR);
+    EXPECT_EQ(output->PrepareHeader(*h2), MMSYSERR_NOERROR);
+    EXPECT_EQ(output->LongMessage(h1), MMSYSERR_NOERROR);
+    EXPECT_EQ(output->LongMessage(*h2), MMSYSERR_NOERROR);
     // The sender gives up on the second message and releases everything.
     EXPECT_EQ(output->UnprepareHeader(*h2), MMSYSERR_NOERROR);
     h2.reset();
@@ -276,7 +276,7 @@ TEST_F(VirtualDriver, ThrowingCallbackOrDeviceIsReportedAndTheDeviceGoesOn)
     NV::Platform::ShowDebuggerOutput(true);
     testing::internal::CaptureStderr();
     ASSERT_EQ(driver.OpenInput(0, &FirstMessageThrows::Callback, &throwing, input), MMSYSERR_NOERROR);
-    input->Start();
+    EXPECT_EQ(input->Start(), MMSYSERR_NOERROR);
     source->Send({0x90, 1, 2});
     source->Send({0x80, 1, 2});
     const bool secondArrived = recorder.WaitFor(2); // MIM_OPEN and the second message

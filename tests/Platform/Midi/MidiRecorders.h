@@ -57,8 +57,9 @@ struct InputRecorder
                 again = self->input;
             self->changed.notify_all();
         }
+        // Refused only while the input closes, when nothing more is recorded.
         if (again)
-            again->AddBuffer(*event.header);
+            (void)again->AddBuffer(*event.header);
     }
 
     // Waits until count callbacks have arrived.
