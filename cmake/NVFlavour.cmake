@@ -17,11 +17,12 @@ set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 ${_nv_g}")
 set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 ${_nv_g}")
 
 # Our code builds without warnings with both compilers. A warning fails the release build (g++)
-# and the fuzz build (clang), which CI runs; the sanitizer flavours only report warnings, so that
-# one their instrumentation alone provokes never hides what the sanitizers would find. Everything
+# and the asan build with clang, which CI runs; the ThreadSanitizer flavour (and a developer's
+# asan build with g++) only reports warnings, so that one its instrumentation alone provokes
+# never hides what the sanitizer would find. Everything
 # compiled here is ours: third-party libraries come prebuilt, and their headers are system
 # headers, whose warnings the compilers do not report.
-if(NV_FLAVOUR STREQUAL "release" OR NV_FLAVOUR STREQUAL "fuzz")
+if(NV_FLAVOUR STREQUAL "release" OR (NV_FLAVOUR STREQUAL "asan" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
     set(_nv_werror ON)
 else()
     set(_nv_werror OFF)
@@ -37,8 +38,9 @@ endif()
 # least: -Og in the release flavour, where g++ compiles them in less than half the time of -O2
 # (the libraries and programs under test keep -O2, as shipped), and not at all in the sanitizer
 # flavours, whose libraries and programs build at -O1 with full instrumentation. The tests are
-# instrumented as fully, so the code under test is checked the same. The fuzz flavour builds at
-# -O1 too: a third less compiling, and its runs are bounded by time, not by a number of inputs.
+# instrumented as fully, so the code under test is checked the same.
+# Built with clang, the asan flavour also builds the fuzz targets (tests/fuzz/CMakeLists.txt), so
+# that one build of the framework serves the tests and the fuzzing.
 set(NV_TEST_COMPILE_OPTIONS -Og)
 if(NV_FLAVOUR STREQUAL "asan")
     set(_nv_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -48,10 +50,6 @@ elseif(NV_FLAVOUR STREQUAL "tsan")
     set(_nv_san -fsanitize=thread -fno-omit-frame-pointer)
     set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 ${_nv_g}")
     set(NV_TEST_COMPILE_OPTIONS -O0)
-elseif(NV_FLAVOUR STREQUAL "fuzz")
-    set(_nv_san -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 ${_nv_g}")
-    set(NV_TEST_COMPILE_OPTIONS "")
 elseif(NOT NV_FLAVOUR STREQUAL "release")
     message(FATAL_ERROR "unknown NV_FLAVOUR '${NV_FLAVOUR}'")
 endif()
