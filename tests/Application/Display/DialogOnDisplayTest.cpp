@@ -205,36 +205,42 @@ TEST_F(DialogOnDisplayTest, AModalDialogIgnoresClicksOnItsOwnerAndEndsWithCancel
     const NV::ControlRCPtr cancel = dialog->FindChildByName(L"buttonCancel");
     ASSERT_TRUE(cancel);
 
-    // The user's steps, one per tick of a timer that runs inside the dialog's loop.
+    // The user's steps, one per tick of a timer that runs inside the dialog's loop, from the
+    // first tick that finds the dialog shown (a loaded machine can delay that past any fixed
+    // time; after 30 s the steps start all the same).
     int token = 0;
     int tick = 0;
+    int waited = 0;
     int exitClicksWhileOpen = -1;
-    P::MessageLoop::SetTargetHandler(&token,
-                                     [&](const P::LoopMessage&)
-                                     {
-                                         ++tick;
-                                         if (tick == 2)
-                                         {
-                                             EXPECT_EQ(ClickOn(main, exit), 0);
-                                         }
-                                         else if (tick == 4)
-                                         {
-                                             exitClicksWhileOpen = exitClicks->count;
+    P::MessageLoop::SetTargetHandler(
+        &token,
+        [&](const P::LoopMessage&)
+        {
+            if (tick == 0 && !(SDL_GetWindowFlags(Library(dialogHost)) & SDL_WINDOW_SHOWN) && ++waited < 200)
+                return;
+            ++tick;
+            if (tick == 2)
+            {
+                EXPECT_EQ(ClickOn(main, exit), 0);
+            }
+            else if (tick == 4)
+            {
+                exitClicksWhileOpen = exitClicks->count;
 #ifdef WINDOW_SCREENSHOT_DIR
-                                             const std::string command =
-                                                 std::string("mkdir -p '") + WINDOW_SCREENSHOT_DIR +
-                                                 "' && import -window root '" + WINDOW_SCREENSHOT_DIR +
-                                                 "/ModalDialog.png' 2>/dev/null";
-                                             EXPECT_EQ(std::system(command.c_str()), 0) << command;
+                const std::string command = std::string("mkdir -p '") + WINDOW_SCREENSHOT_DIR +
+                                            "' && import -window root '" + WINDOW_SCREENSHOT_DIR +
+                                            "/ModalDialog.png' 2>/dev/null";
+                EXPECT_EQ(std::system(command.c_str()), 0) << command;
 #endif
-                                             EXPECT_EQ(ClickOn(dialogHost, cancel), 0);
-                                         }
-                                         else if (tick == 40)
-                                         {
-                                             // The click never arrived: end the loop all the same.
-                                             app->GetRootWindow(index)->SetPendingValue(-99);
-                                         }
-                                     });
+                EXPECT_EQ(ClickOn(dialogHost, cancel), 0);
+            }
+            else if (tick == 200)
+            {
+                // The click never arrived in 30 s: end the loop all
+                // the same.
+                app->GetRootWindow(index)->SetPendingValue(-99);
+            }
+        });
     P::MessageLoop::SetTimer(&token, 1, 150);
     const std::int32_t result = dialog->RunModal();
     P::MessageLoop::KillTimer(&token, 1);

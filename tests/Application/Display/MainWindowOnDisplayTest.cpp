@@ -110,7 +110,11 @@ TEST_F(MainWindowOnDisplayTest, ADialogRunsModallyOverItAndEndsWithItsValue)
     const NV::ControlRCPtr dialog = factory->CreateControl(descriptor, NV::ControlRCPtr());
     ASSERT_TRUE(dialog);
 
+    // A timer inside the dialog's loop looks until the dialog is shown over the main window, which
+    // a loaded machine can delay past any fixed time, and then ends it; after 30 s it ends the
+    // loop all the same.
     int token = 0;
+    int ticks = 0;
     bool shownOverMain = false;
     P::MessageLoop::SetTargetHandler(&token,
                                      [&](const P::LoopMessage&)
@@ -121,10 +125,10 @@ TEST_F(MainWindowOnDisplayTest, ADialogRunsModallyOverItAndEndsWithItsValue)
                                              NV::OSWindow::FromServices(top->GetOSServices());
                                          shownOverMain = host != main && host->GetOwner() == main &&
                                                          SDL_GetWindowFlags(Library(host)) & SDL_WINDOW_SHOWN;
-                                         top->SetPendingValue(42);
+                                         if (shownOverMain || ++ticks == 1500)
+                                             top->SetPendingValue(42);
                                      });
-    // The dialog has been shown by the time this arrives.
-    P::MessageLoop::SetTimer(&token, 1, 200);
+    P::MessageLoop::SetTimer(&token, 1, 20);
     EXPECT_EQ(app->RunModalRootWindow(dialog, true), 42);
     P::MessageLoop::KillTimer(&token, 1);
     P::MessageLoop::RemoveTargetHandler(&token);
