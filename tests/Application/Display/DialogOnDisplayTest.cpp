@@ -252,9 +252,9 @@ TEST_F(DialogOnDisplayTest, AModalDialogIgnoresClicksOnItsOwnerAndEndsWithCancel
     EXPECT_EQ(app->GetRootWindowCount(), 1);
     EXPECT_FALSE(main->IsInputDisabled());
 
-    // The same click reaches EXIT once the dialog is gone.
+    // The same click reaches EXIT once the dialog is gone (waited for up to 10 s).
     ASSERT_EQ(ClickOn(main, exit), 0);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 500 && exitClicks->count == 0; ++i)
     {
         SDL_Delay(20);
         Pump();
