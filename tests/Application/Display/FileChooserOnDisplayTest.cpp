@@ -36,8 +36,9 @@ TEST_F(FileChooserOnDisplayTest, OpensOverTheMainWindowAndEscapeCancelsIt)
     shot = std::string(WINDOW_SCREENSHOT_DIR) + "/FileChooser.png";
     std::system((std::string("mkdir -p '") + WINDOW_SCREENSHOT_DIR + "'").c_str());
 #endif
-    // It notes that it saw the chooser: a cancel looks the same as a chooser that never came.
-    const std::string seen = ::testing::TempDir() + "FileChooserSeen";
+    // It notes that it saw the chooser: a cancel looks the same as a chooser that never came. The
+    // note is this process's own, so that another run of the test beside it cannot take it away.
+    const std::string seen = ::testing::TempDir() + "FileChooserSeen-" + std::to_string(::getpid());
     std::remove(seen.c_str());
     const std::string keys =
         "( for i in $(seq 1 100); do id=$(xdotool search --onlyvisible --name 'Select Firmware File' "
