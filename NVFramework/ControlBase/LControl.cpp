@@ -440,10 +440,15 @@ LControl* LControl::GetTopLevelControl()
 
 RCPtr<IRootWindow> LControl::GetTopRootWindowRef() const
 {
+    return RCPtr<IRootWindow>(PeekTopRootWindow());
+}
+
+IRootWindow* LControl::PeekTopRootWindow() const
+{
     const LControl* control = this;
     while (control->mParent)
         control = control->mParent.Get();
-    return control->mRootWindow;
+    return control->mRootWindow.Get();
 }
 
 void LControl::ProcessRootWindowReleased()

@@ -324,6 +324,9 @@ public:
     NVRESULT SetRootWindow(const RCPtr<IRootWindow>& rootWindow);
     // The root window of the top-level ancestor; empty when the tree is not hosted.
     RCPtr<IRootWindow> GetTopRootWindowRef() const;
+    // The same window without a counted copy, for a caller that only asks it something at once;
+    // null when there is none.
+    IRootWindow* PeekTopRootWindow() const;
     LControl* GetTopLevelControl();
     // Queued removal: E_INVALIDARG when it is not a child; else 0. The child loses the capture,
     // is hidden at once and leaves the list at the next idle tick.

@@ -130,12 +130,8 @@ NVRESULT ComputePlacement(const LLayoutDescriptor* layout, const LControl* paren
 
 float LControl::GetEffectiveScale() const
 {
-    // The top control's window, as GetTopRootWindowRef finds it, without a counted copy: every
-    // placement asks, and the window outlives the question.
-    const LControl* top = this;
-    while (top->mParent)
-        top = top->mParent.Get();
-    IRootWindow* const rootWindow = top->mRootWindow.Get();
+    // Without a counted copy: every placement asks, and the window outlives the question.
+    IRootWindow* const rootWindow = PeekTopRootWindow();
     if (rootWindow == nullptr || !IsDpiScaled(true))
         return 1.0f;
     return rootWindow->GetDpiScale();
