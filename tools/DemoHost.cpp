@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <utility>
 
@@ -28,6 +29,11 @@ struct State
     std::string rectangleFile;
     NV::LFrameworkApp* application = nullptr;
     std::string lastRectangles;
+    // The windows that have presented a frame of their own, with their root control's name at
+    // that frame. A window made a moment ago is left out until it has drawn itself: a driver that
+    // waits for its name would otherwise click the window beneath. The name is kept so that a
+    // handle reused by a later window does not count as presented.
+    std::map<NV::WindowHandle, std::string> presented;
 };
 
 State& Host()
@@ -64,8 +70,31 @@ void ListControls(const NV::LControl& control, const std::string& path,
     }
 }
 
-// The rectangle file's text for the application's windows now.
-std::string DescribeWindows(NV::LFrameworkApp& application)
+// Records that the window with this handle presented a frame, and forgets the windows that are
+// gone.
+void NotePresented(NV::LFrameworkApp& application, NV::WindowHandle presentedWindow,
+                   std::map<NV::WindowHandle, std::string>& presented)
+{
+    std::map<NV::WindowHandle, std::string> current;
+    for (std::int32_t i = 0; i < application.GetRootWindowCount(); ++i)
+    {
+        const NV::RCPtr<NV::LRootWindow> window = application.GetRootWindow(i);
+        NV::IWindowOSServices* const services = window ? window->GetOSServices() : nullptr;
+        const NV::ControlRCPtr root = window ? window->GetRootControl() : NV::ControlRCPtr();
+        const NV::WindowHandle handle = services ? services->GetWindowHandle() : nullptr;
+        if (handle == nullptr || !root)
+            continue;
+        const std::string name = Narrow(root->GetName());
+        const auto known = presented.find(handle);
+        if (handle == presentedWindow || (known != presented.end() && known->second == name))
+            current.emplace(handle, name);
+    }
+    presented = std::move(current);
+}
+
+// The rectangle file's text for the application's windows now that have presented a frame.
+std::string DescribeWindows(NV::LFrameworkApp& application,
+                            const std::map<NV::WindowHandle, std::string>& presented)
 {
     std::ostringstream out;
     for (std::int32_t i = 0; i < application.GetRootWindowCount(); ++i)
@@ -74,6 +103,9 @@ std::string DescribeWindows(NV::LFrameworkApp& application)
         NV::IWindowOSServices* const services = window ? window->GetOSServices() : nullptr;
         const NV::ControlRCPtr root = window ? window->GetRootControl() : NV::ControlRCPtr();
         if (services == nullptr || !root)
+            continue;
+        const auto known = presented.find(services->GetWindowHandle());
+        if (known == presented.end() || known->second != Narrow(root->GetName()))
             continue;
         NV::PointT<std::int32_t> origin{0, 0};
         NV::RectT<std::int32_t> client{0, 0, 0, 0};
@@ -86,12 +118,13 @@ std::string DescribeWindows(NV::LFrameworkApp& application)
     return out.str();
 }
 
-void WriteRectangles()
+void WriteRectangles(NV::WindowHandle presentedWindow)
 {
     State& host = Host();
     if (host.rectangleFile.empty() || host.application == nullptr)
         return;
-    std::string text = DescribeWindows(*host.application);
+    NotePresented(*host.application, presentedWindow, host.presented);
+    std::string text = DescribeWindows(*host.application, host.presented);
     if (text == host.lastRectangles)
         return;
     const std::string temporary = host.rectangleFile + ".new";
@@ -118,7 +151,7 @@ public:
         if (!context || context->offscreen)
             return result;
         State& host = Host();
-        WriteRectangles();
+        WriteRectangles(context->window);
         if (host.armed && !host.reported && (!host.condition || host.condition()))
         {
             host.reported = true;

@@ -6,8 +6,9 @@
 // file name the controls it clicks instead of their pixels.
 //
 // The rectangle file is rewritten (to a temporary name, then renamed) after a frame is presented
-// whenever what it would hold changed. It lists every root window of the application, the last
-// made last, and below each the visible named controls of its tree:
+// whenever what it would hold changed. It lists every root window of the application that has
+// presented a frame of its own, the last made last, and below each the visible named controls of
+// its tree:
 //   window <root control name> <x> <y> <width> <height>
 //   control <path> <x> <y> <width> <height>
 // in screen pixels, a window by its client area; a control's path joins the names of its named
