@@ -70,12 +70,13 @@ void ListControls(const NV::LControl& control, const std::string& path,
     }
 }
 
-// Records that the window with this handle presented a frame, and forgets the windows that are
-// gone.
-void NotePresented(NV::LFrameworkApp& application, NV::WindowHandle presentedWindow,
-                   std::map<NV::WindowHandle, std::string>& presented)
+// The rectangle file's text for the application's windows now that have presented a frame; the
+// window with the handle given has just presented one. Windows that are gone are forgotten.
+std::string DescribeWindows(NV::LFrameworkApp& application, NV::WindowHandle presentedWindow,
+                            std::map<NV::WindowHandle, std::string>& presented)
 {
-    std::map<NV::WindowHandle, std::string> current;
+    std::map<NV::WindowHandle, std::string> stillPresented;
+    std::ostringstream out;
     for (std::int32_t i = 0; i < application.GetRootWindowCount(); ++i)
     {
         const NV::RCPtr<NV::LRootWindow> window = application.GetRootWindow(i);
@@ -86,35 +87,18 @@ void NotePresented(NV::LFrameworkApp& application, NV::WindowHandle presentedWin
             continue;
         const std::string name = Narrow(root->GetName());
         const auto known = presented.find(handle);
-        if (handle == presentedWindow || (known != presented.end() && known->second == name))
-            current.emplace(handle, name);
-    }
-    presented = std::move(current);
-}
-
-// The rectangle file's text for the application's windows now that have presented a frame.
-std::string DescribeWindows(NV::LFrameworkApp& application,
-                            const std::map<NV::WindowHandle, std::string>& presented)
-{
-    std::ostringstream out;
-    for (std::int32_t i = 0; i < application.GetRootWindowCount(); ++i)
-    {
-        const NV::RCPtr<NV::LRootWindow> window = application.GetRootWindow(i);
-        NV::IWindowOSServices* const services = window ? window->GetOSServices() : nullptr;
-        const NV::ControlRCPtr root = window ? window->GetRootControl() : NV::ControlRCPtr();
-        if (services == nullptr || !root)
+        if (handle != presentedWindow && (known == presented.end() || known->second != name))
             continue;
-        const auto known = presented.find(services->GetWindowHandle());
-        if (known == presented.end() || known->second != Narrow(root->GetName()))
-            continue;
+        stillPresented.emplace(handle, name);
         NV::PointT<std::int32_t> origin{0, 0};
         NV::RectT<std::int32_t> client{0, 0, 0, 0};
         if (services->ClientToScreen(origin, {0, 0}) < 0 || services->GetClientRect(client) < 0)
             continue;
-        out << "window " << Narrow(root->GetName()) << ' ' << origin.x << ' ' << origin.y << ' '
-            << client.width << ' ' << client.height << '\n';
+        out << "window " << name << ' ' << origin.x << ' ' << origin.y << ' ' << client.width << ' '
+            << client.height << '\n';
         ListControls(*root, "", origin, out);
     }
+    presented = std::move(stillPresented);
     return out.str();
 }
 
@@ -123,8 +107,7 @@ void WriteRectangles(NV::WindowHandle presentedWindow)
     State& host = Host();
     if (host.rectangleFile.empty() || host.application == nullptr)
         return;
-    NotePresented(*host.application, presentedWindow, host.presented);
-    std::string text = DescribeWindows(*host.application, host.presented);
+    std::string text = DescribeWindows(*host.application, presentedWindow, host.presented);
     if (text == host.lastRectangles)
         return;
     const std::string temporary = host.rectangleFile + ".new";
