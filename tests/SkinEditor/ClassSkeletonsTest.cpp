@@ -148,7 +148,8 @@ TEST_F(ClassSkeletonsTest, AChildNameStaysInsideItsLiteral)
         << source;
 }
 
-// The text of a C++ string literal's inside as the compiler reads it: \\, \" and octal escapes.
+// The text of a C++ string literal's inside as the compiler reads it: \\, \", \?, octal escapes and
+// the universal character names of three UTF-8 bytes.
 std::string Unescaped(const std::string& literal)
 {
     std::string text;
@@ -157,6 +158,15 @@ std::string Unescaped(const std::string& literal)
         if (literal[i] != '\\' || i + 1 == literal.size())
         {
             text += literal[i];
+            continue;
+        }
+        if (literal[i + 1] == 'u' && i + 5 < literal.size())
+        {
+            const unsigned code = static_cast<unsigned>(std::stoul(literal.substr(i + 2, 4), nullptr, 16));
+            text += static_cast<char>(0xE0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+            i += 5;
             continue;
         }
         if (literal[i + 1] < '0' || literal[i + 1] > '7')
@@ -193,6 +203,8 @@ TEST_F(ClassSkeletonsTest, HostileChildNamesStayTheirLiteralsAndGiveOneMemberEac
         "a-b", // the same identifier as "a.b"
         "A_b", // and as both, once its first letter is upper case
         "",
+        "rtl\u202Eltr\u2066", // bidirectional controls pasted with right-to-left text
+        "what?\?!",           // a trigraph
     };
     const auto panel = Control("MyApp.Hostile", "hostile");
     std::int32_t order = 0;
@@ -222,6 +234,8 @@ TEST_F(ClassSkeletonsTest, HostileChildNamesStayTheirLiteralsAndGiveOneMemberEac
         ASSERT_NE(end, std::string::npos);
         const std::string literal = source.substr(begin, end - begin);
         EXPECT_EQ(literal.find('\n'), std::string::npos) << literal;
+        EXPECT_EQ(literal.find("??"), std::string::npos) << literal;
+        EXPECT_EQ(literal.find("\xE2\x80\xAE"), std::string::npos) << literal;
         literals.insert(Unescaped(literal));
         const std::size_t member = source.rfind("THROW_IF_NULL(", at) + std::string("THROW_IF_NULL(").size();
         members.insert(source.substr(member, source.find(' ', member) - member));
