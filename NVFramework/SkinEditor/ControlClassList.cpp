@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace NV::SkinUtils
 {
@@ -51,10 +53,31 @@ bool IsFrameworkClassName(const String& name)
     return name.StartsWith(String(L"Framework."));
 }
 
-std::string ClassListText(const StringArray& names, const ControlClassInfos& known)
+// True when the list gives the class a C++ class of its own choosing (an empty one is guessed).
+bool IsNamedInList(const NarrowString& name, const ControlClassInfos& known)
 {
-    std::string text = "{\n \"version\": 1,\n \"classes\":\n [\n";
-    bool first = true;
+    for (std::uint32_t i = 0; i < known.GetCount(); ++i)
+        if (Bytes(known.GetAt(i)->name) == Bytes(name))
+            return !known.GetAt(i)->cppClass.IsEmpty();
+    return false;
+}
+
+// The entries of the listed classes. Two entries the list sets to one C++ class share it on
+// purpose; but a guess that meets the C++ class of another entry or of the framework ("Ansicht.Größe"
+// and "Ansicht.Grüße" both give LAnsicht_Gr____e) would build one class's controls with the other's
+// class and write one skeleton for both: it gets "_2", "_3", ... behind it, never another's name.
+// The list keeps the number, so it stays from one export to the next.
+std::vector<ControlClassInfo> ListedEntries(const StringArray& names, const ControlClassInfos& known)
+{
+    std::vector<ControlClassInfo> entries;
+    std::vector<bool> guessed;
+    std::set<std::string> taken;
+    if (const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+    {
+        const StringArray& frameworkClasses = app->GetControlClassNames();
+        for (std::uint32_t i = 0; i < frameworkClasses.GetCount(); ++i)
+            taken.insert(Utf8(*frameworkClasses.GetAt(i)));
+    }
     for (std::uint32_t i = 0; i < names.GetCount(); ++i)
     {
         const String& name = *names.GetAt(i);
@@ -62,6 +85,34 @@ std::string ClassListText(const StringArray& names, const ControlClassInfos& kno
             continue;
         ControlClassInfo entry;
         GetCppClassName(name, known, entry);
+        guessed.push_back(!IsNamedInList(entry.name, known));
+        if (!guessed.back())
+            taken.insert(std::string(Bytes(entry.cppClass)));
+        entries.push_back(entry);
+    }
+    std::set<std::string> wanted;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (guessed[i])
+            wanted.insert(std::string(Bytes(entries[i].cppClass)));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        const std::string cppClass(Bytes(entries[i].cppClass));
+        if (!guessed[i] || taken.insert(cppClass).second)
+            continue;
+        std::string unique;
+        for (int n = 2; unique.empty() || wanted.count(unique) != 0 || !taken.insert(unique).second; ++n)
+            unique = cppClass + "_" + std::to_string(n);
+        entries[i].cppClass = ToNarrow(unique);
+    }
+    return entries;
+}
+
+std::string ClassListText(const StringArray& names, const ControlClassInfos& known)
+{
+    std::string text = "{\n \"version\": 1,\n \"classes\":\n [\n";
+    bool first = true;
+    for (const ControlClassInfo& entry : ListedEntries(names, known))
+    {
         if (!first)
             text += ",\n";
         first = false;

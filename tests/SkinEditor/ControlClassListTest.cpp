@@ -98,6 +98,34 @@ TEST_F(ControlClassListTest, NewClassesGetNamesDerivedFromTheClassName)
         EXPECT_EQ(c.identifier, Text(SkinUtils::MakeValidIdentifier(NarrowString(c.text)))) << c.text;
 }
 
+TEST_F(ControlClassListTest, AGuessThatMeetsAnotherClassesCppNameIsNumberedAndKeepsItsNumber)
+{
+    // Two entries set to one class by hand share it on purpose.
+    const std::string listed = ListText({{"Shared.One", "LShared", "LControl"},
+                                         {"Shared.Two", "LShared", "LPanel"},
+                                         {"Hand.Made", "LHand_Set", "LControl"}});
+    Write(kClassList, listed);
+    for (const char* name : {"Shared.One", "Shared.Two", "Hand.Made", "Ansicht.Größe", "Ansicht.Grüße",
+                             "Device-View", "Device.View", "Device_View_2", "Hand.Set"})
+        Control(name, "control");
+
+    ASSERT_EQ(S_OK, SkinUtils::GenerateControlClassesJson());
+    const std::string numbered = ListText({{"Shared.One", "LShared", "LControl"},
+                                           {"Shared.Two", "LShared", "LPanel"},
+                                           {"Hand.Made", "LHand_Set", "LControl"},
+                                           {"Ansicht.Größe", "LAnsicht_Gr____e", "LControl"},
+                                           {"Ansicht.Grüße", "LAnsicht_Gr____e_2", "LControl"},
+                                           {"Device-View", "LDevice_View", "LScrollView"},
+                                           // _2 is the guess of the class after it.
+                                           {"Device.View", "LDevice_View_3", "LScrollView"},
+                                           {"Device_View_2", "LDevice_View_2", "LScrollView"},
+                                           {"Hand.Set", "LHand_Set_2", "LControl"}});
+    EXPECT_EQ(numbered, Read(kClassList));
+    // The list holds the numbers now: the next export gives each class the same name.
+    ASSERT_EQ(S_OK, SkinUtils::GenerateControlClassesJson());
+    EXPECT_EQ(numbered, Read(kClassList));
+}
+
 TEST_F(ControlClassListTest, NamesWithQuotesAndBackslashesReadBackAtTheNextExport)
 {
     const std::string odd = "My\"App\\Quote\tTab";

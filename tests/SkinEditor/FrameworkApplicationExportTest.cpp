@@ -58,4 +58,19 @@ TEST_F(FrameworkApplicationExportTest, TheApplicationsListNamesTheFrameworksOwnC
     EXPECT_NE(std::string::npos, Read("AppSkins/SkeletonSources/Dial.cpp").find("LabelRCPtr::Downcast("));
     EXPECT_EQ(std::string::npos, Read("GeneratedCode/AppControls_pch.h").find("Knob"));
 }
+
+TEST_F(FrameworkApplicationExportTest, AGuessThatMeetsAFrameworkClassIsNumbered)
+{
+    // "Knob" would be guessed LKnob, the framework's knob, and built as one without a skeleton.
+    Control("Knob", "knob");
+    const auto app = NV::MakeRC<LExportApplication>(NV::LControlFactory::Create(L"test"));
+    ASSERT_EQ(S_OK, app->NV::LFrameworkApp::RunApplicationStartup());
+    EXPECT_EQ(S_OK, SkinUtils::GenerateControlClassesJson());
+    app->Shutdown();
+
+    SkinUtils::ControlClassInfos entries;
+    ASSERT_EQ(S_OK, SkinUtils::ReadControlClassesJson(entries));
+    ASSERT_EQ(1u, entries.GetCount());
+    EXPECT_EQ("LKnob_2", Text(entries.GetAt(0)->cppClass));
+}
 } // namespace
