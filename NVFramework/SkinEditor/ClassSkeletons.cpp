@@ -43,13 +43,6 @@ bool IsFrameworkClass(const NarrowString& cppClass, const StringArray& framework
     return frameworkClasses.Find(FromUtf8(Bytes(cppClass)), true) >= 0;
 }
 
-// A base that comes with the framework's headers, LControl too: the template's line including the
-// base's own header goes.
-bool IsFrameworkBase(const NarrowString& cppBaseClass, const StringArray& frameworkClasses)
-{
-    return Bytes(cppBaseClass) == "LControl" || IsFrameworkClass(cppBaseClass, frameworkClasses);
-}
-
 std::string WithoutFirst(std::string_view text)
 {
     return text.empty() ? std::string() : std::string(text.substr(1));
@@ -255,11 +248,11 @@ NVRESULT GenerateClassHeader(const String& path, const ControlClassInfo& entry,
             "ConstNotificationRCPtr & notificationRCPtr);\n";
     }
     // A framework base comes with the framework's headers: the line including the base's header
-    // goes.
+    // goes. LControl is none of them, and keeps it: the framework gives it a "Control.h".
     const std::string baseInclude = "#include \"" + WithoutFirst(baseClass) + ".h\"\n";
     return WriteSkeleton(
         path, FillTemplate(text, {{"#include \"$BaseNameNoL$.h\"\n",
-                                   IsFrameworkBase(entry.cppBaseClass, frameworkClasses) ? "" : baseInclude},
+                                   IsFrameworkClass(entry.cppBaseClass, frameworkClasses) ? "" : baseInclude},
                                   {"$CLASSNAMENOLTOUPPER$", UpperCase(WithoutFirst(cppClass))},
                                   {"$ClassNameNoL$", WithoutFirst(cppClass)},
                                   {"$ClassName$", cppClass},

@@ -73,9 +73,9 @@ TEST_F(ClassSkeletonsTest, ABaseOfTheApplicationKeepsItsIncludeLine)
     const std::string header = Read(kSources + "Gauge.h");
     EXPECT_NE(std::string::npos, header.find("\n#include \"GaugeBase.h\"\n")) << header;
     EXPECT_NE(std::string::npos, header.find("class LGauge : public LGaugeBase\n")) << header;
-    // LControl comes with the framework's headers, as the framework's own classes do.
+    // LControl is no framework class of the list: its line stays, and the framework has the header.
     const std::string dial = Read(kSources + "Dial.h");
-    EXPECT_EQ(std::string::npos, dial.find("\n#include \"Control.h\"\n")) << dial;
+    EXPECT_NE(std::string::npos, dial.find("\n#include \"Control.h\"\n")) << dial;
     EXPECT_NE(std::string::npos, dial.find("class LDial : public LControl\n")) << dial;
 }
 
@@ -101,6 +101,29 @@ TEST_F(ClassSkeletonsTest, OnlyUsedApplicationClassesWithPlainNamesGetSkeletons)
     EXPECT_EQ("#define __APPCONTROLS_H__\n\n#include \"Application/GeneratedSources.h\"\n\n#include "
               "\"Unused.h\"\n#include \"Shared.h\"\n\n#endif // __APPCONTROLS_H__\n",
               includes);
+}
+
+TEST_F(ClassSkeletonsTest, ClassesWhoseNamesDifferOnlyInCaseGetFilesAndGuardsOfTheirOwn)
+{
+    SetApplication({Control("Extra.Panel", "upper"), Control("extra.panel", "lower")});
+    WriteList({{"Extra.Panel", "LExtra_Panel", "LPanel"}, {"extra.panel", "Lextra_panel", "LPanel"}});
+
+    EXPECT_GT(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), 0);
+    EXPECT_EQ((std::set<std::string>{"Extra_Panel.cpp", "Extra_Panel.h", "extra_panel.cpp", "extra_panel.h"}),
+              FilesIn(Path(kSources)));
+    // The include header brings both into one translation unit: the second must not find the
+    // first's guard defined.
+    std::set<std::string> guards;
+    for (const char* header : {"Extra_Panel.h", "extra_panel.h"})
+    {
+        const std::string text = Read(kSources + header);
+        const std::size_t at = text.find("#ifndef ");
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string guard = text.substr(at + 8, text.find('\n', at) - at - 8);
+        EXPECT_NE(std::string::npos, text.find("#define " + guard + "\n")) << text;
+        guards.insert(guard);
+    }
+    EXPECT_EQ(guards.size(), 2u);
 }
 
 TEST_F(ClassSkeletonsTest, ASecondExportRewritesTheSkeletonsButNotAnUnchangedIncludeHeader)

@@ -1,8 +1,8 @@
 // $ClassName$: one of the application's own controls, built by the control factory from the skin
 // class registered for it. It finds its child controls by name when it is initialised and hears
 // the value changes of each through a handler table of its own.
-#ifndef $CLASSNAMENOLTOUPPER$_H
-#define $CLASSNAMENOLTOUPPER$_H
+#ifndef $ClassNameNoL$_H
+#define $ClassNameNoL$_H
 #include "Application/GeneratedSources.h"
 #include "$BaseNameNoL$.h"
 
@@ -28,4 +28,4 @@ $ChildrenDeclarations$};
 
 using $ClassNameNoL$RCPtr = RCPtr<$ClassName$>;
 
-#endif // $CLASSNAMENOLTOUPPER$_H
+#endif // $ClassNameNoL$_H

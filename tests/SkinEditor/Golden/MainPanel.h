@@ -1,8 +1,8 @@
 // LMainPanel: one of the application's own controls, built by the control factory from the skin
 // class registered for it. It finds its child controls by name when it is initialised and hears
 // the value changes of each through a handler table of its own.
-#ifndef MAINPANEL_H
-#define MAINPANEL_H
+#ifndef MainPanel_H
+#define MainPanel_H
 #include "Application/GeneratedSources.h"
 
 class LMainPanel : public LPanel
@@ -31,4 +31,4 @@ private:
 
 using MainPanelRCPtr = RCPtr<LMainPanel>;
 
-#endif // MAINPANEL_H
+#endif // MainPanel_H

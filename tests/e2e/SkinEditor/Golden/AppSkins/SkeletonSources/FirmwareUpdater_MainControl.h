@@ -1,9 +1,10 @@
 // LFirmwareUpdater_MainControl: one of the application's own controls, built by the control factory from the skin
 // class registered for it. It finds its child controls by name when it is initialised and hears
 // the value changes of each through a handler table of its own.
-#ifndef FIRMWAREUPDATER_MAINCONTROL_H
-#define FIRMWAREUPDATER_MAINCONTROL_H
+#ifndef FirmwareUpdater_MainControl_H
+#define FirmwareUpdater_MainControl_H
 #include "Application/GeneratedSources.h"
+#include "Control.h"
 
 class LFirmwareUpdater_MainControl : public LControl
 {
@@ -53,4 +54,4 @@ private:
 
 using FirmwareUpdater_MainControlRCPtr = RCPtr<LFirmwareUpdater_MainControl>;
 
-#endif // FIRMWAREUPDATER_MAINCONTROL_H
+#endif // FirmwareUpdater_MainControl_H
