@@ -36,8 +36,9 @@ using ControlInstances = LControlDescriptor::Descriptors;
 // list.
 NVRESULT ReadControlClassesJson(ControlClassInfos& entries);
 // Rewrites the list from the class names of the registered control descriptors: the classes
-// already listed keep their place and their C++ names, new ones follow sorted, classes no
-// descriptor uses any more leave, and the framework's own ("Framework." ...) are never listed.
+// already listed keep their place and their C++ names, new ones follow sorted (a guessed C++ class
+// that meets another listed class's or the framework's is numbered), classes no descriptor uses any
+// more leave, and the framework's own ("Framework." ...) are never listed.
 // S_OK; E_FAIL without a skin root, when the present list cannot be read (it is left as it is,
 // with its hand edits) or when the file cannot be written.
 NVRESULT GenerateControlClassesJson();

@@ -4,7 +4,8 @@
 // the literal nor escape its end, so that the generated source compiles. Nor may a name make the
 // compiler warn, since a program may build the generated sources with warnings as errors: a
 // bidirectional control character pasted with right-to-left text, which could show the source
-// otherwise than it reads, and "??" before a trigraph's third character are escaped too.
+// otherwise than it reads, and a question mark after another, which would begin a trigraph, are
+// escaped too.
 #include <string>
 #include <string_view>
 
