@@ -717,6 +717,14 @@ NVRESULT LPopupMenu::ActivateItem(const RCPtr<LMenuItemDescriptor>& item)
     return S_OK;
 }
 
+bool LPopupMenu::IsInMenuBar(const LControl& control)
+{
+    for (ControlRCPtr ancestor = control.GetParent(); ancestor; ancestor = ancestor->GetParent())
+        if (dynamic_cast<LMainMenu*>(ancestor.Get()) != nullptr)
+            return true;
+    return false;
+}
+
 void LPopupMenu::ReturnFocusFromMenuBar()
 {
     // Out of the menu bar, the focus goes back where the user was working.
@@ -796,10 +804,12 @@ NVRESULT LPopupMenu::OnKeyHook(const RCPtr<LKeyParam>& key)
         {
             CloseMenuChain();
         }
-        else if (const RCPtr<LComboMenu> title = DynamicCast<LComboMenu>(GetTopPopup()->GetParent()))
+        else if (const RCPtr<LComboMenu> title = DynamicCast<LComboMenu>(GetTopPopup()->GetParent());
+                 title && IsInMenuBar(*title))
         {
             // A menu of the bar closes through its title, which keeps the chain: the focus goes
             // back where the user was working, as after a choice, and the title closes its menu.
+            // A combo menu out of any bar keeps its menu open: only the title closes it.
             const ControlRCPtr holdTitle(title);
             ReturnFocusFromMenuBar();
             if (title->IsDropDownOpen())

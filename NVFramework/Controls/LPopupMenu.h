@@ -9,7 +9,8 @@
 // descriptor as its child "submenu" and placed beside the entry's row. The open popups form a
 // chain from the top-level popup down to the deepest open submenu. Resting on an entry for more
 // than 250 ms switches the open submenu to that entry's (or closes it for a plain entry); Right
-// opens at once, Left closes, Escape closes the whole chain.
+// opens at once, Left closes, Escape closes the whole chain (with auto close off, only a menu
+// bar's menu closes on it, through its title; a combo menu's elsewhere ignores it).
 //
 // Choosing an entry hides the popup, posts "NID_ITEM_ACTIVATED" on the top-level popup and hands
 // the entry's command, with an LMenuActivationParam (the entry and its index), to the owner (a
@@ -169,6 +170,8 @@ protected:
     LPopupMenu* GetTopPopup();
     // Gives the focus back to the control that had it before the menu bar above took it.
     void ReturnFocusFromMenuBar();
+    // Whether a menu bar is among the control's ancestors.
+    static bool IsInMenuBar(const LControl& control);
     // The entry of the item; none out of range.
     RCPtr<LMenuItemDescriptor> EntryAt(std::int32_t index) const;
     // The item the entry is; -1.

@@ -135,6 +135,32 @@ TEST(LComboMenuTest, EscapeClosesTheOpenMenuAndGivesTheFocusBack)
     }
 }
 
+TEST(LComboMenuTest, EscapeInTheMenuOfATitleOutOfAnyBarIsConsumedAndLeavesItOpen)
+{
+    // Its popup does not close by itself: only the title closes it, and Escape is not a way to.
+    FileAndEdit b;
+    const RCPtr<LComboMenu> loose = b.harness.Create<LComboMenu>(L"looseMenu");
+    ASSERT_TRUE(loose);
+    ASSERT_EQ(loose->GetPopupMenu()->SetMenuDescriptor(MenuOf(L"F", 3)), S_OK);
+    b.editor->SetFocus(true);
+    b.Window().Click(kLeftButton, {175, 110});
+    ASSERT_TRUE(loose->IsDropDownOpen());
+    const RCPtr<LPopupMenu> popup = loose->GetPopupMenu();
+    ASSERT_FALSE(popup->IsAutoClose());
+    ASSERT_TRUE(popup->HasFocus());
+
+    EXPECT_EQ(b.Window().KeyDown(0x1B), S_OK);
+    EXPECT_TRUE(loose->IsDropDownOpen());
+    EXPECT_TRUE(popup->IsVisible(false));
+    EXPECT_TRUE(popup->HasFocus());
+    EXPECT_FALSE(b.editor->HasFocus());
+    EXPECT_EQ(LookOf(loose), 2);
+    // Its title still closes it.
+    b.Window().Click(kLeftButton, {175, 110});
+    EXPECT_FALSE(loose->IsDropDownOpen());
+    EXPECT_FALSE(popup->IsVisible(false));
+}
+
 TEST(LComboMenuTest, TheOpenMenuFollowsThePointerAlongTheBar)
 {
     FileAndEdit b;

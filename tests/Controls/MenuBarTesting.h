@@ -12,7 +12,8 @@
 // A title's looks are L0 to L3, filled with TitleColour(look), so that a drawing shows which one
 // it shows; its popup "popupMenu" drops down at (0, 20), with rows of 20. Below the bar sits
 // "editor", a control that can be focused and is an edit target, and that answers and records
-// commands sent to it.
+// commands sent to it. Beside it, out of any bar, sits "looseMenu" at (150, 100), a title of the
+// same class skin that the harness makes only when a test asks for it.
 #include "Controls/LButton.h"
 #include "Controls/LComboMenu.h"
 #include "Controls/LLabel.h"
@@ -139,7 +140,9 @@ inline std::string Skin(const char* barSkin, const std::string& barStrings = "")
             {"class": "Test.Editor", "skin": "Editor", "lookList": ["L"]}],
         "skins": [{"name": "S", "subControls": [)" +
            bar + R"(, {"name": "editor", "class": "Test.Editor", "skin": "Editor", "layout": )" +
-           Json::Layout(0, 100, 100, 20) + "}]}]}";
+           Json::Layout(0, 100, 100, 20) +
+           R"(}, {"name": "looseMenu", "class": "Framework.ComboMenu", "skin": "Title", "layout": )" +
+           Json::Layout(150, 100, 50, 20) + "}]}]}";
 }
 
 // The harness with the menu classes registered, the editor and the bar made, and the bar's
