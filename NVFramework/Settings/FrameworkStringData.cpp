@@ -442,11 +442,15 @@ const FrameworkString kFrameworkStrings[kFrameworkStringCount] = {
      }},
     {L"SPREADSHEET_TOO_LARGE",
      {
-         {9, L"The spreadsheet %s is larger than 64 MB, more than the texts of any application take. It was not read, and no text was imported."},
+         {9, L"The spreadsheet %s is larger than the texts of any application take: over 64 MB, or a line of more cells than the five key columns and one for every language. No text was imported."},
      }},
     {L"SPREADSHEET_NO_ROWS",
      {
          {9, L"No row of the spreadsheet %s is for this application: the first cell of a row must be the application's name as the editor shows it. No text was imported."},
+     }},
+    {L"SPREADSHEET_CUT_AT_NUL",
+     {
+         {9, L"The spreadsheet %s holds a NUL character %u bytes from its start, which ends its text: it was read only up to that byte, and no row after it was imported."},
      }},
     {L"EXPORT_ERROR_CAPTION",
      {

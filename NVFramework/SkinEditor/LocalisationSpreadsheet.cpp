@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 namespace NV::LocalisationSpreadsheet
 {
@@ -38,6 +39,19 @@ String FromWide(const std::wstring& text)
     return result;
 }
 
+std::wstring_view View(const String& text)
+{
+    return std::wstring_view(text.GetBuffer(), static_cast<std::size_t>(text.GetLength()));
+}
+
+String FromView(std::wstring_view text)
+{
+    String result;
+    if (!text.empty())
+        result.Assign(text.data(), static_cast<std::int32_t>(text.size()));
+    return result;
+}
+
 std::string Utf8(const std::wstring& text)
 {
     return SkinUtils::Utf8(FromWide(text));
@@ -45,7 +59,7 @@ std::string Utf8(const std::wstring& text)
 
 // UTF-16 units of either byte order up to the first NUL (an odd last byte is not read); surrogate
 // pairs become one character, a lone surrogate U+FFFD.
-String DecodeUtf16(std::string_view bytes, bool bigEndian)
+std::wstring DecodeUtf16(std::string_view bytes, bool bigEndian)
 {
     std::wstring text;
     text.reserve(bytes.size() / 2);
@@ -73,11 +87,11 @@ String DecodeUtf16(std::string_view bytes, bool bigEndian)
         }
         text += unit >= 0xD800 && unit <= 0xDFFF ? static_cast<wchar_t>(0xFFFD) : static_cast<wchar_t>(unit);
     }
-    return FromWide(text);
+    return text;
 }
 
 // UTF-8 up to the first NUL; each byte that starts no well-formed sequence becomes U+FFFD.
-String DecodeUtf8(std::string_view bytes)
+std::wstring DecodeUtf8(std::string_view bytes)
 {
     std::wstring text;
     text.reserve(bytes.size());
@@ -99,7 +113,19 @@ String DecodeUtf8(std::string_view bytes)
             ++i;
         }
     }
-    return FromWide(text);
+    return text;
+}
+
+// DecodeSpreadsheet's text, kept as it was decoded: the import reads it without a copy.
+std::wstring DecodeSheetText(std::string_view bytes)
+{
+    if (bytes.starts_with(kByteOrderMark))
+        return DecodeUtf8(bytes.substr(3));
+    if (bytes.starts_with("\xFE\xFF"))
+        return DecodeUtf16(bytes.substr(2), true);
+    if (bytes.starts_with("\xFF\xFE"))
+        return DecodeUtf16(bytes.substr(2), false);
+    return DecodeUtf16(bytes, false);
 }
 
 // The text between double quotes, with backslashes, line feeds, tabs and quotes escaped so that
@@ -133,7 +159,7 @@ std::wstring Quoted(const String& text)
 
 // A text cell as written by the export or by a spreadsheet program: without its surrounding
 // quotes, and with "", \\, \n and \t undone in one pass from left to right.
-String Unescape(const std::wstring& cell)
+String Unescape(std::wstring_view cell)
 {
     std::wstring_view text(cell);
     if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"')
@@ -160,16 +186,16 @@ String Unescape(const std::wstring& cell)
     return FromWide(result);
 }
 
-// The cells of a line cut at every TAB; a TAB at the very end gives an empty last cell only when
-// asked.
-std::vector<std::wstring> Cells(const std::wstring& line, bool keepTrailingEmpty)
+// The cells of a line cut at every TAB, as views into it; a TAB at the very end gives an empty
+// last cell only when asked.
+std::vector<std::wstring_view> Cells(std::wstring_view line, bool keepTrailingEmpty)
 {
-    std::vector<std::wstring> cells;
+    std::vector<std::wstring_view> cells;
     std::size_t start = 0;
     for (;;)
     {
         const std::size_t tab = line.find(kTab, start);
-        if (tab == std::wstring::npos)
+        if (tab == std::wstring_view::npos)
         {
             if (start < line.size() || keepTrailingEmpty || cells.empty())
                 cells.push_back(line.substr(start));
@@ -180,33 +206,48 @@ std::vector<std::wstring> Cells(const std::wstring& line, bool keepTrailingEmpty
     }
 }
 
-// The lines of the text that are not empty, each without a CR that ended it.
-std::vector<std::wstring> Lines(const String& text)
+// The number of cells of a line cut at every TAB, an empty last cell counted.
+std::size_t CellCount(std::wstring_view line)
 {
-    std::vector<std::wstring> lines;
-    const std::wstring whole = Wide(text);
-    std::size_t start = 0;
-    while (start <= whole.size())
-    {
-        std::size_t end = whole.find(kLineFeed, start);
-        if (end == std::wstring::npos)
-            end = whole.size();
-        std::wstring line = whole.substr(start, end - start);
-        if (!line.empty() && line.back() == L'\r')
-            line.pop_back();
-        if (!line.empty())
-            lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
+    return static_cast<std::size_t>(std::count(line.begin(), line.end(), kTab)) + 1;
 }
+
+// The lines of a text that are not empty, each without a CR that ended it, one at a time: a sheet
+// of many short lines is never held twice.
+class LineReader
+{
+public:
+    explicit LineReader(std::wstring_view text) : mText(text) {}
+
+    // The next line; false after the last.
+    bool Next(std::wstring_view& line)
+    {
+        while (mStart <= mText.size())
+        {
+            std::size_t end = mText.find(kLineFeed, mStart);
+            if (end == std::wstring_view::npos)
+                end = mText.size();
+            line = mText.substr(mStart, end - mStart);
+            mStart = end + 1;
+            if (!line.empty() && line.back() == L'\r')
+                line.remove_suffix(1);
+            if (!line.empty())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::wstring_view mText;
+    std::size_t mStart = 0;
+};
 
 bool IsHexDigit(wchar_t c)
 {
     return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f');
 }
 
-std::optional<std::uint32_t> LanguageOfHeaderCell(const std::wstring& cell)
+std::optional<std::uint32_t> LanguageOfHeaderCell(std::wstring_view cell)
 {
     if (cell.size() < 4)
         return std::nullopt;
@@ -224,17 +265,28 @@ std::optional<std::uint32_t> LanguageOfHeaderCell(const std::wstring& cell)
     return language;
 }
 
-// An error box of the framework's texts, the path put in for "%s".
-void ReportFileError(const wchar_t* messageId, const String& path)
+// A framework message about a file, the path put in for "%s".
+String FileMessage(const wchar_t* messageId, const String& path)
 {
     String text = GetFrameworkText(messageId);
     // The path is put in as it stands, never read as a format.
     text.Replace(String(L"%s"), path.IsEmpty() ? String(L"\"\"") : path, 1);
+    return text;
+}
+
+void ShowSpreadsheetBox(const String& text, std::uint32_t icon)
+{
     const String caption = GetFrameworkText(kErrorCaptionId);
     if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
-        app->ShowMessageBox(text, caption, Platform::MB_OK | Platform::MB_ICONERROR);
+        app->ShowMessageBox(text, caption, Platform::MB_OK | icon);
     else
-        Platform::ShowMessageBox(Wide(caption), Wide(text), Platform::MB_OK | Platform::MB_ICONERROR);
+        Platform::ShowMessageBox(Wide(caption), Wide(text), Platform::MB_OK | icon);
+}
+
+// An error box of the framework's texts, the path put in for "%s".
+void ReportFileError(const wchar_t* messageId, const String& path)
+{
+    ShowSpreadsheetBox(FileMessage(messageId, path), Platform::MB_ICONERROR);
 }
 
 enum class SheetRead
@@ -271,6 +323,99 @@ SheetRead ReadSheet(const String& path, std::string& bytes)
             return SheetRead::kTooLarge;
         bytes.append(block, static_cast<std::size_t>(read));
     }
+}
+
+// For each language column, whether it is the first of its language: only that one is read.
+std::vector<bool> FirstColumnsOfTheirLanguages(const LanguageColumns& columns)
+{
+    std::vector<bool> used(columns.size(), false);
+    std::unordered_set<std::uint32_t> seen;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        used[i] = columns[i] && seen.insert(*columns[i]).second;
+    return used;
+}
+
+// The next cell of a line from a position, which moves past the cell and its TAB.
+std::wstring_view NextCell(std::wstring_view line, std::size_t& position)
+{
+    const std::size_t tab = std::min(line.find(kTab, position), line.size());
+    const std::wstring_view cell = line.substr(position, tab - position);
+    position = tab + 1;
+    return cell;
+}
+
+// ImportSpreadsheetRow over a view of the row, walking its cells once without keeping them:
+// every allocation a row makes is a text it keeps.
+NVRESULT ParseRow(std::wstring_view line, const LanguageColumns& columns, const std::vector<bool>& used,
+                  SpreadsheetRow& parsed)
+{
+    parsed = SpreadsheetRow();
+    if (CellCount(line) != kFixedCells + columns.size())
+        return E_FAIL;
+    std::size_t position = 0;
+    NextCell(line, position);
+    const std::wstring_view control = NextCell(line, position);
+    const std::wstring_view skin = NextCell(line, position);
+    const std::wstring_view stringId = NextCell(line, position);
+    const std::wstring_view helpText = NextCell(line, position);
+    const std::size_t colon = control.find(L':');
+    if (colon == std::wstring_view::npos)
+        return E_FAIL;
+    std::wstring_view owner = control.substr(0, colon);
+    const std::wstring_view name = control.substr(colon + 1);
+    if (name.empty() || skin.empty())
+        return E_FAIL;
+    if (owner == LSkinIdentifier::kApplicationOwner)
+        owner = {};
+    parsed.identifier = LControlIdentifier::FindOrCreate(FromView(owner), FromView(skin), FromView(name));
+    if (!parsed.identifier)
+        return E_FAIL;
+    parsed.stringId = FromView(stringId);
+    parsed.entry.helpText = Unescape(helpText);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        const std::wstring_view cell = NextCell(line, position);
+        // An empty cell is an untranslated text: the language stays without one. A text that is
+        // there but empty is written "" and comes back as such.
+        if (used[i] && !cell.empty())
+            parsed.entry.texts[*columns[i]] = Unescape(cell);
+    }
+    return S_OK;
+}
+
+// ImportSpreadsheetText over a view of the text.
+ImportResult ImportText(const String& applicationName, const StringTableMap& tables, std::wstring_view text)
+{
+    ImportResult outcome;
+    LineReader lines(text);
+    std::wstring_view line;
+    LanguageColumns columns;
+    if (!lines.Next(line) || !ReadLanguageColumns(FromView(line), columns))
+        return outcome;
+    outcome.result = S_OK;
+    const std::vector<bool> used = FirstColumnsOfTheirLanguages(columns);
+    const std::wstring_view application = View(applicationName);
+    while (lines.Next(line))
+    {
+        if (line.substr(0, line.find(kTab)) != application)
+            continue;
+        ++outcome.rows;
+        SpreadsheetRow row;
+        if (ParseRow(line, columns, used, row) < 0)
+            continue;
+        // The writable table of the identifier: with no conflicts in the collection, the one the
+        // descriptor's FindStringTable answers.
+        const auto table = tables.find(row.identifier);
+        if (table == tables.end() || !table->second || row.stringId.IsEmpty())
+            continue;
+        // Replaced as a whole, in place: a row of many languages is not copied twice.
+        NamedStringMap* present = table->second->FindEntry(row.stringId);
+        if (present == nullptr)
+            continue;
+        *present = std::move(row.entry);
+        ++outcome.replaced;
+    }
+    return outcome;
 }
 
 String DocumentsFolder()
@@ -361,26 +506,77 @@ std::string FormatSpreadsheet(const String& applicationName, const StringTableMa
     return file;
 }
 
+SheetExtent MeasureSpreadsheet(std::string_view bytes)
+{
+    // The encoding as DecodeSpreadsheet reads it. TAB and LF are the same one unit in each, and
+    // never part of another character's units.
+    std::size_t start = 0;
+    std::size_t unitSize = 2;
+    bool bigEndian = false;
+    if (bytes.starts_with(kByteOrderMark))
+    {
+        start = 3;
+        unitSize = 1;
+    }
+    else if (bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xFF\xFE"))
+    {
+        start = 2;
+        bigEndian = bytes[0] == '\xFE';
+    }
+    const std::size_t units = (bytes.size() - start) / unitSize;
+    const auto unitAt = [&](std::size_t index)
+    {
+        const auto first =
+            static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[start + unitSize * index]));
+        if (unitSize == 1)
+            return first;
+        const auto second =
+            static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[start + unitSize * index + 1]));
+        return bigEndian ? first << 8 | second : second << 8 | first;
+    };
+    SheetExtent extent;
+    std::size_t cells = 1;
+    std::size_t end = 0;
+    for (; end < units; ++end)
+    {
+        const std::uint32_t unit = unitAt(end);
+        if (unit == 0)
+            break;
+        if (unit == static_cast<std::uint32_t>(kTab))
+            ++cells;
+        else if (unit == static_cast<std::uint32_t>(kLineFeed))
+        {
+            extent.widestLine = std::max(extent.widestLine, cells);
+            cells = 1;
+        }
+    }
+    extent.widestLine = std::max(extent.widestLine, cells);
+    // NULs that only pad the file out lose nothing.
+    for (std::size_t i = end + 1; i < units; ++i)
+    {
+        if (unitAt(i) != 0)
+        {
+            extent.cutAt = start + unitSize * end;
+            break;
+        }
+    }
+    return extent;
+}
+
 String DecodeUtf16Le(std::string_view bytes)
 {
-    return DecodeUtf16(bytes, false);
+    return FromWide(DecodeUtf16(bytes, false));
 }
 
 String DecodeSpreadsheet(std::string_view bytes)
 {
-    if (bytes.starts_with(kByteOrderMark))
-        return DecodeUtf8(bytes.substr(3));
-    if (bytes.starts_with("\xFE\xFF"))
-        return DecodeUtf16(bytes.substr(2), true);
-    if (bytes.starts_with("\xFF\xFE"))
-        return DecodeUtf16(bytes.substr(2), false);
-    return DecodeUtf16(bytes, false);
+    return FromWide(DecodeSheetText(bytes));
 }
 
 bool ReadLanguageColumns(const String& header, LanguageColumns& columns)
 {
     columns.clear();
-    const std::vector<std::wstring> cells = Cells(Wide(header), false);
+    const std::vector<std::wstring_view> cells = Cells(View(header), false);
     if (cells.size() <= kFixedCells)
         return false;
     for (std::size_t i = kFixedCells; i < cells.size(); ++i)
@@ -390,72 +586,13 @@ bool ReadLanguageColumns(const String& header, LanguageColumns& columns)
 
 NVRESULT ImportSpreadsheetRow(const String& row, const LanguageColumns& columns, SpreadsheetRow& parsed)
 {
-    parsed = SpreadsheetRow();
-    const std::vector<std::wstring> cells = Cells(Wide(row), true);
-    if (cells.size() != kFixedCells + columns.size())
-        return E_FAIL;
-    const std::wstring& control = cells[1];
-    const std::size_t colon = control.find(L':');
-    if (colon == std::wstring::npos)
-        return E_FAIL;
-    std::wstring owner = control.substr(0, colon);
-    const std::wstring name = control.substr(colon + 1);
-    const std::wstring& skin = cells[2];
-    if (name.empty() || skin.empty())
-        return E_FAIL;
-    if (owner == LSkinIdentifier::kApplicationOwner)
-        owner.clear();
-    parsed.identifier = LControlIdentifier::FindOrCreate(FromWide(owner), FromWide(skin), FromWide(name));
-    if (!parsed.identifier)
-        return E_FAIL;
-    parsed.stringId = FromWide(cells[3]);
-    parsed.entry.helpText = Unescape(cells[4]);
-    std::vector<std::uint32_t> seen;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-    {
-        if (!columns[i] || std::find(seen.begin(), seen.end(), *columns[i]) != seen.end())
-            continue;
-        seen.push_back(*columns[i]);
-        // An empty cell is an untranslated text: the language stays without one. A text that is
-        // there but empty is written "" and comes back as such.
-        const std::wstring& cell = cells[kFixedCells + i];
-        if (!cell.empty())
-            parsed.entry.texts[*columns[i]] = Unescape(cell);
-    }
-    return S_OK;
+    return ParseRow(View(row), columns, FirstColumnsOfTheirLanguages(columns), parsed);
 }
 
 ImportResult ImportSpreadsheetText(const String& applicationName, const StringTableMap& tables,
                                    const String& text)
 {
-    ImportResult outcome;
-    const std::vector<std::wstring> lines = Lines(text);
-    LanguageColumns columns;
-    if (lines.empty() || !ReadLanguageColumns(FromWide(lines.front()), columns))
-        return outcome;
-    outcome.result = S_OK;
-    const std::wstring application = Wide(applicationName);
-    for (std::size_t i = 1; i < lines.size(); ++i)
-    {
-        const std::wstring& line = lines[i];
-        if (line.substr(0, line.find(kTab)) != application)
-            continue;
-        ++outcome.rows;
-        SpreadsheetRow row;
-        if (ImportSpreadsheetRow(FromWide(line), columns, row) < 0)
-            continue;
-        // The writable table of the identifier: with no conflicts in the collection, the one the
-        // descriptor's FindStringTable answers.
-        const auto table = tables.find(row.identifier);
-        if (table == tables.end() || !table->second || row.stringId.IsEmpty())
-            continue;
-        NamedStringMap present;
-        if (!table->second->GetEntry(row.stringId.GetBuffer(), present))
-            continue;
-        if (table->second->SetEntry(row.stringId.GetBuffer(), row.entry) >= 0)
-            ++outcome.replaced;
-    }
-    return outcome;
+    return ImportText(applicationName, tables, View(text));
 }
 
 NVRESULT ExportStringTables(LApplicationDescriptor& workingCopy, const ConstNotificationRCPtr& notification)
@@ -506,10 +643,31 @@ ImportResult ImportStringTables(LApplicationDescriptor& workingCopy,
         ReportFileError(kReadFailedId, path);
         return {E_FAIL, 0};
     }
-    const ImportResult outcome =
-        ImportSpreadsheetText(workingCopy.GetName(), tables, DecodeSpreadsheet(bytes));
+    // Cells are counted before the text is decoded: a line wider than any sheet of languages
+    // is refused as a file too large is, before it costs the memory of its cells.
+    const SheetExtent extent = MeasureSpreadsheet(bytes);
+    if (extent.widestLine > kMaxSpreadsheetCells)
+    {
+        ReportFileError(kTooLargeId, path);
+        return {E_FAIL, 0};
+    }
+    const std::wstring text = DecodeSheetText(bytes);
+    std::string().swap(bytes);
+    const ImportResult outcome = ImportText(workingCopy.GetName(), tables, text);
+
+    // One box says what the import could not do: no row for the application, or rows it never
+    // saw behind a NUL, which ends the text.
+    String message;
     if (outcome.rows == 0)
-        ReportFileError(kNoRowsId, path);
+        message = FileMessage(kNoRowsId, path);
+    if (extent.cutAt)
+    {
+        String cut = FileMessage(kCutAtNulId, path);
+        cut.Replace(String(L"%u"), String::Format(L"%u", static_cast<unsigned>(*extent.cutAt)), 1);
+        message = message.IsEmpty() ? cut : message + String(L" ") + cut;
+    }
+    if (!message.IsEmpty())
+        ShowSpreadsheetBox(message, outcome.rows == 0 ? Platform::MB_ICONERROR : Platform::MB_ICONWARNING);
     return outcome;
 }
 } // namespace NV::LocalisationSpreadsheet

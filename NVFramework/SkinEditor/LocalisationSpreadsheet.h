@@ -19,9 +19,10 @@
 //
 // Import (in the encoding the file's byte-order mark names: UTF-8 as the export writes it, UTF-16
 // of either order; UTF-16 little-endian without a mark, as a spreadsheet program saves "Unicode
-// text"). A file larger than 64 MB is refused before it is read, and an import in which no row is
-// for the application says so; both in a box. The text ends at the first NUL; a surrogate pair
-// becomes one character. Lines are cut at LF, a CR ending a line
+// text"). A file larger than 64 MB, or with a line of more cells than kMaxSpreadsheetCells, is
+// refused before its text is decoded, and an import in which no row is for the application says
+// so; both in a box. The text ends at the first NUL, and the import says when rows were left
+// behind it; a surrogate pair becomes one character. Lines are cut at LF, a CR ending a line
 // goes, and empty lines are passed over. The first line is the header; a header of five cells or
 // fewer imports nothing, and a language cell that does not end in four hexadecimal digits keeps
 // its column unused. A row counts only when its first cell is the application's name exactly and
@@ -92,10 +93,18 @@ inline constexpr const wchar_t* kWriteFailedId = L"SPREADSHEET_WRITE_FAILED";
 inline constexpr const wchar_t* kReadFailedId = L"SPREADSHEET_READ_FAILED";
 inline constexpr const wchar_t* kTooLargeId = L"SPREADSHEET_TOO_LARGE";
 inline constexpr const wchar_t* kNoRowsId = L"SPREADSHEET_NO_ROWS";
+// "%u" stands for the NUL's offset in the file, in bytes.
+inline constexpr const wchar_t* kCutAtNulId = L"SPREADSHEET_CUT_AT_NUL";
 
 // The largest sheet the import reads: far more than the texts of any application's string tables
 // in every language take (its message says 64 MB).
 inline constexpr std::size_t kMaxSpreadsheetBytes = 64u << 20;
+// The most cells a line of a sheet can have: the five key columns and one for every language a
+// header cell can name (by its last four hexadecimal digits). A sheet of every language there is,
+// with the empty cells a spreadsheet program writes after the last column it used (they end at
+// 16384 columns), stays below it. A line of more is refused as a file too large is, before it is
+// cut into cells, so that an import's memory and work stay within a small multiple of the file.
+inline constexpr std::size_t kMaxSpreadsheetCells = 5 + 0x10000;
 
 // The language of each language column of an imported file, in column order; none for a column
 // whose header cell does not end in four hexadecimal digits (its cells are not used).
@@ -131,6 +140,17 @@ bool IsMenuCommand(const ConstNotificationRCPtr& notification, const wchar_t* co
 std::vector<std::uint32_t> CollectLanguages(const StringTableMap& tables);
 // The whole export file.
 std::string FormatSpreadsheet(const String& applicationName, const StringTableMap& tables);
+
+// What the import learns of a sheet's bytes before it decodes them (in the encoding
+// DecodeSpreadsheet reads).
+struct SheetExtent
+{
+    // The most cells of any line of the text (cut at every TAB, a last empty cell counted).
+    std::size_t widestLine = 0;
+    // Where a NUL ended the text with more than NULs after it: its offset in the bytes.
+    std::optional<std::size_t> cutAt;
+};
+SheetExtent MeasureSpreadsheet(std::string_view bytes);
 
 // The text of UTF-16 little-endian bytes up to the first NUL (an odd last byte is not read);
 // surrogate pairs become one character, a lone surrogate U+FFFD.

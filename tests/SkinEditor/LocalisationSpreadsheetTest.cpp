@@ -85,6 +85,14 @@ std::string Utf16LeWithCrLf(const std::string& utf8)
     return bytes;
 }
 
+// UTF-16 little-endian bytes in the other order.
+std::string BigEndian(std::string bytes)
+{
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
 std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -175,13 +183,10 @@ protected:
         return Sheet::ImportStringTables(*application, Command(Sheet::kImportCommand));
     }
 
-    // The exported file saved back by a spreadsheet program, with the NUL that ends its text and
-    // something after it that must not be read.
+    // The exported file saved back by a spreadsheet program.
     fs::path SavedBack(const std::string& utf8, const std::string& name = "saved.txt") const
     {
-        WriteFile(Path(name),
-                  Utf16LeWithCrLf(utf8) + std::string(2, '\0') +
-                      Utf16LeWithCrLf("Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"after the end\"\t\t\n"));
+        WriteFile(Path(name), Utf16LeWithCrLf(utf8));
         return Path(name);
     }
 
@@ -325,9 +330,7 @@ TEST_F(SpreadsheetTest, TheExportImportsBackInTheEncodingItsMarkNamesWithEmptyTe
     const std::string exported = ReadFile(Path("strings.ts8"));
     ASSERT_EQ(exported.substr(0, 3), "\xEF\xBB\xBF");
     const std::string littleEndian = Utf16LeWithCrLf(exported.substr(3));
-    std::string bigEndian = littleEndian;
-    for (std::size_t i = 0; i + 1 < bigEndian.size(); i += 2)
-        std::swap(bigEndian[i], bigEndian[i + 1]);
+    const std::string bigEndian = BigEndian(littleEndian);
     const std::pair<const char*, std::string> files[] = {
         {"the export as written", exported},
         {"UTF-16 little-endian with its mark", "\xFF\xFE" + littleEndian},
@@ -361,8 +364,9 @@ TEST_F(SpreadsheetTest, AnImportThatCanApplyNothingSaysWhy)
     WriteFile(Path("header.ts8"), header);
     WriteFile(Path("empty.txt"), "");
     const std::wstring tooLarge =
-        L" is larger than 64 MB, more than the texts of any application take. It was "
-        L"not read, and no text was imported.";
+        L" is larger than the texts of any application take: over 64 MB, or a line of "
+        L"more cells than the five key columns and one for every language. No text "
+        L"was imported.";
     const std::wstring noRow = L" is for this application: the first cell of a row must be the application's "
                                L"name as the editor shows it. No text was imported.";
     const struct
@@ -387,6 +391,136 @@ TEST_F(SpreadsheetTest, AnImportThatCanApplyNothingSaysWhy)
         EXPECT_EQ(harness.boxes[0].caption, L"Localization Spreadsheet");
         EXPECT_EQ(harness.boxes[0].text, c.text);
         EXPECT_EQ(Dump(), before) << c.path;
+    }
+}
+
+// A line of more cells than a sheet of every language can have is refused as a file too large is:
+// its cells would cost many times the file's memory. A sheet with a column for every language,
+// its row ending in empty cells, is read.
+TEST_F(SpreadsheetTest, ALineWiderThanASheetOfEveryLanguageIsRefusedAsTooLarge)
+{
+    ASSERT_TRUE(application);
+    const std::string keys = "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT";
+    const std::string header = keys + "\tLOCALE 0009\n";
+    const std::string row = "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"x\"";
+    // Tabs that make a line of six cells one cell wider than the bound.
+    const std::string overflow(Sheet::kMaxSpreadsheetCells + 1 - 6, '\t');
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } refused[] = {
+        {"a header", "\xEF\xBB\xBF" + keys + "\tLOCALE 0009" + overflow + "\n" + row + "\n"},
+        {"another application's row",
+         Utf16LeWithCrLf(header + "Other App" + row.substr(9) + overflow + "\n")},
+        {"the application's row", "\xFE\xFF" + BigEndian(Utf16LeWithCrLf(header + row + overflow))},
+    };
+    const std::string before = Dump();
+    for (const auto& c : refused)
+    {
+        harness.boxes.clear();
+        harness.boxAnswers.push_back(NV::Platform::IDOK);
+        WriteFile(Path("wide.txt"), c.bytes);
+        const Sheet::ImportResult result = ImportFrom(Path("wide.txt"));
+        EXPECT_EQ(result.result, E_FAIL) << c.what;
+        EXPECT_EQ(result.replaced, 0u) << c.what;
+        ASSERT_EQ(harness.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(harness.boxes[0].text.rfind(L"The spreadsheet " + Path("wide.txt").wstring() +
+                                                  L" is larger than the texts of any application take",
+                                              0),
+                  0u)
+            << c.what;
+        EXPECT_EQ(harness.boxes[0].style & 0xF0u, NV::Platform::MB_ICONERROR);
+        EXPECT_EQ(Dump(), before) << c.what;
+    }
+
+    // A column for every language a header cell can name: as wide as a line may be.
+    std::string everyLanguage = keys;
+    for (std::uint32_t language = 0; language <= 0xFFFF; ++language)
+    {
+        char cell[16];
+        std::snprintf(cell, sizeof cell, "\tLOCALE %04X", static_cast<unsigned>(language));
+        everyLanguage += cell;
+    }
+    std::string wideRow = "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"";
+    for (std::uint32_t language = 0; language <= 0xFFFF; ++language)
+        wideRow += language == 12 ? "\t\"Le plus large\"" : "\t";
+    ASSERT_EQ(SplitCells(wideRow).size(), Sheet::kMaxSpreadsheetCells);
+    WriteFile(Path("every.ts8"), "\xEF\xBB\xBF" + everyLanguage + "\n" + wideRow + "\n");
+    harness.boxes.clear();
+    EXPECT_EQ(ImportFrom(Path("every.ts8")).replaced, 1u);
+    NamedStringMap entry;
+    ASSERT_TRUE(Table(L"-App-:Main:-Root-")->GetEntry(L"TITLE", entry));
+    EXPECT_EQ(entry.texts.size(), 1u);
+    EXPECT_EQ(Utf8(entry.texts[12]), "Le plus large");
+    EXPECT_TRUE(harness.boxes.empty());
+}
+
+// A NUL ends the sheet's text, as the decoding has it: the rows before it are imported, those
+// after it are not, and the import says where it stopped reading. NULs that only pad the file out
+// leave nothing unread.
+TEST_F(SpreadsheetTest, ANulEndsTheTextAndTheImportSaysWhereItStoppedReading)
+{
+    ASSERT_TRUE(application);
+    const std::string header = "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\n";
+    const std::string title = "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"before the NUL\"\n";
+    const std::string german = "Sheet App\t-App-:-Root-\tMain\tONLY_GERMAN\t\"\"\t\"after the NUL\"\n";
+    const std::string other = "Other App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"x\"\n";
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::size_t nulAt; // 0: no box
+        std::uint32_t replaced;
+    } cases[] = {
+        {"UTF-8", mark + header + title + '\0' + german, (mark + header + title).size(), 1},
+        {"UTF-16 saved back",
+         Utf16LeWithCrLf(header + title) + std::string(2, '\0') + Utf16LeWithCrLf(german),
+         Utf16LeWithCrLf(header + title).size(), 1},
+        {"no row for the application before it", mark + header + other + '\0' + title,
+         (mark + header + other).size(), 0},
+        {"NULs at the end only", mark + header + title + std::string(3, '\0'), 0, 1},
+    };
+    NamedStringMap germanBefore;
+    ASSERT_TRUE(Table(L"-App-:Main:-Root-")->GetEntry(L"ONLY_GERMAN", germanBefore));
+    for (const auto& c : cases)
+    {
+        Scramble();
+        ASSERT_TRUE(Table(L"-App-:Main:-Root-")->SetEntry(L"ONLY_GERMAN", germanBefore));
+        harness.boxes.clear();
+        if (c.nulAt != 0)
+            harness.boxAnswers.push_back(NV::Platform::IDOK);
+        WriteFile(Path("nul.txt"), c.bytes);
+        const Sheet::ImportResult result = ImportFrom(Path("nul.txt"));
+        EXPECT_EQ(result.result, S_OK) << c.what;
+        EXPECT_EQ(result.replaced, c.replaced) << c.what;
+        NamedStringMap entry;
+        ASSERT_TRUE(Table(L"-App-:Main:-Root-")->GetEntry(L"ONLY_GERMAN", entry));
+        EXPECT_EQ(entry.texts, germanBefore.texts) << c.what << ": the row after the NUL was used";
+        if (c.replaced == 1)
+        {
+            ASSERT_TRUE(Table(L"-App-:Main:-Root-")->GetEntry(L"TITLE", entry));
+            EXPECT_EQ(Utf8(entry.texts[9]), "before the NUL") << c.what;
+        }
+        if (c.nulAt == 0)
+        {
+            EXPECT_TRUE(harness.boxes.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(harness.boxes.size(), 1u) << c.what;
+        const std::wstring path = Path("nul.txt").wstring();
+        const std::wstring cut = L"The spreadsheet " + path + L" holds a NUL character " +
+                                 std::to_wstring(c.nulAt) +
+                                 L" bytes from its start, which ends its text: it was read only up to that "
+                                 L"byte, and no row after it was imported.";
+        const std::wstring noRow = L"No row of the spreadsheet " + path +
+                                   L" is for this application: the first cell of a row must be the "
+                                   L"application's name as the editor shows it. No text was imported.";
+        EXPECT_EQ(harness.boxes[0].text, c.replaced == 0 ? noRow + L" " + cut : cut) << c.what;
+        EXPECT_EQ(harness.boxes[0].style & 0xF0u,
+                  c.replaced == 0 ? NV::Platform::MB_ICONERROR : NV::Platform::MB_ICONWARNING)
+            << c.what;
     }
 }
 
@@ -673,6 +807,34 @@ TEST(SpreadsheetFormat, HeaderCellsAndTheCellsOfOneRow)
     for (const wchar_t* row : {L"App\t-App-:\tMain\tID\t\t\t\t\t\t", L"App\t-App-:x\tMain\tID\t\t\t\t\t",
                                L"App\t-App-:x\tMain\tID\t\t\t\t\t\t\t"})
         EXPECT_EQ(Sheet::ImportSpreadsheetRow(row, columns, parsed), E_FAIL);
+}
+
+// Cells and the NUL that ends the text are found in the encoding the text is decoded in: a TAB
+// or LF byte inside another UTF-16 unit is neither.
+TEST(SpreadsheetFormat, TheWidestLineAndTheNulThatEndsTheTextBeforeDecoding)
+{
+    const struct
+    {
+        std::string bytes;
+        std::size_t widest;
+        std::optional<std::size_t> cutAt;
+    } cases[] = {
+        {"", 1, std::nullopt},
+        {std::string("\xEF\xBB\xBF"
+                     "a\tb\n\t\t\n\n\t\0\t\t\t\n",
+                     17),
+         3, 12},
+        {std::string("a\0\t\0\n\0\t\0\t\0\x09\x09\x0A\x0A", 14), 3, std::nullopt},
+        {std::string("\xFF\xFE\t\0\0\0\0\0", 8), 2, std::nullopt},
+        {std::string("\xFE\xFF\0\t\0\t\0\0\0\n", 10), 3, 6},
+        {std::string("\xFE\xFF\t\0\n\0", 6), 1, std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        const Sheet::SheetExtent extent = Sheet::MeasureSpreadsheet(c.bytes);
+        EXPECT_EQ(extent.widestLine, c.widest) << c.bytes.size();
+        EXPECT_EQ(extent.cutAt, c.cutAt) << c.bytes.size();
+    }
 }
 
 TEST(SpreadsheetFormat, Utf16LeTextEndsAtTheFirstNul)
