@@ -617,6 +617,9 @@ std::uint32_t NativeWindow::GetDesktopDpi() const
         if (const std::uint32_t rounded = RoundPhysicalDpi((horizontal + vertical) / 2.0))
             return rounded;
     }
+    // Where the outputs report no size (a virtual X server's), the screen the server states.
+    if (const std::uint32_t rounded = RoundPhysicalDpi(X11Desktop::ReadScreenDpi(mImpl->window)))
+        return rounded;
     return 96;
 }
 

@@ -114,7 +114,9 @@ public:
     //   1. "Xft.dpi" of the X resource database, which desktops set to their scale (200 %: 192);
     //   2. GDK_SCALE, the toolkit scale a session without such a setting exports (2: 192);
     //   3. the display's own resolution from its physical size, taken to the nearest quarter of
-    //      96, as a desktop scales in such steps (up to 107 dots stay 100 %);
+    //      96, as a desktop scales in such steps (up to 107 dots stay 100 %): the display
+    //      library's, else, where its outputs report no size, the one the X server states for
+    //      its screen;
     //   4. 96.
     // Values outside 48 to 960 are passed over.
     std::uint32_t GetDesktopDpi() const;

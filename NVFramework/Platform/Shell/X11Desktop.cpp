@@ -223,6 +223,29 @@ double ReadXftDpi(SDL_Window* window)
                  });
     return dpi;
 }
+double ScreenDpi(int widthPixels, int heightPixels, int widthMillimetres, int heightMillimetres)
+{
+    constexpr double kMillimetresPerInch = 25.4;
+    if (widthPixels <= 0 || heightPixels <= 0 || widthMillimetres <= 0 || heightMillimetres <= 0)
+        return 0.0;
+    const double horizontal = widthPixels * kMillimetresPerInch / widthMillimetres;
+    const double vertical = heightPixels * kMillimetresPerInch / heightMillimetres;
+    return (horizontal + vertical) / 2.0;
+}
+
+double ReadScreenDpi(SDL_Window* window)
+{
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!GetX11Window(window, display, xwindow))
+        return 0.0;
+    // The sizes the server sent when the connection opened, kept in the display's own record.
+    const Screen* screen = DefaultScreenOfDisplay(display);
+    if (screen == nullptr)
+        return 0.0;
+    return ScreenDpi(screen->width, screen->height, screen->mwidth, screen->mheight);
+}
+
 namespace
 {
 XErrorHandler gEarlierErrorHandler = nullptr;

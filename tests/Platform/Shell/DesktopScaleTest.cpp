@@ -50,4 +50,22 @@ TEST(DesktopScale, APhysicalResolutionGoesToTheNearestQuarterStep)
         EXPECT_EQ(c.dpi, NativeWindow::RoundPhysicalDpi(c.physical));
     }
 }
+TEST(DesktopScale, TheResolutionAnXServerStatesForItsScreen)
+{
+    // Sizes as Xvfb states them for "-dpi 192" and for its default, and a real screen's.
+    const struct
+    {
+        int width, height, widthMm, heightMm;
+        std::uint32_t dpi;
+    } cases[] = {
+        {1280, 800, 169, 106, 192},  {2560, 1600, 339, 212, 192}, {1280, 800, 325, 203, 96},
+        {1920, 1080, 344, 194, 144}, {1280, 800, 0, 0, 0},        {1280, 800, 169, -1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.widthMm);
+        EXPECT_EQ(c.dpi, NativeWindow::RoundPhysicalDpi(
+                             X11Desktop::ScreenDpi(c.width, c.height, c.widthMm, c.heightMm)));
+    }
+}
 } // namespace
