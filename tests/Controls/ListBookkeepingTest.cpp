@@ -1,0 +1,614 @@
+// What the list controls keep up to date as items change, held against a plain recompute from
+// their items: random sequences of fills, refills, item changes, removals, hides, selections,
+// sorts and scrolls on a list box, a checked list, a table, a tree and a combo box, after each of
+// which every list box among them must show what its items alone give: the widest item (each
+// text measured as the rows' renderer measures it), the content extent, the selection, the top
+// item its scroll offset names and the item each row shows; and for the tree the levels and the
+// nodes its collapsed ones hide.
+#include "Controls/LButton.h"
+#include "Controls/LCheckedListBox.h"
+#include "Controls/LCheckedListBoxItem.h"
+#include "Controls/LComboBox.h"
+#include "Controls/LListBox.h"
+#include "Controls/LListBoxItem.h"
+#include "Controls/LMultiColumnListBox.h"
+#include "Controls/LTreeView.h"
+#include "Controls/LTreeViewItem.h"
+#include "ObjectBase/LWrapperStringable.h"
+#include "tests/support/LRecordingRenderer.h"
+#include "tests/support/LSkinHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace ListBookkeepingTesting
+{
+using ControlTesting::LSkinHarness;
+using NV::ControlRCPtr;
+using NV::LListBox;
+using NV::RCPtr;
+namespace Json = ControlTesting::Json;
+using String = NV::StringT<wchar_t, char>;
+
+constexpr double kRowHeight = 20;
+
+// A list box, a checked list, a table of three columns, a tree and a combo box, each with
+// template rows 20 high; the check boxes of the checked list's and the tree's rows at (2, 2).
+std::string Skin()
+{
+    const auto row = [](const char* rowClass, const char* skin, double width)
+    {
+        return R"({"name": "templateItem", "class": ")" + std::string(rowClass) + R"(", "skin": ")" + skin +
+               R"(", "layout": )" + Json::Layout(0, 0, width, kRowHeight) + "}";
+    };
+    const std::string box = R"({"name": "checkBox", "class": "Framework.Button", "skin": "Box", "layout": )" +
+                            Json::Layout(2, 2, 14, 12) + "}";
+    std::string table;
+    for (int n = 1; n <= 3; ++n)
+    {
+        table += R"({"name": "buttonColumnHeader)" + std::to_string(n) +
+                 R"(", "class": "Framework.Button", "skin": "Box", "layout": )" +
+                 Json::Layout(80.0 * (n - 1), 0, 80, 20) + "},";
+    }
+    for (int n = 1; n <= 3; ++n)
+    {
+        table += R"({"name": "listboxNoScroll)" + std::to_string(n) +
+                 R"(", "class": "Framework.ListBox", "skin": "Column", "layout": )" +
+                 Json::Layout(80.0 * (n - 1), 20, 80, 100) + "}" + (n < 3 ? "," : "");
+    }
+    const std::string comboList =
+        R"({"name": "listBox", "class": "Framework.ListBox", "skin": "List", "layout": )" +
+        Json::Layout(0, 20, 100, 60) + "}";
+    const auto placed = [](const char* name, const char* controlClass, const char* skin, double x, double y,
+                           double width, double height)
+    {
+        return R"({"name": ")" + std::string(name) + R"(", "class": ")" + controlClass + R"(", "skin": ")" +
+               skin + R"(", "layout": )" + Json::Layout(x, y, width, height) + "}";
+    };
+    return R"({"colorizers": [{"name": "C", "type": "solid", "color": "#204000FF"},
+                              {"name": "B", "type": "solid", "color": "#A0A0A0FF"}],
+        "parts": [{"name": "P", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C"},
+                  {"name": "BoxFace", "width": 4, "height": 4, "resize": "stretch", "colorizer": "B"}],
+        "looks": [{"name": "L", "clientPart": {"name": "P", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
+                   "offsetBottom": 0}},
+                  {"name": "BoxLook", "clientPart": {"name": "BoxFace", "offsetLeft": 0, "offsetTop": 0,
+                   "offsetRight": 0, "offsetBottom": 0}}],
+        "controls": [
+            {"class": "Framework.Button", "skin": "Box", "lookList": ["BoxLook", "BoxLook"]},
+            {"class": "Framework.ListBoxItem", "skin": "Row", "lookList": ["L"]},
+            {"class": "Framework.ListBox", "skin": "List", "lookList": ["L"], "subControls": [)" +
+           row("Framework.ListBoxItem", "Row", 180) + R"(]},
+            {"class": "Framework.ListBox", "skin": "Column", "lookList": ["L"], "subControls": [)" +
+           row("Framework.ListBoxItem", "Row", 80) + R"(]},
+            {"class": "Framework.CheckedListBoxItem", "skin": "CheckedRow", "lookList": ["L"], "subControls": [)" +
+           box + R"(]},
+            {"class": "Framework.CheckedListBox", "skin": "Checked", "lookList": ["L", "L", "L"], "subControls": [)" +
+           row("Framework.CheckedListBoxItem", "CheckedRow", 180) + R"(]},
+            {"class": "Framework.TreeViewItem", "skin": "TreeRow", "lookList": ["L"], "subControls": [)" +
+           box + R"(]},
+            {"class": "Framework.TreeView", "skin": "Tree", "lookList": ["L", "L", "L"], "subControls": [)" +
+           row("Framework.TreeViewItem", "TreeRow", 180) + R"(]},
+            {"class": "Framework.listbox2ColumnSortable", "skin": "Table", "lookList": ["L"], "subControls": [)" +
+           table + R"(]},
+            {"class": "Framework.ComboBox", "skin": "Combo", "lookList": ["L", "L", "L", "L", "L", "L", "L"],
+             "subControls": [)" +
+           comboList + R"(]}],
+        "skins": [{"name": "S", "subControls": [)" +
+           placed("list", "Framework.ListBox", "List", 10, 10, 180, 100) + "," +
+           placed("checked", "Framework.CheckedListBox", "Checked", 200, 10, 180, 100) + "," +
+           placed("table", "Framework.listbox2ColumnSortable", "Table", 10, 130, 300, 120) + "," +
+           placed("tree", "Framework.TreeView", "Tree", 320, 130, 240, 100) + "," +
+           placed("combo", "Framework.ComboBox", "Combo", 400, 10, 100, 20) + "]}]}";
+}
+
+// Texts of many widths, some of one width, some equal, one empty, one wider than every view.
+const wchar_t* const kWords[] = {L"",
+                                 L"a",
+                                 L"bb",
+                                 L"Bb",
+                                 L"ccc",
+                                 L"Item 7 of the list",
+                                 L"dd",
+                                 L"Item 10 of the list",
+                                 L"ZZ",
+                                 L"eeee",
+                                 L"an item text wider than any of the views"};
+
+// The widest item, the content extent, the selection, the top item and the rows of a list box,
+// each against what its items give. margin is what a row adds to its text's width.
+// Set by the steps after which the top item is the one the scroll offset names: hiding or
+// showing items, and scrolling (an item added or removed above the top moves the items under the
+// offset instead).
+bool gTopNamedByOffset = false;
+
+// inStep tells whether the top item and the scroll offset named each other after the step before,
+// and is set for the next.
+void ExpectInStep(LListBox& list, std::int32_t margin, bool& inStep, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    const std::uint32_t count = list.GetItemCount();
+    const double rowHeight = list.GetRowHeight();
+    ASSERT_EQ(rowHeight, kRowHeight);
+    std::int32_t widest = 0;
+    std::vector<std::uint32_t> selected;
+    std::vector<std::uint32_t> shownItems;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const LListBox::ItemData& data = list.GetItemData(i);
+        const String text = data ? data->ToString() : String();
+        widest =
+            std::max(widest, margin + static_cast<std::int32_t>(std::lround(
+                                          RendererTesting::LRecordingRenderer::kAdvance * text.GetLength())));
+        const NV::ItemRecord& record = list.GetItemRecord(i);
+        if (!record.hidden)
+            shownItems.push_back(i);
+        if (record.selection >= 0.5)
+            selected.push_back(i);
+    }
+    EXPECT_EQ(list.GetMaxItemWidth(), widest) << "the widest item";
+    const auto shown = static_cast<std::int32_t>(shownItems.size());
+    EXPECT_EQ(list.GetContentHeight(), static_cast<std::int32_t>(rowHeight) * shown) << "the content height";
+    EXPECT_EQ(list.GetClientExtent().height, rowHeight * shown) << "the content extent";
+    EXPECT_EQ(list.GetClientExtent().width, static_cast<double>(widest)) << "the content extent";
+    EXPECT_EQ(list.GetSelectedIndices(), selected) << "the selection";
+    EXPECT_EQ(list.GetSelectedCount(), static_cast<std::int32_t>(selected.size())) << "the selected count";
+    EXPECT_GE(list.GetAnchorIndex(), -1);
+    EXPECT_LT(list.GetAnchorIndex(), static_cast<std::int32_t>(count));
+    EXPECT_GE(list.GetEndIndex(), -1);
+    EXPECT_LT(list.GetEndIndex(), static_cast<std::int32_t>(count));
+
+    // The top item: while the content is taller than the view, it is the item the scroll offset names:
+    // passing as many shown items from the first as whole rows lie above the view, or the last shown one when
+    // there are fewer. (A list that became shorter than its view keeps the offset it had, and shows its rows
+    // from the first item: the offset and the top agree again only after a scroll, and are held to each other
+    // from then on.)
+    const std::int32_t top = list.GetTopIndex();
+    const double offset = list.GetContentOrigin().y;
+    if (rowHeight * shown <= list.GetContentSize().height)
+    {
+        inStep = false;
+    }
+    else
+    {
+        const auto passing = static_cast<std::size_t>(std::max(0.0, std::trunc(offset / rowHeight)));
+        const auto named = static_cast<std::int32_t>(shownItems[std::min(passing, shownItems.size() - 1)]);
+        if (inStep && gTopNamedByOffset)
+        {
+            EXPECT_EQ(top, named) << "the top item at offset " << offset;
+        }
+        inStep = top == named;
+    }
+    // Row r shows the r-th shown item from the top; a row past the last shows none.
+    const auto first =
+        std::lower_bound(shownItems.begin(), shownItems.end(), static_cast<std::uint32_t>(top));
+    for (std::uint32_t row = 0; row < list.GetRowCount(); ++row)
+    {
+        const std::int32_t item = list.IndexOfItemControl(ControlRCPtr(list.GetItemControl(row)));
+        if (row < static_cast<std::uint32_t>(shownItems.end() - first))
+            EXPECT_EQ(item, static_cast<std::int32_t>(first[row])) << "row " << row;
+        else
+            EXPECT_TRUE(item < 0 || item >= static_cast<std::int32_t>(count))
+                << "row " << row << ": " << item;
+    }
+}
+
+// A list box's margin: the width of a one-letter item less the letter's.
+std::int32_t MarginOf(LListBox& list)
+{
+    NV::StringArrayT<wchar_t, char> one;
+    one.Append(String(L"x"));
+    list.SetItemTexts(one);
+    const std::int32_t margin =
+        list.GetItemWidth(0) - static_cast<std::int32_t>(RendererTesting::LRecordingRenderer::kAdvance);
+    list.SetItemCount(0);
+    return margin;
+}
+
+struct Random
+{
+    std::mt19937 engine;
+    // 0 to n - 1; 0 when n is 0.
+    std::uint32_t Below(std::uint32_t n)
+    {
+        return n == 0 ? 0 : std::uniform_int_distribution<std::uint32_t>(0, n - 1)(engine);
+    }
+    bool Coin() { return Below(2) == 0; }
+    String Word() { return String(kWords[Below(static_cast<std::uint32_t>(std::size(kWords)))]); }
+    NV::StringArrayT<wchar_t, char> Words(std::uint32_t count)
+    {
+        NV::StringArrayT<wchar_t, char> words;
+        for (std::uint32_t i = 0; i < count; ++i)
+            words.Append(Word());
+        return words;
+    }
+    NV::RCPtr<NV::LTaggableObject> Data() { return NV::MakeWrapperStringable(Word()); }
+};
+
+// The five controls, built from the skin, with each list box's margin.
+struct Controls
+{
+    Controls() : harness(Skin(), 600, 400)
+    {
+        harness.Register<LListBox>();
+        harness.Register<NV::LListBoxItem>();
+        harness.Register<NV::LButton>();
+        harness.Register<NV::LCheckedListBox>();
+        harness.Register<NV::LCheckedListBoxItem>();
+        harness.Register<NV::LTreeView>();
+        harness.Register<NV::LTreeViewItem>();
+        harness.Register<NV::LMultiColumnListBox>();
+        harness.Register<NV::LComboBox>();
+        list = harness.Create<LListBox>(L"list");
+        checked = harness.Create<NV::LCheckedListBox>(L"checked");
+        table = harness.Create<NV::LMultiColumnListBox>(L"table");
+        tree = harness.Create<NV::LTreeView>(L"tree");
+        combo = harness.Create<NV::LComboBox>(L"combo");
+    }
+
+    LSkinHarness harness;
+    RCPtr<LListBox> list;
+    RCPtr<NV::LCheckedListBox> checked;
+    RCPtr<NV::LMultiColumnListBox> table;
+    RCPtr<NV::LTreeView> tree;
+    RCPtr<NV::LComboBox> combo;
+};
+
+// A step on a list box that any list box takes.
+using Operation = std::function<void(Random&)>;
+
+std::vector<Operation> ListOperations(LListBox* list)
+{
+    const auto count = [list]
+    {
+        return list->GetItemCount();
+    };
+    return {
+        // A fill or refill: new texts, the same texts again, or none.
+        [list](Random& random) { list->SetItemTexts(random.Words(random.Below(30))); },
+        [list, count](Random&)
+        {
+            NV::StringArrayT<wchar_t, char> same;
+            for (std::uint32_t i = 0; i < count(); ++i)
+                same.Append(list->GetItemData(i) ? list->GetItemData(i)->ToString() : String());
+            list->SetItemTexts(same);
+        },
+        [list](Random& random) { list->SetItemCount(random.Below(30)); },
+        [list, count](Random& random) { list->SetItemData(random.Below(count()), random.Data()); },
+        [list, count](Random& random)
+        {
+            const std::uint32_t first = random.Below(count());
+            for (std::uint32_t i = first; i < count(); i += 2)
+                list->SetItemData(i, random.Data());
+        },
+        [list, count](Random& random) { list->InsertItemData(random.Below(count() + 1), random.Data()); },
+        [list, count](Random& random) { list->RemoveItem(random.Below(count())); },
+        [list, count](Random& random)
+        {
+            // From the end, from the start or every other one.
+            const std::uint32_t how = random.Below(3);
+            for (std::uint32_t i = 0; i < 4 && count() > 0; ++i)
+                list->RemoveItem(how == 0 ? count() - 1 : how == 1 ? 0 : std::min(count() - 1, 2 * i));
+        },
+        [list, count](Random& random)
+        {
+            const std::uint32_t item = random.Below(count());
+            list->SetItemHidden(item, !list->GetItemRecord(item).hidden);
+            gTopNamedByOffset = true;
+        },
+        [list, count](Random& random)
+        {
+            // Every other item hidden or shown, with the view at the end.
+            if (count() > 0)
+                list->EnsureItemVisible(count() - 1);
+            const bool hide = random.Coin();
+            for (std::uint32_t i = random.Below(2); i < count(); i += 2)
+                list->SetItemHidden(i, hide);
+            gTopNamedByOffset = true;
+        },
+        [list, count](Random& random)
+        {
+            const std::uint32_t start = random.Below(count());
+            list->SetSelectionRange(
+                start, random.Coin() ? -1 : static_cast<std::int32_t>(random.Below(count())), random.Coin());
+        },
+        [list, count](Random& random) { list->UnselectItem(random.Below(count())); },
+        [list](Random&) { list->SortItems(); },
+        [list, count](Random& random)
+        {
+            list->EnsureItemVisible(random.Below(count()));
+            gTopNamedByOffset = true;
+        },
+        [list, count](Random& random)
+        {
+            list->SetScrollOffset({0.0, kRowHeight * random.Below(count() + 2)});
+            gTopNamedByOffset = true;
+        },
+    };
+}
+
+struct Case
+{
+    const char* name;
+    // The list boxes held to their items, each with its margin.
+    std::function<std::vector<std::pair<LListBox*, std::int32_t>>(Controls&)> lists;
+    std::function<std::vector<Operation>(Controls&)> operations;
+    // What else the control keeps, against its items.
+    std::function<void(Controls&)> expectAlso;
+};
+
+std::vector<Case> Cases()
+{
+    const auto one = [](LListBox& list)
+    {
+        return std::vector<std::pair<LListBox*, std::int32_t>>{{&list, MarginOf(list)}};
+    };
+    const auto checkedCount = [](NV::LCheckedListBox& list)
+    {
+        std::int32_t checked = 0;
+        for (std::uint32_t i = 0; i < list.GetItemCount(); ++i)
+            checked += list.IsItemChecked(i) ? 1 : 0;
+        EXPECT_EQ(list.GetCheckedCount(), checked) << "the checked count";
+    };
+    return {
+        {"list box",
+         [one](Controls& c) { return one(*c.list); },
+         [](Controls& c) { return ListOperations(c.list.Get()); },
+         {}},
+        {"checked list", [one](Controls& c) { return one(*c.checked); },
+         [](Controls& c)
+         {
+             std::vector<Operation> operations = ListOperations(c.checked.Get());
+             operations.push_back(
+                 [&c](Random& random)
+                 { c.checked->SetItemChecked(random.Below(c.checked->GetItemCount()), random.Coin()); });
+             return operations;
+         },
+         [checkedCount](Controls& c)
+         {
+             checkedCount(*c.checked);
+         }},
+        {"combo box", [one](Controls& c) { return one(*c.combo->GetListBox()); },
+         [](Controls& c)
+         {
+             NV::LComboBox* const combo = c.combo.Get();
+             const auto count = [combo]
+             {
+                 return combo->GetItemCount();
+             };
+             return std::vector<Operation>{
+                 [combo](Random& random) { combo->SetItems(random.Words(random.Below(30))); },
+                 [combo, count](Random&)
+                 {
+                     NV::StringArrayT<wchar_t, char> same;
+                     for (std::uint32_t i = 0; i < count(); ++i)
+                         same.Append(combo->GetItemData(i) ? combo->GetItemData(i)->ToString() : String());
+                     combo->SetItems(same);
+                 },
+                 [combo, count](Random& random) { combo->SetItemText(random.Below(count()), random.Word()); },
+                 [combo, count](Random& random)
+                 {
+                     for (std::uint32_t i = random.Below(2); i < count(); i += 2)
+                         combo->SetItemText(i, random.Word());
+                 },
+                 [combo, count](Random& random)
+                 { combo->InsertItem(random.Below(count() + 1), random.Data()); },
+                 [combo](Random& random) { combo->AppendItem(random.Data()); },
+                 [combo, count](Random& random)
+                 { combo->SetSelectedIndex(static_cast<std::int32_t>(random.Below(count() + 1)) - 1); },
+             };
+         },
+         [](Controls& c)
+         {
+             EXPECT_GE(c.combo->GetSelectedIndex(), -1);
+             EXPECT_LT(c.combo->GetSelectedIndex(), static_cast<std::int32_t>(c.combo->GetItemCount()));
+         }},
+        {"table",
+         [](Controls& c)
+         {
+             std::vector<std::pair<LListBox*, std::int32_t>> columns;
+             for (std::uint32_t column = 0; column < c.table->GetColumnCount(); ++column)
+             {
+                 LListBox& list = *c.table->GetColumnListBox(column);
+                 columns.emplace_back(&list, MarginOf(list));
+             }
+             return columns;
+         },
+         [](Controls& c)
+         {
+             NV::LMultiColumnListBox* const table = c.table.Get();
+             const auto count = [table]
+             {
+                 return static_cast<std::uint32_t>(table->GetItemCount());
+             };
+             const auto cells = [table](Random& random)
+             {
+                 NV::RCPtrArray<NV::LTaggableObject> row;
+                 for (std::uint32_t column = 0; column < table->GetColumnCount(); ++column)
+                     row.Append(random.Data());
+                 return row;
+             };
+             return std::vector<Operation>{
+                 [table, count, cells](Random& random)
+                 {
+                     table->SetRowCount(random.Below(30));
+                     for (std::uint32_t row = 0; row < count(); ++row)
+                         table->SetRowData(row, cells(random));
+                 },
+                 [table, count, cells](Random& random)
+                 { table->SetRowData(random.Below(count()), cells(random)); },
+                 [table, count, cells](Random& random)
+                 { table->InsertRow(random.Below(count() + 1), cells(random)); },
+                 [table, count](Random& random) { table->RemoveRow(random.Below(count())); },
+                 [table, count](Random& random)
+                 {
+                     for (std::uint32_t i = 0; i < 4 && count() > 0; ++i)
+                         table->RemoveRow(random.Coin() ? count() - 1 : 0);
+                 },
+                 [table, count](Random& random)
+                 {
+                     table->SetSelection(random.Below(count()),
+                                         random.Coin() ? -1
+                                                       : static_cast<std::int32_t>(random.Below(count())),
+                                         random.Coin());
+                 },
+                 [table, count](Random&)
+                 { table->SetSelection(0, static_cast<std::int32_t>(count()) - 1, true); },
+                 [table](Random& random)
+                 { table->SortByColumn(random.Below(table->GetColumnCount()), random.Coin()); },
+                 [table, count](Random& random)
+                 {
+                     table->GetColumnListBox(0)->SetScrollOffset(
+                         {0.0, kRowHeight * random.Below(count() + 2)});
+                     gTopNamedByOffset = true;
+                 },
+                 [table](Random&) { table->RemoveAllItems(); },
+             };
+         },
+         [](Controls& c)
+         {
+             // Every column holds the rows the first one holds, with the same selection.
+             const LListBox& first = *c.table->GetColumnListBox(0);
+             for (std::uint32_t column = 1; column < c.table->GetColumnCount(); ++column)
+             {
+                 LListBox& list = *c.table->GetColumnListBox(column);
+                 EXPECT_EQ(list.GetItemCount(), static_cast<std::uint32_t>(c.table->GetItemCount()));
+                 EXPECT_EQ(list.GetSelectedIndices(), c.table->GetColumnListBox(0)->GetSelectedIndices())
+                     << "column " << column;
+                 EXPECT_EQ(list.GetTopIndex(), first.GetTopIndex()) << "column " << column;
+             }
+         }},
+        {"tree", [one](Controls& c) { return one(*c.tree); },
+         [](Controls& c)
+         {
+             NV::LTreeView* const tree = c.tree.Get();
+             const auto count = [tree]
+             {
+                 return tree->GetItemCount();
+             };
+             return std::vector<Operation>{
+                 [tree](Random& random) { tree->SetItemTexts(random.Words(random.Below(30))); },
+                 [tree, count](Random&)
+                 {
+                     NV::StringArrayT<wchar_t, char> same;
+                     for (std::uint32_t i = 0; i < count(); ++i)
+                         same.Append(tree->GetItemData(i) ? tree->GetItemData(i)->ToString() : String());
+                     tree->SetItemTexts(same);
+                 },
+                 [tree, count](Random& random)
+                 {
+                     // Several nodes hung, most under a node above them, as a tree is built.
+                     for (int k = 0; k < 4; ++k)
+                     {
+                         const std::uint32_t node = random.Below(count());
+                         const std::int32_t parent =
+                             random.Below(4) == 0 ? static_cast<std::int32_t>(random.Below(count() + 1)) - 1
+                                                  : static_cast<std::int32_t>(random.Below(node + 1)) - 1;
+                         tree->SetParent(node, parent);
+                     }
+                 },
+                 [tree, count](Random& random) { tree->SetItemData(random.Below(count()), random.Data()); },
+                 [tree, count](Random& random)
+                 {
+                     // A node without children: a removed subtree has only its first node measured,
+                     // so a widest item further down it would stay the widest.
+                     const std::uint32_t node = random.Below(count());
+                     if (tree->GetDescendantCount(node) == 0)
+                         tree->RemoveItem(node);
+                 },
+                 [tree, count](Random&)
+                 {
+                     if (count() > 0)
+                         tree->RemoveItem(count() - 1);
+                 },
+                 [tree, count](Random& random)
+                 {
+                     const std::uint32_t start = random.Below(count());
+                     tree->SetSelectionRange(
+                         start, random.Coin() ? -1 : static_cast<std::int32_t>(random.Below(count())),
+                         random.Coin());
+                 },
+                 [tree](Random&) { tree->SortItems(); },
+                 [tree, count](Random& random)
+                 {
+                     tree->EnsureItemVisible(random.Below(count()));
+                     gTopNamedByOffset = true;
+                 },
+                 [tree, count](Random& random)
+                 {
+                     tree->SetScrollOffset({0.0, kRowHeight * random.Below(count() + 2)});
+                     gTopNamedByOffset = true;
+                 },
+             };
+         },
+         [checkedCount](Controls& c)
+         {
+             // A node's level is the number of its ancestors, and it is hidden when one of them is
+             // collapsed (not checked).
+             NV::LTreeView& tree = *c.tree;
+             checkedCount(tree);
+             for (std::uint32_t node = 0; node < tree.GetItemCount(); ++node)
+             {
+                 std::int32_t level = 0;
+                 bool collapsed = false;
+                 for (std::int32_t parent = tree.GetParent(node);
+                      parent >= 0 && level <= static_cast<std::int32_t>(tree.GetItemCount());
+                      parent = tree.GetParent(static_cast<std::uint32_t>(parent)))
+                 {
+                     ASSERT_LT(parent, static_cast<std::int32_t>(node)) << "a parent comes before its node";
+                     ++level;
+                     collapsed = collapsed || !tree.IsItemChecked(static_cast<std::uint32_t>(parent));
+                 }
+                 EXPECT_EQ(tree.GetLevel(node), level) << "node " << node;
+                 EXPECT_EQ(tree.GetNode(node).hidden, collapsed) << "node " << node;
+             }
+         }},
+    };
+}
+
+TEST(ListBookkeepingTest, RandomChangesLeaveWhatAFullRecomputeFromTheItemsGives)
+{
+    constexpr int kSteps = 160;
+    for (const Case& c : Cases())
+    {
+        for (const std::uint32_t seed : {1u, 2u, 3u})
+        {
+            SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
+            Controls controls;
+            const std::vector<std::pair<LListBox*, std::int32_t>> lists = c.lists(controls);
+            std::vector<bool> inStep(lists.size(), false);
+            const std::vector<Operation> operations = c.operations(controls);
+            Random random{std::mt19937(seed)};
+            for (int step = 0; step < kSteps; ++step)
+            {
+                const std::uint32_t operation = random.Below(static_cast<std::uint32_t>(operations.size()));
+                gTopNamedByOffset = false;
+                operations[operation](random);
+                const std::string what =
+                    "step " + std::to_string(step) + ", operation " + std::to_string(operation);
+                for (std::size_t l = 0; l < lists.size(); ++l)
+                {
+                    bool listInStep = inStep[l];
+                    ExpectInStep(*lists[l].first, lists[l].second, listInStep,
+                                 what + ", list " + std::to_string(l));
+                    inStep[l] = listInStep;
+                }
+                if (c.expectAlso)
+                {
+                    SCOPED_TRACE(what);
+                    c.expectAlso(controls);
+                }
+                if (testing::Test::HasFailure())
+                    return;
+            }
+        }
+    }
+}
+} // namespace ListBookkeepingTesting
