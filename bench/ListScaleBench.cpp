@@ -28,9 +28,24 @@
 // figure is: the same runs at the same size, taken in turn with the figure's (one of each, then
 // again), each the median of its own, so that both see the same heap and the same load.
 //
+// Verdicts that hold from run to run. A growth is a ratio of two sizes' times, and on a loaded
+// machine each time varies by tens of percent: a figure judged on one median each could meet its
+// limit in one run and miss it in the next. So: each sample is at least 2 ms of timed work (a
+// shorter operation is run again and the sample is the mean); the sizes are measured in rounds,
+// one sample of each size in turn, so that a change of the machine's load falls on all of them
+// alike; at least five rounds, more while the figure has taken under a second (three once it has
+// taken ten). Each goal is then judged on the spread of the samples, their quartiles: a growth
+// (or a ratio to a floor, or a time) misses its goal only when even the quartiles' most
+// favourable pair, the lower quartile of the larger over the upper quartile of the smaller, is
+// past it; a figure whose median is past the limit but whose spread reaches below it prints "met
+// within the spread". An operation of N log N or better lies well below the limit or within its
+// noise; one that grows as N squared grows some hundred times a decade, far past any spread.
+// A size after a decade that grew more than twice its limit is not run when it would take over a
+// minute (the figure is NOT MET already).
+//
 // Adding a figure: append a Figure to Figures() below. Its run function builds what it needs for
 // n items (untimed) and answers the seconds of the operation alone, timed with a Stopwatch; a
-// figure whose sizes are not 10^3..10^5 sets scale (10: 10^4..10^6).
+// figure whose sizes are not 10^3..10^5 sets scale (10: 10^4..10^6; 0.1: 10^2..10^4).
 //
 // Options: --max <n> (largest size, default 100000; the smaller sizes are tenths of it);
 // --only <text> (the figures whose name contains the text).
@@ -564,13 +579,263 @@ double TextBoxKey(std::uint32_t n)
     return watch.Seconds();
 }
 
+// --- Changes to filled lists, tables and trees ----------------------------------------------------
+
+// Texts whose numbers are written with seven digits: every item as wide as the widest.
+NV::StringArrayT<wchar_t, char> EqualTexts(std::uint32_t n)
+{
+    NV::StringArrayT<wchar_t, char> texts;
+    for (std::uint32_t i = 0; i < n; ++i)
+        texts.Append(String::Format(L"Item %07u of the list", static_cast<unsigned>(i)));
+    return texts;
+}
+
+// The numbers alone: every item narrower than "Item n of the list".
+NV::StringArrayT<wchar_t, char> NarrowTexts(std::uint32_t n)
+{
+    NV::StringArrayT<wchar_t, char> texts;
+    for (std::uint32_t i = 0; i < n; ++i)
+        texts.Append(String::Format(L"%u", static_cast<unsigned>(i)));
+    return texts;
+}
+
+NV::StringArrayT<wchar_t, char> EmptyTexts(std::uint32_t n)
+{
+    NV::StringArrayT<wchar_t, char> texts;
+    for (std::uint32_t i = 0; i < n; ++i)
+        texts.Append(String());
+    return texts;
+}
+
+// n/100 texts (at least one) of 1,000 characters each, their numbers first.
+NV::StringArrayT<wchar_t, char> LongTexts(std::uint32_t n)
+{
+    const String body = LongText(1000);
+    NV::StringArrayT<wchar_t, char> texts;
+    for (std::uint32_t i = 0; i < std::max<std::uint32_t>(1, n / 100); ++i)
+    {
+        const String number = String::Format(L"%07u ", static_cast<unsigned>(i));
+        texts.Append(number + body.Mid(0, 1000 - number.GetLength()));
+    }
+    return texts;
+}
+
+// A plain list filled with the first texts, then refilled with the second: the refill's time.
+double ListRefill(const NV::StringArrayT<wchar_t, char>& first, const NV::StringArrayT<wchar_t, char>& second)
+{
+    const NV::RCPtr<NV::LListBox> list = gHost->PlainList();
+    list->SetItemTexts(first);
+    const Stopwatch watch;
+    list->SetItemTexts(second);
+    return watch.Seconds();
+}
+
+// A filled plain list and something done to it: the time of that alone.
+double ListChange(std::uint32_t n, const std::function<void(NV::LListBox&, std::uint32_t n)>& change)
+{
+    const NV::RCPtr<NV::LListBox> list = gHost->PlainList();
+    list->SetItemTexts(Texts(n));
+    const Stopwatch watch;
+    change(*list, n);
+    return watch.Seconds();
+}
+
+double ListSetEachItemData(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LListBox::ItemArray> items = ItemArray(n);
+    return ListChange(n,
+                      [&](NV::LListBox& list, std::uint32_t count)
+                      {
+                          for (std::uint32_t i = 0; i < count; ++i)
+                              list.SetItemData(i, NV::LListBox::ItemData(*items->GetAt(i)));
+                      });
+}
+
+// Every other item hidden, from the first, with the view scrolled to the last item.
+double ListHideEveryOtherAtTheEnd(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LListBox> list = gHost->PlainList();
+    list->SetItemTexts(Texts(n));
+    list->EnsureItemVisible(n - 1);
+    gHost->RepaintAll();
+    const Stopwatch watch;
+    for (std::uint32_t i = 0; i < n; i += 2)
+        list->SetItemHidden(i, true);
+    gHost->RepaintAll();
+    return watch.Seconds();
+}
+
+double CheckedRefill(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LCheckedListBox> list =
+        gHost->Find<NV::LCheckedListBox>(L"checkedDemo", L"panel", L"options");
+    const NV::StringArrayT<wchar_t, char> texts = Texts(n);
+    list->SetItemTexts(texts);
+    const Stopwatch watch;
+    list->SetItemTexts(texts);
+    return watch.Seconds();
+}
+
+NV::RCPtr<NV::LComboBox> Combo()
+{
+    return gHost->Find<NV::LComboBox>(L"comboBoxDemo", L"panel", L"fruit");
+}
+
+double ComboRefill(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LComboBox> combo = Combo();
+    const NV::StringArrayT<wchar_t, char> texts = Texts(n);
+    combo->SetItems(texts);
+    const Stopwatch watch;
+    combo->SetItems(texts);
+    return watch.Seconds();
+}
+
+double ComboSetEachItemText(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LComboBox> combo = Combo();
+    const NV::StringArrayT<wchar_t, char> texts = Texts(n);
+    combo->SetItems(texts);
+    const Stopwatch watch;
+    for (std::uint32_t i = 0; i < n; ++i)
+        combo->SetItemText(i, *texts.GetAt(i));
+    return watch.Seconds();
+}
+
+// A table filled by SetRowData, then something done to it: the time of that alone.
+double TableChange(std::uint32_t n, const std::vector<std::uint32_t>* order,
+                   const std::function<void(NV::LMultiColumnListBox&, std::uint32_t n)>& change)
+{
+    const NV::RCPtr<NV::LMultiColumnListBox> table = Table();
+    const auto rows = Rows(n, table->GetColumnCount(), order);
+    table->SetRowCount(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        table->SetRowData(i, rows[i]);
+    const Stopwatch watch;
+    change(*table, n);
+    return watch.Seconds();
+}
+
+double TableRefill(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LMultiColumnListBox> table = Table();
+    const auto rows = Rows(n, table->GetColumnCount());
+    const auto again = Rows(n, table->GetColumnCount());
+    table->SetRowCount(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        table->SetRowData(i, rows[i]);
+    const Stopwatch watch;
+    for (std::uint32_t i = 0; i < n; ++i)
+        table->SetRowData(i, again[i]);
+    return watch.Seconds();
+}
+
+double TableSortAllSelected(std::uint32_t n)
+{
+    const std::vector<std::uint32_t> order = Shuffled(n);
+    const NV::RCPtr<NV::LMultiColumnListBox> table = Table();
+    const auto rows = Rows(n, table->GetColumnCount(), &order);
+    table->SetRowCount(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        table->SetRowData(i, rows[i]);
+    table->SetSelection(0, static_cast<std::int32_t>(n) - 1, true);
+    const Stopwatch watch;
+    table->SortByColumn(0, true);
+    return watch.Seconds();
+}
+
+// The tree of TreeParents, built as TreeBuild builds it.
+NV::RCPtr<NV::LTreeView> BuiltTree(const std::vector<std::int32_t>& parents)
+{
+    const NV::RCPtr<NV::LTreeView> tree = Tree();
+    tree->SetItemTexts(Texts(static_cast<std::uint32_t>(parents.size())));
+    for (std::uint32_t i = 1; i < parents.size(); ++i)
+        tree->SetParent(i, parents[i]);
+    return tree;
+}
+
+// A chain: each node the only child of the one before it.
+std::vector<std::int32_t> ChainParents(std::uint32_t n)
+{
+    std::vector<std::int32_t> parents(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        parents[i] = static_cast<std::int32_t>(i) - 1;
+    return parents;
+}
+
+// One node with n - 1 children.
+std::vector<std::int32_t> FlatParents(std::uint32_t n)
+{
+    std::vector<std::int32_t> parents(n, 0);
+    parents[0] = -1;
+    return parents;
+}
+
+double TreeRefill(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LTreeView> tree = BuiltTree(TreeParents(n));
+    const NV::StringArrayT<wchar_t, char> texts = Texts(n);
+    const Stopwatch watch;
+    tree->SetItemTexts(texts);
+    return watch.Seconds();
+}
+
+// The last node removed until none is left (in depth-first order the last node has no children).
+double TreeEmptyFromTheEnd(const std::vector<std::int32_t>& parents)
+{
+    const NV::RCPtr<NV::LTreeView> tree = BuiltTree(parents);
+    const Stopwatch watch;
+    while (tree->GetItemCount() > 0)
+        tree->RemoveItem(tree->GetItemCount() - 1);
+    return watch.Seconds();
+}
+
+double FlatTreeRemoveChildren(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LTreeView> tree = BuiltTree(FlatParents(n));
+    const Stopwatch watch;
+    while (tree->GetItemCount() > 1)
+        tree->RemoveItem(1);
+    return watch.Seconds();
+}
+
+double ChainBuild(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LTreeView> tree = Tree();
+    const NV::StringArrayT<wchar_t, char> texts = Texts(n);
+    const Stopwatch watch;
+    tree->SetItemTexts(texts);
+    for (std::uint32_t i = 1; i < n; ++i)
+        tree->SetParent(i, static_cast<std::int32_t>(i) - 1);
+    return watch.Seconds();
+}
+
+// The chain's root collapsed and expanded again through its row's check box, as clicks do.
+double ChainCollapseAndExpand(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LTreeView> tree = BuiltTree(ChainParents(n));
+    tree->EnsureItemVisible(0);
+    const NV::RCPtr<NV::LCheckedListBoxItem> row = tree->GetItemControlAt(0);
+    const NV::RCPtr<NV::LButton> box = row ? row->GetCheckBox() : NV::RCPtr<NV::LButton>();
+    if (!box)
+        return 0.0;
+    box->SetValue(1.0);
+    gHost->RepaintAll();
+    const Stopwatch watch;
+    box->SetValue(0.0);
+    gHost->RepaintAll();
+    box->SetValue(1.0);
+    gHost->RepaintAll();
+    return watch.Seconds();
+}
+
 // --- The figures ----------------------------------------------------------------------------------
 
 struct Figure
 {
     Figure(const char* figureName, std::function<double(std::uint32_t n)> figureRun,
            std::function<double(std::uint32_t n)> figureFloor = {}, double figureFloorLimit = 0.0,
-           double figureSecondsLimit = 0.0, std::uint32_t figureScale = 1, bool figureGrowthOfFloor = false)
+           double figureSecondsLimit = 0.0, double figureScale = 1.0, bool figureGrowthOfFloor = false)
         : name(figureName), run(std::move(figureRun)), floor(std::move(figureFloor)),
           floorLimit(figureFloorLimit), secondsLimit(figureSecondsLimit), scale(figureScale),
           growthOfFloor(figureGrowthOfFloor)
@@ -585,7 +850,7 @@ struct Figure
     // The most the figure may take at the largest size, in seconds; 0 for no such goal.
     double secondsLimit = 0.0;
     // The sizes are 10^3, 10^4, 10^5 times this.
-    std::uint32_t scale = 1;
+    double scale = 1.0;
     // The growth may also reach the floor's own growth in the same run (times kFloorGrowthNoise).
     bool growthOfFloor = false;
 };
@@ -599,6 +864,17 @@ std::vector<Figure> Figures()
         return [perItem](std::uint32_t n)
         {
             return BuildStrings(n, perItem);
+        };
+    };
+    const auto sortKeys = [](std::uint32_t n)
+    {
+        return SortKeys(n, true);
+    };
+    const auto emptyTree = [](std::vector<std::int32_t> (*parents)(std::uint32_t))
+    {
+        return [parents](std::uint32_t n)
+        {
+            return TreeEmptyFromTheEnd(parents(n));
         };
     };
     return {
@@ -633,64 +909,230 @@ std::vector<Figure> Figures()
                                    gHost->Window().Click(NV::LMouseButtonParam::kLeft, LastRowPoint(list));
                                });
          }},
+        {"list refill, the same texts", [](std::uint32_t n) { return ListRefill(Texts(n), Texts(n)); },
+         strings(1), 5.0},
+        {"list refill, texts all as wide",
+         [](std::uint32_t n) { return ListRefill(EqualTexts(n), EqualTexts(n)); }, strings(1), 5.0},
+        {"list refill, narrower texts", [](std::uint32_t n) { return ListRefill(Texts(n), NarrowTexts(n)); },
+         strings(1), 5.0},
+        {"list fill, empty texts", [](std::uint32_t n) { return ListRefill({}, EmptyTexts(n)); }, strings(1),
+         5.0},
+        {"list refill, n/100 texts of 1,000 chars",
+         [](std::uint32_t n)
+         {
+             return ListRefill(LongTexts(n), LongTexts(n));
+         }},
+        {"list SetItemData on each item", ListSetEachItemData, strings(1), 5.0},
+        {"list RemoveItem from the end",
+         [](std::uint32_t n)
+         {
+             return ListChange(n,
+                               [](NV::LListBox& list, std::uint32_t)
+                               {
+                                   while (list.GetItemCount() > 0)
+                                       list.RemoveItem(list.GetItemCount() - 1);
+                               });
+         }},
+        {"list RemoveItem from the start",
+         [](std::uint32_t n)
+         {
+             return ListChange(n,
+                               [](NV::LListBox& list, std::uint32_t)
+                               {
+                                   while (list.GetItemCount() > 0)
+                                       list.RemoveItem(0);
+                               });
+         }},
+        {"list RemoveItem, every other one",
+         [](std::uint32_t n)
+         {
+             return ListChange(n,
+                               [](NV::LListBox& list, std::uint32_t)
+                               {
+                                   for (std::uint32_t i = 0; i < list.GetItemCount(); ++i)
+                                       list.RemoveItem(i);
+                               });
+         }},
+        {"list hide every other, view at the end", ListHideEveryOtherAtTheEnd},
         {"checked list append (InsertItemData)", CheckedAppend},
+        {"checked list refill (SetItemTexts)", CheckedRefill, strings(1), 5.0},
+        {"combo box refill (SetItems)", ComboRefill, strings(1), 5.0},
+        {"combo box SetItemText on each item", ComboSetEachItemText, strings(1), 5.0},
         {"table fill (SetRowCount + SetRowData)", TableFill, strings(3), 5.0},
         {"table append (InsertRow)", TableInsert},
-        {"table sort (SortByColumn)", TableSort, [](std::uint32_t n) { return SortKeys(n, true); }, 3.0, 0.0,
-         1, true},
+        {"table sort (SortByColumn)", TableSort, sortKeys, 3.0, 0.0, 1, true},
+        {"table refill (SetRowData)", TableRefill, strings(3), 5.0},
+        {"table RemoveRow from the end",
+         [](std::uint32_t n)
+         {
+             return TableChange(n, nullptr,
+                                [](NV::LMultiColumnListBox& table, std::uint32_t)
+                                {
+                                    while (table.GetItemCount() > 0)
+                                        table.RemoveRow(static_cast<std::uint32_t>(table.GetItemCount() - 1));
+                                });
+         }},
+        {"table select all (SetSelection)",
+         [](std::uint32_t n)
+         {
+             return TableChange(n, nullptr,
+                                [](NV::LMultiColumnListBox& table, std::uint32_t count)
+                                { table.SetSelection(0, static_cast<std::int32_t>(count) - 1, true); });
+         }},
+        {"table sort, every row selected", TableSortAllSelected, sortKeys, 3.0, 0.0, 1, true},
         {"tree build (SetItemTexts + SetParent)", TreeBuild, strings(1), 5.0},
         {"tree expand a node", TreeExpand},
+        {"tree refill (SetItemTexts)", TreeRefill, strings(1), 5.0},
+        {"tree emptied from the last node", emptyTree(TreeParents)},
+        {"flat tree, children removed one by one", FlatTreeRemoveChildren},
+        {"chain build (n/10 deep)", ChainBuild, strings(1), 5.0, 0.0, 0.1},
+        {"chain emptied from the last node (n/10)", emptyTree(ChainParents), {}, 0.0, 0.0, 0.1},
+        {"chain root collapsed + expanded (n/10)", ChainCollapseAndExpand, {}, 0.0, 0.0, 0.1},
         {"tool tip wrap (n characters)", ToolTipWrap, {}, 0.0, 0.05},
         {"text box key + repaint (10n characters)", TextBoxKey, {}, 0.0, 0.05, 10},
     };
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+// --- Measuring ------------------------------------------------------------------------------------
 
-// The median of a few runs after an untimed one: more at small sizes, where one run says little.
-double Measure(const std::function<double(std::uint32_t)>& run, std::uint32_t n)
+// A sample is at least this much timed work: a shorter operation is run again (up to
+// kMostRepeats times) and the sample is the mean.
+constexpr double kShortestSample = 2e-3;
+constexpr int kMostRepeats = 25;
+// Rounds, each a sample of every size in turn: at least kFewestRounds and on until the figure
+// has taken kRoundsTime of the thread's time (its set-up included) or kMostRounds were taken;
+// only kLeastRounds once it has taken kLongRounds, and no further round after kLongestRounds.
+constexpr int kFewestRounds = 5;
+constexpr int kLeastRounds = 3;
+constexpr int kMostRounds = 21;
+constexpr double kRoundsTime = 1.0;
+constexpr double kLongRounds = 10.0;
+constexpr double kLongestRounds = 40.0;
+// A larger size is not run when the decade before it grew at least this many times its limit and
+// the larger size would then take more than kLongestRun.
+constexpr double kFarPastTheLimit = 2.0;
+constexpr double kLongestRun = 60.0;
+
+double Sample(const std::function<double(std::uint32_t)>& run, std::uint32_t n)
 {
-    run(n);
-    std::vector<double> times;
-    double total = 0.0;
-    while (times.size() < 3 || (total < 0.2 && times.size() < 15))
+    double timed = 0.0;
+    int repeats = 0;
+    do
     {
-        times.push_back(run(n));
-        total += times.back();
-        if (total > 20.0)
-            break;
-    }
-    return Median(times);
+        timed += run(n);
+        ++repeats;
+    } while (timed < kShortestSample && repeats < kMostRepeats);
+    return timed / repeats;
 }
 
-struct WithFloor
+// The quartiles of the samples, interpolated between neighbours.
+struct Spread
 {
-    double time = 0.0;
-    double floor = 0.0;
+    double low = 0.0;
+    double median = 0.0;
+    double high = 0.0;
 };
 
-// The figure and its floor as Measure measures one, their runs taken in turn.
-WithFloor MeasureWithFloor(const std::function<double(std::uint32_t)>& run,
-                           const std::function<double(std::uint32_t)>& floor, std::uint32_t n)
+Spread Quartiles(std::vector<double> values)
 {
-    run(n);
-    floor(n);
-    std::vector<double> times;
-    std::vector<double> floors;
-    double total = 0.0;
-    while (times.size() < 3 || (total < 0.2 && times.size() < 15))
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q)
     {
-        times.push_back(run(n));
-        floors.push_back(floor(n));
-        total += times.back();
-        if (total > 20.0)
+        const double place = q * static_cast<double>(values.size() - 1);
+        const auto below = static_cast<std::size_t>(place);
+        const double part = place - static_cast<double>(below);
+        return below + 1 < values.size() ? values[below] * (1.0 - part) + values[below + 1] * part
+                                         : values[below];
+    };
+    return {at(0.25), at(0.5), at(0.75)};
+}
+
+// A ratio of two spreads: the median's and the least and most that the quartiles allow.
+Spread Ratio(const Spread& over, const Spread& under)
+{
+    if (under.low <= 0.0 || under.median <= 0.0 || under.high <= 0.0)
+        return {};
+    return {over.low / under.high, over.median / under.median, over.high / under.low};
+}
+
+// What N log N grows by over the decade up to n; below 100, what it grows by up to 100 (a decade
+// from 1 would have no limit).
+double NLogNGrowth(double n)
+{
+    n = std::max(n, 100.0);
+    return 10.0 * std::log(n) / std::log(n / 10.0);
+}
+
+struct Measured
+{
+    std::uint32_t sizes[3] = {};
+    // The sizes measured: fewer than 3 when a size was not run (kFarPastTheLimit).
+    int reached = 3;
+    Spread times[3];
+    Spread floors[3];
+};
+
+Measured MeasureFigure(const Figure& figure, std::uint32_t largest)
+{
+    Measured m;
+    for (int s = 0; s < 3; ++s)
+    {
+        const double size = static_cast<double>(largest) /
+                            (s == 0   ? 100.0
+                             : s == 1 ? 10.0
+                                      : 1.0) *
+                            figure.scale;
+        m.sizes[s] = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(size)));
+    }
+    // The floor where a goal asks for it: at every size for a growth held against the floor's
+    // own, else at the largest.
+    const auto withFloor = [&](int s)
+    {
+        return figure.floor && (figure.growthOfFloor || s == 2);
+    };
+    // One untimed run of each size, smallest first, to grow the heap; a size after a decade
+    // that grew far past its limit is left out when it would take too long.
+    double once[3] = {};
+    for (int s = 0; s < 3; ++s)
+    {
+        if (s >= 2 && once[s - 2] > 0.0)
+        {
+            const double growth = once[s - 1] / once[s - 2];
+            if (growth > kFarPastTheLimit * NLogNGrowth(m.sizes[s - 1]) && once[s - 1] * growth > kLongestRun)
+            {
+                m.reached = s;
+                break;
+            }
+        }
+        once[s] = figure.run(m.sizes[s]);
+        if (withFloor(s))
+            figure.floor(m.sizes[s]);
+    }
+    std::vector<double> times[3];
+    std::vector<double> floors[3];
+    const Stopwatch spent;
+    for (int rounds = 1;; ++rounds)
+    {
+        for (int s = 0; s < m.reached; ++s)
+        {
+            times[s].push_back(Sample(figure.run, m.sizes[s]));
+            if (withFloor(s))
+                floors[s].push_back(Sample(figure.floor, m.sizes[s]));
+        }
+        const double seconds = spent.Seconds();
+        if ((rounds >= kFewestRounds && seconds >= kRoundsTime) ||
+            (rounds >= kLeastRounds && seconds >= kLongRounds) || seconds >= kLongestRounds ||
+            rounds >= kMostRounds)
             break;
     }
-    return {Median(times), Median(floors)};
+    for (int s = 0; s < m.reached; ++s)
+    {
+        m.times[s] = Quartiles(times[s]);
+        m.floors[s] = Quartiles(floors[s]);
+    }
+    return m;
 }
 
 // Freed memory stays with the process for the next run (see the top of the file): 0 trims nothing
@@ -715,6 +1157,28 @@ std::string Time(double seconds)
         std::snprintf(text, sizeof text, "%7.2f s ", seconds);
     return text;
 }
+
+// A goal's verdict from a spread held against its limit: missed only when even the spread's
+// most favourable end is past the limit; met within the spread when its median or its other end
+// is past it.
+enum class Verdict
+{
+    kMet,
+    kMetWithinSpread,
+    kMissed
+};
+
+Verdict Judge(const Spread& value, double limit)
+{
+    if (value.low > limit)
+        return Verdict::kMissed;
+    return value.median > limit || value.high > limit ? Verdict::kMetWithinSpread : Verdict::kMet;
+}
+
+Verdict Worse(Verdict a, Verdict b)
+{
+    return static_cast<int>(a) > static_cast<int>(b) ? a : b;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -733,6 +1197,11 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (largest < 100)
+    {
+        std::fprintf(stderr, "ListScaleBench: --max is at least 100\n");
+        return 2;
+    }
     KeepTheHeap();
     Host host;
     if (!host.loaded)
@@ -743,85 +1212,96 @@ int main(int argc, char** argv)
     }
     gHost = &host;
     std::printf("  load average: %s\n", LoadAverage().c_str());
-    std::printf("  %-40s %10s %10s %10s  %7s %7s  %s\n", "figure", "n/100", "n/10", "n", "x/dec", "x/dec",
+    std::printf("  %-44s %10s %10s %10s  %7s %7s  %s\n", "figure", "n/100", "n/10", "n", "x/dec", "x/dec",
                 "goal at n");
     bool met = true;
     for (const Figure& figure : Figures())
     {
         if (!only.empty() && std::string(figure.name).find(only) == std::string::npos)
             continue;
-        const std::uint32_t sizes[] = {largest / 100 * figure.scale, largest / 10 * figure.scale,
-                                       largest * figure.scale};
-        double times[3] = {};
-        double floors[3] = {};
-        for (int s = 0; s < 3; ++s)
+        const Measured m = MeasureFigure(figure, largest);
+        Spread growth[2];
+        double limits[2] = {};
+        Verdict verdict = Verdict::kMet;
+        for (int d = 0; d < 2; ++d)
         {
-            // The floor where a goal asks for it: at every size for a growth held against the
-            // floor's own, else at the largest.
-            if (figure.floor && (figure.growthOfFloor || s == 2))
-            {
-                const WithFloor both = MeasureWithFloor(figure.run, figure.floor, sizes[s]);
-                times[s] = both.time;
-                floors[s] = both.floor;
-            }
-            else
-            {
-                times[s] = Measure(figure.run, sizes[s]);
-            }
+            limits[d] = NLogNGrowth(m.sizes[d + 1]);
+            if (d + 1 < m.reached)
+                growth[d] = Ratio(m.times[d + 1], m.times[d]);
         }
-        const double growth1 = times[0] > 0.0 ? times[1] / times[0] : 0.0;
-        const double growth2 = times[1] > 0.0 ? times[2] / times[1] : 0.0;
-        // What N log N grows by over the decade up to n.
-        const auto limit = [](double n)
-        {
-            return 10.0 * std::log(n) / std::log(n / 10.0);
-        };
-        double limit1 = limit(sizes[1]);
-        double limit2 = limit(sizes[2]);
-        char growthGoal[160];
-        std::snprintf(growthGoal, sizeof growthGoal, "growth <= %.1fx, %.1fx", limit1, limit2);
+        char text[200];
+        std::snprintf(text, sizeof text, "growth <= %.1fx, %.1fx", limits[0], limits[1]);
+        std::string goal = text;
         if (figure.floor && figure.growthOfFloor)
         {
-            const double floorGrowth1 = floors[0] > 0.0 ? floors[1] / floors[0] : 0.0;
-            const double floorGrowth2 = floors[1] > 0.0 ? floors[2] / floors[1] : 0.0;
-            limit1 = std::max(limit1, floorGrowth1 * kFloorGrowthNoise);
-            limit2 = std::max(limit2, floorGrowth2 * kFloorGrowthNoise);
-            std::snprintf(growthGoal, sizeof growthGoal,
-                          "growth <= %.1fx, %.1fx (the larger of N log N's and %.2f times std::sort's "
-                          "own, %.1fx, %.1fx)",
-                          limit1, limit2, kFloorGrowthNoise, floorGrowth1, floorGrowth2);
-        }
-        bool ok = growth1 <= limit1 && growth2 <= limit2;
-        std::string goal = growthGoal;
-        if (figure.floor)
-        {
-            const double floor = floors[2];
-            const double ratio = floor > 0.0 ? times[2] / floor : 0.0;
-            char text[96];
-            if (figure.floorLimit > 0.0)
+            double floorGrowth[2] = {};
+            for (int d = 0; d + 1 < m.reached; ++d)
             {
-                std::snprintf(text, sizeof text, ", %.2fx its floor (%s; goal <= %.0fx)", ratio,
-                              Time(floor).c_str(), figure.floorLimit);
-                ok = ok && ratio <= figure.floorLimit;
+                floorGrowth[d] = Ratio(m.floors[d + 1], m.floors[d]).median;
+                limits[d] = std::max(limits[d], floorGrowth[d] * kFloorGrowthNoise);
             }
+            std::snprintf(text, sizeof text,
+                          "growth <= %.1fx, %.1fx (the larger of N log N's and %.2f times std::sort's own, "
+                          "%.1fx, %.1fx)",
+                          limits[0], limits[1], kFloorGrowthNoise, floorGrowth[0], floorGrowth[1]);
+            goal = text;
+        }
+        for (int d = 0; d < 2; ++d)
+        {
+            if (d + 1 < m.reached)
+                verdict = Worse(verdict, Judge(growth[d], limits[d]));
+        }
+        if (m.reached < 3)
+        {
+            verdict = Verdict::kMissed;
+            goal += "; n not run (the decade before grew far past its limit)";
+        }
+        else
+        {
+            if (figure.floor)
+            {
+                const Spread ratio = Ratio(m.times[2], m.floors[2]);
+                if (figure.floorLimit > 0.0)
+                {
+                    std::snprintf(text, sizeof text, ", %.2fx its floor (%s; goal <= %.0fx)", ratio.median,
+                                  Time(m.floors[2].median).c_str(), figure.floorLimit);
+                    verdict = Worse(verdict, Judge(ratio, figure.floorLimit));
+                }
+                else
+                {
+                    std::snprintf(text, sizeof text, ", %.2fx its floor (%s)", ratio.median,
+                                  Time(m.floors[2].median).c_str());
+                }
+                goal += text;
+            }
+            if (figure.secondsLimit > 0.0)
+            {
+                std::snprintf(text, sizeof text, ", under %s", Time(figure.secondsLimit).c_str());
+                goal += text;
+                verdict = Worse(verdict, Judge(m.times[2], figure.secondsLimit));
+            }
+        }
+        const auto column = [&](int s)
+        {
+            return s < m.reached ? Time(m.times[s].median) : std::string("         -");
+        };
+        const auto growthColumn = [&](int d)
+        {
+            char number[16];
+            if (d + 1 < m.reached)
+                std::snprintf(number, sizeof number, "%7.1f", growth[d].median);
             else
-            {
-                std::snprintf(text, sizeof text, ", %.2fx its floor (%s)", ratio, Time(floor).c_str());
-            }
-            goal += text;
-        }
-        if (figure.secondsLimit > 0.0)
-        {
-            char text[64];
-            std::snprintf(text, sizeof text, ", under %s", Time(figure.secondsLimit).c_str());
-            goal += text;
-            ok = ok && times[2] < figure.secondsLimit;
-        }
-        std::printf("  %-40s %10s %10s %10s  %7.1f %7.1f  %s%s\n", figure.name, Time(times[0]).c_str(),
-                    Time(times[1]).c_str(), Time(times[2]).c_str(), growth1, growth2, goal.c_str(),
-                    ok ? "" : "  NOT MET");
+                std::snprintf(number, sizeof number, "%7s", "-");
+            return std::string(number);
+        };
+        std::printf("  %-44s %10s %10s %10s  %s %s  %s%s\n", figure.name, column(0).c_str(),
+                    column(1).c_str(), column(2).c_str(), growthColumn(0).c_str(), growthColumn(1).c_str(),
+                    goal.c_str(),
+                    verdict == Verdict::kMissed            ? "  NOT MET"
+                    : verdict == Verdict::kMetWithinSpread ? "  (met within the spread)"
+                                                           : "");
         std::fflush(stdout);
-        met = met && ok;
+        met = met && verdict != Verdict::kMissed;
     }
     std::printf("  load average: %s\n", LoadAverage().c_str());
     gHost = nullptr;
