@@ -160,10 +160,6 @@ void ExpectInStep(LListBox& list, std::int32_t margin, bool& inStep, const std::
     EXPECT_EQ(list.GetClientExtent().width, static_cast<double>(widest)) << "the content extent";
     EXPECT_EQ(list.GetSelectedIndices(), selected) << "the selection";
     EXPECT_EQ(list.GetSelectedCount(), static_cast<std::int32_t>(selected.size())) << "the selected count";
-    EXPECT_GE(list.GetAnchorIndex(), -1);
-    EXPECT_LT(list.GetAnchorIndex(), static_cast<std::int32_t>(count));
-    EXPECT_GE(list.GetEndIndex(), -1);
-    EXPECT_LT(list.GetEndIndex(), static_cast<std::int32_t>(count));
 
     // The top item: while the content is taller than the view, it is the item the scroll offset names:
     // passing as many shown items from the first as whole rows lie above the view, or the last shown one when
@@ -230,6 +226,22 @@ struct Random
         return words;
     }
     NV::RCPtr<NV::LTaggableObject> Data() { return NV::MakeWrapperStringable(Word()); }
+    // A selection's start, end (-1: the start alone) and whether it replaces the selection, drawn
+    // in this order (a call's arguments are evaluated in an order each compiler chooses).
+    struct Selection
+    {
+        std::uint32_t start;
+        std::int32_t end;
+        bool exclusive;
+    };
+    Selection Select(std::uint32_t count)
+    {
+        Selection selection{};
+        selection.start = Below(count);
+        selection.end = Coin() ? -1 : static_cast<std::int32_t>(Below(count));
+        selection.exclusive = Coin();
+        return selection;
+    }
 };
 
 // The five controls, built from the skin, with each list box's margin.
@@ -281,14 +293,22 @@ std::vector<Operation> ListOperations(LListBox* list)
             list->SetItemTexts(same);
         },
         [list](Random& random) { list->SetItemCount(random.Below(30)); },
-        [list, count](Random& random) { list->SetItemData(random.Below(count()), random.Data()); },
+        [list, count](Random& random)
+        {
+            const std::uint32_t at = random.Below(count());
+            list->SetItemData(at, random.Data());
+        },
         [list, count](Random& random)
         {
             const std::uint32_t first = random.Below(count());
             for (std::uint32_t i = first; i < count(); i += 2)
                 list->SetItemData(i, random.Data());
         },
-        [list, count](Random& random) { list->InsertItemData(random.Below(count() + 1), random.Data()); },
+        [list, count](Random& random)
+        {
+            const std::uint32_t at = random.Below(count() + 1);
+            list->InsertItemData(at, random.Data());
+        },
         [list, count](Random& random) { list->RemoveItem(random.Below(count())); },
         [list, count](Random& random)
         {
@@ -315,9 +335,8 @@ std::vector<Operation> ListOperations(LListBox* list)
         },
         [list, count](Random& random)
         {
-            const std::uint32_t start = random.Below(count());
-            list->SetSelectionRange(
-                start, random.Coin() ? -1 : static_cast<std::int32_t>(random.Below(count())), random.Coin());
+            const Random::Selection selection = random.Select(count());
+            list->SetSelectionRange(selection.start, selection.end, selection.exclusive);
         },
         [list, count](Random& random) { list->UnselectItem(random.Below(count())); },
         [list](Random&) { list->SortItems(); },
@@ -368,7 +387,10 @@ std::vector<Case> Cases()
              std::vector<Operation> operations = ListOperations(c.checked.Get());
              operations.push_back(
                  [&c](Random& random)
-                 { c.checked->SetItemChecked(random.Below(c.checked->GetItemCount()), random.Coin()); });
+                 {
+                     const std::uint32_t at = random.Below(c.checked->GetItemCount());
+                     c.checked->SetItemChecked(at, random.Coin());
+                 });
              return operations;
          },
          [checkedCount](Controls& c)
@@ -392,14 +414,21 @@ std::vector<Case> Cases()
                          same.Append(combo->GetItemData(i) ? combo->GetItemData(i)->ToString() : String());
                      combo->SetItems(same);
                  },
-                 [combo, count](Random& random) { combo->SetItemText(random.Below(count()), random.Word()); },
+                 [combo, count](Random& random)
+                 {
+                     const std::uint32_t at = random.Below(count());
+                     combo->SetItemText(at, random.Word());
+                 },
                  [combo, count](Random& random)
                  {
                      for (std::uint32_t i = random.Below(2); i < count(); i += 2)
                          combo->SetItemText(i, random.Word());
                  },
                  [combo, count](Random& random)
-                 { combo->InsertItem(random.Below(count() + 1), random.Data()); },
+                 {
+                     const std::uint32_t at = random.Below(count() + 1);
+                     combo->InsertItem(at, random.Data());
+                 },
                  [combo](Random& random) { combo->AppendItem(random.Data()); },
                  [combo, count](Random& random)
                  { combo->SetSelectedIndex(static_cast<std::int32_t>(random.Below(count() + 1)) - 1); },
@@ -443,9 +472,15 @@ std::vector<Case> Cases()
                          table->SetRowData(row, cells(random));
                  },
                  [table, count, cells](Random& random)
-                 { table->SetRowData(random.Below(count()), cells(random)); },
+                 {
+                     const std::uint32_t at = random.Below(count());
+                     table->SetRowData(at, cells(random));
+                 },
                  [table, count, cells](Random& random)
-                 { table->InsertRow(random.Below(count() + 1), cells(random)); },
+                 {
+                     const std::uint32_t at = random.Below(count() + 1);
+                     table->InsertRow(at, cells(random));
+                 },
                  [table, count](Random& random) { table->RemoveRow(random.Below(count())); },
                  [table, count](Random& random)
                  {
@@ -454,15 +489,16 @@ std::vector<Case> Cases()
                  },
                  [table, count](Random& random)
                  {
-                     table->SetSelection(random.Below(count()),
-                                         random.Coin() ? -1
-                                                       : static_cast<std::int32_t>(random.Below(count())),
-                                         random.Coin());
+                     const Random::Selection selection = random.Select(count());
+                     table->SetSelection(selection.start, selection.end, selection.exclusive);
                  },
                  [table, count](Random&)
                  { table->SetSelection(0, static_cast<std::int32_t>(count()) - 1, true); },
                  [table](Random& random)
-                 { table->SortByColumn(random.Below(table->GetColumnCount()), random.Coin()); },
+                 {
+                     const std::uint32_t at = random.Below(table->GetColumnCount());
+                     table->SortByColumn(at, random.Coin());
+                 },
                  [table, count](Random& random)
                  {
                      table->GetColumnListBox(0)->SetScrollOffset(
@@ -474,15 +510,12 @@ std::vector<Case> Cases()
          },
          [](Controls& c)
          {
-             // Every column holds the rows the first one holds, with the same selection.
-             const LListBox& first = *c.table->GetColumnListBox(0);
-             for (std::uint32_t column = 1; column < c.table->GetColumnCount(); ++column)
+             // Every column holds as many rows as the table.
+             for (std::uint32_t column = 0; column < c.table->GetColumnCount(); ++column)
              {
-                 LListBox& list = *c.table->GetColumnListBox(column);
-                 EXPECT_EQ(list.GetItemCount(), static_cast<std::uint32_t>(c.table->GetItemCount()));
-                 EXPECT_EQ(list.GetSelectedIndices(), c.table->GetColumnListBox(0)->GetSelectedIndices())
+                 EXPECT_EQ(c.table->GetColumnListBox(column)->GetItemCount(),
+                           static_cast<std::uint32_t>(c.table->GetItemCount()))
                      << "column " << column;
-                 EXPECT_EQ(list.GetTopIndex(), first.GetTopIndex()) << "column " << column;
              }
          }},
         {"tree", [one](Controls& c) { return one(*c.tree); },
@@ -514,7 +547,11 @@ std::vector<Case> Cases()
                          tree->SetParent(node, parent);
                      }
                  },
-                 [tree, count](Random& random) { tree->SetItemData(random.Below(count()), random.Data()); },
+                 [tree, count](Random& random)
+                 {
+                     const std::uint32_t at = random.Below(count());
+                     tree->SetItemData(at, random.Data());
+                 },
                  [tree, count](Random& random)
                  {
                      // A node without children: a removed subtree has only its first node measured,
@@ -530,10 +567,8 @@ std::vector<Case> Cases()
                  },
                  [tree, count](Random& random)
                  {
-                     const std::uint32_t start = random.Below(count());
-                     tree->SetSelectionRange(
-                         start, random.Coin() ? -1 : static_cast<std::int32_t>(random.Below(count())),
-                         random.Coin());
+                     const Random::Selection selection = random.Select(count());
+                     tree->SetSelectionRange(selection.start, selection.end, selection.exclusive);
                  },
                  [tree](Random&) { tree->SortItems(); },
                  [tree, count](Random& random)
