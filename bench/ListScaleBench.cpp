@@ -74,6 +74,7 @@
 #include "SkinModel/LFontText.h"
 #include "SkinModel/LLayoutDescriptor.h"
 #include "Utilities/Storage/RCPtrArray.h"
+#include "bench/support/BenchSystem.h"
 #include "tests/support/LRecordingRenderer.h"
 #include "tests/support/LTestRootWindow.h"
 
@@ -85,10 +86,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <malloc.h>
 #include <random>
 #include <string>
-#include <time.h>
 #include <utility>
 #include <vector>
 
@@ -112,12 +111,7 @@ public:
     double Seconds() const { return Now() - mStart; }
 
 private:
-    static double Now()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-    }
+    static double Now() { return BenchSystem::ThreadCpuSeconds(); }
 
     double mStart;
 };
@@ -1135,17 +1129,6 @@ Measured MeasureFigure(const Figure& figure, std::uint32_t largest)
     return m;
 }
 
-// Freed memory stays with the process for the next run (see the top of the file): 0 trims nothing
-// back to the system before this much lies free at the heap's top, and blocks up to the most the
-// allocator allows come from the heap rather than from mappings of their own.
-void KeepTheHeap()
-{
-    constexpr int kTrimThreshold = 1 << 30;
-    constexpr int kMostFromTheHeap = 32 << 20;
-    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
-    mallopt(M_MMAP_THRESHOLD, kMostFromTheHeap);
-}
-
 std::string Time(double seconds)
 {
     char text[32];
@@ -1202,7 +1185,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ListScaleBench: --max is at least 100\n");
         return 2;
     }
-    KeepTheHeap();
+    // Freed memory stays with the process for the next run (see the top of the file).
+    BenchSystem::KeepFreedMemory();
     Host host;
     if (!host.loaded)
     {

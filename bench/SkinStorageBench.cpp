@@ -32,6 +32,7 @@
 #include "SkinModel/LAppSkin.h"
 #include "SkinModel/LApplicationDescriptor.h"
 #include "SkinUtils/SkinUtils.h"
+#include "bench/support/BenchSystem.h"
 
 #include <expat.h>
 #include <nlohmann/json.hpp>
@@ -42,7 +43,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -50,7 +50,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #ifdef SKIN_STORAGE_BENCH_HEAP
@@ -741,13 +740,7 @@ std::uintmax_t TotalSize(const std::vector<fs::path>& files)
 // file renamed over it).
 bool ReplaceFile(const fs::path& path, const std::string& text)
 {
-    const std::string temporary = path.string() + ".floor";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool written =
-        ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && written && ::rename(temporary.c_str(), path.c_str()) == 0;
+    return BenchSystem::ReplaceFileDurably(path.string(), text);
 }
 
 template <class Document = Json>

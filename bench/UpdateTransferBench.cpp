@@ -44,6 +44,7 @@
 #include "Platform/Midi/LRtMidiDriver.h"
 #include "Platform/Midi/LVirtualMidiDriver.h"
 #include "Platform/Midi/MidiDriver.h"
+#include "bench/support/BenchSystem.h"
 #include "tests/support/EmulatorSummary.h"
 #include "tests/support/LChildProcess.h"
 #include "tests/support/LEmulatedKrt25.h"
@@ -60,7 +61,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -596,8 +596,7 @@ bool RunWholeOverJack(const Image& image, const std::string& emulatorPath, const
         const bool ended = started && updater.WaitForExit(kProgramLimitMs);
         figures.wallMs = static_cast<double>(MonotonicUs() - start) / 1000.0;
         updater.Stop();
-        figures.succeeded =
-            ended && WIFEXITED(updater.GetExitStatus()) && WEXITSTATUS(updater.GetExitStatus()) == 0;
+        figures.succeeded = ended && BenchSystem::ExitedWithZero(updater.GetExitStatus());
         figures.flashEqual = EmulatorFlashEquals(TestSupport::StopEmulatorForSummary(emulator), image);
         if (!figures.succeeded || !figures.flashEqual)
             std::printf("  the program said: %s\n", updater.ReadOutput().c_str());

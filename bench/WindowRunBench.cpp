@@ -25,15 +25,13 @@
 // Exit status 1 when the program, the emulator or the display cannot be used, or an update
 // cannot be driven to its end.
 #include "Platform/Clock.h"
+#include "bench/support/BenchSystem.h"
 #include "tests/support/LChildProcess.h"
 #include "tests/support/LJackServer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -355,12 +353,12 @@ public:
         // kernel reports the JACK client's semaphore and the emulator's log lines (inotify), the
         // display the window's mapping; only the first frame's pixel is looked at, each
         // millisecond once the window is there.
-        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (watch < 0)
+        BenchSystem::FileEvents watch;
+        if (!watch.IsOpen())
             return std::nullopt;
-        inotify_add_watch(watch, "/dev/shm", IN_CREATE);
+        watch.WatchCreations("/dev/shm");
         if (withDevice)
-            inotify_add_watch(watch, emulatorLog.c_str(), IN_MODIFY);
+            watch.WatchChanges(emulatorLog.string());
         const Window root = DefaultRootWindow(mDisplay);
         XSelectInput(mDisplay, root, SubstructureNotifyMask);
         XSync(mDisplay, True);
@@ -371,29 +369,18 @@ public:
         std::optional<Start> result;
         const std::uint64_t t0 = MonotonicUs();
         if (!program.Start({mUpdater}, (mWork / "updater.log").string()))
-        {
-            close(watch);
             return std::nullopt;
-        }
         const pid_t pid = program.GetPid();
         for (;;)
         {
-            pollfd waits[2] = {{watch, POLLIN, 0}, {ConnectionNumber(mDisplay), POLLIN, 0}};
-            const int ready = poll(waits, 2, window ? 1 : 50);
+            const bool ready = watch.Wait(ConnectionNumber(mDisplay), window ? 1 : 50);
             const double now = static_cast<double>(MonotonicUs() - t0) / 1000.0;
-            alignas(inotify_event) char events[4096];
-            bool logChanged = false;
-            for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;)
+            const BenchSystem::FileEvents::Reports reports = watch.Take();
+            const bool logChanged = reports.changed;
+            for (const std::string& created : reports.created)
             {
-                for (ssize_t at = 0; at < got;)
-                {
-                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                    if (event->mask & IN_MODIFY)
-                        logChanged = true;
-                    else if (!start.midiMs && event->len > 0 && IsJackClientOf(event->name, pid))
-                        start.midiMs = now;
-                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                }
+                if (!start.midiMs && IsJackClientOf(created, pid))
+                    start.midiMs = now;
             }
             if (logChanged)
             {
@@ -414,7 +401,7 @@ public:
                 mapped = mapped || event.type == MapNotify;
             }
             // Without a map seen, a look now and then in case the title came after the mapping.
-            if (!window && (mapped || ready == 0))
+            if (!window && (mapped || !ready))
                 window = FindMainWindow(mDisplay);
             if (window && ShowsItsPage(mDisplay, window))
             {
@@ -431,13 +418,12 @@ public:
         }
         XSelectInput(mDisplay, root, NoEventMask);
         XSync(mDisplay, True);
-        close(watch);
         return result;
     }
 
     bool Run(int runs, int idleSeconds, int updates)
     {
-        mWork = fs::temp_directory_path() / ("WindowRunBench-" + std::to_string(getpid()));
+        mWork = fs::temp_directory_path() / ("WindowRunBench-" + std::to_string(BenchSystem::ProcessId()));
         fs::create_directories(mWork / "runtime");
         fs::permissions(mWork / "runtime", fs::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", (mWork / "runtime").c_str(), 1);
@@ -492,7 +478,7 @@ public:
             std::vector<double> system;
             std::vector<double> faults;
             std::vector<double> asleep;
-            const double tickMs = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+            const double tickMs = 1000.0 / BenchSystem::ClockTicksPerSecond();
             for (const Start& start : starts)
             {
                 onCpu.push_back(static_cast<double>(start.main.runNs) / 1e6);
