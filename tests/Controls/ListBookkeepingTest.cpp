@@ -522,6 +522,7 @@ std::vector<Case> Cases()
          [](Controls& c)
          {
              NV::LTreeView* const tree = c.tree.Get();
+             ControlTesting::LTestRootWindow* const window = c.harness.window.Get();
              const auto count = [tree]
              {
                  return tree->GetItemCount();
@@ -569,6 +570,20 @@ std::vector<Case> Cases()
                  {
                      const Random::Selection selection = random.Select(count());
                      tree->SetSelectionRange(selection.start, selection.end, selection.exclusive);
+                 },
+                 [tree, window](Random& random)
+                 {
+                     // A node shown in a row collapsed or expanded by a click on the row's check box.
+                     const NV::RCPtr<NV::LCheckedListBoxItem> row =
+                         tree->GetItemControlAt(random.Below(tree->GetRowCount()));
+                     const NV::RCPtr<NV::LButton> box = row ? row->GetCheckBox() : NV::RCPtr<NV::LButton>();
+                     const std::int32_t node = row ? tree->IndexOfItemControl(ControlRCPtr(row)) : -1;
+                     if (!box || node < 0 || node >= static_cast<std::int32_t>(tree->GetItemCount()))
+                         return;
+                     const NV::PointT<double> origin = box->GetOriginInRoot();
+                     window->Click(NV::LMouseButtonParam::kLeft,
+                                   NV::PointT<std::int32_t>{static_cast<std::int32_t>(origin.x) + 6,
+                                                            static_cast<std::int32_t>(origin.y) + 6});
                  },
                  [tree](Random&) { tree->SortItems(); },
                  [tree, count](Random& random)
