@@ -1,7 +1,13 @@
 // Lists, tables and trees at 10^3, 10^4 and 10^5 items, timed in process: the control demos'
-// list box, checked list, table and tree, built from the demos' descriptor with its looks and
-// drawn through the GDI+ renderer into a headless window; and long texts: a tool tip's wrapping of
-// 10^3 to 10^5 characters and a key in a text box holding 10^4 to 10^6 characters.
+// list box, checked list, combo box, table and tree, built from the demos' descriptor with its
+// looks and drawn through the GDI+ renderer into a headless window; and long texts: a tool tip's
+// wrapping of 10^3 to 10^5 characters and a key in a text box holding 10^4 to 10^6 characters.
+// Besides fills, appends, sorts and what a person does with the view, the figures time the
+// changes an application makes to a filled control: refills (the same texts, texts all as wide,
+// narrower ones, empty ones, long ones), each item changed in turn, removals from the end, the
+// start and every other one, every other item hidden with the view at the end, a table's
+// select-all and a sort with every row selected, a tree emptied node by node, and a chain of
+// nodes 10^2 to 10^4 deep built, emptied and collapsed.
 //
 // Each figure is the median time of one operation at each size, with its growth per decade (the
 // time at a size over the time at a tenth of it). Goals:
@@ -25,8 +31,8 @@
 // untimed before it is timed. Otherwise each run of 10^5 items takes thousands of fresh pages from
 // the system, whose first touch costs here (under the machine's hypervisor) as much as the work,
 // varying by a factor of four from run to run with the load. A floor is measured the way its
-// figure is: the same runs at the same size, taken in turn with the figure's (one of each, then
-// again), each the median of its own, so that both see the same heap and the same load.
+// figure is, in the same rounds (a sample of the figure, then one of its floor, at each size), so
+// that both see the same heap and the same load.
 //
 // Verdicts that hold from run to run. A growth is a ratio of two sizes' times, and on a loaded
 // machine each time varies by tens of percent: a figure judged on one median each could meet its
@@ -48,7 +54,7 @@
 // figure whose sizes are not 10^3..10^5 sets scale (10: 10^4..10^6; 0.1: 10^2..10^4).
 //
 // Options: --max <n> (largest size, default 100000; the smaller sizes are tenths of it);
-// --only <text> (the figures whose name contains the text).
+// --only <text>[,<text>...] (the figures whose name contains one of the texts).
 #include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControl.h"
 #include "ControlBase/LControlFactory.h"
@@ -843,7 +849,7 @@ struct Figure
     double floorLimit = 0.0;
     // The most the figure may take at the largest size, in seconds; 0 for no such goal.
     double secondsLimit = 0.0;
-    // The sizes are 10^3, 10^4, 10^5 times this.
+    // The sizes are 10^3, 10^4, 10^5 times this (at --max 100000).
     double scale = 1.0;
     // The growth may also reach the floor's own growth in the same run (times kFloorGrowthNoise).
     bool growthOfFloor = false;
@@ -1162,6 +1168,22 @@ Verdict Worse(Verdict a, Verdict b)
 {
     return static_cast<int>(a) > static_cast<int>(b) ? a : b;
 }
+// The figure's name contains one of the comma-separated texts.
+bool Chosen(const std::string& name, const std::string& texts)
+{
+    std::size_t from = 0;
+    for (;;)
+    {
+        const std::size_t comma = texts.find(',', from);
+        const std::string text =
+            texts.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (!text.empty() && name.find(text) != std::string::npos)
+            return true;
+        if (comma == std::string::npos)
+            return false;
+        from = comma + 1;
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -1176,7 +1198,7 @@ int main(int argc, char** argv)
             only = argv[++i];
         else
         {
-            std::fprintf(stderr, "usage: ListScaleBench [--max <n>] [--only <text>]\n");
+            std::fprintf(stderr, "usage: ListScaleBench [--max <n>] [--only <text>[,<text>...]]\n");
             return 2;
         }
     }
@@ -1201,7 +1223,7 @@ int main(int argc, char** argv)
     bool met = true;
     for (const Figure& figure : Figures())
     {
-        if (!only.empty() && std::string(figure.name).find(only) == std::string::npos)
+        if (!only.empty() && !Chosen(figure.name, only))
             continue;
         const Measured m = MeasureFigure(figure, largest);
         Spread growth[2];
