@@ -214,6 +214,14 @@ public:
     std::int32_t GetAnchorIndex() const { return mAnchorIndex; }
     std::int32_t GetEndIndex() const { return mEndIndex; }
     std::int32_t GetSelectedCount() const { return mSelectedCount; }
+    // The anchor and the end as given, for a caller that sets the selection values itself
+    // (SetItemSelection) and tells of the change itself (NotifySelectionChange): the table does
+    // so to carry a selection of many rows to its columns in one pass.
+    void SetSelectionEnds(std::int32_t anchor, std::int32_t end)
+    {
+        mAnchorIndex = anchor;
+        mEndIndex = end;
+    }
 
     // --- Rows, view and sizes ------------------------------------------------------------------
     // The row control; none when there is no such row.

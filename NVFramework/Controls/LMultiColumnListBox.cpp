@@ -496,13 +496,10 @@ NVRESULT LMultiColumnListBox::PerformSort(std::uint32_t column)
         if (row < rows)
             wasSelected[row] = true;
     }
-    for (std::uint32_t i = rows; i-- > 0;)
-    {
-        if (!wasSelected[order[i]])
-            continue;
-        for (std::size_t c = mColumns.size(); c-- > 0;)
-            mColumns[c]->SetSelectionRange(i, -1, false);
-    }
+    std::vector<bool> selectedAfter(rows, false);
+    for (std::uint32_t i = 0; i < rows; ++i)
+        selectedAfter[i] = wasSelected[order[i]];
+    SelectSortedRows(selectedAfter);
 
     for (std::size_t c = mColumns.size(); c-- > 0;)
     {
@@ -554,25 +551,197 @@ NVRESULT LMultiColumnListBox::SyncColumnSelection(const NotificationDistributorR
     const ControlRCPtr hold(this);
     const std::int32_t s = ColumnOf(sender, true);
     if (s >= 0)
-    {
-        for (std::uint32_t r = source->GetItemCount(); r-- > 0;)
-        {
-            const bool selected = source->IsItemSelected(r);
-            for (std::size_t c = mColumns.size(); c-- > 0;)
-            {
-                if (static_cast<std::int32_t>(c) == s || mColumns[c]->IsItemSelected(r) == selected)
-                    continue;
-                CAutoNotificationDisabler<LMultiColumnListBox> silenced(
-                    mTableHandlers, AsSender(mColumns[c].Get()), NID_SELECTION_CHANGE);
-                if (selected)
-                    mColumns[c]->SetSelectionRange(r, -1, true);
-                else
-                    mColumns[c]->UnselectItem(r);
-            }
-        }
-    }
+        CarrySelection(*source, static_cast<std::size_t>(s));
     PostNotificationNamed(NID_SELECTION_CHANGE);
     return 1;
+}
+
+// Each row of each other column that differs from the source is selected there exclusively
+// (SetSelectionRange (r, -1, true)) or unselected (UnselectItem (r)), while the column's own
+// report of it does not come back here. Done call by call, an exclusive selection passes over
+// every item and scrolls to its row, so that carrying a selection of many rows took seconds; the
+// walk makes the same changes in the same order and posts the same notifications, at a cost of
+// one pass:
+// - after its first exclusive selection a column holds that one row selected, so the next one
+//   only moves the selection from it to the new row;
+// - the rows an exclusive selection scrolls to fall from one to the next, and from a view that
+//   shows a row, scrolling to a lower row leaves the view where scrolling there from the first
+//   leaves it: each column scrolls at its first exclusive selection and at its last (the
+//   source's lowest selected row), and the first column's scroll still carries the others;
+// - an unselected end without a selected neighbour moves, with the anchor, to the highest
+//   selected item, which UnselectItem finds by a pass over the whole list: the walk knows it
+//   (the rows above that stay selected, the rows below are as they were).
+void LMultiColumnListBox::CarrySelection(LListBox& source, std::size_t sourceColumn)
+{
+    struct Follower
+    {
+        // The column differs from the source somewhere: the walk changes it.
+        bool changes = false;
+        // The column has had an exclusive selection: `only` is its one selected row since.
+        bool replaced = false;
+        std::int32_t only = -1;
+        // Until then: the highest row at or above the walk that stays selected, and the highest
+        // selected row found below it (-2 before a search).
+        std::int64_t highestAbove = -1;
+        std::int64_t highestBelow = -2;
+    };
+    const std::uint32_t rows = source.GetItemCount();
+    std::int64_t lowest = -1;
+    for (std::uint32_t r = 0; r < rows && lowest < 0; ++r)
+    {
+        if (source.IsItemSelected(r))
+            lowest = r;
+    }
+    std::vector<Follower> followers(mColumns.size());
+    for (std::size_t c = 0; c < mColumns.size(); ++c)
+    {
+        if (c == sourceColumn)
+            continue;
+        // Rows past the source's are never compared and keep their selection.
+        LListBox& column = *mColumns[c];
+        for (std::uint32_t r = column.GetItemCount(); r-- > rows && followers[c].highestAbove < 0;)
+        {
+            if (column.IsItemSelected(r))
+                followers[c].highestAbove = r;
+        }
+        for (std::uint32_t r = 0; r < rows && !followers[c].changes; ++r)
+            followers[c].changes = column.IsItemSelected(r) != source.IsItemSelected(r);
+    }
+
+    const auto highestBelow = [](LListBox& column, Follower& follower, std::uint32_t row)
+    {
+        // Each search starts below the last one's rows: every row is looked at once.
+        if (follower.highestBelow == -1 || (follower.highestBelow >= 0 && follower.highestBelow < row))
+            return follower.highestBelow;
+        std::int64_t r = static_cast<std::int64_t>(row) - 1;
+        while (r >= 0 && !column.IsItemSelected(static_cast<std::uint32_t>(r)))
+            --r;
+        follower.highestBelow = r;
+        return r;
+    };
+    const auto selectOnly = [&](LListBox& column, Follower& follower, std::uint32_t row)
+    {
+        if (!follower.replaced || row >= column.GetItemCount() || column.GetSelectedCount() != 1 ||
+            !column.IsItemSelected(static_cast<std::uint32_t>(follower.only)))
+        {
+            if (column.SetSelectionRange(row, -1, true) >= 0)
+            {
+                follower.replaced = true;
+                follower.only = static_cast<std::int32_t>(row);
+            }
+            return;
+        }
+        const auto previous = static_cast<std::uint32_t>(follower.only);
+        follower.only = static_cast<std::int32_t>(row);
+        column.SetSelectionEnds(follower.only, follower.only);
+        column.SetItemSelection(previous, 0.0);
+        column.SetItemSelection(row, 1.0);
+        if (row == lowest)
+            column.EnsureItemVisible(row);
+        column.NotifySelectionChange();
+    };
+    const auto unselect = [&](LListBox& column, Follower& follower, std::uint32_t row)
+    {
+        const auto item = static_cast<std::int32_t>(row);
+        const std::int32_t anchor = column.GetAnchorIndex();
+        const bool toHighest =
+            !follower.replaced && column.GetEndIndex() == item && column.GetSelectedCount() > 1 &&
+            (anchor == item || anchor >= static_cast<std::int64_t>(column.GetItemCount())) &&
+            !column.IsItemSelected(row + 1) && !(row > 0 && column.IsItemSelected(row - 1));
+        const std::int64_t highest =
+            !toHighest
+                ? -1
+                : (follower.highestAbove >= 0 ? follower.highestAbove : highestBelow(column, follower, row));
+        if (highest < 0)
+        {
+            column.UnselectItem(row);
+            return;
+        }
+        column.SetItemSelection(row, 0.0);
+        column.SetSelectionEnds(static_cast<std::int32_t>(highest), static_cast<std::int32_t>(highest));
+        column.NotifySelectionChange();
+    };
+
+    const auto walk = [&]
+    {
+        for (std::uint32_t r = rows; r-- > 0;)
+        {
+            const bool selected = source.IsItemSelected(r);
+            for (std::size_t c = mColumns.size(); c-- > 0;)
+            {
+                if (!followers[c].changes)
+                    continue;
+                LListBox& column = *mColumns[c];
+                Follower& follower = followers[c];
+                if (column.IsItemSelected(r) == selected)
+                {
+                    if (selected && !follower.replaced && follower.highestAbove < 0)
+                        follower.highestAbove = r;
+                    continue;
+                }
+                if (selected)
+                    selectOnly(column, follower, r);
+                else
+                    unselect(column, follower, r);
+            }
+        }
+    };
+    // The columns that change stay deaf to their own reports for the whole walk, each through a
+    // scope of its own, so that a failure to hear one again raises as it would after one row.
+    const auto silenceFrom = [&](const auto& self, std::size_t c) -> void
+    {
+        if (c == mColumns.size())
+        {
+            walk();
+            return;
+        }
+        if (!followers[c].changes)
+        {
+            self(self, c + 1);
+            return;
+        }
+        CAutoNotificationDisabler<LMultiColumnListBox> silenced(mTableHandlers, AsSender(mColumns[c].Get()),
+                                                                NID_SELECTION_CHANGE);
+        self(self, c + 1);
+    };
+    silenceFrom(silenceFrom, 0);
+}
+
+// Row by row from the last, each selected row is added to every column's selection
+// (SetSelectionRange (i, -1, false)), which scrolls to it and posts. The same changes and
+// notifications in one pass, each column scrolled at its first row and its last (as in
+// CarrySelection, the rows fall from one to the next).
+void LMultiColumnListBox::SelectSortedRows(const std::vector<bool>& selected)
+{
+    const auto rows = static_cast<std::uint32_t>(selected.size());
+    std::int64_t lowest = -1;
+    for (std::uint32_t i = 0; i < rows && lowest < 0; ++i)
+    {
+        if (selected[i])
+            lowest = i;
+    }
+    std::vector<bool> scrolled(mColumns.size(), false);
+    for (std::uint32_t i = rows; i-- > 0;)
+    {
+        if (!selected[i])
+            continue;
+        for (std::size_t c = mColumns.size(); c-- > 0;)
+        {
+            LListBox& list = *mColumns[c];
+            if (!scrolled[c] || i >= list.GetItemCount() || list.IsItemSelected(i))
+            {
+                if (list.SetSelectionRange(i, -1, false) >= 0)
+                    scrolled[c] = true;
+                continue;
+            }
+            const auto item = static_cast<std::int32_t>(i);
+            list.SetSelectionEnds(item, item);
+            list.SetItemSelection(i, 1.0);
+            if (i == lowest)
+                list.EnsureItemVisible(i);
+            list.NotifySelectionChange();
+        }
+    }
 }
 
 NVRESULT LMultiColumnListBox::OnColumnHoverChange(const NotificationDistributorRCPtr& sender,

@@ -140,6 +140,11 @@ private:
     NVRESULT UpdateClientExtentInternal();
     // The column the sender is, searched from the last; -1 when none.
     std::int32_t ColumnOf(const NotificationDistributorRCPtr& sender, bool fromLast) const;
+    // The selection synchronisation's walk: every other column made to follow the source column
+    // row by row, from the last row and the last column.
+    void CarrySelection(LListBox& source, std::size_t sourceColumn);
+    // The sort's re-selection: the rows marked selected in every column, from the last.
+    void SelectSortedRows(const std::vector<bool>& selected);
     // Posts the column's item notification on the table with the cell.
     void ResendItemNotification(const NotificationDistributorRCPtr& sender,
                                 const ConstNotificationRCPtr& notification);

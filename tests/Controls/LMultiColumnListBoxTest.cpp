@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -343,6 +344,317 @@ TEST(LMultiColumnListBoxTest, RandomSortsMoveEveryCellMarkAndSelectionWithItsRow
                 }
             }
         }
+    }
+}
+
+// What the columns post, each with the selection of the column that posts as it stands then.
+class LColumnEvents : public NV::LNotificationReceiver
+{
+public:
+    struct Event
+    {
+        int column = -1;
+        std::int32_t anchor = -1;
+        std::int32_t end = -1;
+        std::vector<std::uint32_t> selected;
+        bool operator==(const Event&) const = default;
+    };
+    explicit LColumnEvents(const RCPtr<LMultiColumnListBox>& table) : mTable(table) {}
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr& sender,
+                            const NV::ConstNotificationRCPtr&) override
+    {
+        for (std::uint32_t c = 0; c < mTable->GetColumnCount(); ++c)
+        {
+            LListBox& column = *mTable->GetColumnListBox(c);
+            if (static_cast<NV::LNotificationDistributor*>(&column) == sender.Get())
+                events.push_back({static_cast<int>(c), column.GetAnchorIndex(), column.GetEndIndex(),
+                                  column.GetSelectedIndices()});
+        }
+        return S_OK;
+    }
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
+    {
+        return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
+    }
+    std::vector<Event> events;
+
+private:
+    RCPtr<LMultiColumnListBox> mTable;
+};
+
+// One change of a table with its rows, each column's selection, anchor and end, and the view.
+struct SelectionRound
+{
+    std::uint32_t rows = 0;
+    std::vector<std::uint32_t> keys;
+    std::vector<std::vector<bool>> selected;
+    std::vector<std::pair<std::int32_t, std::int32_t>> ends;
+    std::uint32_t shownRow = 0;
+    // A column a row short, or -1.
+    int shortColumn = -1;
+    std::uint32_t source = 0;
+    // 0 exclusive row, 1 exclusive range, 2 added row, 3 unselected row, 4 cleared, 5 every row
+    // selected in every column, 6 a sort.
+    int change = 0;
+    std::uint32_t a = 0;
+    std::int32_t b = -1;
+};
+
+// What a round leaves: every column's selection, anchor, end, top item and offset, the table's
+// offset, what the columns posted and how often the table posted.
+struct TableState
+{
+    std::vector<std::vector<std::uint32_t>> selected;
+    std::vector<std::int32_t> anchors;
+    std::vector<std::int32_t> ends;
+    std::vector<std::int32_t> tops;
+    std::vector<double> offsets;
+    double tableOffset = 0.0;
+    std::vector<LColumnEvents::Event> events;
+    std::size_t tablePosts = 0;
+};
+
+// The selection synchronisation as a plain sequence of calls: every row that differs from the
+// source column, from the last row and the last column, selected exclusively or unselected.
+void SyncColumnsByTheSteps(LMultiColumnListBox& table, std::uint32_t source)
+{
+    LListBox& from = *table.GetColumnListBox(source);
+    for (std::uint32_t r = from.GetItemCount(); r-- > 0;)
+    {
+        const bool selected = from.IsItemSelected(r);
+        for (std::uint32_t c = table.GetColumnCount(); c-- > 0;)
+        {
+            LListBox& column = *table.GetColumnListBox(c);
+            if (c == source || column.IsItemSelected(r) == selected)
+                continue;
+            if (selected)
+                column.SetSelectionRange(r, -1, true);
+            else
+                column.UnselectItem(r);
+        }
+    }
+}
+
+// The round played on a new table; bySteps: with the table deaf to its columns' selection, the
+// test makes the calls the synchronisation and the sort's re-selection consist of.
+TableState PlayRound(const SelectionRound& round, bool bySteps)
+{
+    TableFixture f({});
+    const RCPtr<LMultiColumnListBox>& table = f.table;
+    for (std::uint32_t r = 0; r < round.rows; ++r)
+    {
+        const std::wstring key = std::to_wstring(round.keys[r]);
+        EXPECT_GE(table->InsertRow(r, Cells({key.c_str(), (L"b" + key).c_str(), (L"c" + key).c_str()})), 0);
+    }
+    if (round.shortColumn >= 0)
+        table->GetColumnListBox(static_cast<std::uint32_t>(round.shortColumn))->RemoveItem(round.rows - 1);
+    for (std::uint32_t c = 0; c < 3; ++c)
+    {
+        LListBox& column = *table->GetColumnListBox(c);
+        for (std::uint32_t r = 0; r < column.GetItemCount(); ++r)
+            column.SetItemSelection(r, round.selected[c][r] ? 1.0 : 0.0);
+        column.SetSelectionEnds(round.ends[c].first, round.ends[c].second);
+    }
+    table->GetColumnListBox(0)->EnsureItemVisible(round.shownRow);
+
+    const RCPtr<LColumnEvents> events = NV::MakeRC<LColumnEvents>(table);
+    for (std::uint32_t c = 0; c < 3; ++c)
+    {
+        const NV::NotificationDistributorRCPtr column(
+            static_cast<NV::LNotificationDistributor*>(table->GetColumnListBox(c).Get()));
+        if (bySteps)
+        {
+            EXPECT_GE(table->UnregisterHandler(column, NV::NID_SELECTION_CHANGE), 0);
+        }
+        EXPECT_GE(column->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events),
+                                                  NV::NID_SELECTION_CHANGE),
+                  0);
+    }
+
+    f.events->events.clear();
+    std::size_t syncs = 0;
+    LListBox& source = *table->GetColumnListBox(round.source);
+    // By the steps, a column's change that posted is followed by the synchronisation. The table
+    // hears a column again by a new registration, after which it would hear a post first: the
+    // events are registered anew, so that they hear each change first in either case.
+    const auto thenSync = [&](std::uint32_t column, const std::function<void()>& change)
+    {
+        for (std::uint32_t c = 0; c < 3; ++c)
+        {
+            const NV::NotificationDistributorRCPtr sender(
+                static_cast<NV::LNotificationDistributor*>(table->GetColumnListBox(c).Get()));
+            const RCPtr<NV::LNotificationReceiver> receiver(events);
+            EXPECT_GE(sender->UnregisterForNotification(receiver, NV::NID_SELECTION_CHANGE), 0);
+            EXPECT_GE(sender->RegisterForNotification(receiver, NV::NID_SELECTION_CHANGE), 0);
+        }
+        const std::size_t before = events->events.size();
+        change();
+        if (bySteps && events->events.size() > before)
+        {
+            SyncColumnsByTheSteps(*table, column);
+            ++syncs;
+        }
+    };
+    const auto all = static_cast<std::int32_t>(round.rows - 1);
+    switch (round.change)
+    {
+    case 0:
+    case 1:
+    case 2:
+        thenSync(round.source, [&] { source.SetSelectionRange(round.a, round.b, round.change != 2); });
+        break;
+    case 3:
+        thenSync(round.source, [&] { source.UnselectItem(round.a); });
+        break;
+    case 4:
+        thenSync(round.source, [&] { source.ClearSelection(); });
+        break;
+    case 5:
+        // The table's SetSelection, column by column.
+        for (std::uint32_t c = 3; c-- > 0;)
+            thenSync(c, [&] { table->GetColumnListBox(c)->SetSelectionRange(0, all, true); });
+        break;
+    default:
+        if (!bySteps)
+        {
+            table->SortByColumn(round.source, true);
+            break;
+        }
+        // The sort's steps with the same records: the keys are distinct.
+        {
+            std::vector<std::uint32_t> order(round.rows);
+            std::vector<bool> alternate(round.rows, false);
+            for (std::uint32_t r = 0; r < round.rows; ++r)
+                order[r] = r;
+            std::sort(order.begin(), order.end(),
+                      [&](std::uint32_t x, std::uint32_t y) {
+                          return table->GetCellText(round.source, x)
+                                     .Compare(table->GetCellText(round.source, y), false) < 0;
+                      });
+            std::vector<bool> wasSelected(round.rows, false);
+            for (const std::uint32_t r : source.GetSelectedIndices())
+                wasSelected[r] = true;
+            for (std::uint32_t c = 3; c-- > 0;)
+                table->GetColumnListBox(c)->ClearSelection();
+            for (std::uint32_t c = 3; c-- > 0;)
+                table->GetColumnListBox(c)->ReorderItemData(order, alternate);
+            for (std::uint32_t i = round.rows; i-- > 0;)
+            {
+                if (!wasSelected[order[i]])
+                    continue;
+                for (std::uint32_t c = 3; c-- > 0;)
+                    table->GetColumnListBox(c)->SetSelectionRange(i, -1, false);
+            }
+        }
+        break;
+    }
+
+    TableState state;
+    for (std::uint32_t c = 0; c < 3; ++c)
+    {
+        LListBox& column = *table->GetColumnListBox(c);
+        state.selected.push_back(column.GetSelectedIndices());
+        state.anchors.push_back(column.GetAnchorIndex());
+        state.ends.push_back(column.GetEndIndex());
+        state.tops.push_back(column.GetTopIndex());
+        state.offsets.push_back(column.GetContentOrigin().y);
+    }
+    state.tableOffset = table->GetContentOrigin().y;
+    state.events = events->events;
+    state.tablePosts = bySteps ? syncs : f.events->Named(NV::NID_SELECTION_CHANGE).size();
+    return state;
+}
+
+// A table's columns follow a change of one column's selection, and a sort re-selects its rows,
+// in one pass each: the same selection, anchor, end, top item and offset in every column as the
+// plain calls leave, and the same notifications from the columns, in the same order, each with
+// the same selection standing. The rows outnumber the view (five rows), the columns start in step
+// or not, with ends on selected rows, beside them or elsewhere.
+TEST(LMultiColumnListBoxTest, CarryingASelectionLeavesWhatThePlainCallsLeave)
+{
+    std::mt19937 random(2712);
+    const auto pick = [&](std::uint32_t n)
+    {
+        return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random);
+    };
+    for (int index = 0; index < 160; ++index)
+    {
+        SelectionRound round;
+        round.rows = 2 + pick(30);
+        round.keys.resize(round.rows);
+        for (std::uint32_t r = 0; r < round.rows; ++r)
+            round.keys[r] = 100 + r;
+        std::shuffle(round.keys.begin(), round.keys.end(), random);
+        round.change = static_cast<int>(pick(7));
+        round.source = pick(3);
+        // A short column: often the source, whose rows then end before the others'.
+        if (round.change < 5 && pick(3) == 0)
+            round.shortColumn = static_cast<int>(pick(2) == 0 ? round.source : pick(3));
+        // Every row, none, every other, a run, a scatter: in step, or each column its own.
+        const auto pattern = [&](std::uint32_t kind, std::uint32_t r)
+        {
+            switch (kind)
+            {
+            case 0:
+                return true;
+            case 1:
+                return false;
+            case 2:
+                return r % 2 == 0;
+            case 3:
+                return r >= round.rows / 3 && r < round.rows * 2 / 3;
+            default:
+                return pick(4) == 0;
+            }
+        };
+        const bool inStep = pick(2) == 0;
+        const std::uint32_t common = pick(5);
+        round.selected.assign(3, std::vector<bool>(round.rows, false));
+        round.ends.resize(3);
+        for (std::uint32_t c = 0; c < 3; ++c)
+        {
+            const std::uint32_t kind = inStep ? common : pick(5);
+            std::vector<std::int32_t> selected;
+            for (std::uint32_t r = 0; r < round.rows; ++r)
+            {
+                round.selected[c][r] = inStep && c > 0 ? round.selected[0][r] : pattern(kind, r);
+                if (round.selected[c][r])
+                    selected.push_back(static_cast<std::int32_t>(r));
+            }
+            const std::int32_t highest = selected.empty() ? -1 : selected.back();
+            const std::int32_t one =
+                selected.empty() ? -1 : selected[pick(static_cast<std::uint32_t>(selected.size()))];
+            const std::int32_t any = static_cast<std::int32_t>(pick(round.rows + 2)) - 1;
+            const std::pair<std::int32_t, std::int32_t> ends[] = {
+                {highest, highest},
+                {one, one},
+                {static_cast<std::int32_t>(round.rows), one},
+                {any, highest},
+                {any, static_cast<std::int32_t>(pick(round.rows))}};
+            round.ends[c] = ends[pick(5)];
+        }
+        round.shownRow = pick(round.rows);
+        // Often a column's end, where an unselection moves the ends.
+        const std::int32_t end = round.ends[pick(3)].second;
+        round.a = pick(2) == 0 && end >= 0 && end < static_cast<std::int32_t>(round.rows)
+                      ? static_cast<std::uint32_t>(end)
+                      : pick(round.rows);
+        round.b = round.change == 1 ? static_cast<std::int32_t>(pick(round.rows)) : -1;
+        SCOPED_TRACE(testing::Message()
+                     << "round " << index << ": change " << round.change << " in column " << round.source
+                     << " at " << round.a << ", " << round.b << " of " << round.rows << " rows");
+        const TableState plain = PlayRound(round, true);
+        const TableState onePass = PlayRound(round, false);
+        EXPECT_EQ(onePass.selected, plain.selected);
+        EXPECT_EQ(onePass.anchors, plain.anchors);
+        EXPECT_EQ(onePass.ends, plain.ends);
+        EXPECT_EQ(onePass.tops, plain.tops);
+        EXPECT_EQ(onePass.offsets, plain.offsets);
+        EXPECT_EQ(onePass.tableOffset, plain.tableOffset);
+        EXPECT_TRUE(onePass.events == plain.events)
+            << onePass.events.size() << " notifications against " << plain.events.size();
+        EXPECT_EQ(onePass.tablePosts, plain.tablePosts);
     }
 }
 
