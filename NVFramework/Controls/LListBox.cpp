@@ -78,7 +78,11 @@ RCPtr<LItemConditionsParam> LItemConditionsParam::Create(const LConditionsParam&
 
 LListBox::LListBox(const ControlRCPtr& parent, const String& name) : LScrollView(parent, name) {}
 
-LListBox::~LListBox() = default;
+LListBox::~LListBox()
+{
+    // The records' width marks are counted in mItemWidths: they go first.
+    mItems.clear();
+}
 
 NVRESULT LListBox::OnNotification(const NotificationDistributorRCPtr& sender,
                                   const ConstNotificationRCPtr& notification)
@@ -239,13 +243,11 @@ NVRESULT LListBox::InsertItemData(std::uint32_t index, const ItemData& data)
     EnsureItemControls();
     BindItemControls(index);
     UpdateClientExtent();
-    // A bulk change grows the widest item at its end, measuring every item once.
-    if (!mBulkUpdate)
-    {
-        const std::int32_t width = GetItemWidth(index);
-        if (width > mMaxItemWidth)
-            GrowMaxItemWidth(width);
-    }
+    // Counted during a bulk change too (items without data all take the one width of an empty
+    // text), so that its end finds the widest without measuring again.
+    const std::int32_t width = KnownItemWidth(index);
+    if (!mBulkUpdate && width > mMaxItemWidth)
+        GrowMaxItemWidth(width);
     if (mHoverSelect)
         SetHeightFromContent(GetContentHeight());
     return static_cast<NVRESULT>(index);
@@ -256,7 +258,9 @@ NVRESULT LListBox::SetItemData(std::uint32_t index, const ItemData& data)
     if (!IsValidIndex(index))
         return S_OK;
     const ControlRCPtr hold(this);
-    const std::int32_t oldWidth = GetItemWidth(index);
+    // The width the item had, as measured when its data came: a refill does not measure the
+    // texts it replaces.
+    const std::int32_t oldWidth = KnownItemWidth(index);
     ItemRecord& record = GetItemRecord(index);
     if (!(record.data == data))
         record.data = data;
@@ -267,16 +271,13 @@ NVRESULT LListBox::SetItemData(std::uint32_t index, const ItemData& data)
         UpdateClientExtent();
         SetHeightFromContent(GetContentHeight());
     }
+    // The new width is counted either way: the widest item is then known from the counts, not
+    // from a pass over every item.
+    const std::int32_t width = KnownItemWidth(index);
     if (oldWidth == mMaxItemWidth)
-    {
         UpdateMaxItemWidth();
-    }
-    else
-    {
-        const std::int32_t width = GetItemWidth(index);
-        if (width > mMaxItemWidth)
-            GrowMaxItemWidth(width);
-    }
+    else if (width > mMaxItemWidth)
+        GrowMaxItemWidth(width);
     return S_OK;
 }
 
@@ -286,18 +287,24 @@ NVRESULT LListBox::ReorderItemData(const std::vector<std::uint32_t>& order,
     const std::uint32_t count = GetItemCount();
     if (order.size() != count || alternates.size() != count)
         return E_INVALIDARG;
-    std::vector<ItemData> before(count);
     for (std::uint32_t i = 0; i < count; ++i)
     {
         if (order[i] >= count)
             return E_INVALIDARG;
-        before[i] = GetItemRecord(i).data;
+    }
+    // Each data object takes its counted width along to its new place.
+    std::vector<std::pair<ItemData, ItemWidthMark>> before(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        ItemRecord& record = GetItemRecord(i);
+        before[i] = {record.data, std::move(record.width)};
     }
     const ControlRCPtr hold(this);
     for (std::uint32_t j = 0; j < count; ++j)
     {
         ItemRecord& record = GetItemRecord(j);
-        record.data = before[order[j]];
+        record.data = before[order[j]].first;
+        record.width = std::move(before[order[j]].second);
         record.alt = alternates[order[j]];
     }
     BindItemControls(static_cast<std::uint32_t>(mTopIndex));
@@ -320,6 +327,8 @@ NVRESULT LListBox::SetItemFields(std::uint32_t index, const ItemData& data, doub
     record.selection = selection;
     record.alt = alt;
     record.separator = separator;
+    // The widest item is not looked at here, but the counts follow the new data.
+    KnownItemWidth(index);
     std::int32_t row = -1;
     RefreshItem(index, row);
     if (mHoverSelect)
@@ -407,7 +416,7 @@ NVRESULT LListBox::RemoveItem(std::uint32_t index)
     if (!IsValidIndex(index))
         return E_INVALIDARG;
     const ControlRCPtr hold(this);
-    const std::int32_t oldWidth = GetItemWidth(index);
+    const std::int32_t oldWidth = KnownItemWidth(index);
     UnselectItem(index);
     const std::uint32_t countBefore = GetItemCount();
     const bool wasHidden = GetItemRecord(index).hidden;
@@ -463,6 +472,8 @@ NVRESULT LListBox::RemoveAllItems()
     const ControlRCPtr hold(this);
     EnsureItemVisible(0);
     ClearSelection();
+    // Every record goes: their widths are forgotten at once rather than one by one.
+    mItemWidths.Forget();
     NVRESULT result = S_OK;
     while (count-- > 0)
     {
@@ -485,9 +496,15 @@ NVRESULT LListBox::RemoveAllItems()
 std::int32_t LListBox::GetContentHeight()
 {
     const std::uint32_t count = GetItemCount();
+    return mRowHeight * static_cast<std::int32_t>(count - HiddenItemCount());
+}
+
+std::uint32_t LListBox::HiddenItemCount()
+{
     // Counted once and then kept up to date: every item added one at a time asks for it.
     if (!mHiddenCountKnown)
     {
+        const std::uint32_t count = GetItemCount();
         mHiddenCount = 0;
         for (std::uint32_t i = 0; i < count; ++i)
         {
@@ -496,7 +513,7 @@ std::int32_t LListBox::GetContentHeight()
         }
         mHiddenCountKnown = true;
     }
-    return mRowHeight * static_cast<std::int32_t>(count - mHiddenCount);
+    return mHiddenCount;
 }
 
 void LListBox::NoteHiddenChange(bool hidden)
@@ -933,6 +950,8 @@ NVRESULT LListBox::OnItemEdited(const NotificationDistributorRCPtr& sender,
         if (IsValidIndex(index))
         {
             GetItemRecord(static_cast<std::uint32_t>(index)).data = record.data;
+            // A choice list stays the data with another text: its width is measured again.
+            RemeasureItemWidth(static_cast<std::uint32_t>(index));
             std::int32_t shownIn = -1;
             RefreshItem(static_cast<std::uint32_t>(index), shownIn);
         }

@@ -321,14 +321,41 @@ protected:
     // (filling an item asks for the rows several times); what was learnt is forgotten whenever a
     // child goes, so that no pointer kept outlives its control.
     LListBoxItem* AsRowControl(const LControl* child) const;
-    // The number of items before the index that are not hidden.
+    // The number of items before the index that are not hidden. It counts on the side of the
+    // index with fewer items (the items after it, and the number of hidden items, give it as
+    // well), so that a list scrolled to its end does not pass every item above its view.
     std::uint32_t ShownItemsBefore(std::uint32_t index);
+    // The item reached from the first by passing that many items that are not hidden, or the last
+    // such item when there are fewer (also for a negative number); -1 when every item is hidden.
+    // Found from the nearer end, as ShownItemsBefore counts.
+    std::int64_t ShownItemAfterPassing(std::int64_t passing);
+    // The number of hidden items, counted once and then followed (NoteHiddenChange).
+    std::uint32_t HiddenItemCount();
     // The top item the vertical offset scrolls to (passing whole rows of shown items from the
     // first), and the rows bound to the items from it on when it changed.
     void SetTopFromOffset(double offsetY);
     // After items were hidden or shown: the top item and the vertical offset name each other
     // again.
     void KeepTopInStepWithOffset();
+    // What the items' widths are measured with: the first row (none without rows) and the
+    // renderer. Widths counted with anything else are forgotten.
+    struct ItemWidthContext
+    {
+        const LListBoxItem* row = nullptr;
+        ConstRCPtr<LRenderer> renderer;
+    };
+    ItemWidthContext PrepareItemWidths();
+    // The width of the item's text in the row's font, as GetItemWidth measures it; an empty text's
+    // width is measured once for all of them.
+    std::int32_t MeasureItemText(std::uint32_t index, const ItemWidthContext& context);
+    // The item's width as GetItemWidth would measure it now, measured only when its data is not
+    // the data last measured for it, and counted among the items' widths. 0 out of range.
+    std::int32_t KnownItemWidth(std::uint32_t index);
+    std::int32_t KnownItemWidth(std::uint32_t index, const ItemWidthContext& context);
+    // The same for an item whose data object may show another text now than when it was measured.
+    std::int32_t RemeasureItemWidth(std::uint32_t index);
+    // The largest width over every item, as a pass measuring each one would find it.
+    std::int32_t WidestItemWidth();
     // The content height counts the hidden items once and then follows each change told here:
     // an item hidden (true) or shown, added hidden (true) or taken away hidden (false). A change
     // the list box cannot follow (records taken away together) makes it count again.
@@ -375,8 +402,8 @@ protected:
     // The number of hidden items, while mHiddenCountKnown.
     std::uint32_t mHiddenCount = 0;
     bool mHiddenCountKnown = false;
-    // While UpdateMaxItemWidth measures every item: what GetItemWidth measures with, found once.
-    struct ItemWidthPass;
-    ItemWidthPass* mItemWidthPass = nullptr;
+    // Every item's width as last measured, counted by width: the widest item is known without a
+    // pass over the items, and each text is measured once for as long as it is the item's.
+    LItemWidths mItemWidths;
 };
 } // namespace NV

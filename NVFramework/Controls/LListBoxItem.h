@@ -19,6 +19,7 @@
 // User-interface thread only.
 #include "ControlBase/IListItemEditor.h"
 #include "ControlBase/LControl.h"
+#include "Controls/LItemWidths.h"
 #include "Notification/LNotificationHandler.h"
 #include "ObjectBase/LHolder.h"
 
@@ -41,6 +42,8 @@ struct ItemRecord
     bool separator = false;
     // The item has no row (the list box's business; a row keeps it only).
     bool hidden = false;
+    // The list box's note of the item's width; a copy of the record notes nothing.
+    ItemWidthMark width;
 };
 
 class LListBoxItem : public LControl

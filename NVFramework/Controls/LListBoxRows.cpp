@@ -389,67 +389,172 @@ NVRESULT LListBox::BindItemControls(std::uint32_t first)
     return result;
 }
 
-struct LListBox::ItemWidthPass
-{
-    ControlRCPtr rowChild;
-    const LListBoxItem* row = nullptr;
-    ConstRCPtr<LRenderer> renderer;
-    // The width of an empty text, once one was measured: a renderer gives every empty text in
-    // one font the same bounds.
-    std::optional<std::int32_t> emptyWidth;
-};
-
 std::int32_t LListBox::GetItemWidth(std::uint32_t index)
 {
     if (!IsValidIndex(index))
         return 0;
-    const auto measure =
-        [this](const String& text, const LListBoxItem& row, const ConstRCPtr<LRenderer>& renderer)
-    {
-        const float textWidth = renderer ? renderer->MeasureString(text, row.FontRef()).width : 0.0f;
-        return TruncToInt32(mItemWidthMargin + static_cast<double>(textWidth) + 0.5);
-    };
+    // The first row is only looked at while the item is measured: no counted copy of it.
+    ItemWidthContext context;
+    context.row = AsRowControl(PeekRowChild(0));
+    if (context.row == nullptr)
+        return 0;
+    context.renderer = GetApplicationRenderer();
+    const ItemData& data = GetItemRecord(index).data;
     // An item without data has an empty text; made once, it is not made for every such item.
     static const String empty;
-    if (mItemWidthPass != nullptr)
-    {
-        // Nothing a measurement does changes the rows or the renderer: the pass found them once.
-        ItemWidthPass& pass = *mItemWidthPass;
-        if (pass.row == nullptr)
-            return 0;
-        const auto emptyWidth = [&](const String& text)
-        {
-            if (!pass.emptyWidth)
-                pass.emptyWidth = measure(text, *pass.row, pass.renderer);
-            return *pass.emptyWidth;
-        };
-        if (!GetItemRecord(index).data)
-            return emptyWidth(empty);
-        const String text = ItemText(index);
-        return text.IsEmpty() ? emptyWidth(text) : measure(text, *pass.row, pass.renderer);
-    }
-    // The first row is only looked at while the item is measured: no counted copy of it.
-    const LListBoxItem* const row = AsRowControl(PeekRowChild(0));
-    if (row == nullptr)
+    const String text = data ? data->ToString() : empty;
+    const float textWidth =
+        context.renderer ? context.renderer->MeasureString(text, context.row->FontRef()).width : 0.0f;
+    return TruncToInt32(mItemWidthMargin + static_cast<double>(textWidth) + 0.5);
+}
+
+LListBox::ItemWidthContext LListBox::PrepareItemWidths()
+{
+    ItemWidthContext context;
+    context.row = AsRowControl(PeekRowChild(0));
+    context.renderer = GetApplicationRenderer();
+    LItemWidths::Measure measure;
+    measure.hasRow = context.row != nullptr;
+    measure.margin = mItemWidthMargin;
+    if (context.row != nullptr)
+        measure.font = context.row->FontRef();
+    measure.renderer = context.renderer.Get();
+    mItemWidths.Use(measure);
+    return context;
+}
+
+std::int32_t LListBox::MeasureItemText(std::uint32_t index, const ItemWidthContext& context)
+{
+    if (context.row == nullptr)
         return 0;
-    const ConstRCPtr<LRenderer> renderer = GetApplicationRenderer();
-    if (!GetItemRecord(index).data)
-        return measure(empty, *row, renderer);
-    return measure(ItemText(index), *row, renderer);
+    const auto measure = [&](const String& text)
+    {
+        const float textWidth =
+            context.renderer ? context.renderer->MeasureString(text, context.row->FontRef()).width : 0.0f;
+        return TruncToInt32(mItemWidthMargin + static_cast<double>(textWidth) + 0.5);
+    };
+    // A renderer gives every empty text in one font the same bounds: most items of a fill are
+    // still empty when they are measured.
+    const auto emptyWidth = [&](const String& text)
+    {
+        if (!mItemWidths.emptyWidth)
+            mItemWidths.emptyWidth = measure(text);
+        return *mItemWidths.emptyWidth;
+    };
+    static const String empty;
+    const ItemData& data = GetItemRecord(index).data;
+    if (!data)
+        return emptyWidth(empty);
+    const String text = data->ToString();
+    return text.IsEmpty() ? emptyWidth(text) : measure(text);
+}
+
+std::int32_t LListBox::KnownItemWidth(std::uint32_t index)
+{
+    if (!IsValidIndex(index))
+        return 0;
+    return KnownItemWidth(index, PrepareItemWidths());
+}
+
+std::int32_t LListBox::KnownItemWidth(std::uint32_t index, const ItemWidthContext& context)
+{
+    const void* const data = GetItemRecord(index).data.Get();
+    if (mItemWidths.Knows(GetItemRecord(index).width, data))
+        return mItemWidths.WidthOf(GetItemRecord(index).width);
+    const std::int32_t width = MeasureItemText(index, context);
+    // The text's own code ran: the record is looked up again.
+    if (IsValidIndex(index))
+        mItemWidths.Count(GetItemRecord(index).width, data, width);
+    return width;
+}
+
+std::int32_t LListBox::RemeasureItemWidth(std::uint32_t index)
+{
+    if (!IsValidIndex(index))
+        return 0;
+    GetItemRecord(index).width = ItemWidthMark();
+    return KnownItemWidth(index);
+}
+
+std::int32_t LListBox::WidestItemWidth()
+{
+    const ItemWidthContext context = PrepareItemWidths();
+    const std::uint32_t count = GetItemCount();
+    if (mItemWidths.Counted() != count)
+    {
+        // Some records were made or copied in without their widths (or the measuring changed):
+        // one pass counts those, and only those are measured.
+        if (mItemWidths.Counted() > count)
+            mItemWidths.Forget();
+        for (std::uint32_t i = 0; i < count && i < GetItemCount(); ++i)
+            KnownItemWidth(i, context);
+    }
+    return mItemWidths.Widest();
 }
 
 // --- Scrolling ------------------------------------------------------------------------------------
 
 std::uint32_t LListBox::ShownItemsBefore(std::uint32_t index)
 {
-    std::uint32_t shown = 0;
-    const std::uint32_t end = std::min(index, GetItemCount());
-    for (std::uint32_t item = 0; item < end; ++item)
+    const std::uint32_t count = GetItemCount();
+    const std::uint32_t end = std::min(index, count);
+    const std::uint32_t hidden = HiddenItemCount();
+    if (hidden == 0)
+        return end;
+    const auto shownIn = [this](std::uint32_t from, std::uint32_t to)
     {
-        if (!GetItemRecord(item).hidden)
-            ++shown;
+        std::uint32_t shown = 0;
+        for (std::uint32_t item = from; item < to; ++item)
+        {
+            if (!GetItemRecord(item).hidden)
+                ++shown;
+        }
+        return shown;
+    };
+    if (end <= count - end || hidden > count)
+        return shownIn(0, end);
+    // Nearer the end: every shown item less those after the index.
+    const std::uint32_t after = shownIn(end, count);
+    const std::uint32_t shown = count - hidden;
+    return after <= shown ? shown - after : shownIn(0, end);
+}
+
+std::int64_t LListBox::ShownItemAfterPassing(std::int64_t passing)
+{
+    const std::uint32_t count = GetItemCount();
+    const std::uint32_t hidden = HiddenItemCount();
+    // From the first item: the item passing shown items on, else the last shown one.
+    const auto fromFirst = [&]
+    {
+        std::int64_t found = -1;
+        std::int64_t passed = 0;
+        for (std::uint32_t item = 0; item < count; ++item)
+        {
+            if (GetItemRecord(item).hidden)
+                continue;
+            found = item;
+            if (passed++ == passing)
+                break;
+        }
+        return found;
+    };
+    if (hidden > count)
+        return fromFirst();
+    const std::int64_t shown = count - hidden;
+    if (shown == 0)
+        return -1;
+    if (hidden == 0)
+        return passing >= 0 && passing < shown ? passing : shown - 1;
+    if (passing >= 0 && passing < shown / 2)
+        return fromFirst();
+    // From the last item: so many shown items lie after the one reached.
+    std::int64_t after = passing >= 0 && passing < shown ? shown - 1 - passing : 0;
+    for (std::uint32_t item = count; item-- > 0;)
+    {
+        if (!GetItemRecord(item).hidden && after-- == 0)
+            return item;
     }
-    return shown;
+    return fromFirst();
 }
 
 void LListBox::SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin, const PointT<double>& newOrigin)
@@ -466,18 +571,8 @@ void LListBox::SetTopFromOffset(double offsetY)
         const std::uint32_t count = GetItemCount();
         const std::int64_t passing =
             mVerticalUnitSize > 0 ? static_cast<std::int64_t>(std::trunc(offsetY / mVerticalUnitSize)) : 0;
-        // The item reached from the first by passing that many shown items, or the last shown
-        // one when there are fewer; with no shown item at all, the first.
-        std::int64_t top = -1;
-        std::int64_t passed = 0;
-        for (std::uint32_t item = 0; item < count; ++item)
-        {
-            if (GetItemRecord(item).hidden)
-                continue;
-            top = item;
-            if (passed++ == passing)
-                break;
-        }
+        // With no shown item at all, the first.
+        std::int64_t top = count > 0 ? ShownItemAfterPassing(passing) : 0;
         if (top < 0)
             top = 0;
         if (top != mTopIndex)
@@ -818,28 +913,7 @@ NVRESULT LListBox::UpdateMaxItemWidth()
 {
     if (mBulkUpdate)
         return 1;
-    std::int32_t widest = 0;
-    const std::uint32_t count = GetItemCount();
-    {
-        // Every item of a fill is measured here, most of them still empty: the row, the renderer
-        // and an empty text's width are found once for all of them.
-        ItemWidthPass pass;
-        pass.rowChild = RowChild(0);
-        pass.row = AsRowControl(pass.rowChild.Get());
-        pass.renderer = GetApplicationRenderer();
-        struct PassScope
-        {
-            PassScope(ItemWidthPass*& slot, ItemWidthPass* pass) : mSlot(slot), mWas(slot) { mSlot = pass; }
-            ~PassScope() { mSlot = mWas; }
-            PassScope(const PassScope&) = delete;
-            PassScope& operator=(const PassScope&) = delete;
-            ItemWidthPass*& mSlot;
-            ItemWidthPass* mWas;
-        } scope(mItemWidthPass, &pass);
-        for (std::uint32_t i = 0; i < count; ++i)
-            widest = std::max(widest, GetItemWidth(i));
-    }
-    return GrowMaxItemWidth(widest);
+    return GrowMaxItemWidth(WidestItemWidth());
 }
 
 NVRESULT LListBox::GrowMaxItemWidth(std::int32_t width)
