@@ -113,7 +113,7 @@ CheckedItemRecord& LCheckedListBox::GetCheckedItemRecord(std::uint32_t index)
 
 NVRESULT LCheckedListBox::InsertItemRecord(std::uint32_t index)
 {
-    mCheckedItems.insert(mCheckedItems.begin() + static_cast<std::ptrdiff_t>(index), CheckedItemRecord());
+    mCheckedItems.insert(index, CheckedItemRecord());
     return S_OK;
 }
 
@@ -122,18 +122,19 @@ NVRESULT LCheckedListBox::EraseItemRecord(std::uint32_t index)
     // Every removal passes here: the count never names an item that is gone.
     if (mCheckedItems[index].checked)
         --mCheckedCount;
-    mCheckedItems.erase(mCheckedItems.begin() + static_cast<std::ptrdiff_t>(index));
+    mCheckedItems.erase(index);
     return S_OK;
 }
 
 void LCheckedListBox::RecountCheckedItems()
 {
     std::int32_t checked = 0;
-    for (const CheckedItemRecord& record : mCheckedItems)
-    {
-        if (record.checked)
-            ++checked;
-    }
+    mCheckedItems.ForEach(
+        [&](const CheckedItemRecord& record)
+        {
+            if (record.checked)
+                ++checked;
+        });
     mCheckedCount = checked;
 }
 

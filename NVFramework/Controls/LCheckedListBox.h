@@ -135,7 +135,7 @@ protected:
                              bool checked);
 
     RCPtr<CheckedHandlers> mCheckedHandlers;
-    std::vector<CheckedItemRecord> mCheckedItems;
+    GapArray<CheckedItemRecord> mCheckedItems;
     bool mPassiveCheckBoxes = false;
     bool mAutoCheck = true;
     std::int32_t mCheckedCount = 0;

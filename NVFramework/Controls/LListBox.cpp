@@ -148,13 +148,13 @@ NVRESULT LListBox::SwapItems(std::uint32_t a, std::uint32_t b)
 
 NVRESULT LListBox::InsertItemRecord(std::uint32_t index)
 {
-    mItems.insert(mItems.begin() + static_cast<std::ptrdiff_t>(index), ItemRecord());
+    mItems.insert(index, ItemRecord());
     return S_OK;
 }
 
 NVRESULT LListBox::EraseItemRecord(std::uint32_t index)
 {
-    mItems.erase(mItems.begin() + static_cast<std::ptrdiff_t>(index));
+    mItems.erase(index);
     return S_OK;
 }
 

@@ -29,6 +29,7 @@
 #include "Controls/LScrollView.h"
 #include "Notification/LNotificationHandler.h"
 #include "ObjectBase/LHolder.h"
+#include "Utilities/Storage/GapArray.h"
 #include "Utilities/Storage/LRCPtrArray.h"
 #include "Utilities/Storage/StringArrayT.h"
 
@@ -377,7 +378,9 @@ protected:
     std::int32_t mItemWidthMargin = 0;
     std::int32_t mMaxItemWidth = 0;
     RCPtr<LControlDescriptor> mTemplateDescriptor;
-    std::vector<ItemRecord> mItems;
+    // An ordered vector of records, kept with a gap where it last changed: items removed one after
+    // the other from the front, the end or every other one each move a few records.
+    GapArray<ItemRecord> mItems;
     std::vector<std::uint32_t> mRowChildIndices;
     std::int32_t mAnchorIndex = -1;
     std::int32_t mEndIndex = -1;
