@@ -19,8 +19,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -594,6 +596,96 @@ TEST(LListBoxRowsTest, AFillMeasuresEveryTextAsTheRendererDoesEmptyOnesIncluded)
         EXPECT_GT(renderer->emptyMeasured, 0);
         const auto measured = renderer->textsMeasured.find(c.second);
         EXPECT_EQ(measured == renderer->textsMeasured.end() ? 0 : measured->second, c.secondMeasured);
+    }
+}
+
+// Measures every character 10 pixels wide, where the window's renderer measures 6.
+class LWideRenderer : public RendererTesting::LRecordingRenderer
+{
+public:
+    NV::RectT<float> MeasureString(const String& text, const NV::ConstRCPtr<NV::LFont>&) const override
+    {
+        return {0.0f, 0.0f, 10.0f * static_cast<float>(text.GetLength()), 0.0f};
+    }
+};
+
+TEST(LListBoxRowsTest, TheWidestItemFoundAgainIsTheWidestAFullMeasureFinds)
+{
+    // The list keeps each item's width from when its data came and counts them by width. Whenever
+    // it looks for the widest again (the widest narrowed or removed, or asked outright), that
+    // must be what measuring every item now gives: also after data moved between items, was
+    // stored around the width-keeping steps, or the renderer changed.
+    using Renderer = std::optional<RendererTesting::CApplicationRendererScope>;
+    const auto text = [](const wchar_t* t)
+    {
+        return NV::MakeWrapperStringable(String(t));
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(LListBox&, Renderer&)> change;
+    };
+    const Case cases[] = {
+        {"the widest removed",
+         [](LListBox& list, Renderer&)
+         {
+             list.RemoveItem(0);
+         }},
+        {"one of two widest removed",
+         [&](LListBox& list, Renderer&)
+         {
+             list.SetItemData(2, text(L"abcde"));
+             list.RemoveItem(0);
+         }},
+        {"the widest narrowed",
+         [&](LListBox& list, Renderer&)
+         {
+             list.SetItemData(0, text(L"x"));
+         }},
+        {"data moved, then the widest narrowed",
+         [&](LListBox& list, Renderer&)
+         {
+             list.ReorderItemData({2, 0, 1, 3}, {false, false, false, false});
+             list.SetItemData(1, text(L"x"));
+         }},
+        {"fields stored, then the widest removed",
+         [&](LListBox& list, Renderer&)
+         {
+             list.SetItemFields(3, text(L"abcdefgh"), 0.0, false, false);
+             list.RemoveItem(0);
+         }},
+        {"another renderer",
+         [](LListBox& list, Renderer& renderer)
+         {
+             renderer.emplace(NV::MakeRC<LWideRenderer>());
+             list.UpdateMaxItemWidth();
+         }},
+        {"emptied and filled again",
+         [](LListBox& list, Renderer&)
+         {
+             list.RemoveAllItems();
+             NV::StringArrayT<wchar_t, char> texts;
+             texts.Append(String(L"ab"));
+             texts.Append(String(L"abcdef"));
+             list.SetItemTexts(texts);
+             list.RemoveItem(1);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RowsFixture f(100, 20, 0);
+        NV::StringArrayT<wchar_t, char> texts;
+        for (const wchar_t* t : {L"wwwww", L"ab", L"abc", L"a"})
+            texts.Append(String(t));
+        f.list->SetItemTexts(texts);
+        Renderer renderer;
+        c.change(*f.list, renderer);
+        std::int32_t widest = 0;
+        for (std::uint32_t i = 0; i < f.list->GetItemCount(); ++i)
+            widest = std::max(widest, f.list->GetItemWidth(i));
+        EXPECT_GT(widest, 0);
+        EXPECT_EQ(f.list->GetMaxItemWidth(), widest);
     }
 }
 
