@@ -98,6 +98,7 @@ NVRESULT LCheckedListBox::SwapItems(std::uint32_t a, std::uint32_t b)
     if (!IsValidIndex(a) || !IsValidIndex(b))
         return E_INVALIDARG;
     std::swap(mCheckedItems[a], mCheckedItems[b]);
+    NoteRecordsSwapped(a, b);
     return S_OK;
 }
 
@@ -114,6 +115,7 @@ CheckedItemRecord& LCheckedListBox::GetCheckedItemRecord(std::uint32_t index)
 NVRESULT LCheckedListBox::InsertItemRecord(std::uint32_t index)
 {
     mCheckedItems.insert(index, CheckedItemRecord());
+    NoteRecordInserted(index);
     return S_OK;
 }
 
@@ -123,7 +125,14 @@ NVRESULT LCheckedListBox::EraseItemRecord(std::uint32_t index)
     if (mCheckedItems[index].checked)
         --mCheckedCount;
     mCheckedItems.erase(index);
+    NoteRecordErased(index);
     return S_OK;
+}
+
+bool LCheckedListBox::HoldsItemRecords()
+{
+    const std::uint32_t count = GetItemCount();
+    return count == mCheckedItems.size() && (count == 0 || &GetItemRecord(0) == &mCheckedItems[0]);
 }
 
 void LCheckedListBox::RecountCheckedItems()

@@ -73,6 +73,8 @@ public:
     NVRESULT InsertItemRecord(std::uint32_t index) override;
     // Removes the record; a checked one leaves the checked count. 0.
     NVRESULT EraseItemRecord(std::uint32_t index) override;
+    // The records are mCheckedItems (a class with records of its own answers false).
+    bool HoldsItemRecords() override;
     // The list box's new row, its check box made passive or not and set to toggle by itself or
     // not, and heard by the list box as auto check is now.
     NVRESULT CreateItemControl() override;

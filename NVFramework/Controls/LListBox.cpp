@@ -143,18 +143,21 @@ NVRESULT LListBox::SwapItems(std::uint32_t a, std::uint32_t b)
     if (!IsValidIndex(a) || !IsValidIndex(b))
         return E_INVALIDARG;
     std::swap(mItems[a], mItems[b]);
+    NoteRecordsSwapped(a, b);
     return S_OK;
 }
 
 NVRESULT LListBox::InsertItemRecord(std::uint32_t index)
 {
     mItems.insert(index, ItemRecord());
+    NoteRecordInserted(index);
     return S_OK;
 }
 
 NVRESULT LListBox::EraseItemRecord(std::uint32_t index)
 {
     mItems.erase(index);
+    NoteRecordErased(index);
     return S_OK;
 }
 
@@ -374,6 +377,8 @@ NVRESULT LListBox::SetItemHidden(std::uint32_t index, bool hidden)
     const ControlRCPtr hold(this);
     record.hidden = hidden;
     NoteHiddenChange(hidden);
+    if (mShownIndex.IsKnown(GetItemCount()))
+        mShownIndex.Change(index, hidden ? -1 : 1);
     // A hidden item takes no room in the content and no row.
     UpdateClientExtent();
     BindItemControls(index);
@@ -525,6 +530,63 @@ void LListBox::NoteHiddenChange(bool hidden)
 void LListBox::ForgetHiddenCount()
 {
     mHiddenCountKnown = false;
+    mShownIndex.Forget();
+}
+
+bool LListBox::HoldsItemRecords()
+{
+    const std::uint32_t count = GetItemCount();
+    return count == mItems.size() && (count == 0 || &GetItemRecord(0) == &mItems[0]);
+}
+
+void LListBox::NoteRecordInserted(std::uint32_t index)
+{
+    const std::uint32_t count = GetItemCount();
+    if (mShownIndex.IsKnown(count - 1) && index + 1 == count)
+        mShownIndex.Append(!GetItemRecord(index).hidden);
+    else
+        mShownIndex.Forget();
+}
+
+void LListBox::NoteRecordErased(std::uint32_t index)
+{
+    const std::uint32_t count = GetItemCount();
+    if (mShownIndex.IsKnown(count + 1) && index == count)
+        mShownIndex.RemoveLast();
+    else
+        mShownIndex.Forget();
+}
+
+void LListBox::NoteRecordsSwapped(std::uint32_t a, std::uint32_t b)
+{
+    if (!mShownIndex.IsKnown(GetItemCount()))
+    {
+        mShownIndex.Forget();
+        return;
+    }
+    const bool aHidden = GetItemRecord(a).hidden;
+    const bool bHidden = GetItemRecord(b).hidden;
+    if (aHidden != bHidden)
+    {
+        mShownIndex.Change(a, aHidden ? -1 : 1);
+        mShownIndex.Change(b, bHidden ? -1 : 1);
+    }
+}
+
+bool LListBox::ShownIndexServes(std::uint32_t walk)
+{
+    // Made again only when it saves a long count: right after a change in the middle of the
+    // records, a count near either end is cheaper than making it.
+    constexpr std::uint32_t kShortWalk = 512;
+    if (!HoldsItemRecords())
+        return false;
+    const std::uint32_t count = GetItemCount();
+    if (mShownIndex.IsKnown(count))
+        return true;
+    if (walk < kShortWalk)
+        return false;
+    mShownIndex.Build(count, [this](std::uint32_t item) { return GetItemRecord(item).hidden; });
+    return true;
 }
 
 bool LListBox::IsItemSelectable(std::uint32_t)

@@ -27,6 +27,7 @@
 #include "ControlBase/EventParams.h"
 #include "Controls/LListBoxItem.h"
 #include "Controls/LScrollView.h"
+#include "Controls/LShownItemIndex.h"
 #include "Notification/LNotificationHandler.h"
 #include "ObjectBase/LHolder.h"
 #include "Utilities/Storage/GapArray.h"
@@ -362,6 +363,17 @@ protected:
     // the list box cannot follow (records taken away together) makes it count again.
     void NoteHiddenChange(bool hidden);
     void ForgetHiddenCount();
+    // The records are those the class holds itself (the list box's, or the checked list's), whose
+    // places change only through the record operations: they keep mShownIndex in step.
+    virtual bool HoldsItemRecords();
+    // A record operation on the records held here tells mShownIndex: a record inserted at the
+    // index, erased from it (the count already without it), or two records exchanged.
+    void NoteRecordInserted(std::uint32_t index);
+    void NoteRecordErased(std::uint32_t index);
+    void NoteRecordsSwapped(std::uint32_t a, std::uint32_t b);
+    // mShownIndex answers: the records are held here and it is known, or it is made now because
+    // a count along the records would pass at least so many of them.
+    bool ShownIndexServes(std::uint32_t walk);
     // A left press on a row: its item selected, the press handed on when the item moved to
     // another row, and "NID_ITEM_DOUBLE_CLICKED" for a double click's press.
     void SelectByClick(const RCPtr<LListBoxItem>& row, const RCPtr<LMouseButtonParam>& press);
@@ -405,6 +417,8 @@ protected:
     // The number of hidden items, while mHiddenCountKnown.
     std::uint32_t mHiddenCount = 0;
     bool mHiddenCountKnown = false;
+    // The shown items by place, for the records held here.
+    LShownItemIndex mShownIndex;
     // Every item's width as last measured, counted by width: the widest item is known without a
     // pass over the items, and each text is measured once for as long as it is the item's.
     LItemWidths mItemWidths;

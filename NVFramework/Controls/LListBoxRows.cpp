@@ -511,7 +511,11 @@ std::uint32_t LListBox::ShownItemsBefore(std::uint32_t index)
         }
         return shown;
     };
-    if (end <= count - end || hidden > count)
+    if (hidden > count)
+        return shownIn(0, end);
+    if (ShownIndexServes(std::min(end, count - end)))
+        return mShownIndex.ShownBefore(end);
+    if (end <= count - end)
         return shownIn(0, end);
     // Nearer the end: every shown item less those after the index.
     const std::uint32_t after = shownIn(end, count);
@@ -545,6 +549,13 @@ std::int64_t LListBox::ShownItemAfterPassing(std::int64_t passing)
         return -1;
     if (hidden == 0)
         return passing >= 0 && passing < shown ? passing : shown - 1;
+    const std::int64_t reached = passing >= 0 && passing < shown ? passing : shown - 1;
+    if (ShownIndexServes(static_cast<std::uint32_t>(std::min(reached, shown - 1 - reached))))
+    {
+        const std::uint32_t item = mShownIndex.ShownItemAt(static_cast<std::uint32_t>(reached));
+        if (item < count)
+            return item;
+    }
     if (passing >= 0 && passing < shown / 2)
         return fromFirst();
     // From the last item: so many shown items lie after the one reached.
