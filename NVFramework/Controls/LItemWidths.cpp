@@ -2,12 +2,13 @@
 
 namespace NV
 {
-void LItemWidths::Use(const Measure& measure)
+void LItemWidths::UseAnew(bool hasRow, std::int32_t margin, LFont* font, const LRenderer* renderer)
 {
-    if (measure == mMeasure)
-        return;
     Forget();
-    mMeasure = measure;
+    mHasRow = hasRow;
+    mMargin = margin;
+    mFont = ConstRCPtr<LFont>(font);
+    mRenderer = renderer;
 }
 
 void LItemWidths::Forget()

@@ -65,34 +65,24 @@ private:
     // The data object measured; only compared, never followed.
     const void* mData = nullptr;
     // The measuring the width was counted under (LItemWidths::mRevision).
-    std::uint64_t mRevision = 0;
+    std::uint32_t mRevision = 0;
     std::int32_t mWidth = 0;
 };
 
 class LItemWidths
 {
 public:
-    // What every width is measured with.
-    struct Measure
-    {
-        bool hasRow = false;
-        std::int32_t margin = 0;
-        ConstRCPtr<LFont> font;
-        const LRenderer* renderer = nullptr;
-
-        bool operator==(const Measure& other) const
-        {
-            return hasRow == other.hasRow && margin == other.margin && font.Get() == other.font.Get() &&
-                   renderer == other.renderer;
-        }
-    };
-
     LItemWidths() = default;
     LItemWidths(const LItemWidths&) = delete;
     LItemWidths& operator=(const LItemWidths&) = delete;
 
-    // Widths measured another way are forgotten.
-    void Use(const Measure& measure);
+    // What every width is measured with: whether there is a row at all, the row's margin and
+    // font, and the renderer. Widths measured another way are forgotten.
+    void Use(bool hasRow, std::int32_t margin, LFont* font, const LRenderer* renderer)
+    {
+        if (hasRow != mHasRow || margin != mMargin || font != mFont.Get() || renderer != mRenderer)
+            UseAnew(hasRow, margin, font, renderer);
+    }
     // Every width forgotten: the records' marks count nothing any more.
     void Forget();
     // The mark holds the width counted for this data under the current measuring.
@@ -113,10 +103,17 @@ public:
 private:
     friend class ItemWidthMark;
 
+    void UseAnew(bool hasRow, std::int32_t margin, LFont* font, const LRenderer* renderer);
     void Uncount(std::int32_t width) noexcept;
 
-    Measure mMeasure;
-    std::uint64_t mRevision = 1;
+    bool mHasRow = false;
+    std::int32_t mMargin = 0;
+    // Held, so that another font made at the same place is not taken for it.
+    ConstRCPtr<LFont> mFont;
+    const LRenderer* mRenderer = nullptr;
+    // A mark of another revision counts nothing. Wrapping round would take four thousand million
+    // changes of measuring.
+    std::uint32_t mRevision = 1;
     std::map<std::int32_t, std::uint32_t> mCounts;
     std::uint32_t mCounted = 0;
 };

@@ -413,13 +413,8 @@ LListBox::ItemWidthContext LListBox::PrepareItemWidths()
     ItemWidthContext context;
     context.row = AsRowControl(PeekRowChild(0));
     context.renderer = GetApplicationRenderer();
-    LItemWidths::Measure measure;
-    measure.hasRow = context.row != nullptr;
-    measure.margin = mItemWidthMargin;
-    if (context.row != nullptr)
-        measure.font = context.row->FontRef();
-    measure.renderer = context.renderer.Get();
-    mItemWidths.Use(measure);
+    mItemWidths.Use(context.row != nullptr, mItemWidthMargin,
+                    context.row != nullptr ? context.row->FontRef().Get() : nullptr, context.renderer.Get());
     return context;
 }
 
