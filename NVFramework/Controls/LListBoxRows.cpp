@@ -967,6 +967,7 @@ NVRESULT LListBox::SetHeightFromContent(std::int32_t height)
     const NVRESULT got = GetPlacement(1, position, size);
     if (got < 0)
         return got;
+    const PlacementReference sized = size;
     LControl* top = GetTopLevelControl();
     const std::int32_t topHeight = top != nullptr ? TruncToInt32(top->GetRect().height) : 0;
     const std::int32_t limit = std::max(mRowHeight, topHeight);
@@ -975,6 +976,10 @@ NVRESULT LListBox::SetHeightFromContent(std::int32_t height)
     size.referenceName = String();
     size.relOffset = 0.0f;
     size.absOffset = static_cast<double>(RoundToInt32(std::min(height, limit) + frame));
+    // A list that follows its items asks after every change to one: a height it has already
+    // leaves its placement, and everything placed from it, as they are.
+    if (size == sized)
+        return S_OK;
     return SetPlacement(1, position, size);
 }
 
