@@ -109,6 +109,13 @@ ItemRecord& LCheckedListBox::GetItemRecord(std::uint32_t index)
 
 CheckedItemRecord& LCheckedListBox::GetCheckedItemRecord(std::uint32_t index)
 {
+    // A caller that names no item gets a blank record, not memory beside the records.
+    if (index >= mCheckedItems.size())
+    {
+        static CheckedItemRecord spare;
+        spare = CheckedItemRecord();
+        return spare;
+    }
     return mCheckedItems[index];
 }
 

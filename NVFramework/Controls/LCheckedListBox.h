@@ -88,7 +88,8 @@ public:
     virtual void SetAutoCheck(bool autoCheck);
     // The checked count from the records.
     virtual void RecountCheckedItems();
-    // The record; the index must be below the count.
+    // The record; the index must be below the count (another gets a blank record that is none of
+    // the items).
     virtual CheckedItemRecord& GetCheckedItemRecord(std::uint32_t index);
 
     // False out of range.

@@ -135,6 +135,13 @@ std::uint32_t LListBox::GetItemCount()
 
 ItemRecord& LListBox::GetItemRecord(std::uint32_t index)
 {
+    // A caller that names no item gets a blank record, not memory beside the records.
+    if (index >= mItems.size())
+    {
+        static ItemRecord spare;
+        spare = ItemRecord();
+        return spare;
+    }
     return mItems[index];
 }
 

@@ -160,7 +160,8 @@ public:
     // 21: sorts count items from start by their texts, ignoring case: 0, 1 for no items,
     // E_INVALIDARG past the end. Anchor and end follow their items.
     virtual NVRESULT SortRange(std::uint32_t start, std::uint32_t count);
-    // 22: the record; the index must be below the count.
+    // 22: the record; the index must be below the count (another gets a blank record that is
+    // none of the items).
     virtual ItemRecord& GetItemRecord(std::uint32_t index);
     // 23: a record with the initial values at the index (at most the count). 0.
     virtual NVRESULT InsertItemRecord(std::uint32_t index);
