@@ -71,6 +71,7 @@ TreeNodeRecord& LTreeView::GetNode(std::uint32_t index)
     // The caller may change the parent, the flags or all of them.
     mOrder = Order::kUnknown;
     mVisibilityKnown = false;
+    mLevelsKnown = false;
     ForgetHiddenCount();
     return mNodes[index];
 }
@@ -84,14 +85,13 @@ void LTreeView::RecountCheckedItems()
 NVRESULT LTreeView::InsertItemRecord(std::uint32_t index)
 {
     // Nodes after the new one move down a place: their parents' indexes follow. In a sound tree
-    // every parent lies before its node, so a node added at the end moves none.
-    if (index < mNodes.size() || mOrder != Order::kSound)
+    // every parent lies before its node, so only the nodes after it can name one that moves, and
+    // a node added at the end moves none. Every node keeps its ancestors, so its level.
+    const std::size_t from = mOrder == Order::kSound ? index : 0;
+    for (std::size_t i = from; i < mNodes.size(); ++i)
     {
-        for (TreeNodeRecord& node : mNodes)
-        {
-            if (node.parent >= static_cast<std::int64_t>(index))
-                ++node.parent;
-        }
+        if (mNodes[i].parent >= static_cast<std::int64_t>(index))
+            ++mNodes[i].parent;
     }
     mNodes.insert(mNodes.begin() + static_cast<std::ptrdiff_t>(index), TreeNodeRecord());
     // A top-level node inside a subtree cuts it in two.
@@ -104,6 +104,30 @@ NVRESULT LTreeView::EraseItemRecord(std::uint32_t index)
 {
     if (!IsValidIndex(index))
         return E_INVALIDARG;
+    if (IsOrderSound())
+    {
+        // The nodes the removal takes with it are the block of its subtree right after it, and
+        // the parent indexes that follow them name nodes past the block: one pass does it all.
+        // The nodes that stay keep their ancestors and so their levels, and the order stays sound.
+        const auto size = static_cast<std::uint32_t>(GetDescendantCount(index)) + 1;
+        const std::uint32_t end = index + size;
+        for (std::uint32_t i = index; i < end; ++i)
+        {
+            if (mNodes[i].checked)
+                --mCheckedCount;
+        }
+        mNodes.erase(mNodes.begin() + static_cast<std::ptrdiff_t>(index),
+                     mNodes.begin() + static_cast<std::ptrdiff_t>(end));
+        for (std::size_t i = index; i < mNodes.size(); ++i)
+        {
+            if (mNodes[i].parent >= static_cast<std::int64_t>(end))
+                mNodes[i].parent -= static_cast<std::int32_t>(size);
+        }
+        return S_OK;
+    }
+    // Out of order the removal follows the parent indexes node by node, and the ancestors of the
+    // nodes that stay may change with them.
+    mLevelsKnown = false;
     if (mNodes[index].checked)
         --mCheckedCount;
     mNodes.erase(mNodes.begin() + static_cast<std::ptrdiff_t>(index));
@@ -134,6 +158,7 @@ NVRESULT LTreeView::SwapItems(std::uint32_t a, std::uint32_t b)
     {
         mOrder = Order::kUnknown;
         mVisibilityKnown = false;
+        mLevelsKnown = false;
     }
     return S_OK;
 }
@@ -326,8 +351,34 @@ void LTreeView::ReportTreeCheckBox(const NotificationDistributorRCPtr& sender, c
     UpdateDescendantVisibility(node);
     BindItemControls(node);
     UpdateClientExtent();
-    SetSelectionRange(node, index, true);
+    SelectNodeAlone(node);
     PostNotificationNamed(name, RCPtr<LRefCountedObject>(param));
+}
+
+void LTreeView::SelectNodeAlone(std::uint32_t node)
+{
+    // The list box's exclusive selection passes over every node to find the selected ones. While
+    // its count says there are none, or one that is the end item (a node selected alone, as every
+    // expansion through a box leaves it), that is where they are: the same changes are made, in
+    // the same order (from the last node up), without the pass. A tree hung node by node in view
+    // expands, and so selects, at almost every node.
+    const std::int32_t was = mEndIndex;
+    const bool endAlone = mSelectedCount == 1 && was >= 0 && static_cast<std::uint32_t>(was) != node &&
+                          IsItemSelected(static_cast<std::uint32_t>(was));
+    if ((mSelectedCount != 0 && !endAlone) || IsItemSelected(node))
+    {
+        SetSelectionRange(node, static_cast<std::int32_t>(node), true);
+        return;
+    }
+    mAnchorIndex = static_cast<std::int32_t>(node);
+    mEndIndex = static_cast<std::int32_t>(node);
+    if (endAlone && static_cast<std::uint32_t>(was) > node)
+        SetItemSelection(static_cast<std::uint32_t>(was), 0.0);
+    SetItemSelection(node, 1.0);
+    if (endAlone && static_cast<std::uint32_t>(was) < node)
+        SetItemSelection(static_cast<std::uint32_t>(was), 0.0);
+    EnsureItemVisible(node);
+    NotifySelectionChange();
 }
 
 NVRESULT LTreeView::OnItemCheckBoxClicked(const NotificationDistributorRCPtr& sender,
@@ -355,65 +406,154 @@ std::int32_t LTreeView::GetLevel(std::uint32_t index)
 {
     if (!IsValidIndex(index))
         return 0;
-    std::int32_t level = 0;
-    // Bounded by the node count: parent indexes set by hand may form a loop.
-    for (std::int32_t parent = mNodes[index].parent;
-         IsValidIndex(parent) && level < static_cast<std::int32_t>(mNodes.size());
-         parent = mNodes[static_cast<std::size_t>(parent)].parent)
-        ++level;
-    return level;
+    EnsureLevels();
+    return mNodes[index].level;
+}
+
+void LTreeView::EnsureLevels()
+{
+    if (mLevelsKnown)
+        return;
+    // Each node's level from its parent's, every node reached once: a node's path up is followed
+    // until it meets a node done, the top, or itself again. Parent indexes set by hand may form a
+    // loop: the nodes on or above one count as many ancestors as there are nodes, as a walk up
+    // bounded by the node count finds.
+    const auto count = static_cast<std::int32_t>(mNodes.size());
+    enum : std::uint8_t
+    {
+        kNotReached,
+        kOnPath,
+        kDone,
+    };
+    std::vector<std::uint8_t> state(mNodes.size(), kNotReached);
+    std::vector<std::uint32_t> path;
+    for (std::uint32_t start = 0; start < mNodes.size(); ++start)
+    {
+        path.clear();
+        std::uint32_t node = start;
+        std::int32_t above = -1;
+        while (true)
+        {
+            if (state[node] == kDone)
+            {
+                above = mNodes[node].level;
+                break;
+            }
+            if (state[node] == kOnPath)
+            {
+                above = count;
+                break;
+            }
+            state[node] = kOnPath;
+            path.push_back(node);
+            const std::int32_t parent = mNodes[node].parent;
+            if (parent < 0 || parent >= count)
+                break;
+            node = static_cast<std::uint32_t>(parent);
+        }
+        for (std::size_t k = path.size(); k-- > 0;)
+        {
+            above = std::min(count, above + 1);
+            mNodes[path[k]].level = above;
+            state[path[k]] = kDone;
+        }
+    }
+    mLevelsKnown = true;
 }
 
 std::int32_t LTreeView::GetDescendantCount(std::uint32_t index)
 {
     if (!IsValidIndex(index))
         return 0;
-    const std::int32_t level = GetLevel(index);
+    EnsureLevels();
+    const std::int32_t level = mNodes[index].level;
     std::uint32_t next = index + 1;
-    while (next < mNodes.size() && GetLevel(next) > level)
+    while (next < mNodes.size() && mNodes[next].level > level)
         ++next;
     return static_cast<std::int32_t>(next - index - 1);
 }
 
 bool LTreeView::IsAncestor(std::int32_t ancestor, std::uint32_t index)
 {
+    if (!IsValidIndex(ancestor))
+        return false;
+    EnsureLevels();
+    // Each step up is a level up, so the walk ends at the ancestor's level rather than at the
+    // top. Bounded by the node count: parent indexes set by hand may form a loop, whose nodes
+    // all count as deep as the tree is long.
+    const std::int32_t level = mNodes[static_cast<std::size_t>(ancestor)].level;
+    const bool looped = level >= static_cast<std::int32_t>(mNodes.size());
     std::size_t steps = 0;
     for (std::int32_t parent = mNodes[index].parent; IsValidIndex(parent) && steps < mNodes.size();
          parent = mNodes[static_cast<std::size_t>(parent)].parent, ++steps)
     {
         if (parent == ancestor)
             return true;
+        if (!looped && mNodes[static_cast<std::size_t>(parent)].level <= level)
+            return false;
     }
     return false;
+}
+
+bool LTreeView::AncestorCollapsed(std::uint32_t index)
+{
+    std::size_t steps = 0;
+    for (std::int32_t parent = mNodes[index].parent; IsValidIndex(parent) && steps < mNodes.size();
+         parent = mNodes[static_cast<std::size_t>(parent)].parent, ++steps)
+    {
+        if (!mNodes[static_cast<std::size_t>(parent)].checked)
+            return true;
+    }
+    return false;
+}
+
+void LTreeView::SpreadVisibility(std::uint32_t first, std::uint32_t end, bool collapsedAbove,
+                                 std::int32_t collapsedLevel)
+{
+    // In depth-first order a node's ancestors below a level are those of the node before it, so
+    // the shallowest collapsed node on the path down is enough to know: it leaves the path at the
+    // first node as shallow as it is, and every deeper collapsed one with it.
+    for (std::uint32_t i = first; i < end; ++i)
+    {
+        TreeNodeRecord& node = mNodes[i];
+        if (collapsedLevel >= node.level)
+            collapsedLevel = -1;
+        SetNodeHidden(i, collapsedAbove || collapsedLevel >= 0);
+        if (collapsedLevel < 0 && !node.checked)
+            collapsedLevel = node.level;
+    }
 }
 
 void LTreeView::UpdateDescendantVisibility(std::uint32_t index)
 {
     if (!IsValidIndex(index))
         return;
+    if (IsOrderSound())
+    {
+        // The descendants are the block after the node, each with its level; whether one of the
+        // node's own ancestors is collapsed, its hidden flag tells while every flag follows the
+        // rule (the node's own check does not count for itself).
+        EnsureLevels();
+        const bool collapsedAbove = IsVisibilitySound() ? mNodes[index].hidden : AncestorCollapsed(index);
+        const std::uint32_t end = index + 1 + static_cast<std::uint32_t>(GetDescendantCount(index));
+        SpreadVisibility(index + 1, end, collapsedAbove, mNodes[index].checked ? -1 : mNodes[index].level);
+        return;
+    }
     const auto node = static_cast<std::int32_t>(index);
     for (std::uint32_t i = index + 1; i < mNodes.size() && IsAncestor(node, i); ++i)
-    {
-        bool collapsed = false;
-        std::size_t steps = 0;
-        for (std::int32_t parent = mNodes[i].parent; IsValidIndex(parent) && steps < mNodes.size();
-             parent = mNodes[static_cast<std::size_t>(parent)].parent, ++steps)
-        {
-            if (!mNodes[static_cast<std::size_t>(parent)].checked)
-            {
-                collapsed = true;
-                break;
-            }
-        }
-        SetNodeHidden(i, collapsed);
-    }
+        SetNodeHidden(i, AncestorCollapsed(i));
     // Out of depth-first order the pass may stop before the last descendant.
-    if (mOrder != Order::kSound)
-        mVisibilityKnown = false;
+    mVisibilityKnown = false;
 }
 
 void LTreeView::UpdateAllVisibility()
 {
+    if (IsOrderSound())
+    {
+        EnsureLevels();
+        SpreadVisibility(0, static_cast<std::uint32_t>(mNodes.size()), false, -1);
+        return;
+    }
     for (std::uint32_t i = 0; i < mNodes.size(); ++i)
     {
         if (mNodes[i].parent < 0)
@@ -435,7 +575,10 @@ void LTreeView::SetNodeHidden(std::uint32_t index, bool hidden)
 bool LTreeView::HasChildren(std::uint32_t index)
 {
     // The same answer as GetDescendantCount (index) != 0, without walking the subtree.
-    return IsValidIndex(index) && index + 1 < mNodes.size() && GetLevel(index + 1) > GetLevel(index);
+    if (!IsValidIndex(index) || index + 1 >= mNodes.size())
+        return false;
+    EnsureLevels();
+    return mNodes[index + 1].level > mNodes[index].level;
 }
 
 bool LTreeView::FollowsPreviousNode(std::uint32_t index)
@@ -492,6 +635,7 @@ void LTreeView::Reorder(const std::vector<std::uint32_t>& order)
         nodes.push_back(std::move(node));
     }
     mNodes = std::move(nodes);
+    mLevelsKnown = false;
     const auto follow = [&](std::int32_t& item)
     {
         if (item >= 0 && static_cast<std::size_t>(item) < placeOf.size())
@@ -507,8 +651,10 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     const auto unchanged = static_cast<std::int32_t>(index);
     if (!IsValidIndex(index) || index == 0 || target == unchanged || mNodes[index].parent == target)
         return unchanged;
-    // A parent past the end, or inside the node's own subtree, would leave the tree broken.
-    if (target >= 0 && (!IsValidIndex(target) || IsAncestor(unchanged, static_cast<std::uint32_t>(target))))
+    // A parent past the end, or inside the node's own subtree, would leave the tree broken. In
+    // depth-first order the subtree lies after the node: a parent above it is never inside.
+    if (target >= 0 && (!IsValidIndex(target) || (!(target < unchanged && IsOrderSound()) &&
+                                                  IsAncestor(unchanged, static_cast<std::uint32_t>(target)))))
         return unchanged;
     const ControlRCPtr hold(this);
 
@@ -522,18 +668,12 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     if (subtree == 1 && target >= 0 && target < unchanged && wasSound && IsVisibilitySound() &&
         (IsAncestor(target, index) || target == unchanged - 1 || IsAncestor(target, index - 1)))
     {
+        // Every flag follows the rule here, so the new parent's own tells whether one of its
+        // ancestors is collapsed.
+        const TreeNodeRecord& parent = mNodes[static_cast<std::size_t>(target)];
+        const bool collapsed = !parent.checked || parent.hidden;
         mNodes[index].parent = target;
-        bool collapsed = false;
-        std::size_t steps = 0;
-        for (std::int32_t parent = target; IsValidIndex(parent) && steps < mNodes.size();
-             parent = mNodes[static_cast<std::size_t>(parent)].parent, ++steps)
-        {
-            if (!mNodes[static_cast<std::size_t>(parent)].checked)
-            {
-                collapsed = true;
-                break;
-            }
-        }
+        mNodes[index].level = parent.level + 1;
         const bool wasHidden = mNodes[index].hidden;
         SetNodeHidden(index, collapsed);
         // The leaf's new path may leave the node after it out of order.
@@ -628,7 +768,14 @@ void LTreeView::ExpandForMovedNode(std::int32_t parentNow)
         if (checkBox && IsAutoCheck())
             checkBox->SetValue(1.0);
         if (!mNodes[parent].checked)
+        {
+            // Only the parent's descendants can be out of step with its new check, and the next
+            // step puts them right: the parent's own flag still tells of its ancestors.
+            const bool known = IsVisibilitySound();
             SetItemChecked(parent, true);
+            if (known)
+                mVisibilityRevision = mCheckRevision;
+        }
         UpdateDescendantVisibility(parent);
         UpdateClientExtent();
         BindItemControls(parent);

@@ -32,6 +32,8 @@ struct TreeNodeRecord : CheckedItemRecord
 {
     // -1 for a top-level node.
     std::int32_t parent = -1;
+    // The tree's own count of the node's ancestors, kept as the nodes move; GetLevel answers it.
+    std::int32_t level = 0;
 };
 
 class LTreeView : public LCheckedListBox
@@ -125,8 +127,19 @@ private:
     void WireTreeCheckBox(const RCPtr<LButton>& checkBox);
     void ReportTreeCheckBox(const NotificationDistributorRCPtr& sender, const wchar_t* name,
                             bool valueChange);
+    // The node selected alone, as SetSelectionRange (node, node, exclusive) selects it.
+    void SelectNodeAlone(std::uint32_t node);
     // True when ancestor is a proper ancestor of index.
     bool IsAncestor(std::int32_t ancestor, std::uint32_t index);
+    // Every node's level counted afresh when a change the tree could not follow left them unknown.
+    void EnsureLevels();
+    // One of the node's ancestors is unchecked, found by the walk up.
+    bool AncestorCollapsed(std::uint32_t index);
+    // The hidden flags of the nodes from first to end in one pass, in depth-first order:
+    // collapsedAbove when an ancestor of them all is collapsed, collapsedLevel the level of the
+    // shallowest collapsed node on the path down to the first (-1 for none).
+    void SpreadVisibility(std::uint32_t first, std::uint32_t end, bool collapsedAbove,
+                          std::int32_t collapsedLevel);
     // Puts the nodes in the order given (old positions), parent indexes, anchor and end
     // following them.
     void Reorder(const std::vector<std::uint32_t>& order);
@@ -160,6 +173,8 @@ private:
     Order mOrder = Order::kSound;
     // Every hidden flag followed the checked flags of its ancestors as of mVisibilityRevision.
     bool mVisibilityKnown = true;
+    // Every node's level field counts its ancestors.
+    bool mLevelsKnown = true;
     std::uint64_t mVisibilityRevision = 0;
     RCPtr<TreeHandlers> mTreeHandlers;
     std::vector<TreeNodeRecord> mNodes;

@@ -233,6 +233,42 @@ TEST(LTreeViewTest, TheCheckBoxesCollapseAndExpandSubtreesAndACollapsedChildStay
     }
 }
 
+TEST(LTreeViewTest, ABoxSelectsItsNodeAloneWhateverWasSelected)
+{
+    struct Case
+    {
+        const char* what;
+        std::uint32_t first;
+        std::int32_t last;
+        std::uint32_t click;
+        std::size_t selectionNotes;
+    };
+    const Case cases[] = {
+        {"nothing selected", 7, -1, 4, 1},     {"the node itself", 4, -1, 4, 0},
+        {"a later node", 6, -1, 4, 1},         {"an earlier node", 1, -1, 4, 1},
+        {"a range over the node", 3, 6, 4, 1}, {"a range ending before it", 2, 0, 4, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TreeFixture f;
+        if (c.first < 7)
+            f.tree->SetSelectionRange(c.first, c.last, false);
+        f.events->events.clear();
+        f.ClickBox(c.click);
+        EXPECT_EQ(f.tree->GetSelectedIndices(), (std::vector<std::uint32_t>{c.click}));
+        EXPECT_EQ(f.tree->GetSelectedCount(), 1);
+        EXPECT_EQ(f.tree->GetAnchorIndex(), static_cast<std::int32_t>(c.click));
+        EXPECT_EQ(f.tree->GetEndIndex(), static_cast<std::int32_t>(c.click));
+        std::vector<std::wstring> names;
+        for (const auto& event : f.events->events)
+            names.push_back(event.name);
+        std::vector<std::wstring> expected(c.selectionNotes, NV::NID_SELECTION_CHANGE);
+        expected.emplace_back(NV::NID_ITEM_CHECK_CHANGE);
+        EXPECT_EQ(names, expected) << "the selection's note, then the box's";
+    }
+}
+
 TEST(LTreeViewTest, WithoutAutoCheckAClickOnlyReportsAndTheOwnerDecides)
 {
     TreeFixture f;
@@ -302,6 +338,24 @@ TEST(LTreeViewTest, QueriesOutOfRangeAnswerNeutrally)
     const std::int32_t descendants[] = {3, 1, 0, 0, 1, 0, 0};
     for (std::uint32_t i = 0; i < 7; ++i)
         EXPECT_EQ(f.tree->GetDescendantCount(i), descendants[i]) << "node " << i;
+}
+
+TEST(LTreeViewTest, LevelsFollowParentsSetByHandEvenInALoop)
+{
+    TreeFixture f;
+    ASSERT_EQ(f.tree->GetLevel(2), 2);
+    // Nodes 0 and 1 name each other, node 2 hangs below the loop, node 5's parent is past the
+    // end: a walk up bounded by the node count counts 7 ancestors on or below the loop.
+    const std::int32_t parents[] = {1, 0, 1, -1, 3, 9, 5};
+    for (std::uint32_t i = 0; i < 7; ++i)
+        f.tree->GetNode(i).parent = parents[i];
+    const std::int32_t levels[] = {7, 7, 7, 0, 1, 0, 1};
+    const std::int32_t descendants[] = {0, 0, 0, 1, 0, 1, 0};
+    for (std::uint32_t i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ(f.tree->GetLevel(i), levels[i]) << "node " << i;
+        EXPECT_EQ(f.tree->GetDescendantCount(i), descendants[i]) << "node " << i;
+    }
 }
 
 TEST(LTreeViewTest, RemovingANodeTakesItsSubtreeAndKeepsTheParentsRight)
@@ -567,9 +621,25 @@ TEST(LTreeViewTest, RandomOperationsLeaveTheSameTreeAsTheLongWay)
         }
 
         ASSERT_EQ(fast->GetItemCount(), slow->GetItemCount());
+        // Levels as the parent indexes give them, each walked up to the top (bounded: parents
+        // set out of order may loop).
+        const auto nodes = static_cast<std::int32_t>(fast->GetItemCount());
+        std::vector<std::int32_t> walked(static_cast<std::size_t>(nodes), 0);
+        for (std::int32_t i = 0; i < nodes; ++i)
+        {
+            for (std::int32_t parent = fast->GetParent(static_cast<std::uint32_t>(i));
+                 parent >= 0 && parent < nodes && walked[static_cast<std::size_t>(i)] < nodes;
+                 parent = fast->GetParent(static_cast<std::uint32_t>(parent)))
+                ++walked[static_cast<std::size_t>(i)];
+        }
         for (std::uint32_t i = 0; i < fast->GetItemCount(); ++i)
         {
             SCOPED_TRACE(testing::Message() << "node " << i);
+            EXPECT_EQ(fast->GetLevel(i), walked[i]);
+            std::uint32_t next = i + 1;
+            while (next < walked.size() && walked[next] > walked[i])
+                ++next;
+            EXPECT_EQ(fast->GetDescendantCount(i), static_cast<std::int32_t>(next - i - 1));
             // Nodes added by a count have no data.
             const auto textOf = [i](LTreeView& tree)
             {
