@@ -49,13 +49,6 @@ std::uint32_t LTreeView::GetItemCount()
     return static_cast<std::uint32_t>(mNodes.size());
 }
 
-std::int32_t LTreeView::SetItemCount(std::uint32_t count)
-{
-    if (count > mNodes.size())
-        mNodes.reserve(count);
-    return LCheckedListBox::SetItemCount(count);
-}
-
 ItemRecord& LTreeView::GetItemRecord(std::uint32_t index)
 {
     return mNodes[index];
@@ -72,6 +65,7 @@ TreeNodeRecord& LTreeView::GetNode(std::uint32_t index)
     mOrder = Order::kUnknown;
     mVisibilityKnown = false;
     mLevelsKnown = false;
+    mParentBound = kNoParentBound;
     ForgetHiddenCount();
     return mNodes[index];
 }
@@ -88,10 +82,15 @@ NVRESULT LTreeView::InsertItemRecord(std::uint32_t index)
     // every parent lies before its node, so only the nodes after it can name one that moves, and
     // a node added at the end moves none. Every node keeps its ancestors, so its level.
     const std::size_t from = mOrder == Order::kSound ? index : 0;
-    for (std::size_t i = from; i < mNodes.size(); ++i)
+    if (mParentBound >= static_cast<std::int64_t>(index))
     {
-        if (mNodes[i].parent >= static_cast<std::int64_t>(index))
-            ++mNodes[i].parent;
+        for (std::size_t i = from; i < mNodes.size(); ++i)
+        {
+            if (mNodes[i].parent >= static_cast<std::int64_t>(index))
+                ++mNodes[i].parent;
+        }
+        if (mParentBound != kNoParentBound)
+            ++mParentBound;
     }
     mNodes.insert(mNodes.begin() + static_cast<std::ptrdiff_t>(index), TreeNodeRecord());
     // A top-level node inside a subtree cuts it in two.
@@ -118,10 +117,20 @@ NVRESULT LTreeView::EraseItemRecord(std::uint32_t index)
         }
         mNodes.erase(mNodes.begin() + static_cast<std::ptrdiff_t>(index),
                      mNodes.begin() + static_cast<std::ptrdiff_t>(end));
-        for (std::size_t i = index; i < mNodes.size(); ++i)
+        // The nodes above stay under parents above them. No later node has to be looked at when
+        // no parent index reaches past the block: taking a flat tree's children away one at a
+        // time from its start looks at none of the others.
+        if (mParentBound >= static_cast<std::int64_t>(end))
         {
-            if (mNodes[i].parent >= static_cast<std::int64_t>(end))
-                mNodes[i].parent -= static_cast<std::int32_t>(size);
+            std::int32_t bound = static_cast<std::int32_t>(index) - 1;
+            for (std::size_t i = index; i < mNodes.size(); ++i)
+            {
+                std::int32_t& parent = mNodes[i].parent;
+                if (parent >= static_cast<std::int64_t>(end))
+                    parent -= static_cast<std::int32_t>(size);
+                bound = std::max(bound, parent);
+            }
+            mParentBound = bound;
         }
         return S_OK;
     }
@@ -625,8 +634,7 @@ void LTreeView::Reorder(const std::vector<std::uint32_t>& order)
     std::vector<std::int32_t> placeOf(mNodes.size(), -1);
     for (std::size_t k = 0; k < order.size(); ++k)
         placeOf[order[k]] = static_cast<std::int32_t>(k);
-    std::vector<TreeNodeRecord> nodes;
-    nodes.reserve(mNodes.size());
+    std::deque<TreeNodeRecord> nodes;
     for (const std::uint32_t from : order)
     {
         TreeNodeRecord node = std::move(mNodes[from]);
@@ -636,6 +644,7 @@ void LTreeView::Reorder(const std::vector<std::uint32_t>& order)
     }
     mNodes = std::move(nodes);
     mLevelsKnown = false;
+    mParentBound = kNoParentBound;
     const auto follow = [&](std::int32_t& item)
     {
         if (item >= 0 && static_cast<std::size_t>(item) < placeOf.size())
@@ -673,6 +682,7 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
         const TreeNodeRecord& parent = mNodes[static_cast<std::size_t>(target)];
         const bool collapsed = !parent.checked || parent.hidden;
         mNodes[index].parent = target;
+        mParentBound = std::max(mParentBound, target);
         mNodes[index].level = parent.level + 1;
         const bool wasHidden = mNodes[index].hidden;
         SetNodeHidden(index, collapsed);

@@ -23,6 +23,8 @@
 #include "Utilities/Graphics/LBitmap.h"
 
 #include <cstdint>
+#include <deque>
+#include <limits>
 #include <vector>
 
 namespace NV
@@ -55,8 +57,6 @@ public:
 
     // --- Record operations, on the nodes -------------------------------------------------------
     std::uint32_t GetItemCount() override;
-    // The checked list box's, with room for the nodes made first: it adds them one at a time.
-    std::int32_t SetItemCount(std::uint32_t count) override;
     ItemRecord& GetItemRecord(std::uint32_t index) override;
     CheckedItemRecord& GetCheckedItemRecord(std::uint32_t index) override;
     void RecountCheckedItems() override;
@@ -177,7 +177,11 @@ private:
     bool mLevelsKnown = true;
     std::uint64_t mVisibilityRevision = 0;
     RCPtr<TreeHandlers> mTreeHandlers;
-    std::vector<TreeNodeRecord> mNodes;
+    // A deque: the nodes taken away at the start of the tree move none of the others.
+    std::deque<TreeNodeRecord> mNodes;
+    // No node's parent index is greater; kNoParentBound when that is not known.
+    static constexpr std::int32_t kNoParentBound = std::numeric_limits<std::int32_t>::max();
+    std::int32_t mParentBound = -1;
     bool mRefreshing = false;
 };
 } // namespace NV

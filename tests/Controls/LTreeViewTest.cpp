@@ -115,12 +115,11 @@ struct TreeFixture
         for (const wchar_t* text : {L"A", L"A1", L"A1a", L"A2", L"B", L"B1", L"C"})
             texts.Append(String(text));
         tree->SetItemTexts(texts);
+        // Hung as a program hangs its nodes, each expanding its new parent.
         const std::int32_t parents[] = {-1, 0, 1, 0, -1, 4, -1};
-        for (std::uint32_t i = 0; i < 7; ++i)
-            tree->GetNode(i).parent = parents[i];
-        for (std::uint32_t expanded : {0u, 1u, 4u})
-            tree->SetItemChecked(expanded, true);
-        tree->BindItemControls(0);
+        for (std::uint32_t i = 1; i < 7; ++i)
+            tree->SetParent(i, parents[i]);
+        tree->ClearSelection();
         for (const wchar_t* id :
              {NV::NID_ITEM_CHECK_CHANGE, NV::NID_ITEM_CHECKBOX_CLICKED, NV::NID_SELECTION_CHANGE})
             EXPECT_GE(tree->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events), id), 0);
@@ -407,13 +406,17 @@ TEST(LTreeViewTest, TheSelectionFollowsItsNodeOrGoesWithTheRemovedSubtree)
 
 TEST(LTreeViewTest, InsertingANodeMovesTheParentIndexesAtOrAfterIt)
 {
+    // Then the node before B's (moved) place is removed: B1 follows B up again.
     struct Case
     {
         std::uint32_t at;
         std::vector<std::int32_t> parents;
+        std::uint32_t remove;
+        std::vector<std::int32_t> parentsAfterRemoval;
     };
-    for (const Case& c : {Case{0, {-1, -1, 1, 2, 1, -1, 5, -1}}, Case{2, {-1, 0, -1, 1, 0, -1, 5, -1}},
-                          Case{7, {-1, 0, 1, 0, -1, 4, -1, -1}}})
+    for (const Case& c : {Case{0, {-1, -1, 1, 2, 1, -1, 5, -1}, 4, {-1, -1, 1, 2, -1, 4, -1}},
+                          Case{2, {-1, 0, -1, 1, 0, -1, 5, -1}, 4, {-1, 0, -1, 1, -1, 4, -1}},
+                          Case{7, {-1, 0, 1, 0, -1, 4, -1, -1}, 3, {-1, 0, 1, -1, 3, -1, -1}}})
     {
         SCOPED_TRACE(testing::Message() << "inserting at " << c.at);
         TreeFixture f;
@@ -421,6 +424,8 @@ TEST(LTreeViewTest, InsertingANodeMovesTheParentIndexesAtOrAfterIt)
                   static_cast<NVRESULT>(c.at));
         EXPECT_EQ(f.Parents(), c.parents);
         EXPECT_EQ(f.tree->GetParent(c.at), -1);
+        f.tree->RemoveItem(c.remove);
+        EXPECT_EQ(f.Parents(), c.parentsAfterRemoval);
     }
 }
 
