@@ -66,6 +66,7 @@ TreeNodeRecord& LTreeView::GetNode(std::uint32_t index)
     mVisibilityKnown = false;
     mLevelsKnown = false;
     mParentBound = kNoParentBound;
+    mSelectionByHand = true;
     ForgetHiddenCount();
     return mNodes[index];
 }
@@ -370,11 +371,12 @@ void LTreeView::SelectNodeAlone(std::uint32_t node)
     // its count says there are none, or one that is the end item (a node selected alone, as every
     // expansion through a box leaves it), that is where they are: the same changes are made, in
     // the same order (from the last node up), without the pass. A tree hung node by node in view
-    // expands, and so selects, at almost every node.
+    // expands, and so selects, at almost every node. A node handed out by GetNode may have had
+    // its selection stored past the count: the pass finds it.
     const std::int32_t was = mEndIndex;
     const bool endAlone = mSelectedCount == 1 && was >= 0 && static_cast<std::uint32_t>(was) != node &&
                           IsItemSelected(static_cast<std::uint32_t>(was));
-    if ((mSelectedCount != 0 && !endAlone) || IsItemSelected(node))
+    if (mSelectionByHand || (mSelectedCount != 0 && !endAlone) || IsItemSelected(node))
     {
         SetSelectionRange(node, static_cast<std::int32_t>(node), true);
         return;

@@ -182,6 +182,8 @@ private:
     // No node's parent index is greater; kNoParentBound when that is not known.
     static constexpr std::int32_t kNoParentBound = std::numeric_limits<std::int32_t>::max();
     std::int32_t mParentBound = -1;
+    // A node was handed out by GetNode: the list box's count of selected items may be astray.
+    bool mSelectionByHand = false;
     bool mRefreshing = false;
 };
 } // namespace NV

@@ -518,8 +518,10 @@ std::int32_t RowLevel(LTreeView& tree, std::uint32_t row)
 
 // Two trees given the same random operations: one as a program builds it, the other told after
 // every step that its nodes may have been changed by hand (GetNode), so that it takes the long
-// way each time: walking the nodes for every subtree and the visibility of every node. Both end
-// each step alike: nodes, parents, flags, levels, subtrees, the content height and the rows.
+// way each time: every level counted afresh, its order checked, the visibility of every node
+// found again and a node selected through the list box's pass over all. Both end each step
+// alike: nodes, parents, flags, levels (as a walk up the parents counts them), subtrees, the
+// selection, the content height and the rows.
 TEST(LTreeViewTest, RandomOperationsLeaveTheSameTreeAsTheLongWay)
 {
     std::string skin = TreeSkin();
