@@ -34,7 +34,8 @@ struct TreeNodeRecord : CheckedItemRecord
 {
     // -1 for a top-level node.
     std::int32_t parent = -1;
-    // The tree's own count of the node's ancestors, kept as the nodes move; GetLevel answers it.
+    // The tree's own count of the node's ancestors, kept as the nodes move: read it through
+    // GetLevel (a node handed out by GetNode has its level counted afresh).
     std::int32_t level = 0;
 };
 
@@ -103,7 +104,7 @@ public:
     // The number of nodes in the node's subtree besides itself; 0 out of range.
     virtual std::int32_t GetDescendantCount(std::uint32_t index);
     // The node; the index must be below the count. What the caller changes in it is not known
-    // to the tree: it checks its order and its hidden nodes afresh.
+    // to the tree: it counts its levels and checks its order and its hidden nodes afresh.
     virtual TreeNodeRecord& GetNode(std::uint32_t index);
     // Every descendant of the node hidden when one of its ancestors is collapsed, else shown.
     virtual void UpdateDescendantVisibility(std::uint32_t index);
