@@ -985,7 +985,10 @@ std::vector<Figure> Figures()
         {"tree refill (SetItemTexts)", TreeRefill, strings(1), 5.0},
         {"tree emptied from the last node", emptyTree(TreeParents)},
         {"flat tree, children removed one by one", FlatTreeRemoveChildren},
-        {"chain build (n/10 deep)", ChainBuild, strings(1), 5.0, 0.0, 0.1},
+        // Growth only: every node hung in a chain hangs under the row in view, which its box
+        // expands, selects and scrolls one row down, so each SetParent binds the rows in view
+        // again; a loop that builds the strings is no floor for that.
+        {"chain build (n/10 deep)", ChainBuild, {}, 0.0, 0.0, 0.1},
         {"chain emptied from the last node (n/10)", emptyTree(ChainParents), {}, 0.0, 0.0, 0.1},
         {"chain root collapsed + expanded (n/10)", ChainCollapseAndExpand, {}, 0.0, 0.0, 0.1},
         {"tool tip wrap (n characters)", ToolTipWrap, {}, 0.0, 0.05},
