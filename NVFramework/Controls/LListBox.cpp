@@ -333,6 +333,8 @@ NVRESULT LListBox::SetItemFields(std::uint32_t index, const ItemData& data, doub
         return S_OK;
     const ControlRCPtr hold(this);
     ItemRecord& record = GetItemRecord(index);
+    if (IsSelectedValue(record.selection) != IsSelectedValue(selection))
+        CountSelectionChange(SelectionChange::kSelected, index);
     record.data = data;
     record.selection = selection;
     record.alt = alt;
@@ -540,6 +542,21 @@ void LListBox::ForgetHiddenCount()
     mShownIndex.Forget();
 }
 
+void LListBox::CountSelectionChange(SelectionChange change, std::uint32_t index)
+{
+    ++mSelectionVersion;
+    mLastSelectionChange = change;
+    mLastSelectionChangeIndex = index;
+}
+
+std::uint64_t LListBox::GetSelectionVersion()
+{
+    // Records kept elsewhere may change without the record operations telling: never the same.
+    if (!HoldsItemRecords())
+        CountSelectionChange(SelectionChange::kOther, 0);
+    return mSelectionVersion;
+}
+
 bool LListBox::HoldsItemRecords()
 {
     const std::uint32_t count = GetItemCount();
@@ -548,6 +565,7 @@ bool LListBox::HoldsItemRecords()
 
 void LListBox::NoteRecordInserted(std::uint32_t index)
 {
+    CountSelectionChange(SelectionChange::kOther, index);
     const std::uint32_t count = GetItemCount();
     if (mShownIndex.IsKnown(count - 1) && index + 1 == count)
         mShownIndex.Append(!GetItemRecord(index).hidden);
@@ -558,6 +576,9 @@ void LListBox::NoteRecordInserted(std::uint32_t index)
 void LListBox::NoteRecordErased(std::uint32_t index)
 {
     const std::uint32_t count = GetItemCount();
+    // The last record taken away leaves every item below the new count where it was.
+    if (index != count)
+        CountSelectionChange(SelectionChange::kErased, index);
     if (mShownIndex.IsKnown(count + 1) && index == count)
         mShownIndex.RemoveLast();
     else
@@ -566,6 +587,8 @@ void LListBox::NoteRecordErased(std::uint32_t index)
 
 void LListBox::NoteRecordsSwapped(std::uint32_t a, std::uint32_t b)
 {
+    if (a != b)
+        CountSelectionChange(SelectionChange::kOther, a);
     if (!mShownIndex.IsKnown(GetItemCount()))
     {
         mShownIndex.Forget();
@@ -751,7 +774,10 @@ NVRESULT LListBox::SetItemSelection(std::uint32_t index, double value)
     const bool was = IsSelectedValue(record.selection);
     const bool now = IsSelectedValue(value);
     if (was != now)
+    {
         mSelectedCount += now ? 1 : -1;
+        CountSelectionChange(SelectionChange::kSelected, index);
+    }
     record.selection = value;
     std::int32_t row = -1;
     RefreshItem(index, row);

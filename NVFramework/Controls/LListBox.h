@@ -217,6 +217,27 @@ public:
     std::int32_t GetAnchorIndex() const { return mAnchorIndex; }
     std::int32_t GetEndIndex() const { return mEndIndex; }
     std::int32_t GetSelectedCount() const { return mSelectedCount; }
+    // A count of the changes that can leave an item below the count selected where it was not, or
+    // the reverse: a value crossing 0.5 through SetItemSelection or SetItemFields, a record
+    // inserted or exchanged, or one erased before the last. While it stays the same, every item
+    // below the count is as selected as it was, so the table can tell that its columns still agree
+    // without comparing them row by row. A class that keeps its records elsewhere answers a new
+    // count each time; a value written into a record through GetItemRecord is not counted (as it
+    // is not in the selected count either).
+    std::uint64_t GetSelectionVersion();
+    // What the count last counted: one item's selection (kSelected) or a record erased (kErased),
+    // with that index; kOther for anything else.
+    enum class SelectionChange
+    {
+        kSelected,
+        kErased,
+        kOther
+    };
+    SelectionChange GetLastSelectionChange(std::uint32_t& index) const
+    {
+        index = mLastSelectionChangeIndex;
+        return mLastSelectionChange;
+    }
     // The anchor and the end as given, for a caller that sets the selection values itself
     // (SetItemSelection) and tells of the change itself (NotifySelectionChange): the table does
     // so to carry a selection of many rows to its columns in one pass.
@@ -372,6 +393,8 @@ protected:
     void NoteRecordInserted(std::uint32_t index);
     void NoteRecordErased(std::uint32_t index);
     void NoteRecordsSwapped(std::uint32_t a, std::uint32_t b);
+    // Counts a change in the selection version.
+    void CountSelectionChange(SelectionChange change, std::uint32_t index);
     // mShownIndex answers: the records are held here and it is known, or it is made now because
     // a count along the records would pass at least so many of them.
     bool ShownIndexServes(std::uint32_t walk);
@@ -402,6 +425,9 @@ protected:
     std::int32_t mRowHeight = kDefaultRowHeight;
     std::vector<std::uint32_t> mSelectedIndices;
     std::int32_t mSelectedCount = 0;
+    std::uint64_t mSelectionVersion = 0;
+    SelectionChange mLastSelectionChange = SelectionChange::kOther;
+    std::uint32_t mLastSelectionChangeIndex = 0;
     std::int32_t mRowDragThreshold = 1;
     std::int32_t mTopIndex = 0;
     bool mFillingRows = false;
