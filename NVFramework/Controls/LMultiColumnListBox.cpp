@@ -333,6 +333,7 @@ NVRESULT LMultiColumnListBox::RemoveRow(std::uint32_t row)
         if (result < 0)
             break;
     }
+    NoteRowRemoved(row, result >= 0);
     UpdateClientExtentInternal();
     return result;
 }
@@ -550,10 +551,128 @@ NVRESULT LMultiColumnListBox::SyncColumnSelection(const NotificationDistributorR
         return 1;
     const ControlRCPtr hold(this);
     const std::int32_t s = ColumnOf(sender, true);
-    if (s >= 0)
+    if (s >= 0 && !CarryOneUnselectedRow(*source, static_cast<std::size_t>(s)))
+    {
         CarrySelection(*source, static_cast<std::size_t>(s));
+        NoteColumnsInStep();
+    }
     PostNotificationNamed(NID_SELECTION_CHANGE);
     return 1;
+}
+
+// Removing selected rows one by one, the last column unselects each row before it takes it away,
+// and the synchronisation that follows compares every row of every column to carry that one row:
+// removing every row of a table all selected took minutes. The columns' selection versions tell
+// when nothing but that row can differ, and the comparison is then left out. The comparison that
+// notes the columns agreeing runs only after a full synchronisation, which passes over every row
+// anyway.
+void LMultiColumnListBox::NoteColumnsInStep()
+{
+    mColumnsInStep.clear();
+    if (mColumns.empty())
+        return;
+    std::uint32_t shortest = mColumns.front()->GetItemCount();
+    for (const RCPtr<LListBox>& column : mColumns)
+        shortest = std::min(shortest, column->GetItemCount());
+    LListBox& first = *mColumns.front();
+    for (std::size_t c = 1; c < mColumns.size(); ++c)
+    {
+        LListBox& column = *mColumns[c];
+        for (std::uint32_t r = 0; r < shortest; ++r)
+        {
+            if (column.IsItemSelected(r) != first.IsItemSelected(r))
+                return;
+        }
+    }
+    for (const RCPtr<LListBox>& column : mColumns)
+        mColumnsInStep.emplace_back(column.Get(), column->GetSelectionVersion());
+}
+
+bool LMultiColumnListBox::ColumnsWereInStep() const
+{
+    if (mColumnsInStep.empty() || mColumnsInStep.size() != mColumns.size())
+        return false;
+    for (std::size_t c = 0; c < mColumns.size(); ++c)
+    {
+        if (mColumnsInStep[c].first != mColumns[c].Get())
+            return false;
+    }
+    return true;
+}
+
+bool LMultiColumnListBox::CarryOneUnselectedRow(LListBox& source, std::size_t sourceColumn)
+{
+    if (!ColumnsWereInStep())
+        return false;
+    // The source's one change since: a row unselected.
+    std::uint32_t row = 0;
+    const std::uint64_t version = source.GetSelectionVersion();
+    if (version != mColumnsInStep[sourceColumn].second + 1 ||
+        source.GetLastSelectionChange(row) != LListBox::SelectionChange::kSelected ||
+        row >= source.GetItemCount() || source.IsItemSelected(row))
+        return false;
+    // The others unchanged, and none shorter than the source, so that every other row compares
+    // equal.
+    for (std::size_t c = 0; c < mColumns.size(); ++c)
+    {
+        if (c != sourceColumn && (mColumns[c]->GetSelectionVersion() != mColumnsInStep[c].second ||
+                                  mColumns[c]->GetItemCount() < source.GetItemCount()))
+            return false;
+    }
+
+    std::vector<std::uint64_t> expected(mColumns.size());
+    for (std::size_t c = 0; c < mColumns.size(); ++c)
+        expected[c] = c == sourceColumn ? version : mColumnsInStep[c].second;
+    for (std::size_t c = mColumns.size(); c-- > 0;)
+    {
+        LListBox& column = *mColumns[c];
+        if (c == sourceColumn || !column.IsItemSelected(row))
+            continue;
+        CAutoNotificationDisabler<LMultiColumnListBox> silenced(mTableHandlers, AsSender(&column),
+                                                                NID_SELECTION_CHANGE);
+        column.UnselectItem(row);
+        ++expected[c];
+    }
+    // A receiver of the columns' reports may have changed them further: then the columns are
+    // compared again at the next change.
+    for (std::size_t c = 0; c < mColumns.size(); ++c)
+    {
+        if (c >= mColumnsInStep.size() || c >= expected.size() ||
+            mColumns[c]->GetSelectionVersion() != expected[c])
+        {
+            mColumnsInStep.clear();
+            return true;
+        }
+        mColumnsInStep[c].second = expected[c];
+    }
+    return true;
+}
+
+void LMultiColumnListBox::NoteRowRemoved(std::uint32_t row, bool whole)
+{
+    if (!whole || !ColumnsWereInStep())
+    {
+        mColumnsInStep.clear();
+        return;
+    }
+    // Each column either kept its version (the row was its last) or counted the row's erasure
+    // alone: the rows below still agree.
+    std::vector<std::uint64_t> versions(mColumns.size());
+    for (std::size_t c = 0; c < mColumns.size(); ++c)
+    {
+        std::uint32_t erased = 0;
+        versions[c] = mColumns[c]->GetSelectionVersion();
+        if (versions[c] != mColumnsInStep[c].second &&
+            (versions[c] != mColumnsInStep[c].second + 1 ||
+             mColumns[c]->GetLastSelectionChange(erased) != LListBox::SelectionChange::kErased ||
+             erased != row))
+        {
+            mColumnsInStep.clear();
+            return;
+        }
+    }
+    for (std::size_t c = 0; c < mColumns.size(); ++c)
+        mColumnsInStep[c].second = versions[c];
 }
 
 // Each row of each other column that differs from the source is selected there exclusively

@@ -143,6 +143,18 @@ private:
     // The selection synchronisation's walk: every other column made to follow the source column
     // row by row, from the last row and the last column.
     void CarrySelection(LListBox& source, std::size_t sourceColumn);
+    // The synchronisation when the columns agreed and the source has since unselected one row
+    // and changed nothing else: that row unselected in the others. False, with nothing done, when
+    // the table cannot tell so from the columns' selection versions.
+    bool CarryOneUnselectedRow(LListBox& source, std::size_t sourceColumn);
+    // The columns' selection versions noted as agreeing, when every column agrees with the first
+    // on every row below the shortest column's count; else none noted.
+    void NoteColumnsInStep();
+    // The columns agreed when their versions were noted, and they are the same columns.
+    bool ColumnsWereInStep() const;
+    // After a row was removed from every column (whole: no column failed), the versions follow
+    // the removals when each column changed only by taking that row away.
+    void NoteRowRemoved(std::uint32_t row, bool whole);
     // The sort's re-selection: the rows marked selected in every column, from the last.
     void SelectSortedRows(const std::vector<bool>& selected);
     // Posts the column's item notification on the table with the cell.
@@ -155,5 +167,8 @@ private:
     std::vector<bool> mSortAscending;
     std::int32_t mHoveredRow = -1;
     std::int32_t mLastSortedColumn = -1;
+    // Each column with its selection version when the columns were last known to agree on every
+    // row below the shortest one's count; empty when not known.
+    std::vector<std::pair<const LListBox*, std::uint64_t>> mColumnsInStep;
 };
 } // namespace NV

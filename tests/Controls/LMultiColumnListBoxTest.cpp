@@ -658,6 +658,230 @@ TEST(LMultiColumnListBoxTest, CarryingASelectionLeavesWhatThePlainCallsLeave)
     }
 }
 
+// The synchronisation by the steps in the table's place: a column's post, unless the receiver made
+// the change itself, is followed by the steps.
+class LStepSync : public NV::LNotificationReceiver
+{
+public:
+    explicit LStepSync(const RCPtr<LMultiColumnListBox>& table) : mTable(table) {}
+    NVRESULT OnNotification(const NV::NotificationDistributorRCPtr& sender,
+                            const NV::ConstNotificationRCPtr&) override
+    {
+        for (std::uint32_t c = 0; c < mTable->GetColumnCount() && !mBusy; ++c)
+        {
+            if (static_cast<NV::LNotificationDistributor*>(mTable->GetColumnListBox(c).Get()) != sender.Get())
+                continue;
+            mBusy = true;
+            SyncColumnsByTheSteps(*mTable, c);
+            mBusy = false;
+            ++syncs;
+            break;
+        }
+        return S_OK;
+    }
+    NVRESULT OnDistributorGoingAway(const NV::NotificationDistributorRCPtr& distributor,
+                                    const wchar_t* id) override
+    {
+        return distributor->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(this), id);
+    }
+    std::size_t syncs = 0;
+
+private:
+    RCPtr<LMultiColumnListBox> mTable;
+    bool mBusy = false;
+};
+
+// Selected rows taken away: the rows selected through the table (every row, every other one, a
+// run) or through one column, the view at the top or the end, then rows removed in an order, with
+// a value stored in a column on the way (which posts nothing, so that only a later
+// synchronisation carries it).
+struct RemovalRound
+{
+    int selection = 0;
+    // 0 from the start, 1 from the end, 2 every other one, 3 at random, 4 a smaller row count
+    // twice, 5 removals between selections made through the columns.
+    int order = 0;
+    bool atEnd = false;
+    // -1 none, else the row stored selected or not in the middle column after the first removal.
+    int stray = -1;
+};
+
+TableState PlayRemovals(const RemovalRound& round, bool bySteps)
+{
+    TableFixture f({});
+    const RCPtr<LMultiColumnListBox>& table = f.table;
+    constexpr std::uint32_t kRows = 14;
+    for (std::uint32_t r = 0; r < kRows; ++r)
+    {
+        const std::wstring key = std::to_wstring(100 + r);
+        EXPECT_GE(table->InsertRow(r, Cells({key.c_str(), (L"b" + key).c_str(), (L"c" + key).c_str()})), 0);
+    }
+    const RCPtr<LStepSync> steps = NV::MakeRC<LStepSync>(table);
+    const RCPtr<LColumnEvents> events = NV::MakeRC<LColumnEvents>(table);
+    for (std::uint32_t c = 0; c < 3; ++c)
+    {
+        const NV::NotificationDistributorRCPtr column(
+            static_cast<NV::LNotificationDistributor*>(table->GetColumnListBox(c).Get()));
+        if (bySteps)
+        {
+            EXPECT_GE(table->UnregisterHandler(column, NV::NID_SELECTION_CHANGE), 0);
+            EXPECT_GE(column->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(steps),
+                                                      NV::NID_SELECTION_CHANGE),
+                      0);
+        }
+    }
+    // The events hear each change first in either case: registered anew before each call, as
+    // the table hears a column again by a new registration.
+    const auto hearFirst = [&]
+    {
+        for (std::uint32_t c = 0; c < 3; ++c)
+        {
+            const NV::NotificationDistributorRCPtr sender(
+                static_cast<NV::LNotificationDistributor*>(table->GetColumnListBox(c).Get()));
+            const RCPtr<NV::LNotificationReceiver> receiver(events);
+            sender->UnregisterForNotification(receiver, NV::NID_SELECTION_CHANGE);
+            EXPECT_GE(sender->RegisterForNotification(receiver, NV::NID_SELECTION_CHANGE), 0);
+        }
+    };
+    const auto column = [&](std::uint32_t c) -> LListBox&
+    {
+        return *table->GetColumnListBox(c);
+    };
+    switch (round.selection)
+    {
+    case 0:
+        table->SetSelection(0, kRows - 1, true);
+        break;
+    case 1:
+        for (std::uint32_t r = 0; r < kRows; r += 2)
+            table->SetSelection(r, -1, false);
+        break;
+    case 2:
+        table->SetSelection(3, 9, true);
+        break;
+    default:
+        // One column's selection alone: the others follow it by the steps, not row for row.
+        column(1).SetSelectionRange(0, kRows - 1, true);
+        break;
+    }
+    if (round.atEnd)
+        column(0).EnsureItemVisible(kRows - 1);
+
+    f.events->events.clear();
+    events->events.clear();
+    steps->syncs = 0;
+    const auto count = [&]
+    {
+        return static_cast<std::uint32_t>(table->GetItemCount());
+    };
+    bool strayed = false;
+    const auto remove = [&](std::uint32_t row)
+    {
+        hearFirst();
+        EXPECT_GE(table->RemoveRow(row), 0);
+        if (round.stray >= 0 && !strayed && static_cast<std::uint32_t>(round.stray) < count())
+        {
+            const auto at = static_cast<std::uint32_t>(round.stray);
+            column(1).SetItemSelection(at, column(1).IsItemSelected(at) ? 0.0 : 1.0);
+            strayed = true;
+        }
+    };
+    std::mt19937 random(77 + static_cast<unsigned>(round.selection));
+    switch (round.order)
+    {
+    case 0:
+        while (count() > 2)
+            remove(0);
+        break;
+    case 1:
+        while (count() > 2)
+            remove(count() - 1);
+        break;
+    case 2:
+        for (std::uint32_t r = 0; r < count(); ++r)
+            remove(r);
+        break;
+    case 3:
+        for (int k = 0; k < 10; ++k)
+            remove(std::uniform_int_distribution<std::uint32_t>(0, count() - 1)(random));
+        break;
+    case 4:
+        remove(1);
+        hearFirst();
+        EXPECT_GE(table->SetRowCount(6), 0);
+        hearFirst();
+        EXPECT_GE(table->SetRowCount(2), 0);
+        break;
+    default:
+        remove(4);
+        hearFirst();
+        column(2).SetSelectionRange(1, -1, false);
+        remove(1);
+        hearFirst();
+        column(0).UnselectItem(0);
+        remove(0);
+        hearFirst();
+        EXPECT_GE(table->SetRowCount(count() - 3), 0);
+        hearFirst();
+        column(1).SetSelectionRange(2, 4, true);
+        remove(3);
+        remove(count() - 1);
+        break;
+    }
+
+    TableState state;
+    for (std::uint32_t c = 0; c < 3; ++c)
+    {
+        state.selected.push_back(column(c).GetSelectedIndices());
+        state.anchors.push_back(column(c).GetAnchorIndex());
+        state.ends.push_back(column(c).GetEndIndex());
+        state.tops.push_back(column(c).GetTopIndex());
+        state.offsets.push_back(column(c).GetContentOrigin().y);
+    }
+    state.tableOffset = table->GetContentOrigin().y;
+    state.events = events->events;
+    state.tablePosts = bySteps ? steps->syncs : f.events->Named(NV::NID_SELECTION_CHANGE).size();
+    // The receivers hold the table, which holds them through its columns: let go of them.
+    for (std::uint32_t c = 0; c < 3; ++c)
+    {
+        const NV::NotificationDistributorRCPtr sender(
+            static_cast<NV::LNotificationDistributor*>(table->GetColumnListBox(c).Get()));
+        sender->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(events), NV::NID_SELECTION_CHANGE);
+        sender->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(steps), NV::NID_SELECTION_CHANGE);
+    }
+    return state;
+}
+
+// Selected rows taken away one by one or by a smaller row count leave the columns as the steps
+// do after each column's report: the same selection, anchor, end, top item and offset, and the
+// same notifications in the same order, also when a column was changed without telling.
+TEST(LMultiColumnListBoxTest, RemovingSelectedRowsLeavesWhatThePlainCallsLeave)
+{
+    for (int selection = 0; selection < 4; ++selection)
+    {
+        for (int order = 0; order < 6; ++order)
+        {
+            for (const int stray : {-1, 0, 5})
+            {
+                const RemovalRound round{selection, order, (selection + order) % 2 == 1, stray};
+                SCOPED_TRACE(testing::Message()
+                             << "selection " << selection << ", order " << order << ", stray " << stray);
+                const TableState plain = PlayRemovals(round, true);
+                const TableState table = PlayRemovals(round, false);
+                EXPECT_EQ(table.selected, plain.selected);
+                EXPECT_EQ(table.anchors, plain.anchors);
+                EXPECT_EQ(table.ends, plain.ends);
+                EXPECT_EQ(table.tops, plain.tops);
+                EXPECT_EQ(table.offsets, plain.offsets);
+                EXPECT_EQ(table.tableOffset, plain.tableOffset);
+                EXPECT_TRUE(table.events == plain.events)
+                    << table.events.size() << " notifications against " << plain.events.size();
+                EXPECT_EQ(table.tablePosts, plain.tablePosts);
+            }
+        }
+    }
+}
+
 TEST(LMultiColumnListBoxTest, SortingAnEmptyTableOnlyFlipsTheDirection)
 {
     TableFixture f({});
