@@ -6,8 +6,8 @@
 // changes an application makes to a filled control: refills (the same texts, texts all as wide,
 // narrower ones, empty ones, long ones), each item changed in turn, removals from the end, the
 // start and every other one, every other item hidden with the view at the end, a table's
-// select-all and a sort with every row selected, a tree emptied node by node, and a chain of
-// nodes 10^2 to 10^4 deep built, emptied and collapsed.
+// select-all, and a sort and a removal of its rows with every row selected, a tree emptied node
+// by node, and a chain of nodes 10^2 to 10^4 deep built, emptied and collapsed.
 //
 // Each figure is the median time of one operation at each size, with its growth per decade (the
 // time at a size over the time at a tenth of it). Goals:
@@ -744,6 +744,22 @@ double TableSortAllSelected(std::uint32_t n)
     return watch.Seconds();
 }
 
+// Every row selected, then the first row removed until none is left: each removal unselects a
+// row of one column, which the table carries to the others.
+double TableRemoveSelectedFromTheStart(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LMultiColumnListBox> table = Table();
+    const auto rows = Rows(n, table->GetColumnCount());
+    table->SetRowCount(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        table->SetRowData(i, rows[i]);
+    table->SetSelection(0, static_cast<std::int32_t>(n) - 1, true);
+    const Stopwatch watch;
+    while (table->GetItemCount() > 0)
+        table->RemoveRow(0);
+    return watch.Seconds();
+}
+
 // The tree of TreeParents, built as TreeBuild builds it.
 NV::RCPtr<NV::LTreeView> BuiltTree(const std::vector<std::int32_t>& parents)
 {
@@ -980,6 +996,7 @@ std::vector<Figure> Figures()
                                 { table.SetSelection(0, static_cast<std::int32_t>(count) - 1, true); });
          }},
         {"table sort, every row selected", TableSortAllSelected, sortKeys, 3.0, 0.0, 1, true},
+        {"table RemoveRow from the start, every row selected", TableRemoveSelectedFromTheStart},
         {"tree build (SetItemTexts + SetParent)", TreeBuild, strings(1), 5.0},
         {"tree expand a node", TreeExpand},
         {"tree refill (SetItemTexts)", TreeRefill, strings(1), 5.0},
