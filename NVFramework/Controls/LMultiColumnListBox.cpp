@@ -394,6 +394,29 @@ NVRESULT LMultiColumnListBox::SetSelection(std::uint32_t start, std::int32_t end
         if (result < 0)
             break;
     }
+    // A row added to a selection of several: the first column adds it, and carrying that to the
+    // others selects it there alone, after which their own call finds it selected and does nothing.
+    // They take the first column's rows back, without carrying them on again.
+    if (result >= 0 && !exclusive && (end < 0 || end == static_cast<std::int64_t>(start)))
+    {
+        LListBox& source = *mColumns.back();
+        const std::uint32_t rows = source.GetItemCount();
+        for (std::size_t c = mColumns.size() - 1; c-- > 0;)
+        {
+            LListBox& column = *mColumns[c];
+            if (column.GetSelectedCount() == source.GetSelectedCount() || column.GetItemCount() != rows)
+                continue;
+            CAutoNotificationDisabler<LMultiColumnListBox> silenced(
+                mTableHandlers, AsSender(mColumns[c].Get()), NID_SELECTION_CHANGE);
+            for (std::uint32_t r = rows; r-- > 0;)
+            {
+                if (column.IsItemSelected(r) != source.IsItemSelected(r))
+                    column.SetItemSelection(r, source.GetItemSelection(r));
+            }
+            column.SetSelectionEnds(source.GetAnchorIndex(), source.GetEndIndex());
+            column.NotifySelectionChange();
+        }
+    }
     return result;
 }
 

@@ -516,6 +516,9 @@ std::vector<Case> Cases()
                  EXPECT_EQ(c.table->GetColumnListBox(column)->GetItemCount(),
                            static_cast<std::uint32_t>(c.table->GetItemCount()))
                      << "column " << column;
+                 EXPECT_EQ(c.table->GetColumnListBox(column)->GetSelectedIndices(),
+                           c.table->GetColumnListBox(0)->GetSelectedIndices())
+                     << "column " << column;
              }
          }},
         {"tree", [one](Controls& c) { return one(*c.tree); },
