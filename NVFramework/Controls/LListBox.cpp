@@ -463,7 +463,9 @@ NVRESULT LListBox::RemoveItem(std::uint32_t index)
     BindItemControls(index);
     // The content is a row shorter: the bars must not scroll past the last item.
     UpdateClientExtent();
-    if (oldWidth == mMaxItemWidth)
+    // A tree's subtree takes its nodes' widths with it, and the widest may have been among them:
+    // the counts say which is the widest now.
+    if (oldWidth == mMaxItemWidth || GetItemCount() + 1 != countBefore)
         UpdateMaxItemWidth();
     if (mHoverSelect)
         SetHeightFromContent(GetContentHeight());

@@ -558,11 +558,16 @@ std::vector<Case> Cases()
                  },
                  [tree, count](Random& random)
                  {
-                     // A node without children: a removed subtree has only its first node measured,
-                     // so a widest item further down it would stay the widest.
-                     const std::uint32_t node = random.Below(count());
-                     if (tree->GetDescendantCount(node) == 0)
-                         tree->RemoveItem(node);
+                     // A node with its subtree, most often the top node of the node drawn, so
+                     // that whole subtrees go.
+                     std::uint32_t node = random.Below(count());
+                     if (random.Below(4) != 0)
+                     {
+                         for (std::int32_t parent = tree->GetParent(node); parent >= 0;
+                              parent = tree->GetParent(node))
+                             node = static_cast<std::uint32_t>(parent);
+                     }
+                     tree->RemoveItem(node);
                  },
                  [tree, count](Random&)
                  {
