@@ -201,6 +201,7 @@ std::int32_t LListBox::SetItemCount(std::uint32_t count)
     UpdateMaxItemWidth();
     if (mHoverSelect)
         SetHeightFromContent(GetContentHeight());
+    KeepOffsetOnTop();
     return current == count ? static_cast<std::int32_t>(count) : -static_cast<std::int32_t>(current);
 }
 
@@ -245,10 +246,12 @@ NVRESULT LListBox::InsertItemData(std::uint32_t index, const ItemData& data)
     if (index > GetItemCount())
         return E_INVALIDARG;
     const ControlRCPtr hold(this);
+    const bool offsetWasPastEnd = !mBulkUpdate && OffsetPastShownItems();
     InsertItemRecord(index);
     ItemRecord& record = GetItemRecord(index);
     record.data = data;
-    if (record.hidden)
+    const bool hidden = record.hidden;
+    if (hidden)
         NoteHiddenChange(true);
     EnsureItemControls();
     BindItemControls(index);
@@ -260,6 +263,11 @@ NVRESULT LListBox::InsertItemData(std::uint32_t index, const ItemData& data)
         GrowMaxItemWidth(width);
     if (mHoverSelect)
         SetHeightFromContent(GetContentHeight());
+    // The top keeps its index, which now names the item that was before it.
+    std::int32_t shift = 0;
+    if (static_cast<std::int64_t>(index) < mTopIndex && IsValidIndex(mTopIndex))
+        shift = (hidden ? 0 : 1) - (GetItemRecord(static_cast<std::uint32_t>(mTopIndex)).hidden ? 0 : 1);
+    KeepOffsetOnTop(index, shift, offsetWasPastEnd);
     return static_cast<NVRESULT>(index);
 }
 
@@ -414,15 +422,70 @@ void LListBox::KeepTopInStepWithOffset()
         return;
     }
     // An item hidden or shown above the top: the offset moves by its row, so that the view keeps
-    // its items and a scroll goes on from where they are.
+    // its items and a scroll goes on from where they are. A hidden top shows its rows from the next
+    // shown item, which is the one this offset names.
     const auto top = static_cast<std::uint32_t>(mTopIndex);
     const double offset = static_cast<double>(mVerticalUnitSize) * ShownItemsBefore(top);
-    if (GetItemRecord(top).hidden || offset == GetContentOrigin().y)
+    if (offset == GetContentOrigin().y)
         return;
     const bool hoverSelect = mHoverSelect;
     mHoverSelect = false;
     SetScrollOffset({GetContentOrigin().x, offset});
     mHoverSelect = hoverSelect;
+}
+
+bool LListBox::OffsetPastShownItems()
+{
+    if (mVerticalUnitSize <= 0)
+        return false;
+    const double passing = std::trunc(GetContentOrigin().y / mVerticalUnitSize);
+    return passing >= static_cast<double>(GetItemCount() - HiddenItemCount());
+}
+
+void LListBox::ScrollVerticallyTo(double offsetY)
+{
+    const bool hoverSelect = mHoverSelect;
+    mHoverSelect = false;
+    SetScrollOffset({GetContentOrigin().x, offsetY});
+    mHoverSelect = hoverSelect;
+}
+
+void LListBox::KeepOffsetOnTop()
+{
+    if (mBulkUpdate || mVerticalUnitSize <= 0 || GetItemCount() == 0)
+        return;
+    // A top past the items (the list emptied and filled again): the offset names it.
+    if (!IsValidIndex(mTopIndex))
+    {
+        SetTopFromOffset(GetContentOrigin().y);
+        return;
+    }
+    // A hidden top shows its rows from the next shown item, which is the one this offset names;
+    // with none after it the rows would show nothing, and the top is the one the offset names.
+    const std::uint32_t before = ShownItemsBefore(static_cast<std::uint32_t>(mTopIndex));
+    if (before >= GetItemCount() - HiddenItemCount())
+    {
+        SetTopFromOffset(GetContentOrigin().y);
+        return;
+    }
+    const double offset = static_cast<double>(mVerticalUnitSize) * before;
+    if (offset != GetContentOrigin().y)
+        ScrollVerticallyTo(offset);
+}
+
+void LListBox::KeepOffsetOnTop(std::uint32_t index, std::int32_t shift, bool offsetWasPastEnd)
+{
+    if (mBulkUpdate || mVerticalUnitSize <= 0)
+        return;
+    // Without hidden items the count is the index, and a list scrolled past its end or past the
+    // items has its top at the end: counting the shown items before it costs little either way.
+    if (HiddenItemCount() == 0 || offsetWasPastEnd || !IsValidIndex(mTopIndex))
+    {
+        KeepOffsetOnTop();
+        return;
+    }
+    if (shift != 0 && static_cast<std::int64_t>(index) < mTopIndex)
+        ScrollVerticallyTo(GetContentOrigin().y + static_cast<double>(mVerticalUnitSize) * shift);
 }
 
 NVRESULT LListBox::RemoveItem(std::uint32_t index)
@@ -434,6 +497,7 @@ NVRESULT LListBox::RemoveItem(std::uint32_t index)
     UnselectItem(index);
     const std::uint32_t countBefore = GetItemCount();
     const bool wasHidden = GetItemRecord(index).hidden;
+    const bool offsetWasPastEnd = OffsetPastShownItems();
     EraseItemRecord(index);
     // A class whose records hang together (a tree's subtree) may take more than the one away.
     if (GetItemCount() + 1 == countBefore)
@@ -470,6 +534,23 @@ NVRESULT LListBox::RemoveItem(std::uint32_t index)
     if (mHoverSelect)
         SetHeightFromContent(GetContentHeight());
     const std::uint32_t count = GetItemCount();
+    // The top keeps its index: an item gone above it moves the items under the offset by a row,
+    // or by none when it was hidden, so the offset follows the rows before the view is checked.
+    if (count + 1 == countBefore)
+    {
+        // The item that was the top's is now the one before it.
+        std::int32_t shift = 0;
+        if (removed < mTopIndex && static_cast<std::uint32_t>(mTopIndex) <= count)
+        {
+            const bool formerTopShown = !GetItemRecord(static_cast<std::uint32_t>(mTopIndex) - 1).hidden;
+            shift = (formerTopShown ? 1 : 0) - (wasHidden ? 0 : 1);
+        }
+        KeepOffsetOnTop(index, shift, offsetWasPastEnd);
+    }
+    else
+    {
+        KeepOffsetOnTop();
+    }
     if (count > 0)
     {
         if (static_cast<std::int64_t>(count) - 1 <= mTopIndex)
@@ -761,6 +842,8 @@ NVRESULT LListBox::SortRange(std::uint32_t start, std::uint32_t count)
     }
 
     BindItemControls(static_cast<std::uint32_t>(mTopIndex));
+    // Hidden items moved with their records: the shown items before the top may be others now.
+    KeepOffsetOnTop();
     if (mEndIndex >= 0)
         EnsureItemVisible(static_cast<std::uint32_t>(mEndIndex));
     return S_OK;

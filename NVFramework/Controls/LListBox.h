@@ -361,6 +361,17 @@ protected:
     // After items were hidden or shown: the top item and the vertical offset name each other
     // again.
     void KeepTopInStepWithOffset();
+    // After items came, went or moved: the vertical offset names the top item again, so that the
+    // rows and the offset agree and the next scroll goes on from the rows shown. The rows stay.
+    void KeepOffsetOnTop();
+    // The same after one item came or went at index, for a caller that knows by how many rows the
+    // shown items before the top changed (shift) and whether the offset lay past the last shown
+    // item before: only those cases count the shown items again.
+    void KeepOffsetOnTop(std::uint32_t index, std::int32_t shift, bool offsetWasPastEnd);
+    // Whether the vertical offset lies past the last shown item (also with none shown).
+    bool OffsetPastShownItems();
+    // Scrolls to the vertical offset without selecting under a resting pointer.
+    void ScrollVerticallyTo(double offsetY);
     // What the items' widths are measured with: the first row (none without rows) and the
     // renderer. Widths counted with anything else are forgotten.
     struct ItemWidthContext

@@ -683,6 +683,7 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
         // ancestors is collapsed.
         const TreeNodeRecord& parent = mNodes[static_cast<std::size_t>(target)];
         const bool collapsed = !parent.checked || parent.hidden;
+        const bool offsetWasPastEnd = OffsetPastShownItems();
         mNodes[index].parent = target;
         mParentBound = std::max(mParentBound, target);
         mNodes[index].level = parent.level + 1;
@@ -696,6 +697,8 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
         if (wasHidden != collapsed)
             UpdateClientExtent();
         BindItemControls(index - 1);
+        // A leaf above the top hidden or shown moves the shown items under the offset by its row.
+        KeepOffsetOnTop(index, wasHidden == collapsed ? 0 : collapsed ? -1 : 1, offsetWasPastEnd);
         ExpandForMovedNode(target);
         NoteVisibility();
         return unchanged;
@@ -761,6 +764,8 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     UpdateClientExtent();
     BindItemControls(
         static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(index, moved) - 1)));
+    // Nodes moved and were hidden or shown anywhere: the offset names the top again.
+    KeepOffsetOnTop();
     ExpandForMovedNode(parentNow);
     NoteVisibility();
     return static_cast<std::int32_t>(moved);
@@ -791,6 +796,7 @@ void LTreeView::ExpandForMovedNode(std::int32_t parentNow)
         UpdateDescendantVisibility(parent);
         UpdateClientExtent();
         BindItemControls(parent);
+        KeepOffsetOnTop();
     }
 }
 } // namespace NV

@@ -124,14 +124,7 @@ const wchar_t* const kWords[] = {L"",
 
 // The widest item, the content extent, the selection, the top item and the rows of a list box,
 // each against what its items give. margin is what a row adds to its text's width.
-// Set by the steps after which the top item is the one the scroll offset names: hiding or
-// showing items, and scrolling (an item added or removed above the top moves the items under the
-// offset instead).
-bool gTopNamedByOffset = false;
-
-// inStep tells whether the top item and the scroll offset named each other after the step before,
-// and is set for the next.
-void ExpectInStep(LListBox& list, std::int32_t margin, bool& inStep, const std::string& what)
+void ExpectInStep(LListBox& list, std::int32_t margin, const std::string& what)
 {
     SCOPED_TRACE(what);
     const std::uint32_t count = list.GetItemCount();
@@ -160,31 +153,23 @@ void ExpectInStep(LListBox& list, std::int32_t margin, bool& inStep, const std::
     EXPECT_EQ(list.GetClientExtent().width, static_cast<double>(widest)) << "the content extent";
     EXPECT_EQ(list.GetSelectedIndices(), selected) << "the selection";
     EXPECT_EQ(list.GetSelectedCount(), static_cast<std::int32_t>(selected.size())) << "the selected count";
+    // The anchor and the end are left out: a removal at or after both leaves them where they were, so after
+    // removals from the end they may name no item, and every call that reads them checks them first.
 
-    // The top item: while the content is taller than the view, it is the item the scroll offset names:
-    // passing as many shown items from the first as whole rows lie above the view, or the last shown one when
-    // there are fewer. (A list that became shorter than its view keeps the offset it had, and shows its rows
-    // from the first item: the offset and the top agree again only after a scroll, and are held to each other
-    // from then on.)
+    // The rows show from the item the scroll offset names: passing as many shown items from the first as
+    // whole rows lie above the view, or the last shown one when there are fewer.
     const std::int32_t top = list.GetTopIndex();
     const double offset = list.GetContentOrigin().y;
-    if (rowHeight * shown <= list.GetContentSize().height)
-    {
-        inStep = false;
-    }
-    else
+    const auto first =
+        std::lower_bound(shownItems.begin(), shownItems.end(), static_cast<std::uint32_t>(std::max(top, 0)));
+    if (!shownItems.empty())
     {
         const auto passing = static_cast<std::size_t>(std::max(0.0, std::trunc(offset / rowHeight)));
-        const auto named = static_cast<std::int32_t>(shownItems[std::min(passing, shownItems.size() - 1)]);
-        if (inStep && gTopNamedByOffset)
-        {
-            EXPECT_EQ(top, named) << "the top item at offset " << offset;
-        }
-        inStep = top == named;
+        const std::uint32_t named = shownItems[std::min(passing, shownItems.size() - 1)];
+        EXPECT_TRUE(first != shownItems.end() && *first == named)
+            << "the top item " << top << " at offset " << offset << " names " << named;
     }
     // Row r shows the r-th shown item from the top; a row past the last shows none.
-    const auto first =
-        std::lower_bound(shownItems.begin(), shownItems.end(), static_cast<std::uint32_t>(top));
     for (std::uint32_t row = 0; row < list.GetRowCount(); ++row)
     {
         const std::int32_t item = list.IndexOfItemControl(ControlRCPtr(list.GetItemControl(row)));
@@ -321,7 +306,6 @@ std::vector<Operation> ListOperations(LListBox* list)
         {
             const std::uint32_t item = random.Below(count());
             list->SetItemHidden(item, !list->GetItemRecord(item).hidden);
-            gTopNamedByOffset = true;
         },
         [list, count](Random& random)
         {
@@ -331,7 +315,6 @@ std::vector<Operation> ListOperations(LListBox* list)
             const bool hide = random.Coin();
             for (std::uint32_t i = random.Below(2); i < count(); i += 2)
                 list->SetItemHidden(i, hide);
-            gTopNamedByOffset = true;
         },
         [list, count](Random& random)
         {
@@ -340,15 +323,9 @@ std::vector<Operation> ListOperations(LListBox* list)
         },
         [list, count](Random& random) { list->UnselectItem(random.Below(count())); },
         [list](Random&) { list->SortItems(); },
-        [list, count](Random& random)
-        {
-            list->EnsureItemVisible(random.Below(count()));
-            gTopNamedByOffset = true;
-        },
-        [list, count](Random& random)
-        {
+        [list, count](Random& random) { list->EnsureItemVisible(random.Below(count())); },
+        [list, count](Random& random) {
             list->SetScrollOffset({0.0, kRowHeight * random.Below(count() + 2)});
-            gTopNamedByOffset = true;
         },
     };
 }
@@ -405,6 +382,8 @@ std::vector<Case> Cases()
              {
                  return combo->GetItemCount();
              };
+             // No removal through the combo box's list box: the combo box does not hear of it and keeps its
+             // selected index, which it reads only through calls that check it.
              return std::vector<Operation>{
                  [combo](Random& random) { combo->SetItems(random.Words(random.Below(30))); },
                  [combo, count](Random&)
@@ -499,11 +478,9 @@ std::vector<Case> Cases()
                      const std::uint32_t at = random.Below(table->GetColumnCount());
                      table->SortByColumn(at, random.Coin());
                  },
-                 [table, count](Random& random)
-                 {
+                 [table, count](Random& random) {
                      table->GetColumnListBox(0)->SetScrollOffset(
                          {0.0, kRowHeight * random.Below(count() + 2)});
-                     gTopNamedByOffset = true;
                  },
                  [table](Random&) { table->RemoveAllItems(); },
              };
@@ -594,15 +571,9 @@ std::vector<Case> Cases()
                                                             static_cast<std::int32_t>(origin.y) + 6});
                  },
                  [tree](Random&) { tree->SortItems(); },
-                 [tree, count](Random& random)
-                 {
-                     tree->EnsureItemVisible(random.Below(count()));
-                     gTopNamedByOffset = true;
-                 },
-                 [tree, count](Random& random)
-                 {
+                 [tree, count](Random& random) { tree->EnsureItemVisible(random.Below(count())); },
+                 [tree, count](Random& random) {
                      tree->SetScrollOffset({0.0, kRowHeight * random.Below(count() + 2)});
-                     gTopNamedByOffset = true;
                  },
              };
          },
@@ -641,22 +612,17 @@ TEST(ListBookkeepingTest, RandomChangesLeaveWhatAFullRecomputeFromTheItemsGives)
             SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
             Controls controls;
             const std::vector<std::pair<LListBox*, std::int32_t>> lists = c.lists(controls);
-            std::vector<bool> inStep(lists.size(), false);
             const std::vector<Operation> operations = c.operations(controls);
             Random random{std::mt19937(seed)};
             for (int step = 0; step < kSteps; ++step)
             {
                 const std::uint32_t operation = random.Below(static_cast<std::uint32_t>(operations.size()));
-                gTopNamedByOffset = false;
                 operations[operation](random);
                 const std::string what =
                     "step " + std::to_string(step) + ", operation " + std::to_string(operation);
                 for (std::size_t l = 0; l < lists.size(); ++l)
                 {
-                    bool listInStep = inStep[l];
-                    ExpectInStep(*lists[l].first, lists[l].second, listInStep,
-                                 what + ", list " + std::to_string(l));
-                    inStep[l] = listInStep;
+                    ExpectInStep(*lists[l].first, lists[l].second, what + ", list " + std::to_string(l));
                 }
                 if (c.expectAlso)
                 {
