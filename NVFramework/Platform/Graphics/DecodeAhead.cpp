@@ -4,9 +4,7 @@
 #include "Platform/ThreadName.h"
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
-#include <new>
 #include <system_error>
 #include <thread>
 
@@ -43,8 +41,6 @@ struct Ahead
     }
 };
 
-std::atomic<bool> gFailForTesting{false};
-
 Ahead& TheAhead()
 {
     static Ahead ahead;
@@ -52,7 +48,7 @@ Ahead& TheAhead()
 }
 } // namespace
 
-void DecodePngAhead(std::vector<EncodedImage> images)
+void DecodePngAhead(std::vector<EncodedImage> images, DecodeFunction decode)
 {
     Ahead& ahead = TheAhead();
     const std::lock_guard<std::mutex> held(ahead.lock);
@@ -64,7 +60,7 @@ void DecodePngAhead(std::vector<EncodedImage> images)
     try
     {
         ahead.thread = std::thread(
-            [&ahead, images = std::move(images)]
+            [&ahead, decode, images = std::move(images)]
             {
                 SetCurrentThreadName("ImageDecoding");
                 // An exception leaving a thread ends the process: report it and end the thread;
@@ -73,11 +69,9 @@ void DecodePngAhead(std::vector<EncodedImage> images)
                 {
                     for (const EncodedImage& image : images)
                     {
-                        if (gFailForTesting.exchange(false))
-                            throw std::bad_alloc();
                         // A failed decoding leaves the bitmap null.
                         Decoded decoded{image.data, nullptr};
-                        static_cast<void>(Bitmap::DecodePng(image.data, image.size, decoded.bitmap));
+                        static_cast<void>(decode(image.data, image.size, decoded.bitmap));
                         ahead.made.push_back(std::move(decoded));
                     }
                 }
@@ -110,11 +104,6 @@ std::unique_ptr<Bitmap> TakeDecodedAhead(const void* data)
     std::unique_ptr<Bitmap> bitmap = std::move(found->bitmap);
     ahead.made.erase(found);
     return bitmap;
-}
-
-void FailNextDecodeAheadForTesting()
-{
-    gFailForTesting.store(true);
 }
 
 void DropDecodedAhead()

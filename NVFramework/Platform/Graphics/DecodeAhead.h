@@ -18,10 +18,14 @@ struct EncodedImage
     std::size_t size;
 };
 
+// How the thread decodes an image. The program always decodes as Bitmap::DecodePng does; a test
+// hands in one that fails, to see the thread's failure without a switch in the program.
+using DecodeFunction = NVRESULT (*)(const void* data, std::size_t size, std::unique_ptr<Bitmap>& out);
+
 // Starts decoding the images on a thread of their own, in order. Does nothing while an earlier
 // call's images are still to be taken; when no thread can be started, each image is decoded at
 // its use, as without this call.
-void DecodePngAhead(std::vector<EncodedImage> images);
+void DecodePngAhead(std::vector<EncodedImage> images, DecodeFunction decode = &Bitmap::DecodePng);
 
 // The bitmap decoded ahead from the bytes at data, handed out once; waits for the thread when
 // it has not finished. Null at once for bytes that were not handed over (or were taken
@@ -31,8 +35,4 @@ std::unique_ptr<Bitmap> TakeDecodedAhead(const void* data);
 // Forgets every image decoded ahead and not taken (a window that showed other images than the
 // ones expected), after the thread has finished.
 void DropDecodedAhead();
-
-// For tests: the thread ahead throws (as an allocation failure there would) instead of decoding
-// its next image.
-void FailNextDecodeAheadForTesting();
 } // namespace NV::Platform

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -73,8 +76,9 @@ TEST(PlatformDecodeAhead, AnExceptionOnTheThreadIsReportedAndItsImagesAreDecoded
     const PngBuilder::Bytes image = PngBuilder::EncodeArgb(1, 1, {0xFF0000FF});
     NV::Platform::ShowDebuggerOutput(true);
     testing::internal::CaptureStderr();
-    NV::Platform::FailNextDecodeAheadForTesting();
-    DecodePngAhead({{image.data(), image.size()}});
+    DecodePngAhead({{image.data(), image.size()}},
+                   [](const void*, std::size_t, std::unique_ptr<Bitmap>&) -> NVRESULT
+                   { throw std::bad_alloc(); });
     EXPECT_FALSE(TakeDecodedAhead(image.data())) << "not made ahead: decoded where it is used";
     const std::string report = testing::internal::GetCapturedStderr();
     NV::Platform::ShowDebuggerOutput(false);
