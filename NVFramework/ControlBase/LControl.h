@@ -348,15 +348,15 @@ public:
     // children, Initialize, OnCreated, and last the created flag. Step results are not read.
     void RunCreationSequence(const RCPtr<LControlDescriptor>& descriptor,
                              const RCPtr<IRootWindow>& rootWindow);
-    // Whether the class T replaces DrawHookA, DrawHookB: a hook that no class from LControl down
-    // to T overrides draws nothing. The creator of T (CreateControl) records both in the control,
-    // and a pass then neither clips for nor calls a hook that draws nothing; a control made in
-    // another way runs both hooks, clipped, as ever.
     // The creator of the control class T (CreateControl<T>, LControlFactory.h), under the name
     // that the registration source the skin editor generates uses: LControl::Create<T>.
     template <class T>
     static ControlRCPtr Create(const ControlRCPtr& parent, const RCPtr<LControlDescriptor>& descriptor,
                                const RCPtr<IRootWindow>& rootWindow);
+    // Whether the class T replaces DrawHookA, DrawHookB: a hook that no class from LControl down
+    // to T overrides draws nothing. The creator of T (CreateControl) records both in the control,
+    // and a pass then neither clips for nor calls a hook that draws nothing; a control made in
+    // another way runs both hooks, clipped, as ever.
     template <class T>
     static constexpr bool ReplacesDrawHookA()
     {
