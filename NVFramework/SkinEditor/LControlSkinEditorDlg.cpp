@@ -26,7 +26,8 @@ namespace
 {
 using String = StringT<wchar_t, char>;
 
-constexpr const char* kSource = "NVFramework/SkinEditor/ControlSkinEditorDlg";
+// Not kSource: in the members that name is the dialog base's own, which names the base's file.
+constexpr const char* kDialogSource = "NVFramework/SkinEditor/ControlSkinEditorDlg";
 constexpr const char* kInitializeFunction = "NV::LControlSkinEditorDlg::Initialize";
 // The lines the failures of Initialize name: the look name box's menu command that cannot be
 // interned, the failed subscription to the export's notification.
@@ -426,10 +427,10 @@ NVRESULT LControlSkinEditorDlg::InitializeEditor()
     // The popup menu hands the chosen entry to its receiver with no sender.
     const wchar_t* const renameId = InternString(NID_RENAME_COMPONENT);
     if (renameId == nullptr || *renameId == L'\0')
-        ThrowFailedResult(
-            ErrorText(kFailedResult, FormatResult(E_FAIL), kInitializeFunction, kSource, kRenameLookLine));
+        ThrowFailedResult(ErrorText(kFailedResult, FormatResult(E_FAIL), kInitializeFunction, kDialogSource,
+                                    kRenameLookLine));
     GetEditorHandlers()->Add(nullptr, renameId, &LControlSkinEditorDlg::OnRenameLook);
-    ThrowIfFailed(exported, kInitializeFunction, kSource, kExportSubscriptionLine);
+    ThrowIfFailed(exported, kInitializeFunction, kDialogSource, kExportSubscriptionLine);
     return S_OK;
 }
 
