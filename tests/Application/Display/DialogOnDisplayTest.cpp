@@ -6,7 +6,6 @@
 // a click giving the keyboard to a window that another had taken it from. Skipped without a
 // display.
 #include "tests/Application/Display/DisplayTesting.h"
-#include "tools/DisplaySanitizerSuppressions.h"
 
 #include "Controls/LDialog.h"
 #include "Notification/LNotificationReceiver.h"
