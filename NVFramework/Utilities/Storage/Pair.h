@@ -5,10 +5,22 @@
 #include "ObjectBase/LHolder.h"
 #include "Utilities/Storage/StringT.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace NV
 {
+namespace PairDetail
+{
+// A function given as a template argument, as a type: LPair asks whether it has a text function
+// through it, since g++ with its undefined-behaviour sanitizer does not take the comparison of a
+// function that is only declared with nullptr for a constant expression.
+template <auto Function>
+struct Named
+{
+};
+} // namespace PairDetail
+
 template <class A, class B>
 struct Pair
 {
@@ -26,7 +38,8 @@ public:
 
     StringT<wchar_t, char> ToString() const override
     {
-        if constexpr (ToStringFunction != nullptr)
+        if constexpr (!std::is_same_v<PairDetail::Named<ToStringFunction>,
+                                      PairDetail::Named<static_cast<decltype(ToStringFunction)>(nullptr)>>)
             return ToStringFunction(*this);
         else
             return Base::ToString();
