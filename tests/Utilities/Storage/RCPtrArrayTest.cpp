@@ -300,5 +300,7 @@ TEST(LPair, ItsTextFormIsTheGivenFunction)
     EXPECT_EQ(row.GetRefCount(), 0);
     const LPair<int, int> plain(1, 2);
     EXPECT_EQ(plain.first + plain.second, 3);
+    // Without a function, the base's text form, which names the class.
+    EXPECT_NE(plain.ToString().Find(L"TypeName"), -1);
 }
 } // namespace
