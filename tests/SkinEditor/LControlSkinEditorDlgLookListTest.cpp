@@ -31,7 +31,6 @@ using NV::LLookDescriptor;
 using NV::LLookDescriptorBase;
 using LookList = NV::LSkinDescriptor::LookList;
 
-constexpr const wchar_t* kSkin = L"Sample.Push";
 constexpr const wchar_t* kOtherButton = L"buttonOther";
 
 // The sample with "buttonOther" on "Sample.Push" in the main panel, below "panelTop", whose
