@@ -7,6 +7,7 @@
 #include "ObjectBase/LHolder.h"
 #include "SkinModel/LControlDescriptor.h"
 #include "SkinModel/LLayoutDescriptor.h"
+#include "Utilities/Storage/CaseMapping.h"
 #include "Utilities/Storage/RCPtrArray.h"
 
 #include <algorithm>
@@ -453,19 +454,27 @@ NVRESULT LMultiColumnListBox::PerformSort(std::uint32_t column)
     if (column >= mColumns.size())
         return E_INVALIDARG;
     const ControlRCPtr hold(this);
+    // The keys are copied side by side into one block, so that the sort's comparisons read
+    // memory in order rather than a text buffer somewhere in the heap for each row: with many
+    // rows, those reads, not the comparisons, made the sort's time.
     struct SortRecord
     {
         std::int32_t row;
-        String text;
+        std::size_t start;
+        std::size_t length;
     };
     const auto rows = static_cast<std::uint32_t>(GetItemCount());
     std::vector<SortRecord> records;
+    std::vector<wchar_t> keys;
     std::vector<bool> alternate;
     records.reserve(rows);
     alternate.reserve(rows);
     for (std::uint32_t i = 0; i < rows; ++i)
     {
-        records.push_back({static_cast<std::int32_t>(i), GetCellText(column, i)});
+        const String text = GetCellText(column, i);
+        const auto length = static_cast<std::size_t>(text.GetLength());
+        records.push_back({static_cast<std::int32_t>(i), keys.size(), length});
+        keys.insert(keys.end(), text.GetBuffer(), text.GetBuffer() + length);
         alternate.push_back(mColumns.front()->IsItemAlt(i));
     }
     const std::vector<std::uint32_t> selected = mColumns[column]->GetSelectedIndices();
@@ -482,12 +491,17 @@ NVRESULT LMultiColumnListBox::PerformSort(std::uint32_t column)
     for (std::size_t c = mColumns.size(); c-- > 0;)
         mColumns[c]->ClearSelection();
 
-    // The records hold strings: a sort that moves objects, not bytes. Equal texts keep no
-    // particular order.
+    // Texts compared ignoring case, as String::Compare does. Equal texts keep no particular
+    // order.
     const bool ascending = mSortAscending[column];
+    const wchar_t* const text = keys.data();
+    const auto less = [text](const SortRecord& a, const SortRecord& b)
+    {
+        return CompareIgnoringCase(text + a.start, a.length, text + b.start, b.length) < 0;
+    };
     std::sort(records.begin(), records.end(),
-              [ascending](const SortRecord& a, const SortRecord& b)
-              { return ascending ? a.text.Compare(b.text, false) < 0 : b.text.Compare(a.text, false) < 0; });
+              [ascending, &less](const SortRecord& a, const SortRecord& b)
+              { return ascending ? less(a, b) : less(b, a); });
     mSortAscending[column] = !ascending;
 
     // Every column takes its cells in the new order at once, and the alternate marks of the
