@@ -415,6 +415,37 @@ struct TableState
     std::size_t tablePosts = 0;
 };
 
+// The table's view as it stands: the columns' selection, anchor, end, top item and offset, and the
+// table's offset.
+TableState ViewState(LMultiColumnListBox& table)
+{
+    TableState state;
+    for (std::uint32_t c = 0; c < table.GetColumnCount(); ++c)
+    {
+        LListBox& column = *table.GetColumnListBox(c);
+        state.selected.push_back(column.GetSelectedIndices());
+        state.anchors.push_back(column.GetAnchorIndex());
+        state.ends.push_back(column.GetEndIndex());
+        state.tops.push_back(column.GetTopIndex());
+        state.offsets.push_back(column.GetContentOrigin().y);
+    }
+    state.tableOffset = table.GetContentOrigin().y;
+    return state;
+}
+
+void ExpectSameState(const TableState& state, const TableState& plain)
+{
+    EXPECT_EQ(state.selected, plain.selected);
+    EXPECT_EQ(state.anchors, plain.anchors);
+    EXPECT_EQ(state.ends, plain.ends);
+    EXPECT_EQ(state.tops, plain.tops);
+    EXPECT_EQ(state.offsets, plain.offsets);
+    EXPECT_EQ(state.tableOffset, plain.tableOffset);
+    EXPECT_TRUE(state.events == plain.events)
+        << state.events.size() << " notifications against " << plain.events.size();
+    EXPECT_EQ(state.tablePosts, plain.tablePosts);
+}
+
 // The selection synchronisation as a plain sequence of calls: every row that differs from the
 // source column, from the last row and the last column, selected exclusively or unselected.
 void SyncColumnsByTheSteps(LMultiColumnListBox& table, std::uint32_t source)
@@ -433,6 +464,39 @@ void SyncColumnsByTheSteps(LMultiColumnListBox& table, std::uint32_t source)
             else
                 column.UnselectItem(r);
         }
+    }
+}
+
+// A column's list box as the sender of its notifications.
+NV::NotificationDistributorRCPtr ColumnSender(const LMultiColumnListBox& table, std::uint32_t column)
+{
+    return NV::NotificationDistributorRCPtr(
+        static_cast<NV::LNotificationDistributor*>(table.GetColumnListBox(column).Get()));
+}
+
+// Makes the table deaf to its columns' selection; `steps`, where given, hears it in its place.
+void TakeColumnsFromTable(LMultiColumnListBox& table, const RCPtr<NV::LNotificationReceiver>& steps)
+{
+    for (std::uint32_t c = 0; c < table.GetColumnCount(); ++c)
+    {
+        const NV::NotificationDistributorRCPtr column = ColumnSender(table, c);
+        EXPECT_GE(table.UnregisterHandler(column, NV::NID_SELECTION_CHANGE), 0);
+        if (steps)
+        {
+            EXPECT_GE(column->RegisterForNotification(steps, NV::NID_SELECTION_CHANGE), 0);
+        }
+    }
+}
+
+// Registers the receiver with every column anew, as the table registers again when it hears a
+// column again, so that the receiver keeps hearing each change first.
+void HearColumnsFirst(const LMultiColumnListBox& table, const RCPtr<NV::LNotificationReceiver>& receiver)
+{
+    for (std::uint32_t c = 0; c < table.GetColumnCount(); ++c)
+    {
+        const NV::NotificationDistributorRCPtr sender = ColumnSender(table, c);
+        sender->UnregisterForNotification(receiver, NV::NID_SELECTION_CHANGE);
+        EXPECT_GE(sender->RegisterForNotification(receiver, NV::NID_SELECTION_CHANGE), 0);
     }
 }
 
@@ -459,18 +523,9 @@ TableState PlayRound(const SelectionRound& round, bool bySteps)
     table->GetColumnListBox(0)->EnsureItemVisible(round.shownRow);
 
     const RCPtr<LColumnEvents> events = NV::MakeRC<LColumnEvents>(table);
-    for (std::uint32_t c = 0; c < 3; ++c)
-    {
-        const NV::NotificationDistributorRCPtr column(
-            static_cast<NV::LNotificationDistributor*>(table->GetColumnListBox(c).Get()));
-        if (bySteps)
-        {
-            EXPECT_GE(table->UnregisterHandler(column, NV::NID_SELECTION_CHANGE), 0);
-        }
-        EXPECT_GE(column->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events),
-                                                  NV::NID_SELECTION_CHANGE),
-                  0);
-    }
+    if (bySteps)
+        TakeColumnsFromTable(*table, nullptr);
+    HearColumnsFirst(*table, events);
 
     f.events->events.clear();
     std::size_t syncs = 0;
@@ -480,14 +535,7 @@ TableState PlayRound(const SelectionRound& round, bool bySteps)
     // events are registered anew, so that they hear each change first in either case.
     const auto thenSync = [&](std::uint32_t column, const std::function<void()>& change)
     {
-        for (std::uint32_t c = 0; c < 3; ++c)
-        {
-            const NV::NotificationDistributorRCPtr sender(
-                static_cast<NV::LNotificationDistributor*>(table->GetColumnListBox(c).Get()));
-            const RCPtr<NV::LNotificationReceiver> receiver(events);
-            EXPECT_GE(sender->UnregisterForNotification(receiver, NV::NID_SELECTION_CHANGE), 0);
-            EXPECT_GE(sender->RegisterForNotification(receiver, NV::NID_SELECTION_CHANGE), 0);
-        }
+        HearColumnsFirst(*table, events);
         const std::size_t before = events->events.size();
         change();
         if (bySteps && events->events.size() > before)
@@ -550,17 +598,7 @@ TableState PlayRound(const SelectionRound& round, bool bySteps)
         break;
     }
 
-    TableState state;
-    for (std::uint32_t c = 0; c < 3; ++c)
-    {
-        LListBox& column = *table->GetColumnListBox(c);
-        state.selected.push_back(column.GetSelectedIndices());
-        state.anchors.push_back(column.GetAnchorIndex());
-        state.ends.push_back(column.GetEndIndex());
-        state.tops.push_back(column.GetTopIndex());
-        state.offsets.push_back(column.GetContentOrigin().y);
-    }
-    state.tableOffset = table->GetContentOrigin().y;
+    TableState state = ViewState(*table);
     state.events = events->events;
     state.tablePosts = bySteps ? syncs : f.events->Named(NV::NID_SELECTION_CHANGE).size();
     return state;
@@ -645,16 +683,7 @@ TEST(LMultiColumnListBoxTest, CarryingASelectionLeavesWhatThePlainCallsLeave)
                      << "round " << index << ": change " << round.change << " in column " << round.source
                      << " at " << round.a << ", " << round.b << " of " << round.rows << " rows");
         const TableState plain = PlayRound(round, true);
-        const TableState onePass = PlayRound(round, false);
-        EXPECT_EQ(onePass.selected, plain.selected);
-        EXPECT_EQ(onePass.anchors, plain.anchors);
-        EXPECT_EQ(onePass.ends, plain.ends);
-        EXPECT_EQ(onePass.tops, plain.tops);
-        EXPECT_EQ(onePass.offsets, plain.offsets);
-        EXPECT_EQ(onePass.tableOffset, plain.tableOffset);
-        EXPECT_TRUE(onePass.events == plain.events)
-            << onePass.events.size() << " notifications against " << plain.events.size();
-        EXPECT_EQ(onePass.tablePosts, plain.tablePosts);
+        ExpectSameState(PlayRound(round, false), plain);
     }
 }
 
@@ -718,30 +747,13 @@ TableState PlayRemovals(const RemovalRound& round, bool bySteps)
     }
     const RCPtr<LStepSync> steps = NV::MakeRC<LStepSync>(table);
     const RCPtr<LColumnEvents> events = NV::MakeRC<LColumnEvents>(table);
-    for (std::uint32_t c = 0; c < 3; ++c)
-    {
-        const NV::NotificationDistributorRCPtr column(
-            static_cast<NV::LNotificationDistributor*>(table->GetColumnListBox(c).Get()));
-        if (bySteps)
-        {
-            EXPECT_GE(table->UnregisterHandler(column, NV::NID_SELECTION_CHANGE), 0);
-            EXPECT_GE(column->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(steps),
-                                                      NV::NID_SELECTION_CHANGE),
-                      0);
-        }
-    }
+    if (bySteps)
+        TakeColumnsFromTable(*table, steps);
     // The events hear each change first in either case: registered anew before each call, as
     // the table hears a column again by a new registration.
     const auto hearFirst = [&]
     {
-        for (std::uint32_t c = 0; c < 3; ++c)
-        {
-            const NV::NotificationDistributorRCPtr sender(
-                static_cast<NV::LNotificationDistributor*>(table->GetColumnListBox(c).Get()));
-            const RCPtr<NV::LNotificationReceiver> receiver(events);
-            sender->UnregisterForNotification(receiver, NV::NID_SELECTION_CHANGE);
-            EXPECT_GE(sender->RegisterForNotification(receiver, NV::NID_SELECTION_CHANGE), 0);
-        }
+        HearColumnsFirst(*table, events);
     };
     const auto column = [&](std::uint32_t c) -> LListBox&
     {
@@ -829,23 +841,13 @@ TableState PlayRemovals(const RemovalRound& round, bool bySteps)
         break;
     }
 
-    TableState state;
-    for (std::uint32_t c = 0; c < 3; ++c)
-    {
-        state.selected.push_back(column(c).GetSelectedIndices());
-        state.anchors.push_back(column(c).GetAnchorIndex());
-        state.ends.push_back(column(c).GetEndIndex());
-        state.tops.push_back(column(c).GetTopIndex());
-        state.offsets.push_back(column(c).GetContentOrigin().y);
-    }
-    state.tableOffset = table->GetContentOrigin().y;
+    TableState state = ViewState(*table);
     state.events = events->events;
     state.tablePosts = bySteps ? steps->syncs : f.events->Named(NV::NID_SELECTION_CHANGE).size();
     // The receivers hold the table, which holds them through its columns: let go of them.
     for (std::uint32_t c = 0; c < 3; ++c)
     {
-        const NV::NotificationDistributorRCPtr sender(
-            static_cast<NV::LNotificationDistributor*>(table->GetColumnListBox(c).Get()));
+        const NV::NotificationDistributorRCPtr sender = ColumnSender(*table, c);
         sender->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(events), NV::NID_SELECTION_CHANGE);
         sender->UnregisterForNotification(RCPtr<NV::LNotificationReceiver>(steps), NV::NID_SELECTION_CHANGE);
     }
@@ -867,16 +869,7 @@ TEST(LMultiColumnListBoxTest, RemovingSelectedRowsLeavesWhatThePlainCallsLeave)
                 SCOPED_TRACE(testing::Message()
                              << "selection " << selection << ", order " << order << ", stray " << stray);
                 const TableState plain = PlayRemovals(round, true);
-                const TableState table = PlayRemovals(round, false);
-                EXPECT_EQ(table.selected, plain.selected);
-                EXPECT_EQ(table.anchors, plain.anchors);
-                EXPECT_EQ(table.ends, plain.ends);
-                EXPECT_EQ(table.tops, plain.tops);
-                EXPECT_EQ(table.offsets, plain.offsets);
-                EXPECT_EQ(table.tableOffset, plain.tableOffset);
-                EXPECT_TRUE(table.events == plain.events)
-                    << table.events.size() << " notifications against " << plain.events.size();
-                EXPECT_EQ(table.tablePosts, plain.tablePosts);
+                ExpectSameState(PlayRemovals(round, false), plain);
             }
         }
     }
