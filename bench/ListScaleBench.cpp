@@ -1032,6 +1032,7 @@ constexpr double kLongestRounds = 40.0;
 // the larger size would then take more than kLongestRun.
 constexpr double kFarPastTheLimit = 2.0;
 constexpr double kLongestRun = 60.0;
+constexpr int kRunsBeforeLeavingOut = 2;
 
 double Sample(const std::function<double(std::uint32_t)>& run, std::uint32_t n)
 {
@@ -1119,8 +1120,18 @@ Measured MeasureFigure(const Figure& figure, std::uint32_t largest)
     {
         if (s >= 2 && once[s - 2] > 0.0)
         {
-            const double growth = once[s - 1] / once[s - 2];
-            if (growth > kFarPastTheLimit * NLogNGrowth(m.sizes[s - 1]) && once[s - 1] * growth > kLongestRun)
+            const auto farPast = [&]
+            {
+                const double growth = once[s - 1] / once[s - 2];
+                return growth > kFarPastTheLimit * NLogNGrowth(m.sizes[s - 1]) &&
+                       once[s - 1] * growth > kLongestRun;
+            };
+            // A single run can be slow for reasons of its own (fresh pages, a burst of load on a
+            // busy machine): the size before is run again, its fastest run counting, before the
+            // larger one is left out.
+            for (int again = 0; again < kRunsBeforeLeavingOut && farPast(); ++again)
+                once[s - 1] = std::min(once[s - 1], figure.run(m.sizes[s - 1]));
+            if (farPast())
             {
                 m.reached = s;
                 break;
