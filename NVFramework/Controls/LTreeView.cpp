@@ -550,11 +550,59 @@ void LTreeView::UpdateDescendantVisibility(std::uint32_t index)
         SpreadVisibility(index + 1, end, collapsedAbove, mNodes[index].checked ? -1 : mNodes[index].level);
         return;
     }
-    const auto node = static_cast<std::int32_t>(index);
-    for (std::uint32_t i = index + 1; i < mNodes.size() && IsAncestor(node, i); ++i)
-        SetNodeHidden(i, AncestorCollapsed(i));
-    // Out of depth-first order the pass may stop before the last descendant.
+    // Out of depth-first order a subtree may have gaps: a pass over the nodes after it that
+    // stopped at the first one outside would leave the descendants past the gap as they were,
+    // shown under a collapsed node.
+    SpreadVisibilityOutOfOrder(static_cast<std::int32_t>(index));
     mVisibilityKnown = false;
+}
+
+void LTreeView::SpreadVisibilityOutOfOrder(std::int32_t root)
+{
+    // Each node's path up is followed until it meets a node already seen, so every node is looked
+    // at about once; a path longer than the tree is a loop of parent indexes set by hand, whose
+    // nodes are answered by the bounded walks.
+    const std::size_t count = mNodes.size();
+    std::vector<bool> seen(count, false);
+    std::vector<bool> collapsed(count, false);
+    std::vector<bool> under(count, false);
+    std::vector<std::uint32_t> path;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        path.clear();
+        std::int32_t at = static_cast<std::int32_t>(i);
+        while (IsValidIndex(at) && !seen[static_cast<std::size_t>(at)] && path.size() <= count)
+        {
+            path.push_back(static_cast<std::uint32_t>(at));
+            at = mNodes[static_cast<std::size_t>(at)].parent;
+        }
+        const bool looped = path.size() > count;
+        for (auto k = path.size(); k-- > 0;)
+        {
+            const std::uint32_t node = path[k];
+            if (seen[node])
+                continue;
+            const std::int32_t parent = mNodes[node].parent;
+            if (looped)
+            {
+                collapsed[node] = AncestorCollapsed(node);
+                under[node] = root < 0 || IsAncestor(root, node);
+            }
+            else if (IsValidIndex(parent))
+            {
+                const auto up = static_cast<std::size_t>(parent);
+                collapsed[node] = !mNodes[up].checked || collapsed[up];
+                under[node] = root < 0 || parent == root || under[up];
+            }
+            else
+            {
+                under[node] = root < 0;
+            }
+            seen[node] = true;
+        }
+        if (under[i])
+            SetNodeHidden(i, collapsed[i]);
+    }
 }
 
 void LTreeView::UpdateAllVisibility()
@@ -565,14 +613,7 @@ void LTreeView::UpdateAllVisibility()
         SpreadVisibility(0, static_cast<std::uint32_t>(mNodes.size()), false, -1);
         return;
     }
-    for (std::uint32_t i = 0; i < mNodes.size(); ++i)
-    {
-        if (mNodes[i].parent < 0)
-        {
-            SetNodeHidden(i, false);
-            UpdateDescendantVisibility(i);
-        }
-    }
+    SpreadVisibilityOutOfOrder(-1);
 }
 
 void LTreeView::SetNodeHidden(std::uint32_t index, bool hidden)
@@ -703,9 +744,23 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
         NoteVisibility();
         return unchanged;
     }
+    // The node's block: in a sound tree its subtree right after it; out of order the subtree
+    // may lie apart, and every descendant goes along wherever it lies, or it would be left
+    // before its parent.
+    std::vector<bool> inBlock(count, false);
+    std::uint32_t blockSize = subtree;
+    if (wasSound)
+    {
+        for (std::uint32_t i = index; i < index + subtree; ++i)
+            inBlock[i] = true;
+    }
+    else
+    {
+        blockSize = MarkSubtree(index, inBlock);
+    }
     // The place the node's block goes before, in the order without the block.
     std::uint32_t insertAt = 0;
-    if (subtree == 1 && target >= 0 && target < unchanged)
+    if (blockSize == 1 && target >= 0 && target < unchanged)
     {
         // A leaf going up: it stops below the new parent or the first of its descendants met.
         const auto parent = static_cast<std::uint32_t>(target);
@@ -718,24 +773,28 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
         const std::uint32_t parentEnd = parent + static_cast<std::uint32_t>(GetDescendantCount(parent));
         // The block's own nodes do not count among the parent's subtree after it moves.
         insertAt = parentEnd + 1;
-        if (parentEnd >= index)
-            insertAt -= std::min(subtree, parentEnd + 1 - index);
+        if (wasSound)
+        {
+            if (parentEnd >= index)
+                insertAt -= std::min(subtree, parentEnd + 1 - index);
+        }
+        else
+        {
+            for (std::uint32_t i = 0; i <= parentEnd; ++i)
+                insertAt -= inBlock[i] ? 1 : 0;
+        }
     }
     else
     {
-        insertAt = count - subtree;
+        insertAt = count - blockSize;
     }
 
     std::vector<std::uint32_t> order;
     order.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        if (i < index || i >= index + subtree)
-            order.push_back(i);
-    }
     std::vector<std::uint32_t> block;
-    for (std::uint32_t i = index; i < index + subtree; ++i)
-        block.push_back(i);
+    block.reserve(blockSize);
+    for (std::uint32_t i = 0; i < count; ++i)
+        (inBlock[i] ? block : order).push_back(i);
     order.insert(order.begin() + static_cast<std::ptrdiff_t>(insertAt), block.begin(), block.end());
     Reorder(order);
     const std::uint32_t moved = insertAt;
@@ -769,6 +828,38 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     ExpandForMovedNode(parentNow);
     NoteVisibility();
     return static_cast<std::int32_t>(moved);
+}
+
+std::uint32_t LTreeView::MarkSubtree(std::uint32_t index, std::vector<bool>& inBlock)
+{
+    // Each node's path up is followed until it meets a node already known to be in or out, so
+    // every node is looked at about once. Parent indexes set by hand may form a loop: a path
+    // longer than the tree is out.
+    constexpr std::uint8_t kUnknown = 0;
+    constexpr std::uint8_t kIn = 1;
+    constexpr std::uint8_t kOut = 2;
+    const std::size_t count = mNodes.size();
+    std::vector<std::uint8_t> state(count, kUnknown);
+    state[index] = kIn;
+    std::vector<std::uint32_t> path;
+    std::uint32_t size = 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        path.clear();
+        std::int32_t at = static_cast<std::int32_t>(i);
+        while (IsValidIndex(at) && state[static_cast<std::size_t>(at)] == kUnknown && path.size() <= count)
+        {
+            path.push_back(static_cast<std::uint32_t>(at));
+            at = mNodes[static_cast<std::size_t>(at)].parent;
+        }
+        const std::uint8_t found =
+            IsValidIndex(at) && path.size() <= count ? state[static_cast<std::size_t>(at)] : kOut;
+        for (const std::uint32_t node : path)
+            state[node] = found;
+        inBlock[i] = state[i] == kIn;
+        size += inBlock[i] ? 1 : 0;
+    }
+    return size;
 }
 
 void LTreeView::ExpandForMovedNode(std::int32_t parentNow)

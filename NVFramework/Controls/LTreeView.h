@@ -141,11 +141,17 @@ private:
     // shallowest collapsed node on the path down to the first (-1 for none).
     void SpreadVisibility(std::uint32_t first, std::uint32_t end, bool collapsedAbove,
                           std::int32_t collapsedLevel);
+    // The hidden flags of the descendants of root (every node for -1) wherever they lie, each
+    // from its ancestors' checked flags, in one pass over the nodes: for a tree out of order.
+    void SpreadVisibilityOutOfOrder(std::int32_t root);
     // Puts the nodes in the order given (old positions), parent indexes, anchor and end
     // following them.
     void Reorder(const std::vector<std::uint32_t>& order);
     // Every node's hidden flag from its ancestors' checked flags.
     void UpdateAllVisibility();
+    // Marks the node and every node whose parents lead up to it, wherever they lie; their
+    // number. For a tree out of depth-first order, whose subtrees may have gaps.
+    std::uint32_t MarkSubtree(std::uint32_t index, std::vector<bool>& inBlock);
     // The new parent of a moved node expanded, so that the node shows.
     void ExpandForMovedNode(std::int32_t parentNow);
     // The hidden flag stored, the list box's count of hidden items following it.
