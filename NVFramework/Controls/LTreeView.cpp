@@ -185,6 +185,38 @@ NVRESULT LTreeView::RemoveItem(std::uint32_t index)
     const ControlRCPtr hold(this);
     // The list box moves the selection off the one item it removes and the anchor and end past
     // it by one place; the subtree goes with it.
+    if (!IsOrderSound())
+    {
+        // Out of order the subtree may lie apart: every descendant after the node goes, wherever
+        // it lies, and the items after each one move up.
+        std::vector<bool> gone(mNodes.size(), false);
+        MarkSubtree(index, gone);
+        for (std::uint32_t i = static_cast<std::uint32_t>(mNodes.size()); i-- > index + 1;)
+        {
+            if (gone[i])
+                UnselectItem(i);
+        }
+        std::vector<std::int32_t> placeOf(mNodes.size(), -1);
+        std::int32_t place = 0;
+        for (std::size_t i = 0; i < mNodes.size(); ++i)
+        {
+            if (i < index || !gone[i])
+                placeOf[i] = place++;
+        }
+        const auto follow = [&](std::int32_t item)
+        {
+            return IsValidIndex(item) ? placeOf[static_cast<std::size_t>(item)] : item;
+        };
+        const std::int32_t anchor = follow(mAnchorIndex);
+        const std::int32_t end = follow(mEndIndex);
+        const NVRESULT result = LCheckedListBox::RemoveItem(index);
+        if (result >= 0)
+        {
+            mAnchorIndex = anchor;
+            mEndIndex = end;
+        }
+        return result;
+    }
     const auto removed = static_cast<std::uint32_t>(GetDescendantCount(index)) + 1;
     const std::uint32_t last = index + removed - 1;
     for (std::uint32_t i = last; i > index; --i)

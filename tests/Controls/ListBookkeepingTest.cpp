@@ -607,8 +607,8 @@ TEST(ListBookkeepingTest, RandomChangesLeaveWhatAFullRecomputeFromTheItemsGives)
     constexpr int kSteps = 160;
     for (const Case& c : Cases())
     {
-        // 12, 82 and 289 move subtrees and expand nodes in a tree no longer in depth-first order.
-        for (const std::uint32_t seed : {1u, 2u, 3u, 12u, 82u, 289u})
+        // 12, 82, 289 and 1344 move, expand and remove subtrees in a tree no longer in depth-first order.
+        for (const std::uint32_t seed : {1u, 2u, 3u, 12u, 82u, 289u, 1344u})
         {
             SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
             Controls controls;
