@@ -389,10 +389,15 @@ void LTreeView::ReportTreeCheckBox(const NotificationDistributorRCPtr& sender, c
     // The count moves only with a real change: a box may report the value it has already.
     if (valueChange && mNodes[node].checked != checked)
         mCheckedCount += checked ? 1 : -1;
+    const bool offsetWasPastEnd = OffsetPastShownItems();
     mNodes[node].checked = checked;
     UpdateDescendantVisibility(node);
     BindItemControls(node);
     UpdateClientExtent();
+    // A view scrolled past the last shown node shows from the last one; nodes shown after it
+    // would move the item the offset names, and the top keeps its node.
+    if (offsetWasPastEnd)
+        KeepOffsetOnTop();
     SelectNodeAlone(node);
     PostNotificationNamed(name, RCPtr<LRefCountedObject>(param));
 }
@@ -770,8 +775,10 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
         if (wasHidden != collapsed)
             UpdateClientExtent();
         BindItemControls(index - 1);
-        // A leaf above the top hidden or shown moves the shown items under the offset by its row.
-        KeepOffsetOnTop(index, wasHidden == collapsed ? 0 : collapsed ? -1 : 1, offsetWasPastEnd);
+        // A leaf above the top hidden or shown moves the shown items under the offset by its row;
+        // the top itself hidden shows from the shown node after it, or the last one before.
+        const std::int32_t shift = wasHidden == collapsed ? 0 : collapsed ? -1 : 1;
+        KeepOffsetOnTop(index, shift, offsetWasPastEnd || static_cast<std::int32_t>(index) == mTopIndex);
         ExpandForMovedNode(target);
         NoteVisibility();
         return unchanged;

@@ -607,8 +607,9 @@ TEST(ListBookkeepingTest, RandomChangesLeaveWhatAFullRecomputeFromTheItemsGives)
     constexpr int kSteps = 160;
     for (const Case& c : Cases())
     {
-        // 12, 82, 289 and 1344 move, expand and remove subtrees in a tree no longer in depth-first order.
-        for (const std::uint32_t seed : {1u, 2u, 3u, 12u, 82u, 289u, 1344u})
+        // 12, 82, 289 and 1344 move, expand and remove subtrees in a tree no longer in depth-first
+        // order; 295 expands a node with the view past the last row, 342 hides the top node.
+        for (const std::uint32_t seed : {1u, 2u, 3u, 12u, 82u, 289u, 1344u, 295u, 342u})
         {
             SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
             Controls controls;
