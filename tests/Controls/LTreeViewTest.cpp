@@ -78,15 +78,8 @@ std::string TreeSkin()
     const std::string row =
         R"({"name": "templateItem", "class": "Framework.TreeViewItem", "skin": "Row", "layout": )" +
         Json::Layout(0, 0, 180, 20) + "}";
-    return R"({"colorizers": [{"name": "C", "type": "solid", "color": "#204000FF"},
-                              {"name": "B", "type": "solid", "color": "#A0A0A0FF"}],
-        "parts": [{"name": "P", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C"},
-                  {"name": "BoxFace", "width": 4, "height": 4, "resize": "stretch", "colorizer": "B"}],
-        "looks": [{"name": "L", "clientPart": {"name": "P", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
-                   "offsetBottom": 0}},
-                  {"name": "BoxLook", "clientPart": {"name": "BoxFace", "offsetLeft": 0, "offsetTop": 0,
-                   "offsetRight": 0, "offsetBottom": 0}}],
-        "controls": [{"class": "Framework.Button", "skin": "Box", "lookList": ["BoxLook", "BoxLook"]},
+    return Json::PlainAndBoxLooksHead() +
+           R"({"class": "Framework.Button", "skin": "Box", "lookList": ["BoxLook", "BoxLook"]},
                      {"class": "Framework.TreeViewItem", "skin": "Row", "lookList": ["L"], "subControls": [)" +
            box + R"(]},
                      {"class": "Framework.TreeView", "skin": "Tree", "lookList": ["L", "L", "L"],

@@ -73,15 +73,7 @@ std::string Skin()
         return R"({"name": ")" + std::string(name) + R"(", "class": ")" + controlClass + R"(", "skin": ")" +
                skin + R"(", "layout": )" + Json::Layout(x, y, width, height) + "}";
     };
-    return R"({"colorizers": [{"name": "C", "type": "solid", "color": "#204000FF"},
-                              {"name": "B", "type": "solid", "color": "#A0A0A0FF"}],
-        "parts": [{"name": "P", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C"},
-                  {"name": "BoxFace", "width": 4, "height": 4, "resize": "stretch", "colorizer": "B"}],
-        "looks": [{"name": "L", "clientPart": {"name": "P", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
-                   "offsetBottom": 0}},
-                  {"name": "BoxLook", "clientPart": {"name": "BoxFace", "offsetLeft": 0, "offsetTop": 0,
-                   "offsetRight": 0, "offsetBottom": 0}}],
-        "controls": [
+    return Json::PlainAndBoxLooksHead() + R"(
             {"class": "Framework.Button", "skin": "Box", "lookList": ["BoxLook", "BoxLook"]},
             {"class": "Framework.ListBoxItem", "skin": "Row", "lookList": ["L"]},
             {"class": "Framework.ListBox", "skin": "List", "lookList": ["L"], "subControls": [)" +

@@ -78,6 +78,21 @@ inline std::string Layout(double x, double y, double width, double height, std::
         .dump();
 }
 
+// The head of a descriptor whose controls take a plain look "L" (part "P") or a box look
+// "BoxLook" (part "BoxFace"): its colorizers, parts and looks, and the opening of "controls".
+inline std::string PlainAndBoxLooksHead()
+{
+    return R"({"colorizers": [{"name": "C", "type": "solid", "color": "#204000FF"},
+                              {"name": "B", "type": "solid", "color": "#A0A0A0FF"}],
+        "parts": [{"name": "P", "width": 4, "height": 4, "resize": "stretch", "colorizer": "C"},
+                  {"name": "BoxFace", "width": 4, "height": 4, "resize": "stretch", "colorizer": "B"}],
+        "looks": [{"name": "L", "clientPart": {"name": "P", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
+                   "offsetBottom": 0}},
+                  {"name": "BoxLook", "clientPart": {"name": "BoxFace", "offsetLeft": 0, "offsetTop": 0,
+                   "offsetRight": 0, "offsetBottom": 0}}],
+        "controls": [)";
+}
+
 // A string-table record of English texts: [(id, text), ...].
 inline std::string Strings(std::initializer_list<std::pair<const char*, const char*>> entries)
 {
