@@ -428,10 +428,7 @@ void LListBox::KeepTopInStepWithOffset()
     const double offset = static_cast<double>(mVerticalUnitSize) * ShownItemsBefore(top);
     if (offset == GetContentOrigin().y)
         return;
-    const bool hoverSelect = mHoverSelect;
-    mHoverSelect = false;
-    SetScrollOffset({GetContentOrigin().x, offset});
-    mHoverSelect = hoverSelect;
+    ScrollVerticallyTo(offset);
 }
 
 bool LListBox::OffsetPastShownItems()
@@ -497,7 +494,7 @@ NVRESULT LListBox::RemoveItem(std::uint32_t index)
     UnselectItem(index);
     const std::uint32_t countBefore = GetItemCount();
     const bool wasHidden = GetItemRecord(index).hidden;
-    const bool offsetWasPastEnd = OffsetPastShownItems();
+    const bool offsetWasPastEnd = !mBulkUpdate && OffsetPastShownItems();
     EraseItemRecord(index);
     // A class whose records hang together (a tree's subtree) may take more than the one away.
     if (GetItemCount() + 1 == countBefore)

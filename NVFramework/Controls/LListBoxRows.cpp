@@ -668,11 +668,7 @@ NVRESULT LListBox::EnsureItemVisible(std::uint32_t index)
     const std::uint32_t shown = ShownItemsBefore(static_cast<std::uint32_t>(top));
     if (static_cast<std::int64_t>(shown) != mTopIndex)
     {
-        // Rows passing under a resting pointer must not select in hover-select mode.
-        const bool hoverSelect = mHoverSelect;
-        mHoverSelect = false;
-        SetScrollOffset({GetContentOrigin().x, static_cast<double>(mVerticalUnitSize) * shown});
-        mHoverSelect = hoverSelect;
+        ScrollVerticallyTo(static_cast<double>(mVerticalUnitSize) * shown);
     }
     return S_OK;
 }

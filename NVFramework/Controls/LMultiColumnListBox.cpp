@@ -491,7 +491,7 @@ NVRESULT LMultiColumnListBox::PerformSort(std::uint32_t column)
     for (std::size_t c = mColumns.size(); c-- > 0;)
         mColumns[c]->ClearSelection();
 
-    // Texts compared ignoring case, as String::Compare does. Equal texts keep no particular
+    // Texts compared ignoring case (CaseMapping.h). Equal texts keep no particular
     // order.
     const bool ascending = mSortAscending[column];
     const wchar_t* const text = keys.data();
