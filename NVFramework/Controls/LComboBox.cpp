@@ -411,7 +411,14 @@ std::int32_t LComboBox::SetItemCount(std::uint32_t count)
 
 NVRESULT LComboBox::SetItems(const StringArrayT<wchar_t, char>& texts)
 {
-    return SetItems(MakeStringDataArray(texts));
+    const RCPtr<ItemArray> items = MakeStringDataArray(texts);
+    const NVRESULT result = SetItems(items);
+    // Let go of from the last: a pointer array gives its entries up from the first, moving the
+    // rest down each time.
+    RCPtr<LTaggableObject> last;
+    while (items->GetCount() > 0)
+        items->RemoveLast(last);
+    return result;
 }
 
 NVRESULT LComboBox::SetItems(const RCPtr<ItemArray>& items)

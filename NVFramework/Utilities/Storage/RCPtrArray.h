@@ -79,10 +79,9 @@ public:
     }
     NVRESULT RemoveItems(std::uint32_t index, std::uint32_t n) override
     {
-        // From the last of the run, so that no entry after it moves more than once.
         Element removed;
-        for (std::uint32_t i = n; i-- > 0;)
-            RemoveItem(index + i, removed);
+        for (std::uint32_t i = 0; i < n; ++i)
+            RemoveItem(index, removed);
         removed = nullptr;
         return static_cast<NVRESULT>(GetCount());
     }
