@@ -146,8 +146,13 @@ std::int32_t LRootWindow::ConstrainClientSize(std::int32_t& width, std::int32_t&
         root->ApplyMinSize(position, size);
         root->ApplyMaxSize(position, size);
         Normalise(position, size);
-        width = RoundToInt32(size.width);
-        height = RoundToInt32(size.height);
+        // Snapped to whole pixels as the root control's own placement snaps it: a size the
+        // control takes and this rounded otherwise (787.5 at 125 %) would have the window and its
+        // control take each other back and forth for ever.
+        RectT<double> snapped{position.x, position.y, size.width, size.height};
+        ToIntRect(snapped);
+        width = RoundToInt32(snapped.width);
+        height = RoundToInt32(snapped.height);
     }
     width = std::max(width, 1);
     height = std::max(height, 1);

@@ -379,6 +379,14 @@ RectT<std::int32_t> OSWindow::GetWindowRect() const
     return mNative ? FromScreen(mNative->GetWindowRect()) : RectT<std::int32_t>{0, 0, 0, 0};
 }
 
+RectT<std::int32_t> OSWindow::GetDisplayWorkArea() const
+{
+    if (!mNative)
+        return ApplicationPlatform::GetWorkArea();
+    const RectT<std::int32_t> area = FromScreen(mNative->GetDisplayWorkArea());
+    return area.width > 0 && area.height > 0 ? area : ApplicationPlatform::GetWorkArea();
+}
+
 void OSWindow::MoveWindow(const RectT<std::int32_t>& windowRect)
 {
     if (!mNative)
@@ -969,16 +977,20 @@ WindowHandle OSWindow::GetParentWindow()
 
 NVRESULT OSWindow::GetDpi(std::uint32_t& horizontal, std::uint32_t& vertical)
 {
-    if (gDpiX != 0 && gDpiY != 0)
+    horizontal = gDpiX;
+    vertical = gDpiY;
+    if (horizontal == 0 || vertical == 0)
     {
-        horizontal = gDpiX;
-        vertical = gDpiY;
-        return S_OK;
+        // One scale for the whole desktop, as its settings give it.
+        horizontal = mNative ? mNative->GetDesktopDpi() : 96;
+        vertical = horizontal;
     }
-    // One scale for the whole desktop, as its settings give it.
-    const std::uint32_t dpi = mNative ? mNative->GetDesktopDpi() : 96;
-    horizontal = dpi;
-    vertical = dpi;
+    // Unless that is too large for the window's screen.
+    if (mDpiLimit != 0)
+    {
+        horizontal = std::min(horizontal, mDpiLimit);
+        vertical = std::min(vertical, mDpiLimit);
+    }
     return S_OK;
 }
 } // namespace NV

@@ -115,6 +115,12 @@ public:
     std::uint32_t GetNativeId() const;
     // The window rectangle, frame included.
     RectT<std::int32_t> GetWindowRect() const;
+    // The usable area of the display the window is on (the primary display's without a native
+    // window or where the display says none).
+    RectT<std::int32_t> GetDisplayWorkArea() const;
+    // The most DPI the window answers from now on, below the desktop's where that would make it
+    // too large for its screen; 0 lifts the limit.
+    void LimitDpi(std::uint32_t dpi) { mDpiLimit = dpi; }
     // Moves and sizes the window rectangle (frame included).
     void MoveWindow(const RectT<std::int32_t>& windowRect);
     bool IsMinimized() const;
@@ -236,6 +242,8 @@ private:
     bool mFocusGainHandled = false;
     // A window saved minimised stays so (unseen) until it is restored.
     bool mRestorePending = false;
+    // The most DPI GetDpi answers; 0 for no limit.
+    std::uint32_t mDpiLimit = 0;
     // The files of the drop under way, as the display names them.
     std::vector<std::string> mDroppedFiles;
     bool mDropping = false;

@@ -161,6 +161,37 @@ RectT<std::int32_t> KeepWindowOnScreen(const RectT<std::int32_t>& window, const 
             window.height};
 }
 
+RectT<std::int32_t> ScaleLayoutRect(const RectT<double>& rect, std::uint32_t dpi)
+{
+    // The scale as the root window gives it to its controls (GetDpiScale).
+    const float scale = static_cast<float>(dpi + dpi) / 192.0f;
+    RectT<double> scaled{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
+    ToIntRect(scaled);
+    return ToInt32Rect(scaled);
+}
+
+std::uint32_t FitMainWindowDpi(std::uint32_t desktopDpi, const RectT<double>& layoutRect,
+                               const SizeT<std::int32_t>& frame, const SizeT<std::int32_t>& workArea)
+{
+    constexpr std::uint32_t kFullScale = 96;
+    // Desktops scale in quarters of 96.
+    constexpr std::uint32_t kStep = 24;
+    const auto fits = [&](std::uint32_t dpi)
+    {
+        const RectT<std::int32_t> window = ScaleLayoutRect(layoutRect, dpi);
+        return static_cast<std::int64_t>(window.width) + frame.width <= workArea.width &&
+               static_cast<std::int64_t>(window.height) + frame.height <= workArea.height;
+    };
+    if (desktopDpi <= kFullScale || fits(desktopDpi))
+        return desktopDpi;
+    for (std::uint32_t dpi = (desktopDpi - 1) / kStep * kStep; dpi > kFullScale; dpi -= kStep)
+    {
+        if (fits(dpi))
+            return dpi;
+    }
+    return kFullScale;
+}
+
 NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const String& title,
                           const String& profileSection, const std::function<RectT<std::int32_t>()>& workArea)
 {
@@ -183,19 +214,6 @@ NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const S
     OSWindow* window = OSWindow::Create(title, style, 0, rect, nullptr, rendererType);
     if (window == nullptr)
         return E_FAIL;
-    // The layout's rectangle is the one at 100 %: on a scaled desktop the window takes the size
-    // its controls have there, as other root windows do (ComputeRootRect).
-    std::uint32_t dpiX = 96;
-    std::uint32_t dpiY = 96;
-    window->GetDpi(dpiX, dpiY);
-    const float scale = static_cast<float>(dpiX + dpiY) / 192.0f;
-    if (scale != 1.0f)
-    {
-        window->SetWindowRect({TruncToInt32(layout->xPosition.absOffset * scale),
-                               TruncToInt32(layout->yPosition.absOffset * scale),
-                               TruncToInt32(layout->xSize.absOffset * scale),
-                               TruncToInt32(layout->ySize.absOffset * scale)});
-    }
     window->SetApplicationIcon();
 
     // The saved placement, into the virtual screen; without one, into the work area.
@@ -207,6 +225,38 @@ NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const S
                        window->ApplyPlacement(record);
     if (!saved && workArea)
         bounds = workArea();
+
+    // The layout's rectangle is the one at 100 %: on a scaled desktop the window takes the size
+    // its controls have there, as other root windows do (ComputeRootRect). A desktop's scale can
+    // be too large for its screen (a bare X server stating a high resolution for a small panel),
+    // and a window past the screen's edge cannot be used: the scale is then lowered until the
+    // window with its frame fits the screen it opens on, where the saved place puts it.
+    std::uint32_t dpiX = 96;
+    std::uint32_t dpiY = 96;
+    window->GetDpi(dpiX, dpiY);
+    const std::uint32_t desktopDpi = (dpiX + dpiY) / 2;
+    RectT<std::int32_t> client{0, 0, 0, 0};
+    window->GetClientRect(client);
+    const RectT<std::int32_t> frame = window->GetWindowRect();
+    const RectT<std::int32_t> screen = window->GetDisplayWorkArea();
+    const RectT<double> layoutRect{layout->xPosition.absOffset, layout->yPosition.absOffset,
+                                   layout->xSize.absOffset, layout->ySize.absOffset};
+    const std::uint32_t dpi =
+        FitMainWindowDpi(desktopDpi, layoutRect, {frame.width - client.width, frame.height - client.height},
+                         {screen.width, screen.height});
+    if (dpi != desktopDpi)
+        window->LimitDpi(dpi);
+    const RectT<std::int32_t> scaled = ScaleLayoutRect(layoutRect, dpi);
+    if (saved)
+    {
+        // The saved place with the size of now: a place saved at another scale keeps its corner.
+        window->MoveWindow({frame.x, frame.y, scaled.width + frame.width - client.width,
+                            scaled.height + frame.height - client.height});
+    }
+    else if (dpi != 96)
+    {
+        window->SetWindowRect(scaled);
+    }
     if (window->IsMinimized())
         window->Show(OSWindow::SW_RESTORE);
     window->MoveWindow(FitWindowInBounds(window->GetWindowRect(), bounds));

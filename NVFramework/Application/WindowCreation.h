@@ -42,10 +42,23 @@ RectT<std::int32_t> FitWindowInBounds(const RectT<std::int32_t>& window, const R
 // each edge asks, its size kept.
 RectT<std::int32_t> KeepWindowOnScreen(const RectT<std::int32_t>& window, const RectT<std::int32_t>& screen);
 
+// A layout's rectangle (at 96 DPI) at a DPI as the placement of controls makes it: times
+// (dpi + dpi) / 192, its edges snapped to whole pixels (ToIntRect).
+RectT<std::int32_t> ScaleLayoutRect(const RectT<double>& rect, std::uint32_t dpi);
+// The DPI the main window takes, its layout's rectangle being layoutRect at 96 DPI: the
+// desktop's while the window with its frame (the sizes the frame adds across and down) fits the
+// work area; else the largest quarter step of 96 below the desktop's at which it fits, never
+// less than 96 (a screen too small even then gets the window at 96 DPI, and a desktop below 96
+// keeps its own).
+std::uint32_t FitMainWindowDpi(std::uint32_t desktopDpi, const RectT<double>& layoutRect,
+                               const SizeT<std::int32_t>& frame, const SizeT<std::int32_t>& workArea);
+
 // --- Creators ------------------------------------------------------------------------------------
 // The main window for the application's main control, titled, with the saved placement of the
 // profile section restored into the bounds (the virtual screen with a saved placement of 44
-// bytes, else the work area) and initialised with the renderer type. The host's result, or
+// bytes, else the work area) and initialised with the renderer type. Its size is the layout's
+// at the DPI FitMainWindowDpi gives for the work area of the display it opens on (the saved
+// place's), which the window answers from then on. The host's result, or
 // E_FAIL when the window cannot be made. A skin without the main control raises "Runtime Error".
 NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const StringT<wchar_t, char>& title,
                           const StringT<wchar_t, char>& profileSection,

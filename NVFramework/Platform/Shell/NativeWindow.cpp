@@ -576,6 +576,17 @@ ScreenRect NativeWindow::GetDisplayRect() const
     return {bounds.x, bounds.y, bounds.w, bounds.h};
 }
 
+ScreenRect NativeWindow::GetDisplayWorkArea() const
+{
+    int index = Sdl().SDL_GetWindowDisplayIndex(mImpl->window);
+    if (index < 0)
+        index = 0;
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (Sdl().SDL_GetDisplayUsableBounds(index, &bounds) != 0)
+        return GetDisplayRect();
+    return {bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
 namespace
 {
 constexpr double kMinimumDpi = 48.0;

@@ -110,6 +110,9 @@ public:
     void SetIcon(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::int32_t stride);
     // The display's rectangle nearest to the window (the primary display's when none).
     ScreenRect GetDisplayRect() const;
+    // That display's usable area, what a window manager leaves to windows (its panels taken
+    // off); the whole display where nothing says less.
+    ScreenRect GetDisplayWorkArea() const;
     // The desktop's scale as dots per inch (96 is 100 %), from the first source that gives one:
     //   1. "Xft.dpi" of the X resource database, which desktops set to their scale (200 %: 192);
     //   2. GDK_SCALE, the toolkit scale a session without such a setting exports (2: 192);

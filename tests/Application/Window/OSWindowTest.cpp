@@ -202,6 +202,81 @@ TEST_F(OSWindowTest, ASavedPlacementIsUsedOnlyAtFortyFourBytesAndAMinimisedOneCo
     }
 }
 
+TEST_F(OSWindowTest, TheMainWindowTakesTheLargestScaleUpToTheDesktopsThatItsScreenHolds)
+{
+    SDL_Rect usable{0, 0, 0, 0};
+    {
+        // The offscreen display's usable area, as the window will find it.
+        MakeApplication(SkinText(0, 0, 100, 100));
+        ASSERT_NE(OpenMainWindow(), nullptr);
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+        TearDown();
+        SetUp();
+    }
+    struct Case
+    {
+        const char* what;
+        std::uint32_t desktop;
+        // The layout's size at 100 %, in a share of the screen's: the window's size at each
+        // scale follows from it.
+        double width, height;
+        std::vector<std::uint8_t> saved;
+        std::uint32_t dpi;
+    };
+    // Layouts whose height is just past the screen's at 200 % and at 175 %, and
+    // one at 125 % with half a pixel over, which the window and its control must snap alike.
+    const double over = usable.h / 2.0 + 1.0;
+    const double past175 = std::floor(usable.h / 1.75) + 2.0;
+    const Case cases[] = {
+        {"fits at the desktop's 200 %", 192, 200, usable.h / 2.0, {}, 192},
+        {"past the screen at 200 %: 175 %", 192, 200, over, {}, 168},
+        {"past it at 175 % too: 150 %", 192, 200, past175, {}, 144},
+        {"past it even at 100 %: 100 %", 192, 200, usable.h + 10.0, {}, 96},
+        {"a half pixel at 125 %", 120, 201, 301, {}, 120},
+        {"a place saved at a larger size keeps its corner", 192, 200, over,
+         PlacementRecord(1, 30, 20, 30 + 400, 20 + usable.h + 2), 168},
+    };
+    for (const Case& c : cases)
+    {
+        NV::OSWindow::SetDpiForTests(c.desktop, c.desktop);
+        MakeApplication(
+            SkinText(0, 0, static_cast<std::int32_t>(c.width), static_cast<std::int32_t>(c.height)));
+        if (!c.saved.empty())
+            SavePlacement(c.saved);
+        NV::OSWindow* main = OpenMainWindow();
+        NV::OSWindow::SetDpiForTests(0, 0);
+        ASSERT_NE(main, nullptr) << c.what;
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        app->GetMainRootWindow()->GetDpi(x, y);
+        EXPECT_EQ(x, c.dpi) << c.what;
+        // The window has its control's size at that scale, whole pixels as the control is
+        // placed, inside the screen.
+        const double scale = c.dpi / 96.0;
+        const Rect expected{c.saved.empty() ? 0 : 30, c.saved.empty() ? 0 : 20,
+                            static_cast<std::int32_t>(std::floor(std::trunc(c.width) * scale)),
+                            static_cast<std::int32_t>(std::floor(std::trunc(c.height) * scale))};
+        const Rect window = main->GetWindowRect();
+        EXPECT_EQ(window.width, expected.width) << c.what;
+        EXPECT_EQ(window.height, expected.height) << c.what;
+        if (c.dpi > 96)
+        {
+            EXPECT_LE(window.y + window.height, usable.y + usable.h) << c.what;
+            EXPECT_EQ(window.x, expected.x) << c.what;
+        }
+        EXPECT_EQ(MainProbe()->GetRect(), (NV::RectT<double>{0, 0, static_cast<double>(window.width),
+                                                             static_cast<double>(window.height)}))
+            << c.what;
+        // And both stay so: neither takes the other to another size.
+        const int resizes = MainProbe()->resizes;
+        Pump();
+        EXPECT_EQ(MainProbe()->resizes, resizes) << c.what;
+        EXPECT_EQ(main->GetWindowRect(), window) << c.what;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(OSWindowTest, AModalLoopAnswersTheValueItEndedWithOrMinusOneOnQuit)
 {
     MakeApplication(SkinText(0, 0, 400, 300));

@@ -1,10 +1,13 @@
 // The window creators' rules as tables: the main window's style from its layout, the style of
 // further root windows, a restored placement fitted into its bounds and a new window kept on
-// the screen.
+// the screen, and the main window's scale fitted to its screen.
 #include "Application/OSWindow.h"
 #include "Application/WindowCreation.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
 
 namespace
 {
@@ -110,3 +113,78 @@ TEST(WindowRulesTest, ANewRootWindowIsKeptOnTheScreenWithItsSize)
     EXPECT_EQ(AP::KeepWindowOnScreen({10, 10, 200, 100}, screen), (Rect{10, 10, 200, 100}));
 }
 } // namespace
+
+TEST(WindowRulesTest, TheMainWindowTakesTheDesktopsScaleLoweredByQuartersUntilItFits)
+{
+    struct Case
+    {
+        const char* what;
+        std::uint32_t desktop;
+        NV::SizeT<std::int32_t> frame;
+        NV::SizeT<std::int32_t> area;
+        std::uint32_t expected;
+    };
+    // The updater's window, 800x630 at 100 %.
+    const Case cases[] = {
+        {"fits at 100 %", 96, {0, 0}, {1280, 800}, 96},
+        {"fits at 200 %", 192, {0, 0}, {2560, 1600}, 192},
+        {"150 % on 1366x768: 100 %, as 125 % is 787 high", 144, {0, 0}, {1366, 768}, 96},
+        {"200 % on 1920x1080: 150 %, as 175 % is 1103 high", 192, {0, 0}, {1920, 1080}, 144},
+        {"a desktop's 1000 %", 960, {0, 0}, {1920, 1080}, 144},
+        {"exactly the work area", 144, {0, 0}, {1200, 945}, 144},
+        {"one pixel short", 144, {0, 0}, {1200, 944}, 120},
+        {"the frame counts", 144, {2, 26}, {1280, 960}, 120},
+        {"the frame's width counts", 144, {10, 0}, {1209, 1000}, 120},
+        {"a scale between quarters goes to the quarter below", 135, {0, 0}, {1100, 900}, 120},
+        {"and keeps itself where it fits", 135, {0, 0}, {1366, 900}, 135},
+        {"never below 100 %", 192, {0, 0}, {640, 480}, 96},
+        {"a desktop below 100 % keeps its own", 72, {0, 0}, {320, 200}, 72},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AP::FitMainWindowDpi(c.desktop, {0.0, 0.0, 800.0, 630.0}, c.frame, c.area), c.expected)
+            << c.what;
+}
+
+TEST(WindowRulesTest, TheMainWindowsScaleIsTheLargestThatFitsOverRandomScreens)
+{
+    // What a user sees: the window's size at the scale chosen, and that at the next quarter
+    // above it (up to the desktop's) the window would not fit. The size is the one the window's
+    // root control takes: whole pixels of the length at that scale.
+    const auto size = [](double length, std::uint32_t dpi)
+    {
+        return static_cast<std::int64_t>(std::floor(length * static_cast<float>(dpi / 96.0)));
+    };
+    for (std::uint32_t seed = 1; seed <= 200; ++seed)
+    {
+        std::mt19937 random(seed);
+        const auto pick = [&](int low, int high)
+        {
+            return std::uniform_int_distribution<int>(low, high)(random);
+        };
+        const double width = pick(100, 1200);
+        const double height = pick(100, 1200);
+        const std::uint32_t desktop = static_cast<std::uint32_t>(pick(48, 480));
+        const NV::SizeT<std::int32_t> frame{pick(0, 20), pick(0, 40)};
+        const NV::SizeT<std::int32_t> area{pick(200, 4000), pick(200, 3000)};
+        const std::uint32_t dpi = AP::FitMainWindowDpi(desktop, {0.0, 0.0, width, height}, frame, area);
+        SCOPED_TRACE(testing::Message()
+                     << "seed " << seed << ": " << width << "x" << height << " at " << desktop << " on "
+                     << area.width << "x" << area.height << ": " << dpi);
+        const auto fits = [&](std::uint32_t at)
+        {
+            return size(width, at) + frame.width <= area.width &&
+                   size(height, at) + frame.height <= area.height;
+        };
+        if (desktop <= 96 || fits(desktop))
+        {
+            EXPECT_EQ(dpi, desktop);
+            continue;
+        }
+        EXPECT_EQ(dpi % 24, 0u);
+        EXPECT_GE(dpi, 96u);
+        EXPECT_LT(dpi, desktop);
+        EXPECT_TRUE(dpi == 96 || fits(dpi));
+        for (std::uint32_t above = dpi + 24; above < desktop; above += 24)
+            EXPECT_FALSE(fits(above)) << above;
+    }
+}
