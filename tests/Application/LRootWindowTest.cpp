@@ -324,6 +324,26 @@ TEST(LRootWindowTest, ClientSizeIsConstrainedByTheRootControl)
     EXPECT_EQ(window.root()->ConstrainClientSize(width, height), 1);
     EXPECT_EQ(width, 300);
     EXPECT_EQ(height, 700);
+
+    // 800 x 630 at 125 % is 1000 x 787.5: the client size is the one the root control is placed
+    // at, in whole pixels, so that neither takes the other to another size.
+    window.root()->OnDpiChanged(120, 120);
+    const Probe quarter = LProbeControl::Make(nullptr, L"quarter");
+    window.root()->SetRootControl(quarter);
+    for (std::int32_t axis = 0; axis < 2; ++axis)
+    {
+        NV::SizeLimit limit;
+        limit.absOffset = axis == 0 ? 1000.0 : 787.5;
+        quarter->SetSizeLimits(axis, limit, limit);
+    }
+    for (const Row& row : {Row{1000, 788, 1}, Row{1000, 787, 0}})
+    {
+        width = row.width;
+        height = row.height;
+        EXPECT_EQ(window.root()->ConstrainClientSize(width, height), row.changed) << row.height;
+        EXPECT_EQ(width, 1000);
+        EXPECT_EQ(height, 787);
+    }
 }
 
 TEST(LRootWindowTest, RectangleMonitorCursorAndWindowState)
