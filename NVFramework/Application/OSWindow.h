@@ -82,8 +82,8 @@ public:
     // The host behind a root window's services or a window handle; null for anything else.
     static OSWindow* FromServices(IWindowOSServices* services);
     static OSWindow* FromHandle(WindowHandle handle);
-    // The DPI every window answers instead of the desktop's (NativeWindow::GetDesktopDpi); 0, 0
-    // goes back to the desktop's.
+    // The DPI every window answers instead of the desktop's (NativeWindow::GetDesktopDpi), up to
+    // a window's own limit (LimitDpi); 0, 0 goes back to the desktop's.
     static void SetDpiForTests(std::uint32_t horizontal, std::uint32_t vertical);
 
     OSWindow(const OSWindow&) = delete;
