@@ -704,6 +704,11 @@ bool LListBox::IsItemSelectable(std::uint32_t)
     return true;
 }
 
+bool LListBox::IsItemReachable(std::uint32_t index)
+{
+    return IsValidIndex(index) && !GetItemRecord(index).hidden && IsItemSelectable(index);
+}
+
 std::int32_t LListBox::FindItemByText(const String& text, bool caseSensitive)
 {
     for (std::uint32_t i = GetItemCount(); i-- > 0;)
@@ -1073,7 +1078,7 @@ NVRESULT LListBox::OnKeyHook(const RCPtr<LKeyParam>& key)
         const bool down = word == kDownKeyWord || word == kShiftDownKeyWord;
         const std::int64_t step = down ? 1 : -1;
         std::int64_t i = static_cast<std::int64_t>(mEndIndex) + step;
-        while (i >= 0 && i < GetItemCount() && !IsItemSelectable(static_cast<std::uint32_t>(i)))
+        while (i >= 0 && i < GetItemCount() && !IsItemReachable(static_cast<std::uint32_t>(i)))
             i += step;
         if (i >= 0 && i < GetItemCount())
             SetSelectionRange(static_cast<std::uint32_t>(i), -1, true);
@@ -1093,7 +1098,7 @@ NVRESULT LListBox::OnKeyHook(const RCPtr<LKeyParam>& key)
         toBar(mVBar);
         return S_OK;
     case kEnterKeyWord:
-        if (mEndIndex >= 0)
+        if (mEndIndex >= 0 && IsItemReachable(static_cast<std::uint32_t>(mEndIndex)))
             ActivateItem(mEndIndex);
         return S_OK;
     default:
