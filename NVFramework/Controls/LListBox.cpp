@@ -646,9 +646,8 @@ bool LListBox::HoldsItemRecords()
 void LListBox::NoteRecordInserted(std::uint32_t index)
 {
     CountSelectionChange(SelectionChange::kOther, index);
-    const std::uint32_t count = GetItemCount();
-    if (mShownIndex.IsKnown(count - 1) && index + 1 == count)
-        mShownIndex.Append(!GetItemRecord(index).hidden);
+    if (mShownIndex.IsKnown(GetItemCount() - 1))
+        mShownIndex.Insert(index, !GetItemRecord(index).hidden);
     else
         mShownIndex.Forget();
 }
@@ -659,8 +658,8 @@ void LListBox::NoteRecordErased(std::uint32_t index)
     // The last record taken away leaves every item below the new count where it was.
     if (index != count)
         CountSelectionChange(SelectionChange::kErased, index);
-    if (mShownIndex.IsKnown(count + 1) && index == count)
-        mShownIndex.RemoveLast();
+    if (mShownIndex.IsKnown(count + 1))
+        mShownIndex.Erase(index);
     else
         mShownIndex.Forget();
 }
