@@ -665,6 +665,29 @@ double ListHideEveryOtherAtTheEnd(std::uint32_t n)
     return watch.Seconds();
 }
 
+// A list scrolled to its middle, then n items inserted at its front, every 10th of them hidden:
+// each insert lands above the view, which keeps its items, so the offset moves by its row.
+double ListInsertAtTheFrontScrolled(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LListBox> list = gHost->PlainList();
+    list->SetItemTexts(Texts(n));
+    list->EnsureItemVisible(n / 2);
+    std::vector<NV::LListBox::ItemData> items;
+    items.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        items.push_back(NV::MakeWrapperStringable(ItemText(n + i)));
+    gHost->RepaintAll();
+    const Stopwatch watch;
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        list->InsertItemData(0, items[i]);
+        if (i % 10 == 0)
+            list->SetItemHidden(0, true);
+    }
+    gHost->RepaintAll();
+    return watch.Seconds();
+}
+
 double CheckedRefill(std::uint32_t n)
 {
     const NV::RCPtr<NV::LCheckedListBox> list =
@@ -970,6 +993,7 @@ std::vector<Figure> Figures()
                                });
          }},
         {"list hide every other, view at the end", ListHideEveryOtherAtTheEnd},
+        {"list insert at the front, every 10th hidden, view scrolled", ListInsertAtTheFrontScrolled},
         {"checked list append (InsertItemData)", CheckedAppend},
         {"checked list refill (SetItemTexts)", CheckedRefill, strings(1), 5.0},
         {"combo box refill (SetItems)", ComboRefill, strings(1), 5.0},

@@ -646,9 +646,8 @@ bool LListBox::HoldsItemRecords()
 void LListBox::NoteRecordInserted(std::uint32_t index)
 {
     CountSelectionChange(SelectionChange::kOther, index);
-    const std::uint32_t count = GetItemCount();
-    if (mShownIndex.IsKnown(count - 1) && index + 1 == count)
-        mShownIndex.Append(!GetItemRecord(index).hidden);
+    if (mShownIndex.IsKnown(GetItemCount() - 1))
+        mShownIndex.Insert(index, !GetItemRecord(index).hidden);
     else
         mShownIndex.Forget();
 }
@@ -659,8 +658,8 @@ void LListBox::NoteRecordErased(std::uint32_t index)
     // The last record taken away leaves every item below the new count where it was.
     if (index != count)
         CountSelectionChange(SelectionChange::kErased, index);
-    if (mShownIndex.IsKnown(count + 1) && index == count)
-        mShownIndex.RemoveLast();
+    if (mShownIndex.IsKnown(count + 1))
+        mShownIndex.Erase(index);
     else
         mShownIndex.Forget();
 }
@@ -702,6 +701,11 @@ bool LListBox::ShownIndexServes(std::uint32_t walk)
 bool LListBox::IsItemSelectable(std::uint32_t)
 {
     return true;
+}
+
+bool LListBox::IsItemReachable(std::uint32_t index)
+{
+    return IsValidIndex(index) && !GetItemRecord(index).hidden && IsItemSelectable(index);
 }
 
 std::int32_t LListBox::FindItemByText(const String& text, bool caseSensitive)
@@ -1073,7 +1077,7 @@ NVRESULT LListBox::OnKeyHook(const RCPtr<LKeyParam>& key)
         const bool down = word == kDownKeyWord || word == kShiftDownKeyWord;
         const std::int64_t step = down ? 1 : -1;
         std::int64_t i = static_cast<std::int64_t>(mEndIndex) + step;
-        while (i >= 0 && i < GetItemCount() && !IsItemSelectable(static_cast<std::uint32_t>(i)))
+        while (i >= 0 && i < GetItemCount() && !IsItemReachable(static_cast<std::uint32_t>(i)))
             i += step;
         if (i >= 0 && i < GetItemCount())
             SetSelectionRange(static_cast<std::uint32_t>(i), -1, true);
@@ -1093,7 +1097,7 @@ NVRESULT LListBox::OnKeyHook(const RCPtr<LKeyParam>& key)
         toBar(mVBar);
         return S_OK;
     case kEnterKeyWord:
-        if (mEndIndex >= 0)
+        if (mEndIndex >= 0 && IsItemReachable(static_cast<std::uint32_t>(mEndIndex)))
             ActivateItem(mEndIndex);
         return S_OK;
     default:

@@ -84,10 +84,11 @@ public:
                                     const wchar_t* id) override;
     // The own look: 1 disabled, else 2 focused, else 0 (0 also for a look the skin lacks).
     void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
-    // Up and Down (also with Shift) move the selection to the previous or next selectable item;
+    // Up and Down (also with Shift) move the selection to the previous or next item that shows and
+    // is selectable (a hidden item has no row, as a collapsed tree node's children have none);
     // Left and Right go to the horizontal bar, Page Up and Page Down to the vertical one, Home
-    // and End to both; Enter activates the current item. 0 for these, with or without effect;
-    // 1 for every other key, and for these with Ctrl or Alt.
+    // and End to both; Enter activates the current item unless it is hidden. 0 for these, with or
+    // without effect; 1 for every other key, and for these with Ctrl or Alt.
     NVRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
     // The scroll view's, then the handler table and the rows: cloned from the skin's
     // "templateItem" (whose items come from the list box's string table), or the skin's own
@@ -317,6 +318,8 @@ protected:
     // The index is below the item count (a negative one never is).
     bool IsValidIndex(std::uint32_t index) { return index < GetItemCount(); }
     bool IsValidIndex(std::int32_t index) { return IsValidIndex(static_cast<std::uint32_t>(index)); }
+    // The item shows and is selectable: what the keys move to and Enter activates.
+    bool IsItemReachable(std::uint32_t index);
     // The text an item compares and sorts by: empty without data.
     String ItemText(std::uint32_t index);
     // The template's font grows horizontally with its text ("expand" overflow).

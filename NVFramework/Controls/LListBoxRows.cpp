@@ -248,8 +248,13 @@ NVRESULT LListBox::CreateItemControl()
     row->SetUsesParentToolTip(true);
 
     mRowChildIndices.push_back(static_cast<std::uint32_t>(mChildren.IndexOf(row.Get(), kInsertionOrder)));
+    // The new row shows the item reached from the top by passing a shown item for each row above
+    // it: with hidden items among them, that is not the item rows places after the top. A top
+    // past the items leaves every row past them.
+    const std::int32_t item = IndexOfItemControl(ControlRCPtr(row));
     std::int32_t shownIn = -1;
-    RefreshItem(static_cast<std::uint32_t>(mTopIndex) + rows, shownIn);
+    RefreshItem(item >= 0 ? static_cast<std::uint32_t>(item) : static_cast<std::uint32_t>(mTopIndex) + rows,
+                shownIn);
     PostNotificationNamed(NID_ITEM_CONTROL_CREATED, RCPtr<LRefCountedObject>(row));
     return S_OK;
 }
@@ -665,11 +670,14 @@ NVRESULT LListBox::EnsureItemVisible(std::uint32_t index)
             }
         }
     }
-    const std::uint32_t shown = ShownItemsBefore(static_cast<std::uint32_t>(top));
-    if (static_cast<std::int64_t>(shown) != mTopIndex)
-    {
-        ScrollVerticallyTo(static_cast<double>(mVerticalUnitSize) * shown);
-    }
+    // The offset that names the new top: the rows of the shown items above it. (With hidden items
+    // above, that number of rows is not the top's index, so offsets are compared, not the two.)
+    const double offset =
+        static_cast<double>(mVerticalUnitSize) * ShownItemsBefore(static_cast<std::uint32_t>(top));
+    if (offset != GetContentOrigin().y)
+        ScrollVerticallyTo(offset);
+    else if (top != mTopIndex)
+        SetTopFromOffset(offset);
     return S_OK;
 }
 

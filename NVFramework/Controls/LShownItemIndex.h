@@ -1,13 +1,19 @@
 #pragma once
-// LShownItemIndex: which of a list's items are not hidden, counted by place in a binary indexed
-// tree, so that the number of shown items before a place, and the place of the k-th shown item,
-// are found in log N steps however far down the list they are. The list box keeps it for the
-// records it holds itself: an item added or removed at the end, hidden, shown or exchanged with
-// another is followed in log N; a change in the middle of the records makes it forget, and it is
-// made again from the flags when next asked for.
+// LShownItemIndex: which of a list's items are not hidden, kept in a tree ordered by place, so
+// that the number of shown items before a place, and the place of the k-th shown item, are found
+// in log N steps however far down the list they are. The list box keeps it for the records it
+// holds itself: an item added or removed anywhere, hidden, shown or exchanged with another is
+// followed in log N, so that an application adding items above a scrolled view does not make it
+// count every item again. Only a change the list box cannot follow item by item (records taken
+// away together) makes it forget; it is made again from the flags when next asked for.
+//
+// The tree is a treap keyed by place: each node stands for one item and counts the items and the
+// shown items below it, and a random priority kept in heap order keeps it balanced whatever the
+// order of the inserts. The nodes live in one array and refer to each other by their slots.
 //
 // User-interface thread only, as the list box.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace NV
@@ -16,82 +22,85 @@ class LShownItemIndex
 {
 public:
     // It counts exactly count items.
-    bool IsKnown(std::uint32_t count) const { return mKnown && mTree.size() == count; }
-    void Forget()
-    {
-        mKnown = false;
-        mTree.clear();
-    }
+    bool IsKnown(std::uint32_t count) const { return mKnown && Size(mRoot) == count; }
+    void Forget();
 
-    // Made from each item's hidden flag.
+    // Made from each item's hidden flag, in linear time.
     template <class IsHidden>
     void Build(std::uint32_t count, IsHidden&& isHidden)
     {
-        mTree.assign(count, 0);
+        Forget();
+        mNodes.reserve(count);
+        // The nodes come in order of place; the right spine of the tree so far is kept, and each
+        // new node takes down as its left subtree the part of the spine of lower priority.
+        std::vector<std::uint32_t> spine;
         for (std::uint32_t i = 0; i < count; ++i)
-            mTree[i] = isHidden(i) ? 0 : 1;
-        // Each node adds itself to the node that covers it next.
-        for (std::uint32_t i = 1; i <= count; ++i)
         {
-            const std::uint32_t next = i + (i & (0u - i));
-            if (next <= count)
-                mTree[next - 1] += mTree[i - 1];
+            const std::uint32_t node = NewNode(!isHidden(i));
+            std::uint32_t below = kNone;
+            while (!spine.empty() && mNodes[spine.back()].priority < mNodes[node].priority)
+            {
+                below = spine.back();
+                spine.pop_back();
+                Update(below);
+            }
+            mNodes[node].left = below;
+            if (!spine.empty())
+                mNodes[spine.back()].right = node;
+            spine.push_back(node);
+        }
+        // The spine's nodes are complete from the bottom up; its top is the root.
+        mRoot = spine.empty() ? kNone : spine.front();
+        while (!spine.empty())
+        {
+            Update(spine.back());
+            spine.pop_back();
         }
         mKnown = true;
     }
 
-    // The item at index was hidden (-1) or shown (+1).
-    void Change(std::uint32_t index, std::int32_t delta)
-    {
-        const auto count = static_cast<std::uint32_t>(mTree.size());
-        for (std::uint32_t i = index + 1; i <= count; i += i & (0u - i))
-            mTree[i - 1] += delta;
-    }
-
-    // An item added after the last.
-    void Append(bool shown)
-    {
-        const auto count = static_cast<std::uint32_t>(mTree.size());
-        const std::uint32_t node = count + 1;
-        const std::uint32_t from = node - (node & (0u - node));
-        mTree.push_back((shown ? 1 : 0) + static_cast<std::int32_t>(ShownBefore(count) - ShownBefore(from)));
-    }
-
-    // The last item taken away: no other node covers it.
-    void RemoveLast() { mTree.pop_back(); }
+    // The item at index was hidden (-1) or shown (+1); the index is below the count.
+    void Change(std::uint32_t index, std::int32_t delta);
+    // An item added at index (at most the count); the items from there on move up by one.
+    void Insert(std::uint32_t index, bool shown);
+    // The item at index taken away (below the count); the later ones move down by one.
+    void Erase(std::uint32_t index);
 
     // The number of shown items before the index (at most the count).
-    std::uint32_t ShownBefore(std::uint32_t index) const
-    {
-        std::int64_t shown = 0;
-        for (std::uint32_t i = index; i > 0; i &= i - 1)
-            shown += mTree[i - 1];
-        return static_cast<std::uint32_t>(shown);
-    }
-
-    // The index of the shown item that has k shown items before it; k must be below the number
-    // of shown items.
-    std::uint32_t ShownItemAt(std::uint32_t k) const
-    {
-        const auto count = static_cast<std::uint32_t>(mTree.size());
-        std::uint32_t step = 1;
-        while (step * 2 <= count && step * 2 > step)
-            step *= 2;
-        std::uint32_t place = 0;
-        std::int64_t left = static_cast<std::int64_t>(k) + 1;
-        for (; step > 0; step /= 2)
-        {
-            if (place + step <= count && mTree[place + step - 1] < left)
-            {
-                place += step;
-                left -= mTree[place - 1];
-            }
-        }
-        return place;
-    }
+    std::uint32_t ShownBefore(std::uint32_t index) const;
+    // The index of the shown item that has k shown items before it; the count when k is not below
+    // the number of shown items.
+    std::uint32_t ShownItemAt(std::uint32_t k) const;
 
 private:
-    std::vector<std::int32_t> mTree;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    struct Node
+    {
+        std::uint32_t left = kNone;
+        std::uint32_t right = kNone;
+        // The items and the shown items in the subtree, this node's own included.
+        std::uint32_t size = 1;
+        std::uint32_t shown = 0;
+        std::uint32_t priority = 0;
+        bool own = false;
+    };
+
+    std::uint32_t Size(std::uint32_t node) const { return node == kNone ? 0 : mNodes[node].size; }
+    std::uint32_t Shown(std::uint32_t node) const { return node == kNone ? 0 : mNodes[node].shown; }
+    void Update(std::uint32_t node);
+    std::uint32_t NewNode(bool shown);
+    std::uint32_t NextPriority();
+    // The first count items in one tree and the rest in the other.
+    std::pair<std::uint32_t, std::uint32_t> Split(std::uint32_t node, std::uint32_t count);
+    // Two trees, every item of the first before every item of the second, in one.
+    std::uint32_t Merge(std::uint32_t first, std::uint32_t second);
+
+    std::vector<Node> mNodes;
+    // Slots of erased nodes, taken again by the next inserts.
+    std::vector<std::uint32_t> mFree;
+    std::uint32_t mRoot = kNone;
+    // A fixed seed: the same changes give the same tree, run after run.
+    std::uint32_t mSeed = 0x9E3779B9u;
     bool mKnown = false;
 };
 } // namespace NV

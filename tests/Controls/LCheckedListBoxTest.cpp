@@ -7,6 +7,8 @@
 #include "Controls/LButton.h"
 #include "Controls/LCheckedListBoxItem.h"
 #include "Controls/LIndexedDataParam.h"
+#include "Controls/LTreeView.h"
+#include "Controls/LTreeViewItem.h"
 #include "Notification/LNotification.h"
 #include "Notification/LNotificationReceiver.h"
 #include "Notification/NotificationNames.h"
@@ -82,14 +84,14 @@ public:
 //   "IconList"  four looks, the fourth with the two icons as its non-client parts.
 // The list's string table, when given, holds its items ("ITEM.<n>").
 std::string Skin(const char* listClass, const char* listSkin, double listHeight,
-                 const std::string& listStrings)
+                 const std::string& listStrings, const char* rowClass = "Framework.CheckedListBoxItem")
 {
     const std::string box = R"({"name": "checkBox", "class": "Framework.Button", "skin": "Box", "layout": )" +
                             Json::Layout(2, 2, 14, 12) + "}";
-    const std::string row =
-        R"({"name": "templateItem", "class": "Framework.CheckedListBoxItem", "skin": "Row",
-        "layout": )" +
-        Json::Layout(0, 0, 180, 20) + "}";
+    const std::string row = R"({"name": "templateItem", "class": ")" + std::string(rowClass) +
+                            R"(", "skin": "Row",
+        "layout": )" + Json::Layout(0, 0, 180, 20) +
+                            "}";
     return R"({"colorizers": [{"name": "C", "type": "solid", "color": "#204000FF"},
             {"name": "B", "type": "solid", "color": "#A0A0A0FF"},
             {"name": "Red", "type": "linearGradient", "color": "#FF0000FF", "gradientEndColor": "#FF0000FF",
@@ -111,6 +113,8 @@ std::string Skin(const char* listClass, const char* listSkin, double listHeight,
                    "offsetRight": 0, "offsetBottom": 0}, "nonClientList": "Icons"}],
         "controls": [{"class": "Framework.Button", "skin": "Box", "lookList": ["BoxLook", "BoxLook"]},
                      {"class": "Framework.CheckedListBoxItem", "skin": "Row", "lookList": ["L"], "subControls": [)" +
+           box + R"(]},
+                     {"class": "Framework.TreeViewItem", "skin": "Row", "lookList": ["L"], "subControls": [)" +
            box + R"(]},
                      {"class": ")" +
            listClass + R"(", "skin": "List", "lookList": ["L", "L", "L"],
@@ -138,11 +142,14 @@ struct CheckedFixture
 {
     explicit CheckedFixture(int count, const char* listSkin = "List",
                             const char* listClass = "Framework.CheckedListBox", double listHeight = 100,
-                            const std::string& listStrings = "")
-        : harness(Skin(listClass, listSkin, listHeight, listStrings), 300, 300)
+                            const std::string& listStrings = "",
+                            const char* rowClass = "Framework.CheckedListBoxItem")
+        : harness(Skin(listClass, listSkin, listHeight, listStrings, rowClass), 300, 300)
     {
         harness.Register<LCheckedListBox>();
         harness.Register<LCheckedListBoxItem>();
+        harness.Register<NV::LTreeView>();
+        harness.Register<NV::LTreeViewItem>();
         harness.Register<LButton>();
         harness.Register<LDerivedCheckedList>();
         EXPECT_EQ(harness.factory->RegisterControlClass(L"Framework.ListBoxWithIcons",
@@ -420,6 +427,55 @@ TEST(LCheckedListBoxTest, TheRowStaysHotWhileThePointerRestsOnItsCheckBox)
     EXPECT_FALSE(row->IsHot());
     EXPECT_EQ(row->GetStateLookIndex(), 0u);
     EXPECT_FALSE(row->GetCheckBox()->IsFocusable());
+}
+
+// P with the children C1 and C2, then N. In a checked list the program hides C1 and C2; in a tree
+// they are P's children, hidden when P is collapsed by a click on its box. Either way the keys go
+// from P to N and back, and Enter activates the item reached.
+TEST(LCheckedListBoxTest, UpAndDownPassOverTheHiddenChildrenOfACollapsedNode)
+{
+    const struct
+    {
+        const char* listClass;
+        const char* rowClass;
+    } lists[] = {{"Framework.CheckedListBox", "Framework.CheckedListBoxItem"},
+                 {"Framework.TreeView", "Framework.TreeViewItem"}};
+    for (const auto& kind : lists)
+    {
+        SCOPED_TRACE(kind.listClass);
+        CheckedFixture f(4, "List", kind.listClass, 100, "", kind.rowClass);
+        EXPECT_GE(f.list->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(f.events),
+                                                  NV::NID_ITEM_ACTIVATED),
+                  0);
+        f.list->SetSelectionRange(0, -1, true);
+        if (auto* tree = dynamic_cast<NV::LTreeView*>(f.list.Get()))
+        {
+            tree->SetParent(1, 0);
+            tree->SetParent(2, 0);
+            f.list->SetSelectionRange(0, -1, true);
+            f.Window().Click(kLeft, f.OnBox(0));
+        }
+        else
+        {
+            ASSERT_EQ(f.list->SetItemHidden(1, true), S_OK);
+            ASSERT_EQ(f.list->SetItemHidden(2, true), S_OK);
+        }
+        ASSERT_TRUE(f.list->GetItemRecord(1).hidden && f.list->GetItemRecord(2).hidden);
+        ASSERT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{0}));
+        f.list->SetFocus(true);
+
+        f.Window().KeyDown(0x28);
+        EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{3})) << "Down from P reaches N";
+        EXPECT_EQ(f.list->RowOfItem(3), 1);
+        f.Window().KeyDown(0x0D);
+        EXPECT_EQ(std::count_if(f.events->events.begin(), f.events->events.end(),
+                                [](const LCheckEvents::Event& event)
+                                { return event.name == NV::NID_ITEM_ACTIVATED; }),
+                  1);
+        f.Window().KeyDown(0x26);
+        EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{0}))
+            << "Up from N comes back to P";
+    }
 }
 
 TEST(LCheckedListBoxTest, IndexedParametersNameTheirItemAndValue)

@@ -236,17 +236,89 @@ TEST(LListBoxRowsTest, HidingTheTopItemOfAListAtItsTopBindsTheRowsToTheItemsBelo
     EXPECT_EQ(f.Shown(), Texts({L"0", L"2", L"3", L"4", L"5"}));
 }
 
+// Items 1, 3 and 5 hidden and the view two rows down: the rows show 4, 6, 7, 8 and 9, and the
+// items above the top take fewer rows than their number. Each way of bringing an item into view
+// leaves that item in a row, and the top where the offset names it.
+TEST(LListBoxRowsTest, AnItemBroughtIntoViewBelowHiddenItemsGetsARow)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(RowsFixture&)> bring;
+        std::uint32_t item;
+    } cases[] = {
+        {"EnsureItemVisible", [](RowsFixture& f) { f.list->EnsureItemVisible(11); }, 11},
+        {"SetSelectionRange", [](RowsFixture& f) { f.list->SetSelectionRange(11, -1, true); }, 11},
+        {"Down from the last row",
+         [](RowsFixture& f)
+         {
+             f.list->SetSelectionRange(9, -1, true);
+             f.list->SetFocus(true);
+             f.Window().KeyDown(0x28);
+         },
+         10},
+        // The texts sort as "0", "1", "10", "11", "2", ...: the current item "9" goes last.
+        {"a sort",
+         [](RowsFixture& f)
+         {
+             f.list->SetSelectionRange(9, -1, true);
+             f.list->SortItems();
+         },
+         11},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        RowsFixture f(100, 20, 12);
+        for (const std::uint32_t item : {1u, 3u, 5u})
+            ASSERT_EQ(f.list->SetItemHidden(item, true), S_OK);
+        f.ScrollRows(2);
+        ASSERT_EQ(f.Shown(), Texts({L"4", L"6", L"7", L"8", L"9"}));
+        c.bring(f);
+        EXPECT_GE(f.list->RowOfItem(c.item), 0);
+        // The rows end with the last item: five shown items from the top.
+        EXPECT_EQ(f.list->RowOfItem(11), 4);
+        const std::uint32_t top = static_cast<std::uint32_t>(f.list->GetTopIndex());
+        std::uint32_t shownAbove = 0;
+        for (std::uint32_t i = 0; i < top; ++i)
+            shownAbove += f.list->GetItemRecord(i).hidden ? 0 : 1;
+        EXPECT_EQ(f.list->GetContentOrigin().y, 20.0 * shownAbove) << "the offset names the top";
+    }
+}
+
+// Rows cloned when the view grows show the items that follow the rows above them, hidden items
+// passed over.
+TEST(LListBoxRowsTest, RowsAddedToATallerViewPassOverHiddenItems)
+{
+    RowsFixture f(100, 20, 12);
+    for (const std::uint32_t item : {1u, 3u})
+        ASSERT_EQ(f.list->SetItemHidden(item, true), S_OK);
+    ASSERT_EQ(f.Shown(), Texts({L"0", L"2", L"4", L"5", L"6"}));
+    NV::PositionPlacement position;
+    NV::PlacementReference size;
+    ASSERT_GE(f.list->GetPlacement(1, position, size), 0);
+    size.absOffset = 140;
+    f.list->SetPlacement(1, position, size);
+    ASSERT_EQ(f.list->GetRowCount(), 7u);
+    EXPECT_EQ(f.Shown(), Texts({L"0", L"2", L"4", L"5", L"6", L"7", L"8"}));
+    for (std::uint32_t row = 0; row < 7; ++row)
+        EXPECT_TRUE(f.list->GetItemControl(row)->IsEnabledInHierarchy(false)) << "row " << row;
+}
+
 // The list box against a plain model of its items: texts, hidden flags, the rows each item has
 // and the item each row shows, the content height, and a sort's order with the anchor and end
 // following their items, after each of many random operations. The model sorts by the steps as
 // first written: the pairs sorted, then applied by exchanges, searching the later pairs for the
-// place taken.
-TEST(LListBoxRowsTest, RandomOperationsLeaveWhatThePlainStepsLeave)
+// place taken. The view as a user sees it: the offset names the top (passing a row for each
+// shown item), the rows are full while enough items show, an item brought into view (or selected,
+// or reached by a key) has a row, and Up and Down reach the next shown item.
+void RunRandomOperations(std::uint32_t seed)
 {
     RowsFixture f(100, 20, 0);
+    f.list->SetFocus(true);
     std::vector<std::wstring> texts;
     std::vector<bool> hidden;
-    std::mt19937 random(20261216);
+    std::mt19937 random(seed);
     const auto pick = [&](std::size_t n)
     {
         return static_cast<std::uint32_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
@@ -291,12 +363,32 @@ TEST(LListBoxRowsTest, RandomOperationsLeaveWhatThePlainStepsLeave)
             }
         }
     };
+    // The shown item nearest the item, the earlier side first, as a scroll into view takes it;
+    // -1 when none shows.
+    const auto nearestShown = [&](std::int64_t item) -> std::int64_t
+    {
+        for (std::int64_t i = item; i >= 0; --i)
+        {
+            if (!hidden[static_cast<std::size_t>(i)])
+                return i;
+        }
+        for (auto i = static_cast<std::size_t>(item); i < hidden.size(); ++i)
+        {
+            if (!hidden[i])
+                return static_cast<std::int64_t>(i);
+        }
+        return -1;
+    };
 
-    for (int step = 0; step < 600; ++step)
+    for (int step = 0; step < 300; ++step)
     {
         const auto count = static_cast<std::uint32_t>(texts.size());
-        const std::uint32_t operation = count < 3 ? 0 : pick(8);
-        SCOPED_TRACE(testing::Message() << "step " << step << ", operation " << operation);
+        const std::uint32_t operation = count < 3 ? 0 : pick(10);
+        SCOPED_TRACE(testing::Message()
+                     << "seed " << seed << ", step " << step << ", operation " << operation);
+        // The item the operation brings into view, when it brings one.
+        std::int64_t inView = -1;
+        bool removed = false;
         if (operation <= 1 && count < 40)
         {
             const std::uint32_t at = pick(count + 1);
@@ -312,6 +404,7 @@ TEST(LListBoxRowsTest, RandomOperationsLeaveWhatThePlainStepsLeave)
             ASSERT_EQ(f.list->RemoveItem(at), static_cast<NVRESULT>(count - 1));
             texts.erase(texts.begin() + at);
             hidden.erase(hidden.begin() + at);
+            removed = true;
         }
         else if (operation == 3)
         {
@@ -330,6 +423,7 @@ TEST(LListBoxRowsTest, RandomOperationsLeaveWhatThePlainStepsLeave)
             ASSERT_EQ(f.list->SortRange(start, length), S_OK);
             EXPECT_EQ(f.list->GetAnchorIndex(), anchor);
             EXPECT_EQ(f.list->GetEndIndex(), end);
+            inView = end;
         }
         else if (operation == 5)
         {
@@ -339,7 +433,36 @@ TEST(LListBoxRowsTest, RandomOperationsLeaveWhatThePlainStepsLeave)
         }
         else if (operation == 6)
         {
-            f.list->EnsureItemVisible(pick(count));
+            const std::uint32_t at = pick(count);
+            f.list->EnsureItemVisible(at);
+            inView = at;
+        }
+        else if (operation == 7)
+        {
+            const std::uint32_t at = pick(count);
+            f.list->SetSelectionRange(at, -1, true);
+            inView = at;
+        }
+        else if (operation == 8)
+        {
+            // Up or Down: the next shown item that way becomes the only one selected.
+            const bool down = pick(2) == 0;
+            const std::int64_t end = f.list->GetEndIndex();
+            std::int64_t next = end + (down ? 1 : -1);
+            while (next >= 0 && next < count && hidden[static_cast<std::size_t>(next)])
+                next += down ? 1 : -1;
+            const std::vector<std::uint32_t> before = f.list->GetSelectedIndices();
+            f.Window().KeyDown(down ? 0x28 : 0x26);
+            if (next >= 0 && next < count)
+            {
+                EXPECT_EQ(f.list->GetSelectedIndices(),
+                          (std::vector<std::uint32_t>{static_cast<std::uint32_t>(next)}));
+                inView = next;
+            }
+            else
+            {
+                EXPECT_EQ(f.list->GetSelectedIndices(), before) << "no shown item that way";
+            }
         }
         else
         {
@@ -384,9 +507,48 @@ TEST(LListBoxRowsTest, RandomOperationsLeaveWhatThePlainStepsLeave)
             EXPECT_EQ(std::wstring(f.list->GetItemControl(row)->GetText().GetBuffer()), expected)
                 << "row " << row;
         }
+        if (shown > 0)
+        {
+            // The first row shows the item the offset names: so many shown items passed, or the
+            // last shown one.
+            const auto passing = static_cast<std::uint32_t>(f.list->GetContentOrigin().y / 20.0);
+            std::int64_t named = -1;
+            std::uint32_t passed = 0;
+            for (std::uint32_t i = 0; i < texts.size() && passed <= passing; ++i)
+            {
+                if (!hidden[i])
+                {
+                    named = i;
+                    ++passed;
+                }
+            }
+            EXPECT_EQ(f.list->IndexOfItemControl(ControlRCPtr(f.list->GetItemControl(0))), named)
+                << "the item the offset names";
+            // Five rows fit: with a page of items or more, a scroll into view (a removal ends with
+            // one) stops at the last page.
+            if ((inView >= 0 || removed) && shown >= 5)
+            {
+                EXPECT_GE(shown - std::min(passing, shown), 5u) << "the view past its last page";
+            }
+        }
+        if (inView >= 0 && inView < static_cast<std::int64_t>(texts.size()))
+        {
+            const std::int64_t expected = nearestShown(inView);
+            if (expected >= 0)
+            {
+                EXPECT_GE(f.list->RowOfItem(static_cast<std::uint32_t>(expected)), 0)
+                    << "item " << expected << " brought into view";
+            }
+        }
         if (testing::Test::HasFailure())
             break;
     }
+}
+
+TEST(LListBoxRowsTest, RandomOperationsLeaveWhatThePlainStepsLeave)
+{
+    for (std::uint32_t seed = 20261216; seed < 20261216 + 40 && !testing::Test::HasFailure(); ++seed)
+        RunRandomOperations(seed);
 }
 
 TEST(LListBoxRowsTest, EnsureItemVisibleScrollsByWholeRows)

@@ -304,6 +304,35 @@ TEST(LListBoxTest, UpAndDownMoveToTheNextSelectableItemAndEnterActivatesIt)
             << std::hex << key.word;
 }
 
+TEST(LListBoxTest, UpAndDownPassOverHiddenItemsAndEnterLeavesAHiddenItemAlone)
+{
+    // a, then b and c hidden, d, e not selectable, f: the keys reach a, d and f only.
+    ListFixture f({L"a", L"b", L"c", L"d", L"e", L"f"});
+    f.list->unselectable = {4};
+    ASSERT_EQ(f.list->SetItemHidden(1, true), S_OK);
+    ASSERT_EQ(f.list->SetItemHidden(2, true), S_OK);
+    f.list->SetSelectionRange(0, -1, true);
+    const struct
+    {
+        std::uint32_t key;
+        std::uint32_t selected;
+    } steps[] = {{kVkDown, 3}, {kVkDown, 5}, {kVkDown, 5}, {kVkUp, 3}, {kVkUp, 0}, {kVkUp, 0}};
+    for (const auto& step : steps)
+    {
+        f.Key(step.key);
+        EXPECT_EQ(f.Selected(), Indices{step.selected}) << "after " << (step.key == kVkDown ? "Down" : "Up");
+    }
+
+    // A hidden item selected by the program is no item to activate; shown again, it is.
+    f.list->SetSelectionRange(2, -1, true);
+    f.Key(kVkEnter);
+    EXPECT_EQ(f.events->Count(NV::NID_ITEM_ACTIVATED), 0u);
+    ASSERT_EQ(f.list->SetItemHidden(2, false), S_OK);
+    f.list->SetSelectionRange(2, -1, true);
+    f.Key(kVkEnter);
+    EXPECT_EQ(f.events->Count(NV::NID_ITEM_ACTIVATED), 1u);
+}
+
 TEST(LListBoxTest, ViewKeysGoToTheBars)
 {
     ListFixture f({L"a"});
