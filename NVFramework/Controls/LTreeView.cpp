@@ -249,13 +249,15 @@ NVRESULT LTreeView::InsertItemRecord(std::uint32_t index)
         AdoptHandEdits();
     // The nodes after the new one keep their links, so their parents: no index is shifted. Every
     // node keeps its ancestors, so its level.
+    // The node before loses its box when its children came right after it.
+    const bool childrenCut = index > 0 && HasChildren(index - 1);
     TreeNodeRecord node;
     node.link = NewLink();
     InsertNode(index, std::move(node));
     // A top-level node inside a subtree cuts it in two.
     RecheckOrder({index + 1});
-    // The node before may have had its children right after it.
-    RefreshNodeRow(static_cast<std::int64_t>(index) - 1);
+    if (childrenCut)
+        RefreshNodeRow(static_cast<std::int64_t>(index) - 1);
     return S_OK;
 }
 
@@ -265,6 +267,13 @@ NVRESULT LTreeView::EraseItemRecord(std::uint32_t index)
         return E_INVALIDARG;
     if (!mHandedOut.empty())
         AdoptHandEdits();
+    // The node before shows its box anew when its children came or go with the removal.
+    const bool hadChildren = index > 0 && HasChildren(index - 1);
+    const auto refreshBefore = [&]
+    {
+        if (index > 0 && HasChildren(index - 1) != hadChildren)
+            RefreshNodeRow(static_cast<std::int64_t>(index) - 1);
+    };
     if (IsOrderSound())
     {
         // The nodes the removal takes with it are the block of its subtree right after it. The
@@ -276,7 +285,7 @@ NVRESULT LTreeView::EraseItemRecord(std::uint32_t index)
                 --mCheckedCount;
         }
         EraseNodes(index, size);
-        RefreshNodeRow(static_cast<std::int64_t>(index) - 1);
+        refreshBefore();
         return S_OK;
     }
     // Out of order the subtree may lie apart: every node whose parents lead up to the removed one
@@ -309,7 +318,6 @@ NVRESULT LTreeView::EraseItemRecord(std::uint32_t index)
     }
     PlaceNodes(std::move(kept));
     mOrderKnown = false;
-    RefreshNodeRow(static_cast<std::int64_t>(index) - 1);
     return S_OK;
 }
 
@@ -367,7 +375,7 @@ NVRESULT LTreeView::RemoveItem(std::uint32_t index)
         std::int32_t place = 0;
         for (std::size_t i = 0; i < NodeCount(); ++i)
         {
-            if (i == index || !gone[i])
+            if (!gone[i])
                 placeOf[i] = place++;
         }
         const auto follow = [&](std::int32_t item)
@@ -376,13 +384,14 @@ NVRESULT LTreeView::RemoveItem(std::uint32_t index)
         };
         const std::int32_t anchor = follow(mAnchorIndex);
         const std::int32_t end = follow(mEndIndex);
-        // The list box's removal of the one node may leave its top on the same index: the nodes
-        // before the top that go move it.
+        // The list box shows the nodes again from the one it removes; nodes before it may have
+        // gone as well, and the offset names the top again.
         const NVRESULT result = LCheckedListBox::RemoveItem(index);
         if (result >= 0)
         {
             mAnchorIndex = anchor;
             mEndIndex = end;
+            BindItemControls(0);
             KeepOffsetOnTop();
         }
         return result;
@@ -884,52 +893,48 @@ bool LTreeView::IsOrderSound()
         AdoptHandEdits();
     if (!mOrderKnown)
     {
-        // The nodes out of order are followed one by one while they are few; with more, the
-        // order is looked at again whenever it matters.
+        // The nodes out of order are followed one by one while they are few; with more, the tree
+        // counts as out of order until a change makes it look again.
         mStray.clear();
-        for (std::uint32_t i = 0; i < NodeCount(); ++i)
+        mStrayOverflow = false;
+        for (std::uint32_t i = 0; i < NodeCount() && !mStrayOverflow; ++i)
         {
             if (!FollowsPreviousNode(i))
             {
                 mStray.push_back(Node(i).link);
-                if (mStray.size() > kMostStrays)
-                    return false;
+                mStrayOverflow = mStray.size() > kMostStrays;
             }
         }
         mOrderKnown = true;
     }
-    return mStray.empty();
+    return !mStrayOverflow && mStray.empty();
 }
 
 void LTreeView::RecheckOrder(std::initializer_list<std::uint32_t> places)
 {
-    if (!mOrderKnown)
+    if (!mOrderKnown || mStrayOverflow)
         return;
     // A stray may have been removed, or put in order by the change.
     std::vector<std::uint32_t> stray;
-    const auto note = [&](std::uint32_t link)
+    const auto note = [&](std::uint32_t place)
     {
-        if (std::find(stray.begin(), stray.end(), link) == stray.end())
+        const std::uint32_t link = Node(place).link;
+        if (!FollowsPreviousNode(place) && std::find(stray.begin(), stray.end(), link) == stray.end())
             stray.push_back(link);
     };
     for (const std::uint32_t link : mStray)
     {
         const std::int32_t index = IndexOfLink(link);
-        if (mLinks[link].parent != kNoLink || IsValidIndex(index))
-        {
-            if (IsValidIndex(index) && Node(static_cast<std::uint32_t>(index)).link == link &&
-                !FollowsPreviousNode(static_cast<std::uint32_t>(index)))
-                note(link);
-        }
+        if (IsValidIndex(index) && Node(static_cast<std::uint32_t>(index)).link == link)
+            note(static_cast<std::uint32_t>(index));
     }
     for (const std::uint32_t place : places)
     {
-        if (place < NodeCount() && !FollowsPreviousNode(place))
-            note(Node(place).link);
+        if (place < NodeCount())
+            note(place);
     }
     mStray = std::move(stray);
-    if (mStray.size() > kMostStrays)
-        mOrderKnown = false;
+    mStrayOverflow = mStray.size() > kMostStrays;
 }
 
 bool LTreeView::IsVisibilitySound() const

@@ -243,12 +243,14 @@ private:
     std::vector<std::uint32_t> mHandedOut;
 
     // What the tree knows of its order: every node in depth-first order but those in mStray
-    // (links), or unknown (changed by hand, or too many strays to follow: to be checked).
-    // Operations that only look at neighbours to find a subtree's end are right only in a sound
-    // tree; otherwise they walk the nodes.
+    // (links); more out of order than it follows (mStrayOverflow), until a change it cannot
+    // follow makes it look again; or unknown (changed by hand: to be checked). Operations that
+    // only look at neighbours to find a subtree's end are right only in a sound tree; otherwise
+    // they walk the nodes.
     static constexpr std::size_t kMostStrays = 16;
     bool mOrderKnown = true;
     std::vector<std::uint32_t> mStray;
+    bool mStrayOverflow = false;
     // Every hidden flag followed the checked flags of its ancestors as of mVisibilityRevision.
     bool mVisibilityKnown = true;
     // Every node's level field counts its ancestors.

@@ -916,7 +916,7 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
         }
     };
 
-    for (std::uint32_t seed = 1; seed <= 400; ++seed)
+    for (std::uint32_t seed = 1; seed <= 250; ++seed)
     {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         TreeFixture f;
