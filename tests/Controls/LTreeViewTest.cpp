@@ -997,10 +997,15 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
             }
             else if (operation == 2)
             {
-                // A child inserted right after a node and hung under it.
+                // A node inserted right after a node, and hung under it, or a later node hung
+                // under the new one: trees out of depth-first order.
                 const std::uint32_t head = pick(count);
+                const auto below = static_cast<std::uint32_t>(tree.GetDescendantCount(head));
                 insert(head + 1);
-                hang(head + 1, static_cast<std::int32_t>(head));
+                if (pick(2) == 0 || below == 0)
+                    hang(head + 1, static_cast<std::int32_t>(head));
+                else
+                    hang(head + 2 + pick(below), static_cast<std::int32_t>(head + 1));
             }
             else if (operation == 3)
             {
@@ -1008,9 +1013,11 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
             }
             else if (operation == 4)
             {
-                const std::uint32_t index = pick(count);
-                const Data gone = model.order[index];
-                EXPECT_GE(tree.RemoveItem(index), 0);
+                // Most often the top node of the node drawn, so that whole subtrees go.
+                Data gone = model.order[pick(count)];
+                while (pick(4) != 0 && model.parent[gone] != nullptr)
+                    gone = model.parent[gone];
+                EXPECT_GE(tree.RemoveItem(static_cast<std::uint32_t>(model.IndexOf(gone))), 0);
                 std::vector<Data> left;
                 for (const Data node : model.order)
                 {
