@@ -929,6 +929,7 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
             return n == 0 ? 0u : std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random);
         };
         int made = 0;
+        Data lastHead = nullptr;
         const auto insert = [&](std::uint32_t at)
         {
             const auto data = NV::MakeWrapperStringable(String::Format(L"n%d", made++));
@@ -976,13 +977,20 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
         for (int step = 0; step < 60; ++step)
         {
             const auto count = static_cast<std::uint32_t>(model.order.size());
-            const std::uint32_t operation = count < 3 ? 0 : pick(10);
+            // Every other seed builds a tree in depth-first order but for the nodes inserted
+            // among a node's children, with later ones hung under them, and removes those nodes'
+            // parents: there the tree takes its quick paths, which must find the few nodes out of
+            // order.
+            const bool tidy = seed % 2 == 0;
+            std::uint32_t operation = count < 3 ? 0 : pick(10);
+            if (tidy && operation == 3)
+                operation = 4;
             SCOPED_TRACE(testing::Message() << "step " << step << ", operation " << operation);
             if (operation <= 1 && count < 40)
             {
                 // Added at the end and hung under the node before it or an ancestor of that node,
                 // as a program builds a tree, or added anywhere.
-                if (pick(3) != 0)
+                if (tidy || pick(3) != 0)
                 {
                     insert(count);
                     std::int32_t parent = static_cast<std::int32_t>(count) - 1;
@@ -1000,9 +1008,10 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
                 // A node inserted right after a node, and hung under it, or a later node hung
                 // under the new one: trees out of depth-first order.
                 const std::uint32_t head = pick(count);
+                lastHead = model.order[head];
                 const auto below = static_cast<std::uint32_t>(tree.GetDescendantCount(head));
                 insert(head + 1);
-                if (pick(2) == 0 || below == 0)
+                if ((!tidy && pick(2) == 0) || below == 0)
                     hang(head + 1, static_cast<std::int32_t>(head));
                 else
                     hang(head + 2 + pick(below), static_cast<std::int32_t>(head + 1));
@@ -1013,10 +1022,14 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
             }
             else if (operation == 4)
             {
-                // Most often the top node of the node drawn, so that whole subtrees go.
+                // Most often the top node of the node drawn, so that whole subtrees go, or the node
+                // a node was last inserted after.
                 Data gone = model.order[pick(count)];
                 while (pick(4) != 0 && model.parent[gone] != nullptr)
                     gone = model.parent[gone];
+                if (lastHead != nullptr && (tidy || pick(2) == 0) &&
+                    model.IndexOf(lastHead) < static_cast<std::int32_t>(count))
+                    gone = lastHead;
                 EXPECT_GE(tree.RemoveItem(static_cast<std::uint32_t>(model.IndexOf(gone))), 0);
                 std::vector<Data> left;
                 for (const Data node : model.order)
