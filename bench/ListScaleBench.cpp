@@ -838,6 +838,92 @@ double FlatTreeRemoveChildren(std::uint32_t n)
     return watch.Seconds();
 }
 
+// The groups of leaves of a tree built from TreeParents: the nodes whose children are all
+// leaves, in depth-first order.
+std::vector<std::uint32_t> LeafGroups(const std::vector<std::int32_t>& parents)
+{
+    std::vector<std::uint32_t> children(parents.size(), 0);
+    std::vector<bool> innerChild(parents.size(), false);
+    for (std::size_t i = 1; i < parents.size(); ++i)
+        ++children[static_cast<std::size_t>(parents[i])];
+    for (std::size_t i = 1; i < parents.size(); ++i)
+    {
+        if (children[i] > 0)
+            innerChild[static_cast<std::size_t>(parents[i])] = true;
+    }
+    std::vector<std::uint32_t> groups;
+    for (std::uint32_t i = 0; i < parents.size(); ++i)
+    {
+        if (children[i] > 0 && !innerChild[i])
+            groups.push_back(i);
+    }
+    return groups;
+}
+
+// n/10 leaves each moved to another group: the first leaf of every group of leaves hung under the
+// group before it, from the last group up, and again until n/10 have moved. Each move takes the
+// leaf up past the nodes between the two groups.
+double TreeMoveLeaves(std::uint32_t n)
+{
+    const std::vector<std::int32_t> parents = TreeParents(n);
+    const std::vector<std::uint32_t> groups = LeafGroups(parents);
+    const NV::RCPtr<NV::LTreeView> tree = BuiltTree(parents);
+    std::uint32_t moves = n / 10;
+    const Stopwatch watch;
+    // Each pass leaves every group but the first one place further down, its first leaf again
+    // right after it; the groups above a move keep their places.
+    for (std::uint32_t pass = 0; moves > 0 && groups.size() > 1; ++pass)
+    {
+        for (std::size_t g = groups.size() - 1; g > 0 && moves > 0; --g, --moves)
+        {
+            const std::uint32_t group = groups[g] + pass;
+            const std::uint32_t before = groups[g - 1] + (g - 1 > 0 ? pass : 0);
+            tree->SetParent(group + 1, static_cast<std::int32_t>(before));
+        }
+    }
+    return watch.Seconds();
+}
+
+// n/10 top-level nodes inserted before the first node of a built tree.
+double TreeInsertAtTheFront(std::uint32_t n)
+{
+    const NV::RCPtr<NV::LTreeView> tree = BuiltTree(TreeParents(n));
+    std::vector<NV::LListBox::ItemData> nodes;
+    for (std::uint32_t i = 0; i < n / 10; ++i)
+        nodes.emplace_back(NV::MakeWrapperStringable(ItemText(n + i)));
+    const Stopwatch watch;
+    for (const NV::LListBox::ItemData& node : nodes)
+        tree->InsertItemData(0, node);
+    return watch.Seconds();
+}
+
+// n/10 children inserted in the middle of a built tree: a node inserted right after a node with
+// children and hung under it, for every such node from the last one up (or n/10 of them).
+double TreeInsertChildren(std::uint32_t n)
+{
+    const std::vector<std::int32_t> parents = TreeParents(n);
+    std::vector<bool> hasChildren(n, false);
+    for (std::uint32_t i = 1; i < n; ++i)
+        hasChildren[static_cast<std::size_t>(parents[i])] = true;
+    std::vector<std::uint32_t> heads;
+    for (std::uint32_t i = n; i-- > 0 && heads.size() < n / 10;)
+    {
+        if (hasChildren[i])
+            heads.push_back(i);
+    }
+    const NV::RCPtr<NV::LTreeView> tree = BuiltTree(parents);
+    std::vector<NV::LListBox::ItemData> nodes;
+    for (std::uint32_t i = 0; i < heads.size(); ++i)
+        nodes.emplace_back(NV::MakeWrapperStringable(ItemText(n + i)));
+    const Stopwatch watch;
+    for (std::size_t k = 0; k < heads.size(); ++k)
+    {
+        tree->InsertItemData(heads[k] + 1, nodes[k]);
+        tree->SetParent(heads[k] + 1, static_cast<std::int32_t>(heads[k]));
+    }
+    return watch.Seconds();
+}
+
 double ChainBuild(std::uint32_t n)
 {
     const NV::RCPtr<NV::LTreeView> tree = Tree();
@@ -1026,6 +1112,9 @@ std::vector<Figure> Figures()
         {"tree refill (SetItemTexts)", TreeRefill, strings(1), 5.0},
         {"tree emptied from the last node", emptyTree(TreeParents)},
         {"flat tree, children removed one by one", FlatTreeRemoveChildren},
+        {"tree n/10 leaves moved to other groups (SetParent)", TreeMoveLeaves},
+        {"tree n/10 nodes inserted at the front", TreeInsertAtTheFront},
+        {"tree n/10 children inserted in the middle (InsertItemData + SetParent)", TreeInsertChildren},
         // Growth only: every node hung in a chain hangs under the row in view, which its box
         // expands, selects and scrolls one row down, so each SetParent binds the rows in view
         // again; a loop that builds the strings is no floor for that.

@@ -42,61 +42,222 @@ NVRESULT LTreeView::Initialize()
     return LCheckedListBox::Initialize();
 }
 
+// --- The nodes and their links --------------------------------------------------------------------
+
+std::uint32_t LTreeView::NewLink()
+{
+    if (!mFreeLinks.empty())
+    {
+        const std::uint32_t link = mFreeLinks.back();
+        mFreeLinks.pop_back();
+        mLinks[link] = NodeLink();
+        mLinks[link].parent = kNoLink;
+        return link;
+    }
+    mLinks.push_back(NodeLink());
+    mLinks.back().parent = kNoLink;
+    return static_cast<std::uint32_t>(mLinks.size() - 1);
+}
+
+void LTreeView::MoveGapTo(std::size_t index)
+{
+    // Only the nodes between the gap and the place change slots, and their links follow them.
+    const std::size_t gap = mGapEnd - mGapStart;
+    if (index < mGapStart)
+    {
+        for (std::size_t from = mGapStart; from-- > index;)
+        {
+            TreeNodeRecord& moved = mSlots[from + gap];
+            moved = std::move(mSlots[from]);
+            mLinks[moved.link].slot = static_cast<std::uint32_t>(from + gap);
+        }
+        mGapEnd -= mGapStart - index;
+        mGapStart = index;
+    }
+    else if (index > mGapStart)
+    {
+        for (std::size_t to = mGapStart; to < index; ++to)
+        {
+            TreeNodeRecord& moved = mSlots[to];
+            moved = std::move(mSlots[to + gap]);
+            mLinks[moved.link].slot = static_cast<std::uint32_t>(to);
+        }
+        mGapEnd += index - mGapStart;
+        mGapStart = index;
+    }
+}
+
+void LTreeView::InsertNode(std::uint32_t index, TreeNodeRecord&& node)
+{
+    if (mGapStart == mGapEnd)
+    {
+        // A new block twice as large, the gap at the place of the insertion.
+        const std::size_t count = NodeCount();
+        std::vector<TreeNodeRecord> grown(std::max<std::size_t>(16, mSlots.size() * 2));
+        const std::size_t gap = grown.size() - count;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const std::size_t slot = i < index ? i : i + gap;
+            grown[slot] = std::move(Node(static_cast<std::uint32_t>(i)));
+            mLinks[grown[slot].link].slot = static_cast<std::uint32_t>(slot);
+        }
+        mSlots = std::move(grown);
+        mGapStart = index;
+        mGapEnd = index + gap;
+    }
+    MoveGapTo(index);
+    mLinks[node.link].slot = static_cast<std::uint32_t>(mGapStart);
+    mSlots[mGapStart++] = std::move(node);
+}
+
+TreeNodeRecord LTreeView::TakeNode(std::uint32_t index)
+{
+    MoveGapTo(index);
+    TreeNodeRecord node = std::move(mSlots[mGapEnd]);
+    mSlots[mGapEnd++] = TreeNodeRecord();
+    return node;
+}
+
+void LTreeView::EraseNodes(std::uint32_t index, std::uint32_t count)
+{
+    MoveGapTo(index);
+    for (std::uint32_t k = 0; k < count; ++k)
+    {
+        TreeNodeRecord& node = mSlots[mGapEnd + k];
+        NodeLink& link = mLinks[node.link];
+        if (link.parent < kRawParent)
+            --mLinks[link.parent].children;
+        link.parent = kNoLink;
+        mFreeLinks.push_back(node.link);
+        node = TreeNodeRecord();
+    }
+    mGapEnd += count;
+}
+
+void LTreeView::PlaceNodes(std::vector<TreeNodeRecord>&& nodes)
+{
+    mSlots = std::move(nodes);
+    mGapStart = mSlots.size();
+    mGapEnd = mSlots.size();
+    for (std::size_t slot = 0; slot < mSlots.size(); ++slot)
+        mLinks[mSlots[slot].link].slot = static_cast<std::uint32_t>(slot);
+}
+
+std::int32_t LTreeView::ParentOf(std::uint32_t index)
+{
+    if (!mHandedOut.empty())
+        AdoptHandEdits();
+    const NodeLink& link = mLinks[Node(index).link];
+    if (link.parent == kNoLink)
+        return -1;
+    if (link.parent == kRawParent)
+        return link.rawParent;
+    return IndexOfLink(link.parent);
+}
+
+void LTreeView::LinkParent(std::uint32_t index, std::int32_t parentIndex)
+{
+    NodeLink& link = mLinks[Node(index).link];
+    if (link.parent < kRawParent)
+        --mLinks[link.parent].children;
+    if (parentIndex == -1)
+    {
+        link.parent = kNoLink;
+    }
+    else if (!IsValidIndex(parentIndex))
+    {
+        link.parent = kRawParent;
+        link.rawParent = parentIndex;
+    }
+    else
+    {
+        link.parent = Node(static_cast<std::uint32_t>(parentIndex)).link;
+        ++mLinks[link.parent].children;
+    }
+}
+
+void LTreeView::AdoptHandEdits()
+{
+    // Taken before anything moves a node: the indexes written name the nodes at those places now.
+    std::vector<std::uint32_t> handed;
+    handed.swap(mHandedOut);
+    for (const std::uint32_t link : handed)
+    {
+        NodeLink& entry = mLinks[link];
+        if (!entry.handedOut)
+            continue;
+        entry.handedOut = false;
+        const std::int32_t index = IndexOfLink(link);
+        if (!IsValidIndex(index) || Node(static_cast<std::uint32_t>(index)).link != link)
+            continue;
+        const std::int32_t written = Node(static_cast<std::uint32_t>(index)).parent;
+        if (written != entry.handedParent)
+            LinkParent(static_cast<std::uint32_t>(index), written < 0 ? -1 : written);
+    }
+}
+
 // --- Record operations ----------------------------------------------------------------------------
 
 std::uint32_t LTreeView::GetItemCount()
 {
-    return static_cast<std::uint32_t>(mNodes.size());
+    return NodeCount();
 }
 
 ItemRecord& LTreeView::GetItemRecord(std::uint32_t index)
 {
-    return mNodes[index];
+    return Node(index);
 }
 
 CheckedItemRecord& LTreeView::GetCheckedItemRecord(std::uint32_t index)
 {
-    return mNodes[index];
+    return Node(index);
 }
 
 TreeNodeRecord& LTreeView::GetNode(std::uint32_t index)
 {
+    if (!mHandedOut.empty())
+        AdoptHandEdits();
     // The caller may change the parent, the flags or all of them.
-    mOrder = Order::kUnknown;
+    mOrderKnown = false;
     mVisibilityKnown = false;
     mLevelsKnown = false;
-    mParentBound = kNoParentBound;
     mSelectionByHand = true;
     ForgetHiddenCount();
-    return mNodes[index];
+    TreeNodeRecord& node = Node(index);
+    NodeLink& link = mLinks[node.link];
+    node.parent = ParentOf(index);
+    link.handedParent = node.parent;
+    if (!link.handedOut)
+    {
+        link.handedOut = true;
+        mHandedOut.push_back(node.link);
+    }
+    return node;
 }
 
 void LTreeView::RecountCheckedItems()
 {
-    mCheckedCount = static_cast<std::int32_t>(
-        std::count_if(mNodes.begin(), mNodes.end(), [](const TreeNodeRecord& node) { return node.checked; }));
+    std::int32_t checked = 0;
+    for (std::uint32_t i = 0; i < NodeCount(); ++i)
+        checked += Node(i).checked ? 1 : 0;
+    mCheckedCount = checked;
 }
 
 NVRESULT LTreeView::InsertItemRecord(std::uint32_t index)
 {
-    // Nodes after the new one move down a place: their parents' indexes follow. In a sound tree
-    // every parent lies before its node, so only the nodes after it can name one that moves, and
-    // a node added at the end moves none. Every node keeps its ancestors, so its level.
-    const std::size_t from = mOrder == Order::kSound ? index : 0;
-    if (mParentBound >= static_cast<std::int64_t>(index))
-    {
-        for (std::size_t i = from; i < mNodes.size(); ++i)
-        {
-            if (mNodes[i].parent >= static_cast<std::int64_t>(index))
-                ++mNodes[i].parent;
-        }
-        if (mParentBound != kNoParentBound)
-            ++mParentBound;
-    }
-    mNodes.insert(mNodes.begin() + static_cast<std::ptrdiff_t>(index), TreeNodeRecord());
+    if (!mHandedOut.empty())
+        AdoptHandEdits();
+    // The nodes after the new one keep their links, so their parents: no index is shifted. Every
+    // node keeps its ancestors, so its level.
+    // The node before loses its box when its children came right after it.
+    const bool childrenCut = index > 0 && HasChildren(index - 1);
+    TreeNodeRecord node;
+    node.link = NewLink();
+    InsertNode(index, std::move(node));
     // A top-level node inside a subtree cuts it in two.
-    if (mOrder == Order::kSound && index + 1 < mNodes.size() && !FollowsPreviousNode(index + 1))
-        mOrder = Order::kBroken;
+    RecheckOrder({index + 1});
+    if (childrenCut)
+        RefreshNodeRow(static_cast<std::int64_t>(index) - 1);
     return S_OK;
 }
 
@@ -104,58 +265,59 @@ NVRESULT LTreeView::EraseItemRecord(std::uint32_t index)
 {
     if (!IsValidIndex(index))
         return E_INVALIDARG;
+    if (!mHandedOut.empty())
+        AdoptHandEdits();
+    // The node before shows its box anew when its children came or go with the removal.
+    const bool hadChildren = index > 0 && HasChildren(index - 1);
+    const auto refreshBefore = [&]
+    {
+        if (index > 0 && HasChildren(index - 1) != hadChildren)
+            RefreshNodeRow(static_cast<std::int64_t>(index) - 1);
+    };
     if (IsOrderSound())
     {
-        // The nodes the removal takes with it are the block of its subtree right after it, and
-        // the parent indexes that follow them name nodes past the block: one pass does it all.
-        // The nodes that stay keep their ancestors and so their levels, and the order stays sound.
+        // The nodes the removal takes with it are the block of its subtree right after it. The
+        // nodes that stay keep their ancestors and so their levels, and the order stays sound.
         const auto size = static_cast<std::uint32_t>(GetDescendantCount(index)) + 1;
-        const std::uint32_t end = index + size;
-        for (std::uint32_t i = index; i < end; ++i)
+        for (std::uint32_t i = index; i < index + size; ++i)
         {
-            if (mNodes[i].checked)
+            if (Node(i).checked)
                 --mCheckedCount;
         }
-        mNodes.erase(mNodes.begin() + static_cast<std::ptrdiff_t>(index),
-                     mNodes.begin() + static_cast<std::ptrdiff_t>(end));
-        // The nodes above stay under parents above them. No later node has to be looked at when
-        // no parent index reaches past the block: taking a flat tree's children away one at a
-        // time from its start looks at none of the others.
-        if (mParentBound >= static_cast<std::int64_t>(end))
-        {
-            std::int32_t bound = static_cast<std::int32_t>(index) - 1;
-            for (std::size_t i = index; i < mNodes.size(); ++i)
-            {
-                std::int32_t& parent = mNodes[i].parent;
-                if (parent >= static_cast<std::int64_t>(end))
-                    parent -= static_cast<std::int32_t>(size);
-                bound = std::max(bound, parent);
-            }
-            mParentBound = bound;
-        }
+        EraseNodes(index, size);
+        refreshBefore();
         return S_OK;
     }
-    // Out of order the removal follows the parent indexes node by node, and the ancestors of the
-    // nodes that stay may change with them.
-    mLevelsKnown = false;
-    if (mNodes[index].checked)
-        --mCheckedCount;
-    mNodes.erase(mNodes.begin() + static_cast<std::ptrdiff_t>(index));
-    // From the last node up, so that a subtree removed on the way only moves nodes already
-    // passed. The parent indexes read here still count the removed node.
-    const auto removed = static_cast<std::int32_t>(index);
-    // A subtree taken from a sound tree leaves it sound; a broken one may be mended.
-    if (mOrder == Order::kBroken)
-        mOrder = Order::kUnknown;
-    for (std::size_t i = mNodes.size(); i-- > index;)
+    // Out of order the subtree may lie apart: every node whose parents lead up to the removed one
+    // goes, wherever it lies, found before any node moves. The nodes that stay keep their
+    // ancestors, so their levels.
+    std::vector<bool> gone(NodeCount(), false);
+    MarkSubtree(index, gone);
+    std::vector<TreeNodeRecord> kept;
+    kept.reserve(NodeCount());
+    std::vector<std::uint32_t> freed;
+    for (std::uint32_t i = 0; i < NodeCount(); ++i)
     {
-        if (i >= mNodes.size())
+        TreeNodeRecord& node = Node(i);
+        if (!gone[i])
+        {
+            kept.push_back(std::move(node));
             continue;
-        if (mNodes[i].parent == removed)
-            EraseItemRecord(static_cast<std::uint32_t>(i));
-        else if (mNodes[i].parent > removed)
-            --mNodes[i].parent;
+        }
+        if (node.checked)
+            --mCheckedCount;
+        freed.push_back(node.link);
     }
+    for (const std::uint32_t link : freed)
+    {
+        NodeLink& entry = mLinks[link];
+        if (entry.parent < kRawParent)
+            --mLinks[entry.parent].children;
+        entry.parent = kNoLink;
+        mFreeLinks.push_back(link);
+    }
+    PlaceNodes(std::move(kept));
+    mOrderKnown = false;
     return S_OK;
 }
 
@@ -163,13 +325,24 @@ NVRESULT LTreeView::SwapItems(std::uint32_t a, std::uint32_t b)
 {
     if (!IsValidIndex(a) || !IsValidIndex(b))
         return E_INVALIDARG;
-    std::swap(mNodes[a], mNodes[b]);
-    if (a != b)
-    {
-        mOrder = Order::kUnknown;
-        mVisibilityKnown = false;
-        mLevelsKnown = false;
-    }
+    if (a == b)
+        return S_OK;
+    if (!mHandedOut.empty())
+        AdoptHandEdits();
+    // Whole records change places, parent indexes included: every parent index stays the number
+    // it was, so that the children of the node at a follow the node now at a.
+    const auto count = NodeCount();
+    std::vector<std::int32_t> parents(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        parents[i] = ParentOf(i);
+    std::swap(parents[a], parents[b]);
+    std::swap(Node(a), Node(b));
+    std::swap(mLinks[Node(a).link].slot, mLinks[Node(b).link].slot);
+    for (std::uint32_t i = 0; i < count; ++i)
+        LinkParent(i, parents[i]);
+    mOrderKnown = false;
+    mVisibilityKnown = false;
+    mLevelsKnown = false;
     return S_OK;
 }
 
@@ -182,25 +355,27 @@ NVRESULT LTreeView::RemoveItem(std::uint32_t index)
 {
     if (!IsValidIndex(index))
         return E_INVALIDARG;
+    if (!mHandedOut.empty())
+        AdoptHandEdits();
     const ControlRCPtr hold(this);
     // The list box moves the selection off the one item it removes and the anchor and end past
     // it by one place; the subtree goes with it.
     if (!IsOrderSound())
     {
-        // Out of order the subtree may lie apart: every descendant after the node goes, wherever
-        // it lies, and the items after each one move up.
-        std::vector<bool> gone(mNodes.size(), false);
+        // Out of order the subtree may lie apart: every descendant goes, wherever it lies, and
+        // the items after each one move up.
+        std::vector<bool> gone(NodeCount(), false);
         MarkSubtree(index, gone);
-        for (std::uint32_t i = static_cast<std::uint32_t>(mNodes.size()); i-- > index + 1;)
+        for (std::uint32_t i = NodeCount(); i-- > 0;)
         {
-            if (gone[i])
+            if (gone[i] && i != index)
                 UnselectItem(i);
         }
-        std::vector<std::int32_t> placeOf(mNodes.size(), -1);
+        std::vector<std::int32_t> placeOf(NodeCount(), -1);
         std::int32_t place = 0;
-        for (std::size_t i = 0; i < mNodes.size(); ++i)
+        for (std::size_t i = 0; i < NodeCount(); ++i)
         {
-            if (i < index || !gone[i])
+            if (!gone[i])
                 placeOf[i] = place++;
         }
         const auto follow = [&](std::int32_t item)
@@ -209,11 +384,15 @@ NVRESULT LTreeView::RemoveItem(std::uint32_t index)
         };
         const std::int32_t anchor = follow(mAnchorIndex);
         const std::int32_t end = follow(mEndIndex);
+        // The list box shows the nodes again from the one it removes; nodes before it may have
+        // gone as well, and the offset names the top again.
         const NVRESULT result = LCheckedListBox::RemoveItem(index);
         if (result >= 0)
         {
             mAnchorIndex = anchor;
             mEndIndex = end;
+            BindItemControls(0);
+            KeepOffsetOnTop();
         }
         return result;
     }
@@ -339,11 +518,11 @@ NVRESULT LTreeView::UpdateClientExtent()
     // Every node hung or expanded comes here, so the rows' nodes are found in one walk down from
     // the top node, as IndexOfItemControl finds each (row r shows the r-th shown node from the
     // top), rather than in a walk for every row.
-    const auto count = static_cast<std::int64_t>(mNodes.size());
+    const auto count = static_cast<std::int64_t>(NodeCount());
     std::int64_t node = mTopIndex;
     for (std::uint32_t row = 0; row < GetRowCount(); ++row, ++node)
     {
-        while (node < count && mNodes[static_cast<std::size_t>(node)].hidden)
+        while (node < count && Node(static_cast<std::uint32_t>(node)).hidden)
             ++node;
         const ControlRCPtr child = RowChild(row);
         auto* const control = dynamic_cast<LTreeViewItem*>(child.Get());
@@ -387,17 +566,16 @@ void LTreeView::ReportTreeCheckBox(const NotificationDistributorRCPtr& sender, c
         LIndexedDataWithValueParam::Create(RCPtr<LRefCountedObject>(), index, value);
     const bool checked = value >= 0.5;
     // The count moves only with a real change: a box may report the value it has already.
-    if (valueChange && mNodes[node].checked != checked)
+    if (valueChange && Node(node).checked != checked)
         mCheckedCount += checked ? 1 : -1;
     const bool offsetWasPastEnd = OffsetPastShownItems();
-    mNodes[node].checked = checked;
-    UpdateDescendantVisibility(node);
-    BindItemControls(node);
-    UpdateClientExtent();
-    // A view scrolled past the last shown node shows from the last one; nodes shown after it
-    // would move the item the offset names, and the top keeps its node.
-    if (offsetWasPastEnd)
-        KeepOffsetOnTop();
+    Node(node).checked = checked;
+    // The node is selected alone next: the descendants it hides go out of the selection with a
+    // single note.
+    mSelectingAlone = true;
+    SpreadDescendantVisibility(node);
+    mSelectingAlone = false;
+    ShowVisibilityChange(node, offsetWasPastEnd);
     SelectNodeAlone(node);
     PostNotificationNamed(name, RCPtr<LRefCountedObject>(param));
 }
@@ -447,7 +625,7 @@ NVRESULT LTreeView::OnItemCheckChange(const NotificationDistributorRCPtr& sender
 
 std::int32_t LTreeView::GetParent(std::uint32_t index)
 {
-    return IsValidIndex(index) ? mNodes[index].parent : -1;
+    return IsValidIndex(index) ? ParentOf(index) : -1;
 }
 
 std::int32_t LTreeView::GetLevel(std::uint32_t index)
@@ -455,27 +633,29 @@ std::int32_t LTreeView::GetLevel(std::uint32_t index)
     if (!IsValidIndex(index))
         return 0;
     EnsureLevels();
-    return mNodes[index].level;
+    return Node(index).level;
 }
 
 void LTreeView::EnsureLevels()
 {
+    if (!mHandedOut.empty())
+        AdoptHandEdits();
     if (mLevelsKnown)
         return;
     // Each node's level from its parent's, every node reached once: a node's path up is followed
     // until it meets a node done, the top, or itself again. Parent indexes set by hand may form a
     // loop: the nodes on or above one count as many ancestors as there are nodes, as a walk up
     // bounded by the node count finds.
-    const auto count = static_cast<std::int32_t>(mNodes.size());
+    const auto count = static_cast<std::int32_t>(NodeCount());
     enum : std::uint8_t
     {
         kNotReached,
         kOnPath,
         kDone,
     };
-    std::vector<std::uint8_t> state(mNodes.size(), kNotReached);
+    std::vector<std::uint8_t> state(NodeCount(), kNotReached);
     std::vector<std::uint32_t> path;
-    for (std::uint32_t start = 0; start < mNodes.size(); ++start)
+    for (std::uint32_t start = 0; start < NodeCount(); ++start)
     {
         path.clear();
         std::uint32_t node = start;
@@ -484,7 +664,7 @@ void LTreeView::EnsureLevels()
         {
             if (state[node] == kDone)
             {
-                above = mNodes[node].level;
+                above = Node(node).level;
                 break;
             }
             if (state[node] == kOnPath)
@@ -494,7 +674,7 @@ void LTreeView::EnsureLevels()
             }
             state[node] = kOnPath;
             path.push_back(node);
-            const std::int32_t parent = mNodes[node].parent;
+            const std::int32_t parent = ParentOf(node);
             if (parent < 0 || parent >= count)
                 break;
             node = static_cast<std::uint32_t>(parent);
@@ -502,7 +682,7 @@ void LTreeView::EnsureLevels()
         for (std::size_t k = path.size(); k-- > 0;)
         {
             above = std::min(count, above + 1);
-            mNodes[path[k]].level = above;
+            Node(path[k]).level = above;
             state[path[k]] = kDone;
         }
     }
@@ -514,9 +694,9 @@ std::int32_t LTreeView::GetDescendantCount(std::uint32_t index)
     if (!IsValidIndex(index))
         return 0;
     EnsureLevels();
-    const std::int32_t level = mNodes[index].level;
+    const std::int32_t level = Node(index).level;
     std::uint32_t next = index + 1;
-    while (next < mNodes.size() && mNodes[next].level > level)
+    while (next < NodeCount() && Node(next).level > level)
         ++next;
     return static_cast<std::int32_t>(next - index - 1);
 }
@@ -529,15 +709,15 @@ bool LTreeView::IsAncestor(std::int32_t ancestor, std::uint32_t index)
     // Each step up is a level up, so the walk ends at the ancestor's level rather than at the
     // top. Bounded by the node count: parent indexes set by hand may form a loop, whose nodes
     // all count as deep as the tree is long.
-    const std::int32_t level = mNodes[static_cast<std::size_t>(ancestor)].level;
-    const bool looped = level >= static_cast<std::int32_t>(mNodes.size());
+    const std::int32_t level = Node(static_cast<std::uint32_t>(ancestor)).level;
+    const bool looped = level >= static_cast<std::int32_t>(NodeCount());
     std::size_t steps = 0;
-    for (std::int32_t parent = mNodes[index].parent; IsValidIndex(parent) && steps < mNodes.size();
-         parent = mNodes[static_cast<std::size_t>(parent)].parent, ++steps)
+    for (std::int32_t parent = ParentOf(index); IsValidIndex(parent) && steps < NodeCount();
+         parent = ParentOf(static_cast<std::uint32_t>(parent)), ++steps)
     {
         if (parent == ancestor)
             return true;
-        if (!looped && mNodes[static_cast<std::size_t>(parent)].level <= level)
+        if (!looped && Node(static_cast<std::uint32_t>(parent)).level <= level)
             return false;
     }
     return false;
@@ -546,10 +726,10 @@ bool LTreeView::IsAncestor(std::int32_t ancestor, std::uint32_t index)
 bool LTreeView::AncestorCollapsed(std::uint32_t index)
 {
     std::size_t steps = 0;
-    for (std::int32_t parent = mNodes[index].parent; IsValidIndex(parent) && steps < mNodes.size();
-         parent = mNodes[static_cast<std::size_t>(parent)].parent, ++steps)
+    for (std::int32_t parent = ParentOf(index); IsValidIndex(parent) && steps < NodeCount();
+         parent = ParentOf(static_cast<std::uint32_t>(parent)), ++steps)
     {
-        if (!mNodes[static_cast<std::size_t>(parent)].checked)
+        if (!Node(static_cast<std::uint32_t>(parent)).checked)
             return true;
     }
     return false;
@@ -563,12 +743,14 @@ void LTreeView::SpreadVisibility(std::uint32_t first, std::uint32_t end, bool co
     // first node as shallow as it is, and every deeper collapsed one with it.
     for (std::uint32_t i = first; i < end; ++i)
     {
-        TreeNodeRecord& node = mNodes[i];
+        const TreeNodeRecord& node = Node(i);
         if (collapsedLevel >= node.level)
             collapsedLevel = -1;
+        const bool checked = node.checked;
+        const std::int32_t level = node.level;
         SetNodeHidden(i, collapsedAbove || collapsedLevel >= 0);
-        if (collapsedLevel < 0 && !node.checked)
-            collapsedLevel = node.level;
+        if (collapsedLevel < 0 && !checked)
+            collapsedLevel = level;
     }
 }
 
@@ -576,15 +758,26 @@ void LTreeView::UpdateDescendantVisibility(std::uint32_t index)
 {
     if (!IsValidIndex(index))
         return;
+    const ControlRCPtr hold(this);
+    const bool offsetWasPastEnd = OffsetPastShownItems();
+    const std::uint64_t changesBefore = mHiddenChanges;
+    SpreadDescendantVisibility(index);
+    // Nodes hidden or shown by the program leave the view as a click on the node's box does.
+    if (mHiddenChanges != changesBefore)
+        ShowVisibilityChange(index, offsetWasPastEnd);
+}
+
+void LTreeView::SpreadDescendantVisibility(std::uint32_t index)
+{
     if (IsOrderSound())
     {
         // The descendants are the block after the node, each with its level; whether one of the
         // node's own ancestors is collapsed, its hidden flag tells while every flag follows the
         // rule (the node's own check does not count for itself).
         EnsureLevels();
-        const bool collapsedAbove = IsVisibilitySound() ? mNodes[index].hidden : AncestorCollapsed(index);
+        const bool collapsedAbove = IsVisibilitySound() ? Node(index).hidden : AncestorCollapsed(index);
         const std::uint32_t end = index + 1 + static_cast<std::uint32_t>(GetDescendantCount(index));
-        SpreadVisibility(index + 1, end, collapsedAbove, mNodes[index].checked ? -1 : mNodes[index].level);
+        SpreadVisibility(index + 1, end, collapsedAbove, Node(index).checked ? -1 : Node(index).level);
         return;
     }
     // Out of depth-first order a subtree may have gaps: a pass over the nodes after it that
@@ -594,12 +787,22 @@ void LTreeView::UpdateDescendantVisibility(std::uint32_t index)
     mVisibilityKnown = false;
 }
 
+void LTreeView::ShowVisibilityChange(std::uint32_t first, bool offsetWasPastEnd)
+{
+    BindItemControls(first);
+    UpdateClientExtent();
+    // Nodes hidden or shown above the top move the offset by their rows, so that the view keeps
+    // its nodes; a view scrolled past the last shown node shows from the last one.
+    if (offsetWasPastEnd || static_cast<std::int64_t>(first) < mTopIndex)
+        KeepOffsetOnTop();
+}
+
 void LTreeView::SpreadVisibilityOutOfOrder(std::int32_t root)
 {
     // Each node's path up is followed until it meets a node already seen, so every node is looked
     // at about once; a path longer than the tree is a loop of parent indexes set by hand, whose
     // nodes are answered by the bounded walks.
-    const std::size_t count = mNodes.size();
+    const std::size_t count = NodeCount();
     std::vector<bool> seen(count, false);
     std::vector<bool> collapsed(count, false);
     std::vector<bool> under(count, false);
@@ -611,7 +814,7 @@ void LTreeView::SpreadVisibilityOutOfOrder(std::int32_t root)
         while (IsValidIndex(at) && !seen[static_cast<std::size_t>(at)] && path.size() <= count)
         {
             path.push_back(static_cast<std::uint32_t>(at));
-            at = mNodes[static_cast<std::size_t>(at)].parent;
+            at = ParentOf(static_cast<std::uint32_t>(at));
         }
         const bool looped = path.size() > count;
         for (auto k = path.size(); k-- > 0;)
@@ -619,7 +822,7 @@ void LTreeView::SpreadVisibilityOutOfOrder(std::int32_t root)
             const std::uint32_t node = path[k];
             if (seen[node])
                 continue;
-            const std::int32_t parent = mNodes[node].parent;
+            const std::int32_t parent = ParentOf(node);
             if (looped)
             {
                 collapsed[node] = AncestorCollapsed(node);
@@ -628,7 +831,7 @@ void LTreeView::SpreadVisibilityOutOfOrder(std::int32_t root)
             else if (IsValidIndex(parent))
             {
                 const auto up = static_cast<std::size_t>(parent);
-                collapsed[node] = !mNodes[up].checked || collapsed[up];
+                collapsed[node] = !Node(static_cast<std::uint32_t>(up)).checked || collapsed[up];
                 under[node] = root < 0 || parent == root || under[up];
             }
             else
@@ -647,7 +850,7 @@ void LTreeView::UpdateAllVisibility()
     if (IsOrderSound())
     {
         EnsureLevels();
-        SpreadVisibility(0, static_cast<std::uint32_t>(mNodes.size()), false, -1);
+        SpreadVisibility(0, NodeCount(), false, -1);
         return;
     }
     SpreadVisibilityOutOfOrder(-1);
@@ -655,24 +858,28 @@ void LTreeView::UpdateAllVisibility()
 
 void LTreeView::SetNodeHidden(std::uint32_t index, bool hidden)
 {
-    if (mNodes[index].hidden == hidden)
+    if (Node(index).hidden == hidden)
         return;
-    mNodes[index].hidden = hidden;
+    Node(index).hidden = hidden;
+    ++mHiddenChanges;
     NoteHiddenChange(hidden);
+    // A hidden node has no row, and no one can see it selected.
+    if (hidden && !mSelectingAlone && Node(index).selection >= 0.5)
+        UnselectItem(index);
 }
 
 bool LTreeView::HasChildren(std::uint32_t index)
 {
     // The same answer as GetDescendantCount (index) != 0, without walking the subtree.
-    if (!IsValidIndex(index) || index + 1 >= mNodes.size())
+    if (!IsValidIndex(index) || index + 1 >= NodeCount())
         return false;
     EnsureLevels();
-    return mNodes[index + 1].level > mNodes[index].level;
+    return Node(index + 1).level > Node(index).level;
 }
 
 bool LTreeView::FollowsPreviousNode(std::uint32_t index)
 {
-    const std::int32_t parent = mNodes[index].parent;
+    const std::int32_t parent = ParentOf(index);
     if (parent == -1)
         return true;
     if (parent < 0 || static_cast<std::uint32_t>(parent) >= index)
@@ -682,19 +889,52 @@ bool LTreeView::FollowsPreviousNode(std::uint32_t index)
 
 bool LTreeView::IsOrderSound()
 {
-    if (mOrder == Order::kUnknown)
+    if (!mHandedOut.empty())
+        AdoptHandEdits();
+    if (!mOrderKnown)
     {
-        mOrder = Order::kSound;
-        for (std::uint32_t i = 0; i < mNodes.size(); ++i)
+        // The nodes out of order are followed one by one while they are few; with more, the tree
+        // counts as out of order until a change makes it look again.
+        mStray.clear();
+        mStrayOverflow = false;
+        for (std::uint32_t i = 0; i < NodeCount() && !mStrayOverflow; ++i)
         {
             if (!FollowsPreviousNode(i))
             {
-                mOrder = Order::kBroken;
-                break;
+                mStray.push_back(Node(i).link);
+                mStrayOverflow = mStray.size() > kMostStrays;
             }
         }
+        mOrderKnown = true;
     }
-    return mOrder == Order::kSound;
+    return !mStrayOverflow && mStray.empty();
+}
+
+void LTreeView::RecheckOrder(std::initializer_list<std::uint32_t> places)
+{
+    if (!mOrderKnown || mStrayOverflow)
+        return;
+    // A stray may have been removed, or put in order by the change.
+    std::vector<std::uint32_t> stray;
+    const auto note = [&](std::uint32_t place)
+    {
+        const std::uint32_t link = Node(place).link;
+        if (!FollowsPreviousNode(place) && std::find(stray.begin(), stray.end(), link) == stray.end())
+            stray.push_back(link);
+    };
+    for (const std::uint32_t link : mStray)
+    {
+        const std::int32_t index = IndexOfLink(link);
+        if (IsValidIndex(index) && Node(static_cast<std::uint32_t>(index)).link == link)
+            note(static_cast<std::uint32_t>(index));
+    }
+    for (const std::uint32_t place : places)
+    {
+        if (place < NodeCount())
+            note(place);
+    }
+    mStray = std::move(stray);
+    mStrayOverflow = mStray.size() > kMostStrays;
 }
 
 bool LTreeView::IsVisibilitySound() const
@@ -709,22 +949,26 @@ void LTreeView::NoteVisibility()
     mVisibilityRevision = mCheckRevision;
 }
 
+void LTreeView::RefreshNodeRow(std::int64_t index)
+{
+    if (mBulkUpdate || index < 0 || !IsValidIndex(static_cast<std::uint32_t>(index)))
+        return;
+    std::int32_t row = RowOfItem(static_cast<std::uint32_t>(index));
+    if (row >= 0)
+        RefreshItem(static_cast<std::uint32_t>(index), row);
+}
+
 void LTreeView::Reorder(const std::vector<std::uint32_t>& order)
 {
-    std::vector<std::int32_t> placeOf(mNodes.size(), -1);
+    // The links go with their nodes: no parent changes.
+    std::vector<std::int32_t> placeOf(NodeCount(), -1);
     for (std::size_t k = 0; k < order.size(); ++k)
         placeOf[order[k]] = static_cast<std::int32_t>(k);
-    std::deque<TreeNodeRecord> nodes;
+    std::vector<TreeNodeRecord> nodes;
+    nodes.reserve(order.size());
     for (const std::uint32_t from : order)
-    {
-        TreeNodeRecord node = std::move(mNodes[from]);
-        if (node.parent >= 0 && static_cast<std::size_t>(node.parent) < placeOf.size())
-            node.parent = placeOf[static_cast<std::size_t>(node.parent)];
-        nodes.push_back(std::move(node));
-    }
-    mNodes = std::move(nodes);
-    mLevelsKnown = false;
-    mParentBound = kNoParentBound;
+        nodes.push_back(std::move(Node(from)));
+    PlaceNodes(std::move(nodes));
     const auto follow = [&](std::int32_t& item)
     {
         if (item >= 0 && static_cast<std::size_t>(item) < placeOf.size())
@@ -736,9 +980,11 @@ void LTreeView::Reorder(const std::vector<std::uint32_t>& order)
 
 std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
 {
+    if (!mHandedOut.empty())
+        AdoptHandEdits();
     const std::int32_t target = newParent < 0 ? -1 : newParent;
     const auto unchanged = static_cast<std::int32_t>(index);
-    if (!IsValidIndex(index) || index == 0 || target == unchanged || mNodes[index].parent == target)
+    if (!IsValidIndex(index) || index == 0 || target == unchanged || ParentOf(index) == target)
         return unchanged;
     // A parent past the end, or inside the node's own subtree, would leave the tree broken. In
     // depth-first order the subtree lies after the node: a parent above it is never inside.
@@ -746,43 +992,13 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
                                                   IsAncestor(unchanged, static_cast<std::uint32_t>(target)))))
         return unchanged;
     const ControlRCPtr hold(this);
+    // A node no other names as its parent moves alone, wherever it lies.
+    if (mLinks[Node(index).link].children == 0)
+        return MoveLeaf(index, target);
 
-    const auto count = static_cast<std::uint32_t>(mNodes.size());
+    const auto count = NodeCount();
     const auto subtree = static_cast<std::uint32_t>(GetDescendantCount(index)) + 1;
     const bool wasSound = IsOrderSound();
-    // A leaf hung under a node above it whose subtree reaches it (or ends right before it) stays
-    // where it is: in a sound tree that shows on the paths up from the leaf and from the node
-    // before it, and only the leaf's own hidden flag can change. This is how a tree is built,
-    // node by node in depth-first order.
-    if (subtree == 1 && target >= 0 && target < unchanged && wasSound && IsVisibilitySound() &&
-        (IsAncestor(target, index) || target == unchanged - 1 || IsAncestor(target, index - 1)))
-    {
-        // Every flag follows the rule here, so the new parent's own tells whether one of its
-        // ancestors is collapsed.
-        const TreeNodeRecord& parent = mNodes[static_cast<std::size_t>(target)];
-        const bool collapsed = !parent.checked || parent.hidden;
-        const bool offsetWasPastEnd = OffsetPastShownItems();
-        mNodes[index].parent = target;
-        mParentBound = std::max(mParentBound, target);
-        mNodes[index].level = parent.level + 1;
-        const bool wasHidden = mNodes[index].hidden;
-        SetNodeHidden(index, collapsed);
-        // The leaf's new path may leave the node after it out of order.
-        if (!FollowsPreviousNode(index) || (index + 1 < count && !FollowsPreviousNode(index + 1)))
-            mOrder = Order::kBroken;
-        // The content is as high as before unless the leaf was hidden or shown; its row, when it
-        // has one, is indented anew by the refresh.
-        if (wasHidden != collapsed)
-            UpdateClientExtent();
-        BindItemControls(index - 1);
-        // A leaf above the top hidden or shown moves the shown items under the offset by its row;
-        // the top itself hidden shows from the shown node after it, or the last one before.
-        const std::int32_t shift = wasHidden == collapsed ? 0 : collapsed ? -1 : 1;
-        KeepOffsetOnTop(index, shift, offsetWasPastEnd || static_cast<std::int32_t>(index) == mTopIndex);
-        ExpandForMovedNode(target);
-        NoteVisibility();
-        return unchanged;
-    }
     // The node's block: in a sound tree its subtree right after it; out of order the subtree
     // may lie apart, and every descendant goes along wherever it lies, or it would be left
     // before its parent.
@@ -797,16 +1013,10 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     {
         blockSize = MarkSubtree(index, inBlock);
     }
-    // The place the node's block goes before, in the order without the block.
-    std::uint32_t insertAt = 0;
-    if (blockSize == 1 && target >= 0 && target < unchanged)
-    {
-        // A leaf going up: it stops below the new parent or the first of its descendants met.
-        const auto parent = static_cast<std::uint32_t>(target);
-        const std::uint32_t parentEnd = parent + static_cast<std::uint32_t>(GetDescendantCount(parent));
-        insertAt = index <= parentEnd ? index : parentEnd + 1;
-    }
-    else if (target >= 0)
+    // The place the node's block goes before, in the order without the block: the end of the
+    // new parent's subtree, or of the tree.
+    std::uint32_t insertAt = count - blockSize;
+    if (target >= 0)
     {
         const auto parent = static_cast<std::uint32_t>(target);
         const std::uint32_t parentEnd = parent + static_cast<std::uint32_t>(GetDescendantCount(parent));
@@ -823,10 +1033,6 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
                 insertAt -= inBlock[i] ? 1 : 0;
         }
     }
-    else
-    {
-        insertAt = count - blockSize;
-    }
 
     std::vector<std::uint32_t> order;
     order.reserve(count);
@@ -835,28 +1041,18 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     for (std::uint32_t i = 0; i < count; ++i)
         (inBlock[i] ? block : order).push_back(i);
     order.insert(order.begin() + static_cast<std::ptrdiff_t>(insertAt), block.begin(), block.end());
+    // The new parent's link is its own wherever it goes.
+    const std::uint32_t parentLink = target >= 0 ? Node(static_cast<std::uint32_t>(target)).link : kNoLink;
     Reorder(order);
     const std::uint32_t moved = insertAt;
-    std::int32_t parentNow = -1;
-    for (std::uint32_t k = 0; k < count; ++k)
-    {
-        if (static_cast<std::int32_t>(order[k]) == target)
-            parentNow = static_cast<std::int32_t>(k);
-    }
-    mNodes[moved].parent = parentNow;
+    const std::int32_t parentNow = parentLink == kNoLink ? -1 : IndexOfLink(parentLink);
+    LinkParent(moved, parentNow);
+    mLevelsKnown = false;
     // The nodes whose neighbour above changed: at the block's new and old places.
     if (wasSound)
-    {
-        for (const std::uint32_t at : {moved, moved + subtree, index, index + subtree})
-        {
-            if (at < count && !FollowsPreviousNode(at))
-                mOrder = Order::kBroken;
-        }
-    }
+        RecheckOrder({moved, moved + subtree, index, index + subtree});
     else
-    {
-        mOrder = Order::kUnknown;
-    }
+        mOrderKnown = false;
 
     UpdateAllVisibility();
     UpdateClientExtent();
@@ -869,6 +1065,82 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     return static_cast<std::int32_t>(moved);
 }
 
+std::int32_t LTreeView::MoveLeaf(std::uint32_t index, std::int32_t target)
+{
+    // A leaf going up stops below the new parent or the first of its descendants met: it stays
+    // when the node above it is one of them, as every node hung while a tree is built in
+    // depth-first order does. Otherwise it goes to the end of the new parent's subtree, or of
+    // the tree. Only the nodes between its old and new places move, each by one.
+    const std::uint32_t count = NodeCount();
+    std::uint32_t insertAt = count - 1;
+    if (target >= 0)
+    {
+        const auto parent = static_cast<std::uint32_t>(target);
+        if (parent < index && (parent == index - 1 || IsAncestor(target, index - 1)))
+        {
+            insertAt = index;
+        }
+        else
+        {
+            const std::uint32_t parentEnd = parent + static_cast<std::uint32_t>(GetDescendantCount(parent));
+            if (parent < index)
+                insertAt = index <= parentEnd ? index : parentEnd + 1;
+            else
+                insertAt = parentEnd;
+        }
+    }
+    const bool offsetWasPastEnd = OffsetPastShownItems();
+    const bool visibilityKnown = IsVisibilitySound();
+    const bool wasHidden = Node(index).hidden;
+    const std::uint32_t parentLink = target >= 0 ? Node(static_cast<std::uint32_t>(target)).link : kNoLink;
+    if (insertAt != index)
+    {
+        InsertNode(insertAt, TakeNode(index));
+        // The anchor and the end follow their nodes.
+        const auto follow = [&](std::int32_t& item)
+        {
+            if (item == static_cast<std::int32_t>(index))
+                item = static_cast<std::int32_t>(insertAt);
+            else if (index < insertAt && item > static_cast<std::int32_t>(index) &&
+                     item <= static_cast<std::int32_t>(insertAt))
+                --item;
+            else if (insertAt < index && item >= static_cast<std::int32_t>(insertAt) &&
+                     item < static_cast<std::int32_t>(index))
+                ++item;
+        };
+        follow(mAnchorIndex);
+        follow(mEndIndex);
+    }
+    const std::int32_t parentNow = parentLink == kNoLink ? -1 : IndexOfLink(parentLink);
+    LinkParent(insertAt, parentNow);
+    if (mLevelsKnown)
+        Node(insertAt).level = parentNow >= 0 ? Node(static_cast<std::uint32_t>(parentNow)).level + 1 : 0;
+    // The leaf's new path may put it, the node after it or the node now at its old place out of
+    // order, or in order again.
+    RecheckOrder({insertAt, insertAt + 1, index, index + 1});
+    // While every flag follows the rule the new parent's own tells whether one of its ancestors
+    // is collapsed.
+    bool collapsed = false;
+    if (parentNow >= 0)
+    {
+        const TreeNodeRecord& parent = Node(static_cast<std::uint32_t>(parentNow));
+        collapsed = !parent.checked || (visibilityKnown ? parent.hidden : AncestorCollapsed(insertAt));
+    }
+    SetNodeHidden(insertAt, collapsed);
+    // The content is as high as before unless the leaf was hidden or shown; its row, when it has
+    // one, is shown anew with the rows after it.
+    if (wasHidden != collapsed)
+        UpdateClientExtent();
+    const std::uint32_t first = std::min(index, insertAt);
+    BindItemControls(first > 0 ? first - 1 : 0);
+    if (offsetWasPastEnd || static_cast<std::int64_t>(first) <= mTopIndex || !IsValidIndex(mTopIndex))
+        KeepOffsetOnTop();
+    ExpandForMovedNode(parentNow);
+    if (visibilityKnown)
+        NoteVisibility();
+    return static_cast<std::int32_t>(insertAt);
+}
+
 std::uint32_t LTreeView::MarkSubtree(std::uint32_t index, std::vector<bool>& inBlock)
 {
     // Each node's path up is followed until it meets a node already known to be in or out, so
@@ -877,7 +1149,7 @@ std::uint32_t LTreeView::MarkSubtree(std::uint32_t index, std::vector<bool>& inB
     constexpr std::uint8_t kUnknown = 0;
     constexpr std::uint8_t kIn = 1;
     constexpr std::uint8_t kOut = 2;
-    const std::size_t count = mNodes.size();
+    const std::size_t count = NodeCount();
     std::vector<std::uint8_t> state(count, kUnknown);
     state[index] = kIn;
     std::vector<std::uint32_t> path;
@@ -889,7 +1161,7 @@ std::uint32_t LTreeView::MarkSubtree(std::uint32_t index, std::vector<bool>& inB
         while (IsValidIndex(at) && state[static_cast<std::size_t>(at)] == kUnknown && path.size() <= count)
         {
             path.push_back(static_cast<std::uint32_t>(at));
-            at = mNodes[static_cast<std::size_t>(at)].parent;
+            at = ParentOf(static_cast<std::uint32_t>(at));
         }
         const std::uint8_t found =
             IsValidIndex(at) && path.size() <= count ? state[static_cast<std::size_t>(at)] : kOut;
@@ -903,7 +1175,7 @@ std::uint32_t LTreeView::MarkSubtree(std::uint32_t index, std::vector<bool>& inB
 
 void LTreeView::ExpandForMovedNode(std::int32_t parentNow)
 {
-    if (parentNow >= 0 && !mNodes[static_cast<std::size_t>(parentNow)].checked)
+    if (parentNow >= 0 && !Node(static_cast<std::uint32_t>(parentNow)).checked)
     {
         // Expanded so that the moved node shows: through the row's box when the parent is in
         // view, so that the box's own notifications do the rest.
@@ -914,7 +1186,7 @@ void LTreeView::ExpandForMovedNode(std::int32_t parentNow)
         const RCPtr<LButton> checkBox = control ? control->GetCheckBox() : RCPtr<LButton>();
         if (checkBox && IsAutoCheck())
             checkBox->SetValue(1.0);
-        if (!mNodes[parent].checked)
+        if (!Node(parent).checked)
         {
             // Only the parent's descendants can be out of step with its new check, and the next
             // step puts them right: the parent's own flag still tells of its ancestors.
@@ -923,10 +1195,9 @@ void LTreeView::ExpandForMovedNode(std::int32_t parentNow)
             if (known)
                 mVisibilityRevision = mCheckRevision;
         }
-        UpdateDescendantVisibility(parent);
-        UpdateClientExtent();
-        BindItemControls(parent);
-        KeepOffsetOnTop();
+        const bool offsetWasPastEnd = OffsetPastShownItems();
+        SpreadDescendantVisibility(parent);
+        ShowVisibilityChange(parent, offsetWasPastEnd);
     }
 }
 } // namespace NV

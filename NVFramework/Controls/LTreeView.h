@@ -7,7 +7,9 @@
 // The nodes are kept in depth-first order: a node's descendants follow it without a gap, and a
 // parent index names the parent's current position (-1 for a top-level node). Every operation
 // that moves nodes keeps both true: removing a node removes its subtree, inserting a node moves
-// the parent indexes at or after it, and SetParent carries a node's subtree along. Items are
+// the parent indexes at or after it, and SetParent carries a node's subtree along. Inside, each
+// node's parent is a link to the parent node, turned into its index when asked, so that nodes
+// inserted, removed or moved before a node change nothing stored with it. Items are
 // added and removed through the list box's item operations; their parents are set afterwards
 // with SetParent or through GetNode. A tree cannot be sorted: SortItems answers false and
 // SortRange E_NOTIMPL, and neither changes anything.
@@ -23,8 +25,7 @@
 #include "Utilities/Graphics/LBitmap.h"
 
 #include <cstdint>
-#include <deque>
-#include <limits>
+#include <initializer_list>
 #include <vector>
 
 namespace NV
@@ -32,11 +33,16 @@ namespace NV
 // A node: the checked list box's item and the index of its parent.
 struct TreeNodeRecord : CheckedItemRecord
 {
-    // -1 for a top-level node.
+    // -1 for a top-level node. The tree keeps each node's parent as a link to the parent node
+    // itself, so that nodes inserted or moved before it leave it alone: this field holds the
+    // parent's index as of the moment GetNode handed the node out, and a value written into it
+    // then is taken as the new parent.
     std::int32_t parent = -1;
     // The tree's own count of the node's ancestors, kept as the nodes move: read it through
     // GetLevel (a node handed out by GetNode has its level counted afresh).
     std::int32_t level = 0;
+    // The tree's own: the node's entry among its links.
+    std::uint32_t link = 0;
 };
 
 class LTreeView : public LCheckedListBox
@@ -144,8 +150,12 @@ private:
     // The hidden flags of the descendants of root (every node for -1) wherever they lie, each
     // from its ancestors' checked flags, in one pass over the nodes: for a tree out of order.
     void SpreadVisibilityOutOfOrder(std::int32_t root);
-    // Puts the nodes in the order given (old positions), parent indexes, anchor and end
-    // following them.
+    // The hidden flags of the node's descendants, without touching the view.
+    void SpreadDescendantVisibility(std::uint32_t index);
+    // After hidden flags changed: the content extent, the rows from the node first on and the
+    // offset on the top, as a click on a box leaves them.
+    void ShowVisibilityChange(std::uint32_t first, bool offsetWasPastEnd);
+    // Puts the nodes in the order given (old positions), anchor and end following them.
     void Reorder(const std::vector<std::uint32_t>& order);
     // Every node's hidden flag from its ancestors' checked flags.
     void UpdateAllVisibility();
@@ -154,7 +164,8 @@ private:
     std::uint32_t MarkSubtree(std::uint32_t index, std::vector<bool>& inBlock);
     // The new parent of a moved node expanded, so that the node shows.
     void ExpandForMovedNode(std::int32_t parentNow);
-    // The hidden flag stored, the list box's count of hidden items following it.
+    // The hidden flag stored, the list box's count of hidden items following it; a node hidden
+    // is unselected, as a hidden item of the list box is.
     void SetNodeHidden(std::uint32_t index, bool hidden);
     // The node has at least one descendant: the next node lies deeper.
     bool HasChildren(std::uint32_t index);
@@ -163,34 +174,95 @@ private:
     bool FollowsPreviousNode(std::uint32_t index);
     // Every node in depth-first order, each subtree without a gap (checked afresh when unknown).
     bool IsOrderSound();
+    // The nodes at these places, and the ones known out of order, looked at again after a change
+    // that can only have put those in or out of order.
+    void RecheckOrder(std::initializer_list<std::uint32_t> places);
     // Every node hidden exactly when one of its ancestors is collapsed, since the last time the
     // tree saw to it.
     bool IsVisibilitySound() const;
     void NoteVisibility();
+    // The row of the node shown again (its box and indent), when it has one.
+    void RefreshNodeRow(std::int64_t index);
+    // A leaf moved under a new parent (-1 for the top level): its new index.
+    std::int32_t MoveLeaf(std::uint32_t index, std::int32_t target);
 
-    // What the tree knows of its order: sound (depth-first, subtrees without gaps), unknown
-    // (changed by hand, to be checked), or broken. Operations that only look at neighbours to
-    // find a subtree's end are right only in a sound tree; otherwise they walk the nodes.
-    enum class Order
+    // --- The nodes and their links ---------------------------------------------------------------
+    // The nodes lie in one block with a gap of free slots at the place last changed, as the list
+    // box keeps its items; each node's link entry knows the slot it lies in, so that the index
+    // of a parent is found from its link at once, and a node inserted, removed or moved shifts
+    // no parent index: only the nodes between the gap and the place change slots.
+    struct NodeLink
     {
-        kSound,
-        kUnknown,
-        kBroken,
+        std::uint32_t slot = 0;
+        // The parent's link; kNoLink for a top-level node, kRawParent for a parent index set by
+        // hand that names no node.
+        std::uint32_t parent = 0;
+        // The number of nodes whose parent this node is.
+        std::uint32_t children = 0;
+        std::int32_t rawParent = -1;
+        // Handed out by GetNode with this parent index in its record.
+        bool handedOut = false;
+        std::int32_t handedParent = -1;
     };
-    Order mOrder = Order::kSound;
+    static constexpr std::uint32_t kNoLink = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kRawParent = 0xFFFFFFFEu;
+    std::uint32_t NodeCount() const
+    {
+        return static_cast<std::uint32_t>(mSlots.size() - (mGapEnd - mGapStart));
+    }
+    TreeNodeRecord& Node(std::uint32_t index)
+    {
+        return mSlots[index < mGapStart ? index : index + (mGapEnd - mGapStart)];
+    }
+    std::int32_t IndexOfLink(std::uint32_t link) const
+    {
+        const std::size_t slot = mLinks[link].slot;
+        return static_cast<std::int32_t>(slot < mGapStart ? slot : slot - (mGapEnd - mGapStart));
+    }
+    // The parent's index: -1 for a top-level node.
+    std::int32_t ParentOf(std::uint32_t index);
+    // The node's parent set to the node at parentIndex (-1: none; out of range: kept as given).
+    void LinkParent(std::uint32_t index, std::int32_t parentIndex);
+    // The parent indexes written into records handed out by GetNode taken as links.
+    void AdoptHandEdits();
+    void MoveGapTo(std::size_t index);
+    void InsertNode(std::uint32_t index, TreeNodeRecord&& node);
+    // The node's record taken out; its link stays for a caller that puts it back.
+    TreeNodeRecord TakeNode(std::uint32_t index);
+    // Removes count nodes from index, their links freed.
+    void EraseNodes(std::uint32_t index, std::uint32_t count);
+    // The nodes replaced by these, in this order.
+    void PlaceNodes(std::vector<TreeNodeRecord>&& nodes);
+    std::uint32_t NewLink();
+
+    std::vector<TreeNodeRecord> mSlots;
+    std::size_t mGapStart = 0;
+    std::size_t mGapEnd = 0;
+    std::vector<NodeLink> mLinks;
+    std::vector<std::uint32_t> mFreeLinks;
+    std::vector<std::uint32_t> mHandedOut;
+
+    // What the tree knows of its order: every node in depth-first order but those in mStray
+    // (links); more out of order than it follows (mStrayOverflow), until a change it cannot
+    // follow makes it look again; or unknown (changed by hand: to be checked). Operations that
+    // only look at neighbours to find a subtree's end are right only in a sound tree; otherwise
+    // they walk the nodes.
+    static constexpr std::size_t kMostStrays = 16;
+    bool mOrderKnown = true;
+    std::vector<std::uint32_t> mStray;
+    bool mStrayOverflow = false;
     // Every hidden flag followed the checked flags of its ancestors as of mVisibilityRevision.
     bool mVisibilityKnown = true;
     // Every node's level field counts its ancestors.
     bool mLevelsKnown = true;
     std::uint64_t mVisibilityRevision = 0;
+    // A count of the hidden flags the tree changed.
+    std::uint64_t mHiddenChanges = 0;
     RCPtr<TreeHandlers> mTreeHandlers;
-    // A deque: the nodes taken away at the start of the tree move none of the others.
-    std::deque<TreeNodeRecord> mNodes;
-    // No node's parent index is greater; kNoParentBound when that is not known.
-    static constexpr std::int32_t kNoParentBound = std::numeric_limits<std::int32_t>::max();
-    std::int32_t mParentBound = -1;
     // A node was handed out by GetNode: the list box's count of selected items may be astray.
     bool mSelectionByHand = false;
     bool mRefreshing = false;
+    // A box's node is about to be selected alone: the nodes it hides stay selected until then.
+    bool mSelectingAlone = false;
 };
 } // namespace NV

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -692,6 +696,429 @@ TEST(LTreeViewTest, ANodeMovedUnderACollapsedParentInViewExpandsItThroughItsBox)
     // node selected.
     EXPECT_EQ(f.BoxEvents(), (std::vector<LTreeEvents::Event>{{NV::NID_ITEM_CHECK_CHANGE, 2, 1.0}}));
     EXPECT_EQ(f.tree->GetSelectedIndices(), (std::vector<std::uint32_t>{2}));
+}
+
+// The view a tree shows follows its hidden flags whichever call changed them: the content
+// extent counts the shown nodes, the top node is the one the scroll offset names and row r shows
+// the r-th shown node from it (a row past the last shows none).
+void ExpectViewFollowsNodes(LTreeView& tree)
+{
+    const double rowHeight = tree.GetRowHeight();
+    std::vector<std::uint32_t> shown;
+    for (std::uint32_t i = 0; i < tree.GetItemCount(); ++i)
+    {
+        if (!tree.GetItemRecord(i).hidden)
+            shown.push_back(i);
+    }
+    EXPECT_EQ(tree.GetClientExtent().height, rowHeight * static_cast<double>(shown.size())) << "the extent";
+    const std::int32_t top = tree.GetTopIndex();
+    const auto first =
+        std::lower_bound(shown.begin(), shown.end(), static_cast<std::uint32_t>(std::max(top, 0)));
+    if (!shown.empty())
+    {
+        const double offset = tree.GetContentOrigin().y;
+        const auto passing = static_cast<std::size_t>(std::max(0.0, std::trunc(offset / rowHeight)));
+        const std::uint32_t named = shown[std::min(passing, shown.size() - 1)];
+        EXPECT_TRUE(first != shown.end() && *first == named)
+            << "the top node " << top << " at offset " << offset << " names " << named;
+    }
+    for (std::uint32_t row = 0; row < tree.GetRowCount(); ++row)
+    {
+        const std::int32_t node = tree.IndexOfItemControl(NV::ControlRCPtr(tree.GetTreeItemAt(row)));
+        if (row < static_cast<std::uint32_t>(shown.end() - first))
+        {
+            EXPECT_EQ(node, static_cast<std::int32_t>(first[row])) << "row " << row;
+        }
+        else
+        {
+            EXPECT_FALSE(node >= 0 && static_cast<std::uint32_t>(node) < tree.GetItemCount())
+                << "row " << row;
+        }
+    }
+}
+
+// Nodes collapsed or expanded by the program, and a parent out of view expanded by SetParent,
+// leave the view as a click on a box does. The fixture with 20 top-level nodes after C, so that
+// the view scrolls.
+TEST(LTreeViewTest, HiddenFlagsChangedInCodeLeaveTheViewAsABoxDoes)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(LTreeView&)> change;
+        std::vector<std::uint32_t> hidden;
+    };
+    const Case cases[] = {
+        {"A collapsed",
+         [](LTreeView& tree)
+         {
+             tree.SetItemChecked(0, false);
+             tree.UpdateDescendantVisibility(0);
+         },
+         {1, 2, 3}},
+        {"A collapsed, then expanded",
+         [](LTreeView& tree)
+         {
+             tree.SetItemChecked(0, false);
+             tree.UpdateDescendantVisibility(0);
+             tree.SetItemChecked(0, true);
+             tree.UpdateDescendantVisibility(0);
+         },
+         {}},
+        {"A collapsed with the view scrolled below it",
+         [](LTreeView& tree)
+         {
+             tree.SetScrollOffset({0.0, 5 * 20.0});
+             tree.SetItemChecked(0, false);
+             tree.UpdateDescendantVisibility(0);
+         },
+         {1, 2, 3}},
+        {"A1 collapsed with its row above the view, then a node hung under it",
+         [](LTreeView& tree)
+         {
+             tree.SetItemChecked(1, false);
+             tree.UpdateDescendantVisibility(1);
+             tree.SetScrollOffset({0.0, 8 * 20.0});
+             tree.SetParent(10, 1);
+         },
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TreeFixture f;
+        for (int i = 0; i < 20; ++i)
+            f.tree->InsertItemData(f.tree->GetItemCount(),
+                                   NV::MakeWrapperStringable(String::Format(L"T%d", i)));
+        ExpectViewFollowsNodes(*f.tree);
+        c.change(*f.tree);
+        EXPECT_EQ(f.Hidden(), c.hidden);
+        ExpectViewFollowsNodes(*f.tree);
+    }
+}
+
+// A subtree's removal takes its nodes and no other, also in a tree out of depth-first order.
+TEST(LTreeViewTest, RemovingASubtreeTakesOnlyItsOwnNodesInATreeOutOfOrder)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(LTreeView&)> build;
+        std::wstring remove;
+        std::vector<std::wstring> texts;
+        std::vector<std::int32_t> parents;
+    };
+    const auto index = [](LTreeView& tree, const wchar_t* text)
+    {
+        for (std::uint32_t i = 0; i < tree.GetItemCount(); ++i)
+        {
+            if (tree.GetItemData(i)->ToString() == String(text))
+                return i;
+        }
+        return tree.GetItemCount();
+    };
+    const auto node = [](const wchar_t* text)
+    {
+        return NV::MakeWrapperStringable(String(text));
+    };
+    const Case cases[] = {
+        {"C moved under X, inserted among A's children",
+         [&](LTreeView& tree)
+         {
+             tree.InsertItemData(1, node(L"X"));
+             tree.SetParent(index(tree, L"C"), static_cast<std::int32_t>(index(tree, L"X")));
+         },
+         L"A",
+         {L"X", L"C"},
+         {-1, 0}},
+        {"X, inserted among A's children, removed",
+         [&](LTreeView& tree)
+         {
+             tree.InsertItemData(2, node(L"X"));
+             tree.SetParent(index(tree, L"E"), static_cast<std::int32_t>(index(tree, L"X")));
+         },
+         L"X",
+         {L"A", L"B", L"C"},
+         {-1, 0, 0}},
+        {"a child of B inserted before A",
+         [&](LTreeView& tree)
+         {
+             tree.InsertItemData(0, node(L"Y"));
+             tree.GetNode(0).parent = 2;
+         },
+         L"A",
+         {},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TreeFixture f;
+        f.tree->SetItemCount(0);
+        for (const wchar_t* text : {L"A", L"B", L"C", L"E"})
+            f.tree->InsertItemData(f.tree->GetItemCount(), node(text));
+        for (std::uint32_t i = 1; i < 4; ++i)
+            f.tree->SetParent(i, 0);
+        c.build(*f.tree);
+        f.tree->RemoveItem(index(*f.tree, c.remove.c_str()));
+        EXPECT_EQ(f.Texts(), c.texts);
+        EXPECT_EQ(f.Parents(), c.parents);
+        ExpectViewFollowsNodes(*f.tree);
+    }
+}
+
+// A plain model of the tree, its nodes known by their data objects: each node's parent (by data
+// object) and check. Levels, hidden flags, descendant counts and the view follow from them. The
+// tree is driven through the calls a program makes, and through clicks on the boxes, and must
+// agree with the model after every step: nodes inserted anywhere (trees out of depth-first order),
+// hung anywhere, subtrees removed, nodes collapsed and expanded in code or by a click, the view
+// scrolled anywhere.
+TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
+{
+    using Data = const NV::LTaggableObject*;
+    struct Model
+    {
+        std::vector<Data> order;
+        std::map<Data, Data> parent;
+        std::map<Data, bool> checked;
+        std::vector<NV::ConstRCPtr<NV::LTaggableObject>> keep;
+
+        bool Under(Data node, Data ancestor) const
+        {
+            for (Data up = parent.at(node); up != nullptr; up = parent.at(up))
+            {
+                if (up == ancestor)
+                    return true;
+            }
+            return false;
+        }
+        std::int32_t Level(Data node) const
+        {
+            std::int32_t level = 0;
+            for (Data up = parent.at(node); up != nullptr; up = parent.at(up))
+                ++level;
+            return level;
+        }
+        bool Hidden(Data node) const
+        {
+            for (Data up = parent.at(node); up != nullptr; up = parent.at(up))
+            {
+                if (!checked.at(up))
+                    return true;
+            }
+            return false;
+        }
+        std::int32_t IndexOf(Data node) const
+        {
+            if (node == nullptr)
+                return -1;
+            return static_cast<std::int32_t>(std::find(order.begin(), order.end(), node) - order.begin());
+        }
+    };
+
+    for (std::uint32_t seed = 1; seed <= 250; ++seed)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        TreeFixture f;
+        LTreeView& tree = *f.tree;
+        tree.SetItemCount(0);
+        Model model;
+        std::mt19937 random(seed);
+        const auto pick = [&](std::uint32_t n)
+        {
+            return n == 0 ? 0u : std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random);
+        };
+        int made = 0;
+        Data lastHead = nullptr;
+        const auto insert = [&](std::uint32_t at)
+        {
+            const auto data = NV::MakeWrapperStringable(String::Format(L"n%d", made++));
+            const NV::ConstRCPtr<NV::LTaggableObject> kept(data);
+            model.keep.push_back(kept);
+            tree.InsertItemData(at, kept);
+            model.order.insert(model.order.begin() + at, kept.Get());
+            model.parent[kept.Get()] = nullptr;
+            model.checked[kept.Get()] = false;
+        };
+        const auto hang = [&](std::uint32_t index, std::int32_t newParent)
+        {
+            const auto count = static_cast<std::int32_t>(model.order.size());
+            const Data node = index < model.order.size() ? model.order[index] : nullptr;
+            const Data to = newParent >= 0 && newParent < count
+                                ? model.order[static_cast<std::size_t>(newParent)]
+                                : nullptr;
+            const bool refused = node == nullptr || index == 0 ||
+                                 newParent == static_cast<std::int32_t>(index) || newParent >= count ||
+                                 model.parent[node] == to || (to != nullptr && model.Under(to, node));
+            const std::int32_t answer = tree.SetParent(index, newParent);
+            if (refused)
+            {
+                EXPECT_EQ(answer, static_cast<std::int32_t>(index)) << "refused";
+                return;
+            }
+            model.parent[node] = to;
+            if (to != nullptr)
+                model.checked[to] = true;
+            // The tree chooses the places; the model takes them and checks its parents against them.
+            ASSERT_EQ(tree.GetItemCount(), model.order.size());
+            std::vector<Data> now;
+            for (std::uint32_t i = 0; i < tree.GetItemCount(); ++i)
+                now.push_back(tree.GetItemData(i).Get());
+            std::vector<Data> sortedNow = now;
+            std::vector<Data> sortedModel = model.order;
+            std::sort(sortedNow.begin(), sortedNow.end());
+            std::sort(sortedModel.begin(), sortedModel.end());
+            ASSERT_EQ(sortedNow, sortedModel) << "the same nodes";
+            model.order = now;
+            ASSERT_GE(answer, 0);
+            EXPECT_EQ(model.order[static_cast<std::size_t>(answer)], node) << "the node's new index";
+        };
+
+        for (int step = 0; step < 60; ++step)
+        {
+            const auto count = static_cast<std::uint32_t>(model.order.size());
+            // Every other seed builds a tree in depth-first order but for the nodes inserted
+            // among a node's children, with later ones hung under them, and removes those nodes'
+            // parents: there the tree takes its quick paths, which must find the few nodes out of
+            // order.
+            const bool tidy = seed % 2 == 0;
+            std::uint32_t operation = count < 3 ? 0 : pick(10);
+            if (tidy && operation == 3)
+                operation = 4;
+            SCOPED_TRACE(testing::Message() << "step " << step << ", operation " << operation);
+            if (operation <= 1 && count < 40)
+            {
+                // Added at the end and hung under the node before it or an ancestor of that node,
+                // as a program builds a tree, or added anywhere.
+                if (tidy || pick(3) != 0)
+                {
+                    insert(count);
+                    std::int32_t parent = static_cast<std::int32_t>(count) - 1;
+                    for (std::uint32_t up = pick(3); up > 0 && parent >= 0; --up)
+                        parent = model.IndexOf(model.parent[model.order[static_cast<std::size_t>(parent)]]);
+                    hang(count, parent);
+                }
+                else
+                {
+                    insert(pick(count + 1));
+                }
+            }
+            else if (operation == 2)
+            {
+                // A node inserted right after a node, and hung under it, or a later node hung
+                // under the new one: trees out of depth-first order.
+                const std::uint32_t head = pick(count);
+                lastHead = model.order[head];
+                const auto below = static_cast<std::uint32_t>(tree.GetDescendantCount(head));
+                insert(head + 1);
+                if ((!tidy && pick(2) == 0) || below == 0)
+                    hang(head + 1, static_cast<std::int32_t>(head));
+                else
+                    hang(head + 2 + pick(below), static_cast<std::int32_t>(head + 1));
+            }
+            else if (operation == 3)
+            {
+                hang(pick(count), static_cast<std::int32_t>(pick(count + 1)) - 1);
+            }
+            else if (operation == 4)
+            {
+                // Most often the top node of the node drawn, so that whole subtrees go, or the node
+                // a node was last inserted after.
+                Data gone = model.order[pick(count)];
+                while (pick(4) != 0 && model.parent[gone] != nullptr)
+                    gone = model.parent[gone];
+                if (lastHead != nullptr && (tidy || pick(2) == 0) &&
+                    model.IndexOf(lastHead) < static_cast<std::int32_t>(count))
+                    gone = lastHead;
+                EXPECT_GE(tree.RemoveItem(static_cast<std::uint32_t>(model.IndexOf(gone))), 0);
+                std::vector<Data> left;
+                for (const Data node : model.order)
+                {
+                    if (node != gone && !model.Under(node, gone))
+                        left.push_back(node);
+                }
+                model.order = left;
+            }
+            else if (operation == 5)
+            {
+                const std::uint32_t index = pick(count);
+                const bool checked = pick(2) == 0;
+                tree.SetItemChecked(index, checked);
+                tree.UpdateDescendantVisibility(index);
+                model.checked[model.order[index]] = checked;
+            }
+            else if (operation == 6)
+            {
+                // A click on the box of a node in one of the first rows, when it has children.
+                const std::uint32_t row = pick(std::min<std::uint32_t>(8, tree.GetRowCount()));
+                const std::int32_t index = tree.IndexOfItemControl(NV::ControlRCPtr(tree.GetTreeItemAt(row)));
+                if (index >= 0 && static_cast<std::uint32_t>(index) < count &&
+                    tree.GetTreeItemAt(row)->GetCheckBox()->IsEnabledInHierarchy(false))
+                {
+                    const auto node = static_cast<std::uint32_t>(index);
+                    f.ClickBox(node);
+                    model.checked[model.order[node]] = !model.checked[model.order[node]];
+                    EXPECT_EQ(tree.GetSelectedIndices(), (std::vector<std::uint32_t>{node}))
+                        << "the node alone";
+                }
+            }
+            else if (operation == 7)
+            {
+                tree.SetScrollOffset({0.0, 20.0 * pick(count + 2)});
+            }
+            else if (operation == 8)
+            {
+                const std::uint32_t index = pick(count);
+                if (!tree.GetItemRecord(index).hidden)
+                    tree.SetSelectionRange(index, -1, true);
+            }
+            else
+            {
+                tree.EnsureItemVisible(pick(count));
+            }
+
+            ASSERT_EQ(tree.GetItemCount(), model.order.size());
+            std::int32_t checkedCount = 0;
+            std::vector<std::int32_t> levels;
+            for (std::uint32_t i = 0; i < tree.GetItemCount(); ++i)
+            {
+                SCOPED_TRACE(testing::Message() << "node " << i);
+                const Data node = model.order[i];
+                ASSERT_EQ(tree.GetItemData(i).Get(), node);
+                EXPECT_EQ(tree.GetParent(i), model.IndexOf(model.parent[node]));
+                EXPECT_EQ(tree.GetLevel(i), model.Level(node));
+                EXPECT_EQ(tree.GetItemRecord(i).hidden, model.Hidden(node));
+                EXPECT_EQ(tree.IsItemChecked(i), model.checked[node]);
+                if (model.Hidden(node))
+                {
+                    EXPECT_FALSE(tree.IsItemSelected(i)) << "a hidden node is never selected";
+                }
+                checkedCount += model.checked[node] ? 1 : 0;
+                levels.push_back(model.Level(node));
+            }
+            for (std::uint32_t i = 0; i < levels.size(); ++i)
+            {
+                std::uint32_t next = i + 1;
+                while (next < levels.size() && levels[next] > levels[i])
+                    ++next;
+                EXPECT_EQ(tree.GetDescendantCount(i), static_cast<std::int32_t>(next - i - 1))
+                    << "node " << i;
+            }
+            EXPECT_EQ(tree.GetCheckedCount(), checkedCount);
+            ExpectViewFollowsNodes(tree);
+            for (std::uint32_t row = 0; row < tree.GetRowCount(); ++row)
+            {
+                const std::int32_t node = tree.IndexOfItemControl(NV::ControlRCPtr(tree.GetTreeItemAt(row)));
+                if (node < 0 || static_cast<std::uint32_t>(node) >= levels.size())
+                    continue;
+                EXPECT_EQ(tree.GetTreeItemAt(row)->GetCheckBox()->IsEnabledInHierarchy(false),
+                          tree.GetDescendantCount(static_cast<std::uint32_t>(node)) > 0)
+                    << "row " << row;
+            }
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
 }
 
 TEST(LTreeViewTest, ATreeIsNeverSorted)
