@@ -38,15 +38,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <limits>
-#include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -517,9 +514,9 @@ public:
             for (std::uint32_t i = 0; i < words.GetCount(); ++i)
             {
                 m.items[i].data = list.GetItemData(i);
-                if (TextOf(m.items[i].data) != Narrow((*words.GetAt(i))) && mDifference.empty())
+                if (TextOf(m.items[i].data) != Narrow(*words.GetAt(i)) && mDifference.empty())
                     mDifference = "SetItemTexts: item " + S(i) + " holds " + Quoted(m.items[i].data);
-                texts += (i > 0 ? ", \"" : "\"") + Narrow((*words.GetAt(i))) + "\"";
+                texts += (i > 0 ? ", \"" : "\"") + Narrow(*words.GetAt(i)) + "\"";
             }
             return "SetItemTexts({" + texts + "})";
         }
@@ -1284,7 +1281,7 @@ public:
             for (std::uint32_t i = 0; i < words.GetCount(); ++i)
             {
                 m.items.push_back(m.Make(combo.GetItemData(i)));
-                if (TextOf(m.items[i].data) != Narrow((*words.GetAt(i))) && mDifference.empty())
+                if (TextOf(m.items[i].data) != Narrow(*words.GetAt(i)) && mDifference.empty())
                     mDifference = "SetItems: item " + S(i) + " holds " + Quoted(m.items[i].data);
             }
             call = "SetItems(" + S(words.GetCount()) + " texts)";
