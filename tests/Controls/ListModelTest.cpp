@@ -880,6 +880,29 @@ public:
             tree.SortItems();
             return "SortItems()";
         }
+        case 17:
+        {
+            // A node hung under a collapsed node with children, scrolled out of view first: the
+            // tree expands it in code, not through its row's box.
+            std::vector<std::uint32_t> collapsed;
+            for (std::uint32_t i = 0; i + 1 < count; ++i)
+            {
+                if (!m.items[i].checked && m.IsAncestor(m.items[i].id, i + 1))
+                    collapsed.push_back(i);
+            }
+            if (collapsed.empty())
+                return "nothing";
+            const std::uint32_t parent =
+                collapsed[random.Below(static_cast<std::uint32_t>(collapsed.size()))];
+            std::uint32_t shownAbove = 0;
+            for (std::uint32_t i = 0; i <= parent; ++i)
+                shownAbove += m.items[i].hidden ? 0 : 1;
+            const double offset = kRowHeight * shownAbove;
+            tree.SetScrollOffset({0.0, offset});
+            const std::uint32_t node = random.Below(count);
+            return "SetScrollOffset({0, " + std::to_string(offset) + "}); " +
+                   SetParent(node, static_cast<std::int32_t>(parent));
+        }
         case 15:
         {
             // A group: a run of nodes hung under the node before them, as a tree is built.
@@ -1385,7 +1408,7 @@ std::vector<Case> Cases()
         {"tree",
          [](Fixture& f)
          { return std::make_unique<TreeSubject>(f, f.harness.Create<NV::LTreeView>(L"tree")); },
-         17, 2 * kSeeds},
+         18, 2 * kSeeds},
         {"combo box",
          [](Fixture& f) { return std::make_unique<ComboSubject>(f.harness.Create<NV::LComboBox>(L"combo")); },
          6, kSeeds / 2},
