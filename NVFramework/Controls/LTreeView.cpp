@@ -864,8 +864,17 @@ void LTreeView::SetNodeHidden(std::uint32_t index, bool hidden)
     ++mHiddenChanges;
     NoteHiddenChange(hidden);
     // A hidden node has no row, and no one can see it selected.
-    if (hidden && !mSelectingAlone && Node(index).selection >= 0.5)
+    if (hidden && !mSelectingAlone && !mMovingNode && Node(index).selection >= 0.5)
         UnselectItem(index);
+}
+
+void LTreeView::UnselectHiddenNodes(std::uint32_t first, std::uint32_t count)
+{
+    for (std::uint32_t i = first; i < first + count && IsValidIndex(i); ++i)
+    {
+        if (Node(i).hidden && Node(i).selection >= 0.5)
+            UnselectItem(i);
+    }
 }
 
 bool LTreeView::HasChildren(std::uint32_t index)
@@ -1054,13 +1063,16 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     else
         mOrderKnown = false;
 
+    mMovingNode = true;
     UpdateAllVisibility();
+    mMovingNode = false;
     UpdateClientExtent();
     BindItemControls(
         static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(index, moved) - 1)));
     // Nodes moved and were hidden or shown anywhere: the offset names the top again.
     KeepOffsetOnTop();
     ExpandForMovedNode(parentNow);
+    UnselectHiddenNodes(moved, blockSize);
     NoteVisibility();
     return static_cast<std::int32_t>(moved);
 }
@@ -1126,7 +1138,9 @@ std::int32_t LTreeView::MoveLeaf(std::uint32_t index, std::int32_t target)
         const TreeNodeRecord& parent = Node(static_cast<std::uint32_t>(parentNow));
         collapsed = !parent.checked || (visibilityKnown ? parent.hidden : AncestorCollapsed(insertAt));
     }
+    mMovingNode = true;
     SetNodeHidden(insertAt, collapsed);
+    mMovingNode = false;
     // The content is as high as before unless the leaf was hidden or shown; its row, when it has
     // one, is shown anew with the rows after it.
     if (wasHidden != collapsed)
@@ -1136,6 +1150,7 @@ std::int32_t LTreeView::MoveLeaf(std::uint32_t index, std::int32_t target)
     if (offsetWasPastEnd || static_cast<std::int64_t>(first) <= mTopIndex || !IsValidIndex(mTopIndex))
         KeepOffsetOnTop();
     ExpandForMovedNode(parentNow);
+    UnselectHiddenNodes(insertAt, 1);
     if (visibilityKnown)
         NoteVisibility();
     return static_cast<std::int32_t>(insertAt);

@@ -264,5 +264,9 @@ private:
     bool mRefreshing = false;
     // A box's node is about to be selected alone: the nodes it hides stay selected until then.
     bool mSelectingAlone = false;
+    // A node is being moved: hidden on its way under a collapsed parent that is then expanded, it
+    // keeps its selection unless it stays hidden.
+    bool mMovingNode = false;
+    void UnselectHiddenNodes(std::uint32_t first, std::uint32_t count);
 };
 } // namespace NV
