@@ -30,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -105,7 +106,8 @@ json Layout(const Box& box, int tabStop, bool visible, const char* reference = "
             {"tabStop", tabStop},
             {"visible", visible},
             {"lOrder", tabStop < 0 ? 0 : tabStop},
-            {"xPlacement", fullWidth ? Axis(box.x, 0, 1, reference) : Axis(box.x, box.width, 0, reference)},
+            {"xPlacement",
+             fullWidth ? Axis(box.x, box.width, 1, reference) : Axis(box.x, box.width, 0, reference)},
             {"yPlacement", Axis(box.y, box.height, 0, reference)}};
 }
 
@@ -145,7 +147,7 @@ struct Node
     std::vector<std::string> looks; // its class skin's looks, when it has a class skin of its own
     std::vector<Node> children;     // its class skin's children
     const char* reference = "client";
-    bool fullWidth = false; // as wide as its parent's client area (a list's rows)
+    bool fullWidth = false; // its parent's client area wide, plus box.width (a list's rows: less the bar)
     bool clip = true;       // false: drawn and hit outside its parent (a combo box's open list)
     bool dockRight = false; // docked at its parent's right edge (a table's scroll bar), x ignored
     json createParams;      // its create parameters, when it has any
@@ -477,17 +479,20 @@ json Limit(double size, const char* reference = "self")
     return {{"relOffset", 0}, {"absOffset", size}, {"reference", reference}};
 }
 
+// The width of a list's bar.
+constexpr double kListBarW = 14;
+
 // The bar at the right of a list or a column that scrolls its rows when they are more than it
 // shows; the view shows it only then, and the wheel moves it.
 Node VerticalBar()
 {
-    Node bar{"vBar", "Framework.ScrollBar", "Skinning.ScrollBar", {0, 0, 14, 0}};
+    Node bar{"vBar", "Framework.ScrollBar", "Skinning.ScrollBar", {0, 0, kListBarW, 0}};
     bar.layoutPatch = {
         {"tabStop", -1},
         {"xPlacement",
          {{"position",
            {{"anchor", 1}, {"docked", true}, {"relOffset", 1}, {"absOffset", 0}, {"reference", "client"}}},
-          {"size", Limit(14)}}},
+          {"size", Limit(kListBarW)}}},
         {"yPlacement",
          {{"position",
            {{"anchor", 0}, {"docked", true}, {"relOffset", 0}, {"absOffset", 0}, {"reference", "client"}}},
@@ -503,9 +508,14 @@ Node ListBox(const std::string& name, const std::string& skin, Box box, const st
     Node row{"templateItem", "Framework.ListBoxItem", "Skinning.Cell", {0, 0, 0, 24}};
     row.font = Font();
     row.fullWidth = true;
+    // A table's columns are scrolled by the table's bar; every other list by its own, beside its
+    // rows as a table's bar is beside its columns: over them, a selected row's highlight showed
+    // round the bar's arrows and thumb.
+    const bool bar = std::string(className) == "Framework.ListBox";
+    if (bar)
+        row.box.width = -kListBarW;
     node.children.push_back(row);
-    // A table's columns are scrolled by the table's bar; every other list by its own.
-    if (std::string(className) == "Framework.ListBox")
+    if (bar)
         node.children.push_back(VerticalBar());
     if (!items.empty())
     {
@@ -719,7 +729,8 @@ Node CheckedCombo(const std::string& name, Box box, int rows)
     list.visible = false;
     list.clip = false;
     DropDownRows(list);
-    Node row{"templateItem", "Framework.CheckedListBoxItem", "Skinning.CheckRow", {0, 0, 0, 24}};
+    // The rows beside the bar, as a plain list's.
+    Node row{"templateItem", "Framework.CheckedListBoxItem", "Skinning.CheckRow", {0, 0, -kListBarW, 24}};
     row.font = Font();
     row.fullWidth = true;
     list.children.push_back(row);
@@ -1047,28 +1058,37 @@ struct Column
 };
 
 // A sortable table: a header button and a list of plain rows per column; a number column's rows
-// carry a number field as their in-place editor.
+// carry a number field as their in-place editor. Each column starts where the one before it ends,
+// on a whole unit: a skin reads its offsets and sizes as whole units, so that columns of
+// fractional widths each lost their fraction and left a gap (a line of the page through the
+// selected row) before the next.
 Node Table(const std::string& name, const std::string& className, const std::string& skin, Box box,
            const std::vector<Column>& columns)
 {
     Node table{name, className, skin, box};
     table.looks = {"Skinning.Field"};
-    double x = 0;
+    std::vector<double> edges = {0};
+    double sum = 0;
+    for (const Column& column : columns)
+    {
+        sum += column.width;
+        edges.push_back(std::round(sum));
+    }
     for (std::size_t i = 0; i < columns.size(); ++i)
     {
         const std::string number = std::to_string(i + 1);
-        Node header = Button("buttonColumnHeader" + number, columns[i].header, {x, 0, columns[i].width, 24});
+        Node header = Button("buttonColumnHeader" + number, columns[i].header,
+                             {edges[i], 0, edges[i + 1] - edges[i], 24});
         header.skin = "Skinning.Table.Header";
         header.font = Font(true);
         table.children.push_back(header);
-        x += columns[i].width;
     }
-    x = 0;
     for (std::size_t i = 0; i < columns.size(); ++i)
     {
         const std::string number = std::to_string(i + 1);
+        const double width = edges[i + 1] - edges[i];
         Node column = ListBox("listboxNoScroll" + number, skin + ".Column" + number,
-                              {x, 24, columns[i].width, box.height - 30}, {}, "Framework.listboxNoScroll");
+                              {edges[i], 24, width, box.height - 30}, {}, "Framework.listboxNoScroll");
         column.looks = {"Skinning.Clear", "Skinning.Clear", "Skinning.Clear"};
         if (columns[i].numbers)
         {
@@ -1076,13 +1096,12 @@ Node Table(const std::string& name, const std::string& className, const std::str
             row.font = Font();
             row.fullWidth = true;
             row.looks = kCellLooks;
-            Node field = NumberField("editable", {0, 0, columns[i].width, 24});
+            Node field = NumberField("editable", {0, 0, width, 24});
             field.skin = "Skinning.Table.NumberCell";
             row.children.push_back(field);
             column.children = {row};
         }
         table.children.push_back(column);
-        x += columns[i].width;
     }
     return table;
 }

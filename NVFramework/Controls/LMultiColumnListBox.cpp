@@ -395,29 +395,6 @@ NVRESULT LMultiColumnListBox::SetSelection(std::uint32_t start, std::int32_t end
         if (result < 0)
             break;
     }
-    // A row added to a selection of several: the first column adds it, and carrying that to the
-    // others selects it there alone, after which their own call finds it selected and does nothing.
-    // They take the first column's rows back, without carrying them on again.
-    if (result >= 0 && !exclusive && (end < 0 || end == static_cast<std::int64_t>(start)))
-    {
-        LListBox& source = *mColumns.back();
-        const std::uint32_t rows = source.GetItemCount();
-        for (std::size_t c = mColumns.size() - 1; c-- > 0;)
-        {
-            LListBox& column = *mColumns[c];
-            if (column.GetSelectedCount() == source.GetSelectedCount() || column.GetItemCount() != rows)
-                continue;
-            CAutoNotificationDisabler<LMultiColumnListBox> silenced(
-                mTableHandlers, AsSender(mColumns[c].Get()), NID_SELECTION_CHANGE);
-            for (std::uint32_t r = rows; r-- > 0;)
-            {
-                if (column.IsItemSelected(r) != source.IsItemSelected(r))
-                    column.SetItemSelection(r, source.GetItemSelection(r));
-            }
-            column.SetSelectionEnds(source.GetAnchorIndex(), source.GetEndIndex());
-            column.NotifySelectionChange();
-        }
-    }
     return result;
 }
 
@@ -667,7 +644,10 @@ bool LMultiColumnListBox::CarryOneUnselectedRow(LListBox& source, std::size_t so
             continue;
         CAutoNotificationDisabler<LMultiColumnListBox> silenced(mTableHandlers, AsSender(&column),
                                                                 NID_SELECTION_CHANGE);
-        column.UnselectItem(row);
+        // As the full carry leaves it: the row unselected, the source's ends, one report.
+        column.SetItemSelection(row, 0.0);
+        column.SetSelectionEnds(source.GetAnchorIndex(), source.GetEndIndex());
+        column.NotifySelectionChange();
         ++expected[c];
     }
     // A receiver of the columns' reports may have changed them further: then the columns are
@@ -712,111 +692,45 @@ void LMultiColumnListBox::NoteRowRemoved(std::uint32_t row, bool whole)
         mColumnsInStep[c].second = versions[c];
 }
 
-// Each row of each other column that differs from the source is selected there exclusively
-// (SetSelectionRange (r, -1, true)) or unselected (UnselectItem (r)), while the column's own
-// report of it does not come back here. Done call by call, an exclusive selection passes over
-// every item and scrolls to its row, so that carrying a selection of many rows took seconds; the
-// walk makes the same changes in the same order and posts the same notifications, at a cost of
-// one pass:
-// - after its first exclusive selection a column holds that one row selected, so the next one
-//   only moves the selection from it to the new row;
-// - the rows an exclusive selection scrolls to fall from one to the next, and from a view that
-//   shows a row, scrolling to a lower row leaves the view where scrolling there from the first
-//   leaves it: each column scrolls at its first exclusive selection and at its last (the
-//   source's lowest selected row), and the first column's scroll still carries the others;
-// - an unselected end without a selected neighbour moves, with the anchor, to the highest
-//   selected item, which UnselectItem finds by a pass over the whole list: the walk knows it
-//   (the rows above that stay selected, the rows below are as they were).
+// Every other column takes the source's selection: each row that differs is set as the source has
+// it, from the last row and the last column, and the column takes the source's anchor and end, so
+// that the table's current row, and a range stretched from any column, are the same in each. (A
+// row selected there exclusively, row by row, dropped the column's other rows: a row added to a
+// selection of several left the others with that row and the lowest alone.) A column shows the
+// rows it gains as adding them one by one would: the rows fall from one to the next, and from a
+// view that shows a row, scrolling to a lower row leaves the view where scrolling to each row in
+// between leaves it, so the column scrolls at the highest and at the lowest. Each column that
+// changed tells of it once, while its report does not come back here; its rows past the source's
+// are never compared and keep their selection.
 void LMultiColumnListBox::CarrySelection(LListBox& source, std::size_t sourceColumn)
 {
     struct Follower
     {
-        // The column differs from the source somewhere: the walk changes it.
         bool changes = false;
-        // The column has had an exclusive selection: `only` is its one selected row since.
-        bool replaced = false;
-        std::int32_t only = -1;
-        // Until then: the highest row at or above the walk that stays selected, and the highest
-        // selected row found below it (-2 before a search).
-        std::int64_t highestAbove = -1;
-        std::int64_t highestBelow = -2;
+        std::int64_t highestGained = -1;
+        std::int64_t lowestGained = -1;
     };
     const std::uint32_t rows = source.GetItemCount();
-    std::int64_t lowest = -1;
-    for (std::uint32_t r = 0; r < rows && lowest < 0; ++r)
-    {
-        if (source.IsItemSelected(r))
-            lowest = r;
-    }
     std::vector<Follower> followers(mColumns.size());
     for (std::size_t c = 0; c < mColumns.size(); ++c)
     {
         if (c == sourceColumn)
             continue;
-        // Rows past the source's are never compared and keep their selection.
         LListBox& column = *mColumns[c];
-        for (std::uint32_t r = column.GetItemCount(); r-- > rows && followers[c].highestAbove < 0;)
+        Follower& follower = followers[c];
+        for (std::uint32_t r = std::min(rows, column.GetItemCount()); r-- > 0;)
         {
-            if (column.IsItemSelected(r))
-                followers[c].highestAbove = r;
+            const bool selected = source.IsItemSelected(r);
+            if (column.IsItemSelected(r) == selected)
+                continue;
+            follower.changes = true;
+            if (!selected)
+                continue;
+            if (follower.highestGained < 0)
+                follower.highestGained = r;
+            follower.lowestGained = r;
         }
-        for (std::uint32_t r = 0; r < rows && !followers[c].changes; ++r)
-            followers[c].changes = column.IsItemSelected(r) != source.IsItemSelected(r);
     }
-
-    const auto highestBelow = [](LListBox& column, Follower& follower, std::uint32_t row)
-    {
-        // Each search starts below the last one's rows: every row is looked at once.
-        if (follower.highestBelow == -1 || (follower.highestBelow >= 0 && follower.highestBelow < row))
-            return follower.highestBelow;
-        std::int64_t r = static_cast<std::int64_t>(row) - 1;
-        while (r >= 0 && !column.IsItemSelected(static_cast<std::uint32_t>(r)))
-            --r;
-        follower.highestBelow = r;
-        return r;
-    };
-    const auto selectOnly = [&](LListBox& column, Follower& follower, std::uint32_t row)
-    {
-        if (!follower.replaced || row >= column.GetItemCount() || column.GetSelectedCount() != 1 ||
-            !column.IsItemSelected(static_cast<std::uint32_t>(follower.only)))
-        {
-            if (column.SetSelectionRange(row, -1, true) >= 0)
-            {
-                follower.replaced = true;
-                follower.only = static_cast<std::int32_t>(row);
-            }
-            return;
-        }
-        const auto previous = static_cast<std::uint32_t>(follower.only);
-        follower.only = static_cast<std::int32_t>(row);
-        column.SetSelectionEnds(follower.only, follower.only);
-        column.SetItemSelection(previous, 0.0);
-        column.SetItemSelection(row, 1.0);
-        if (row == lowest)
-            column.EnsureItemVisible(row);
-        column.NotifySelectionChange();
-    };
-    const auto unselect = [&](LListBox& column, Follower& follower, std::uint32_t row)
-    {
-        const auto item = static_cast<std::int32_t>(row);
-        const std::int32_t anchor = column.GetAnchorIndex();
-        const bool toHighest =
-            !follower.replaced && column.GetEndIndex() == item && column.GetSelectedCount() > 1 &&
-            (anchor == item || anchor >= static_cast<std::int64_t>(column.GetItemCount())) &&
-            !column.IsItemSelected(row + 1) && !(row > 0 && column.IsItemSelected(row - 1));
-        const std::int64_t highest =
-            !toHighest
-                ? -1
-                : (follower.highestAbove >= 0 ? follower.highestAbove : highestBelow(column, follower, row));
-        if (highest < 0)
-        {
-            column.UnselectItem(row);
-            return;
-        }
-        column.SetItemSelection(row, 0.0);
-        column.SetSelectionEnds(static_cast<std::int32_t>(highest), static_cast<std::int32_t>(highest));
-        column.NotifySelectionChange();
-    };
 
     const auto walk = [&]
     {
@@ -825,21 +739,21 @@ void LMultiColumnListBox::CarrySelection(LListBox& source, std::size_t sourceCol
             const bool selected = source.IsItemSelected(r);
             for (std::size_t c = mColumns.size(); c-- > 0;)
             {
-                if (!followers[c].changes)
-                    continue;
                 LListBox& column = *mColumns[c];
-                Follower& follower = followers[c];
-                if (column.IsItemSelected(r) == selected)
-                {
-                    if (selected && !follower.replaced && follower.highestAbove < 0)
-                        follower.highestAbove = r;
+                const Follower& follower = followers[c];
+                if (!follower.changes || r >= column.GetItemCount() || column.IsItemSelected(r) == selected)
                     continue;
-                }
-                if (selected)
-                    selectOnly(column, follower, r);
-                else
-                    unselect(column, follower, r);
+                column.SetItemSelection(r, selected ? 1.0 : 0.0);
+                if (selected && (r == follower.highestGained || r == follower.lowestGained))
+                    column.EnsureItemVisible(r);
             }
+        }
+        for (std::size_t c = mColumns.size(); c-- > 0;)
+        {
+            if (!followers[c].changes)
+                continue;
+            mColumns[c]->SetSelectionEnds(source.GetAnchorIndex(), source.GetEndIndex());
+            mColumns[c]->NotifySelectionChange();
         }
     };
     // The columns that change stay deaf to their own reports for the whole walk, each through a

@@ -140,11 +140,12 @@ private:
     NVRESULT UpdateClientExtentInternal();
     // The column the sender is, searched from the last; -1 when none.
     std::int32_t ColumnOf(const NotificationDistributorRCPtr& sender, bool fromLast) const;
-    // The selection synchronisation's walk: every other column made to follow the source column
-    // row by row, from the last row and the last column.
+    // The selection synchronisation's walk: every other column left with the source column's
+    // selected rows, anchor and end, row by row from the last row and the last column.
     void CarrySelection(LListBox& source, std::size_t sourceColumn);
     // The synchronisation when the columns agreed and the source has since unselected one row
-    // and changed nothing else: that row unselected in the others. False, with nothing done, when
+    // and changed nothing else: that row unselected in the others, which take the source's anchor
+    // and end, as CarrySelection leaves them. False, with nothing done, when
     // the table cannot tell so from the columns' selection versions.
     bool CarryOneUnselectedRow(LListBox& source, std::size_t sourceColumn);
     // The columns' selection versions noted as agreeing, when every column agrees with the first

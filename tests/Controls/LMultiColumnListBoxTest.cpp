@@ -21,6 +21,7 @@
 #include <functional>
 #include <initializer_list>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -217,6 +218,263 @@ TEST(LMultiColumnListBoxTest, ASelectionInOneColumnIsEveryColumnsWithOneNotifica
     for (std::uint32_t c = 0; c < 3; ++c)
         EXPECT_EQ(f.Selected(c), (std::vector<std::uint32_t>{1})) << "column " << c;
     EXPECT_EQ(f.events->Named(NV::NID_SELECTION_CHANGE).size(), 1u);
+}
+
+// A change of the selection, made through the table or through one column, and what a caller then
+// sees: every column with the same rows selected, as the model of the table's selection has them.
+struct SelectionStep
+{
+    enum Kind
+    {
+        kTable,    // the table's SetSelection (a, b, exclusive)
+        kColumn,   // the column's SetSelectionRange (a, b, exclusive), as a click or a key does
+        kUnselect, // the column's UnselectItem (a)
+        kClear,    // the column's ClearSelection
+        kInsert,   // a row inserted at a, with the key b
+        kRemove,   // row a removed
+        kSort,     // sorted by the column, ascending when exclusive
+        kShrink,   // the row count cut to a
+    };
+    Kind kind = kTable;
+    std::uint32_t column = 0;
+    std::uint32_t a = 0;
+    std::int32_t b = -1;
+    bool exclusive = true;
+};
+
+// The table as a caller sees it: the rows by their keys, and the keys of the selected rows.
+struct TableModel
+{
+    std::vector<std::uint32_t> keys;
+    std::set<std::uint32_t> selected;
+
+    void Apply(const SelectionStep& step)
+    {
+        const auto count = static_cast<std::uint32_t>(keys.size());
+        switch (step.kind)
+        {
+        case SelectionStep::kTable:
+        case SelectionStep::kColumn:
+        {
+            if (step.a >= count)
+                return;
+            const std::uint32_t end =
+                step.b < 0 ? step.a : std::min(static_cast<std::uint32_t>(step.b), count - 1);
+            if (step.exclusive)
+                selected.clear();
+            for (std::uint32_t r = std::min(step.a, end); r <= std::max(step.a, end); ++r)
+                selected.insert(keys[r]);
+            return;
+        }
+        case SelectionStep::kUnselect:
+            if (step.a < count)
+                selected.erase(keys[step.a]);
+            return;
+        case SelectionStep::kClear:
+            selected.clear();
+            return;
+        case SelectionStep::kInsert:
+            keys.insert(keys.begin() + step.a, static_cast<std::uint32_t>(step.b));
+            return;
+        case SelectionStep::kRemove:
+            selected.erase(keys[step.a]);
+            keys.erase(keys.begin() + step.a);
+            return;
+        case SelectionStep::kSort:
+            // The keys' texts have one width, and each column's text is the key's with a letter
+            // before it: every column sorts the keys by number.
+            std::sort(keys.begin(), keys.end());
+            if (!step.exclusive)
+                std::reverse(keys.begin(), keys.end());
+            return;
+        case SelectionStep::kShrink:
+            for (std::uint32_t r = step.a; r < count; ++r)
+                selected.erase(keys[r]);
+            keys.resize(step.a);
+            return;
+        }
+    }
+};
+
+std::wstring KeyText(std::uint32_t key)
+{
+    std::wstring text = std::to_wstring(key);
+    return std::wstring(4 - text.size(), L'0') + text;
+}
+
+void ApplyToTable(LMultiColumnListBox& table, const SelectionStep& step)
+{
+    LListBox& column = *table.GetColumnListBox(step.column);
+    switch (step.kind)
+    {
+    case SelectionStep::kTable:
+        table.SetSelection(step.a, step.b, step.exclusive);
+        break;
+    case SelectionStep::kColumn:
+        column.SetSelectionRange(step.a, step.b, step.exclusive);
+        break;
+    case SelectionStep::kUnselect:
+        column.UnselectItem(step.a);
+        break;
+    case SelectionStep::kClear:
+        column.ClearSelection();
+        break;
+    case SelectionStep::kInsert:
+    {
+        const std::wstring key = KeyText(static_cast<std::uint32_t>(step.b));
+        EXPECT_GE(table.InsertRow(step.a, Cells({key.c_str(), (L"b" + key).c_str(), (L"c" + key).c_str()})),
+                  0);
+        break;
+    }
+    case SelectionStep::kRemove:
+        EXPECT_GE(table.RemoveRow(step.a), 0);
+        break;
+    case SelectionStep::kSort:
+        table.SortByColumn(step.column, step.exclusive);
+        break;
+    case SelectionStep::kShrink:
+        EXPECT_GE(table.SetRowCount(step.a), 0);
+        break;
+    }
+}
+
+// Every column holds the model's rows, with the model's rows selected.
+void ExpectTableAsModel(LMultiColumnListBox& table, const TableModel& model)
+{
+    std::vector<std::uint32_t> rows;
+    for (std::uint32_t r = 0; r < model.keys.size(); ++r)
+    {
+        if (model.selected.count(model.keys[r]) != 0)
+            rows.push_back(r);
+    }
+    ASSERT_EQ(table.GetItemCount(), static_cast<std::int32_t>(model.keys.size()));
+    for (std::uint32_t r = 0; r < model.keys.size(); ++r)
+        ASSERT_EQ(std::wstring(table.GetCellText(0, r).GetBuffer()), KeyText(model.keys[r])) << "row " << r;
+    for (std::uint32_t c = 0; c < table.GetColumnCount(); ++c)
+        EXPECT_EQ(table.GetColumnListBox(c)->GetSelectedIndices(), rows) << "column " << c;
+    EXPECT_EQ(table.GetSelectedRows(), rows);
+}
+
+// A row added to a selection of several, through the table or a click in a column, and a range or
+// an unselection in a later column: every column ends with every row the table has selected
+// (adding a row kept only that row and the lowest in the others), and the table's current row is
+// the one the change ended on.
+TEST(LMultiColumnListBoxTest, EveryColumnKeepsTheRowsSelectedWhenOneIsAddedOrTakenAway)
+{
+    using S = SelectionStep;
+    const struct
+    {
+        const char* what;
+        std::vector<SelectionStep> steps;
+        std::vector<std::uint32_t> rows;
+        std::int32_t current;
+    } cases[] = {
+        {"two rows, then a third added", {{S::kTable, 0, 0, 1}, {S::kTable, 0, 4, -1, false}}, {0, 1, 4}, 4},
+        {"four rows, a row inserted inside them, then added",
+         {{S::kTable, 0, 0, 3}, {S::kInsert, 0, 1, 9}, {S::kTable, 0, 1, -1, false}},
+         {0, 1, 2, 3, 4},
+         1},
+        {"a row, then another added by a click in the middle column",
+         {{S::kColumn, 1, 1, -1}, {S::kColumn, 1, 3, -1, false}},
+         {1, 3},
+         3},
+        {"a range stretched in the last column",
+         {{S::kColumn, 0, 1, -1}, {S::kColumn, 2, 1, 3}},
+         {1, 2, 3},
+         3},
+        {"a range added below the selection in the first column",
+         {{S::kTable, 0, 0, 1}, {S::kColumn, 0, 3, 4, false}},
+         {0, 1, 3, 4},
+         4},
+        {"a row taken out of every row in the middle column",
+         {{S::kTable, 0, 0, 4}, {S::kUnselect, 1, 2}},
+         {0, 1, 3, 4},
+         4},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        TableFixture f({L"a", L"b", L"c", L"d", L"e"});
+        for (const SelectionStep& step : test.steps)
+            ApplyToTable(*f.table, step);
+        for (std::uint32_t c = 0; c < 3; ++c)
+            EXPECT_EQ(f.Selected(c), test.rows) << "column " << c;
+        EXPECT_EQ(f.table->GetSelectedIndex(), test.current);
+    }
+}
+
+// Random steps on a table, through the table and through its columns, against the model: rows
+// selected, added to a selection of several, unselected and cleared, rows inserted, removed and cut
+// off, sorts either way. Every column has the model's selection after every step.
+TEST(LMultiColumnListBoxTest, RandomStepsLeaveEveryColumnWithTheModelsSelection)
+{
+    for (unsigned seed = 1; seed <= 400; ++seed)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        const auto pick = [&](std::uint32_t n)
+        {
+            return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random);
+        };
+        TableFixture f({});
+        TableModel model;
+        // Keys in no order, each once, so that a sort has one result.
+        std::set<std::uint32_t> used;
+        const auto freshKey = [&]
+        {
+            std::uint32_t key = pick(10000);
+            while (!used.insert(key).second)
+                key = pick(10000);
+            return static_cast<std::int32_t>(key);
+        };
+        const auto step = [&](const SelectionStep& s)
+        {
+            ApplyToTable(*f.table, s);
+            model.Apply(s);
+        };
+        for (std::uint32_t r = 0, rows = 3 + pick(10); r < rows; ++r)
+            step({SelectionStep::kInsert, 0, r, freshKey()});
+        for (int k = 0; k < 40; ++k)
+        {
+            SelectionStep s;
+            const auto count = static_cast<std::uint32_t>(model.keys.size());
+            const std::uint32_t kind = pick(count == 0 ? 1 : 16);
+            s.column = pick(3);
+            s.a = count == 0 ? 0 : pick(count);
+            s.b = pick(3) == 0 ? static_cast<std::int32_t>(pick(count == 0 ? 1 : count)) : -1;
+            s.exclusive = pick(3) == 0;
+            if (kind == 0)
+            {
+                s.kind = SelectionStep::kInsert;
+                s.a = pick(count + 1);
+                s.b = freshKey();
+            }
+            else if (kind < 5)
+                s.kind = SelectionStep::kTable;
+            else if (kind < 10)
+                s.kind = SelectionStep::kColumn;
+            else if (kind < 12)
+                s.kind = SelectionStep::kUnselect;
+            else if (kind == 12)
+                s.kind = SelectionStep::kClear;
+            else if (kind == 13)
+                s.kind = SelectionStep::kRemove;
+            else if (kind == 14)
+                s.kind = SelectionStep::kSort;
+            else
+            {
+                s.kind = SelectionStep::kShrink;
+                s.a = count - pick(std::min(count, 3u) + 1);
+            }
+            SCOPED_TRACE(testing::Message()
+                         << "step " << k << ": kind " << s.kind << " column " << s.column << " at " << s.a
+                         << ", " << s.b << (s.exclusive ? " exclusive" : ""));
+            step(s);
+            ExpectTableAsModel(*f.table, model);
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
 }
 
 TEST(LMultiColumnListBoxTest, AHeaderClickSortsByItsColumnIgnoringCaseAndTheNextTheOtherWay)
@@ -433,7 +691,29 @@ TableState ViewState(LMultiColumnListBox& table)
     return state;
 }
 
-void ExpectSameState(const TableState& state, const TableState& plain)
+// The columns that posted, each with the rows selected at its last post.
+std::vector<std::pair<int, std::vector<std::uint32_t>>>
+LastPosts(const std::vector<LColumnEvents::Event>& events)
+{
+    std::vector<std::pair<int, std::vector<std::uint32_t>>> last;
+    for (int c = 0; c < 3; ++c)
+    {
+        for (auto event = events.rbegin(); event != events.rend(); ++event)
+        {
+            if (event->column == c)
+            {
+                last.emplace_back(c, event->selected);
+                break;
+            }
+        }
+    }
+    return last;
+}
+
+// allPosts: the columns post as the plain calls post, one by one; else a column that follows
+// another tells of its change once, after it, where the calls post at each row: the same columns
+// post, each last with the same selection.
+void ExpectSameState(const TableState& state, const TableState& plain, bool allPosts)
 {
     EXPECT_EQ(state.selected, plain.selected);
     EXPECT_EQ(state.anchors, plain.anchors);
@@ -441,29 +721,44 @@ void ExpectSameState(const TableState& state, const TableState& plain)
     EXPECT_EQ(state.tops, plain.tops);
     EXPECT_EQ(state.offsets, plain.offsets);
     EXPECT_EQ(state.tableOffset, plain.tableOffset);
-    EXPECT_TRUE(state.events == plain.events)
-        << state.events.size() << " notifications against " << plain.events.size();
+    if (allPosts)
+    {
+        EXPECT_TRUE(state.events == plain.events)
+            << state.events.size() << " notifications against " << plain.events.size();
+    }
+    else
+    {
+        EXPECT_TRUE(LastPosts(state.events) == LastPosts(plain.events));
+    }
     EXPECT_EQ(state.tablePosts, plain.tablePosts);
 }
 
 // The selection synchronisation as a plain sequence of calls: every row that differs from the
-// source column, from the last row and the last column, selected exclusively or unselected.
+// source column, from the last row and the last column, added to the column's selection or
+// unselected; then each column that changed takes the source's anchor and end.
 void SyncColumnsByTheSteps(LMultiColumnListBox& table, std::uint32_t source)
 {
     LListBox& from = *table.GetColumnListBox(source);
+    std::vector<bool> changed(table.GetColumnCount(), false);
     for (std::uint32_t r = from.GetItemCount(); r-- > 0;)
     {
         const bool selected = from.IsItemSelected(r);
         for (std::uint32_t c = table.GetColumnCount(); c-- > 0;)
         {
             LListBox& column = *table.GetColumnListBox(c);
-            if (c == source || column.IsItemSelected(r) == selected)
+            if (c == source || r >= column.GetItemCount() || column.IsItemSelected(r) == selected)
                 continue;
+            changed[c] = true;
             if (selected)
-                column.SetSelectionRange(r, -1, true);
+                column.SetSelectionRange(r, -1, false);
             else
                 column.UnselectItem(r);
         }
+    }
+    for (std::uint32_t c = 0; c < table.GetColumnCount(); ++c)
+    {
+        if (changed[c])
+            table.GetColumnListBox(c)->SetSelectionEnds(from.GetAnchorIndex(), from.GetEndIndex());
     }
 }
 
@@ -606,9 +901,9 @@ TableState PlayRound(const SelectionRound& round, bool bySteps)
 
 // A table's columns follow a change of one column's selection, and a sort re-selects its rows,
 // in one pass each: the same selection, anchor, end, top item and offset in every column as the
-// plain calls leave, and the same notifications from the columns, in the same order, each with
-// the same selection standing. The rows outnumber the view (five rows), the columns start in step
-// or not, with ends on selected rows, beside them or elsewhere.
+// plain calls leave, and the same columns telling of a change (the sort's, the same notifications
+// in the same order, each with the same selection standing). The rows outnumber the view (five rows), the
+// columns start in step or not, with ends on selected rows, beside them or elsewhere.
 TEST(LMultiColumnListBoxTest, CarryingASelectionLeavesWhatThePlainCallsLeave)
 {
     std::mt19937 random(2712);
@@ -683,7 +978,7 @@ TEST(LMultiColumnListBoxTest, CarryingASelectionLeavesWhatThePlainCallsLeave)
                      << "round " << index << ": change " << round.change << " in column " << round.source
                      << " at " << round.a << ", " << round.b << " of " << round.rows << " rows");
         const TableState plain = PlayRound(round, true);
-        ExpectSameState(PlayRound(round, false), plain);
+        ExpectSameState(PlayRound(round, false), plain, round.change == 6);
     }
 }
 
@@ -856,7 +1151,7 @@ TableState PlayRemovals(const RemovalRound& round, bool bySteps)
 
 // Selected rows taken away one by one or by a smaller row count leave the columns as the steps
 // do after each column's report: the same selection, anchor, end, top item and offset, and the
-// same notifications in the same order, also when a column was changed without telling.
+// same columns telling of a change, also when a column was changed without telling.
 TEST(LMultiColumnListBoxTest, RemovingSelectedRowsLeavesWhatThePlainCallsLeave)
 {
     for (int selection = 0; selection < 4; ++selection)
@@ -869,7 +1164,7 @@ TEST(LMultiColumnListBoxTest, RemovingSelectedRowsLeavesWhatThePlainCallsLeave)
                 SCOPED_TRACE(testing::Message()
                              << "selection " << selection << ", order " << order << ", stray " << stray);
                 const TableState plain = PlayRemovals(round, true);
-                ExpectSameState(PlayRemovals(round, false), plain);
+                ExpectSameState(PlayRemovals(round, false), plain, false);
             }
         }
     }

@@ -10,6 +10,8 @@
 #include "Controls/LComboBox.h"
 #include "Controls/LDialog.h"
 #include "Controls/LListBox.h"
+#include "Controls/LListBoxItem.h"
+#include "Controls/LMultiColumnListBox.h"
 #include "Controls/LPanel.h"
 #include "Controls/LPopupMenu.h"
 #include "Controls/LScrollbar.h"
@@ -644,7 +646,7 @@ void CollectLists(const ControlRCPtr& control, std::vector<RCPtr<NV::LListBox>>&
 }
 
 // Every list of the editor's dialogs, drop-down lists included, has its bar; filled with more
-// rows than it shows, the bar shows and the wheel over the list scrolls it.
+// rows than it shows, the bar shows beside the rows and the wheel over the list scrolls it.
 TEST_P(EditorSkinDrawingTest, EveryListScrollsByItsBarAndTheWheel)
 {
     NV::StringArrayT<wchar_t, char> texts;
@@ -678,6 +680,18 @@ TEST_P(EditorSkinDrawingTest, EveryListScrollsByItsBarAndTheWheel)
             if (!bar || !list->IsVisible(true) || list->GetRect().height < 40)
                 continue;
             EXPECT_TRUE(bar->IsVisible(true));
+            // The rows stop at the bar, once the placements asked for are made: under it, a
+            // selected row's highlight showed through it.
+            drawing.window->Idle();
+            const double barLeft = bar->GetOriginInRoot().x;
+            for (std::uint32_t r = 0; r < list->GetRowCount(); ++r)
+            {
+                const RCPtr<NV::LListBoxItem> item = list->GetItemControl(r);
+                if (item && item->IsVisible(true))
+                {
+                    EXPECT_LE(item->GetOriginInRoot().x + item->GetRect().width, barLeft) << "row " << r;
+                }
+            }
             const NV::PointT<double> origin = list->GetOriginInRoot();
             const NV::RectT<double> rect = list->GetRect();
             const NV::RectT<std::int32_t> window = drawing.window->GetWindowRectCached();
@@ -697,6 +711,49 @@ TEST_P(EditorSkinDrawingTest, EveryListScrollsByItsBarAndTheWheel)
     }
     // The add-child dialog's skin list and class drop-down, and the others that show.
     EXPECT_GE(wheeled, 2u);
+}
+
+// The tables below the control, at any depth.
+void CollectTables(const ControlRCPtr& control, std::vector<RCPtr<NV::LMultiColumnListBox>>& tables)
+{
+    if (const RCPtr<NV::LMultiColumnListBox> table = NV::DynamicCast<NV::LMultiColumnListBox>(control))
+        tables.push_back(table);
+    for (std::uint32_t i = 0; i < control->GetChildren().Count(); ++i)
+        CollectTables(control->GetChildren().GetAt(i, 0), tables);
+}
+
+// Each column of every table, and each header, starts where the one before it ends: a gap showed
+// the page through the selected row and between the headers.
+TEST_P(EditorSkinDrawingTest, EveryTablesColumnsAndHeadersAbut)
+{
+    std::size_t tables = 0;
+    for (const DialogRow& row : kDialogs)
+    {
+        SCOPED_TRACE(Narrow(row.name));
+        Drawing drawing = Draw(row, GetParam());
+        ASSERT_TRUE(drawing.dialog);
+        std::vector<RCPtr<NV::LMultiColumnListBox>> found;
+        CollectTables(drawing.dialog, found);
+        for (const RCPtr<NV::LMultiColumnListBox>& table : found)
+        {
+            SCOPED_TRACE(Narrow(table->GetName().GetBuffer()));
+            const auto abut = [](const ControlRCPtr& left, const ControlRCPtr& right)
+            {
+                return left->GetOriginInRoot().x + left->GetRect().width == right->GetOriginInRoot().x;
+            };
+            for (std::uint32_t c = 1; c < table->GetColumnCount(); ++c)
+            {
+                EXPECT_TRUE(abut(table->GetColumnListBox(c - 1), table->GetColumnListBox(c)))
+                    << "column " << c;
+            }
+            for (std::uint32_t h = 1; h < table->GetHeaderCount(); ++h)
+            {
+                EXPECT_TRUE(abut(table->GetHeader(h - 1), table->GetHeader(h))) << "header " << h;
+            }
+            ++tables;
+        }
+    }
+    EXPECT_GE(tables, 5u);
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOneAndTwoTimes, EditorSkinDrawingTest, ::testing::Values(96u, 192u),
