@@ -797,6 +797,48 @@ TEST(LTreeViewTest, HiddenFlagsChangedInCodeLeaveTheViewAsABoxDoes)
     }
 }
 
+// A selected node hung under a collapsed parent out of view shows once the move expands the
+// parent, and keeps its selection; one that stays hidden under a collapsed ancestor loses it.
+TEST(LTreeViewTest, ANodeMovedUnderACollapsedParentKeepsItsSelectionWhileItShows)
+{
+    struct Case
+    {
+        const char* what;
+        std::uint32_t collapse; // the node collapsed in code first
+        std::uint32_t moved;
+        std::int32_t parent;
+        std::vector<std::wstring> selected; // after the move
+    };
+    // Node 12 is T5 of the nodes after C.
+    const Case cases[] = {
+        {"a leaf under B", 4, 12, 4, {L"T5"}},
+        {"A1 with its child under B", 4, 1, 4, {L"A1", L"A1a"}},
+        {"a leaf under A1a, whose parent A1 is collapsed", 1, 12, 2, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TreeFixture f;
+        for (int i = 0; i < 40; ++i)
+            f.tree->InsertItemData(f.tree->GetItemCount(),
+                                   NV::MakeWrapperStringable(String::Format(L"T%d", i)));
+        f.tree->SetItemChecked(c.collapse, false);
+        f.tree->UpdateDescendantVisibility(c.collapse);
+        const auto last = static_cast<std::int32_t>(c.moved) + f.tree->GetDescendantCount(c.moved);
+        f.tree->SetSelectionRange(c.moved, last, true);
+        // The parents' rows are far above the view.
+        f.tree->SetScrollOffset({0.0, 25 * 20.0});
+        f.tree->SetParent(c.moved, c.parent);
+        std::vector<std::wstring> selected;
+        for (const std::uint32_t node : f.tree->GetSelectedIndices())
+            selected.push_back(f.Texts()[node]);
+        EXPECT_EQ(selected, c.selected);
+        for (const std::uint32_t node : f.Hidden())
+            EXPECT_FALSE(f.tree->IsItemSelected(node)) << "hidden node " << node;
+        ExpectViewFollowsNodes(*f.tree);
+    }
+}
+
 // A subtree's removal takes its nodes and no other, also in a tree out of depth-first order.
 TEST(LTreeViewTest, RemovingASubtreeTakesOnlyItsOwnNodesInATreeOutOfOrder)
 {
