@@ -1,5 +1,6 @@
 #include "Platform/GL/Wgl.h"
 
+#include "Platform/LoadedLibraries.h"
 #include "Platform/SdlLibrary.h"
 #include "Platform/UserInterfaceThread.h"
 
@@ -463,6 +464,8 @@ HGLRC wglCreateContext(HDC dc)
             FailEgl("eglCreateContext");
             return nullptr;
         }
+        // The driver the display loaded stays for the run (see LoadedLibraries.h).
+        KeepLoadedLibraries();
         return new GLRenderingContext{BackEnd::Egl, window->format, context, nullptr};
     }
     // SDL makes a new context current; the caller's current context is put back.
@@ -475,6 +478,9 @@ HGLRC wglCreateContext(HDC dc)
         return nullptr;
     }
     Sdl().SDL_GL_MakeCurrent(previousWindow, previous);
+    // SDL unloads the GL library, and Mesa its driver, with the last GL window; the driver stays
+    // for the run instead (see LoadedLibraries.h).
+    KeepLoadedLibraries();
     return new GLRenderingContext{BackEnd::Sdl, window->format, EGL_NO_CONTEXT, context};
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Shell/FileChooser.h"
 
+#include "Platform/LoadedLibraries.h"
 #include "Platform/UserInterfaceThread.h"
 #include "Platform/WideText.h"
 
@@ -87,7 +88,11 @@ const Gtk* StartGtk()
     static const Gtk* const started = []() -> const Gtk*
     {
         const Gtk* gtk = Gtk::Load();
-        return gtk != nullptr && gtk->gtk_init_check(nullptr, nullptr) != FALSE ? gtk : nullptr;
+        const bool ready = gtk != nullptr && gtk->gtk_init_check(nullptr, nullptr) != FALSE;
+        // GTK's start probes the display's GL, which loads the GL driver; it stays for the run (see
+        // LoadedLibraries.h).
+        KeepLoadedLibraries();
+        return ready ? gtk : nullptr;
     }();
     return started;
 }

@@ -1,6 +1,7 @@
 #include "Platform/Shell/NativeWindow.h"
 
 #include "Platform/GL/Wgl.h"
+#include "Platform/LoadedLibraries.h"
 #include "Platform/MemoryPages.h"
 #include "Platform/SdlLibrary.h"
 #include "Platform/Shell/EventTranslation.h"
@@ -330,8 +331,14 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, co
         Wgl::UseSdlWindowFormat(true);
         flags |= SDL_WINDOW_OPENGL;
         // The GL library stays loaded for the run once a GL window needed it, rather than being
-        // unloaded with the last GL window and loaded again with the next.
-        static const bool glLoaded = Sdl().SDL_GL_LoadLibrary(nullptr) == 0;
+        // unloaded with the last GL window and loaded again with the next; so does the driver it
+        // loaded, whatever a later version of SDL does at its end (see LoadedLibraries.h).
+        static const bool glLoaded = []
+        {
+            const bool loaded = Sdl().SDL_GL_LoadLibrary(nullptr) == 0;
+            KeepLoadedLibraries();
+            return loaded;
+        }();
         (void)glLoaded;
     }
     SDL_Window* window = Sdl().SDL_CreateWindow(WideToUtf8(title).c_str(), client.x, client.y,

@@ -1,15 +1,18 @@
 // The context layer on the host's SDL windows, run on SDL's offscreen video driver (which has
-// GL, unlike the dummy one): both formats draw on an attached window, and a context keeps to
-// windows of its own format.
+// GL, unlike the dummy one): both formats draw on an attached window, a context keeps to windows
+// of its own format, and the driver a context needed stays loaded after the last GL window.
 #include "Platform/GL/Wgl.h"
+#include "Platform/LoadedLibraries.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -122,5 +125,32 @@ TEST_F(WglSdlTest, AContextIsRefusedOnAWindowOfAnotherFormat)
     EXPECT_EQ(1, wglDeleteContext(context));
     ReleaseDC(pbuffer, pbufferDc);
     DestroyWindow(pbuffer);
+}
+// SDL's offscreen video loads EGL, and Mesa its driver, for a GL window and unloads them with the
+// last one; a context made there keeps every library loaded then for the rest of the run, the
+// driver among them, so that the next window does not load it again and what it keeps for the
+// process stays in a module that is there.
+TEST_F(WglSdlTest, TheLibrariesLoadedForAContextStayAfterTheLastGLWindow)
+{
+    std::vector<std::string> during;
+    {
+        Window host;
+        ASSERT_NE(nullptr, host.sdl) << SDL_GetError();
+        PIXELFORMATDESCRIPTOR request{};
+        request.nSize = sizeof request;
+        ASSERT_EQ(1, SetPixelFormat(host.dc, 1, &request)) << LastErrorText();
+        HGLRC context = wglCreateContext(host.dc);
+        ASSERT_NE(nullptr, context) << LastErrorText();
+        ASSERT_EQ(1, wglMakeCurrent(host.dc, context)) << LastErrorText();
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+        during = NV::Platform::LoadedLibraries();
+        EXPECT_EQ(1, wglMakeCurrent(nullptr, nullptr));
+        EXPECT_EQ(1, wglDeleteContext(context));
+    }
+    const std::vector<std::string> after = NV::Platform::LoadedLibraries();
+    ASSERT_FALSE(during.empty());
+    for (const std::string& path : during)
+        EXPECT_NE(after.end(), std::find(after.begin(), after.end(), path)) << path << " was unloaded";
 }
 } // namespace
