@@ -51,7 +51,7 @@ public:
         return *this;
     }
     // Every element loses the array's reference, from the first slot on.
-    ~ConstRCPtrArray() override { ConstRCPtrArray::SetCount(0); }
+    ~ConstRCPtrArray() override { ReleaseAll<Element>(); }
 
     std::uint32_t GetCount() const override { return this->GetSize() / kSlotSize; }
     Element* GetData() override { return reinterpret_cast<Element*>(this->Data()); }
@@ -178,6 +178,20 @@ protected:
             return E_FAIL;
         item = std::move(Slot<E>(count - 1));
         return this->SetCount(count - 1);
+    }
+
+    // Releases every element in place, from the first slot on, then empties the array: removing
+    // them one by one from the first would move the rest down each time, which takes seconds for
+    // an array of a hundred thousand entries. Only for an array nobody reads any more.
+    template <class E>
+    void ReleaseAll()
+    {
+        const std::uint32_t count = GetCount();
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            const E released = std::move(Slot<E>(i));
+        }
+        this->SetSize(0);
     }
 
     // Removes the slots without releasing anything; the buffer's keep limit decides whether the

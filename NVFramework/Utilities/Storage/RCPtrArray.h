@@ -54,7 +54,7 @@ public:
         Const::operator=(other);
         return *this;
     }
-    ~RCPtrArray() override { RCPtrArray::SetCount(0); }
+    ~RCPtrArray() override { this->template ReleaseAll<Element>(); }
 
     // The operations both views share.
     std::uint32_t GetCount() const override { return Const::GetCount(); }
