@@ -614,9 +614,9 @@ TEST_F(SpreadsheetTest, RowsThatDoNotMatchExactlyChangeNothingAndAddNothing)
     EXPECT_EQ(harness.boxes[0].text.rfind(L"No row of the spreadsheet ", 0), 0u);
 }
 
-// Sheets as spreadsheet programs and hands write them. A line break typed into a cell is saved
-// inside the cell's quotes: the cell goes on over the line break and keeps it, whatever follows
-// it on the next line. A quote that starts a cell but never closes properly leaves its row
+// Sheets as spreadsheet programs and hands write them. A line break or a TAB typed into a cell is
+// saved inside the cell's quotes: the cell goes on over it and keeps it, whatever follows it on
+// the next line. A quote that starts a cell but never closes properly leaves its row
 // untouched and named, and the rows after it are read; a quote that closes on its line before
 // more text is a hand-written text and stays. Lines that end at CR only, and UTF-8 without a
 // byte-order mark, are read; a sheet in a code page, or without a header, is said to be so.
@@ -674,6 +674,9 @@ TEST_F(SpreadsheetTest, SheetsAsSpreadsheetProgramsAndHandsWriteThemImportAsMean
              "\"Zweite\"\n" +
              german,
          S_OK, 2, "help[] 7[Zweite] 9[First\n\nsay \"hi\"\tthere]", germanAfter, labelBefore, L"", 0},
+        {"a TAB typed into a cell, saved in its quotes on one line",
+         Utf16LeWithCrLf(header + title + "\"Hal\tlo\"\n" + german), S_OK, 2, "help[] 7[Hal\tlo] 9[Hello]",
+         germanAfter, labelBefore, L"", 0},
         {"a quote typed at the start of the last cell, rows after it",
          mark + header + title + "\"Wählen\n" + german + label, S_OK, 2, titleBefore, germanAfter, labelAfter,
          unread, 2},
