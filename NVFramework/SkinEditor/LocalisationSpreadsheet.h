@@ -171,8 +171,8 @@ std::string FormatSpreadsheet(const String& applicationName, const StringTableMa
 // TAB, LF and CR shown as \t, \n and \r. Empty when every row reads back.
 std::vector<String> NamesTheSheetCannotCarry(const String& applicationName, const StringTableMap& tables);
 
-// The encoding a sheet's bytes are read in; kNone for bytes without a mark that are neither a
-// sheet in UTF-16 nor well-formed UTF-8.
+// The encoding a sheet's bytes are read in; kNone for bytes without a mark that only a UTF-8
+// reading gives a header but that are not well-formed UTF-8 (a sheet saved in a code page).
 enum class SheetEncoding
 {
     kUtf8,
@@ -231,7 +231,8 @@ struct SheetImport
     bool tooWide = false;
 };
 // The import of the bytes of a sheet: measured, then decoded one line at a time and applied to
-// the tables, so that beside the texts the tables keep it holds the bytes and one row's text.
+// the tables, so that beside the texts the tables keep it holds the bytes and one row's text (for
+// a quote that never closes, the rest of the text, before the row is found unreadable).
 SheetImport ImportSpreadsheetBytes(const String& applicationName, const StringTableMap& tables,
                                    std::string bytes);
 

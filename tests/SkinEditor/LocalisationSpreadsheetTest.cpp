@@ -1,8 +1,11 @@
 // The localisation spreadsheets over the editor fixture, the file dialogs answered with scripted
 // paths: the exported file byte for byte, the same file saved back as UTF-16 with CR LF giving the
-// tables back, a column left out, rows that must not count, the import's refusal of tables it
-// cannot tell apart, a long text, files that cannot be written or read, cancelled dialogs and
-// other commands.
+// tables back, a column left out, rows that must not count, sheets as spreadsheet programs and
+// hands write them (cells over lines, quotes that never close, other line ends and encodings),
+// names the sheet cannot carry, the import's refusal of tables it cannot tell apart, a long text,
+// files that cannot be written or read, cancelled dialogs and other commands; and, without the
+// editor, the file formats and random tables through the export, the import and a model of a
+// spreadsheet program.
 #include "SkinEditor/LocalisationSpreadsheet.h"
 #include "ControlBase/EventParams.h"
 #include "ExportTesting.h"
