@@ -452,6 +452,22 @@ const FrameworkString kFrameworkStrings[kFrameworkStringCount] = {
      {
          {9, L"The spreadsheet %s holds a NUL character %u bytes from its start, which ends its text: it was read only up to that byte, and no row after it was imported."},
      }},
+    {L"SPREADSHEET_NO_HEADER",
+     {
+         {9, L"The first line of the spreadsheet %s is not a header: it must hold the columns APP, CONTROL, SKIN, STRING_ID and HINT and one LOCALE column for each language, separated by TABs. No text was imported."},
+     }},
+    {L"SPREADSHEET_NOT_UNICODE",
+     {
+         {9, L"The spreadsheet %s is not Unicode text: it has no byte-order mark and is neither UTF-16 nor well-formed UTF-8. Save it as Unicode text or as UTF-8 and import it again. No text was imported."},
+     }},
+    {L"SPREADSHEET_ROWS_UNREAD",
+     {
+         {9, L"Some rows of the spreadsheet %s could not be read and were not imported, those starting on lines %s: a cell that starts with a double quote must end with one, followed by a TAB or the end of its line, and a cell over several lines must leave its row with every column of the sheet."},
+     }},
+    {L"SPREADSHEET_NAMES_UNWRITABLE",
+     {
+         {9, L"The spreadsheet was not saved: these names cannot be written into its cells so that an import finds them again, because each holds a TAB, a line break or a double quote, or is a control's class that holds a colon, or an empty skin: %s. Rename them and export again."},
+     }},
     {L"EXPORT_ERROR_CAPTION",
      {
          {9, L"Export Skin Files"},

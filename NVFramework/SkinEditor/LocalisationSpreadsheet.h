@@ -17,22 +17,38 @@
 // written "", so the import tells the two apart. In every quoted text a backslash becomes "\\",
 // LF "\n", TAB "\t" and a double quote "".
 //
+// The application's name, the control, the skin and the id are written as they are, so an export
+// whose rows would not read back by them is refused before its file is asked for, naming them:
+// one that holds a TAB, a CR, an LF or a double quote (a spreadsheet program reads a cell that
+// starts with one as quoted and writes one that holds one back quoted), an empty skin, or a
+// control's class that holds a ":" (the control cell is cut at its first one).
+//
 // Import (in the encoding the file's byte-order mark names: UTF-8 as the export writes it, UTF-16
 // of either order; UTF-16 little-endian without a mark, as a spreadsheet program saves "Unicode
-// text"). A file larger than 64 MB, or with a line of more cells than kMaxSpreadsheetCells, is
-// refused before its text is decoded, and an import in which no row is for the application says
-// so; both in a box. The text ends at the first NUL, and the import says when rows were left
-// behind it; a surrogate pair becomes one character. Lines are cut at LF, a CR ending a line
-// goes, and empty lines are passed over. The first line is the header; a header of five cells or
-// fewer imports nothing, and a language cell that does not end in four hexadecimal digits keeps
-// its column unused. A row counts only when its first cell is the application's name exactly and
-// it has exactly five cells plus one per language column (an empty last cell counted); its texts
-// lose their surrounding quotes and get back "\"", "\\", LF and TAB in one pass from left to
-// right (any other backslash stays). The row replaces the whole entry of that id in the table of
-// that control, which must exist already: the import never adds an entry, and a language without
-// a column, or with an empty cell, is left without text (so it falls back to English again, as
-// an untranslated text does), while a cell "" gives it an empty text; of two columns of one
-// language the first is used.
+// text", unless only UTF-8 gives the file a header and all of it is well-formed UTF-8: then
+// UTF-8). A file larger than 64 MB, or with a line of more cells than kMaxSpreadsheetCells, is
+// refused before its text is decoded, as is a file without a mark that is neither; a file whose
+// first line has five cells or fewer, an import in which no row is for the application, and rows
+// that could not be read are said in a box. The text ends at the first NUL, and the import says
+// when rows were left behind it; a surrogate pair becomes one character. Lines end at LF (a CR
+// before it goes) or, in a text without any LF, at CR; empty lines are passed over. The first
+// line is the header; a header of five cells or fewer imports nothing, and a language cell that
+// does not end in four hexadecimal digits keeps its column unused. Every further line starts a
+// row, cut into cells at TAB, as a spreadsheet program writes them: a cell that starts with a
+// double quote runs to its closing one (a quote not doubled), TABs and line breaks inside it
+// included, when a TAB or the end of a line follows that quote; otherwise, closing on its own
+// line, it is read up to the next TAB as it stands (as a hand-written cell that merely starts
+// with a quote). A row over several lines whose quoted cell never closes properly, or that does
+// not have the sheet's cells, is not used and named by the line it starts on, and the lines after
+// its first are read again as rows of their own. A row counts only when its first cell is the
+// application's name exactly and it has exactly five cells plus one per language column (an
+// empty last cell counted); its texts lose their surrounding quotes and get back "\"", "\\", LF
+// and TAB in one pass from left to right (any other backslash stays; a line break inside a cell
+// is an LF). The row replaces the whole entry of that id in the table of that control, which must
+// exist already: the import never adds an entry, and a language without a column, or with an
+// empty cell, is left without text (so it falls back to English again, as an untranslated text
+// does), while a cell "" gives it an empty text; of two columns of one language the first is
+// used.
 //
 // The two commands of the application editor forward here with its working copy; they run on the
 // user-interface thread from the menu notification:
@@ -95,6 +111,12 @@ inline constexpr const wchar_t* kTooLargeId = L"SPREADSHEET_TOO_LARGE";
 inline constexpr const wchar_t* kNoRowsId = L"SPREADSHEET_NO_ROWS";
 // "%u" stands for the NUL's offset in the file, in bytes.
 inline constexpr const wchar_t* kCutAtNulId = L"SPREADSHEET_CUT_AT_NUL";
+inline constexpr const wchar_t* kNoHeaderId = L"SPREADSHEET_NO_HEADER";
+inline constexpr const wchar_t* kNotUnicodeId = L"SPREADSHEET_NOT_UNICODE";
+// The second "%s" stands for the lines the unread rows start on.
+inline constexpr const wchar_t* kRowsUnreadId = L"SPREADSHEET_ROWS_UNREAD";
+// "%s" stands for the names the sheet cannot carry.
+inline constexpr const wchar_t* kNamesUnwritableId = L"SPREADSHEET_NAMES_UNWRITABLE";
 
 // The largest sheet the import reads: far more than the texts of any application's string tables
 // in every language take (its message says 64 MB).
@@ -131,6 +153,10 @@ struct ImportResult
     std::uint32_t replaced = 0;
     // The rows whose first cell is the application's name, used or not.
     std::uint32_t rows = 0;
+    // The lines (from 1, the header's counted) on which rows of the application start that could
+    // not be read: a quoted cell that never closes, or closes before more than a TAB or the end of
+    // a line, on a later line; or a row over several lines without the sheet's cells.
+    std::vector<std::uint32_t> unreadLines{};
 };
 
 // Whether the notification's payload is a menu activation of an item with that command (exactly).
@@ -140,6 +166,20 @@ bool IsMenuCommand(const ConstNotificationRCPtr& notification, const wchar_t* co
 std::vector<std::uint32_t> CollectLanguages(const StringTableMap& tables);
 // The whole export file.
 std::string FormatSpreadsheet(const String& applicationName, const StringTableMap& tables);
+// What the export cannot write so that its rows read back (see above), in row order, each once:
+// the application's name, a table's identifier or an identifier and a string id, as texts with
+// TAB, LF and CR shown as \t, \n and \r. Empty when every row reads back.
+std::vector<String> NamesTheSheetCannotCarry(const String& applicationName, const StringTableMap& tables);
+
+// The encoding a sheet's bytes are read in; kNone for bytes without a mark that only a UTF-8
+// reading gives a header but that are not well-formed UTF-8 (a sheet saved in a code page).
+enum class SheetEncoding
+{
+    kUtf8,
+    kUtf16Le,
+    kUtf16Be,
+    kNone,
+};
 
 // What the import learns of a sheet's bytes before it decodes them (in the encoding
 // DecodeSpreadsheet reads).
@@ -149,6 +189,13 @@ struct SheetExtent
     std::size_t widestLine = 0;
     // Where a NUL ended the text with more than NULs after it: its offset in the bytes.
     std::optional<std::size_t> cutAt;
+    SheetEncoding encoding = SheetEncoding::kUtf16Le;
+    // Where the text lies in the bytes: after the byte-order mark, up to the first NUL (or to the
+    // last whole unit).
+    std::size_t textStart = 0;
+    std::size_t textEnd = 0;
+    // The text holds no LF: its lines end at CR.
+    bool crLineEnds = false;
 };
 SheetExtent MeasureSpreadsheet(std::string_view bytes);
 
@@ -157,13 +204,16 @@ SheetExtent MeasureSpreadsheet(std::string_view bytes);
 String DecodeUtf16Le(std::string_view bytes);
 // The text of a sheet's bytes in the encoding its byte-order mark names, the mark left out:
 // EF BB BF UTF-8 (as the export writes it; a malformed byte becomes U+FFFD), FF FE UTF-16
-// little-endian, FE FF UTF-16 big-endian; without a mark UTF-16 little-endian. Up to the first NUL.
+// little-endian, FE FF UTF-16 big-endian; without a mark UTF-16 little-endian, or UTF-8 when
+// only that reading has a header (six cells or more in the first line that is not empty) and the
+// bytes are well-formed UTF-8. Up to the first NUL.
 String DecodeSpreadsheet(std::string_view bytes);
 // The language columns of a header line; false (no columns) when it has five cells or fewer.
 bool ReadLanguageColumns(const String& header, LanguageColumns& columns);
-// One row against the header's columns: E_FAIL when it has not exactly five cells plus one per
-// column, when its control has no ":" or an empty name, or its skin is empty; else S_OK and
-// the row. The application's name in the first cell is the caller's to check.
+// One row against the header's columns, its cells read as the import reads them: E_FAIL when a
+// quoted cell of it cannot be read, when it has not exactly five cells plus one per column, when
+// its control has no ":" or an empty name, or its skin is empty; else S_OK and the row. The
+// application's name in the first cell is the caller's to check.
 NVRESULT ImportSpreadsheetRow(const String& row, const LanguageColumns& columns, SpreadsheetRow& parsed);
 // Applies the file's text to the tables (collected from the working copy without conflicts):
 // S_OK and the entries replaced; S_FALSE (nothing changed) when the header holds no language
@@ -171,9 +221,25 @@ NVRESULT ImportSpreadsheetRow(const String& row, const LanguageColumns& columns,
 ImportResult ImportSpreadsheetText(const String& applicationName, const StringTableMap& tables,
                                    const String& text);
 
-// The export command: asks for the file, writes it whole under a temporary name and renames it
-// into place. S_OK written; S_FALSE for another command or a cancelled dialog; E_FAIL when the
-// file could not be written (said in a box; a file already there keeps its content).
+// What the import made of a sheet's bytes as read from its file.
+struct SheetImport
+{
+    ImportResult outcome;
+    SheetExtent extent;
+    // A line of more than kMaxSpreadsheetCells cells: nothing was decoded or applied (E_FAIL), as
+    // for bytes in no encoding the import reads (the extent's SheetEncoding::kNone).
+    bool tooWide = false;
+};
+// The import of the bytes of a sheet: measured, then decoded one line at a time and applied to
+// the tables, so that beside the texts the tables keep it holds the bytes and one row's text (for
+// a quote that never closes, the rest of the text, before the row is found unreadable).
+SheetImport ImportSpreadsheetBytes(const String& applicationName, const StringTableMap& tables,
+                                   std::string bytes);
+
+// The export command: refuses names the sheet cannot carry (said in a box, before the dialog),
+// asks for the file, writes it whole under a temporary name and renames it into place. S_OK
+// written; S_FALSE for another command or a cancelled dialog; E_FAIL when the names were refused
+// or the file could not be written (said in a box; a file already there keeps its content).
 NVRESULT ExportStringTables(LApplicationDescriptor& workingCopy, const ConstNotificationRCPtr& notification);
 // The import command, under the busy text: collects the tables (stopping before the dialog when
 // two holders of one identifier have different tables), asks for the file and applies it.

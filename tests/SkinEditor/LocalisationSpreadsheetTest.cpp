@@ -1,8 +1,11 @@
 // The localisation spreadsheets over the editor fixture, the file dialogs answered with scripted
 // paths: the exported file byte for byte, the same file saved back as UTF-16 with CR LF giving the
-// tables back, a column left out, rows that must not count, the import's refusal of tables it
-// cannot tell apart, a long text, files that cannot be written or read, cancelled dialogs and
-// other commands.
+// tables back, a column left out, rows that must not count, sheets as spreadsheet programs and
+// hands write them (cells over lines, quotes that never close, other line ends and encodings),
+// names the sheet cannot carry, the import's refusal of tables it cannot tell apart, a long text,
+// files that cannot be written or read, cancelled dialogs and other commands; and, without the
+// editor, the file formats and random tables through the export, the import and a model of a
+// spreadsheet program.
 #include "SkinEditor/LocalisationSpreadsheet.h"
 #include "ControlBase/EventParams.h"
 #include "ExportTesting.h"
@@ -15,11 +18,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,9 +63,9 @@ void WriteFile(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The UTF-8 text as a spreadsheet program saves it as "Unicode text": UTF-16 little-endian, lines
-// ending in CR LF, characters beyond the first plane as surrogate pairs.
-std::string Utf16LeWithCrLf(const std::string& utf8)
+// UTF-16 little-endian bytes of a UTF-8 text, characters beyond the first plane as surrogate
+// pairs.
+std::string Utf16Le(const std::string& utf8)
 {
     std::string bytes;
     const auto unit = [&bytes](std::uint32_t value)
@@ -72,8 +77,6 @@ std::string Utf16LeWithCrLf(const std::string& utf8)
     for (std::int32_t i = 0; i < text.GetLength(); ++i)
     {
         const auto c = static_cast<std::uint32_t>(text.GetBuffer()[i]);
-        if (c == '\n')
-            unit('\r');
         if (c > 0xFFFF)
         {
             unit(0xD800 + ((c - 0x10000) >> 10));
@@ -83,6 +86,16 @@ std::string Utf16LeWithCrLf(const std::string& utf8)
             unit(c);
     }
     return bytes;
+}
+
+// The UTF-8 text as a spreadsheet program saves it as "Unicode text": UTF-16 little-endian, lines
+// ending in CR LF.
+std::string Utf16LeWithCrLf(const std::string& utf8)
+{
+    std::string crLf;
+    for (const char c : utf8)
+        crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return Utf16Le(crLf);
 }
 
 // UTF-16 little-endian bytes in the other order.
@@ -233,6 +246,18 @@ protected:
         return dump;
     }
 
+    // One entry as a text: its help text, then each language's text in ascending order.
+    std::string Entry(const wchar_t* identifierText, const wchar_t* id)
+    {
+        NamedStringMap entry;
+        if (!Table(identifierText)->GetEntry(id, entry))
+            return "missing";
+        std::string text = "help[" + Utf8(entry.helpText) + "]";
+        for (const auto& [language, value] : entry.texts)
+            text += " " + std::to_string(language) + "[" + Utf8(value) + "]";
+        return text;
+    }
+
     // Every entry the spreadsheets reach given other texts, as a translator's mistakes would.
     void Scramble()
     {
@@ -350,7 +375,8 @@ TEST_F(SpreadsheetTest, TheExportImportsBackInTheEncodingItsMarkNamesWithEmptyTe
 }
 
 // An import that can apply nothing says why: a file larger than any string table needs is not
-// read at all, and a sheet none of whose rows is for the application imports nothing.
+// read at all, a sheet none of whose rows is for the application imports nothing, and neither
+// does a file without a header.
 TEST_F(SpreadsheetTest, AnImportThatCanApplyNothingSaysWhy)
 {
     ASSERT_TRUE(application);
@@ -369,6 +395,10 @@ TEST_F(SpreadsheetTest, AnImportThatCanApplyNothingSaysWhy)
         L"was imported.";
     const std::wstring noRow = L" is for this application: the first cell of a row must be the application's "
                                L"name as the editor shows it. No text was imported.";
+    const std::wstring noHeader =
+        L" is not a header: it must hold the columns APP, CONTROL, SKIN, STRING_ID and "
+        L"HINT and one LOCALE column for each language, separated by TABs. No text was "
+        L"imported.";
     const struct
     {
         fs::path path;
@@ -378,7 +408,8 @@ TEST_F(SpreadsheetTest, AnImportThatCanApplyNothingSaysWhy)
         {large, E_FAIL, L"The spreadsheet " + large.wstring() + tooLarge},
         {Path("other.ts8"), S_OK, L"No row of the spreadsheet " + Path("other.ts8").wstring() + noRow},
         {Path("header.ts8"), S_OK, L"No row of the spreadsheet " + Path("header.ts8").wstring() + noRow},
-        {Path("empty.txt"), S_FALSE, L"No row of the spreadsheet " + Path("empty.txt").wstring() + noRow},
+        {Path("empty.txt"), S_FALSE,
+         L"The first line of the spreadsheet " + Path("empty.txt").wstring() + noHeader},
     };
     for (const auto& c : cases)
     {
@@ -584,6 +615,175 @@ TEST_F(SpreadsheetTest, RowsThatDoNotMatchExactlyChangeNothingAndAddNothing)
     // Only the row of another application's name leaves the sheet without a row for this one.
     ASSERT_EQ(harness.boxes.size(), 1u);
     EXPECT_EQ(harness.boxes[0].text.rfind(L"No row of the spreadsheet ", 0), 0u);
+}
+
+// Sheets as spreadsheet programs and hands write them. A line break or a TAB typed into a cell is
+// saved inside the cell's quotes: the cell goes on over it and keeps it, whatever follows it on
+// the next line. A quote that starts a cell but never closes properly leaves its row
+// untouched and named, and the rows after it are read; a quote that closes on its line before
+// more text is a hand-written text and stays. Lines that end at CR only, and UTF-8 without a
+// byte-order mark, are read; a sheet in a code page, or without a header, is said to be so.
+TEST_F(SpreadsheetTest, SheetsAsSpreadsheetProgramsAndHandsWriteThemImportAsMeant)
+{
+    ASSERT_TRUE(application);
+    const std::string header = "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 0007\n";
+    const std::string title = "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"Hello\"\t";
+    const std::string german = "Sheet App\t-App-:-Root-\tMain\tONLY_GERMAN\t\"\"\t\t\"Nur\"\n";
+    const std::string label = "Sheet App\t-App-:panelA\tMain\tLABEL\t\"\"\t\"Label\"\t\n";
+    const std::string sheet = header + title + "\"Hallo\"\n" + german + label;
+    const std::string mark = "\xEF\xBB\xBF";
+    const auto lineEnds = [](const std::string& text, const char* lineEnd)
+    {
+        std::string result;
+        for (const char c : text)
+            result += c == '\n' ? std::string(lineEnd) : std::string(1, c);
+        return result;
+    };
+    const std::string titleBefore = "help[] 9[before]";
+    const std::string germanBefore = "help[] 7[vorher]";
+    const std::string labelBefore = "help[] 9[before]";
+    const std::string titleAfter = "help[] 7[Hallo] 9[Hello]";
+    const std::string germanAfter = "help[] 7[Nur]";
+    const std::string labelAfter = "help[] 9[Label]";
+    const std::wstring unread =
+        L"Some rows of the spreadsheet %s could not be read and were not imported, those "
+        L"starting on lines %u: a cell that starts with a double quote must end with one, "
+        L"followed by a TAB or the end of its line, and a cell over several lines must "
+        L"leave its row with every column of the sheet.";
+    const std::wstring notUnicode =
+        L"The spreadsheet %s is not Unicode text: it has no byte-order mark and is "
+        L"neither UTF-16 nor well-formed UTF-8. Save it as Unicode text or as UTF-8 "
+        L"and import it again. No text was imported.";
+    const std::wstring noHeader =
+        L"The first line of the spreadsheet %s is not a header: it must hold the columns "
+        L"APP, CONTROL, SKIN, STRING_ID and HINT and one LOCALE column for each "
+        L"language, separated by TABs. No text was imported.";
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        NVRESULT result;
+        std::uint32_t replaced;
+        std::string title, german, label;
+        std::wstring box; // "%s" the path, "%u" the line; empty: no box
+        std::uint32_t line;
+    } cases[] = {
+        {"a line break typed into the last cell, saved as UTF-16 with CR LF",
+         Utf16LeWithCrLf(header + title + "\"Wählen Sie\nein Element\"\n" + german), S_OK, 2,
+         "help[] 7[Wählen Sie\nein Element] 9[Hello]", germanAfter, labelBefore, L"", 0},
+        {"line breaks in a cell the row goes on after, with a blank line, a TAB and quotes",
+         mark + header +
+             "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"First\n\nsay \"\"hi\"\"\tthere\"\t"
+             "\"Zweite\"\n" +
+             german,
+         S_OK, 2, "help[] 7[Zweite] 9[First\n\nsay \"hi\"\tthere]", germanAfter, labelBefore, L"", 0},
+        {"a TAB typed into a cell, saved in its quotes on one line",
+         Utf16LeWithCrLf(header + title + "\"Hal\tlo\"\n" + german), S_OK, 2, "help[] 7[Hal\tlo] 9[Hello]",
+         germanAfter, labelBefore, L"", 0},
+        {"a quote typed at the start of the last cell, rows after it",
+         mark + header + title + "\"Wählen\n" + german + label, S_OK, 2, titleBefore, germanAfter, labelAfter,
+         unread, 2},
+        {"a quote that never closes, in the last row",
+         mark + header + german + title + "\"Wählen\nein Element\n", S_OK, 1, titleBefore, germanAfter,
+         labelBefore, unread, 3},
+        {"a row over two lines without the sheet's cells",
+         mark + header + label + "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"Hello\nworld\"\n" + german,
+         S_OK, 2, titleBefore, germanAfter, labelAfter, unread, 3},
+        {"a hand-written text that starts with a quote closing before more text",
+         mark + header + title + "\"Quoted\" word\n", S_OK, 1, "help[] 7[\"Quoted\" word] 9[Hello]",
+         germanBefore, labelBefore, L"", 0},
+        {"lines ending at CR only, UTF-8 with its mark", mark + lineEnds(sheet, "\r"), S_OK, 3, titleAfter,
+         germanAfter, labelAfter, L"", 0},
+        {"lines ending at CR only, UTF-16 with its mark, a line break in a cell",
+         "\xFF\xFE" + Utf16LeWithCrLf(lineEnds(header + title + "\"Hal\nlo\"\n" + german, "\r")), S_OK, 2,
+         "help[] 7[Hal\nlo] 9[Hello]", germanAfter, labelBefore, L"", 0},
+        {"UTF-8 without a mark, CR LF", lineEnds(sheet, "\r\n"), S_OK, 3, titleAfter, germanAfter, labelAfter,
+         L"", 0},
+        {"UTF-8 without a mark, texts beyond ASCII",
+         header + "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"Hello 日本\"\t\"Grüße 😀\"\n", S_OK, 1,
+         "help[] 7[Grüße 😀] 9[Hello 日本]", germanBefore, labelBefore, L"", 0},
+        {"a code page's text without a mark",
+         header + title +
+             "\"Gr\xFC\xDF"
+             "e\"\n",
+         E_FAIL, 0, titleBefore, germanBefore, labelBefore, notUnicode, 0},
+        {"values separated by commas", "APP,CONTROL,SKIN,STRING_ID,HINT,LOCALE 0009\n", S_FALSE, 0,
+         titleBefore, germanBefore, labelBefore, noHeader, 0},
+    };
+    for (const auto& c : cases)
+    {
+        NamedStringMap entry;
+        entry.texts[9] = L"before";
+        ASSERT_EQ(Table(L"-App-:Main:-Root-")->SetEntry(L"TITLE", entry), 1);
+        ASSERT_EQ(Table(L"-App-:Main:panelA")->SetEntry(L"LABEL", entry), 1);
+        entry.texts.clear();
+        entry.texts[7] = L"vorher";
+        ASSERT_EQ(Table(L"-App-:Main:-Root-")->SetEntry(L"ONLY_GERMAN", entry), 1);
+        harness.boxes.clear();
+        if (!c.box.empty())
+            harness.boxAnswers.push_back(NV::Platform::IDOK);
+        WriteFile(Path("sheet.txt"), c.bytes);
+
+        const Sheet::ImportResult result = ImportFrom(Path("sheet.txt"));
+        EXPECT_EQ(result.result, c.result) << c.what;
+        EXPECT_EQ(result.replaced, c.replaced) << c.what;
+        EXPECT_EQ(Entry(L"-App-:Main:-Root-", L"TITLE"), c.title) << c.what;
+        EXPECT_EQ(Entry(L"-App-:Main:-Root-", L"ONLY_GERMAN"), c.german) << c.what;
+        EXPECT_EQ(Entry(L"-App-:Main:panelA", L"LABEL"), c.label) << c.what;
+        if (c.box.empty())
+        {
+            EXPECT_TRUE(harness.boxes.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(harness.boxes.size(), 1u) << c.what;
+        if (harness.boxes.size() != 1)
+            continue;
+        std::wstring box = c.box;
+        box.replace(box.find(L"%s"), 2, Path("sheet.txt").wstring());
+        if (c.line != 0)
+            box.replace(box.find(L"%u"), 2, std::to_wstring(c.line));
+        EXPECT_EQ(harness.boxes[0].text, box) << c.what;
+        EXPECT_EQ(harness.boxes[0].style & 0xF0u,
+                  c.result == S_OK ? NV::Platform::MB_ICONWARNING : NV::Platform::MB_ICONERROR)
+            << c.what;
+    }
+}
+
+// Names are written into their cells as they are: one that would not read back, and so leave its
+// rows behind without a word, refuses the export before a file is asked for, naming it.
+TEST_F(SpreadsheetTest, NamesTheSheetCannotCarryRefuseTheExportBeforeItsFileNamingThem)
+{
+    ASSERT_TRUE(application);
+    NamedStringMap entry;
+    entry.texts[9] = L"text";
+    for (const wchar_t* id : {L"TAB\tID", L"LINE\nBREAK", L"SAY\"HI"})
+        ASSERT_EQ(Table(L"-App-:Main:-Root-")->SetEntry(id, entry), 0);
+    application->SetName(L"Sheet\tApp");
+    const std::string before = Dump();
+    harness.boxAnswers.push_back(NV::Platform::IDOK);
+    EXPECT_EQ(ExportTo(Path("strings.ts8")), E_FAIL);
+    EXPECT_TRUE(harness.fileRequests.empty()) << "refused before the file was asked for";
+    harness.fileRequests.clear();
+    harness.fileChoices.clear();
+    EXPECT_FALSE(fs::exists(Path("strings.ts8")));
+    ASSERT_EQ(harness.boxes.size(), 1u);
+    EXPECT_EQ(harness.boxes[0].caption, L"Localization Spreadsheet");
+    EXPECT_EQ(
+        harness.boxes[0].text,
+        L"The spreadsheet was not saved: these names cannot be written into its cells so that an import "
+        L"finds them again, because each holds a TAB, a line break or a double quote, or is a control's "
+        L"class that holds a colon, or an empty skin: \"Sheet\\tApp\", \"-App-:Main:-Root-\" "
+        L"\"LINE\\nBREAK\", \"-App-:Main:-Root-\" \"SAY\"HI\", \"-App-:Main:-Root-\" \"TAB\\tID\". Rename "
+        L"them and export again.");
+    EXPECT_EQ(harness.boxes[0].style & 0xF0u, NV::Platform::MB_ICONERROR);
+    EXPECT_EQ(Dump(), before);
+
+    // Without them the export is the one it always was.
+    application->SetName(L"Sheet App");
+    for (const wchar_t* id : {L"TAB\tID", L"LINE\nBREAK", L"SAY\"HI"})
+        ASSERT_EQ(Table(L"-App-:Main:-Root-")->RemoveEntry(id, entry), S_OK);
+    EXPECT_EQ(ExportTo(Path("strings.ts8")), S_OK);
+    EXPECT_EQ(ReadFile(Path("strings.ts8")), ExportTesting::Golden("LocalisationSpreadsheet.ts8"));
 }
 
 TEST_F(SpreadsheetTest, TablesThatCannotBeToldApartStopTheImportBeforeAnyDialog)
@@ -860,4 +1060,238 @@ TEST(SpreadsheetFormat, Utf16LeTextEndsAtTheFirstNul)
     for (const Case& c : cases)
         EXPECT_EQ(std::wstring(Sheet::DecodeUtf16Le(c.bytes).GetBuffer()), c.text);
 }
+// --- A spreadsheet program, as a model ------------------------------------------------------------
+
+// The rows of a sheet as a spreadsheet program reads them: cells cut at TAB and rows at LF (a CR
+// before it dropped), a cell that starts with a double quote running to its closing quote, with
+// a doubled quote inside standing for one (and what follows the closing quote up to the cell's
+// end appended).
+std::vector<std::vector<std::string>> ReadAsSpreadsheetProgram(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows(1);
+    std::string cell;
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const bool quoted = text[i] == '"';
+        if (quoted)
+        {
+            for (++i; i < text.size(); ++i)
+            {
+                if (text[i] != '"')
+                    cell += text[i];
+                else if (i + 1 < text.size() && text[i + 1] == '"')
+                    cell += text[++i];
+                else
+                {
+                    ++i;
+                    break;
+                }
+            }
+        }
+        while (i < text.size() && text[i] != '\t' && text[i] != '\n')
+            cell += text[i++];
+        if (!quoted && i < text.size() && text[i] == '\n' && !cell.empty() && cell.back() == '\r')
+            cell.pop_back();
+        rows.back().push_back(cell);
+        cell.clear();
+        if (i < text.size() && text[i] == '\n' && i + 1 < text.size())
+            rows.emplace_back();
+        ++i;
+    }
+    return rows;
+}
+
+// The rows saved by a spreadsheet program as "Unicode text": UTF-16 little-endian, perhaps with
+// its byte-order mark, rows ending in CR LF, a cell in quotes (a quote in it doubled) when it
+// holds a TAB, a line break or a quote.
+std::string SaveAsSpreadsheetProgram(const std::vector<std::vector<std::string>>& rows, bool mark)
+{
+    std::string text;
+    for (const std::vector<std::string>& row : rows)
+    {
+        for (std::size_t c = 0; c < row.size(); ++c)
+        {
+            const std::string& value = row[c];
+            text += c == 0 ? "" : "\t";
+            if (value.find_first_of("\t\r\n\"") == std::string::npos)
+            {
+                text += value;
+                continue;
+            }
+            text += '"';
+            for (const char ch : value)
+                text += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            text += '"';
+        }
+        text += "\r\n";
+    }
+    return (mark ? std::string("\xFF\xFE") : std::string()) + Utf16Le(text);
+}
+
+// Random tables, some with names the sheet cannot carry, written by the export and read back by
+// the import, both straight and through a spreadsheet program in which the translator turns some
+// "\n" into line breaks typed into their cells. A model of what may come back: the export is
+// refused exactly when a name cannot be carried (the application's, a class, skin, control or id
+// holding a TAB, CR, LF or double quote, a class holding a colon, an empty skin); otherwise every
+// entry comes back exactly, save that a spreadsheet program writes a text that is there but
+// empty as no text at all.
+TEST(SpreadsheetFormat, RandomTablesAreRefusedOrComeBackThroughTheImportAndASpreadsheetProgram)
+{
+    const std::vector<std::string> keyPieces = {"a", "B", "\xC3\xA9", " ",  "-",  ".",  "a", "b",
+                                                "1", ":", "\t",       "\n", "\r", "\"", "\\"};
+    const std::vector<std::string> textPieces = {
+        "a", "\xC3\xA9", "\xF0\x9F\x98\x80", " ", "\t", "\n", "\r", "\"", "\\", "n", "t", "\\n", "\"\""};
+    const std::uint32_t languages[] = {9, 7, 12, 0x7C04};
+    std::uint32_t refused = 0;
+    std::uint32_t typedBreaks = 0;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed)
+    {
+        std::mt19937 random(seed);
+        const auto pick = [&random](std::size_t count)
+        {
+            return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
+        };
+        // Keys of mostly plain characters, now and then one the sheet cannot carry.
+        const auto key = [&](std::size_t shortest, std::size_t longest)
+        {
+            std::string text;
+            for (std::size_t n = shortest + pick(longest - shortest + 1); n > 0; --n)
+                text += keyPieces[pick(random() % 12 == 0 ? keyPieces.size() : 9)];
+            return text;
+        };
+        const auto text = [&]
+        {
+            std::string value;
+            for (std::size_t n = pick(7); n > 0; --n)
+                value += textPieces[pick(textPieces.size())];
+            return value;
+        };
+
+        const std::string application = random() % 20 == 0 ? key(1, 3) : "App";
+        LApplicationDescriptor::StringTableMap tables;
+        bool carried = application.find_first_of("\t\r\n\"") == std::string::npos;
+        for (std::size_t t = 1 + pick(3); t > 0; --t)
+        {
+            const auto identifier = NV::LControlIdentifier::FindOrCreate(
+                Wide(random() % 2 == 0 ? "" : key(1, 3)), Wide(key(random() % 15 == 0 ? 0 : 1, 3)),
+                Wide(key(1, 3)));
+            NV::StringEntryMap entries;
+            for (std::size_t e = 1 + pick(3); e > 0; --e)
+            {
+                NamedStringMap entry;
+                entry.helpText = Wide(text());
+                for (const std::uint32_t language : languages)
+                    if (random() % 2 == 0)
+                        entry.texts[language] = Wide(text());
+                entries[Wide(key(1, 3))] = entry;
+            }
+            if (tables.count(identifier) != 0)
+                continue;
+            const std::string owner = Utf8(identifier->GetContainerClassName());
+            const std::string skin = Utf8(identifier->GetContainerSkinName());
+            for (const std::string& name : {owner, skin, Utf8(identifier->GetName())})
+                carried = carried && name.find_first_of("\t\r\n\"") == std::string::npos;
+            carried = carried && owner.find(':') == std::string::npos && !skin.empty();
+            for (const auto& [id, entry] : entries)
+                carried = carried && Utf8(id).find_first_of("\t\r\n\"") == std::string::npos;
+            tables[identifier] = NV::MakeRC<LStringTable>(entries);
+        }
+        std::uint32_t entryCount = 0;
+        const auto dump = [&tables, &entryCount](bool emptyTextsKept)
+        {
+            std::string all;
+            entryCount = 0;
+            for (const auto& [identifier, table] : tables)
+            {
+                NV::Array<NV::Pair<String, String>> ids;
+                table->GetAllEntries(ids);
+                for (std::uint32_t i = 0; i < ids.GetCount(); ++i, ++entryCount)
+                {
+                    NamedStringMap entry;
+                    table->GetEntry(ids.GetAt(i)->first.GetBuffer(), entry);
+                    all += Utf8(identifier->GetText()) + "|" + Utf8(ids.GetAt(i)->first) + "|" +
+                           Utf8(entry.helpText);
+                    for (const auto& [language, value] : entry.texts)
+                        if (emptyTextsKept || !value.IsEmpty())
+                            all += "|" + std::to_string(language) + "[" + Utf8(value) + "]";
+                    all += "\n";
+                }
+            }
+            return all;
+        };
+        const auto scramble = [&tables]
+        {
+            for (const auto& [identifier, table] : tables)
+            {
+                NV::Array<NV::Pair<String, String>> ids;
+                table->GetAllEntries(ids);
+                for (std::uint32_t i = 0; i < ids.GetCount(); ++i)
+                {
+                    NamedStringMap wrong;
+                    wrong.helpText = L"wrong";
+                    wrong.texts[16] = L"sbagliato";
+                    table->SetEntry(ids.GetAt(i)->first.GetBuffer(), wrong);
+                }
+            }
+        };
+
+        const std::vector<String> names = Sheet::NamesTheSheetCannotCarry(Wide(application), tables);
+        EXPECT_EQ(names.empty(), carried) << "seed " << seed;
+        if (!carried)
+        {
+            ++refused;
+            continue;
+        }
+        const std::string exact = dump(true);
+        const std::string withoutEmptyTexts = dump(false);
+        const std::string file = Sheet::FormatSpreadsheet(Wide(application), tables);
+
+        scramble();
+        Sheet::SheetImport straight = Sheet::ImportSpreadsheetBytes(Wide(application), tables, file);
+        EXPECT_EQ(straight.outcome.replaced, entryCount) << "seed " << seed;
+        EXPECT_TRUE(straight.outcome.unreadLines.empty()) << "seed " << seed;
+        EXPECT_EQ(dump(true), exact) << "seed " << seed << "\n" << file;
+
+        std::vector<std::vector<std::string>> rows = ReadAsSpreadsheetProgram(file.substr(3));
+        for (std::size_t r = 1; r < rows.size(); ++r)
+        {
+            for (std::size_t c = 4; c < rows[r].size(); ++c)
+            {
+                // The cell's escapes read in order, some "\n" typed as line breaks (one after a CR
+                // would make that CR the line's end).
+                std::string& value = rows[r][c];
+                std::string typed;
+                for (std::size_t i = 0; i < value.size(); ++i)
+                {
+                    const bool escape = value[i] == '\\' && i + 1 < value.size();
+                    if (escape && value[i + 1] == 'n' && random() % 2 == 0 &&
+                        (typed.empty() || typed.back() != '\r'))
+                    {
+                        typed += random() % 2 == 0 ? "\n" : "\r\n";
+                        ++typedBreaks;
+                    }
+                    else
+                    {
+                        typed += value[i];
+                        if (escape)
+                            typed += value[i + 1];
+                    }
+                    i += escape ? 1 : 0;
+                }
+                value = typed;
+            }
+        }
+        scramble();
+        Sheet::SheetImport saved = Sheet::ImportSpreadsheetBytes(
+            Wide(application), tables, SaveAsSpreadsheetProgram(rows, seed % 2 == 0));
+        EXPECT_EQ(saved.outcome.replaced, entryCount) << "seed " << seed;
+        EXPECT_EQ(dump(true), withoutEmptyTexts) << "seed " << seed << "\n" << file;
+    }
+    // The seeds reach both sides.
+    EXPECT_GT(refused, 20u);
+    EXPECT_LT(refused, 200u);
+    EXPECT_GT(typedBreaks, 100u);
+}
+
 } // namespace SpreadsheetTesting

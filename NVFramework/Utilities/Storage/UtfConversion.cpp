@@ -241,7 +241,7 @@ bool IsLegalUtf8(const char* bytes, int length)
                 return false;
             break;
         case 0xED: // encoded surrogates
-            if (second > 0x9F)
+            if (second < 0x80 || second > 0x9F)
                 return false;
             break;
         case 0xF0: // overlong four-byte forms
@@ -249,7 +249,7 @@ bool IsLegalUtf8(const char* bytes, int length)
                 return false;
             break;
         case 0xF4: // above 0x10FFFF
-            if (second > 0x8F)
+            if (second < 0x80 || second > 0x8F)
                 return false;
             break;
         default:

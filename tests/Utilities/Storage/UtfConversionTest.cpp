@@ -203,6 +203,10 @@ TEST(IsLegalUtf8, ChecksOneSequence)
         {"\xF0\x90\x80\x80", 4, true},
         {"\xF4\x8F\xBF\xBF", 4, true},
         {"\xF4\x90\x80\x80", 4, false},
+        // A second byte that is no continuation byte, after the leads whose other bound is checked.
+        {"\xED\x0A\x80", 3, false},
+        {"\xF4\x0A\x80\x80", 4, false},
+        {"\xF4\x7F\x80\x80", 4, false},
         {"\xF5\x80\x80\x80", 4, false},
         {"\xF8\x88\x80\x80\x80", 5, false},
         {"a", 0, false},
