@@ -76,9 +76,9 @@ bool IsNamedInList(const NarrowString& name, const ControlClassInfos& known)
 //  - a name C++ keeps for itself: two underscores anywhere, or an underscore in front (the stem
 //    stands at global scope);
 //  - a member of the skeleton template's class (kTemplateMembers);
-//  - for a file, a generated file beside the include header that would be found in its place
-//    (kGeneratedFiles), or a header the sources include, which a folder of skeletons searched first
-//    would hide.
+//  - for a file, a generated file beside the include header, which would be found in its place
+//    (IsTakenFileName), or a header the sources include, which a folder of skeletons searched
+//    first would hide.
 extern const std::string_view kVisibleNames[];
 extern const std::size_t kVisibleNamesCount;
 extern const std::string_view kIncludedHeaderNames[];
@@ -88,8 +88,6 @@ namespace
 {
 constexpr std::string_view kTemplateMembers[] = {"Base", "Initialize", "OnNotification", "GetChild",
                                                  "mNotificationHandlerRCPtr"};
-constexpr std::string_view kGeneratedFiles[] = {"AppControls_pch.h", "ControlClassRegistrations.h",
-                                                "StringTables.h"};
 
 bool IsListed(const std::string_view* begin, std::size_t count, std::string_view name)
 {
@@ -117,7 +115,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 
 bool IsTakenFileName(std::string_view fileName)
 {
-    for (const std::string_view generated : kGeneratedFiles)
+    for (const std::string& generated :
+         {Utf8(kAppControlsHeaderFile), Utf8(kRegistrationSourceFile), std::string("StringTables.h")})
         if (EqualsIgnoringCase(fileName, generated))
             return true;
     return IsListed(kIncludedHeaderNames, kIncludedHeaderNamesCount, fileName);
