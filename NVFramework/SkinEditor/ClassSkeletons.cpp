@@ -25,19 +25,6 @@ bool StartsWithL(std::string_view text)
     return !text.empty() && text.front() == 'L';
 }
 
-// The C++ class names the skeleton's files, so it must be "L" and an identifier: a name edited by
-// hand such as "L../x" would otherwise write outside the skeleton sources folder.
-bool IsSkeletonCandidate(const ControlClassInfo& entry)
-{
-    const std::string_view cppClass = Bytes(entry.cppClass);
-    if (cppClass.size() < 2 || !StartsWithL(cppClass) || !StartsWithL(Bytes(entry.cppBaseClass)))
-        return false;
-    for (const char ch : cppClass)
-        if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'))
-            return false;
-    return true;
-}
-
 bool IsFrameworkClass(const NarrowString& cppClass, const StringArray& frameworkClasses)
 {
     return frameworkClasses.Find(FromUtf8(Bytes(cppClass)), true) >= 0;
@@ -106,23 +93,28 @@ std::vector<Child> ChildrenOf(const ControlInstances& instances, const ControlCl
         child.cppClass = Bytes(info.cppClass);
         child.cppClassNoL = WithoutFirst(child.cppClass);
         child.name = Utf8(descriptor->GetName());
-        child.baseName = Bytes(MakeValidIdentifier(ToNarrow(child.name)));
-        if (child.baseName.front() >= 'a' && child.baseName.front() <= 'z')
-            child.baseName.front() = static_cast<char>(child.baseName.front() - 'a' + 'A');
+        child.baseName = GuessedChildBase(child.name);
         children.push_back(std::move(child));
     }
     // Names that differ only in what an identifier cannot hold ("a.b", "a-b") would declare one
-    // member twice: the later ones get "_2", "_3", ... behind the name, never another's name.
+    // member twice, and a child's member or handler must meet neither the template's own members
+    // ("notificationHandler") nor what the sources see: such a child gets "_2", "_3", ... behind
+    // its name, never another's name.
+    const auto isFree = [](const std::string& base)
+    {
+        return IsFreeChildMember("m" + base + "RCPtr") && IsFreeChildMember("On" + base + "Notification");
+    };
     std::set<std::string> wanted;
     for (const Child& child : children)
         wanted.insert(child.baseName);
     std::set<std::string> given;
     for (Child& child : children)
     {
-        if (given.insert(child.baseName).second)
+        if (isFree(child.baseName) && given.insert(child.baseName).second)
             continue;
         std::string candidate;
-        for (int n = 2; candidate.empty() || wanted.count(candidate) != 0 || !given.insert(candidate).second;
+        for (int n = 2; candidate.empty() || wanted.count(candidate) != 0 || !isFree(candidate) ||
+                        !given.insert(candidate).second;
              ++n)
             candidate = child.baseName + "_" + std::to_string(n);
         child.baseName = candidate;
@@ -171,6 +163,19 @@ NVRESULT WriteSkeleton(const String& path, const NarrowString& text)
     return ReplaceGeneratedFile(path, bytes) ? static_cast<NVRESULT>(bytes.size()) : E_FAIL;
 }
 } // namespace
+
+// The C++ class names the skeleton's files, so it must be "L" and an identifier: a name edited by
+// hand such as "L../x" would otherwise write outside the skeleton sources folder.
+bool IsSkeletonCandidate(const ControlClassInfo& entry)
+{
+    const std::string_view cppClass = Bytes(entry.cppClass);
+    if (cppClass.size() < 2 || !StartsWithL(cppClass) || !StartsWithL(Bytes(entry.cppBaseClass)))
+        return false;
+    for (const char ch : cppClass)
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'))
+            return false;
+    return true;
+}
 
 void ReplaceAll(NarrowString& text, const NarrowString& find, const NarrowString& replacement)
 {

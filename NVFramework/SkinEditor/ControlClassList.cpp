@@ -61,12 +61,143 @@ bool IsNamedInList(const NarrowString& name, const ControlClassInfos& known)
             return !known.GetAt(i)->cppClass.IsEmpty();
     return false;
 }
+} // namespace
+
+// --- Names the guess avoids -----------------------------------------------------------------------
+// A guessed C++ class L<stem> puts into the generated sources, at global scope, the class, its
+// pointer type <stem>RCPtr and its header's include guard <stem>_H (<STEM>_H in a template that
+// upper-cases it), and the skeleton files <stem>.h and <stem>.cpp, which the include header and the
+// skeleton source include in quotes. A child's member m<Base>RCPtr and handler On<Base>Notification
+// sit in the skeleton's class. None of them may be:
+//  - a name the generated sources see: a class, type, function or macro of the framework, of the
+//    standard library or of the system headers it stands on, or a keyword. The build lists every
+//    word of the preprocessed header those sources include (tools/VisibleNames.cpp), so the list
+//    follows the framework's headers as they change;
+//  - a name C++ keeps for itself: two underscores anywhere, or an underscore in front (the stem
+//    stands at global scope);
+//  - a member of the skeleton template's class (kTemplateMembers);
+//  - for a file, a generated file beside the include header, which would be found in its place
+//    (IsTakenFileName), or a header the sources include, which a folder of skeletons searched
+//    first would hide.
+extern const std::string_view kVisibleNames[];
+extern const std::size_t kVisibleNamesCount;
+extern const std::string_view kIncludedHeaderNames[];
+extern const std::size_t kIncludedHeaderNamesCount;
+
+namespace
+{
+constexpr std::string_view kTemplateMembers[] = {"Base", "Initialize", "OnNotification", "GetChild",
+                                                 "mNotificationHandlerRCPtr"};
+
+bool IsListed(const std::string_view* begin, std::size_t count, std::string_view name)
+{
+    return std::binary_search(begin, begin + count, name);
+}
+
+bool IsReservedByCpp(std::string_view name)
+{
+    return name.empty() || name.front() == '_' || name.find("__") != std::string_view::npos;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y)
+                      {
+                          const auto lower = [](char c)
+                          {
+                              return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                          };
+                          return lower(x) == lower(y);
+                      });
+}
+
+bool IsTakenFileName(std::string_view fileName)
+{
+    for (const std::string& generated :
+         {Utf8(kAppControlsHeaderFile), Utf8(kRegistrationSourceFile), std::string("StringTables.h")})
+        if (EqualsIgnoringCase(fileName, generated))
+            return true;
+    return IsListed(kIncludedHeaderNames, kIncludedHeaderNamesCount, fileName);
+}
+
+// The text made an identifier with each run of bytes that cannot stand in one a single "_" (two
+// underscores in a row are C++'s), without the runs at either end when trimmed.
+std::string GuessedWord(std::string_view text, bool trimmed)
+{
+    const NarrowString identifier = MakeValidIdentifier(ToNarrow(text));
+    std::string word;
+    for (const char ch : Bytes(identifier))
+    {
+        if (ch == '_' && (word.empty() ? trimmed : word.back() == '_'))
+            continue;
+        word += ch;
+    }
+    while (trimmed && !word.empty() && word.back() == '_')
+        word.pop_back();
+    return word;
+}
+} // namespace
+
+std::vector<std::string> NamesOfCppClass(std::string_view cppClass)
+{
+    const std::string stem(cppClass.empty() ? cppClass : cppClass.substr(1));
+    std::string upper = stem;
+    for (char& ch : upper)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    return {std::string(cppClass), stem + "RCPtr", stem + "_H", upper + "_H"};
+}
+
+bool IsFreeGuessedClass(std::string_view cppClass)
+{
+    // The stem begins with a letter: it also stands alone in front of "RCPtr" and "_H".
+    if (cppClass.size() < 2 || cppClass.front() != 'L' ||
+        !((cppClass[1] >= 'a' && cppClass[1] <= 'z') || (cppClass[1] >= 'A' && cppClass[1] <= 'Z')))
+        return false;
+    for (const std::string& name : NamesOfCppClass(cppClass))
+        if (IsReservedByCpp(name) || IsListed(kVisibleNames, kVisibleNamesCount, name))
+            return false;
+    const std::string stem(cppClass.substr(1));
+    return !IsTakenFileName(stem + ".h") && !IsTakenFileName(stem + ".cpp");
+}
+
+bool IsFreeChildMember(std::string_view name)
+{
+    if (name.find("__") != std::string_view::npos || IsListed(kVisibleNames, kVisibleNamesCount, name))
+        return false;
+    return std::find(std::begin(kTemplateMembers), std::end(kTemplateMembers), name) ==
+           std::end(kTemplateMembers);
+}
+
+std::string GuessedChildBase(std::string_view childName)
+{
+    std::string base = GuessedWord(childName, false);
+    if (base.front() >= 'a' && base.front() <= 'z')
+        base.front() = static_cast<char>(base.front() - 'a' + 'A');
+    return base;
+}
+
+namespace
+{
+// The C++ class guessed for a class name before it is compared with the others: "L" and the name
+// made a word that begins with a letter ("3D.Knob" gives LClass3D_Knob, a name of no letter or
+// digit LClass).
+std::string PlainGuess(std::string_view name)
+{
+    std::string word = GuessedWord(name, true);
+    if (word.empty() || (word.front() >= '0' && word.front() <= '9'))
+        word.insert(0, "Class");
+    return "L" + word;
+}
 
 // The entries of the listed classes. Two entries the list sets to one C++ class share it on
-// purpose; but a guess that meets the C++ class of another entry or of the framework ("Ansicht.Größe"
-// and "Ansicht.Grüße" both give LAnsicht_Gr____e) would build one class's controls with the other's
-// class and write one skeleton for both: it gets "_2", "_3", ... behind it, never another's name.
-// The list keeps the number, so it stays from one export to the next.
+// purpose; but a guess must give a class of its own that compiles beside everything else: when the
+// plain guess, or a name it brings along, meets what another listed class brings, what the
+// generated sources see, or a name kept (see above), it gets "_2", "_3", ... behind it ("Ansicht.Größe"
+// and "Ansicht.Grüße" both give LAnsicht_Gr_e). The list keeps the number, so it stays from one
+// export to the next.
 std::vector<ControlClassInfo> ListedEntries(const StringArray& names, const ControlClassInfos& known)
 {
     std::vector<ControlClassInfo> entries;
@@ -87,31 +218,44 @@ std::vector<ControlClassInfo> ListedEntries(const StringArray& names, const Cont
         GetCppClassName(name, known, entry);
         guessed.push_back(!IsNamedInList(entry.name, known));
         if (!guessed.back())
-            taken.insert(std::string(Bytes(entry.cppClass)));
+            for (std::string& taking : NamesOfCppClass(Bytes(entry.cppClass)))
+                taken.insert(std::move(taking));
         entries.push_back(entry);
     }
     std::set<std::string> wanted;
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (guessed[i])
-            wanted.insert(std::string(Bytes(entries[i].cppClass)));
+            for (std::string& want : NamesOfCppClass(Bytes(entries[i].cppClass)))
+                wanted.insert(std::move(want));
+    const auto isFree = [&](const std::string& cppClass, bool numbered)
+    {
+        if (!IsFreeGuessedClass(cppClass))
+            return false;
+        for (const std::string& name : NamesOfCppClass(cppClass))
+            if (taken.count(name) != 0 || (numbered && wanted.count(name) != 0))
+                return false;
+        return true;
+    };
     for (std::size_t i = 0; i < entries.size(); ++i)
     {
-        const std::string cppClass(Bytes(entries[i].cppClass));
-        if (!guessed[i] || taken.insert(cppClass).second)
+        if (!guessed[i])
             continue;
-        std::string unique;
-        for (int n = 2; unique.empty() || wanted.count(unique) != 0 || !taken.insert(unique).second; ++n)
-            unique = cppClass + "_" + std::to_string(n);
-        entries[i].cppClass = ToNarrow(unique);
+        const std::string plain(Bytes(entries[i].cppClass));
+        std::string cppClass = plain;
+        for (int n = 2; !isFree(cppClass, n > 2); ++n)
+            cppClass = plain + "_" + std::to_string(n);
+        for (std::string& taking : NamesOfCppClass(cppClass))
+            taken.insert(std::move(taking));
+        entries[i].cppClass = ToNarrow(cppClass);
     }
     return entries;
 }
 
-std::string ClassListText(const StringArray& names, const ControlClassInfos& known)
+std::string ClassListText(const std::vector<ControlClassInfo>& entries)
 {
     std::string text = "{\n \"version\": 1,\n \"classes\":\n [\n";
     bool first = true;
-    for (const ControlClassInfo& entry : ListedEntries(names, known))
+    for (const ControlClassInfo& entry : entries)
     {
         if (!first)
             text += ",\n";
@@ -320,14 +464,8 @@ NVRESULT ReadControlClassesJson(ControlClassInfos& entries)
     return ReadControlClassList(entries) == ClassListRead::Read ? S_OK : E_FAIL;
 }
 
-NVRESULT GenerateControlClassesJson()
+std::vector<ControlClassInfo> ListedControlClasses(const ControlClassInfos& known)
 {
-    if (!IsSkinRootFolderSet())
-        return E_FAIL;
-    ControlClassInfos known;
-    if (ReadControlClassList(known) == ClassListRead::Unreadable)
-        return E_FAIL;
-
     StringArray names;
     LControlDescriptor::GetClassNames(names);
     // The listed classes first, in the list's order; the new ones stay sorted behind them.
@@ -346,9 +484,19 @@ NVRESULT GenerateControlClassesJson()
         }
         ++next;
     }
+    return ListedEntries(names, known);
+}
 
+NVRESULT GenerateControlClassesJson()
+{
+    if (!IsSkinRootFolderSet())
+        return E_FAIL;
+    ControlClassInfos known;
+    if (ReadControlClassList(known) == ClassListRead::Unreadable)
+        return E_FAIL;
+    const std::string text = ClassListText(ListedControlClasses(known));
     File::CreateDirectoryPath(GetAppSkinsFolder());
-    return ReplaceGeneratedFile(ClassListPath(), ClassListText(names, known)) ? S_OK : E_FAIL;
+    return ReplaceGeneratedFile(ClassListPath(), text) ? S_OK : E_FAIL;
 }
 
 void GetCppClassName(const String& typeName, const ControlClassInfos& known, ControlClassInfo& entry)
@@ -369,7 +517,7 @@ void GetCppClassName(const String& typeName, const ControlClassInfos& known, Con
     if (!entry.cppClass.IsEmpty())
         return;
 
-    entry.cppClass = MakeValidIdentifier(ToNarrow(std::string("L") + std::string(Bytes(entry.name))));
+    entry.cppClass = ToNarrow(PlainGuess(Bytes(entry.name)));
     // The framework's own classes are named as the framework registers them, so that a skeleton
     // declares a framework child with its real class.
     if (const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())

@@ -3,7 +3,9 @@
 // there yet (no classes so far) from one that cannot be read, which they must not overwrite.
 #include "SkinEditor/ExportGenerators.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace NV::SkinUtils
 {
@@ -21,4 +23,23 @@ String ControlClassListProblem();
 // A C++ type name: identifiers (no keyword) joined by "::", a leading "::" too, each with template
 // arguments (type names or decimal numbers) when followed by "<".
 bool IsCppClassName(std::string_view name);
+
+// The names a C++ class L<stem> brings into the generated sources: the class, <stem>RCPtr and the
+// include guards <stem>_H and <STEM>_H.
+std::vector<std::string> NamesOfCppClass(std::string_view cppClass);
+// True when a guessed C++ class and what it brings along meet no name the generated sources see or
+// C++ keeps, and its skeleton files hide no header (ControlClassList.cpp lists what is avoided).
+bool IsFreeGuessedClass(std::string_view cppClass);
+// The part of a child's member and handler names made of the child's name: an identifier, each
+// run of other bytes one "_", its first letter upper case ("_" for no name, "_2nd" for "2nd").
+std::string GuessedChildBase(std::string_view childName);
+// True when a child's member or handler name meets no name the generated sources see, none that C++
+// keeps, and no member of the skeleton template's class.
+bool IsFreeChildMember(std::string_view name);
+// True when the entry gets a class skeleton of its C++ class, which names its files: "L" and an
+// identifier, on a base that begins with "L".
+bool IsSkeletonCandidate(const ControlClassInfo& entry);
+// What the export will write into the control-class list from the registered descriptors and the
+// present list: the classes in their order, with their C++ names.
+std::vector<ControlClassInfo> ListedControlClasses(const ControlClassInfos& known);
 } // namespace NV::SkinUtils

@@ -1,5 +1,7 @@
 #include "SkinEditor/GeneratedFile.h"
 
+#include "SkinEditor/ControlClassListFile.h"
+
 #include "Application/FrameworkNames.h"
 #include "Platform/FileSystem.h"
 #include "SkinStorage/JsonSkinStorageBackend.h"
@@ -113,6 +115,29 @@ String FindExportBlocker()
         const std::string path = File::ToSystemPath(file);
         if (Platform::GetPathKind(path) != Platform::PathKind::Missing && !Platform::IsRegularFile(path))
             return file;
+    }
+    // A class whose skeleton the folder cannot take, its name too long for the temporary file
+    // that a skeleton is written through (longer than the skeleton's own name). A list that
+    // cannot be read stops the generators later, before they write.
+    ControlClassInfos known;
+    if (ReadControlClassList(known) == ClassListRead::Unreadable)
+        return String();
+    const String sources = JoinPath(appSkins, kSkeletonSourcesFolder);
+    for (const ControlClassInfo& entry : ListedControlClasses(known))
+    {
+        if (!IsSkeletonCandidate(entry))
+            continue;
+        const String stem = FromUtf8(Bytes(entry.cppClass).substr(1));
+        for (const wchar_t* extension : {L".cpp", L".h"})
+        {
+            const Platform::ReplacementFile probe(
+                File::ToSystemPath(JoinPath(sources, stem + String(extension))),
+                JsonSkinStorageBackend::kTemporarySuffix);
+            if (probe.GetDescriptor() < 0)
+                return sources + String(L" (the class \"") + FromUtf8(Bytes(entry.name)) +
+                       String(L"\" would have a skeleton file ") + stem + String(extension) +
+                       String(L", a name too long for it; nothing was written)");
+        }
     }
     return String();
 }

@@ -153,6 +153,9 @@ public:
     // Writes the bytes to the path through a temporary file beside it; raises "failed to write
     // file" when any step fails, leaving the path as it was.
     static void WriteFile(const String& path, const void* data, std::size_t length);
+    // What the temporary file's name adds to the path's (before six characters of its own), so
+    // that a caller can learn beforehand whether a name is too long to be written.
+    static constexpr const char* kTemporarySuffix = ".tmp.";
 
     // GeneratedCode/StringTables.h under the skin root: a constant SID_<id> for every string id
     // of the application ("." and "-" made "_"). 1 when the file already holds the text (up to

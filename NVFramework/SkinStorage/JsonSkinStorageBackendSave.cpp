@@ -260,7 +260,7 @@ void JsonSkinStorageBackend::WriteFile(const String& path, const void* data, std
     if (Platform::GetPathKind(target) != Platform::PathKind::Missing &&
         (!Platform::IsRegularFile(target) || !Platform::GetFileMode(target, mode)))
         throw std::runtime_error("failed to write file");
-    Platform::ReplacementFile file(target, ".tmp.");
+    Platform::ReplacementFile file(target, kTemporarySuffix);
     const int fd = file.GetDescriptor();
     if (fd < 0 || Platform::WriteFileDescriptor(fd, data, length) != static_cast<std::int64_t>(length) ||
         !Platform::SetFileDescriptorMode(fd, mode) || !file.Commit())

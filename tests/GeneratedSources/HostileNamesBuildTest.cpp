@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -37,9 +38,17 @@ TEST(GeneratedSourcesHostileNames, EachClassIsBuiltByACppClassOfItsOwnWithItsOwn
         ListedClasses(std::string(HOSTILE_ROOT) + "/AppSkins/Application.classes");
     std::set<std::string> cppClasses;
     for (const auto& [name, cppClass] : classes)
+    {
         EXPECT_TRUE(cppClasses.insert(cppClass).second) << name << ": " << cppClass << " is another's";
+        // The class, its pointer type and its guard stand at global scope: no name C++ keeps.
+        ASSERT_GE(cppClass.size(), 2u) << name;
+        EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(cppClass[1]))) << name << ": " << cppClass;
+        EXPECT_EQ(cppClass.find("__"), std::string::npos) << name << ": " << cppClass;
+    }
     for (const char* name :
-         {"Ansicht.Größe", "Ansicht.Grüße", "Device-View", "Device.View", "Extra.Panel", "extra.panel"})
+         {"Ansicht.Größe", "Ansicht.Grüße", "Device-View", "Device.View", "Extra.Panel", "extra.panel",
+          "ControlFactory", "NotificationHandler", "_STDIO", "ONG_MAX", "LFoo", "Foo.H", "Größe..", "3D.Knob",
+          "StringTables", "ControlClassRegistrations", "AppControls.pch", "stdio"})
         EXPECT_EQ(classes.count(name), 1u) << name;
 
     SkinUtils::SetSkinRootFolder(Wide(HOSTILE_ROOT));

@@ -6,8 +6,9 @@
 // includes every skeleton source, so that the build needs to know no class's file name.
 //
 // Each class below takes the main control's skin with children of its own: classes whose guessed
-// C++ names meet, classes whose names differ only in case, and control names and string ids that
-// hold bidirectional control characters or a trigraph.
+// C++ names meet each other, the framework's names, the headers' macros, names C++ keeps or the
+// names of included files, classes whose names differ only in case, and control names and string
+// ids that hold bidirectional control characters or a trigraph, or meet the skeleton's members.
 #include "Application/LApplicationBase.h"
 #include "ControlBase/LControlFactory.h"
 #include "Settings/LStringTable.h"
@@ -37,7 +38,7 @@ struct HostileClass
 };
 
 const HostileClass kClasses[] = {
-    // Both are guessed LAnsicht_Gr____e.
+    // Both are guessed LAnsicht_Gr_e.
     {"Ansicht.Größe", {"größe", "rtl\u202Eltr"}},
     {"Ansicht.Grüße", {"grüße", "what?\?!", "iso\u2067late"}},
     // Both are guessed LDevice_View.
@@ -46,6 +47,25 @@ const HostileClass kClasses[] = {
     // Differ only in case.
     {"Extra.Panel", {"upper"}},
     {"extra.panel", {"lower", "lowest"}},
+    // Would be guessed as classes the framework has that are no controls; the child's member and
+    // handler would be the skeleton template's own member and a base class's handler.
+    {"ControlFactory", {"notificationHandler", "idle"}},
+    {"NotificationHandler", {"NotificationHandler"}},
+    // Would be guessed as a macro of the headers (LONG_MAX), get a system header's include guard
+    // (_STDIO_H), names C++ keeps (a leading underscore, two in a row) or no identifier at all
+    // (3D_Knob_H); one would be the other's include guard (LFoo_H).
+    {"_STDIO", {"a..b"}},
+    {"ONG_MAX", {"x"}},
+    {"LFoo", {"y"}},
+    {"Foo.H", {"z"}},
+    {"Größe..", {"w"}},
+    {"3D.Knob", {"v"}},
+    // Would give a skeleton header the name of a generated file beside the include header, or of
+    // a header the sources include, which the skeleton folder would hide.
+    {"StringTables", {"u"}},
+    {"ControlClassRegistrations", {"t"}},
+    {"AppControls.pch", {"s"}},
+    {"stdio", {"r"}},
 };
 const char* const kStringIds[] = {"rtl\u202Eid", "what?\?!", "emb\u202Aed\u202C"};
 

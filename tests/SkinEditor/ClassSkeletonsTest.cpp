@@ -3,6 +3,8 @@
 // not become paths or leave their literals, missing templates, and the replacement itself.
 #include "ExportTesting.h"
 
+#include "SkinEditor/GeneratedFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -226,8 +229,9 @@ TEST_F(ClassSkeletonsTest, HostileChildNamesStayTheirLiteralsAndGiveOneMemberEac
         "a-b", // the same identifier as "a.b"
         "A_b", // and as both, once its first letter is upper case
         "",
-        "rtl\u202Eltr\u2066", // bidirectional controls pasted with right-to-left text
-        "what?\?!",           // a trigraph
+        "rtl\u202Eltr\u2066",  // bidirectional controls pasted with right-to-left text
+        "what?\?!",            // a trigraph
+        "notificationHandler", // the template's own member
     };
     const auto panel = Control("MyApp.Hostile", "hostile");
     std::int32_t order = 0;
@@ -320,4 +324,88 @@ TEST(ReplaceAllTest, ReplacesLeftToRightWithoutSearchingWhatItPutIn)
         EXPECT_EQ(c.result, Text(text)) << c.text;
     }
 }
+} // namespace
+
+namespace
+{
+// A class name and, when not empty, the C++ class a hand-made list gives it.
+struct LongNameCase
+{
+    const char* what;
+    std::string name;
+    std::string listedCppClass;
+    bool refused;
+};
+
+// A skeleton is written through a temporary file named after it with ".tmp." and six characters
+// behind, so with ".cpp" a stem of 240 bytes makes the 255 a file name may have.
+const std::string kLongestStem(240, 'A');
+
+std::string Repeated(const std::string& text, int count)
+{
+    std::string repeated;
+    for (int i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
+
+class LongClassNameTest : public ClassSkeletonsTest, public ::testing::WithParamInterface<LongNameCase>
+{
+};
+
+TEST_P(LongClassNameTest, IsRefusedNamingTheClassBeforeAnythingIsWrittenOrExportsWhole)
+{
+    const LongNameCase& c = GetParam();
+    const auto control = Control(c.name, "control");
+    Control("Framework.Label", "child", control, 1);
+    SetApplication({control});
+    if (!c.listedCppClass.empty())
+        WriteList({{c.name.c_str(), c.listedCppClass.c_str(), "LPanel"}});
+    const auto filesBelowRoot = [&]
+    {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Path("")))
+            if (!entry.is_directory())
+                files.insert(entry.path().lexically_relative(Path("")).string());
+        return files;
+    };
+    const std::set<std::string> before = filesBelowRoot();
+
+    const String blocker = SkinUtils::FindExportBlocker();
+    if (c.refused)
+    {
+        EXPECT_GE(blocker.Find(Wide("\"" + c.name + "\"")), 0) << Text(blocker.ToCharString());
+        EXPECT_EQ(before, filesBelowRoot()) << "nothing is written, not even a temporary file";
+        return;
+    }
+    EXPECT_TRUE(blocker.IsEmpty()) << Text(blocker.ToCharString());
+    ASSERT_EQ(S_OK, SkinUtils::GenerateControlClassesJson());
+    ASSERT_EQ(S_OK, SkinUtils::GenerateRegisterControlClasses());
+    ASSERT_GT(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()), 0);
+    SkinUtils::ControlClassInfos entries;
+    ASSERT_EQ(S_OK, SkinUtils::ReadControlClassesJson(entries));
+    ASSERT_EQ(1u, entries.GetCount());
+    const std::string stem = Text(entries.GetAt(0)->cppClass).substr(1);
+    EXPECT_TRUE(Exists(kSources + stem + ".cpp"));
+    EXPECT_TRUE(Exists(kSources + stem + ".h"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassSkeletonsTest, LongClassNameTest,
+                         ::testing::Values(LongNameCase{"longest", kLongestStem, "", false},
+                                           LongNameCase{"one byte too long", kLongestStem + "B", "", true},
+                                           // The file's name counts, not the class name's: the letters of two
+                                           // bytes give one "_".
+                                           LongNameCase{"long in bytes, short as a file",
+                                                        "A" + Repeated("\xC3\xB6", 120), "", false},
+                                           // A C++ class written into the list by hand counts too.
+                                           LongNameCase{"listed by hand", "Short", "L" + kLongestStem + "B",
+                                                        true}),
+                         [](const ::testing::TestParamInfo<LongNameCase>& info)
+                         {
+                             std::string name = info.param.what;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+                             return name;
+                         });
 } // namespace

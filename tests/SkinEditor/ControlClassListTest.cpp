@@ -73,7 +73,7 @@ TEST_F(ControlClassListTest, NewClassesGetNamesDerivedFromTheClassName)
         {"MyApp.ListView", "LMyApp_ListView", "LScrollView"},
         {"MyApp.PageTabControl", "LMyApp_PageTabControl", "LTabControl"},
         {"MyApp.Tabs", "LMyApp_Tabs", "LControl"},
-        {"3D.Knob", "L3D_Knob", "LControl"},
+        {"3D.Knob", "LClass3D_Knob", "LControl"}, // the stem names the guard and the pointer type
     };
     SkinUtils::ControlClassInfos known;
     for (const auto& c : cases)
@@ -113,8 +113,8 @@ TEST_F(ControlClassListTest, AGuessThatMeetsAnotherClassesCppNameIsNumberedAndKe
     const std::string numbered = ListText({{"Shared.One", "LShared", "LControl"},
                                            {"Shared.Two", "LShared", "LPanel"},
                                            {"Hand.Made", "LHand_Set", "LControl"},
-                                           {"Ansicht.Größe", "LAnsicht_Gr____e", "LControl"},
-                                           {"Ansicht.Grüße", "LAnsicht_Gr____e_2", "LControl"},
+                                           {"Ansicht.Größe", "LAnsicht_Gr_e", "LControl"},
+                                           {"Ansicht.Grüße", "LAnsicht_Gr_e_2", "LControl"},
                                            {"Device-View", "LDevice_View", "LScrollView"},
                                            // _2 is the guess of the class after it.
                                            {"Device.View", "LDevice_View_3", "LScrollView"},
@@ -124,6 +124,49 @@ TEST_F(ControlClassListTest, AGuessThatMeetsAnotherClassesCppNameIsNumberedAndKe
     // The list holds the numbers now: the next export gives each class the same name.
     ASSERT_EQ(S_OK, SkinUtils::GenerateControlClassesJson());
     EXPECT_EQ(numbered, Read(kClassList));
+}
+
+TEST_F(ControlClassListTest, AGuessMeetsNoNameTheGeneratedSourcesSeeNorOneCppKeeps)
+{
+    const struct
+    {
+        const char* name;
+        const char* cppClass;
+    } cases[] = {
+        // Framework classes that are no controls.
+        {"ControlFactory", "LControlFactory_2"},
+        {"NotificationHandler", "LNotificationHandler_2"},
+        // A macro of the system headers, and a guard that is <stdio.h>'s own without its underscore.
+        {"ONG_MAX", "LONG_MAX_2"},
+        {"_STDIO", "LSTDIO"},
+        // Two underscores in a row, none at the ends (the guard would be "Gr_e__H").
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e.",
+         "LGr_e"},
+        // The guard of the one is the other's class: the later in the list is numbered.
+        {"Foo.H", "LFoo_H"},
+        {"LFoo", "LLFoo_2"},
+        // Skeleton headers a generated file or an included header would shadow, or be shadowed by.
+        {"StringTables", "LStringTables_2"},
+        {"ControlClassRegistrations", "LControlClassRegistrations_2"},
+        {"AppControls.pch", "LAppControls_pch_2"},
+        {"stdio", "Lstdio_2"},
+    };
+    for (const auto& c : cases)
+        Control(c.name, "control");
+
+    ASSERT_EQ(S_OK, SkinUtils::GenerateControlClassesJson());
+    SkinUtils::ControlClassInfos entries;
+    ASSERT_EQ(S_OK, SkinUtils::ReadControlClassesJson(entries));
+    ASSERT_EQ(std::size(cases), entries.GetCount());
+    for (const auto& c : cases)
+    {
+        std::uint32_t i = 0;
+        while (i < entries.GetCount() && Text(entries.GetAt(i)->name) != c.name)
+            ++i;
+        ASSERT_LT(i, entries.GetCount()) << c.name;
+        EXPECT_EQ(c.cppClass, Text(entries.GetAt(i)->cppClass)) << c.name;
+    }
 }
 
 TEST_F(ControlClassListTest, NamesWithQuotesAndBackslashesReadBackAtTheNextExport)

@@ -53,7 +53,7 @@ TEST_F(RegistrationSourceTest, QuotesAndBackslashesInANameStayInsideItsLiteral)
     ASSERT_EQ(S_OK, SkinUtils::GenerateControlClassesJson());
     ASSERT_EQ(S_OK, SkinUtils::GenerateRegisterControlClasses());
     EXPECT_EQ(kHead + "\tcontrolFactoryRCPtr->RegisterControlClass(_T(\"Odd\\\"Name\\\\\"), "
-                      "LControl::Create<LOdd_Name_>);\n}\n",
+                      "LControl::Create<LOdd_Name>);\n}\n",
               Read(kSource));
 }
 
