@@ -227,9 +227,16 @@ void LMultiColumnListBox::SyncCachedSurfaceOrigin(const PointT<double>& oldOrigi
     // The first column's own report of the offset it takes must not come back here.
     CAutoNotificationDisabler<LMultiColumnListBox> silenced(mTableHandlers, AsSender(mColumns.front().Get()),
                                                             NID_SCROLL_OFFSET_CHANGE);
+    // The panel's scroll places its docked columns again before it comes here, and a column then
+    // checks its view: one past its last full page is pulled back, and the panel follows the first
+    // column from inside this scroll, carrying that offset to every column. The offset the panel
+    // ends on is then newer than newOrigin; putting the columns back at newOrigin would leave them
+    // and the panel apart, and the next change of the first column that lands where the panel
+    // already is would reach no other column.
+    const PointT<double> origin = GetContentOrigin();
     for (const RCPtr<LListBox>& column : mColumns)
-        column->SetScrollOffset({column->GetContentOrigin().x, newOrigin.y});
-    LPanel::SyncCachedSurfaceOrigin(oldOrigin, newOrigin);
+        column->SetScrollOffset({column->GetContentOrigin().x, origin.y});
+    LPanel::SyncCachedSurfaceOrigin(oldOrigin, origin);
 }
 
 NVRESULT LMultiColumnListBox::OnFirstColumnScrollOffsetChange(const NotificationDistributorRCPtr&,

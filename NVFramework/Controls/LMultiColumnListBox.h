@@ -51,7 +51,8 @@ public:
                             const ConstNotificationRCPtr& notification) override;
     NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
                                     const wchar_t* id) override;
-    // The panel scrolled: every column takes the new vertical offset, keeping its horizontal one.
+    // The panel scrolled: every column takes the panel's vertical offset, keeping its horizontal
+    // one (the offset the panel ends on, where a column scrolled it again meanwhile).
     void SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin, const PointT<double>& newOrigin) override;
     // Only the last column's changes count: the table's extent is measured again.
     void AddChildToDirtyRegion(const ControlRCPtr& child) override;

@@ -1289,6 +1289,80 @@ TEST(LMultiColumnListBoxTest, AKeyboardScrollOfOneColumnScrollsThemAll)
     EXPECT_EQ(f.table->GetContentOrigin().y, top);
 }
 
+// A column placed again while the table scrolls checks its view and pulls one past its last full
+// page back, and the table follows it from inside its own scroll; a row change does the same to
+// each column in turn. Wherever the first column was scrolled, whole rows or not, every column and
+// the table itself must end on one offset, showing the same rows.
+TEST(LMultiColumnListBoxTest, EveryColumnShowsTheSameRowsAfterARowChangeWhereverItWasScrolled)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(LMultiColumnListBox&)> change;
+    } changes[] = {
+        {"RemoveRow(6)",
+         [](LMultiColumnListBox& table)
+         {
+             table.RemoveRow(6);
+         }},
+        {"RemoveRow(2)",
+         [](LMultiColumnListBox& table)
+         {
+             table.RemoveRow(2);
+         }},
+        {"SetRowCount(6)",
+         [](LMultiColumnListBox& table)
+         {
+             table.SetRowCount(6);
+         }},
+        {"SetRowCount(3)",
+         [](LMultiColumnListBox& table)
+         {
+             table.SetRowCount(3);
+         }},
+        {"InsertRow(7)",
+         [](LMultiColumnListBox& table)
+         {
+             table.InsertRow(7, Cells({L"x", L"y", L"z"}));
+         }},
+        {"InsertRow(0)",
+         [](LMultiColumnListBox& table)
+         {
+             table.InsertRow(0, Cells({L"x", L"y", L"z"}));
+         }},
+    };
+    // Seven rows, five whole ones in view: the last full page starts at 40.
+    const double offsets[] = {24.0, 40.0, 44.0, 60.0, 104.0, 140.0};
+    const auto inStep = [](LMultiColumnListBox& table) -> std::string
+    {
+        const LListBox& first = *table.GetColumnListBox(0);
+        const double offset = first.GetContentOrigin().y;
+        if (table.GetContentOrigin().y != offset)
+            return "the table at " + std::to_string(table.GetContentOrigin().y) + ", column 0 at " +
+                   std::to_string(offset);
+        for (std::uint32_t c = 1; c < table.GetColumnCount(); ++c)
+        {
+            const LListBox& column = *table.GetColumnListBox(c);
+            if (column.GetContentOrigin().y != offset || column.GetTopIndex() != first.GetTopIndex())
+                return "column " + std::to_string(c) + " at " + std::to_string(column.GetContentOrigin().y) +
+                       " from row " + std::to_string(column.GetTopIndex()) + ", column 0 at " +
+                       std::to_string(offset) + " from row " + std::to_string(first.GetTopIndex());
+        }
+        return {};
+    };
+    for (const auto& change : changes)
+    {
+        for (const double offset : offsets)
+        {
+            TableFixture f({L"a", L"b", L"c", L"d", L"e", L"f", L"g"});
+            f.table->GetColumnListBox(0)->SetScrollOffset({0.0, offset});
+            EXPECT_EQ(inStep(*f.table), "") << "scrolled to " << offset;
+            change.change(*f.table);
+            EXPECT_EQ(inStep(*f.table), "") << "scrolled to " << offset << ", then " << change.name;
+        }
+    }
+}
+
 TEST(LMultiColumnListBoxTest, ATableWithoutColumnsAnswersAsAnEmptyOne)
 {
     TableFixture f({});
