@@ -1187,6 +1187,10 @@ public:
             if (!difference.empty())
                 return "column " + S(column) + ": " + difference;
         }
+        // The table's own bar shows where its columns are.
+        if (mTable->GetContentOrigin().y != offset)
+            return "the table scrolled to " + std::to_string(mTable->GetContentOrigin().y) +
+                   ", its columns to " + std::to_string(offset);
         return {};
     }
 
