@@ -5,9 +5,12 @@
 // Besides fills, appends, sorts and what a person does with the view, the figures time the
 // changes an application makes to a filled control: refills (the same texts, texts all as wide,
 // narrower ones, empty ones, long ones), each item changed in turn, removals from the end, the
-// start and every other one, every other item hidden with the view at the end, a table's
-// select-all, and a sort and a removal of its rows with every row selected, a tree emptied node
-// by node, and a chain of nodes 10^2 to 10^4 deep built, emptied and collapsed.
+// start and every other one, every other item hidden with the view at the end, inserts at the
+// front of a scrolled list with every tenth hidden, a table's select-all, and a sort and a
+// removal of its rows with every row selected, a tree emptied node by node, a tenth of a built
+// tree's leaves moved to other groups, a tenth of its size inserted at its front and inserted
+// as children in its middle, and a chain of nodes 10^2 to 10^4 deep built, emptied and
+// collapsed.
 //
 // Each figure is the median time of one operation at each size, with its growth per decade (the
 // time at a size over the time at a tenth of it). Goals:
