@@ -117,15 +117,7 @@ struct Controls
 {
     Controls() : harness(Skin(), 600, 400)
     {
-        harness.Register<LListBox>();
-        harness.Register<NV::LListBoxItem>();
-        harness.Register<NV::LButton>();
-        harness.Register<NV::LCheckedListBox>();
-        harness.Register<NV::LCheckedListBoxItem>();
-        harness.Register<NV::LTreeView>();
-        harness.Register<NV::LTreeViewItem>();
-        harness.Register<NV::LMultiColumnListBox>();
-        harness.Register<NV::LComboBox>();
+        ListControlsTesting::RegisterListControls(harness);
         list = harness.Create<LListBox>(L"list");
         checked = harness.Create<NV::LCheckedListBox>(L"checked");
         table = harness.Create<NV::LMultiColumnListBox>(L"table");

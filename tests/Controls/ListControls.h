@@ -2,7 +2,15 @@
 // Test helper shared by the list controls' random tests: a skin holding a list box, a checked
 // list, a table of three columns, a tree and a combo box, the item texts they draw from and the
 // random source that draws them.
+#include "Controls/LButton.h"
+#include "Controls/LCheckedListBox.h"
+#include "Controls/LCheckedListBoxItem.h"
+#include "Controls/LComboBox.h"
 #include "Controls/LListBox.h"
+#include "Controls/LListBoxItem.h"
+#include "Controls/LMultiColumnListBox.h"
+#include "Controls/LTreeView.h"
+#include "Controls/LTreeViewItem.h"
 #include "ObjectBase/LWrapperStringable.h"
 #include "tests/support/LSkinHarness.h"
 
@@ -17,6 +25,20 @@ namespace Json = ControlTesting::Json;
 using String = NV::StringT<wchar_t, char>;
 
 constexpr double kRowHeight = 20;
+
+// Registers the classes the skin's controls are built of.
+inline void RegisterListControls(ControlTesting::LSkinHarness& harness)
+{
+    harness.Register<NV::LListBox>();
+    harness.Register<NV::LListBoxItem>();
+    harness.Register<NV::LButton>();
+    harness.Register<NV::LCheckedListBox>();
+    harness.Register<NV::LCheckedListBoxItem>();
+    harness.Register<NV::LTreeView>();
+    harness.Register<NV::LTreeViewItem>();
+    harness.Register<NV::LMultiColumnListBox>();
+    harness.Register<NV::LComboBox>();
+}
 
 // A list box, a checked list, a table of three columns, a tree and a combo box, each with
 // template rows 20 high; the check boxes of the checked list's and the tree's rows at (2, 2).

@@ -428,15 +428,7 @@ struct Fixture
 {
     Fixture() : harness(ListControlsTesting::Skin(), 600, 400)
     {
-        harness.Register<LListBox>();
-        harness.Register<NV::LListBoxItem>();
-        harness.Register<NV::LButton>();
-        harness.Register<NV::LCheckedListBox>();
-        harness.Register<NV::LCheckedListBoxItem>();
-        harness.Register<NV::LTreeView>();
-        harness.Register<NV::LTreeViewItem>();
-        harness.Register<NV::LMultiColumnListBox>();
-        harness.Register<NV::LComboBox>();
+        ListControlsTesting::RegisterListControls(harness);
     }
     LSkinHarness harness;
 };
