@@ -470,6 +470,14 @@ void NativeWindow::Show(bool show)
     }
     if (IsShown())
         return;
+    // A window the window manager minimised comes back where its frame was, which the display
+    // library still knows. It is not placed again: the window manager may still be drawing the
+    // window's way back, and the library would take a point of that way for the window's place.
+    if (IsMinimized())
+    {
+        Sdl().SDL_ShowWindow(mImpl->window);
+        return;
+    }
     // A place given to a window before it is shown is not always kept by the display (X11 may
     // map it where it was made): it is given again once the window is up.
     const ScreenRect current = GetClientRect();

@@ -1,7 +1,8 @@
 // A second start of the program while the running instance's main window is minimised, on a
 // display with a window manager (only one minimises and restores windows): the program started a
 // second time hands its command line over and ends with 0; the window is mapped again, on top of
-// the display's other windows and active, and the application's hook has the text. The running
+// the display's other windows and active, at the place it had (the program knows it there too),
+// and the application's hook has the text. The running
 // instance is this test, with the program's window host, lock and listener; the second start is
 // the program itself. Skipped without a display or a window manager on it.
 #include "Application/LSecondInstanceListener.h"
@@ -83,6 +84,39 @@ bool ShowsOnDisplay(unsigned long window)
 {
     return Output("xwininfo -id " + std::to_string(window)).find("Map State: IsViewable") !=
            std::string::npos;
+}
+
+// A number xwininfo prints after the label ("Width: 1002"), or -1.
+long InfoNumber(const std::string& info, const std::string& label)
+{
+    const std::size_t at = info.find(label);
+    return at == std::string::npos ? -1 : std::strtol(info.c_str() + at + label.size(), nullptr, 0);
+}
+
+// The window's frame as the display has it: the rectangle of its ancestor below the root (the
+// window itself without a frame).
+NV::RectT<std::int32_t> FrameOnDisplay(unsigned long window)
+{
+    unsigned long frame = window;
+    for (;;)
+    {
+        const std::string tree = Output("xwininfo -children -id " + std::to_string(frame));
+        const long parent = InfoNumber(tree, "Parent window id: ");
+        if (parent <= 0 || parent == InfoNumber(tree, "Root window id: "))
+            break;
+        frame = static_cast<unsigned long>(parent);
+    }
+    const std::string info = Output("xwininfo -id " + std::to_string(frame));
+    return {static_cast<std::int32_t>(InfoNumber(info, "Absolute upper-left X: ")),
+            static_cast<std::int32_t>(InfoNumber(info, "Absolute upper-left Y: ")),
+            static_cast<std::int32_t>(InfoNumber(info, "Width: ")),
+            static_cast<std::int32_t>(InfoNumber(info, "Height: "))};
+}
+
+std::string Describe(const NV::RectT<std::int32_t>& rect)
+{
+    return std::to_string(rect.x) + "," + std::to_string(rect.y) + " " + std::to_string(rect.width) + "x" +
+           std::to_string(rect.height);
 }
 
 class SecondStartRestoresTest : public WindowFixture
@@ -172,16 +206,41 @@ TEST_F(SecondStartRestoresTest, TheMinimisedWindowComesBackOnTopAndTheHookGetsTh
     {
         std::vector<std::string> arguments;
         std::vector<std::wstring> received;
+        // Whether the window is moved first, as a user drags it.
+        bool moved;
     };
     const Case cases[] = {
         {{"-ABSOLUTE_FIRMWARE_FILE_PATH=" + file},
-         {L"-ABSOLUTE_FIRMWARE_FILE_PATH=\"" + std::wstring(WString(file.c_str()).GetBuffer()) + L"\""}},
+         {L"-ABSOLUTE_FIRMWARE_FILE_PATH=\"" + std::wstring(WString(file.c_str()).GetBuffer()) + L"\""},
+         false},
         // Nothing to hand on: the window still comes back.
-        {{}, {}},
+        {{}, {}, true},
+    };
+    // The frame where the display and the program both have it (the window manager done with
+    // placing it).
+    NV::RectT<std::int32_t> place;
+    const auto placed = [&]
+    {
+        place = FrameOnDisplay(window);
+        return main->GetWindowRect() == place;
     };
     for (const Case& c : cases)
     {
         handover->received.clear();
+        if (c.moved)
+        {
+            const NV::RectT<std::int32_t> before = main->GetWindowRect();
+            ASSERT_EQ(std::system(("xdotool windowmove " + std::to_string(window) + " " +
+                                   std::to_string(before.x + 60) + " " + std::to_string(before.y + 40))
+                                      .c_str()),
+                      0);
+            ASSERT_TRUE(Settle([&] { return placed() && place.x != before.x; }))
+                << "the display has the frame at " << Describe(FrameOnDisplay(window)) << ", the program at "
+                << Describe(main->GetWindowRect());
+        }
+        ASSERT_TRUE(Settle(placed)) << "the display has the frame at " << Describe(FrameOnDisplay(window))
+                                    << ", the program at " << Describe(main->GetWindowRect());
+        const NV::RectT<std::int32_t> before = place;
         main->Show(NV::OSWindow::SW_MINIMIZE);
         ASSERT_TRUE(Settle([&] { return main->IsMinimized() && !ShowsOnDisplay(window); }))
             << "the window manager did not minimise the window";
@@ -200,6 +259,11 @@ TEST_F(SecondStartRestoresTest, TheMinimisedWindowComesBackOnTopAndTheHookGetsTh
             }))
             << DisplayState();
         EXPECT_EQ(handover->received, c.received);
+        // Back where it was, on the display and for the program, which saves that place at its
+        // end; not at a point of the way back the window manager draws.
+        EXPECT_TRUE(Settle([&] { return placed() && place == before; }))
+            << "the window was at " << Describe(before) << "; the display has it at "
+            << Describe(FrameOnDisplay(window)) << ", the program at " << Describe(main->GetWindowRect());
     }
     listener.Stop();
 }
