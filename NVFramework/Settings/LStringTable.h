@@ -13,6 +13,7 @@
 // gStringIDs are synchronised: they belong to the user-interface thread.
 #include "ObjectBase/LRefCountedObject.h"
 #include "ObjectBase/RCPtr.h"
+#include "Settings/LanguageTexts.h"
 #include "Utilities/Storage/Array.h"
 #include "Utilities/Storage/Pair.h"
 #include "Utilities/Storage/StringT.h"
@@ -28,7 +29,7 @@ struct NamedStringMap
     // A note for translators; lookups never return it.
     StringT<wchar_t, char> helpText;
     // Language identifier to text, ascending by identifier.
-    std::map<std::uint32_t, StringT<wchar_t, char>> texts;
+    LanguageTexts texts;
 };
 
 // String id to its texts, in the ids' ordinal order.

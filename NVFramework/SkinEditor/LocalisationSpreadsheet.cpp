@@ -620,7 +620,7 @@ std::vector<bool> FirstColumnsOfTheirLanguages(const LanguageColumns& columns)
     return used;
 }
 
-// ImportSpreadsheetRow over the cells of a row: every allocation a row makes is a text it keeps.
+// ImportSpreadsheetRow over the cells of a row.
 NVRESULT ParseRow(const std::vector<std::wstring_view>& cells, const LanguageColumns& columns,
                   const std::vector<bool>& used, SpreadsheetRow& parsed)
 {
@@ -643,14 +643,28 @@ NVRESULT ParseRow(const std::vector<std::wstring_view>& cells, const LanguageCol
         return E_FAIL;
     parsed.stringId = FromView(cells[3]);
     parsed.entry.helpText = Unescape(cells[4]);
+    // The texts are gathered in column order and sorted once: the columns may come in any order.
+    // Equal cells of the row share one text, as copies of a string share its buffer: a wide
+    // sheet repeats few texts in many columns, and a buffer for each made most of its tables.
+    std::vector<LanguageTexts::value_type> texts;
+    std::unordered_map<std::wstring_view, String> textOfCell;
+    std::size_t filled = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        filled += used[i] && !cells[kFixedCells + i].empty() ? 1 : 0;
+    texts.reserve(filled);
     for (std::size_t i = 0; i < columns.size(); ++i)
     {
         const std::wstring_view cell = cells[kFixedCells + i];
         // An empty cell is an untranslated text: the language stays without one. A text that is
         // there but empty is written "" and comes back as such.
-        if (used[i] && !cell.empty())
-            parsed.entry.texts[*columns[i]] = Unescape(cell);
+        if (!used[i] || cell.empty())
+            continue;
+        auto text = textOfCell.find(cell);
+        if (text == textOfCell.end())
+            text = textOfCell.emplace(cell, Unescape(cell)).first;
+        texts.emplace_back(*columns[i], text->second);
     }
+    parsed.entry.texts.Assign(std::move(texts));
     return S_OK;
 }
 

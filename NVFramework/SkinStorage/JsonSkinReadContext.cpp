@@ -381,11 +381,15 @@ RCPtr<LStringTable> JsonSkinReadContext::ReadStringTable(const json& array)
         JsonGetString(record, Keys::kHelp, entry.helpText);
         const json& strings = record.at(Keys::kStrings);
         RequireArray(strings);
+        // Handed over at once: texts in no order are sorted once rather than inserted one by one.
+        std::vector<LanguageTexts::value_type> texts;
+        texts.reserve(strings.size());
         for (const json& text : strings)
         {
             const auto language = static_cast<std::uint32_t>(JsonToInt(text.at(Keys::kLcid)));
-            entry.texts.emplace(language, JsonGetWString(text.at(Keys::kText)));
+            texts.emplace_back(language, JsonGetWString(text.at(Keys::kText)));
         }
+        entry.texts.Assign(std::move(texts));
         entries.emplace(id, std::move(entry));
     }
     return LStringTable::SetLocalizedText(entries);

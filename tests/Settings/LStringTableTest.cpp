@@ -21,7 +21,7 @@ NamedStringMap Entry(std::initializer_list<std::pair<const std::uint32_t, WStrin
 {
     NamedStringMap entry;
     entry.helpText = help;
-    entry.texts = texts;
+    entry.texts.Assign(std::vector<NV::LanguageTexts::value_type>(texts.begin(), texts.end()));
     return entry;
 }
 
