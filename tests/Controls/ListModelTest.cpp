@@ -309,9 +309,16 @@ struct ListModel
         }
         return true;
     }
-    // A node's box expands and collapses it when the node after it lies deeper: in a tree out of
-    // depth-first order a node whose children lie apart has none to click.
-    bool HasBox(std::uint32_t node) const { return node + 1 < Count() && Level(node + 1) > Level(node); }
+    // A node's box expands and collapses it when the node has a child, wherever its children lie.
+    bool HasBox(std::uint32_t node) const
+    {
+        for (std::uint32_t i = 0; i < Count(); ++i)
+        {
+            if (items[i].parent == items[node].id)
+                return true;
+        }
+        return false;
+    }
 };
 
 // --- What a list box shows, against the model --------------------------------------------------
