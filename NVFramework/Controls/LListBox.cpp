@@ -441,9 +441,16 @@ bool LListBox::OffsetPastShownItems()
 
 void LListBox::ScrollVerticallyTo(double offsetY)
 {
+    const double target = ClampVerticalOffset(offsetY);
+    // An offset the range keeps where it is names the top all the same.
+    if (target == GetContentOrigin().y)
+    {
+        SetTopFromOffset(target);
+        return;
+    }
     const bool hoverSelect = mHoverSelect;
     mHoverSelect = false;
-    SetScrollOffset({GetContentOrigin().x, offsetY});
+    SetScrollOffset({GetContentOrigin().x, target});
     mHoverSelect = hoverSelect;
 }
 

@@ -373,8 +373,16 @@ protected:
     void KeepOffsetOnTop(std::uint32_t index, std::int32_t shift, bool offsetWasPastEnd);
     // Whether the vertical offset lies past the last shown item (also with none shown).
     bool OffsetPastShownItems();
-    // Scrolls to the vertical offset without selecting under a resting pointer.
+    // Scrolls to the vertical offset, kept within its range, without selecting under a resting
+    // pointer.
     void ScrollVerticallyTo(double offsetY);
+    // The largest vertical offset: a whole row for each shown item that the whole rows of the
+    // view leave out, as the vertical bar's range counts them.
+    double LargestVerticalOffset();
+    // The offset within 0 and the largest.
+    double ClampVerticalOffset(double offsetY);
+    // After the content height changed: an offset out of its range is brought back into it.
+    void KeepOffsetInRange();
     // What the items' widths are measured with: the first row (none without rows) and the
     // renderer. Widths counted with anything else are forgotten.
     struct ItemWidthContext
