@@ -918,6 +918,10 @@ NVRESULT LListBox::SetSelectionRange(std::uint32_t start, std::int32_t end, bool
     const std::int64_t last = end >= 0 ? end : first;
     if (last == first && IsItemSelected(start) && (!exclusive || mSelectedCount == 1))
     {
+        // The selection stays, and nothing is told; but the item is where the keys go on from,
+        // whatever places an insert or a removal left the anchor and the end on.
+        mAnchorIndex = static_cast<std::int32_t>(first);
+        mEndIndex = static_cast<std::int32_t>(first);
         EnsureItemVisible(start);
         return static_cast<NVRESULT>(start);
     }

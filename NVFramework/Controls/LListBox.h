@@ -199,7 +199,8 @@ public:
 
     // --- Selection -----------------------------------------------------------------------------
     // Selects start to end (-1: start alone), exclusively or adding to the selection: start, or
-    // E_INVALIDARG out of range. One notification when anything changed.
+    // E_INVALIDARG out of range. One notification when anything changed. Start becomes the anchor
+    // and the end's item the end, also when the selection stays as it was.
     NVRESULT SetSelectionRange(std::uint32_t start, std::int32_t end, bool exclusive);
     // 1 when out of range or not selected; else 0 after moving anchor and end off it.
     NVRESULT UnselectItem(std::uint32_t index);

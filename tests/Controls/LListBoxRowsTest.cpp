@@ -1107,4 +1107,83 @@ TEST(LListBoxRowsTest, TheViewStaysInItsRangeWithTheBarAtItsOffsetAfterEveryStep
         }
     }
 }
+// A selection made by a key, a click or a call makes its item the anchor and the end even when
+// it was the only item selected already, with no notification: an insert above it moved neither,
+// and the keys go on from it.
+TEST(LListBoxRowsTest, AKeyAClickOrACallMakesItsItemCurrentWhenTheSelectionStays)
+{
+    constexpr std::uint32_t kVkUp = 0x26;
+    constexpr std::uint32_t kVkDown = 0x28;
+    const struct
+    {
+        const char* how;
+        // Selects item 0 or 2 in its own way, and answers it.
+        std::function<std::uint32_t(ViewFixture&)> select;
+        // Selects the item again in the same way after the insert.
+        std::function<void(ViewFixture&, std::uint32_t)> again;
+    } cases[] = {
+        {"Down",
+         [](ViewFixture& f)
+         {
+             f.harness.window->KeyDown(kVkDown);
+             return 0u;
+         },
+         [](ViewFixture& f, std::uint32_t)
+         {
+             f.harness.window->KeyDown(kVkDown);
+         }},
+        {"a click on its row",
+         [](ViewFixture& f)
+         {
+             f.list->SetSelectionRange(2, -1, true);
+             return 2u;
+         },
+         [](ViewFixture& f, std::uint32_t item)
+         {
+             const std::int32_t row = f.list->RowOfItem(item);
+             ASSERT_GE(row, 0);
+             const NV::PointT<double> origin =
+                 f.list->GetItemControl(static_cast<std::uint32_t>(row))->GetOriginInRoot();
+             f.harness.window->Click(
+                 kLeft, {static_cast<std::int32_t>(origin.x) + 30, static_cast<std::int32_t>(origin.y) + 10});
+         }},
+        {"SetSelectionRange",
+         [](ViewFixture& f)
+         {
+             f.list->SetSelectionRange(2, -1, true);
+             return 2u;
+         },
+         [](ViewFixture& f, std::uint32_t item)
+         {
+             f.list->SetSelectionRange(item, -1, true);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        ViewFixture f(8);
+        const RCPtr<LListEvents> events = NV::MakeRC<LListEvents>();
+        ASSERT_GE(f.list->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events),
+                                                  NV::NID_SELECTION_CHANGE),
+                  0);
+        const std::uint32_t first = c.select(f);
+        f.list->InsertItemData(0, NV::MakeWrapperStringable(L"new"));
+        const std::uint32_t item = first + 1;
+        ASSERT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{item}))
+            << "the selection follows";
+        const std::size_t notices = events->Count(NV::NID_SELECTION_CHANGE);
+        c.again(f, item);
+        EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{item}));
+        EXPECT_EQ(f.list->GetAnchorIndex(), static_cast<std::int32_t>(item));
+        EXPECT_EQ(f.list->GetEndIndex(), static_cast<std::int32_t>(item));
+        EXPECT_EQ(events->Count(NV::NID_SELECTION_CHANGE), notices) << "the selection stayed";
+
+        f.list->SetFocus(true);
+        f.harness.window->KeyDown(kVkDown);
+        EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{item + 1})) << "Down";
+        f.harness.window->KeyDown(kVkUp);
+        f.harness.window->KeyDown(kVkUp);
+        EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{item - 1})) << "Up, Up";
+    }
+}
 } // namespace ListBoxRowsTesting

@@ -206,7 +206,8 @@ struct ListModel
         const std::uint32_t last = end >= 0 ? static_cast<std::uint32_t>(end) : start;
         if (last == start && items[start].selected && (!exclusive || SelectedCount() == 1))
         {
-            mustShow = {items[start].id};
+            current = items[start].id;
+            mustShow = {current};
             return;
         }
         const std::uint32_t low = std::min(start, last);
