@@ -190,11 +190,12 @@ std::int32_t LListBox::SetItemCount(std::uint32_t count)
             break;
         ++current;
     }
+    // A class whose records hang together (a tree's subtree) may take more than the one away.
     while (current > count)
     {
         if (RemoveItem(current - 1) < 0)
             break;
-        --current;
+        current = GetItemCount();
     }
     mBulkUpdate = wasBulk;
     UpdateClientExtent();
@@ -423,12 +424,19 @@ void LListBox::KeepTopInStepWithOffset()
     }
     // An item hidden or shown above the top: the offset moves by its row, so that the view keeps
     // its items and a scroll goes on from where they are. A hidden top shows its rows from the next
-    // shown item, which is the one this offset names.
+    // shown item, which is the one this offset names and becomes the top.
     const auto top = static_cast<std::uint32_t>(mTopIndex);
     const double offset = static_cast<double>(mVerticalUnitSize) * ShownItemsBefore(top);
-    if (offset == GetContentOrigin().y)
-        return;
-    ScrollVerticallyTo(offset);
+    if (offset != GetContentOrigin().y)
+        ScrollVerticallyTo(offset);
+    else
+        KeepTopShown();
+}
+
+void LListBox::KeepTopShown()
+{
+    if (IsValidIndex(mTopIndex) && GetItemRecord(static_cast<std::uint32_t>(mTopIndex)).hidden)
+        SetTopFromOffset(GetContentOrigin().y);
 }
 
 bool LListBox::OffsetPastShownItems()
@@ -475,6 +483,8 @@ void LListBox::KeepOffsetOnTop()
     const double offset = static_cast<double>(mVerticalUnitSize) * before;
     if (offset != GetContentOrigin().y)
         ScrollVerticallyTo(offset);
+    else
+        KeepTopShown();
 }
 
 void LListBox::KeepOffsetOnTop(std::uint32_t index, std::int32_t shift, bool offsetWasPastEnd)
@@ -490,6 +500,8 @@ void LListBox::KeepOffsetOnTop(std::uint32_t index, std::int32_t shift, bool off
     }
     if (shift != 0 && static_cast<std::int64_t>(index) < mTopIndex)
         ScrollVerticallyTo(GetContentOrigin().y + static_cast<double>(mVerticalUnitSize) * shift);
+    else
+        KeepTopShown();
 }
 
 NVRESULT LListBox::RemoveItem(std::uint32_t index)

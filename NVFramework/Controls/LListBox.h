@@ -372,6 +372,9 @@ protected:
     // shown items before the top changed (shift) and whether the offset lay past the last shown
     // item before: only those cases count the shown items again.
     void KeepOffsetOnTop(std::uint32_t index, std::int32_t shift, bool offsetWasPastEnd);
+    // A top that names a hidden item (the items moved under it) becomes the shown item its offset
+    // names, from which its rows show already.
+    void KeepTopShown();
     // Whether the vertical offset lies past the last shown item (also with none shown).
     bool OffsetPastShownItems();
     // Scrolls to the vertical offset, kept within its range, without selecting under a resting
