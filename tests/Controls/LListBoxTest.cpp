@@ -365,10 +365,11 @@ TEST(LListBoxTest, SelectionRangesSetAnchorAndEndAndNotifyOnce)
 {
     ListFixture f({L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7"});
 
-    // The only selected item selected again: nothing changes, nothing is posted.
+    // The only selected item selected again: the selection stays and nothing is posted, but the
+    // item is the anchor and the end.
     f.list->SetItemSelection(2, 1.0);
     EXPECT_EQ(f.list->SetSelectionRange(2, -1, true), 2);
-    f.ExpectSelection({2}, -1, -1, 0);
+    f.ExpectSelection({2}, 2, 2, 0);
 
     f.list->SetItemSelection(0, 1.0);
     EXPECT_EQ(f.list->SetSelectionRange(5, 2, true), 5);
