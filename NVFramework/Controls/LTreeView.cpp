@@ -975,7 +975,8 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     EraseFromOrder(block);
     mOrder.InsertRun(insertAt, links);
     FollowPlaces(held);
-    const std::uint32_t moved = insertAt;
+    // Out of order, nodes under the node may lie before it, and go before it.
+    const auto moved = static_cast<std::uint32_t>(IndexOfLink(link));
     if (parentLink == kNoLink)
         Unhang(link);
     else
@@ -996,13 +997,13 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     mMovingNode = false;
     UpdateClientExtent();
     BindItemControls(static_cast<std::uint32_t>(
-        std::max<std::int64_t>(0, std::min<std::int64_t>(block.front(), moved) - 1)));
+        std::max<std::int64_t>(0, std::min<std::int64_t>(block.front(), insertAt) - 1)));
     RefreshWhenChildrenChanged(oldParent, true);
     RefreshWhenChildrenChanged(parentLink, parentHadChildren);
     // Nodes moved and were hidden or shown anywhere: the offset names the top again.
     KeepOffsetOnTop();
     ExpandForMovedNode(parentNow);
-    UnselectHiddenNodes(moved, blockSize);
+    UnselectHiddenNodes(insertAt, blockSize);
     if (visibilityKnown)
         NoteVisibility();
     return static_cast<std::int32_t>(moved);

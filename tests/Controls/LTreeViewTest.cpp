@@ -1316,7 +1316,8 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
             model.parent[node] = to;
             if (to != nullptr)
                 model.checked[to] = true;
-            EXPECT_EQ(answer, static_cast<std::int32_t>(at)) << "the node's new index";
+            // Out of order, nodes under the node may lie before it, and go before it.
+            EXPECT_EQ(answer, model.IndexOf(node)) << "the node's new index";
         };
         // Whether some node names the node as its parent.
         const auto hasChild = [&](Data node)
