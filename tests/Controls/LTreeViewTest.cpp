@@ -1185,6 +1185,38 @@ TEST(LTreeViewTest, RemovingASubtreeTakesOnlyItsOwnNodesInATreeOutOfOrder)
     }
 }
 
+// A tree out of depth-first order is emptied whole, whichever way: removing the last node takes
+// its subtree, which may lie before it.
+TEST(LTreeViewTest, ATreeOutOfOrderIsEmptiedWhole)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<NVRESULT(LTreeView&)> empty;
+        NVRESULT answer;
+    };
+    const Case cases[] = {
+        {"RemoveAllItems", [](LTreeView& tree) { return tree.RemoveAllItems(); }, S_OK},
+        {"SetItemCount (0)", [](LTreeView& tree) { return static_cast<NVRESULT>(tree.SetItemCount(0)); }, 0},
+        {"SetItemTexts with none",
+         [](LTreeView& tree) { return tree.SetItemTexts(NV::StringArrayT<wchar_t, char>()); }, S_OK},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TreeFixture f;
+        // Y, a child of B, inserted before A; C under B.
+        Rebuild(f, {L"A", L"B", L"C"}, {-1, -1, 1});
+        f.tree->InsertItemData(0, NV::MakeWrapperStringable(String(L"Y")));
+        f.tree->GetNode(0).parent = 2;
+        ASSERT_EQ(f.Parents(), (std::vector<std::int32_t>{2, -1, -1, 2}));
+        EXPECT_EQ(c.empty(*f.tree), c.answer);
+        EXPECT_EQ(f.tree->GetItemCount(), 0u);
+        EXPECT_EQ(f.tree->GetCheckedCount(), 0);
+        ExpectViewFollowsNodes(*f.tree);
+    }
+}
+
 // A plain model of the tree, its nodes known by their data objects: each node's parent (by data
 // object) and check. Levels, hidden flags, descendant counts and the view follow from them. The
 // tree is driven through the calls a program makes, and through clicks on the boxes, and must
