@@ -899,13 +899,20 @@ double TreeMoveLeaves(std::uint32_t n)
     return watch.Seconds();
 }
 
+// The data of n/10 new nodes for a tree of n, numbered on from n.
+std::vector<NV::LListBox::ItemData> NewNodes(std::uint32_t n)
+{
+    std::vector<NV::LListBox::ItemData> nodes;
+    for (std::uint32_t i = 0; i < n / 10; ++i)
+        nodes.emplace_back(NV::MakeWrapperStringable(ItemText(n + i)));
+    return nodes;
+}
+
 // n/10 top-level nodes inserted before the first node of a built tree.
 double TreeInsertAtTheFront(std::uint32_t n)
 {
     const NV::RCPtr<NV::LTreeView> tree = BuiltTree(TreeParents(n));
-    std::vector<NV::LListBox::ItemData> nodes;
-    for (std::uint32_t i = 0; i < n / 10; ++i)
-        nodes.emplace_back(NV::MakeWrapperStringable(ItemText(n + i)));
+    const std::vector<NV::LListBox::ItemData> nodes = NewNodes(n);
     const Stopwatch watch;
     for (const NV::LListBox::ItemData& node : nodes)
         tree->InsertItemData(0, node);
@@ -1021,9 +1028,7 @@ double TreeMoveLeavesToRandomGroups(std::uint32_t n)
 double TreeRandomChanges(std::uint32_t n)
 {
     const NV::RCPtr<NV::LTreeView> tree = BuiltTree(GroupedParents(n));
-    std::vector<NV::LListBox::ItemData> nodes;
-    for (std::uint32_t i = 0; i < n / 10; ++i)
-        nodes.emplace_back(NV::MakeWrapperStringable(ItemText(n + i)));
+    const std::vector<NV::LListBox::ItemData> nodes = NewNodes(n);
     std::mt19937 random(2025);
     const auto below = [&](std::uint32_t count)
     {

@@ -466,28 +466,25 @@ TEST(LTreeViewTest, TheViewKeepsItsTopOnAShownNodeInATreeOutOfOrder)
         tree.SetItemChecked(0, false);
         tree.UpdateDescendantVisibility(0);
     };
+    // A, X, B with B on top, then A collapsed.
+    const auto insertXAndCollapseA = [&](LTreeView& tree)
+    {
+        tree.InsertItemData(1, NV::MakeWrapperStringable(String(L"X")));
+        tree.SetScrollOffset({0.0, 40.0});
+        collapseA(tree);
+    };
     const Case cases[] = {
         {"X inserted between A and B, A collapsed in code with B on top",
          {L"A", L"B"},
          {-1, 0},
          14,
-         [&](LTreeView& tree)
-         {
-             tree.InsertItemData(1, NV::MakeWrapperStringable(String(L"X")));
-             tree.SetScrollOffset({0.0, 40.0});
-             collapseA(tree);
-         },
+         insertXAndCollapseA,
          L"T0"},
         {"the same with the view at its last page: the content shrinks below the offset",
          {L"A", L"B"},
          {-1, 0},
          11,
-         [&](LTreeView& tree)
-         {
-             tree.InsertItemData(1, NV::MakeWrapperStringable(String(L"X")));
-             tree.SetScrollOffset({0.0, 40.0});
-             collapseA(tree);
-         },
+         insertXAndCollapseA,
          L"X"},
         {"C hung under the hidden B from below the top node D",
          {L"A", L"B", L"D"},
