@@ -860,12 +860,12 @@ void LTreeView::SetNodeHidden(std::uint32_t index, bool hidden)
         UnselectItem(index);
 }
 
-void LTreeView::UnselectHiddenNodes(const std::vector<std::uint32_t>& shownBefore)
+void LTreeView::UnselectHiddenNodes(std::uint32_t first, std::uint32_t count)
 {
-    for (const std::uint32_t link : shownBefore)
+    for (std::uint32_t i = first; i < first + count && IsValidIndex(i); ++i)
     {
-        if (mPool[link].hidden && mPool[link].selection >= 0.5)
-            UnselectItem(mOrder.IndexOf(link));
+        if (Node(i).hidden && Node(i).selection >= 0.5)
+            UnselectItem(i);
     }
 }
 
@@ -975,13 +975,8 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     const bool parentHadChildren = parentLink != kNoLink && mLinks[parentLink].firstChild != kNoLink;
     std::vector<std::uint32_t> links;
     links.reserve(blockSize);
-    std::vector<std::uint32_t> shownBefore;
     for (const std::uint32_t i : block)
-    {
         links.push_back(LinkAt(i));
-        if (!mPool[links.back()].hidden)
-            shownBefore.push_back(links.back());
-    }
     const HeldPlaces held = HoldPlaces();
     EraseFromOrder(block);
     mOrder.InsertRun(insertAt, links);
@@ -1014,7 +1009,7 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     // Nodes moved and were hidden or shown anywhere: the offset names the top again.
     KeepOffsetOnTop();
     ExpandForMovedNode(parentNow);
-    UnselectHiddenNodes(shownBefore);
+    UnselectHiddenNodes(insertAt, blockSize);
     if (visibilityKnown)
         NoteVisibility();
     return static_cast<std::int32_t>(moved);
@@ -1089,8 +1084,7 @@ std::int32_t LTreeView::MoveLeaf(std::uint32_t index, std::int32_t target)
     if (offsetWasPastEnd || static_cast<std::int64_t>(first) <= mTopIndex || !IsValidIndex(mTopIndex))
         KeepOffsetOnTop();
     ExpandForMovedNode(parentNow);
-    if (!wasHidden)
-        UnselectHiddenNodes({link});
+    UnselectHiddenNodes(insertAt, 1);
     if (visibilityKnown)
         NoteVisibility();
     return static_cast<std::int32_t>(insertAt);

@@ -170,9 +170,7 @@ private:
     // The hidden flag stored, the list box's count of hidden items following it; a node hidden
     // is unselected, as a hidden item of the list box is.
     void SetNodeHidden(std::uint32_t index, bool hidden);
-    // The moved nodes that showed before the move and are hidden after it unselected; a node hidden
-    // all along keeps its selection, as a list item does until it is hidden.
-    void UnselectHiddenNodes(const std::vector<std::uint32_t>& shownBefore);
+    void UnselectHiddenNodes(std::uint32_t first, std::uint32_t count);
     // Some node names the node as its parent.
     bool HasChildren(std::uint32_t index);
     // The row of the node shown again (its box and indent), when it has one.
@@ -292,7 +290,7 @@ private:
     // A box's node is about to be selected alone: the nodes it hides stay selected until then.
     bool mSelectingAlone = false;
     // A node is being moved: hidden on its way under a collapsed parent that is then expanded, it
-    // keeps its selection; one that showed before and stays hidden loses it afterwards.
+    // keeps its selection unless it stays hidden.
     bool mMovingNode = false;
 };
 } // namespace NV

@@ -1071,8 +1071,7 @@ TEST(LTreeViewTest, HiddenFlagsChangedInCodeLeaveTheViewAsABoxDoes)
 }
 
 // A selected node hung under a collapsed parent out of view shows once the move expands the
-// parent, and keeps its selection; one that stays hidden under a collapsed ancestor loses it,
-// unless it was hidden (and selected by a range) before.
+// parent, and keeps its selection; one that stays hidden under a collapsed ancestor loses it.
 TEST(LTreeViewTest, ANodeMovedUnderACollapsedParentKeepsItsSelectionWhileItShows)
 {
     struct Case
@@ -1088,7 +1087,6 @@ TEST(LTreeViewTest, ANodeMovedUnderACollapsedParentKeepsItsSelectionWhileItShows
         {"a leaf under B", 4, 12, 4, {L"T5"}},
         {"A1 with its child under B", 4, 1, 4, {L"A1", L"A1a"}},
         {"a leaf under A1a, whose parent A1 is collapsed", 1, 12, 2, {}},
-        {"A1a, hidden and selected, under A2 in the collapsed A: hidden all along", 0, 2, 3, {L"A1a"}},
     };
     for (const Case& c : cases)
     {
@@ -1103,20 +1101,13 @@ TEST(LTreeViewTest, ANodeMovedUnderACollapsedParentKeepsItsSelectionWhileItShows
         f.tree->SetSelectionRange(c.moved, last, true);
         // The parents' rows are far above the view.
         f.tree->SetScrollOffset({0.0, 25 * 20.0});
-        const bool hiddenBefore = f.tree->GetItemRecord(c.moved).hidden;
         f.tree->SetParent(c.moved, c.parent);
         std::vector<std::wstring> selected;
         for (const std::uint32_t node : f.tree->GetSelectedIndices())
             selected.push_back(f.Texts()[node]);
         EXPECT_EQ(selected, c.selected);
-        // A node the move hides loses its selection; one hidden before keeps what it had.
         for (const std::uint32_t node : f.Hidden())
-        {
-            if (!hiddenBefore)
-            {
-                EXPECT_FALSE(f.tree->IsItemSelected(node)) << "hidden node " << node;
-            }
-        }
+            EXPECT_FALSE(f.tree->IsItemSelected(node)) << "hidden node " << node;
         ExpectViewFollowsNodes(*f.tree);
     }
 }
