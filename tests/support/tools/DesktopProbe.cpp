@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -250,43 +251,22 @@ int Panel(Display* display, const std::string& side, int size)
     const int screen = DefaultScreen(display);
     const int screenWidth = DisplayWidth(display, screen);
     const int screenHeight = DisplayHeight(display, screen);
+    static const char* const kSides[] = {"left", "right", "top", "bottom"};
+    const auto found = std::find(std::begin(kSides), std::end(kSides), side);
+    if (found == std::end(kSides))
+        return Usage();
+    const int index = static_cast<int>(found - std::begin(kSides));
+    // A column at the left or right edge, a row at the top or bottom one.
+    const bool column = index < 2;
+    if (size < 1 || size >= (column ? screenWidth : screenHeight))
+        return Usage();
     long strut[12] = {};
-    int x = 0;
-    int y = 0;
-    int width = screenWidth;
-    int height = screenHeight;
-    if (side == "left")
-    {
-        width = size;
-        strut[0] = size;
-        strut[5] = screenHeight - 1;
-    }
-    else if (side == "right")
-    {
-        x = screenWidth - size;
-        width = size;
-        strut[1] = size;
-        strut[7] = screenHeight - 1;
-    }
-    else if (side == "top")
-    {
-        height = size;
-        strut[2] = size;
-        strut[9] = screenWidth - 1;
-    }
-    else if (side == "bottom")
-    {
-        y = screenHeight - size;
-        height = size;
-        strut[3] = size;
-        strut[11] = screenWidth - 1;
-    }
-    else
-    {
-        return Usage();
-    }
-    if (size < 1 || size >= std::min(screenWidth, screenHeight))
-        return Usage();
+    strut[index] = size;
+    strut[4 + 2 * index + 1] = (column ? screenHeight : screenWidth) - 1;
+    const int x = index == 1 ? screenWidth - size : 0;
+    const int y = index == 3 ? screenHeight - size : 0;
+    const int width = column ? size : screenWidth;
+    const int height = column ? screenHeight : size;
     XSetWindowAttributes attributes{};
     // A colour the program does not use, so that a screenshot shows the panel.
     attributes.background_pixel = 0x5A2D82;
