@@ -27,10 +27,29 @@ namespace
 {
 namespace P = Platform;
 
+// The hosts, which the list owns. Those still listed when the process ends (an exit() while
+// windows are open) go as Destroy lets a host go: each taken off the list before it goes, the
+// last made first, so that a host going, which looks through the list, never meets one that went.
+struct HostList
+{
+    std::vector<std::unique_ptr<OSWindow>> hosts;
+    HostList() = default;
+    HostList(const HostList&) = delete;
+    HostList& operator=(const HostList&) = delete;
+    ~HostList()
+    {
+        while (!hosts.empty())
+        {
+            const std::unique_ptr<OSWindow> last = std::move(hosts.back());
+            hosts.pop_back();
+        }
+    }
+};
+
 std::vector<std::unique_ptr<OSWindow>>& Hosts()
 {
-    static std::vector<std::unique_ptr<OSWindow>> hosts;
-    return hosts;
+    static HostList list;
+    return list.hosts;
 }
 
 // The DPI a test set for every window; 0: the desktop's.
