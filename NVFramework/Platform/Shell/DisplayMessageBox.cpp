@@ -54,13 +54,41 @@ std::uint32_t IconFlags(std::uint32_t style)
 }
 } // namespace
 
+std::wstring WrapMessageText(const std::wstring& text, std::size_t width)
+{
+    std::wstring wrapped;
+    wrapped.reserve(text.size());
+    std::size_t lineStart = 0;
+    std::size_t lastSpace = std::wstring::npos;
+    for (const wchar_t c : text)
+    {
+        wrapped += c;
+        if (c == L'\n')
+        {
+            lineStart = wrapped.size();
+            lastSpace = std::wstring::npos;
+            continue;
+        }
+        if (c == L' ')
+            lastSpace = wrapped.size() - 1;
+        if (wrapped.size() - lineStart > width && lastSpace != std::wstring::npos)
+        {
+            wrapped[lastSpace] = L'\n';
+            lineStart = lastSpace + 1;
+            lastSpace = std::wstring::npos;
+        }
+    }
+    return wrapped;
+}
+
 bool PresentDisplayMessageBox(const std::wstring& caption, const std::wstring& text, std::uint32_t style,
                               int& answer)
 {
     if (!HasDisplay())
         return false;
     const std::string title = WideToUtf8(caption);
-    const std::string message = WideToUtf8(text);
+    // About 700 pixels of SDL's font, well within a screen.
+    const std::string message = WideToUtf8(WrapMessageText(text, 100));
     const std::vector<SDL_MessageBoxButtonData> buttons = ButtonsFor(style);
     SDL_MessageBoxData data{};
     data.flags = IconFlags(style);

@@ -6,6 +6,7 @@
 //
 // Without a display (DISPLAY and WAYLAND_DISPLAY unset, as in an unattended run) or when SDL
 // cannot show it, the message-box service goes on to standard error.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,11 @@ namespace NV::Platform
 {
 // Makes the message-box service try the display first (Platform/MessageBox.h).
 void EnableDisplayMessageBoxes();
+// The text as the box shows it: SDL's box gives each line of its text one line however long, so a
+// long message (a list of names or lines) would run off the screen, its buttons with it. Each line
+// longer than `width` characters is broken at its last space within them (a word longer than the
+// width stays whole).
+std::wstring WrapMessageText(const std::wstring& text, std::size_t width);
 // The presenter itself: false when there is no display or the box could not be shown.
 bool PresentDisplayMessageBox(const std::wstring& caption, const std::wstring& text, std::uint32_t style,
                               int& answer);

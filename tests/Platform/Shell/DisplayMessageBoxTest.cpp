@@ -27,4 +27,25 @@ TEST(DisplayMessageBoxTest, WithoutADisplayTheServiceAnswersTheQuietChoiceAtOnce
     EXPECT_EQ(IDOK, ShowMessageBox(L"caption", L"information", MB_OK | MB_ICONERROR));
     SetMessageBoxPresenter(nullptr);
 }
+
+// Long lines break at their last space within the width; line breaks of the text stay, and a word
+// longer than the width stays whole.
+TEST(DisplayMessageBoxTest, LongLinesBreakAtTheirLastSpaceWithinTheWidth)
+{
+    const struct
+    {
+        const wchar_t* text;
+        const wchar_t* wrapped;
+    } cases[] = {
+        {L"", L""},
+        {L"ten chars!", L"ten chars!"},
+        {L"exactly ten", L"exactly\nten"},
+        {L"abc defg hij klmno", L"abc defg\nhij klmno"},
+        {L"one\ntwo three four", L"one\ntwo three\nfour"},
+        {L"averyveryverylongword and more", L"averyveryverylongword\nand more"},
+        {L"a  b", L"a  b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WrapMessageText(c.text, 10), c.wrapped) << std::wstring(c.text).size();
+}
 } // namespace
