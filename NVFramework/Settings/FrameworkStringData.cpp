@@ -466,7 +466,7 @@ const FrameworkString kFrameworkStrings[kFrameworkStringCount] = {
      }},
     {L"SPREADSHEET_ROWS_WRONG_WIDTH",
      {
-         {9, L"Some rows of the spreadsheet %s do not have one cell for each of the %u columns of its header and were not imported, those on lines %s."},
+         {9, L"Some rows of the spreadsheet %s were not imported because they do not have one cell for each of the %u columns of its header, or have text past them (in a column without a heading), those on lines %s."},
      }},
     {L"SPREADSHEET_COLUMNS_UNNAMED",
      {

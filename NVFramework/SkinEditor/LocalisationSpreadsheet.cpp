@@ -1306,9 +1306,10 @@ ImportResult ImportStringTables(LApplicationDescriptor& workingCopy,
         messages.push_back(WithNumber(FileMessage(kCutAtNulId, path), *sheet.extent.cutAt));
     if (!messages.empty())
     {
+        // Each message a paragraph of its own.
         String message = messages.front();
         for (std::size_t i = 1; i < messages.size(); ++i)
-            message = message + String(L" ") + messages[i];
+            message = message + String(L"\n\n") + messages[i];
         ShowSpreadsheetBox(message,
                            !applied || outcome.rows == 0 ? Platform::MB_ICONERROR : Platform::MB_ICONWARNING);
     }

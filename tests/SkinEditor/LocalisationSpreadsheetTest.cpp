@@ -548,7 +548,7 @@ TEST_F(SpreadsheetTest, ANulEndsTheTextAndTheImportSaysWhereItStoppedReading)
         const std::wstring noRow = L"No row of the spreadsheet " + path +
                                    L" is for this application: the first cell of a row must be the "
                                    L"application's name as the editor shows it. No text was imported.";
-        EXPECT_EQ(harness.boxes[0].text, c.replaced == 0 ? noRow + L" " + cut : cut) << c.what;
+        EXPECT_EQ(harness.boxes[0].text, c.replaced == 0 ? noRow + L"\n\n" + cut : cut) << c.what;
         EXPECT_EQ(harness.boxes[0].style & 0xF0u,
                   c.replaced == 0 ? NV::Platform::MB_ICONERROR : NV::Platform::MB_ICONWARNING)
             << c.what;
@@ -785,8 +785,10 @@ TEST_F(SpreadsheetTest, RowsItPassesOverOrMisreadsAreNamedAndNoTextIsLostWithout
     const std::string titleAfter = "help[] 7[Hallo] 9[Hello] 12[Bonjour]";
     const std::string germanAfter = "help[] 7[Nur]";
     const std::string labelAfter = "help[] 9[Label]";
-    const std::wstring wrongWidth = L"Some rows of the spreadsheet %s do not have one cell for each of the 8 "
-                                    L"columns of its header and were not imported, those on lines ";
+    const std::wstring wrongWidth =
+        L"Some rows of the spreadsheet %s were not imported because they do not have one cell for each of "
+        L"the "
+        L"8 columns of its header, or have text past them (in a column without a heading), those on lines ";
     std::vector<std::string> manyShort(30, titleShort);
     manyShort.push_back(german);
     // UTF-16 of a row with a lone high surrogate in its German text.
