@@ -278,6 +278,40 @@ protected:
         }
     }
 
+    // Imports the bytes as a sheet and checks what it answered, the entries TITLE and ONLY_GERMAN
+    // of the main skin and LABEL of its panel, and its box: the text ("%s" the path; empty for no
+    // box), an error when nothing was applied and a warning otherwise.
+    void ExpectSheetImport(const char* what, const std::string& bytes, NVRESULT result,
+                           std::uint32_t replaced, const std::string& title, const std::string& german,
+                           const std::string& label, std::wstring box)
+    {
+        harness.boxes.clear();
+        harness.boxAnswers.clear();
+        if (!box.empty())
+            harness.boxAnswers.push_back(NV::Platform::IDOK);
+        WriteFile(Path("sheet.txt"), bytes);
+
+        const Sheet::ImportResult imported = ImportFrom(Path("sheet.txt"));
+        EXPECT_EQ(imported.result, result) << what;
+        EXPECT_EQ(imported.replaced, replaced) << what;
+        EXPECT_EQ(Entry(L"-App-:Main:-Root-", L"TITLE"), title) << what;
+        EXPECT_EQ(Entry(L"-App-:Main:-Root-", L"ONLY_GERMAN"), german) << what;
+        EXPECT_EQ(Entry(L"-App-:Main:panelA", L"LABEL"), label) << what;
+        if (box.empty())
+        {
+            EXPECT_TRUE(harness.boxes.empty()) << what;
+            return;
+        }
+        EXPECT_EQ(harness.boxes.size(), 1u) << what;
+        if (harness.boxes.size() != 1)
+            return;
+        box.replace(box.find(L"%s"), 2, Path("sheet.txt").wstring());
+        EXPECT_EQ(harness.boxes[0].text, box) << what;
+        EXPECT_EQ(harness.boxes[0].style & 0xF0u,
+                  result == S_OK ? NV::Platform::MB_ICONWARNING : NV::Platform::MB_ICONERROR)
+            << what;
+    }
+
     EditorTesting::LEditorHarness harness{SheetApplication()};
     RCPtr<LApplicationDescriptor> application = harness.factory->GetApplicationDescriptor();
 };
@@ -717,33 +751,10 @@ TEST_F(SpreadsheetTest, SheetsAsSpreadsheetProgramsAndHandsWriteThemImportAsMean
         entry.texts.clear();
         entry.texts[7] = L"vorher";
         ASSERT_EQ(Table(L"-App-:Main:-Root-")->SetEntry(L"ONLY_GERMAN", entry), 1);
-        harness.boxes.clear();
-        if (!c.box.empty())
-            harness.boxAnswers.push_back(NV::Platform::IDOK);
-        WriteFile(Path("sheet.txt"), c.bytes);
-
-        const Sheet::ImportResult result = ImportFrom(Path("sheet.txt"));
-        EXPECT_EQ(result.result, c.result) << c.what;
-        EXPECT_EQ(result.replaced, c.replaced) << c.what;
-        EXPECT_EQ(Entry(L"-App-:Main:-Root-", L"TITLE"), c.title) << c.what;
-        EXPECT_EQ(Entry(L"-App-:Main:-Root-", L"ONLY_GERMAN"), c.german) << c.what;
-        EXPECT_EQ(Entry(L"-App-:Main:panelA", L"LABEL"), c.label) << c.what;
-        if (c.box.empty())
-        {
-            EXPECT_TRUE(harness.boxes.empty()) << c.what;
-            continue;
-        }
-        EXPECT_EQ(harness.boxes.size(), 1u) << c.what;
-        if (harness.boxes.size() != 1)
-            continue;
         std::wstring box = c.box;
-        box.replace(box.find(L"%s"), 2, Path("sheet.txt").wstring());
         if (c.line != 0)
             box.replace(box.find(L"%u"), 2, std::to_wstring(c.line));
-        EXPECT_EQ(harness.boxes[0].text, box) << c.what;
-        EXPECT_EQ(harness.boxes[0].style & 0xF0u,
-                  c.result == S_OK ? NV::Platform::MB_ICONWARNING : NV::Platform::MB_ICONERROR)
-            << c.what;
+        ExpectSheetImport(c.what, c.bytes, c.result, c.replaced, c.title, c.german, c.label, box);
     }
 }
 
@@ -786,9 +797,9 @@ TEST_F(SpreadsheetTest, RowsItPassesOverOrMisreadsAreNamedAndNoTextIsLostWithout
     const std::string germanAfter = "help[] 7[Nur]";
     const std::string labelAfter = "help[] 9[Label]";
     const std::wstring wrongWidth =
-        L"Some rows of the spreadsheet %s were not imported because they do not have one cell for each of "
-        L"the "
-        L"8 columns of its header, or have text past them (in a column without a heading), those on lines ";
+        L"Some rows of the spreadsheet %s were not imported because they do not have one cell for each "
+        L"of the 8 columns of its header, or have text past them (in a column without a heading), those on "
+        L"lines ";
     std::vector<std::string> manyShort(30, titleShort);
     manyShort.push_back(german);
     // UTF-16 of a row with a lone high surrogate in its German text.
@@ -854,32 +865,7 @@ TEST_F(SpreadsheetTest, RowsItPassesOverOrMisreadsAreNamedAndNoTextIsLostWithout
         entry.texts.clear();
         entry.texts[7] = L"vorher";
         ASSERT_EQ(Table(L"-App-:Main:-Root-")->SetEntry(L"ONLY_GERMAN", entry), 1);
-        harness.boxes.clear();
-        harness.boxAnswers.clear();
-        if (!c.box.empty())
-            harness.boxAnswers.push_back(NV::Platform::IDOK);
-        WriteFile(Path("sheet.txt"), c.bytes);
-
-        const Sheet::ImportResult result = ImportFrom(Path("sheet.txt"));
-        EXPECT_EQ(result.result, c.result) << c.what;
-        EXPECT_EQ(result.replaced, c.replaced) << c.what;
-        EXPECT_EQ(Entry(L"-App-:Main:-Root-", L"TITLE"), c.title) << c.what;
-        EXPECT_EQ(Entry(L"-App-:Main:-Root-", L"ONLY_GERMAN"), c.german) << c.what;
-        EXPECT_EQ(Entry(L"-App-:Main:panelA", L"LABEL"), c.label) << c.what;
-        if (c.box.empty())
-        {
-            EXPECT_TRUE(harness.boxes.empty()) << c.what;
-            continue;
-        }
-        EXPECT_EQ(harness.boxes.size(), 1u) << c.what;
-        if (harness.boxes.size() != 1)
-            continue;
-        std::wstring box = c.box;
-        box.replace(box.find(L"%s"), 2, Path("sheet.txt").wstring());
-        EXPECT_EQ(harness.boxes[0].text, box) << c.what;
-        EXPECT_EQ(harness.boxes[0].style & 0xF0u,
-                  c.result == S_OK ? NV::Platform::MB_ICONWARNING : NV::Platform::MB_ICONERROR)
-            << c.what;
+        ExpectSheetImport(c.what, c.bytes, c.result, c.replaced, c.title, c.german, c.label, c.box);
     }
 }
 
