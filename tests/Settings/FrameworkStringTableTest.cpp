@@ -55,11 +55,13 @@ TEST(FrameworkStringTable, HoldsThirtyFiveIdsInNineLanguagesAndTheUntranslatedIn
     ASSERT_EQ(table->GetAllEntries(pairs), 0);
     // The skin editor's spreadsheet and export messages have no translations yet.
     const std::set<std::string> untranslated = {
-        "SPREADSHEET_ERROR_CAPTION", "SPREADSHEET_READ_FAILED",     "SPREADSHEET_WRITE_FAILED",
-        "EXPORT_ERROR_CAPTION",      "EXPORT_SAVE_FAILED",          "EXPORT_GENERATOR_FAILED",
-        "EXPORT_NEEDS_APP_EDITOR",   "SPREADSHEET_TOO_LARGE",       "SPREADSHEET_NO_ROWS",
-        "SPREADSHEET_CUT_AT_NUL",    "SPREADSHEET_NO_HEADER",       "SPREADSHEET_NOT_UNICODE",
-        "SPREADSHEET_ROWS_UNREAD",   "SPREADSHEET_NAMES_UNWRITABLE"};
+        "SPREADSHEET_ERROR_CAPTION",   "SPREADSHEET_READ_FAILED",      "SPREADSHEET_WRITE_FAILED",
+        "EXPORT_ERROR_CAPTION",        "EXPORT_SAVE_FAILED",           "EXPORT_GENERATOR_FAILED",
+        "EXPORT_NEEDS_APP_EDITOR",     "SPREADSHEET_TOO_LARGE",        "SPREADSHEET_NO_ROWS",
+        "SPREADSHEET_CUT_AT_NUL",      "SPREADSHEET_NO_HEADER",        "SPREADSHEET_NOT_UNICODE",
+        "SPREADSHEET_ROWS_UNREAD",     "SPREADSHEET_NAMES_UNWRITABLE", "SPREADSHEET_ROWS_WRONG_WIDTH",
+        "SPREADSHEET_COLUMNS_UNNAMED", "SPREADSHEET_IDS_REPEATED",     "SPREADSHEET_ROWS_MALFORMED",
+        "SPREADSHEET_LIST_MORE"};
     ASSERT_EQ(pairs.GetCount(), 35u + untranslated.size());
     const char* firstIds[] = {"EDIT_COPY", "EDIT_CUT", "EDIT_DELETE", "EDIT_PASTE", "ERRORPNG_END_OF_WRITE"};
     for (std::uint32_t i = 0; i < 5; ++i)
