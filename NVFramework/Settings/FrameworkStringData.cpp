@@ -472,6 +472,10 @@ const FrameworkString kFrameworkStrings[kFrameworkStringCount] = {
      {
          {9, L"The spreadsheet %s was not imported: these columns of its header name no language, so the import cannot tell whose texts they hold (each column's number and heading): %s. A language column's heading ends in the language's number in four hexadecimal digits, as LOCALE 0009 does: name the column so, or remove it, and import again. No text was imported."},
      }},
+    {L"SPREADSHEET_ROWS_UNMATCHED",
+     {
+         {9, L"Some rows of the spreadsheet %s were not imported because the application has no string-table entry that they name by their CONTROL, SKIN and STRING_ID cells (an import replaces the texts of existing entries and adds none), those on lines %s."},
+     }},
     {L"SPREADSHEET_IDS_REPEATED",
      {
          {9, L"Some string ids have more than one row in the spreadsheet %s, and only the last row of each was imported. Each id after its table, with the lines of its rows: %s."},

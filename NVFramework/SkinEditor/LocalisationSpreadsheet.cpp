@@ -913,17 +913,19 @@ ImportResult ImportLines(const String& applicationName, const StringTableMap& ta
             continue;
         }
         malformed = false;
-        if (ParseRow(text, row, columns, used, parsed, malformed) < 0)
-            continue;
         // The writable table of the identifier: with no conflicts in the collection, the one the
         // descriptor's FindStringTable answers.
-        const auto table = tables.find(parsed.identifier);
-        if (table == tables.end() || !table->second || parsed.stringId.IsEmpty())
-            continue;
+        const bool parsedWell = ParseRow(text, row, columns, used, parsed, malformed) >= 0;
+        const auto table = parsedWell ? tables.find(parsed.identifier) : tables.end();
         // Replaced as a whole, in place: a row of many languages is not copied twice.
-        NamedStringMap* present = table->second->FindEntry(parsed.stringId);
+        NamedStringMap* present = table != tables.end() && table->second && !parsed.stringId.IsEmpty()
+                                      ? table->second->FindEntry(parsed.stringId)
+                                      : nullptr;
         if (present == nullptr)
+        {
+            outcome.unmatchedLines.push_back(row.line);
             continue;
+        }
         *present = std::move(parsed.entry);
         ++outcome.replaced;
         if (malformed)
@@ -1282,6 +1284,9 @@ ImportResult ImportStringTables(LApplicationDescriptor& workingCopy,
     if (!outcome.wrongWidthLines.empty())
         messages.push_back(ListedIn(WithNumber(FileMessage(kRowsWrongWidthId, path), outcome.width),
                                     ListOf(LineNumbers(outcome.wrongWidthLines), 20)));
+    if (!outcome.unmatchedLines.empty())
+        messages.push_back(
+            ListedIn(FileMessage(kRowsUnmatchedId, path), ListOf(LineNumbers(outcome.unmatchedLines), 20)));
     if (!outcome.repeatedIds.empty())
     {
         // Each id with the first lines of its rows and always the last, whose texts were kept.

@@ -131,6 +131,7 @@ inline constexpr const wchar_t* kColumnsUnnamedId = L"SPREADSHEET_COLUMNS_UNNAME
 inline constexpr const wchar_t* kIdsRepeatedId = L"SPREADSHEET_IDS_REPEATED";
 // The second "%s" stands for the lines the rows start on.
 inline constexpr const wchar_t* kRowsMalformedId = L"SPREADSHEET_ROWS_MALFORMED";
+inline constexpr const wchar_t* kRowsUnmatchedId = L"SPREADSHEET_ROWS_UNMATCHED";
 // What ends a list cut short in a message; "%u" stands for the items left out.
 inline constexpr const wchar_t* kListMoreId = L"SPREADSHEET_LIST_MORE";
 // "%s" stands for the names the sheet cannot carry.
@@ -201,6 +202,10 @@ struct ImportResult
     // The lines of the rows of the application, each on one line, that do not have the sheet's
     // cells (fewer than the width, or more that are not empty).
     std::vector<std::uint32_t> wrongWidthLines{};
+    // The lines of the rows of the application, with the sheet's cells, that name no entry of the
+    // application's string tables (or an empty control or skin): an import adds no entry. With
+    // the lists above and the rows replaced, every row of the application is accounted for.
+    std::vector<std::uint32_t> unmatchedLines{};
     // The header's columns that name no language: nothing was applied.
     std::vector<UnnamedColumn> unnamedColumns{};
     // The ids of more than one applied row, in the order their second row came.

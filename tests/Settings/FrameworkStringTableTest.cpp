@@ -61,7 +61,7 @@ TEST(FrameworkStringTable, HoldsThirtyFiveIdsInNineLanguagesAndTheUntranslatedIn
         "SPREADSHEET_CUT_AT_NUL",      "SPREADSHEET_NO_HEADER",        "SPREADSHEET_NOT_UNICODE",
         "SPREADSHEET_ROWS_UNREAD",     "SPREADSHEET_NAMES_UNWRITABLE", "SPREADSHEET_ROWS_WRONG_WIDTH",
         "SPREADSHEET_COLUMNS_UNNAMED", "SPREADSHEET_IDS_REPEATED",     "SPREADSHEET_ROWS_MALFORMED",
-        "SPREADSHEET_LIST_MORE"};
+        "SPREADSHEET_ROWS_UNMATCHED",  "SPREADSHEET_LIST_MORE"};
     ASSERT_EQ(pairs.GetCount(), 35u + untranslated.size());
     const char* firstIds[] = {"EDIT_COPY", "EDIT_CUT", "EDIT_DELETE", "EDIT_PASTE", "ERRORPNG_END_OF_WRITE"};
     for (std::uint32_t i = 0; i < 5; ++i)

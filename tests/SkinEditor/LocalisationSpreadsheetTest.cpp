@@ -615,6 +615,8 @@ TEST_F(SpreadsheetTest, AColumnLeftOutWipesThatLanguageOfEveryMatchedEntry)
     EXPECT_EQ(Utf8(entry.texts[9]), "Lite");
 }
 
+// A row of the application naming no entry it has is not applied, and says so by its line: an
+// import never adds an entry.
 TEST_F(SpreadsheetTest, RowsThatDoNotMatchExactlyChangeNothingAndAddNothing)
 {
     ASSERT_TRUE(application);
@@ -636,17 +638,31 @@ TEST_F(SpreadsheetTest, RowsThatDoNotMatchExactlyChangeNothingAndAddNothing)
         {"the editor's own skin",
          "Sheet App\t-App-:-Root-\tFramework.Skinning\tEDITOR\t\"\"\t\"x\"\t\"y\"\t"},
     };
-    harness.boxAnswers.push_back(NV::Platform::IDOK);
     for (const Case& c : cases)
     {
+        harness.boxes.clear();
+        harness.boxAnswers.assign(1, NV::Platform::IDOK);
         const Sheet::ImportResult result = ImportFrom(SavedBack(header + c.row + "\n"));
         EXPECT_EQ(result.result, S_OK) << c.what;
         EXPECT_EQ(result.replaced, 0u) << c.what;
         EXPECT_EQ(Dump(), before) << c.what;
+        // The row of another application's name leaves the sheet without a row for this one; the
+        // others are rows of the application that name no entry of it.
+        ASSERT_EQ(harness.boxes.size(), 1u) << c.what;
+        const bool ofTheApplication = &c != &cases[0];
+        EXPECT_EQ(result.unmatchedLines,
+                  ofTheApplication ? std::vector<std::uint32_t>{2} : std::vector<std::uint32_t>{})
+            << c.what;
+        EXPECT_EQ(harness.boxes[0].text.rfind(
+                      ofTheApplication ? L"Some rows of the spreadsheet " : L"No row of the spreadsheet ", 0),
+                  0u)
+            << c.what;
+        if (ofTheApplication)
+        {
+            EXPECT_NE(harness.boxes[0].text.find(L"no string-table entry that they name"), std::wstring::npos)
+                << c.what;
+        }
     }
-    // Only the row of another application's name leaves the sheet without a row for this one.
-    ASSERT_EQ(harness.boxes.size(), 1u);
-    EXPECT_EQ(harness.boxes[0].text.rfind(L"No row of the spreadsheet ", 0), 0u);
 }
 
 // Sheets as spreadsheet programs and hands write them. A line break or a TAB typed into a cell is
@@ -849,6 +865,14 @@ TEST_F(SpreadsheetTest, RowsItPassesOverOrMisreadsAreNamedAndNoTextIsLostWithout
          "help[] 7[Hallo] 9[Hello] 12[Bon\xEF\xBF\xBDjour\xEF\xBF\xBD\xEF\xBF\xBD]", germanAfter, labelAfter,
          L"Some rows of the spreadsheet %s hold bytes that are not well-formed UTF-8 or UTF-16 text and "
          L"were imported with the character U+FFFD in their place, those starting on lines 3."},
+        {"a row of an id the tables lack and one of an empty skin beside rows applied",
+         mark + lines({header, title, "Sheet App\t-App-:-Root-\tMain\tNEW_ID\t\"\"\t\"x\"\t\"y\"\t\"z\"",
+                       german, "Sheet App\t-App-:panelA\t\tLABEL\t\"\"\t\"x\"\t\t"},
+                      "\n"),
+         S_OK, 2, titleAfter, germanAfter, labelBefore,
+         L"Some rows of the spreadsheet %s were not imported because the application has no string-table "
+         L"entry that they name by their CONTROL, SKIN and STRING_ID cells (an import replaces the texts of "
+         L"existing entries and adds none), those on lines 3, 5."},
         {"a lone surrogate in UTF-16", Utf16LeWithCrLf(lines({header, german}, "\n")) + loneSurrogate, S_OK,
          2, "help[] 7[Hallo\xEF\xBF\xBD] 9[Hello] 12[Bonjour]", germanAfter, labelBefore,
          L"Some rows of the spreadsheet %s hold bytes that are not well-formed UTF-8 or UTF-16 text and "

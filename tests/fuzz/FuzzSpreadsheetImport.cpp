@@ -92,7 +92,9 @@ void ImportTheBytes(std::string_view input)
     Dump(tables, entries);
     const Sheet::SheetImport sheet = Sheet::ImportSpreadsheetBytes(L"App", tables, std::string(input));
     const Sheet::ImportResult& result = sheet.outcome;
-    FuzzSupport::Check(result.replaced + result.unreadLines.size() + result.wrongWidthLines.size() <=
+    // Every row of the application is applied or named.
+    FuzzSupport::Check(result.replaced + result.unreadLines.size() + result.wrongWidthLines.size() +
+                           result.unmatchedLines.size() ==
                        result.rows);
     FuzzSupport::Check(result.malformedLines.size() <= result.replaced);
     std::uint32_t after = 0;
@@ -110,6 +112,7 @@ void ImportTheBytes(std::string_view input)
                            textResult.rows == result.rows && textResult.width == result.width &&
                            textResult.unreadLines == result.unreadLines &&
                            textResult.wrongWidthLines == result.wrongWidthLines &&
+                           textResult.unmatchedLines == result.unmatchedLines &&
                            textResult.unnamedColumns.size() == result.unnamedColumns.size() &&
                            textResult.repeatedIds.size() == result.repeatedIds.size());
         for (std::size_t i = 0; i < result.unnamedColumns.size(); ++i)
@@ -130,8 +133,8 @@ void ImportTheBytes(std::string_view input)
     const Sheet::SheetImport back =
         Sheet::ImportSpreadsheetBytes(L"App", again, Sheet::FormatSpreadsheet(L"App", tables));
     FuzzSupport::Check(back.outcome.replaced == entries && back.outcome.unreadLines.empty() &&
-                       back.outcome.wrongWidthLines.empty() && back.outcome.repeatedIds.empty() &&
-                       back.outcome.malformedLines.empty());
+                       back.outcome.wrongWidthLines.empty() && back.outcome.unmatchedLines.empty() &&
+                       back.outcome.repeatedIds.empty() && back.outcome.malformedLines.empty());
     FuzzSupport::Check(Dump(again, after) == imported);
 }
 
@@ -344,6 +347,7 @@ void ImportAMadeSheet(std::string_view input)
     const ModelTables before = Texts(tables);
     ModelTables expected = before;
     std::vector<std::uint32_t> wrongWidth;
+    std::vector<std::uint32_t> unmatched;
     std::map<std::pair<std::wstring, std::wstring>, std::vector<std::uint32_t>> linesOfEntry;
     std::vector<std::uint32_t> unnamed;
     for (std::size_t i = 0; i < languageColumns; ++i)
@@ -369,12 +373,18 @@ void ImportAMadeSheet(std::string_view input)
                 continue;
             }
             if (row.control.empty() || row.skin != "Main")
+            {
+                unmatched.push_back(row.line);
                 continue;
+            }
             const std::pair<std::wstring, std::wstring> key{L"-App-:Main:" + WideOf(row.control),
                                                             WideOf(row.id)};
             const auto found = expected.find(key);
             if (found == expected.end())
+            {
+                unmatched.push_back(row.line);
                 continue;
+            }
             // The row's texts: each language's from its first column, none for an empty cell.
             ModelEntry entry{row.help.value_or(L""), {}};
             std::vector<std::uint32_t> seen;
@@ -399,8 +409,8 @@ void ImportAMadeSheet(std::string_view input)
     const ModelTables after = Texts(tables);
     FuzzSupport::Check(after == expected);
     FuzzSupport::Check(result.replaced == replaced && result.rows == rowsOfTheApplication &&
-                       result.wrongWidthLines == wrongWidth && result.unreadLines.empty() &&
-                       result.malformedLines.empty());
+                       result.wrongWidthLines == wrongWidth && result.unmatchedLines == unmatched &&
+                       result.unreadLines.empty() && result.malformedLines.empty());
     FuzzSupport::Check(result.result == (languageColumns == 0 ? S_FALSE : unnamed.empty() ? S_OK : E_FAIL));
     FuzzSupport::Check(result.width == (languageColumns > 0 && unnamed.empty() ? width : 0));
     FuzzSupport::Check(result.unnamedColumns.size() == unnamed.size());
