@@ -68,6 +68,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ListModelTesting
@@ -776,25 +777,15 @@ struct Input
     static std::string KeyName(std::uint32_t key, std::uint32_t modifiers)
     {
         std::string name = (modifiers & kCtrl) != 0 ? "Ctrl+" : (modifiers & kShift) != 0 ? "Shift+" : "";
-        switch (key)
+        static const std::pair<std::uint32_t, const char*> kNames[] = {
+            {kVkUp, "Up"},         {kVkDown, "Down"},         {kVkHome, "Home"},     {kVkEnd, "End"},
+            {kVkPageUp, "PageUp"}, {kVkPageDown, "PageDown"}, {kVkEscape, "Escape"}, {kVkEnter, "Enter"}};
+        for (const auto& [code, text] : kNames)
         {
-        case kVkUp:
-            return name + "Up";
-        case kVkDown:
-            return name + "Down";
-        case kVkHome:
-            return name + "Home";
-        case kVkEnd:
-            return name + "End";
-        case kVkPageUp:
-            return name + "PageUp";
-        case kVkPageDown:
-            return name + "PageDown";
-        case kVkEscape:
-            return name + "Escape";
-        default:
-            return name + "Enter";
+            if (code == key)
+                return name + text;
         }
+        return name + "key " + S(key);
     }
     void Key(std::uint32_t key, std::uint32_t modifiers)
     {
