@@ -515,16 +515,12 @@ NVRESULT LListBox::RemoveItem(std::uint32_t index)
     const bool wasHidden = GetItemRecord(index).hidden;
     const bool offsetWasPastEnd = !mBulkUpdate && OffsetPastShownItems();
     EraseItemRecord(index);
-    // A class whose records hang together (a tree's subtree) may take more than the one away.
-    if (GetItemCount() + 1 == countBefore)
-    {
-        if (wasHidden)
-            NoteHiddenChange(false);
-    }
-    else
-    {
-        ForgetHiddenCount();
-    }
+    if (wasHidden)
+        NoteHiddenChange(false);
+    // A class whose records hang together (a tree's subtree) may take more than the one away; it
+    // notes the hidden ones among the others itself, so that the count of hidden items holds.
+    if (GetItemCount() + 1 != countBefore)
+        mShownIndex.Forget();
 
     const auto removed = static_cast<std::int32_t>(index);
     if (removed < mEndIndex && removed < mAnchorIndex)

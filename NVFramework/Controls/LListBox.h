@@ -166,7 +166,8 @@ public:
     virtual ItemRecord& GetItemRecord(std::uint32_t index);
     // 23: a record with the initial values at the index (at most the count). 0.
     virtual NVRESULT InsertItemRecord(std::uint32_t index);
-    // 24: removes the record; the index must be below the count. 0.
+    // 24: removes the record; the index must be below the count. 0. A class whose records hang
+    // together may take others with it: it tells NoteHiddenChange of each hidden one among them.
     virtual NVRESULT EraseItemRecord(std::uint32_t index);
 
     // --- Items ---------------------------------------------------------------------------------
@@ -408,7 +409,7 @@ protected:
     std::int32_t WidestItemWidth();
     // The content height counts the hidden items once and then follows each change told here:
     // an item hidden (true) or shown, added hidden (true) or taken away hidden (false). A change
-    // the list box cannot follow (records taken away together) makes it count again.
+    // the list box cannot follow (flags written into records by hand) makes it count again.
     void NoteHiddenChange(bool hidden);
     void ForgetHiddenCount();
     // The records are those the class holds itself (the list box's, or the checked list's), whose
