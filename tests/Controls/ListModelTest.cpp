@@ -1271,6 +1271,7 @@ public:
             {
                 // The node the insert fell under collapsed in code, and its box clicked.
                 const auto node2 = static_cast<std::uint32_t>(m.PositionOf(top));
+                m.mustShow.clear();
                 calls += "; " + Collapse(node2, false) + "; " + ClickBox(node2);
             }
             return calls;
@@ -1541,7 +1542,13 @@ private:
             else if (Ends{mTree->GetAnchorIndex(), mTree->GetEndIndex()} == aloneEnds)
                 m.ends = aloneEnds;
         }
+        // A moved node that does not show is not selected, hidden by the move or before it.
         m.FollowCollapsed();
+        for (std::uint32_t i = 0; i < m.Count(); ++i)
+        {
+            if (m.items[i].hidden && std::find(ours.begin(), ours.end(), m.items[i].id) != ours.end())
+                m.Unselect(i);
+        }
         return call;
     }
 
