@@ -217,7 +217,9 @@ void LMultiColumnListBox::AddChildToDirtyRegion(const ControlRCPtr& child)
 
 const PointT<double>& LMultiColumnListBox::SetScrollOffset(const PointT<double>& origin)
 {
-    if (mColumns.empty() || !mTableHandlers)
+    // Nothing moves when the offset is the table's already (a column reports the offset the table
+    // gave it): no column need be silenced.
+    if (mColumns.empty() || !mTableHandlers || origin == GetContentOrigin())
         return LPanel::SetScrollOffset(origin);
     const ControlRCPtr hold(this);
     // The columns' reports of the offsets they take while the table scrolls must not come back
