@@ -190,11 +190,12 @@ std::int32_t LListBox::SetItemCount(std::uint32_t count)
             break;
         ++current;
     }
+    // A class whose records hang together (a tree's subtree) may take more than the one away.
     while (current > count)
     {
         if (RemoveItem(current - 1) < 0)
             break;
-        --current;
+        current = GetItemCount();
     }
     mBulkUpdate = wasBulk;
     UpdateClientExtent();
@@ -423,12 +424,19 @@ void LListBox::KeepTopInStepWithOffset()
     }
     // An item hidden or shown above the top: the offset moves by its row, so that the view keeps
     // its items and a scroll goes on from where they are. A hidden top shows its rows from the next
-    // shown item, which is the one this offset names.
+    // shown item, which is the one this offset names and becomes the top.
     const auto top = static_cast<std::uint32_t>(mTopIndex);
     const double offset = static_cast<double>(mVerticalUnitSize) * ShownItemsBefore(top);
-    if (offset == GetContentOrigin().y)
-        return;
-    ScrollVerticallyTo(offset);
+    if (offset != GetContentOrigin().y)
+        ScrollVerticallyTo(offset);
+    else
+        KeepTopShown();
+}
+
+void LListBox::KeepTopShown()
+{
+    if (IsValidIndex(mTopIndex) && GetItemRecord(static_cast<std::uint32_t>(mTopIndex)).hidden)
+        SetTopFromOffset(GetContentOrigin().y);
 }
 
 bool LListBox::OffsetPastShownItems()
@@ -441,9 +449,16 @@ bool LListBox::OffsetPastShownItems()
 
 void LListBox::ScrollVerticallyTo(double offsetY)
 {
+    const double target = ClampVerticalOffset(offsetY);
+    // An offset the range keeps where it is names the top all the same.
+    if (target == GetContentOrigin().y)
+    {
+        SetTopFromOffset(target);
+        return;
+    }
     const bool hoverSelect = mHoverSelect;
     mHoverSelect = false;
-    SetScrollOffset({GetContentOrigin().x, offsetY});
+    SetScrollOffset({GetContentOrigin().x, target});
     mHoverSelect = hoverSelect;
 }
 
@@ -468,6 +483,8 @@ void LListBox::KeepOffsetOnTop()
     const double offset = static_cast<double>(mVerticalUnitSize) * before;
     if (offset != GetContentOrigin().y)
         ScrollVerticallyTo(offset);
+    else
+        KeepTopShown();
 }
 
 void LListBox::KeepOffsetOnTop(std::uint32_t index, std::int32_t shift, bool offsetWasPastEnd)
@@ -483,6 +500,8 @@ void LListBox::KeepOffsetOnTop(std::uint32_t index, std::int32_t shift, bool off
     }
     if (shift != 0 && static_cast<std::int64_t>(index) < mTopIndex)
         ScrollVerticallyTo(GetContentOrigin().y + static_cast<double>(mVerticalUnitSize) * shift);
+    else
+        KeepTopShown();
 }
 
 NVRESULT LListBox::RemoveItem(std::uint32_t index)
@@ -496,16 +515,12 @@ NVRESULT LListBox::RemoveItem(std::uint32_t index)
     const bool wasHidden = GetItemRecord(index).hidden;
     const bool offsetWasPastEnd = !mBulkUpdate && OffsetPastShownItems();
     EraseItemRecord(index);
-    // A class whose records hang together (a tree's subtree) may take more than the one away.
-    if (GetItemCount() + 1 == countBefore)
-    {
-        if (wasHidden)
-            NoteHiddenChange(false);
-    }
-    else
-    {
-        ForgetHiddenCount();
-    }
+    if (wasHidden)
+        NoteHiddenChange(false);
+    // A class whose records hang together (a tree's subtree) may take more than the one away; it
+    // notes the hidden ones among the others itself, so that the count of hidden items holds.
+    if (GetItemCount() + 1 != countBefore)
+        mShownIndex.Forget();
 
     const auto removed = static_cast<std::int32_t>(index);
     if (removed < mEndIndex && removed < mAnchorIndex)
@@ -911,6 +926,10 @@ NVRESULT LListBox::SetSelectionRange(std::uint32_t start, std::int32_t end, bool
     const std::int64_t last = end >= 0 ? end : first;
     if (last == first && IsItemSelected(start) && (!exclusive || mSelectedCount == 1))
     {
+        // The selection stays, and nothing is told; but the item is where the keys go on from,
+        // whatever places an insert or a removal left the anchor and the end on.
+        mAnchorIndex = static_cast<std::int32_t>(first);
+        mEndIndex = static_cast<std::int32_t>(first);
         EnsureItemVisible(start);
         return static_cast<NVRESULT>(start);
     }

@@ -166,7 +166,8 @@ public:
     virtual ItemRecord& GetItemRecord(std::uint32_t index);
     // 23: a record with the initial values at the index (at most the count). 0.
     virtual NVRESULT InsertItemRecord(std::uint32_t index);
-    // 24: removes the record; the index must be below the count. 0.
+    // 24: removes the record; the index must be below the count. 0. A class whose records hang
+    // together may take others with it: it tells NoteHiddenChange of each hidden one among them.
     virtual NVRESULT EraseItemRecord(std::uint32_t index);
 
     // --- Items ---------------------------------------------------------------------------------
@@ -199,7 +200,8 @@ public:
 
     // --- Selection -----------------------------------------------------------------------------
     // Selects start to end (-1: start alone), exclusively or adding to the selection: start, or
-    // E_INVALIDARG out of range. One notification when anything changed.
+    // E_INVALIDARG out of range. One notification when anything changed. Start becomes the anchor
+    // and the end's item the end, also when the selection stays as it was.
     NVRESULT SetSelectionRange(std::uint32_t start, std::int32_t end, bool exclusive);
     // 1 when out of range or not selected; else 0 after moving anchor and end off it.
     NVRESULT UnselectItem(std::uint32_t index);
@@ -371,10 +373,21 @@ protected:
     // shown items before the top changed (shift) and whether the offset lay past the last shown
     // item before: only those cases count the shown items again.
     void KeepOffsetOnTop(std::uint32_t index, std::int32_t shift, bool offsetWasPastEnd);
+    // A top that names a hidden item (the items moved under it) becomes the shown item its offset
+    // names, from which its rows show already.
+    void KeepTopShown();
     // Whether the vertical offset lies past the last shown item (also with none shown).
     bool OffsetPastShownItems();
-    // Scrolls to the vertical offset without selecting under a resting pointer.
+    // Scrolls to the vertical offset, kept within its range, without selecting under a resting
+    // pointer.
     void ScrollVerticallyTo(double offsetY);
+    // The largest vertical offset: a whole row for each shown item that the whole rows of the
+    // view leave out, as the vertical bar's range counts them.
+    double LargestVerticalOffset();
+    // The offset within 0 and the largest.
+    double ClampVerticalOffset(double offsetY);
+    // After the content height changed: an offset out of its range is brought back into it.
+    void KeepOffsetInRange();
     // What the items' widths are measured with: the first row (none without rows) and the
     // renderer. Widths counted with anything else are forgotten.
     struct ItemWidthContext
@@ -396,7 +409,7 @@ protected:
     std::int32_t WidestItemWidth();
     // The content height counts the hidden items once and then follows each change told here:
     // an item hidden (true) or shown, added hidden (true) or taken away hidden (false). A change
-    // the list box cannot follow (records taken away together) makes it count again.
+    // the list box cannot follow (flags written into records by hand) makes it count again.
     void NoteHiddenChange(bool hidden);
     void ForgetHiddenCount();
     // The records are those the class holds itself (the list box's, or the checked list's), whose

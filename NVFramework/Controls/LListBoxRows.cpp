@@ -568,6 +568,30 @@ std::int64_t LListBox::ShownItemAfterPassing(std::int64_t passing)
     return fromFirst();
 }
 
+double LListBox::LargestVerticalOffset()
+{
+    if (mVerticalUnitSize <= 0)
+        return 0.0;
+    const double unit = mVerticalUnitSize;
+    const double shown = std::trunc(static_cast<double>(GetContentHeight()) / unit);
+    const double fit = std::trunc(GetContentSize().height / unit);
+    return unit * std::max(0.0, shown - fit);
+}
+
+double LListBox::ClampVerticalOffset(double offsetY)
+{
+    if (mVerticalUnitSize <= 0)
+        return offsetY;
+    return std::clamp(offsetY, 0.0, LargestVerticalOffset());
+}
+
+void LListBox::KeepOffsetInRange()
+{
+    const double offset = GetContentOrigin().y;
+    if (ClampVerticalOffset(offset) != offset)
+        ScrollVerticallyTo(offset);
+}
+
 void LListBox::SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin, const PointT<double>& newOrigin)
 {
     if (newOrigin.y != oldOrigin.y)
@@ -872,6 +896,9 @@ NVRESULT LListBox::UpdateClientExtent()
     const double width = widthFromItems ? static_cast<double>(mMaxItemWidth) : 0.0;
     const NVRESULT result =
         SetClientExtent(width, static_cast<double>(GetContentHeight())) == S_OK ? S_OK : 1;
+    // A shorter content may leave the view past its last full page, or past every item.
+    if (result == S_OK)
+        KeepOffsetInRange();
     if (widthFromItems)
     {
         // Rows as wide as the widest item: in the middle of a view that shows them whole;

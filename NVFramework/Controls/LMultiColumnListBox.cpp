@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace NV
@@ -107,15 +108,14 @@ NVRESULT LMultiColumnListBox::Initialize()
         if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnItemEdited, sender,
                                                     NID_ITEM_EDITED) < 0)
             return E_FAIL;
-        if (n == 1)
-        {
-            if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnFirstColumnScrollOffsetChange,
-                                                        sender, NID_SCROLL_OFFSET_CHANGE) < 0)
-                return E_FAIL;
-            if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnFirstColumnExtentChange,
-                                                        sender, NID_CLIENT_EXTENT_CHANGE) < 0)
-                return E_FAIL;
-        }
+        // Any column that scrolls takes the others along: a call on one column's list box may
+        // scroll it and tell nothing else (a selection that leaves the selection as it was).
+        if (mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnColumnScrollOffsetChange, sender,
+                                                    NID_SCROLL_OFFSET_CHANGE) < 0)
+            return E_FAIL;
+        if (n == 1 && mTableHandlers->RegisterForNotification(&LMultiColumnListBox::OnFirstColumnExtentChange,
+                                                              sender, NID_CLIENT_EXTENT_CHANGE) < 0)
+            return E_FAIL;
         DockVertically(*column);
     }
     for (int n = 1;; ++n)
@@ -215,6 +215,31 @@ void LMultiColumnListBox::AddChildToDirtyRegion(const ControlRCPtr& child)
         UpdateClientExtentInternal();
 }
 
+const PointT<double>& LMultiColumnListBox::SetScrollOffset(const PointT<double>& origin)
+{
+    // Nothing moves when the offset is the table's already (a column reports the offset the table
+    // gave it): no column need be silenced.
+    if (mColumns.empty() || !mTableHandlers || origin == GetContentOrigin())
+        return LPanel::SetScrollOffset(origin);
+    const ControlRCPtr hold(this);
+    // The columns' reports of the offsets they take while the table scrolls must not come back
+    // here: the panel's scroll places its docked columns again, and a column then checks its view
+    // as it stood before this scroll (one past its last full page, left by an earlier scroll of a
+    // longer column, would pull the table back there). The table gives them its offset at the end.
+    // A column that went away (released in one of its own posts) has left the table's handlers.
+    std::vector<std::unique_ptr<CAutoNotificationDisabler<LMultiColumnListBox>>> silenced;
+    silenced.reserve(mColumns.size());
+    const wchar_t* const id = InternString(NID_SCROLL_OFFSET_CHANGE);
+    for (const RCPtr<LListBox>& column : mColumns)
+    {
+        TableHandlers::Member heard = nullptr;
+        if (mTableHandlers->Find(column.Get(), id, heard))
+            silenced.push_back(std::make_unique<CAutoNotificationDisabler<LMultiColumnListBox>>(
+                mTableHandlers, AsSender(column.Get()), id));
+    }
+    return LPanel::SetScrollOffset(origin);
+}
+
 void LMultiColumnListBox::SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin,
                                                   const PointT<double>& newOrigin)
 {
@@ -224,26 +249,20 @@ void LMultiColumnListBox::SyncCachedSurfaceOrigin(const PointT<double>& oldOrigi
         return;
     }
     const ControlRCPtr hold(this);
-    // The first column's own report of the offset it takes must not come back here.
-    CAutoNotificationDisabler<LMultiColumnListBox> silenced(mTableHandlers, AsSender(mColumns.front().Get()),
-                                                            NID_SCROLL_OFFSET_CHANGE);
-    // The panel's scroll places its docked columns again before it comes here, and a column then
-    // checks its view: one past its last full page is pulled back, and the panel follows the first
-    // column from inside this scroll, carrying that offset to every column. The offset the panel
-    // ends on is then newer than newOrigin; putting the columns back at newOrigin would leave them
-    // and the panel apart, and the next change of the first column that lands where the panel
-    // already is would reach no other column.
-    const PointT<double> origin = GetContentOrigin();
     for (const RCPtr<LListBox>& column : mColumns)
-        column->SetScrollOffset({column->GetContentOrigin().x, origin.y});
-    LPanel::SyncCachedSurfaceOrigin(oldOrigin, origin);
+        column->SetScrollOffset({column->GetContentOrigin().x, newOrigin.y});
+    LPanel::SyncCachedSurfaceOrigin(oldOrigin, newOrigin);
 }
 
-NVRESULT LMultiColumnListBox::OnFirstColumnScrollOffsetChange(const NotificationDistributorRCPtr&,
-                                                              const ConstNotificationRCPtr&)
+NVRESULT LMultiColumnListBox::OnColumnScrollOffsetChange(const NotificationDistributorRCPtr& sender,
+                                                         const ConstNotificationRCPtr&)
 {
-    if (!mColumns.empty())
-        SetScrollOffset(mColumns.front()->GetContentOrigin());
+    const std::int32_t column = ColumnOf(sender, false);
+    if (column < 0)
+        return 1;
+    const PointT<double> origin = mColumns[static_cast<std::size_t>(column)]->GetContentOrigin();
+    // The first column's offset is the table's on both axes; another column gives its rows' one.
+    SetScrollOffset(column == 0 ? origin : PointT<double>{GetContentOrigin().x, origin.y});
     return 1;
 }
 

@@ -51,8 +51,10 @@ public:
                             const ConstNotificationRCPtr& notification) override;
     NVRESULT OnDistributorGoingAway(const NotificationDistributorRCPtr& distributor,
                                     const wchar_t* id) override;
+    // The panel's scroll, deaf meanwhile to the columns' own reports of their offsets.
+    const PointT<double>& SetScrollOffset(const PointT<double>& origin) override;
     // The panel scrolled: every column takes the panel's vertical offset, keeping its horizontal
-    // one (the offset the panel ends on, where a column scrolled it again meanwhile).
+    // one.
     void SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin, const PointT<double>& newOrigin) override;
     // Only the last column's changes count: the table's extent is measured again.
     void AddChildToDirtyRegion(const ControlRCPtr& child) override;
@@ -126,8 +128,10 @@ public:
                                     const ConstNotificationRCPtr& notification);
     NVRESULT OnColumnItemEdited(const NotificationDistributorRCPtr& sender,
                                 const ConstNotificationRCPtr& notification);
-    NVRESULT OnFirstColumnScrollOffsetChange(const NotificationDistributorRCPtr& sender,
-                                             const ConstNotificationRCPtr& notification);
+    // A column scrolled: the table takes its vertical offset (the first column's horizontal one
+    // too) and carries it to every column.
+    NVRESULT OnColumnScrollOffsetChange(const NotificationDistributorRCPtr& sender,
+                                        const ConstNotificationRCPtr& notification);
     NVRESULT OnFirstColumnExtentChange(const NotificationDistributorRCPtr& sender,
                                        const ConstNotificationRCPtr& notification);
     NVRESULT OnHeaderClick(const NotificationDistributorRCPtr& sender,

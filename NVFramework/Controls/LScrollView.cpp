@@ -18,6 +18,8 @@ namespace
 {
 // Extents closer than this are the same extent.
 constexpr double kExtentEpsilon = 2.220446049250313e-15;
+// A bar value this close below a whole unit names that unit.
+constexpr double kWholeUnitTolerance = 1e-6;
 
 // Wheel modifiers.
 constexpr std::uint32_t kShift = 0x8;
@@ -352,11 +354,23 @@ void LScrollView::UpdateBar(const RCPtr<LScrollbar>& bar, std::int32_t axis)
         bar->mPageSize = page;
         bar->mThumbFraction = fraction;
         bar->UpdateThumbSize();
-        // The same first row stays at the top where the new range allows.
-        const double first = bar->ToUserValue(bar->GetValue());
+        // The bar shows the row the offset puts at the top, where the new range allows; the
+        // offset itself is its owner's to keep in range.
         const double last = total > visible ? total - visible : 0.0;
-        bar->SetRange(0.0, last, 0);
-        bar->SetValue(bar->ToNormalized(std::min(last, first)));
+        const auto place = [&]
+        {
+            bar->SetRange(0.0, last, 0);
+            bar->SetValue(bar->ToNormalized(GetContentOrigin().y / unit));
+        };
+        if (mScrollViewHandlers)
+        {
+            CAutoNotificationDisabler<LScrollView> silenced(mScrollViewHandlers, bar, NID_VALUE_CHANGE);
+            place();
+        }
+        else
+        {
+            place();
+        }
         return;
     }
 
@@ -391,8 +405,11 @@ NVRESULT LScrollView::OnScrollBarValueChange(const NotificationDistributorRCPtr&
     else if (mVBar && sender.Get() == static_cast<LNotificationDistributor*>(mVBar.Get()))
     {
         const double user = mVBar->ToUserValue(mVBar->GetValue());
-        origin.y = mVerticalUnitMode != 0 && mVerticalUnitSize > 0 ? std::trunc(user) * mVerticalUnitSize
-                                                                   : std::round(user);
+        // A value a step or a page moved to names its row up to the rounding of the sum, which
+        // may fall just short of it.
+        origin.y = mVerticalUnitMode != 0 && mVerticalUnitSize > 0
+                       ? std::floor(user + kWholeUnitTolerance) * mVerticalUnitSize
+                       : std::round(user);
     }
     else
         return 1;
@@ -423,8 +440,14 @@ void LScrollView::SyncCachedSurfaceOrigin(const PointT<double>& oldOrigin, const
             if (!bar)
                 continue;
             CAutoNotificationDisabler<LScrollView> silenced(mScrollViewHandlers, bar, NID_VALUE_CHANGE);
-            const double range = std::max(0.0, Along(mClientExtent, axis) - Along(GetContentSize(), axis));
             const double offset = axis == 0 ? newOrigin.x : newOrigin.y;
+            // A bar that counts rows shows the rows the offset passes.
+            if (axis == 1 && mVerticalUnitMode != 0 && mVerticalUnitSize > 0)
+            {
+                bar->SetValue(bar->ToNormalized(offset / mVerticalUnitSize));
+                continue;
+            }
+            const double range = std::max(0.0, Along(mClientExtent, axis) - Along(GetContentSize(), axis));
             bar->SetValue(range > 0.0 ? offset / range : 0.0);
         }
     }

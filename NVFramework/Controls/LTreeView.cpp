@@ -46,133 +46,113 @@ NVRESULT LTreeView::Initialize()
 
 std::uint32_t LTreeView::NewLink()
 {
+    std::uint32_t link = 0;
     if (!mFreeLinks.empty())
     {
-        const std::uint32_t link = mFreeLinks.back();
+        link = mFreeLinks.back();
         mFreeLinks.pop_back();
-        mLinks[link] = NodeLink();
-        mLinks[link].parent = kNoLink;
-        return link;
     }
-    mLinks.push_back(NodeLink());
-    mLinks.back().parent = kNoLink;
-    return static_cast<std::uint32_t>(mLinks.size() - 1);
-}
-
-void LTreeView::MoveGapTo(std::size_t index)
-{
-    // Only the nodes between the gap and the place change slots, and their links follow them.
-    const std::size_t gap = mGapEnd - mGapStart;
-    if (index < mGapStart)
+    else
     {
-        for (std::size_t from = mGapStart; from-- > index;)
-        {
-            TreeNodeRecord& moved = mSlots[from + gap];
-            moved = std::move(mSlots[from]);
-            mLinks[moved.link].slot = static_cast<std::uint32_t>(from + gap);
-        }
-        mGapEnd -= mGapStart - index;
-        mGapStart = index;
+        link = static_cast<std::uint32_t>(mLinks.size());
+        mLinks.emplace_back();
+        mPool.emplace_back();
     }
-    else if (index > mGapStart)
+    NodeLink& entry = mLinks[link];
+    entry = NodeLink();
+    entry.parent = kNoLink;
+    entry.firstChild = kNoLink;
+    entry.nextSibling = kNoLink;
+    entry.previousSibling = kNoLink;
+    entry.alive = true;
+    mPool[link] = TreeNodeRecord();
+    mPool[link].link = link;
+    return link;
+}
+
+void LTreeView::FreeLink(std::uint32_t link)
+{
+    // The record lets go of its data and its width now, not when the link is taken again.
+    mPool[link] = TreeNodeRecord();
+    mLinks[link].alive = false;
+    mFreeLinks.push_back(link);
+}
+
+void LTreeView::Unhang(std::uint32_t link)
+{
+    NodeLink& entry = mLinks[link];
+    if (entry.parent < kRawParent)
     {
-        for (std::size_t to = mGapStart; to < index; ++to)
-        {
-            TreeNodeRecord& moved = mSlots[to];
-            moved = std::move(mSlots[to + gap]);
-            mLinks[moved.link].slot = static_cast<std::uint32_t>(to);
-        }
-        mGapEnd += index - mGapStart;
-        mGapStart = index;
+        if (entry.previousSibling != kNoLink)
+            mLinks[entry.previousSibling].nextSibling = entry.nextSibling;
+        else
+            mLinks[entry.parent].firstChild = entry.nextSibling;
+        if (entry.nextSibling != kNoLink)
+            mLinks[entry.nextSibling].previousSibling = entry.previousSibling;
     }
+    entry.parent = kNoLink;
+    entry.nextSibling = kNoLink;
+    entry.previousSibling = kNoLink;
 }
 
-void LTreeView::InsertNode(std::uint32_t index, TreeNodeRecord&& node)
+void LTreeView::Hang(std::uint32_t link, std::uint32_t parent)
 {
-    if (mGapStart == mGapEnd)
-    {
-        // A new block twice as large, the gap at the place of the insertion.
-        const std::size_t count = NodeCount();
-        std::vector<TreeNodeRecord> grown(std::max<std::size_t>(16, mSlots.size() * 2));
-        const std::size_t gap = grown.size() - count;
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const std::size_t slot = i < index ? i : i + gap;
-            grown[slot] = std::move(Node(static_cast<std::uint32_t>(i)));
-            mLinks[grown[slot].link].slot = static_cast<std::uint32_t>(slot);
-        }
-        mSlots = std::move(grown);
-        mGapStart = index;
-        mGapEnd = index + gap;
-    }
-    MoveGapTo(index);
-    mLinks[node.link].slot = static_cast<std::uint32_t>(mGapStart);
-    mSlots[mGapStart++] = std::move(node);
+    Unhang(link);
+    const std::uint32_t first = mLinks[parent].firstChild;
+    NodeLink& entry = mLinks[link];
+    entry.parent = parent;
+    entry.nextSibling = first;
+    if (first != kNoLink)
+        mLinks[first].previousSibling = link;
+    mLinks[parent].firstChild = link;
 }
 
-TreeNodeRecord LTreeView::TakeNode(std::uint32_t index)
+std::int32_t LTreeView::ParentIndexOfLink(std::uint32_t link) const
 {
-    MoveGapTo(index);
-    TreeNodeRecord node = std::move(mSlots[mGapEnd]);
-    mSlots[mGapEnd++] = TreeNodeRecord();
-    return node;
+    const NodeLink& entry = mLinks[link];
+    if (entry.parent == kNoLink)
+        return -1;
+    if (entry.parent == kRawParent)
+        return entry.rawParent;
+    return IndexOfLink(entry.parent);
 }
 
-void LTreeView::EraseNodes(std::uint32_t index, std::uint32_t count)
+bool LTreeView::IsParentOf(std::int32_t parent, std::uint32_t index)
 {
-    MoveGapTo(index);
-    for (std::uint32_t k = 0; k < count; ++k)
-    {
-        TreeNodeRecord& node = mSlots[mGapEnd + k];
-        NodeLink& link = mLinks[node.link];
-        if (link.parent < kRawParent)
-            --mLinks[link.parent].children;
-        link.parent = kNoLink;
-        mFreeLinks.push_back(node.link);
-        node = TreeNodeRecord();
-    }
-    mGapEnd += count;
-}
-
-void LTreeView::PlaceNodes(std::vector<TreeNodeRecord>&& nodes)
-{
-    mSlots = std::move(nodes);
-    mGapStart = mSlots.size();
-    mGapEnd = mSlots.size();
-    for (std::size_t slot = 0; slot < mSlots.size(); ++slot)
-        mLinks[mSlots[slot].link].slot = static_cast<std::uint32_t>(slot);
+    // Compared by links: no index of the parent is looked up.
+    if (!mHandedOut.empty())
+        AdoptHandEdits();
+    const NodeLink& entry = mLinks[LinkAt(index)];
+    if (entry.parent == kNoLink)
+        return parent == -1;
+    if (entry.parent == kRawParent)
+        return entry.rawParent == parent;
+    return IsValidIndex(parent) && entry.parent == LinkAt(static_cast<std::uint32_t>(parent));
 }
 
 std::int32_t LTreeView::ParentOf(std::uint32_t index)
 {
     if (!mHandedOut.empty())
         AdoptHandEdits();
-    const NodeLink& link = mLinks[Node(index).link];
-    if (link.parent == kNoLink)
-        return -1;
-    if (link.parent == kRawParent)
-        return link.rawParent;
-    return IndexOfLink(link.parent);
+    return ParentIndexOfLink(LinkAt(index));
 }
 
 void LTreeView::LinkParent(std::uint32_t index, std::int32_t parentIndex)
 {
-    NodeLink& link = mLinks[Node(index).link];
-    if (link.parent < kRawParent)
-        --mLinks[link.parent].children;
+    const std::uint32_t link = LinkAt(index);
     if (parentIndex == -1)
     {
-        link.parent = kNoLink;
+        Unhang(link);
     }
     else if (!IsValidIndex(parentIndex))
     {
-        link.parent = kRawParent;
-        link.rawParent = parentIndex;
+        Unhang(link);
+        mLinks[link].parent = kRawParent;
+        mLinks[link].rawParent = parentIndex;
     }
     else
     {
-        link.parent = Node(static_cast<std::uint32_t>(parentIndex)).link;
-        ++mLinks[link.parent].children;
+        Hang(link, LinkAt(static_cast<std::uint32_t>(parentIndex)));
     }
 }
 
@@ -184,16 +164,93 @@ void LTreeView::AdoptHandEdits()
     for (const std::uint32_t link : handed)
     {
         NodeLink& entry = mLinks[link];
-        if (!entry.handedOut)
+        if (!entry.alive || !entry.handedOut)
             continue;
         entry.handedOut = false;
-        const std::int32_t index = IndexOfLink(link);
-        if (!IsValidIndex(index) || Node(static_cast<std::uint32_t>(index)).link != link)
+        const std::int32_t written = mPool[link].parent;
+        if (written == entry.handedParent)
             continue;
-        const std::int32_t written = Node(static_cast<std::uint32_t>(index)).parent;
-        if (written != entry.handedParent)
-            LinkParent(static_cast<std::uint32_t>(index), written < 0 ? -1 : written);
+        LinkParent(mOrder.IndexOf(link), written < 0 ? -1 : written);
+        // Its hidden flag, and its subtree's, are seen to at the next spread.
+        if (!mLinks[link].reparentedByHand)
+        {
+            mLinks[link].reparentedByHand = true;
+            mReparentedByHand.push_back(link);
+        }
     }
+}
+
+const std::vector<std::uint32_t>& LTreeView::CollectSubtree(std::uint32_t link)
+{
+    if (++mMark == 0)
+    {
+        for (NodeLink& entry : mLinks)
+            entry.mark = 0;
+        mMark = 1;
+    }
+    mSubtree.clear();
+    mWalk.assign(1, link);
+    mLinks[link].mark = mMark;
+    while (!mWalk.empty())
+    {
+        const std::uint32_t at = mWalk.back();
+        mWalk.pop_back();
+        mSubtree.push_back(at);
+        for (std::uint32_t child = mLinks[at].firstChild; child != kNoLink; child = mLinks[child].nextSibling)
+        {
+            if (mLinks[child].mark != mMark)
+            {
+                mLinks[child].mark = mMark;
+                mWalk.push_back(child);
+            }
+        }
+    }
+    return mSubtree;
+}
+
+std::vector<std::uint32_t> LTreeView::SubtreeIndexes(std::uint32_t index)
+{
+    const auto size = static_cast<std::uint32_t>(CollectSubtree(LinkAt(index)).size());
+    std::vector<std::uint32_t> indexes;
+    indexes.reserve(size);
+    // Most often the subtree is the block of nodes from the node on, as in depth-first order.
+    bool block = static_cast<std::uint64_t>(index) + size <= NodeCount();
+    for (std::uint32_t k = 1; block && k < size; ++k)
+        block = mLinks[LinkAt(index + k)].mark == mMark;
+    if (block)
+    {
+        for (std::uint32_t k = 0; k < size; ++k)
+            indexes.push_back(index + k);
+        return indexes;
+    }
+    for (const std::uint32_t link : mSubtree)
+        indexes.push_back(mOrder.IndexOf(link));
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+void LTreeView::EraseFromOrder(const std::vector<std::uint32_t>& indexes)
+{
+    // Many nodes at once: the order is made anew from the ones that stay.
+    constexpr std::size_t kFewRemovals = 64;
+    const std::uint32_t count = NodeCount();
+    if (indexes.size() > kFewRemovals && indexes.size() * 16 > count)
+    {
+        std::vector<std::uint32_t> kept;
+        kept.reserve(count - indexes.size());
+        auto next = indexes.begin();
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            if (next != indexes.end() && *next == i)
+                ++next;
+            else
+                kept.push_back(mOrder.At(i));
+        }
+        mOrder.Assign(kept);
+        return;
+    }
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it)
+        mOrder.Erase(*it);
 }
 
 // --- Record operations ----------------------------------------------------------------------------
@@ -218,14 +275,13 @@ TreeNodeRecord& LTreeView::GetNode(std::uint32_t index)
     if (!mHandedOut.empty())
         AdoptHandEdits();
     // The caller may change the parent, the flags or all of them.
-    mOrderKnown = false;
     mVisibilityKnown = false;
     mLevelsKnown = false;
     mSelectionByHand = true;
     ForgetHiddenCount();
     TreeNodeRecord& node = Node(index);
     NodeLink& link = mLinks[node.link];
-    node.parent = ParentOf(index);
+    node.parent = ParentIndexOfLink(node.link);
     link.handedParent = node.parent;
     if (!link.handedOut)
     {
@@ -248,16 +304,8 @@ NVRESULT LTreeView::InsertItemRecord(std::uint32_t index)
     if (!mHandedOut.empty())
         AdoptHandEdits();
     // The nodes after the new one keep their links, so their parents: no index is shifted. Every
-    // node keeps its ancestors, so its level.
-    // The node before loses its box when its children came right after it.
-    const bool childrenCut = index > 0 && HasChildren(index - 1);
-    TreeNodeRecord node;
-    node.link = NewLink();
-    InsertNode(index, std::move(node));
-    // A top-level node inside a subtree cuts it in two.
-    RecheckOrder({index + 1});
-    if (childrenCut)
-        RefreshNodeRow(static_cast<std::int64_t>(index) - 1);
+    // node keeps its ancestors, so its level, and its children, so its box.
+    mOrder.Insert(index, NewLink());
     return S_OK;
 }
 
@@ -267,57 +315,26 @@ NVRESULT LTreeView::EraseItemRecord(std::uint32_t index)
         return E_INVALIDARG;
     if (!mHandedOut.empty())
         AdoptHandEdits();
-    // The node before shows its box anew when its children came or go with the removal.
-    const bool hadChildren = index > 0 && HasChildren(index - 1);
-    const auto refreshBefore = [&]
-    {
-        if (index > 0 && HasChildren(index - 1) != hadChildren)
-            RefreshNodeRow(static_cast<std::int64_t>(index) - 1);
-    };
-    if (IsOrderSound())
-    {
-        // The nodes the removal takes with it are the block of its subtree right after it. The
-        // nodes that stay keep their ancestors and so their levels, and the order stays sound.
-        const auto size = static_cast<std::uint32_t>(GetDescendantCount(index)) + 1;
-        for (std::uint32_t i = index; i < index + size; ++i)
-        {
-            if (Node(i).checked)
-                --mCheckedCount;
-        }
-        EraseNodes(index, size);
-        refreshBefore();
-        return S_OK;
-    }
-    // Out of order the subtree may lie apart: every node whose parents lead up to the removed one
-    // goes, wherever it lies, found before any node moves. The nodes that stay keep their
+    // The node's whole subtree goes, wherever its nodes lie; the nodes that stay keep their
     // ancestors, so their levels.
-    std::vector<bool> gone(NodeCount(), false);
-    MarkSubtree(index, gone);
-    std::vector<TreeNodeRecord> kept;
-    kept.reserve(NodeCount());
-    std::vector<std::uint32_t> freed;
-    for (std::uint32_t i = 0; i < NodeCount(); ++i)
+    const std::uint32_t link = LinkAt(index);
+    const std::uint32_t parent = mLinks[link].parent;
+    const std::vector<std::uint32_t> gone = SubtreeIndexes(index);
+    const std::vector<std::uint32_t> links = mSubtree;
+    for (const std::uint32_t node : links)
     {
-        TreeNodeRecord& node = Node(i);
-        if (!gone[i])
-        {
-            kept.push_back(std::move(node));
-            continue;
-        }
-        if (node.checked)
+        if (mPool[node].checked)
             --mCheckedCount;
-        freed.push_back(node.link);
+        // The list box counts the node at the index itself.
+        if (node != link && mPool[node].hidden)
+            NoteHiddenChange(false);
     }
-    for (const std::uint32_t link : freed)
-    {
-        NodeLink& entry = mLinks[link];
-        if (entry.parent < kRawParent)
-            --mLinks[entry.parent].children;
-        entry.parent = kNoLink;
-        mFreeLinks.push_back(link);
-    }
-    PlaceNodes(std::move(kept));
-    mOrderKnown = false;
+    EraseFromOrder(gone);
+    Unhang(link);
+    for (const std::uint32_t node : links)
+        FreeLink(node);
+    // The parent shows its box no more when the node was its last child.
+    RefreshWhenChildrenChanged(parent, true);
     return S_OK;
 }
 
@@ -336,11 +353,14 @@ NVRESULT LTreeView::SwapItems(std::uint32_t a, std::uint32_t b)
     for (std::uint32_t i = 0; i < count; ++i)
         parents[i] = ParentOf(i);
     std::swap(parents[a], parents[b]);
-    std::swap(Node(a), Node(b));
-    std::swap(mLinks[Node(a).link].slot, mLinks[Node(b).link].slot);
+    const std::uint32_t first = std::min(a, b);
+    const std::uint32_t second = std::max(a, b);
+    const std::uint32_t secondLink = mOrder.Erase(second);
+    const std::uint32_t firstLink = mOrder.Erase(first);
+    mOrder.Insert(first, secondLink);
+    mOrder.Insert(second, firstLink);
     for (std::uint32_t i = 0; i < count; ++i)
         LinkParent(i, parents[i]);
-    mOrderKnown = false;
     mVisibilityKnown = false;
     mLevelsKnown = false;
     return S_OK;
@@ -359,60 +379,37 @@ NVRESULT LTreeView::RemoveItem(std::uint32_t index)
         AdoptHandEdits();
     const ControlRCPtr hold(this);
     // The list box moves the selection off the one item it removes and the anchor and end past
-    // it by one place; the subtree goes with it.
-    if (!IsOrderSound())
+    // it by one place; the subtree goes with it, wherever its nodes lie. Every descendant is
+    // unselected, and the anchor and end move past every node that goes.
+    const std::vector<std::uint32_t> gone = SubtreeIndexes(index);
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
     {
-        // Out of order the subtree may lie apart: every descendant goes, wherever it lies, and
-        // the items after each one move up.
-        std::vector<bool> gone(NodeCount(), false);
-        MarkSubtree(index, gone);
-        for (std::uint32_t i = NodeCount(); i-- > 0;)
-        {
-            if (gone[i] && i != index)
-                UnselectItem(i);
-        }
-        std::vector<std::int32_t> placeOf(NodeCount(), -1);
-        std::int32_t place = 0;
-        for (std::size_t i = 0; i < NodeCount(); ++i)
-        {
-            if (!gone[i])
-                placeOf[i] = place++;
-        }
-        const auto follow = [&](std::int32_t item)
-        {
-            return IsValidIndex(item) ? placeOf[static_cast<std::size_t>(item)] : item;
-        };
-        const std::int32_t anchor = follow(mAnchorIndex);
-        const std::int32_t end = follow(mEndIndex);
-        // The list box shows the nodes again from the one it removes; nodes before it may have
-        // gone as well, and the offset names the top again.
-        const NVRESULT result = LCheckedListBox::RemoveItem(index);
-        if (result >= 0)
-        {
-            mAnchorIndex = anchor;
-            mEndIndex = end;
-            BindItemControls(0);
-            KeepOffsetOnTop();
-        }
-        return result;
+        if (*it != index)
+            UnselectItem(*it);
     }
-    const auto removed = static_cast<std::uint32_t>(GetDescendantCount(index)) + 1;
-    const std::uint32_t last = index + removed - 1;
-    for (std::uint32_t i = last; i > index; --i)
-        UnselectItem(i);
-    const auto after = [&](std::int32_t item) -> std::int32_t
+    const auto follow = [&](std::int32_t item) -> std::int32_t
     {
-        if (item < 0 || static_cast<std::uint32_t>(item) < index)
+        if (item < 0)
             return item;
-        return static_cast<std::uint32_t>(item) > last ? item - static_cast<std::int32_t>(removed) : -1;
+        const auto place = std::lower_bound(gone.begin(), gone.end(), static_cast<std::uint32_t>(item));
+        if (place != gone.end() && *place == static_cast<std::uint32_t>(item))
+            return -1;
+        return item - static_cast<std::int32_t>(place - gone.begin());
     };
-    const std::int32_t anchor = after(mAnchorIndex);
-    const std::int32_t end = after(mEndIndex);
+    const std::int32_t anchor = follow(mAnchorIndex);
+    const std::int32_t end = follow(mEndIndex);
     const NVRESULT result = LCheckedListBox::RemoveItem(index);
     if (result >= 0)
     {
         mAnchorIndex = anchor;
         mEndIndex = end;
+        // The list box shows the nodes again from the one it removes; nodes before it may have
+        // gone as well, and the offset names the top again.
+        if (gone.front() < index)
+        {
+            BindItemControls(gone.front());
+            KeepOffsetOnTop();
+        }
     }
     return result;
 }
@@ -573,9 +570,10 @@ void LTreeView::ReportTreeCheckBox(const NotificationDistributorRCPtr& sender, c
     // The node is selected alone next: the descendants it hides go out of the selection with a
     // single note.
     mSelectingAlone = true;
+    mLowestHiddenChange = node;
     SpreadDescendantVisibility(node);
     mSelectingAlone = false;
-    ShowVisibilityChange(node, offsetWasPastEnd);
+    ShowVisibilityChange(mLowestHiddenChange, offsetWasPastEnd);
     SelectNodeAlone(node);
     PostNotificationNamed(name, RCPtr<LRefCountedObject>(param));
 }
@@ -653,36 +651,36 @@ void LTreeView::EnsureLevels()
         kOnPath,
         kDone,
     };
-    std::vector<std::uint8_t> state(NodeCount(), kNotReached);
+    std::vector<std::uint8_t> state(mLinks.size(), kNotReached);
     std::vector<std::uint32_t> path;
     for (std::uint32_t start = 0; start < NodeCount(); ++start)
     {
         path.clear();
-        std::uint32_t node = start;
+        std::uint32_t link = LinkAt(start);
         std::int32_t above = -1;
         while (true)
         {
-            if (state[node] == kDone)
+            if (state[link] == kDone)
             {
-                above = Node(node).level;
+                above = mPool[link].level;
                 break;
             }
-            if (state[node] == kOnPath)
+            if (state[link] == kOnPath)
             {
                 above = count;
                 break;
             }
-            state[node] = kOnPath;
-            path.push_back(node);
-            const std::int32_t parent = ParentOf(node);
-            if (parent < 0 || parent >= count)
+            state[link] = kOnPath;
+            path.push_back(link);
+            const std::uint32_t parent = mLinks[link].parent;
+            if (parent >= kRawParent)
                 break;
-            node = static_cast<std::uint32_t>(parent);
+            link = parent;
         }
         for (std::size_t k = path.size(); k-- > 0;)
         {
             above = std::min(count, above + 1);
-            Node(path[k]).level = above;
+            mPool[path[k]].level = above;
             state[path[k]] = kDone;
         }
     }
@@ -703,55 +701,42 @@ std::int32_t LTreeView::GetDescendantCount(std::uint32_t index)
 
 bool LTreeView::IsAncestor(std::int32_t ancestor, std::uint32_t index)
 {
-    if (!IsValidIndex(ancestor))
+    if (!IsValidIndex(ancestor) || !IsValidIndex(index))
         return false;
     EnsureLevels();
     // Each step up is a level up, so the walk ends at the ancestor's level rather than at the
     // top. Bounded by the node count: parent indexes set by hand may form a loop, whose nodes
     // all count as deep as the tree is long.
-    const std::int32_t level = Node(static_cast<std::uint32_t>(ancestor)).level;
-    const bool looped = level >= static_cast<std::int32_t>(NodeCount());
+    const std::uint32_t target = LinkAt(static_cast<std::uint32_t>(ancestor));
+    std::int32_t level = -1;
+    bool looped = false;
     std::size_t steps = 0;
-    for (std::int32_t parent = ParentOf(index); IsValidIndex(parent) && steps < NodeCount();
-         parent = ParentOf(static_cast<std::uint32_t>(parent)), ++steps)
+    for (std::uint32_t parent = mLinks[LinkAt(index)].parent; parent < kRawParent && steps < NodeCount();
+         parent = mLinks[parent].parent, ++steps)
     {
-        if (parent == ancestor)
+        if (parent == target)
             return true;
-        if (!looped && Node(static_cast<std::uint32_t>(parent)).level <= level)
+        if (level < 0)
+        {
+            level = mPool[target].level;
+            looped = level >= static_cast<std::int32_t>(NodeCount());
+        }
+        if (!looped && mPool[parent].level <= level)
             return false;
     }
     return false;
 }
 
-bool LTreeView::AncestorCollapsed(std::uint32_t index)
+bool LTreeView::AncestorCollapsed(std::uint32_t link)
 {
     std::size_t steps = 0;
-    for (std::int32_t parent = ParentOf(index); IsValidIndex(parent) && steps < NodeCount();
-         parent = ParentOf(static_cast<std::uint32_t>(parent)), ++steps)
+    for (std::uint32_t parent = mLinks[link].parent; parent < kRawParent && steps < NodeCount();
+         parent = mLinks[parent].parent, ++steps)
     {
-        if (!Node(static_cast<std::uint32_t>(parent)).checked)
+        if (!mPool[parent].checked)
             return true;
     }
     return false;
-}
-
-void LTreeView::SpreadVisibility(std::uint32_t first, std::uint32_t end, bool collapsedAbove,
-                                 std::int32_t collapsedLevel)
-{
-    // In depth-first order a node's ancestors below a level are those of the node before it, so
-    // the shallowest collapsed node on the path down is enough to know: it leaves the path at the
-    // first node as shallow as it is, and every deeper collapsed one with it.
-    for (std::uint32_t i = first; i < end; ++i)
-    {
-        const TreeNodeRecord& node = Node(i);
-        if (collapsedLevel >= node.level)
-            collapsedLevel = -1;
-        const bool checked = node.checked;
-        const std::int32_t level = node.level;
-        SetNodeHidden(i, collapsedAbove || collapsedLevel >= 0);
-        if (collapsedLevel < 0 && !checked)
-            collapsedLevel = level;
-    }
 }
 
 void LTreeView::UpdateDescendantVisibility(std::uint32_t index)
@@ -761,30 +746,88 @@ void LTreeView::UpdateDescendantVisibility(std::uint32_t index)
     const ControlRCPtr hold(this);
     const bool offsetWasPastEnd = OffsetPastShownItems();
     const std::uint64_t changesBefore = mHiddenChanges;
+    if (!mHandedOut.empty())
+        AdoptHandEdits();
+    // Parents written by hand change boxes and indents anywhere: every row is shown anew.
+    mLowestHiddenChange = mReparentedByHand.empty() ? index : 0;
+    const bool rowsChanged = !mReparentedByHand.empty();
     SpreadDescendantVisibility(index);
     // Nodes hidden or shown by the program leave the view as a click on the node's box does.
-    if (mHiddenChanges != changesBefore)
-        ShowVisibilityChange(index, offsetWasPastEnd);
+    if (mHiddenChanges != changesBefore || rowsChanged)
+        ShowVisibilityChange(mLowestHiddenChange, offsetWasPastEnd);
 }
 
 void LTreeView::SpreadDescendantVisibility(std::uint32_t index)
 {
-    if (IsOrderSound())
+    // A node hung elsewhere through GetNode may lie anywhere: its old ancestors' spreads no longer
+    // reach it. Its place is found before the spread, which moves no node.
+    SpreadHandEditedVisibility();
+    SpreadSubtreeVisibility(index, false);
+}
+
+void LTreeView::SpreadHandEditedVisibility()
+{
+    if (!mHandedOut.empty())
+        AdoptHandEdits();
+    std::vector<std::uint32_t> edited;
+    edited.swap(mReparentedByHand);
+    for (const std::uint32_t link : edited)
     {
-        // The descendants are the block after the node, each with its level; whether one of the
-        // node's own ancestors is collapsed, its hidden flag tells while every flag follows the
-        // rule (the node's own check does not count for itself).
-        EnsureLevels();
-        const bool collapsedAbove = IsVisibilitySound() ? Node(index).hidden : AncestorCollapsed(index);
-        const std::uint32_t end = index + 1 + static_cast<std::uint32_t>(GetDescendantCount(index));
-        SpreadVisibility(index + 1, end, collapsedAbove, Node(index).checked ? -1 : Node(index).level);
+        if (!mLinks[link].alive || !mLinks[link].reparentedByHand)
+            continue;
+        mLinks[link].reparentedByHand = false;
+        SpreadSubtreeVisibility(mOrder.IndexOf(link), true);
+    }
+}
+
+void LTreeView::SpreadSubtreeVisibility(std::uint32_t index, bool withRoot)
+{
+    // Whether one of the node's own ancestors is collapsed: its hidden flag tells while every flag
+    // follows the rule (the node's own check does not count for itself), its parent's when the
+    // node's own flag is the one to set.
+    const std::uint32_t root = LinkAt(index);
+    const std::uint32_t parent = mLinks[root].parent;
+    bool collapsedAbove = false;
+    if (!IsVisibilitySound())
+        collapsedAbove = AncestorCollapsed(root);
+    else if (!withRoot)
+        collapsedAbove = mPool[root].hidden;
+    else if (parent < kRawParent)
+        collapsedAbove = mPool[parent].hidden || !mPool[parent].checked;
+    // Each node of the subtree, parents before children, from its parent: its descendants are
+    // hidden when it is, or when it is collapsed.
+    const std::vector<std::uint32_t>& links = CollectSubtree(root);
+    if (mCollapsesBelow.size() < mLinks.size())
+        mCollapsesBelow.resize(mLinks.size());
+    mCollapsesBelow[root] = collapsedAbove || !mPool[root].checked ? 1 : 0;
+    for (std::size_t k = 1; k < links.size(); ++k)
+    {
+        const std::uint32_t link = links[k];
+        mCollapsesBelow[link] = mCollapsesBelow[mLinks[link].parent] != 0 || !mPool[link].checked ? 1 : 0;
+    }
+    const auto hiddenOf = [&](std::uint32_t link)
+    {
+        return link == root ? collapsedAbove : mCollapsesBelow[mLinks[link].parent] != 0;
+    };
+    // The flags are set in the nodes' order, as a pass over them would: hiding unselects, and the
+    // anchor and end move off each node in turn.
+    const auto size = static_cast<std::uint32_t>(links.size());
+    bool block = static_cast<std::uint64_t>(index) + size <= NodeCount();
+    for (std::uint32_t k = 1; block && k < size; ++k)
+        block = mLinks[LinkAt(index + k)].mark == mMark;
+    if (block)
+    {
+        for (std::uint32_t k = withRoot ? 0 : 1; k < size; ++k)
+            SetNodeHidden(index + k, hiddenOf(LinkAt(index + k)));
         return;
     }
-    // Out of depth-first order a subtree may have gaps: a pass over the nodes after it that
-    // stopped at the first one outside would leave the descendants past the gap as they were,
-    // shown under a collapsed node.
-    SpreadVisibilityOutOfOrder(static_cast<std::int32_t>(index));
-    mVisibilityKnown = false;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
+    places.reserve(size);
+    for (std::uint32_t k = withRoot ? 0 : 1; k < size; ++k)
+        places.emplace_back(mOrder.IndexOf(links[k]), links[k]);
+    std::sort(places.begin(), places.end());
+    for (const auto& [place, link] : places)
+        SetNodeHidden(place, hiddenOf(link));
 }
 
 void LTreeView::ShowVisibilityChange(std::uint32_t first, bool offsetWasPastEnd)
@@ -795,65 +838,10 @@ void LTreeView::ShowVisibilityChange(std::uint32_t first, bool offsetWasPastEnd)
     // its nodes; a view scrolled past the last shown node shows from the last one.
     if (offsetWasPastEnd || static_cast<std::int64_t>(first) < mTopIndex)
         KeepOffsetOnTop();
-}
-
-void LTreeView::SpreadVisibilityOutOfOrder(std::int32_t root)
-{
-    // Each node's path up is followed until it meets a node already seen, so every node is looked
-    // at about once; a path longer than the tree is a loop of parent indexes set by hand, whose
-    // nodes are answered by the bounded walks.
-    const std::size_t count = NodeCount();
-    std::vector<bool> seen(count, false);
-    std::vector<bool> collapsed(count, false);
-    std::vector<bool> under(count, false);
-    std::vector<std::uint32_t> path;
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        path.clear();
-        std::int32_t at = static_cast<std::int32_t>(i);
-        while (IsValidIndex(at) && !seen[static_cast<std::size_t>(at)] && path.size() <= count)
-        {
-            path.push_back(static_cast<std::uint32_t>(at));
-            at = ParentOf(static_cast<std::uint32_t>(at));
-        }
-        const bool looped = path.size() > count;
-        for (auto k = path.size(); k-- > 0;)
-        {
-            const std::uint32_t node = path[k];
-            if (seen[node])
-                continue;
-            const std::int32_t parent = ParentOf(node);
-            if (looped)
-            {
-                collapsed[node] = AncestorCollapsed(node);
-                under[node] = root < 0 || IsAncestor(root, node);
-            }
-            else if (IsValidIndex(parent))
-            {
-                const auto up = static_cast<std::size_t>(parent);
-                collapsed[node] = !Node(static_cast<std::uint32_t>(up)).checked || collapsed[up];
-                under[node] = root < 0 || parent == root || under[up];
-            }
-            else
-            {
-                under[node] = root < 0;
-            }
-            seen[node] = true;
-        }
-        if (under[i])
-            SetNodeHidden(i, collapsed[i]);
-    }
-}
-
-void LTreeView::UpdateAllVisibility()
-{
-    if (IsOrderSound())
-    {
-        EnsureLevels();
-        SpreadVisibility(0, NodeCount(), false, -1);
-        return;
-    }
-    SpreadVisibilityOutOfOrder(-1);
+    // A top hidden with its parent's subtree gives way to the node its rows now begin with, the
+    // one the offset names, as a list's hidden top does.
+    if (IsValidIndex(mTopIndex) && Node(static_cast<std::uint32_t>(mTopIndex)).hidden)
+        SetTopFromOffset(GetContentOrigin().y);
 }
 
 void LTreeView::SetNodeHidden(std::uint32_t index, bool hidden)
@@ -862,6 +850,7 @@ void LTreeView::SetNodeHidden(std::uint32_t index, bool hidden)
         return;
     Node(index).hidden = hidden;
     ++mHiddenChanges;
+    mLowestHiddenChange = std::min(mLowestHiddenChange, index);
     NoteHiddenChange(hidden);
     // A hidden node has no row, and no one can see it selected.
     if (hidden && !mSelectingAlone && !mMovingNode && Node(index).selection >= 0.5)
@@ -879,71 +868,7 @@ void LTreeView::UnselectHiddenNodes(std::uint32_t first, std::uint32_t count)
 
 bool LTreeView::HasChildren(std::uint32_t index)
 {
-    // The same answer as GetDescendantCount (index) != 0, without walking the subtree.
-    if (!IsValidIndex(index) || index + 1 >= NodeCount())
-        return false;
-    EnsureLevels();
-    return Node(index + 1).level > Node(index).level;
-}
-
-bool LTreeView::FollowsPreviousNode(std::uint32_t index)
-{
-    const std::int32_t parent = ParentOf(index);
-    if (parent == -1)
-        return true;
-    if (parent < 0 || static_cast<std::uint32_t>(parent) >= index)
-        return false;
-    return static_cast<std::uint32_t>(parent) == index - 1 || IsAncestor(parent, index - 1);
-}
-
-bool LTreeView::IsOrderSound()
-{
-    if (!mHandedOut.empty())
-        AdoptHandEdits();
-    if (!mOrderKnown)
-    {
-        // The nodes out of order are followed one by one while they are few; with more, the tree
-        // counts as out of order until a change makes it look again.
-        mStray.clear();
-        mStrayOverflow = false;
-        for (std::uint32_t i = 0; i < NodeCount() && !mStrayOverflow; ++i)
-        {
-            if (!FollowsPreviousNode(i))
-            {
-                mStray.push_back(Node(i).link);
-                mStrayOverflow = mStray.size() > kMostStrays;
-            }
-        }
-        mOrderKnown = true;
-    }
-    return !mStrayOverflow && mStray.empty();
-}
-
-void LTreeView::RecheckOrder(std::initializer_list<std::uint32_t> places)
-{
-    if (!mOrderKnown || mStrayOverflow)
-        return;
-    // A stray may have been removed, or put in order by the change.
-    std::vector<std::uint32_t> stray;
-    const auto note = [&](std::uint32_t place)
-    {
-        const std::uint32_t link = Node(place).link;
-        if (!FollowsPreviousNode(place) && std::find(stray.begin(), stray.end(), link) == stray.end())
-            stray.push_back(link);
-    };
-    for (const std::uint32_t link : mStray)
-    {
-        const std::int32_t index = IndexOfLink(link);
-        if (IsValidIndex(index) && Node(static_cast<std::uint32_t>(index)).link == link)
-            note(static_cast<std::uint32_t>(index));
-    }
-    for (const std::uint32_t place : places)
-    {
-        if (place < NodeCount())
-            note(place);
-    }
-    mStray = std::move(stray);
-    mStrayOverflow = mStray.size() > kMostStrays;
+    return IsValidIndex(index) && mLinks[LinkAt(index)].firstChild != kNoLink;
 }
 
 bool LTreeView::IsVisibilitySound() const
@@ -953,8 +878,7 @@ bool LTreeView::IsVisibilitySound() const
 
 void LTreeView::NoteVisibility()
 {
-    // Only in a sound tree does a pass over each subtree reach every descendant.
-    mVisibilityKnown = IsOrderSound();
+    mVisibilityKnown = true;
     mVisibilityRevision = mCheckRevision;
 }
 
@@ -967,24 +891,43 @@ void LTreeView::RefreshNodeRow(std::int64_t index)
         RefreshItem(static_cast<std::uint32_t>(index), row);
 }
 
-void LTreeView::Reorder(const std::vector<std::uint32_t>& order)
+void LTreeView::RefreshWhenChildrenChanged(std::uint32_t link, bool hadChildren)
 {
-    // The links go with their nodes: no parent changes.
-    std::vector<std::int32_t> placeOf(NodeCount(), -1);
-    for (std::size_t k = 0; k < order.size(); ++k)
-        placeOf[order[k]] = static_cast<std::int32_t>(k);
-    std::vector<TreeNodeRecord> nodes;
-    nodes.reserve(order.size());
-    for (const std::uint32_t from : order)
-        nodes.push_back(std::move(Node(from)));
-    PlaceNodes(std::move(nodes));
-    const auto follow = [&](std::int32_t& item)
+    if (link >= kRawParent || !mLinks[link].alive || (mLinks[link].firstChild != kNoLink) == hadChildren)
+        return;
+    RefreshNodeRow(IndexOfLink(link));
+}
+
+LTreeView::HeldPlaces LTreeView::HoldPlaces()
+{
+    // The nodes that move are those the last walk over a subtree marked.
+    const auto linkOf = [&](std::int32_t item)
     {
-        if (item >= 0 && static_cast<std::size_t>(item) < placeOf.size())
-            item = placeOf[static_cast<std::size_t>(item)];
+        return IsValidIndex(item) ? LinkAt(static_cast<std::uint32_t>(item)) : kNoLink;
     };
-    follow(mAnchorIndex);
-    follow(mEndIndex);
+    HeldPlaces held{linkOf(mAnchorIndex), linkOf(mEndIndex), kNoLink};
+    if (mTopIndex >= 0)
+    {
+        for (auto top = static_cast<std::uint32_t>(mTopIndex); top < NodeCount(); ++top)
+        {
+            if (mLinks[LinkAt(top)].mark != mMark)
+            {
+                held.top = LinkAt(top);
+                break;
+            }
+        }
+    }
+    return held;
+}
+
+void LTreeView::FollowPlaces(const HeldPlaces& held)
+{
+    if (held.anchor != kNoLink)
+        mAnchorIndex = IndexOfLink(held.anchor);
+    if (held.end != kNoLink)
+        mEndIndex = IndexOfLink(held.end);
+    if (held.top != kNoLink)
+        mTopIndex = IndexOfLink(held.top);
 }
 
 std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
@@ -993,87 +936,76 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
         AdoptHandEdits();
     const std::int32_t target = newParent < 0 ? -1 : newParent;
     const auto unchanged = static_cast<std::int32_t>(index);
-    if (!IsValidIndex(index) || index == 0 || target == unchanged || ParentOf(index) == target)
+    if (!IsValidIndex(index) || index == 0 || target == unchanged || IsParentOf(target, index))
         return unchanged;
-    // A parent past the end, or inside the node's own subtree, would leave the tree broken. In
-    // depth-first order the subtree lies after the node: a parent above it is never inside.
-    if (target >= 0 && (!IsValidIndex(target) || (!(target < unchanged && IsOrderSound()) &&
-                                                  IsAncestor(unchanged, static_cast<std::uint32_t>(target)))))
+    // A parent past the end, or inside the node's own subtree, would leave the tree broken.
+    if (target >= 0 && (!IsValidIndex(target) || IsAncestor(unchanged, static_cast<std::uint32_t>(target))))
         return unchanged;
     const ControlRCPtr hold(this);
+    const std::uint32_t link = LinkAt(index);
     // A node no other names as its parent moves alone, wherever it lies.
-    if (mLinks[Node(index).link].children == 0)
+    if (mLinks[link].firstChild == kNoLink)
         return MoveLeaf(index, target);
 
-    const auto count = NodeCount();
-    const auto subtree = static_cast<std::uint32_t>(GetDescendantCount(index)) + 1;
-    const bool wasSound = IsOrderSound();
-    // The node's block: in a sound tree its subtree right after it; out of order the subtree
-    // may lie apart, and every descendant goes along wherever it lies, or it would be left
-    // before its parent.
-    std::vector<bool> inBlock(count, false);
-    std::uint32_t blockSize = subtree;
-    if (wasSound)
-    {
-        for (std::uint32_t i = index; i < index + subtree; ++i)
-            inBlock[i] = true;
-    }
-    else
-    {
-        blockSize = MarkSubtree(index, inBlock);
-    }
+    // The node's block: its subtree, every descendant wherever it lies (out of depth-first order
+    // the subtree may lie apart), in their order.
+    const std::vector<std::uint32_t> block = SubtreeIndexes(index);
+    const auto blockSize = static_cast<std::uint32_t>(block.size());
     // The place the node's block goes before, in the order without the block: the end of the
-    // new parent's subtree, or of the tree.
-    std::uint32_t insertAt = count - blockSize;
+    // new parent's subtree, or of the tree. The block's own nodes do not count among the
+    // parent's subtree after it moves.
+    std::uint32_t insertAt = NodeCount() - blockSize;
+    const std::uint32_t parentLink = target >= 0 ? LinkAt(static_cast<std::uint32_t>(target)) : kNoLink;
     if (target >= 0)
     {
         const auto parent = static_cast<std::uint32_t>(target);
         const std::uint32_t parentEnd = parent + static_cast<std::uint32_t>(GetDescendantCount(parent));
-        // The block's own nodes do not count among the parent's subtree after it moves.
-        insertAt = parentEnd + 1;
-        if (wasSound)
-        {
-            if (parentEnd >= index)
-                insertAt -= std::min(subtree, parentEnd + 1 - index);
-        }
-        else
-        {
-            for (std::uint32_t i = 0; i <= parentEnd; ++i)
-                insertAt -= inBlock[i] ? 1 : 0;
-        }
+        insertAt = parentEnd + 1 -
+                   static_cast<std::uint32_t>(std::upper_bound(block.begin(), block.end(), parentEnd) -
+                                              block.begin());
+    }
+    const bool visibilityKnown = IsVisibilitySound();
+    const std::uint32_t oldParent = mLinks[link].parent;
+    const bool parentHadChildren = parentLink != kNoLink && mLinks[parentLink].firstChild != kNoLink;
+    std::vector<std::uint32_t> links;
+    links.reserve(blockSize);
+    for (const std::uint32_t i : block)
+        links.push_back(LinkAt(i));
+    const HeldPlaces held = HoldPlaces();
+    EraseFromOrder(block);
+    mOrder.InsertRun(insertAt, links);
+    FollowPlaces(held);
+    // Out of order, nodes under the node may lie before it, and go before it.
+    const auto moved = static_cast<std::uint32_t>(IndexOfLink(link));
+    if (parentLink == kNoLink)
+        Unhang(link);
+    else
+        Hang(link, parentLink);
+    const std::int32_t parentNow = parentLink == kNoLink ? -1 : IndexOfLink(parentLink);
+    if (mLevelsKnown)
+    {
+        // The subtree's levels from the node's new one, parents before children.
+        const std::vector<std::uint32_t>& subtree = CollectSubtree(link);
+        mPool[link].level = parentLink == kNoLink ? 0 : mPool[parentLink].level + 1;
+        for (std::size_t k = 1; k < subtree.size(); ++k)
+            mPool[subtree[k]].level = mPool[mLinks[subtree[k]].parent].level + 1;
     }
 
-    std::vector<std::uint32_t> order;
-    order.reserve(count);
-    std::vector<std::uint32_t> block;
-    block.reserve(blockSize);
-    for (std::uint32_t i = 0; i < count; ++i)
-        (inBlock[i] ? block : order).push_back(i);
-    order.insert(order.begin() + static_cast<std::ptrdiff_t>(insertAt), block.begin(), block.end());
-    // The new parent's link is its own wherever it goes.
-    const std::uint32_t parentLink = target >= 0 ? Node(static_cast<std::uint32_t>(target)).link : kNoLink;
-    Reorder(order);
-    const std::uint32_t moved = insertAt;
-    const std::int32_t parentNow = parentLink == kNoLink ? -1 : IndexOfLink(parentLink);
-    LinkParent(moved, parentNow);
-    mLevelsKnown = false;
-    // The nodes whose neighbour above changed: at the block's new and old places.
-    if (wasSound)
-        RecheckOrder({moved, moved + subtree, index, index + subtree});
-    else
-        mOrderKnown = false;
-
+    // The node and its subtree hidden or shown under their new ancestors.
     mMovingNode = true;
-    UpdateAllVisibility();
+    SpreadSubtreeVisibility(moved, true);
     mMovingNode = false;
     UpdateClientExtent();
-    BindItemControls(
-        static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(index, moved) - 1)));
+    BindItemControls(static_cast<std::uint32_t>(
+        std::max<std::int64_t>(0, std::min<std::int64_t>(block.front(), insertAt) - 1)));
+    RefreshWhenChildrenChanged(oldParent, true);
+    RefreshWhenChildrenChanged(parentLink, parentHadChildren);
     // Nodes moved and were hidden or shown anywhere: the offset names the top again.
     KeepOffsetOnTop();
     ExpandForMovedNode(parentNow);
-    UnselectHiddenNodes(moved, blockSize);
-    NoteVisibility();
+    UnselectHiddenNodes(insertAt, blockSize);
+    if (visibilityKnown)
+        NoteVisibility();
     return static_cast<std::int32_t>(moved);
 }
 
@@ -1104,39 +1036,33 @@ std::int32_t LTreeView::MoveLeaf(std::uint32_t index, std::int32_t target)
     const bool offsetWasPastEnd = OffsetPastShownItems();
     const bool visibilityKnown = IsVisibilitySound();
     const bool wasHidden = Node(index).hidden;
-    const std::uint32_t parentLink = target >= 0 ? Node(static_cast<std::uint32_t>(target)).link : kNoLink;
+    const std::uint32_t link = LinkAt(index);
+    const std::uint32_t oldParent = mLinks[link].parent;
+    const std::uint32_t parentLink = target >= 0 ? LinkAt(static_cast<std::uint32_t>(target)) : kNoLink;
+    const bool parentHadChildren = parentLink != kNoLink && mLinks[parentLink].firstChild != kNoLink;
     if (insertAt != index)
     {
-        InsertNode(insertAt, TakeNode(index));
-        // The anchor and the end follow their nodes.
-        const auto follow = [&](std::int32_t& item)
-        {
-            if (item == static_cast<std::int32_t>(index))
-                item = static_cast<std::int32_t>(insertAt);
-            else if (index < insertAt && item > static_cast<std::int32_t>(index) &&
-                     item <= static_cast<std::int32_t>(insertAt))
-                --item;
-            else if (insertAt < index && item >= static_cast<std::int32_t>(insertAt) &&
-                     item < static_cast<std::int32_t>(index))
-                ++item;
-        };
-        follow(mAnchorIndex);
-        follow(mEndIndex);
+        // The anchor, the end and the top follow their nodes.
+        CollectSubtree(link);
+        const HeldPlaces held = HoldPlaces();
+        mOrder.Erase(index);
+        mOrder.Insert(insertAt, link);
+        FollowPlaces(held);
     }
+    if (parentLink == kNoLink)
+        Unhang(link);
+    else
+        Hang(link, parentLink);
     const std::int32_t parentNow = parentLink == kNoLink ? -1 : IndexOfLink(parentLink);
-    LinkParent(insertAt, parentNow);
     if (mLevelsKnown)
-        Node(insertAt).level = parentNow >= 0 ? Node(static_cast<std::uint32_t>(parentNow)).level + 1 : 0;
-    // The leaf's new path may put it, the node after it or the node now at its old place out of
-    // order, or in order again.
-    RecheckOrder({insertAt, insertAt + 1, index, index + 1});
+        mPool[link].level = parentLink == kNoLink ? 0 : mPool[parentLink].level + 1;
     // While every flag follows the rule the new parent's own tells whether one of its ancestors
     // is collapsed.
     bool collapsed = false;
-    if (parentNow >= 0)
+    if (parentLink != kNoLink)
     {
-        const TreeNodeRecord& parent = Node(static_cast<std::uint32_t>(parentNow));
-        collapsed = !parent.checked || (visibilityKnown ? parent.hidden : AncestorCollapsed(insertAt));
+        const TreeNodeRecord& parent = mPool[parentLink];
+        collapsed = !parent.checked || (visibilityKnown ? parent.hidden : AncestorCollapsed(link));
     }
     mMovingNode = true;
     SetNodeHidden(insertAt, collapsed);
@@ -1147,6 +1073,8 @@ std::int32_t LTreeView::MoveLeaf(std::uint32_t index, std::int32_t target)
         UpdateClientExtent();
     const std::uint32_t first = std::min(index, insertAt);
     BindItemControls(first > 0 ? first - 1 : 0);
+    RefreshWhenChildrenChanged(oldParent, true);
+    RefreshWhenChildrenChanged(parentLink, parentHadChildren);
     if (offsetWasPastEnd || static_cast<std::int64_t>(first) <= mTopIndex || !IsValidIndex(mTopIndex))
         KeepOffsetOnTop();
     ExpandForMovedNode(parentNow);
@@ -1154,38 +1082,6 @@ std::int32_t LTreeView::MoveLeaf(std::uint32_t index, std::int32_t target)
     if (visibilityKnown)
         NoteVisibility();
     return static_cast<std::int32_t>(insertAt);
-}
-
-std::uint32_t LTreeView::MarkSubtree(std::uint32_t index, std::vector<bool>& inBlock)
-{
-    // Each node's path up is followed until it meets a node already known to be in or out, so
-    // every node is looked at about once. Parent indexes set by hand may form a loop: a path
-    // longer than the tree is out.
-    constexpr std::uint8_t kUnknown = 0;
-    constexpr std::uint8_t kIn = 1;
-    constexpr std::uint8_t kOut = 2;
-    const std::size_t count = NodeCount();
-    std::vector<std::uint8_t> state(count, kUnknown);
-    state[index] = kIn;
-    std::vector<std::uint32_t> path;
-    std::uint32_t size = 0;
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        path.clear();
-        std::int32_t at = static_cast<std::int32_t>(i);
-        while (IsValidIndex(at) && state[static_cast<std::size_t>(at)] == kUnknown && path.size() <= count)
-        {
-            path.push_back(static_cast<std::uint32_t>(at));
-            at = ParentOf(static_cast<std::uint32_t>(at));
-        }
-        const std::uint8_t found =
-            IsValidIndex(at) && path.size() <= count ? state[static_cast<std::size_t>(at)] : kOut;
-        for (const std::uint32_t node : path)
-            state[node] = found;
-        inBlock[i] = state[i] == kIn;
-        size += inBlock[i] ? 1 : 0;
-    }
-    return size;
 }
 
 void LTreeView::ExpandForMovedNode(std::int32_t parentNow)
@@ -1211,8 +1107,9 @@ void LTreeView::ExpandForMovedNode(std::int32_t parentNow)
                 mVisibilityRevision = mCheckRevision;
         }
         const bool offsetWasPastEnd = OffsetPastShownItems();
+        mLowestHiddenChange = parent;
         SpreadDescendantVisibility(parent);
-        ShowVisibilityChange(parent, offsetWasPastEnd);
+        ShowVisibilityChange(mLowestHiddenChange, offsetWasPastEnd);
     }
 }
 } // namespace NV

@@ -4,15 +4,19 @@
 // the row's check box expands (checked) or collapses (unchecked) the node. The rows under a
 // collapsed node are hidden; only nodes with children have an enabled box.
 //
-// The nodes are kept in depth-first order: a node's descendants follow it without a gap, and a
-// parent index names the parent's current position (-1 for a top-level node). Every operation
-// that moves nodes keeps both true: removing a node removes its subtree, inserting a node moves
-// the parent indexes at or after it, and SetParent carries a node's subtree along. Inside, each
-// node's parent is a link to the parent node, turned into its index when asked, so that nodes
-// inserted, removed or moved before a node change nothing stored with it. Items are
-// added and removed through the list box's item operations; their parents are set afterwards
-// with SetParent or through GetNode. A tree cannot be sorted: SortItems answers false and
-// SortRange E_NOTIMPL, and neither changes anything.
+// A program builds its tree in depth-first order (a node's descendants follow it without a
+// gap); an insert among a node's descendants, or a parent written through GetNode, puts nodes
+// out of it, and every operation works on such a tree as well: a node's subtree is every node
+// whose parents lead up to it, wherever it lies. A parent index names the parent's current
+// position (-1 for a top-level node): removing a node removes its subtree, inserting a node
+// moves the parent indexes at or after it, and SetParent carries a node's subtree along. Inside,
+// each node has a link of its own: its parent is its parent's link, each link knows its
+// children, and the order of the links (LNodeOrder) gives a link's index and the link at an
+// index in log N steps, so that a node inserted, removed or moved anywhere changes nothing stored
+// with the others, and a subtree is walked in the number of its nodes. Items are added and
+// removed through the list box's item operations; their parents are set afterwards with
+// SetParent or through GetNode. A tree cannot be sorted: SortItems answers false and SortRange
+// E_NOTIMPL, and neither changes anything.
 //
 // Notifications, as the checked list box posts them but from the tree's own handlers:
 // "NID_ITEM_CHECK_CHANGE" (auto check on) and "NID_ITEM_CHECKBOX_CLICKED" (auto check off), with
@@ -21,11 +25,11 @@
 //
 // User-interface thread only.
 #include "Controls/LCheckedListBox.h"
+#include "Controls/LNodeOrder.h"
 #include "Controls/LTreeViewItem.h"
 #include "Utilities/Graphics/LBitmap.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 namespace NV
@@ -97,8 +101,9 @@ public:
     // --- The tree's own operations, in their order ---------------------------------------------
     // Moves the node under a new parent (-1 or any negative: the top level) and answers its new
     // index. A leaf moved under a node above it goes up just far enough to follow the new
-    // parent or one of its descendants; any other node goes, with its subtree, to the end of
-    // the new parent's subtree (the end of the tree for the top level). The new parent is then
+    // parent or one of its descendants; any other node goes, with every node under it wherever it
+    // lies (in their order), to the end of the new parent's subtree (the end of the tree for the
+    // top level). The anchor, the end and the top node follow their nodes. The new parent is then
     // expanded. The index comes back unchanged, and nothing happens, for an index out of range
     // or 0, a new parent equal to the index, past the end or inside the node's own subtree, or
     // when the node has that parent already.
@@ -107,12 +112,17 @@ public:
     virtual std::int32_t GetParent(std::uint32_t index);
     // The number of ancestors; 0 out of range.
     virtual std::int32_t GetLevel(std::uint32_t index);
-    // The number of nodes in the node's subtree besides itself; 0 out of range.
+    // The number of nodes right after the node that lie deeper than it: its subtree besides
+    // itself in depth-first order; 0 out of range.
     virtual std::int32_t GetDescendantCount(std::uint32_t index);
     // The node; the index must be below the count. What the caller changes in it is not known
-    // to the tree: it counts its levels and checks its order and its hidden nodes afresh.
+    // to the tree: it counts its levels afresh, takes a parent written there as the node's new
+    // parent at its next call, and hides or shows such a node with its subtree under its new
+    // ancestors at the next UpdateDescendantVisibility.
     virtual TreeNodeRecord& GetNode(std::uint32_t index);
-    // Every descendant of the node hidden when one of its ancestors is collapsed, else shown.
+    // Every descendant of the node hidden when one of its ancestors is collapsed, else shown;
+    // first the nodes given new parents through GetNode, with their subtrees, and then every row
+    // is shown anew.
     virtual void UpdateDescendantVisibility(std::uint32_t index);
 
     // The row in view position row as a tree row; none out of range or of another class.
@@ -141,123 +151,129 @@ private:
     // Every node's level counted afresh when a change the tree could not follow left them unknown.
     void EnsureLevels();
     // One of the node's ancestors is unchecked, found by the walk up.
-    bool AncestorCollapsed(std::uint32_t index);
-    // The hidden flags of the nodes from first to end in one pass, in depth-first order:
-    // collapsedAbove when an ancestor of them all is collapsed, collapsedLevel the level of the
-    // shallowest collapsed node on the path down to the first (-1 for none).
-    void SpreadVisibility(std::uint32_t first, std::uint32_t end, bool collapsedAbove,
-                          std::int32_t collapsedLevel);
-    // The hidden flags of the descendants of root (every node for -1) wherever they lie, each
-    // from its ancestors' checked flags, in one pass over the nodes: for a tree out of order.
-    void SpreadVisibilityOutOfOrder(std::int32_t root);
-    // The hidden flags of the node's descendants, without touching the view.
+    bool AncestorCollapsed(std::uint32_t link);
+    // The hidden flags of the node's descendants, each from its ancestors' checked flags, without
+    // touching the view; first those of the nodes whose parents were written through GetNode.
     void SpreadDescendantVisibility(std::uint32_t index);
-    // After hidden flags changed: the content extent, the rows from the node first on and the
-    // offset on the top, as a click on a box leaves them.
-    void ShowVisibilityChange(std::uint32_t first, bool offsetWasPastEnd);
-    // Puts the nodes in the order given (old positions), anchor and end following them.
-    void Reorder(const std::vector<std::uint32_t>& order);
-    // Every node's hidden flag from its ancestors' checked flags.
-    void UpdateAllVisibility();
-    // Marks the node and every node whose parents lead up to it, wherever they lie; their
-    // number. For a tree out of depth-first order, whose subtrees may have gaps.
-    std::uint32_t MarkSubtree(std::uint32_t index, std::vector<bool>& inBlock);
-    // The new parent of a moved node expanded, so that the node shows.
-    void ExpandForMovedNode(std::int32_t parentNow);
-    // The hidden flag stored, the list box's count of hidden items following it; a node hidden
-    // is unselected, as a hidden item of the list box is.
-    void SetNodeHidden(std::uint32_t index, bool hidden);
-    // The node has at least one descendant: the next node lies deeper.
-    bool HasChildren(std::uint32_t index);
-    // The node's parent is -1, or an earlier node on the path from the previous node up: the
-    // nodes are in depth-first order there.
-    bool FollowsPreviousNode(std::uint32_t index);
-    // Every node in depth-first order, each subtree without a gap (checked afresh when unknown).
-    bool IsOrderSound();
-    // The nodes at these places, and the ones known out of order, looked at again after a change
-    // that can only have put those in or out of order.
-    void RecheckOrder(std::initializer_list<std::uint32_t> places);
+    // The same for the node's subtree, the node itself included when withRoot.
+    void SpreadSubtreeVisibility(std::uint32_t index, bool withRoot);
+    // The nodes whose parents were written through GetNode, with their subtrees, hidden or shown
+    // afresh.
+    void SpreadHandEditedVisibility();
     // Every node hidden exactly when one of its ancestors is collapsed, since the last time the
     // tree saw to it.
     bool IsVisibilitySound() const;
     void NoteVisibility();
+    // After hidden flags changed: the content extent, the rows from the node first on and the
+    // offset on the top, as a click on a box leaves them.
+    void ShowVisibilityChange(std::uint32_t first, bool offsetWasPastEnd);
+    // The hidden flag stored, the list box's count of hidden items following it; a node hidden
+    // is unselected, as a hidden item of the list box is.
+    void SetNodeHidden(std::uint32_t index, bool hidden);
+    void UnselectHiddenNodes(std::uint32_t first, std::uint32_t count);
+    // Some node names the node as its parent.
+    bool HasChildren(std::uint32_t index);
     // The row of the node shown again (its box and indent), when it has one.
     void RefreshNodeRow(std::int64_t index);
+    // The row of the node shown again when whether it has children is no longer what it was.
+    void RefreshWhenChildrenChanged(std::uint32_t link, bool hadChildren);
     // A leaf moved under a new parent (-1 for the top level): its new index.
     std::int32_t MoveLeaf(std::uint32_t index, std::int32_t target);
+    // The new parent of a moved node expanded, so that the node shows.
+    void ExpandForMovedNode(std::int32_t parentNow);
+    // What the view and the selection hold on to across a move, by link: the anchor, the end and
+    // the top node. The moved nodes are those the last walk over a subtree marked; a top among
+    // them gives way to the first node after it that is not.
+    struct HeldPlaces
+    {
+        std::uint32_t anchor;
+        std::uint32_t end;
+        std::uint32_t top;
+    };
+    HeldPlaces HoldPlaces();
+    void FollowPlaces(const HeldPlaces& held);
 
     // --- The nodes and their links ---------------------------------------------------------------
-    // The nodes lie in one block with a gap of free slots at the place last changed, as the list
-    // box keeps its items; each node's link entry knows the slot it lies in, so that the index
-    // of a parent is found from its link at once, and a node inserted, removed or moved shifts
-    // no parent index: only the nodes between the gap and the place change slots.
+    // Every node has a link, a number of its own for as long as it is one of the tree's nodes: its
+    // record lies in mPool at that number, and mOrder keeps the links in the nodes' order. A
+    // node's parent is its parent's link, and every link knows its children, so that a node's
+    // subtree is found wherever its nodes lie, in the number of its nodes: a tree out of
+    // depth-first order (nodes inserted among a node's descendants, parents written by hand) is
+    // walked as quickly as one in order.
     struct NodeLink
     {
-        std::uint32_t slot = 0;
         // The parent's link; kNoLink for a top-level node, kRawParent for a parent index set by
         // hand that names no node.
         std::uint32_t parent = 0;
-        // The number of nodes whose parent this node is.
-        std::uint32_t children = 0;
         std::int32_t rawParent = -1;
+        // The first of the nodes whose parent this node is, and this node's neighbours among its
+        // parent's children (kNoLink at the ends).
+        std::uint32_t firstChild = 0;
+        std::uint32_t nextSibling = 0;
+        std::uint32_t previousSibling = 0;
+        // The walk that last reached the node (a subtree's walk marks its nodes).
+        std::uint32_t mark = 0;
+        bool alive = false;
         // Handed out by GetNode with this parent index in its record.
         bool handedOut = false;
+        // Its parent was written through GetNode since the last spread of hidden flags.
+        bool reparentedByHand = false;
         std::int32_t handedParent = -1;
     };
     static constexpr std::uint32_t kNoLink = 0xFFFFFFFFu;
     static constexpr std::uint32_t kRawParent = 0xFFFFFFFEu;
-    std::uint32_t NodeCount() const
-    {
-        return static_cast<std::uint32_t>(mSlots.size() - (mGapEnd - mGapStart));
-    }
-    TreeNodeRecord& Node(std::uint32_t index)
-    {
-        return mSlots[index < mGapStart ? index : index + (mGapEnd - mGapStart)];
-    }
+    std::uint32_t NodeCount() const { return mOrder.Size(); }
+    TreeNodeRecord& Node(std::uint32_t index) { return mPool[mOrder.At(index)]; }
+    std::uint32_t LinkAt(std::uint32_t index) { return mOrder.At(index); }
     std::int32_t IndexOfLink(std::uint32_t link) const
     {
-        const std::size_t slot = mLinks[link].slot;
-        return static_cast<std::int32_t>(slot < mGapStart ? slot : slot - (mGapEnd - mGapStart));
+        return static_cast<std::int32_t>(mOrder.IndexOf(link));
     }
     // The parent's index: -1 for a top-level node.
     std::int32_t ParentOf(std::uint32_t index);
+    // ParentOf (index) == parent, found without the parent's index.
+    bool IsParentOf(std::int32_t parent, std::uint32_t index);
+    std::int32_t ParentIndexOfLink(std::uint32_t link) const;
     // The node's parent set to the node at parentIndex (-1: none; out of range: kept as given).
     void LinkParent(std::uint32_t index, std::int32_t parentIndex);
+    // The link taken off its parent's children, and put among another's.
+    void Unhang(std::uint32_t link);
+    void Hang(std::uint32_t link, std::uint32_t parent);
     // The parent indexes written into records handed out by GetNode taken as links.
     void AdoptHandEdits();
-    void MoveGapTo(std::size_t index);
-    void InsertNode(std::uint32_t index, TreeNodeRecord&& node);
-    // The node's record taken out; its link stays for a caller that puts it back.
-    TreeNodeRecord TakeNode(std::uint32_t index);
-    // Removes count nodes from index, their links freed.
-    void EraseNodes(std::uint32_t index, std::uint32_t count);
-    // The nodes replaced by these, in this order.
-    void PlaceNodes(std::vector<TreeNodeRecord>&& nodes);
     std::uint32_t NewLink();
+    void FreeLink(std::uint32_t link);
+    // The links of the node's subtree, the node's first, each after its parent, every node once
+    // (parents written by hand may form a loop), all marked with mMark.
+    const std::vector<std::uint32_t>& CollectSubtree(std::uint32_t link);
+    // The indexes of the node's subtree in ascending order, the node's among them.
+    std::vector<std::uint32_t> SubtreeIndexes(std::uint32_t index);
+    // The nodes at these indexes (ascending) taken out of the order.
+    void EraseFromOrder(const std::vector<std::uint32_t>& indexes);
 
-    std::vector<TreeNodeRecord> mSlots;
-    std::size_t mGapStart = 0;
-    std::size_t mGapEnd = 0;
+    std::vector<TreeNodeRecord> mPool;
     std::vector<NodeLink> mLinks;
     std::vector<std::uint32_t> mFreeLinks;
+    LNodeOrder mOrder;
     std::vector<std::uint32_t> mHandedOut;
+    // Nodes whose parents were written through GetNode since the last spread.
+    std::vector<std::uint32_t> mReparentedByHand;
+    std::uint32_t mMark = 0;
+    std::vector<std::uint32_t> mWalk;
+    std::vector<std::uint32_t> mSubtree;
 
-    // What the tree knows of its order: every node in depth-first order but those in mStray
-    // (links); more out of order than it follows (mStrayOverflow), until a change it cannot
-    // follow makes it look again; or unknown (changed by hand: to be checked). Operations that
-    // only look at neighbours to find a subtree's end are right only in a sound tree; otherwise
-    // they walk the nodes.
-    static constexpr std::size_t kMostStrays = 16;
-    bool mOrderKnown = true;
-    std::vector<std::uint32_t> mStray;
-    bool mStrayOverflow = false;
     // Every hidden flag followed the checked flags of its ancestors as of mVisibilityRevision.
     bool mVisibilityKnown = true;
     // Every node's level field counts its ancestors.
     bool mLevelsKnown = true;
     std::uint64_t mVisibilityRevision = 0;
-    // A count of the hidden flags the tree changed.
+    // A count of the hidden flags the tree changed, and the lowest index among them since it was
+    // last set to the count.
     std::uint64_t mHiddenChanges = 0;
+    std::uint32_t mLowestHiddenChange = 0;
+    // For each link reached by a walk over a subtree: an ancestor of its children, or the node
+    // itself, is collapsed.
+    std::vector<std::uint8_t> mCollapsesBelow;
     RCPtr<TreeHandlers> mTreeHandlers;
     // A node was handed out by GetNode: the list box's count of selected items may be astray.
     bool mSelectionByHand = false;
@@ -267,6 +283,5 @@ private:
     // A node is being moved: hidden on its way under a collapsed parent that is then expanded, it
     // keeps its selection unless it stays hidden.
     bool mMovingNode = false;
-    void UnselectHiddenNodes(std::uint32_t first, std::uint32_t count);
 };
 } // namespace NV

@@ -377,6 +377,26 @@ TEST(LComboBoxTest, DownAndEnterOpenEscapeClosesOtherKeysStopAtTheCombo)
     }
 }
 
+// An item inserted above the chosen one moves the choice with its item; Enter in the list opened
+// then takes the item it highlights, not the one at the list's former place.
+TEST(LComboBoxTest, EnterChoosesTheHighlightedItemAfterAnInsertAboveIt)
+{
+    ComboFixture f(20, 0, "", "Combo", "abcdefgh");
+    ASSERT_EQ(f.combo->SetSelectedIndex(5), 5);
+    ASSERT_EQ(f.combo->InsertItem(0, NV::MakeWrapperStringable(String(L"new"))), 0);
+    ASSERT_EQ(f.combo->GetSelectedIndex(), 6);
+    f.events->Take();
+    f.combo->SetFocus(true);
+    f.Window().KeyDown(kDownKey);
+    ASSERT_TRUE(f.combo->IsDropDownOpen());
+    EXPECT_EQ(f.List()->GetSelectedIndices(), (std::vector<std::uint32_t>{6})) << "highlighted";
+    f.Window().KeyDown(kEnterKey);
+    EXPECT_FALSE(f.combo->IsDropDownOpen());
+    EXPECT_EQ(f.combo->GetSelectedIndex(), 6);
+    EXPECT_EQ(f.combo->GetText(), String(L"f"));
+    EXPECT_EQ(f.events->Count(NV::NID_SELECTION_CHANGE), 0u) << "the same item chosen again";
+}
+
 // Alt+F4 is the window's close, whatever holds the focus: from the editable field's text box and
 // from the open list it reaches its binding once (not again on its release), while an ordinary
 // bound key there still stops at the combo. A window's own binding of the chord is asked first,

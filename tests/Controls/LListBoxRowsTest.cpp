@@ -11,6 +11,7 @@
 #include "Notification/NotificationNames.h"
 #include "ObjectBase/LHolder.h"
 #include "ObjectBase/LWrapperStringable.h"
+#include "tests/Controls/ListControls.h"
 #include "tests/Controls/ListEvents.h"
 #include "tests/support/LRecordingRenderer.h"
 #include "tests/support/LSkinHarness.h"
@@ -923,5 +924,266 @@ TEST(LListBoxRowsTest, TheSkinAppliedAnewKeepsItemsAndSelectionInNewRows)
     EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{6}));
     EXPECT_EQ(f.Shown(), Texts({L"2", L"3", L"4", L"5", L"6"}));
     EXPECT_EQ(f.list->GetRowHeight(), 20);
+}
+// The list box of the list controls' skin: a view of five whole rows and half of a sixth with a
+// vertical scroll bar, the items "0" to count - 1, focused.
+struct ViewFixture
+{
+    explicit ViewFixture(std::uint32_t count) : harness(ListControlsTesting::Skin(), 600, 400)
+    {
+        ListControlsTesting::RegisterListControls(harness);
+        list = harness.Create<LListBox>(L"list");
+        EXPECT_TRUE(list);
+        NV::StringArrayT<wchar_t, char> texts;
+        for (std::uint32_t i = 0; i < count; ++i)
+            texts.Append(String::Format(L"%u", i));
+        list->SetItemTexts(texts);
+        list->SetFocus(true);
+    }
+    double Offset() const { return list->GetContentOrigin().y; }
+    std::uint32_t ShownItems() const
+    {
+        std::uint32_t shown = 0;
+        for (std::uint32_t i = 0; i < list->GetItemCount(); ++i)
+            shown += list->GetItemRecord(i).hidden ? 0 : 1;
+        return shown;
+    }
+    // The largest offset: a whole row for each shown item the five whole rows of the view leave.
+    double Largest() const { return 20.0 * std::max<std::int64_t>(0, std::int64_t{ShownItems()} - 5); }
+    // The bar's value in rows.
+    double BarRows() const
+    {
+        const RCPtr<NV::LScrollbar>& bar = list->GetVBar();
+        return bar->ToUserValue(bar->GetValue());
+    }
+    Point Inside() const
+    {
+        const NV::PointT<double> origin = list->GetOriginInRoot();
+        return {static_cast<std::int32_t>(origin.x) + 40, static_cast<std::int32_t>(origin.y) + 30};
+    }
+
+    LSkinHarness harness;
+    RCPtr<LListBox> list;
+};
+
+// Sequences of steps that change the content height, and after each step the view: the offset
+// within 0 and its largest value, the top item a shown one (the one the offset names), the bar at
+// the offset, Home back at offset 0 and a wheel step down never moving up.
+TEST(LListBoxRowsTest, TheViewStaysInItsRangeWithTheBarAtItsOffsetAfterEveryStep)
+{
+    using Step = std::pair<const char*, std::function<void(LListBox&)>>;
+    const auto hide = [](std::uint32_t item, bool hidden = true)
+    {
+        return [=](LListBox& list)
+        {
+            list.SetItemHidden(item, hidden);
+        };
+    };
+    const struct
+    {
+        const char* name;
+        std::uint32_t items;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"every other item hidden at the end",
+         12,
+         {{"scrolled to the end",
+           [](LListBox& list)
+           {
+               list.EnsureItemVisible(11);
+           }},
+          {"1 hidden", hide(1)},
+          {"3 hidden", hide(3)},
+          {"5 hidden", hide(5)},
+          {"7 hidden", hide(7)},
+          {"9 hidden", hide(9)},
+          {"11 hidden", hide(11)}}},
+        {"items removed at the end",
+         8,
+         {{"scrolled to the end",
+           [](LListBox& list)
+           {
+               list.EnsureItemVisible(7);
+           }},
+          {"0 removed",
+           [](LListBox& list)
+           {
+               list.RemoveItem(0);
+           }},
+          {"the last removed",
+           [](LListBox& list)
+           {
+               list.RemoveItem(list.GetItemCount() - 1);
+           }},
+          {"0 removed",
+           [](LListBox& list)
+           {
+               list.RemoveItem(0);
+           }}}},
+        // "0" to "5" hidden sort to 0, 1 and 4 to 7: the top's place names a hidden item.
+        {"a sort at the end",
+         12,
+         {{"0 to 5 hidden",
+           [](LListBox& list)
+           {
+               for (std::uint32_t item = 0; item < 6; ++item)
+                   list.SetItemHidden(item, true);
+           }},
+          {"scrolled to the end",
+           [](LListBox& list)
+           {
+               list.EnsureItemVisible(11);
+           }},
+          {"sorted",
+           [](LListBox& list)
+           {
+               list.SortItems();
+           }}}},
+        {"an insert above a hidden first item",
+         4,
+         {{"0 hidden", hide(0)},
+          {"an insert at 0",
+           [](LListBox& list)
+           {
+               list.InsertItemData(0, NV::MakeWrapperStringable(L"new"));
+           }}}},
+        {"items shown again above the only one shown",
+         24,
+         {{"all but 6 hidden",
+           [](LListBox& list)
+           {
+               for (std::uint32_t item = 0; item < 24; ++item)
+                   list.SetItemHidden(item, item != 6);
+           }},
+          {"0 shown", hide(0, false)},
+          {"2 shown", hide(2, false)},
+          {"4 shown", hide(4, false)},
+          {"8 shown", hide(8, false)},
+          {"10 shown", hide(10, false)},
+          {"12 shown", hide(12, false)},
+          {"14 shown", hide(14, false)},
+          {"16 shown", hide(16, false)},
+          {"18 shown", hide(18, false)},
+          {"20 shown", hide(20, false)},
+          {"22 shown", hide(22, false)}}},
+    };
+    constexpr std::uint32_t kVkHome = 0x24;
+    for (const auto& c : cases)
+    {
+        for (std::size_t last = 0; last < c.steps.size(); ++last)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", after: " + c.steps[last].first);
+            // Each look at the view changes it: every one starts from a list that took the steps.
+            const auto run = [&](ViewFixture& f)
+            {
+                for (std::size_t k = 0; k <= last; ++k)
+                    c.steps[k].second(*f.list);
+            };
+            ViewFixture f(c.items);
+            run(f);
+            const double offset = f.Offset();
+            EXPECT_GE(offset, 0.0);
+            EXPECT_LE(offset, f.Largest()) << f.ShownItems() << " items shown";
+            const std::int32_t top = f.list->GetTopIndex();
+            ASSERT_TRUE(f.list->GetItemRecord(static_cast<std::uint32_t>(top)).hidden == false)
+                << "the top item " << top << " is hidden";
+            EXPECT_EQ(f.list->IndexOfItemControl(ControlRCPtr(f.list->GetItemControl(0))), top);
+            const bool barShown = f.list->GetVBar()->IsVisible(false);
+            EXPECT_EQ(barShown, f.ShownItems() * 20.0 > ListControlsTesting::kViewHeight);
+            if (barShown)
+            {
+                EXPECT_EQ(f.BarRows(), offset / 20.0) << "the bar's value";
+            }
+
+            ViewFixture home(c.items);
+            run(home);
+            home.harness.window->KeyDown(kVkHome);
+            EXPECT_EQ(home.Offset(), 0.0) << "after Home";
+
+            ViewFixture wheel(c.items);
+            run(wheel);
+            wheel.harness.window->Wheel(wheel.Inside(), 0);
+            EXPECT_GE(wheel.Offset(), offset) << "after a wheel step down";
+        }
+    }
+}
+// A selection made by a key, a click or a call makes its item the anchor and the end even when
+// it was the only item selected already, with no notification: an insert above it moved neither,
+// and the keys go on from it.
+TEST(LListBoxRowsTest, AKeyAClickOrACallMakesItsItemCurrentWhenTheSelectionStays)
+{
+    constexpr std::uint32_t kVkUp = 0x26;
+    constexpr std::uint32_t kVkDown = 0x28;
+    const struct
+    {
+        const char* how;
+        // Selects item 0 or 2 in its own way, and answers it.
+        std::function<std::uint32_t(ViewFixture&)> select;
+        // Selects the item again in the same way after the insert.
+        std::function<void(ViewFixture&, std::uint32_t)> again;
+    } cases[] = {
+        {"Down",
+         [](ViewFixture& f)
+         {
+             f.harness.window->KeyDown(kVkDown);
+             return 0u;
+         },
+         [](ViewFixture& f, std::uint32_t)
+         {
+             f.harness.window->KeyDown(kVkDown);
+         }},
+        {"a click on its row",
+         [](ViewFixture& f)
+         {
+             f.list->SetSelectionRange(2, -1, true);
+             return 2u;
+         },
+         [](ViewFixture& f, std::uint32_t item)
+         {
+             const std::int32_t row = f.list->RowOfItem(item);
+             ASSERT_GE(row, 0);
+             const NV::PointT<double> origin =
+                 f.list->GetItemControl(static_cast<std::uint32_t>(row))->GetOriginInRoot();
+             f.harness.window->Click(
+                 kLeft, {static_cast<std::int32_t>(origin.x) + 30, static_cast<std::int32_t>(origin.y) + 10});
+         }},
+        {"SetSelectionRange",
+         [](ViewFixture& f)
+         {
+             f.list->SetSelectionRange(2, -1, true);
+             return 2u;
+         },
+         [](ViewFixture& f, std::uint32_t item)
+         {
+             f.list->SetSelectionRange(item, -1, true);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        ViewFixture f(8);
+        const RCPtr<LListEvents> events = NV::MakeRC<LListEvents>();
+        ASSERT_GE(f.list->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(events),
+                                                  NV::NID_SELECTION_CHANGE),
+                  0);
+        const std::uint32_t first = c.select(f);
+        f.list->InsertItemData(0, NV::MakeWrapperStringable(L"new"));
+        const std::uint32_t item = first + 1;
+        ASSERT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{item}))
+            << "the selection follows";
+        const std::size_t notices = events->Count(NV::NID_SELECTION_CHANGE);
+        c.again(f, item);
+        EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{item}));
+        EXPECT_EQ(f.list->GetAnchorIndex(), static_cast<std::int32_t>(item));
+        EXPECT_EQ(f.list->GetEndIndex(), static_cast<std::int32_t>(item));
+        EXPECT_EQ(events->Count(NV::NID_SELECTION_CHANGE), notices) << "the selection stayed";
+
+        f.list->SetFocus(true);
+        f.harness.window->KeyDown(kVkDown);
+        EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{item + 1})) << "Down";
+        f.harness.window->KeyDown(kVkUp);
+        f.harness.window->KeyDown(kVkUp);
+        EXPECT_EQ(f.list->GetSelectedIndices(), (std::vector<std::uint32_t>{item - 1})) << "Up, Up";
+    }
 }
 } // namespace ListBoxRowsTesting

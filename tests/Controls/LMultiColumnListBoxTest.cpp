@@ -1289,6 +1289,57 @@ TEST(LMultiColumnListBoxTest, AKeyboardScrollOfOneColumnScrollsThemAll)
     EXPECT_EQ(f.table->GetContentOrigin().y, top);
 }
 
+// A call on one column's list box that scrolls it, also a selection that leaves the selection as
+// it was (and so tells no one), carries the scroll to every column and to the table.
+TEST(LMultiColumnListBoxTest, AScrollOfAnyColumnByACallScrollsThemAll)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(LListBox&)> call;
+    } calls[] = {
+        {"the selected row selected again",
+         [](LListBox& column)
+         {
+             column.SetSelectionRange(0, -1, true);
+         }},
+        {"another row selected",
+         [](LListBox& column)
+         {
+             column.SetSelectionRange(3, -1, true);
+         }},
+        {"a row brought into view",
+         [](LListBox& column)
+         {
+             column.EnsureItemVisible(2);
+         }},
+    };
+    for (const auto& call : calls)
+    {
+        for (std::uint32_t c = 0; c < 3; ++c)
+        {
+            SCOPED_TRACE(std::string(call.name) + " in column " + std::to_string(c));
+            TableFixture f({L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h", L"i", L"j",
+                            L"k", L"l", L"m", L"n", L"o", L"p", L"q", L"r", L"s", L"t"});
+            f.table->SetSelection(0, -1, true);
+            f.table->GetColumnListBox(0)->SetScrollOffset({0.0, 200.0});
+            ASSERT_EQ(f.table->GetContentOrigin().y, 200.0);
+            call.call(*f.table->GetColumnListBox(c));
+            const double offset = f.table->GetColumnListBox(c)->GetContentOrigin().y;
+            EXPECT_LT(offset, 200.0) << "scrolled up to the row";
+            for (std::uint32_t other = 0; other < 3; ++other)
+            {
+                EXPECT_EQ(f.table->GetColumnListBox(other)->GetContentOrigin().y, offset)
+                    << "column " << other;
+                EXPECT_EQ(f.table->GetColumnListBox(other)->GetTopIndex(),
+                          f.table->GetColumnListBox(c)->GetTopIndex())
+                    << "column " << other;
+            }
+            EXPECT_EQ(f.table->GetContentOrigin().y, offset) << "the table";
+        }
+    }
+}
+
 // A column placed again while the table scrolls checks its view and pulls one past its last full
 // page back, and the table follows it from inside its own scroll; a row change does the same to
 // each column in turn. Wherever the first column was scrolled, whole rows or not, every column and

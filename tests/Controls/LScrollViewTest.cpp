@@ -426,39 +426,16 @@ TEST(LScrollViewTest, CornerOfAnotherWidthKindFailsInitialize)
     EXPECT_EQ(w.vBar->GetRect().width, 24.0);
     EXPECT_EQ(w.view->GetContentSize().width, 276.0);
 }
-// One axis of a layout record: the position and size references as the skin writes them.
-std::string Axis(double anchor, bool docked, const char* positionReference, double relPosition,
-                 double position, const char* sizeReference, double relSize, double size)
-{
-    const nlohmann::json limit = {{"relOffset", 0}, {"absOffset", 0}, {"reference", "self"}};
-    return nlohmann::json{
-        {"position",
-         {{"anchor", anchor},
-          {"docked", docked},
-          {"relOffset", relPosition},
-          {"absOffset", position},
-          {"reference", positionReference}}},
-        {"size", {{"relOffset", relSize}, {"absOffset", size}, {"reference", sizeReference}}},
-        {"minSize", limit},
-        {"maxSize", limit}}
-        .dump();
-}
-
-std::string LayoutOf(const std::string& x, const std::string& y)
-{
-    return R"({"clip": true, "zOrder": 0, "tabStop": 0, "visible": true, "lOrder": 0, "xPlacement": )" + x +
-           R"(, "yPlacement": )" + y + "}";
-}
 
 TEST(LScrollViewTest, APanelFromTheSkinShowsItsBarsAndFollowsItsLowestChild)
 {
     namespace Json = ControlTesting::Json;
-    const std::string corner =
-        LayoutOf(Axis(1, true, "parent", 1, 0, "self", 0, 16), Axis(1, true, "parent", 1, 0, "self", 0, 16));
-    const std::string hBar = LayoutOf(Axis(0, true, "parent", 0, 0, "~POS~corner", 0, 0),
-                                      Axis(1, true, "parent", 1, 0, "~HGT~corner", 1, 0));
-    const std::string vBar = LayoutOf(Axis(1, true, "parent", 1, 0, "~WID~corner", 1, 0),
-                                      Axis(0, true, "parent", 0, 0, "~POS~corner", 0, 0));
+    const std::string corner = Json::LayoutOf(Json::Axis(1, true, "parent", 1, 0, "self", 0, 16),
+                                              Json::Axis(1, true, "parent", 1, 0, "self", 0, 16));
+    const std::string hBar = Json::LayoutOf(Json::Axis(0, true, "parent", 0, 0, "~POS~corner", 0, 0),
+                                            Json::Axis(1, true, "parent", 1, 0, "~HGT~corner", 1, 0));
+    const std::string vBar = Json::LayoutOf(Json::Axis(1, true, "parent", 1, 0, "~WID~corner", 1, 0),
+                                            Json::Axis(0, true, "parent", 0, 0, "~POS~corner", 0, 0));
     ControlTesting::LSkinHarness harness(
         R"({"controls": [
             {"class": "Test.Plain", "skin": "Plain", "lookList": []},

@@ -184,6 +184,8 @@ struct TreeFixture
     RCPtr<LTreeView> tree;
 };
 
+void ExpectViewFollowsNodes(LTreeView& tree);
+
 TEST(LTreeViewTest, TheCheckBoxesCollapseAndExpandSubtreesAndACollapsedChildStaysCollapsed)
 {
     struct Step
@@ -317,6 +319,280 @@ TEST(LTreeViewTest, OnlyNodesWithChildrenHaveAnEnabledBoxAndEachLevelIsIndentedB
     f.ClickBox(0);
     EXPECT_EQ(f.tree->GetItemControlAt(1)->GetRect().x, f.LevelZeroX()) << "row 1 shows B now";
     EXPECT_TRUE(f.tree->GetItemControlAt(1)->GetCheckBox()->IsEnabledInHierarchy(false));
+}
+
+// The fixture's tree replaced by nodes with these texts, hung in order as a program builds a
+// tree; then "T0", "T1", ... up to the given number of nodes, at the top level.
+void Rebuild(TreeFixture& f, const std::vector<const wchar_t*>& texts,
+             const std::vector<std::int32_t>& parents, std::uint32_t count = 0)
+{
+    f.tree->SetItemCount(0);
+    for (const wchar_t* text : texts)
+        f.tree->InsertItemData(f.tree->GetItemCount(), NV::MakeWrapperStringable(String(text)));
+    for (std::uint32_t i = 0; i < parents.size(); ++i)
+    {
+        if (parents[i] >= 0)
+            f.tree->SetParent(i, parents[i]);
+    }
+    for (std::uint32_t i = 0; f.tree->GetItemCount() < count; ++i)
+        f.tree->InsertItemData(f.tree->GetItemCount(), NV::MakeWrapperStringable(String::Format(L"T%u", i)));
+}
+
+std::uint32_t IndexOfText(LTreeView& tree, const wchar_t* text)
+{
+    for (std::uint32_t i = 0; i < tree.GetItemCount(); ++i)
+    {
+        if (tree.GetItemData(i)->ToString() == String(text))
+            return i;
+    }
+    return tree.GetItemCount();
+}
+
+// A tree out of depth-first order keeps a node's children apart from it: its box is enabled
+// when some node names it as its parent, wherever that node lies, and a click on it collapses
+// and expands them.
+TEST(LTreeViewTest, ABoxIsEnabledExactlyForANodeWithAChildWhereverItsChildrenLie)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(LTreeView&)> build;
+    };
+    const auto node = [](const wchar_t* text)
+    {
+        return NV::MakeWrapperStringable(String(text));
+    };
+    const Case cases[] = {
+        {"a top-level node inserted between a parent and its child",
+         [&](LTreeView& tree)
+         {
+             tree.InsertItemData(1, node(L"X"));
+         }},
+        {"the same with the parent collapsed in code first",
+         [&](LTreeView& tree)
+         {
+             tree.SetItemChecked(0, false);
+             tree.UpdateDescendantVisibility(0);
+             tree.InsertItemData(1, node(L"X"));
+         }},
+        {"a child hung before its parent through GetNode",
+         [&](LTreeView& tree)
+         {
+             tree.InsertItemData(0, node(L"Y"));
+             tree.GetNode(0).parent = 2;
+             tree.UpdateDescendantVisibility(2);
+         }},
+        {"a node hung under a node inserted among another's children",
+         [&](LTreeView& tree)
+         {
+             tree.InsertItemData(1, node(L"X"));
+             tree.InsertItemData(tree.GetItemCount(), node(L"C"));
+             tree.SetParent(tree.GetItemCount() - 1, 1);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TreeFixture f;
+        Rebuild(f, {L"A", L"B"}, {-1, 0});
+        c.build(*f.tree);
+        const std::uint32_t count = f.tree->GetItemCount();
+        const auto hasChild = [&](std::uint32_t i)
+        {
+            for (std::uint32_t other = 0; other < count; ++other)
+            {
+                if (f.tree->GetParent(other) == static_cast<std::int32_t>(i))
+                    return true;
+            }
+            return false;
+        };
+        const auto expectBoxes = [&]
+        {
+            for (std::uint32_t row = 0; row < f.tree->GetRowCount(); ++row)
+            {
+                const std::int32_t i =
+                    f.tree->IndexOfItemControl(NV::ControlRCPtr(f.tree->GetTreeItemAt(row)));
+                if (i >= 0 && static_cast<std::uint32_t>(i) < count)
+                {
+                    EXPECT_EQ(f.tree->GetTreeItemAt(row)->GetCheckBox()->IsEnabledInHierarchy(false),
+                              hasChild(static_cast<std::uint32_t>(i)))
+                        << "node " << i;
+                }
+            }
+        };
+        expectBoxes();
+        // Every node with a child shown is expanded by a click on its box and collapsed by the next.
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            if (!hasChild(i) || f.tree->GetItemRecord(i).hidden)
+                continue;
+            SCOPED_TRACE(testing::Message() << "clicks on node " << i);
+            for (int click = 0; click < 2; ++click)
+            {
+                f.ClickBox(i);
+                const bool expanded = f.tree->IsItemChecked(i);
+                for (std::uint32_t child = 0; child < count; ++child)
+                {
+                    if (f.tree->GetParent(child) == static_cast<std::int32_t>(i))
+                    {
+                        EXPECT_EQ(f.tree->GetItemRecord(child).hidden, !expanded) << "child " << child;
+                    }
+                }
+                expectBoxes();
+                ExpectViewFollowsNodes(*f.tree);
+            }
+        }
+    }
+}
+
+// Collapses in code and moves in a tree out of depth-first order leave the view as they leave
+// it in a tree in order: the top node is a shown one, the offset within its range and the rows
+// showing the nodes from the one it names; a node moved from below the top to above it leaves
+// the top on its node. Each case starts from the nodes given and top-level nodes after them
+// (a view of 10 rows).
+TEST(LTreeViewTest, TheViewKeepsItsTopOnAShownNodeInATreeOutOfOrder)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<const wchar_t*> texts;
+        std::vector<std::int32_t> parents;
+        std::uint32_t count;
+        std::function<void(LTreeView&)> change;
+        const wchar_t* top; // the first row's node after the change
+    };
+    const auto collapseA = [](LTreeView& tree)
+    {
+        tree.SetItemChecked(0, false);
+        tree.UpdateDescendantVisibility(0);
+    };
+    const Case cases[] = {
+        {"X inserted between A and B, A collapsed in code with B on top",
+         {L"A", L"B"},
+         {-1, 0},
+         14,
+         [&](LTreeView& tree)
+         {
+             tree.InsertItemData(1, NV::MakeWrapperStringable(String(L"X")));
+             tree.SetScrollOffset({0.0, 40.0});
+             collapseA(tree);
+         },
+         L"T0"},
+        {"the same with the view at its last page: the content shrinks below the offset",
+         {L"A", L"B"},
+         {-1, 0},
+         11,
+         [&](LTreeView& tree)
+         {
+             tree.InsertItemData(1, NV::MakeWrapperStringable(String(L"X")));
+             tree.SetScrollOffset({0.0, 40.0});
+             collapseA(tree);
+         },
+         L"X"},
+        {"C hung under the hidden B from below the top node D",
+         {L"A", L"B", L"D"},
+         {-1, 0, -1},
+         15,
+         [&](LTreeView& tree)
+         {
+             collapseA(tree);
+             tree.SetScrollOffset({0.0, 20.0});
+             tree.InsertItemData(tree.GetItemCount(), NV::MakeWrapperStringable(String(L"C")));
+             tree.SetParent(tree.GetItemCount() - 1, 1);
+         },
+         L"D"},
+        {"a subtree hung under the hidden B from below the top node D",
+         {L"A", L"B", L"D"},
+         {-1, 0, -1},
+         15,
+         [&](LTreeView& tree)
+         {
+             collapseA(tree);
+             tree.SetScrollOffset({0.0, 20.0});
+             tree.SetParent(IndexOfText(tree, L"T2"), static_cast<std::int32_t>(IndexOfText(tree, L"T1")));
+             tree.SetParent(IndexOfText(tree, L"T1"), 1);
+         },
+         L"D"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TreeFixture f;
+        Rebuild(f, c.texts, c.parents, c.count);
+        c.change(*f.tree);
+        LTreeView& tree = *f.tree;
+        std::uint32_t shown = 0;
+        for (std::uint32_t i = 0; i < tree.GetItemCount(); ++i)
+            shown += tree.GetItemRecord(i).hidden ? 0 : 1;
+        const double rows = std::trunc(tree.GetContentSize().height / tree.GetRowHeight());
+        const double largest = tree.GetRowHeight() * std::max(0.0, shown - rows);
+        EXPECT_GE(tree.GetContentOrigin().y, 0.0);
+        EXPECT_LE(tree.GetContentOrigin().y, largest) << "the offset within its range";
+        ASSERT_TRUE(tree.GetTopIndex() >= 0 &&
+                    tree.GetTopIndex() < static_cast<std::int32_t>(tree.GetItemCount()));
+        EXPECT_FALSE(tree.GetItemRecord(static_cast<std::uint32_t>(tree.GetTopIndex())).hidden)
+            << "a shown top";
+        EXPECT_EQ(tree.IndexOfItemControl(NV::ControlRCPtr(tree.GetTreeItemAt(0))),
+                  static_cast<std::int32_t>(IndexOfText(tree, c.top)))
+            << "the first row";
+        ExpectViewFollowsNodes(tree);
+    }
+}
+
+// A parent written through GetNode takes effect at the next UpdateDescendantVisibility, whichever
+// node it names: the node hidden or shown under its new ancestors with its subtree, and the
+// rows showing it at its level.
+TEST(LTreeViewTest, ANodeHungThroughGetNodeIsHiddenOrShownUnderItsNewParent)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<const wchar_t*> texts;
+        std::vector<std::int32_t> parents;
+        std::uint32_t collapsed; // collapsed in code first
+        std::uint32_t edited;
+        std::int32_t parent;  // written through GetNode
+        std::uint32_t spread; // UpdateDescendantVisibility's node
+        std::vector<std::uint32_t> hidden;
+    };
+    const Case cases[] = {
+        {"B made top-level from under the collapsed A, A spread", {L"A", L"B"}, {-1, 0}, 0, 1, -1, 0, {}},
+        {"the same, B spread", {L"A", L"B"}, {-1, 0}, 0, 1, -1, 1, {}},
+        {"B with its child made top-level", {L"A", L"B", L"B1", L"C"}, {-1, 0, 1, -1}, 0, 1, -1, 3, {}},
+        {"C hung under the collapsed A", {L"A", L"B", L"C"}, {-1, 0, -1}, 0, 2, 0, 2, {1, 2}},
+        {"B with its child hung under the collapsed C",
+         {L"A", L"B", L"B1", L"C", L"C1"},
+         {-1, 0, 1, -1, 3},
+         3,
+         1,
+         3,
+         0,
+         {1, 2, 4}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TreeFixture f;
+        Rebuild(f, c.texts, c.parents);
+        f.tree->SetItemChecked(c.collapsed, false);
+        f.tree->UpdateDescendantVisibility(c.collapsed);
+        f.tree->GetNode(c.edited).parent = c.parent;
+        f.tree->UpdateDescendantVisibility(c.spread);
+        EXPECT_EQ(f.tree->GetParent(c.edited), c.parent);
+        EXPECT_EQ(f.Hidden(), c.hidden);
+        ExpectViewFollowsNodes(*f.tree);
+        for (std::uint32_t row = 0; row < f.tree->GetRowCount(); ++row)
+        {
+            const std::int32_t node =
+                f.tree->IndexOfItemControl(NV::ControlRCPtr(f.tree->GetTreeItemAt(row)));
+            if (node >= 0 && node < static_cast<std::int32_t>(f.tree->GetItemCount()))
+            {
+                EXPECT_EQ(f.tree->GetTreeItemAt(row)->GetRect().x - f.LevelZeroX(),
+                          f.tree->GetLevel(static_cast<std::uint32_t>(node)) * kBoxWidth)
+                    << "row " << row;
+            }
+        }
+    }
 }
 
 TEST(LTreeViewTest, QueriesOutOfRangeAnswerNeutrally)
@@ -992,28 +1268,62 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
             const bool refused = node == nullptr || index == 0 ||
                                  newParent == static_cast<std::int32_t>(index) || newParent >= count ||
                                  model.parent[node] == to || (to != nullptr && model.Under(to, node));
+            // Where the node goes, as the header tells: a leaf going up stays below the new parent
+            // or one of its descendants, else goes to the end of the new parent's run of deeper
+            // nodes (or of the tree); any other node goes there with every node under it, wherever
+            // they lie, in their order.
+            const auto descendants = [&](std::size_t at)
+            {
+                std::size_t next = at + 1;
+                while (next < model.order.size() &&
+                       model.Level(model.order[next]) > model.Level(model.order[at]))
+                    ++next;
+                return static_cast<std::uint32_t>(next - at - 1);
+            };
+            std::vector<Data> block;
+            std::vector<Data> others;
+            std::uint32_t blockBefore = 0; // block nodes up to the end of the new parent's run
+            const auto parentAt = static_cast<std::uint32_t>(std::max(newParent, 0));
+            const std::uint32_t parentEnd = to == nullptr ? 0 : parentAt + descendants(parentAt);
+            for (std::uint32_t i = 0; i < model.order.size(); ++i)
+            {
+                const bool inBlock = i == index || model.Under(model.order[i], node);
+                (inBlock ? block : others).push_back(model.order[i]);
+                blockBefore += inBlock && to != nullptr && i <= parentEnd ? 1 : 0;
+            }
+            auto at = static_cast<std::uint32_t>(others.size());
+            if (to != nullptr && block.size() == 1)
+            {
+                if (parentAt < index && (parentAt + 1 == index || model.Under(model.order[index - 1], to)))
+                    at = index;
+                else if (parentAt < index)
+                    at = index <= parentEnd ? index : parentEnd + 1;
+                else
+                    at = parentEnd;
+            }
+            else if (to != nullptr)
+            {
+                at = parentEnd + 1 - blockBefore;
+            }
             const std::int32_t answer = tree.SetParent(index, newParent);
             if (refused)
             {
                 EXPECT_EQ(answer, static_cast<std::int32_t>(index)) << "refused";
                 return;
             }
+            others.insert(others.begin() + at, block.begin(), block.end());
+            model.order = others;
             model.parent[node] = to;
             if (to != nullptr)
                 model.checked[to] = true;
-            // The tree chooses the places; the model takes them and checks its parents against them.
-            ASSERT_EQ(tree.GetItemCount(), model.order.size());
-            std::vector<Data> now;
-            for (std::uint32_t i = 0; i < tree.GetItemCount(); ++i)
-                now.push_back(tree.GetItemData(i).Get());
-            std::vector<Data> sortedNow = now;
-            std::vector<Data> sortedModel = model.order;
-            std::sort(sortedNow.begin(), sortedNow.end());
-            std::sort(sortedModel.begin(), sortedModel.end());
-            ASSERT_EQ(sortedNow, sortedModel) << "the same nodes";
-            model.order = now;
-            ASSERT_GE(answer, 0);
-            EXPECT_EQ(model.order[static_cast<std::size_t>(answer)], node) << "the node's new index";
+            // Out of order, nodes under the node may lie before it, and go before it.
+            EXPECT_EQ(answer, model.IndexOf(node)) << "the node's new index";
+        };
+        // Whether some node names the node as its parent.
+        const auto hasChild = [&](Data node)
+        {
+            return std::any_of(model.order.begin(), model.order.end(),
+                               [&](Data other) { return model.parent.at(other) == node; });
         };
 
         for (int step = 0; step < 60; ++step)
@@ -1024,7 +1334,7 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
             // parents: there the tree takes its quick paths, which must find the few nodes out of
             // order.
             const bool tidy = seed % 2 == 0;
-            std::uint32_t operation = count < 3 ? 0 : pick(10);
+            std::uint32_t operation = count < 3 ? 0 : pick(11);
             if (tidy && operation == 3)
                 operation = 4;
             SCOPED_TRACE(testing::Message() << "step " << step << ", operation " << operation);
@@ -1095,7 +1405,7 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
                 const std::uint32_t row = pick(std::min<std::uint32_t>(8, tree.GetRowCount()));
                 const std::int32_t index = tree.IndexOfItemControl(NV::ControlRCPtr(tree.GetTreeItemAt(row)));
                 if (index >= 0 && static_cast<std::uint32_t>(index) < count &&
-                    tree.GetTreeItemAt(row)->GetCheckBox()->IsEnabledInHierarchy(false))
+                    hasChild(model.order[static_cast<std::uint32_t>(index)]))
                 {
                     const auto node = static_cast<std::uint32_t>(index);
                     f.ClickBox(node);
@@ -1113,6 +1423,21 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
                 const std::uint32_t index = pick(count);
                 if (!tree.GetItemRecord(index).hidden)
                     tree.SetSelectionRange(index, -1, true);
+            }
+            else if (operation == 9)
+            {
+                // A parent written through GetNode (none that would make a loop), then any node's
+                // descendants shown or hidden afresh.
+                const std::uint32_t index = pick(count);
+                const auto parent = static_cast<std::int32_t>(pick(count + 1)) - 1;
+                const Data to = parent >= 0 ? model.order[static_cast<std::uint32_t>(parent)] : nullptr;
+                if (parent != static_cast<std::int32_t>(index) &&
+                    (to == nullptr || !model.Under(to, model.order[index])))
+                {
+                    tree.GetNode(index).parent = parent;
+                    model.parent[model.order[index]] = to;
+                    tree.UpdateDescendantVisibility(pick(count));
+                }
             }
             else
             {
@@ -1154,7 +1479,7 @@ TEST(LTreeViewTest, RandomStepsAgreeWithAModelOfParentsAndChecks)
                 if (node < 0 || static_cast<std::uint32_t>(node) >= levels.size())
                     continue;
                 EXPECT_EQ(tree.GetTreeItemAt(row)->GetCheckBox()->IsEnabledInHierarchy(false),
-                          tree.GetDescendantCount(static_cast<std::uint32_t>(node)) > 0)
+                          hasChild(model.order[static_cast<std::uint32_t>(node)]))
                     << "row " << row;
             }
             if (testing::Test::HasFailure())

@@ -9,6 +9,7 @@
 #include "Controls/LListBox.h"
 #include "Controls/LListBoxItem.h"
 #include "Controls/LMultiColumnListBox.h"
+#include "Controls/LScrollbar.h"
 #include "Controls/LTreeView.h"
 #include "Controls/LTreeViewItem.h"
 #include "ObjectBase/LWrapperStringable.h"
@@ -38,10 +39,27 @@ inline void RegisterListControls(ControlTesting::LSkinHarness& harness)
     harness.Register<NV::LTreeViewItem>();
     harness.Register<NV::LMultiColumnListBox>();
     harness.Register<NV::LComboBox>();
+    harness.Register<NV::LScrollbar>();
+}
+
+// The height of the list box's, the checked list's and the tree's view: five whole rows and half
+// of a sixth. The table's columns show five whole rows.
+constexpr double kViewHeight = 110;
+
+// A scroll bar's record: "vBar" at the right edge of its view, 16 wide and as high as the view
+// less the top given, docked on both axes as a scroll view's bars are.
+inline std::string VerticalBar(double top)
+{
+    return R"({"name": "vBar", "class": "Framework.ScrollBar", "skin": "Bar", "layout": )" +
+           Json::LayoutOf(Json::Axis(1, true, "client", 1, 0, "self", 0, 16),
+                          Json::Axis(0, true, "client", 0, top, "parent", 1, -top)) +
+           "}";
 }
 
 // A list box, a checked list, a table of three columns, a tree and a combo box, each with
 // template rows 20 high; the check boxes of the checked list's and the tree's rows at (2, 2).
+// The list box, the checked list, the tree and the table have a vertical scroll bar (VerticalBar)
+// whose step buttons "dec" and "inc", 16 high, lie at its ends.
 inline std::string Skin()
 {
     const auto row = [](const char* rowClass, const char* skin, double width)
@@ -62,8 +80,17 @@ inline std::string Skin()
     {
         table += R"({"name": "listboxNoScroll)" + std::to_string(n) +
                  R"(", "class": "Framework.ListBox", "skin": "Column", "layout": )" +
-                 Json::Layout(80.0 * (n - 1), 20, 80, 100) + "}" + (n < 3 ? "," : "");
+                 Json::Layout(80.0 * (n - 1), 20, 80, 100) + "},";
     }
+    table += VerticalBar(20);
+    const auto step = [](const char* name, double anchor)
+    {
+        return R"({"name": ")" + std::string(name) +
+               R"(", "class": "Framework.Button", "skin": "Box", "layout": )" +
+               Json::LayoutOf(Json::Axis(0, false, "client", 0, 0, "parent", 1, 0),
+                              Json::Axis(anchor, false, "client", anchor, 0, "self", 0, 16)) +
+               "}";
+    };
     const std::string comboList =
         R"({"name": "listBox", "class": "Framework.ListBox", "skin": "List", "layout": )" +
         Json::Layout(0, 20, 100, 60) + "}";
@@ -75,29 +102,31 @@ inline std::string Skin()
     };
     return Json::PlainAndBoxLooksHead() + R"(
             {"class": "Framework.Button", "skin": "Box", "lookList": ["BoxLook", "BoxLook"]},
+            {"class": "Framework.ScrollBar", "skin": "Bar", "lookList": ["L"], "subControls": [)" +
+           step("dec", 0) + "," + step("inc", 1) + R"(]},
             {"class": "Framework.ListBoxItem", "skin": "Row", "lookList": ["L"]},
             {"class": "Framework.ListBox", "skin": "List", "lookList": ["L"], "subControls": [)" +
-           row("Framework.ListBoxItem", "Row", 180) + R"(]},
+           row("Framework.ListBoxItem", "Row", 180) + "," + VerticalBar(0) + R"(]},
             {"class": "Framework.ListBox", "skin": "Column", "lookList": ["L"], "subControls": [)" +
            row("Framework.ListBoxItem", "Row", 80) + R"(]},
             {"class": "Framework.CheckedListBoxItem", "skin": "CheckedRow", "lookList": ["L"], "subControls": [)" +
            box + R"(]},
             {"class": "Framework.CheckedListBox", "skin": "Checked", "lookList": ["L", "L", "L"], "subControls": [)" +
-           row("Framework.CheckedListBoxItem", "CheckedRow", 180) + R"(]},
+           row("Framework.CheckedListBoxItem", "CheckedRow", 180) + "," + VerticalBar(0) + R"(]},
             {"class": "Framework.TreeViewItem", "skin": "TreeRow", "lookList": ["L"], "subControls": [)" +
            box + R"(]},
             {"class": "Framework.TreeView", "skin": "Tree", "lookList": ["L", "L", "L"], "subControls": [)" +
-           row("Framework.TreeViewItem", "TreeRow", 180) + R"(]},
+           row("Framework.TreeViewItem", "TreeRow", 180) + "," + VerticalBar(0) + R"(]},
             {"class": "Framework.listbox2ColumnSortable", "skin": "Table", "lookList": ["L"], "subControls": [)" +
            table + R"(]},
             {"class": "Framework.ComboBox", "skin": "Combo", "lookList": ["L", "L", "L", "L", "L", "L", "L"],
              "subControls": [)" +
            comboList + R"(]}],
         "skins": [{"name": "S", "subControls": [)" +
-           placed("list", "Framework.ListBox", "List", 10, 10, 180, 100) + "," +
-           placed("checked", "Framework.CheckedListBox", "Checked", 200, 10, 180, 100) + "," +
+           placed("list", "Framework.ListBox", "List", 10, 10, 180, kViewHeight) + "," +
+           placed("checked", "Framework.CheckedListBox", "Checked", 200, 10, 180, kViewHeight) + "," +
            placed("table", "Framework.listbox2ColumnSortable", "Table", 10, 130, 300, 120) + "," +
-           placed("tree", "Framework.TreeView", "Tree", 320, 130, 240, 100) + "," +
+           placed("tree", "Framework.TreeView", "Tree", 320, 130, 240, kViewHeight) + "," +
            placed("combo", "Framework.ComboBox", "Combo", 400, 10, 100, 20) + "]}]}";
 }
 

@@ -2,24 +2,43 @@
 // knows nothing of the controls' own bookkeeping: it keeps each control's items by their data
 // objects (and a table's rows by their cells) with the flags a caller sets or reads: hidden,
 // selected, checked, and for a tree each node's parent. A tree's levels and hidden flags follow
-// from its parent links and its collapsed nodes alone. The view is recomputed from the items and
-// the scroll offset the control reports: the content is one row per shown item, the top item is
-// the shown item the offset names, and row r shows the r-th shown item from there. A call that
-// brings an item into view (EnsureItemVisible, a selection, the keys, a sort) must leave it in a
-// full row. The keys Up, Down and Enter reach the control as a user's keys do, through the root
-// window; they move over hidden items, which have no row. An item hidden loses its selection,
-// whichever call hides it.
+// from its parent links and its collapsed nodes alone, wherever its nodes lie: the steps build
+// trees out of depth-first order (a node inserted among another's descendants and hung elsewhere)
+// and write parents through GetNode, and a node's box is enabled exactly when the node has a child.
 //
-// Left out, as no caller can rely on them: the anchor, and the current item (where the keys
-// start) after a call that keeps it as a position while items move (the keys then start from an
-// item selected afresh); where the view stops when it scrolls, beyond the item it must show; the
-// order of items with equal texts after a sort; where SetParent puts a node, beyond keeping the
-// other nodes and the moved subtree each in their order and every node after its parent; whether
-// a new parent expanded by SetParent is selected (it is when its row's box expands it); and
-// whether Enter activates a current item hidden after code selected it.
+// The anchor and the end (the current item, where the keys go on from) are positions, and the
+// model keeps them as the calls' rules move them, also where a call keeps them as positions while
+// the items move (an insert moves neither). A selection made by a call, a key or a click makes
+// its item the anchor and the end even when the selection stays as it was. A table's columns each
+// have theirs: a column's change carries its anchor and end to the others.
+//
+// The view is recomputed from the items and the scroll offset the control reports: the content is
+// one row per shown item, the top item is the shown item the offset names, and row r shows the
+// r-th shown item from there. After every step but a caller's own scroll, the offset lies within 0
+// and the largest offset (a whole row for each shown item the view's whole rows leave out), and a
+// vertical bar is shown exactly when the content is taller than the view, at the rows the offset
+// passes. A call or a key that brings an item into view leaves it in a full row; where exactly the
+// view stops then is the control's choice. A table's columns and the table itself end every step
+// on one offset.
+//
+// Input reaches the controls as a user's does, through the root window: Up, Down, Home, End,
+// PageUp, PageDown and Enter, alone or with Shift or Ctrl (only Up and Down take Shift, and no key
+// takes Ctrl); clicks on rows, on the bar's step buttons and on a tree's boxes; the wheel, with
+// Shift for a page. The keys move over hidden items, which have no row; Home, End, the pages, the
+// wheel and the step buttons move the bar, and the offset follows to the row the bar names. A
+// combo box's list is opened with Down and driven by its keys; Enter there chooses the item
+// highlighted.
+//
+// Left out, as no caller can rely on them: where the view stops when it scrolls an item into
+// view, beyond that item showing whole; the order of items with equal texts after a sort (an
+// anchor or end on one of several items no caller can tell apart may land on any of them); where
+// SetParent puts a node, beyond keeping the other nodes and the moved subtree each in their order
+// and every node after its parent; whether a new parent expanded by SetParent is selected (it is
+// when its row's box expands it); and what a combo box chooses by text, which the model reads.
 //
 // On a difference the test names the seed, the difference and the steps that lead to it, shrunk
-// to the fewest that still fail.
+// to the fewest that still fail. LIST_MODEL_SEEDS=<first>-<last> runs those seeds of every control
+// instead and reports each failing seed, for a search beyond what CI runs.
 #include "Controls/LButton.h"
 #include "Controls/LCheckedListBox.h"
 #include "Controls/LCheckedListBoxItem.h"
@@ -27,6 +46,7 @@
 #include "Controls/LListBox.h"
 #include "Controls/LListBoxItem.h"
 #include "Controls/LMultiColumnListBox.h"
+#include "Controls/LScrollbar.h"
 #include "Controls/LTreeView.h"
 #include "Controls/LTreeViewItem.h"
 #include "Notification/NotificationNames.h"
@@ -41,11 +61,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ListModelTesting
@@ -59,10 +82,21 @@ using NV::RCPtr;
 using String = NV::StringT<wchar_t, char>;
 using Data = LListBox::ItemData;
 using Indices = std::vector<std::uint32_t>;
+using Point = NV::PointT<std::int32_t>;
 
 constexpr std::uint32_t kVkEnter = 0x0D;
+constexpr std::uint32_t kVkEscape = 0x1B;
+constexpr std::uint32_t kVkPageUp = 0x21;
+constexpr std::uint32_t kVkPageDown = 0x22;
+constexpr std::uint32_t kVkEnd = 0x23;
+constexpr std::uint32_t kVkHome = 0x24;
 constexpr std::uint32_t kVkUp = 0x26;
 constexpr std::uint32_t kVkDown = 0x28;
+// The window's modifier mask.
+constexpr std::uint32_t kCtrl = 0x1;
+constexpr std::uint32_t kShift = 0x8;
+// A bar's value this close below a whole row names that row.
+constexpr double kWholeRow = 1e-6;
 
 std::string Narrow(const String& text)
 {
@@ -93,6 +127,28 @@ std::string Text(const std::vector<T>& values)
     return out.str();
 }
 
+std::string S(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+std::string B(bool value)
+{
+    return value ? "true" : "false";
+}
+
+std::string Call(const char* name, std::initializer_list<std::string> arguments)
+{
+    std::string call = std::string(name) + "(";
+    bool first = true;
+    for (const std::string& argument : arguments)
+    {
+        call += (first ? "" : ", ") + argument;
+        first = false;
+    }
+    return call + ")";
+}
+
 // Texts in the order a sort gives them: case-insensitive, as the list box compares them.
 int CompareTexts(const Data& a, const Data& b)
 {
@@ -109,8 +165,6 @@ int CompareTexts(const Data& a, const Data& b)
 // --- The model -----------------------------------------------------------------------------------
 
 constexpr std::int64_t kNoItem = -1;
-// The current item (where the keys start) after a call whose effect on it the model does not follow.
-constexpr std::int64_t kUnknown = -2;
 
 struct Item
 {
@@ -125,17 +179,32 @@ struct Item
     std::vector<Data> cells;
 };
 
-// A list as its caller sees it: the items in order, the current item, the activations heard, and
-// the items the last step must have brought into view.
+// Where a selection began and where it ended, as positions: -1 for none, and either may name no
+// item at all after the items moved under it.
+struct Ends
+{
+    std::int32_t anchor = -1;
+    std::int32_t end = -1;
+    bool operator==(const Ends&) const = default;
+};
+
+std::string Text(const Ends& ends)
+{
+    return "anchor " + S(ends.anchor) + ", end " + S(ends.end);
+}
+
+// A list as its caller sees it: the items in order, the anchor and the end, the activations heard,
+// and the items the last step must have brought into view.
 struct ListModel
 {
     std::vector<Item> items;
-    std::int64_t current = kNoItem;
+    Ends ends;
     std::size_t activations = 0;
     std::vector<std::int64_t> mustShow;
     std::int64_t nextId = 1;
 
     std::uint32_t Count() const { return static_cast<std::uint32_t>(items.size()); }
+    bool Valid(std::int64_t at) const { return at >= 0 && at < static_cast<std::int64_t>(items.size()); }
     Item Make(const Data& data)
     {
         Item item;
@@ -167,27 +236,81 @@ struct ListModel
         }
         return selected;
     }
-    void Insert(std::uint32_t at, const Data& data)
+    Indices Shown() const
     {
-        const std::int32_t current_ = current >= 0 ? PositionOf(current) : -1;
-        items.insert(items.begin() + at, Make(data));
-        // The current item is kept as a position, which now names another item.
-        if (current_ >= static_cast<std::int32_t>(at))
-            current = kUnknown;
+        Indices shown;
+        for (std::uint32_t i = 0; i < Count(); ++i)
+        {
+            if (!items[i].hidden)
+                shown.push_back(i);
+        }
+        return shown;
     }
+    bool IsSelected(std::int64_t at) const
+    {
+        return Valid(at) && items[static_cast<std::size_t>(at)].selected;
+    }
+
+    // An insert moves neither the anchor nor the end: they keep their positions.
+    void Insert(std::uint32_t at, const Data& data) { items.insert(items.begin() + at, Make(data)); }
+    // UnselectItem: an anchor or end on the item moves to a selected neighbour (the next first),
+    // the end falls back to the anchor, or both to the last selected item; none selected, none.
     void Unselect(std::uint32_t at)
     {
-        if (items[at].selected)
+        if (!IsSelected(at))
+            return;
+        items[at].selected = false;
+        const auto item = static_cast<std::int32_t>(at);
+        const auto neighbour = [&]() -> std::int32_t
         {
-            items[at].selected = false;
-            current = kUnknown;
+            if (IsSelected(at + 1))
+                return item + 1;
+            if (at > 0 && IsSelected(at - 1))
+                return item - 1;
+            return -1;
+        };
+        if (SelectedCount() == 0)
+        {
+            ends = {};
+        }
+        else if (item != ends.end)
+        {
+            if (item == ends.anchor)
+                ends.anchor = neighbour();
+        }
+        else if (const std::int32_t next = neighbour(); next >= 0)
+        {
+            if (ends.anchor == ends.end)
+                ends.anchor = next;
+            ends.end = next;
+        }
+        else if (ends.anchor != item && ends.anchor < static_cast<std::int32_t>(Count()))
+        {
+            ends.end = ends.anchor;
+        }
+        else
+        {
+            const auto last = static_cast<std::int32_t>(Selected().back());
+            ends = {last, last};
         }
     }
-    void Erase(std::uint32_t at)
+    void ClearSelection()
+    {
+        for (Item& item : items)
+            item.selected = false;
+        ends = {};
+    }
+    // RemoveItem: the item unselected, then the anchor and end move down with the items after it,
+    // stay before it, or, when it lay between them, are none.
+    void Remove(std::uint32_t at)
     {
         Unselect(at);
         items.erase(items.begin() + at);
-        current = current == kNoItem ? kNoItem : kUnknown;
+        const auto removed = static_cast<std::int32_t>(at);
+        if (removed < ends.end && removed < ends.anchor)
+            ends = {ends.anchor - 1, ends.end - 1};
+        else if (!(removed >= ends.end && removed >= ends.anchor))
+            ends = {};
     }
     // An item hidden loses its selection; one hidden already keeps it.
     void SetHidden(std::uint32_t at, bool hidden)
@@ -198,17 +321,17 @@ struct ListModel
         if (hidden)
             Unselect(at);
     }
-    // A selection of start to end (end -1: start alone), replacing the selection or added to it.
+    // SetSelectionRange: start to end (end -1: start alone), replacing the selection or added to
+    // it. The start becomes the anchor and the last the end, whatever the selection does.
     void SelectRange(std::uint32_t start, std::int32_t end, bool exclusive)
     {
         if (start >= Count())
             return;
         const std::uint32_t last = end >= 0 ? static_cast<std::uint32_t>(end) : start;
+        ends = {static_cast<std::int32_t>(start), static_cast<std::int32_t>(last)};
+        mustShow = {items[std::min(last, Count() - 1)].id};
         if (last == start && items[start].selected && (!exclusive || SelectedCount() == 1))
-        {
-            mustShow = {items[start].id};
             return;
-        }
         const std::uint32_t low = std::min(start, last);
         const std::uint32_t high = std::max(start, last);
         for (std::uint32_t i = 0; i < Count(); ++i)
@@ -217,38 +340,44 @@ struct ListModel
             if (exclusive || inside)
                 items[i].selected = inside;
         }
-        current = items[last].id;
-        mustShow = {current};
     }
-    // The keys, from the current item over the hidden ones.
-    void Down()
+    // Whether the selection a SetSelectionRange would leave differs from the one there is.
+    bool SelectionWouldChange(std::uint32_t start, std::int32_t end, bool exclusive) const
     {
-        std::int32_t i = current == kNoItem ? 0 : PositionOf(current) + 1;
-        while (i < static_cast<std::int32_t>(Count()) && items[static_cast<std::uint32_t>(i)].hidden)
-            ++i;
-        if (i < static_cast<std::int32_t>(Count()))
+        if (start >= Count())
+            return false;
+        const std::uint32_t last = end >= 0 ? static_cast<std::uint32_t>(end) : start;
+        const std::uint32_t low = std::min(start, last);
+        const std::uint32_t high = std::max(start, last);
+        for (std::uint32_t i = 0; i < Count(); ++i)
+        {
+            const bool inside = i >= low && i <= high;
+            if ((exclusive || inside) && items[i].selected != inside)
+                return true;
+        }
+        return false;
+    }
+    // The keys, from the end over the hidden items.
+    void Step(std::int32_t step)
+    {
+        std::int64_t i = static_cast<std::int64_t>(ends.end) + step;
+        while (Valid(i) && items[static_cast<std::size_t>(i)].hidden)
+            i += step;
+        if (Valid(i))
             SelectRange(static_cast<std::uint32_t>(i), -1, true);
     }
-    void Up()
-    {
-        if (current == kNoItem)
-            return;
-        std::int32_t i = PositionOf(current) - 1;
-        while (i >= 0 && items[static_cast<std::uint32_t>(i)].hidden)
-            --i;
-        if (i >= 0)
-            SelectRange(static_cast<std::uint32_t>(i), -1, true);
-    }
+    // Enter activates the end while it shows.
     void Enter()
     {
-        if (current != kNoItem)
+        if (Valid(ends.end) && !items[static_cast<std::size_t>(ends.end)].hidden)
             ++activations;
     }
 
     // --- Trees: what the parent links give ---
     bool IsAncestor(std::int64_t ancestor, std::uint32_t node) const
     {
-        for (std::int64_t parent = items[node].parent; parent != kNoItem;
+        std::size_t steps = 0;
+        for (std::int64_t parent = items[node].parent; parent != kNoItem && steps++ <= items.size();
              parent = items[static_cast<std::uint32_t>(PositionOf(parent))].parent)
         {
             if (parent == ancestor)
@@ -264,8 +393,13 @@ struct ListModel
             ++level;
         return level;
     }
-    // Every node hidden exactly when one of its ancestors is collapsed; a node hidden loses its
-    // selection.
+    bool HasChild(std::uint32_t node) const
+    {
+        return std::any_of(items.begin(), items.end(),
+                           [&](const Item& item) { return item.parent == items[node].id; });
+    }
+    // Every node hidden exactly when one of its ancestors is collapsed; each node hidden loses its
+    // selection, from the first.
     void FollowCollapsed()
     {
         for (std::uint32_t node = 0; node < Count(); ++node)
@@ -289,14 +423,31 @@ struct ListModel
             inside[i] = inside[i] || IsAncestor(items[node].id, i);
         return inside;
     }
-    void EraseSubtree(std::uint32_t node)
+    // A tree's RemoveItem: each selected descendant unselected first, from the last; the anchor
+    // and the end then follow their nodes (none for a node that goes), and the subtree goes.
+    void RemoveSubtree(std::uint32_t node)
     {
         const std::vector<bool> inside = Subtree(node);
         for (std::uint32_t i = Count(); i-- > 0;)
         {
-            if (inside[i])
-                Erase(i);
+            if (inside[i] && i != node)
+                Unselect(i);
         }
+        const auto follow = [&](std::int32_t at) -> std::int32_t
+        {
+            if (!Valid(at))
+                return at;
+            if (inside[static_cast<std::size_t>(at)])
+                return -1;
+            return at - static_cast<std::int32_t>(std::count(inside.begin(), inside.begin() + at, true));
+        };
+        const Ends followed{follow(ends.anchor), follow(ends.end)};
+        for (std::uint32_t i = Count(); i-- > 0;)
+        {
+            if (inside[i])
+                items.erase(items.begin() + i);
+        }
+        ends = followed;
     }
     // Every node after its parent.
     bool ParentsFirst() const
@@ -309,14 +460,106 @@ struct ListModel
         }
         return true;
     }
-    // A node's box expands and collapses it when the node after it lies deeper: in a tree out of
-    // depth-first order a node whose children lie apart has none to click.
-    bool HasBox(std::uint32_t node) const { return node + 1 < Count() && Level(node + 1) > Level(node); }
+    // Puts the items in this order (ids), the anchor and the end following their items.
+    void Reorder(const std::vector<Item>& order)
+    {
+        const auto follow = [&](std::int32_t at) -> std::int32_t
+        {
+            if (!Valid(at))
+                return at;
+            const std::int64_t id = items[static_cast<std::size_t>(at)].id;
+            for (std::size_t i = 0; i < order.size(); ++i)
+            {
+                if (order[i].id == id)
+                    return static_cast<std::int32_t>(i);
+            }
+            return -1;
+        };
+        const Ends followed{follow(ends.anchor), follow(ends.end)};
+        items = order;
+        ends = followed;
+    }
 };
+
+// Two items no caller can tell apart.
+bool Alike(const Item& a, const Item& b)
+{
+    return a.data.Get() == b.data.Get() && a.hidden == b.hidden && a.selected == b.selected &&
+           a.checked == b.checked && a.parent == b.parent;
+}
+
+// After a reorder that the model matched by the items' data: an anchor or end the list put on an
+// item alike the model's (where several cannot be told apart) is as good as the model's.
+void AcceptAlike(ListModel& model, const Ends& list)
+{
+    for (auto member : {&Ends::anchor, &Ends::end})
+    {
+        const std::int32_t want = model.ends.*member;
+        const std::int32_t got = list.*member;
+        if (model.Valid(want) && model.Valid(got) &&
+            Alike(model.items[static_cast<std::size_t>(want)], model.items[static_cast<std::size_t>(got)]))
+            model.ends.*member = got;
+    }
+}
 
 // --- What a list box shows, against the model --------------------------------------------------
 
-// The first difference between a list box and the model, or nothing.
+// The list's view as the previous step left it, and whether its offset may lie past its range:
+// only a caller's own scroll may put it there, and it stays there until the list moves it or the
+// content height changes.
+struct ViewRecord
+{
+    double offset = 0.0;
+    double height = 0.0;
+    bool mayLieOutside = false;
+};
+
+// The bar's range in rows: the rows of content less the whole rows of the view.
+struct BarRange
+{
+    double unit = kRowHeight;
+    double last = 0.0;
+};
+
+BarRange RangeOf(LListBox& list)
+{
+    BarRange range;
+    range.unit = list.GetRowHeight();
+    const double total = std::trunc(static_cast<double>(list.GetContentHeight()) / range.unit);
+    const double visible = std::trunc(list.GetContentSize().height / range.unit);
+    range.last = std::max(0.0, total - visible);
+    return range;
+}
+
+// The offset after the view's bar moved by rows (a large number for Home and End), when it is
+// shown: the bar stands at the rows the offset passes, moves within its range, and the offset
+// follows to the whole row it names. Unchanged when the bar is hidden or does not move.
+double OffsetAfterBarMove(LListBox& list, const RCPtr<NV::LScrollbar>& bar, double rows, double offset)
+{
+    if (!bar || !bar->IsVisible(false))
+        return offset;
+    const BarRange range = RangeOf(list);
+    const double at = std::clamp(offset / range.unit, 0.0, range.last);
+    const double to = std::clamp(at + rows, 0.0, range.last);
+    if (to == at)
+        return offset;
+    return std::floor(to + kWholeRow) * range.unit;
+}
+
+// A shown bar names the row at the top of the view: the row the offset passes, within its range.
+std::string BarAgainstOffset(const NV::LScrollbar& bar, const BarRange& range, double offset,
+                             const char* whose)
+{
+    const double rows = bar.ToUserValue(bar.GetValue());
+    const double want = std::clamp(offset / range.unit, 0.0, range.last);
+    if (std::floor(rows + kWholeRow) != std::floor(want + kWholeRow))
+        return std::string(whose) + " at row " + std::to_string(rows) + ", the offset " +
+               std::to_string(offset) + " at row " + std::to_string(want);
+    return {};
+}
+
+// The first difference between a list box and the model, or nothing: the items with their flags,
+// the selection, the anchor and the end, the content, the rows, the items brought into view.
 std::string CompareList(LListBox& list, const ListModel& model, bool withChecks)
 {
     std::ostringstream out;
@@ -326,7 +569,6 @@ std::string CompareList(LListBox& list, const ListModel& model, bool withChecks)
         out << "item count " << count << ", want " << model.Count();
         return out.str();
     }
-    std::vector<std::uint32_t> shown;
     for (std::uint32_t i = 0; i < count; ++i)
     {
         const Item& item = model.items[i];
@@ -338,17 +580,18 @@ std::string CompareList(LListBox& list, const ListModel& model, bool withChecks)
             out << "item " << i << (item.checked ? " unchecked, want checked" : " checked, want unchecked");
         if (!out.str().empty())
             return out.str();
-        if (!item.hidden)
-            shown.push_back(i);
     }
     const Indices selected = model.Selected();
     if (list.GetSelectedIndices() != selected)
         return "selection " + Text(list.GetSelectedIndices()) + ", want " + Text(selected);
     if (list.GetSelectedCount() != static_cast<std::int32_t>(selected.size()))
-        return "selected count " + std::to_string(list.GetSelectedCount()) + ", want " +
-               std::to_string(selected.size());
+        return "selected count " + S(list.GetSelectedCount()) + ", want " + S(std::int64_t(selected.size()));
+    const Ends ends{list.GetAnchorIndex(), list.GetEndIndex()};
+    if (ends != model.ends)
+        return Text(ends) + ", want " + Text(model.ends);
 
     // One row of content for each shown item.
+    const Indices shown = model.Shown();
     const double rowHeight = list.GetRowHeight();
     const double height = rowHeight * static_cast<double>(shown.size());
     if (list.GetContentHeight() != static_cast<std::int32_t>(height) ||
@@ -363,6 +606,9 @@ std::string CompareList(LListBox& list, const ListModel& model, bool withChecks)
     const double offset = list.GetContentOrigin().y;
     const std::size_t passing = static_cast<std::size_t>(std::max(0.0, std::trunc(offset / rowHeight)));
     const std::size_t top = shown.empty() ? 0 : std::min(passing, shown.size() - 1);
+    if (!shown.empty() && list.GetTopIndex() != static_cast<std::int32_t>(shown[top]))
+        return "at offset " + std::to_string(offset) + " the top item is " + S(list.GetTopIndex()) +
+               ", want " + S(shown[top]);
     for (std::uint32_t row = 0; row < list.GetRowCount(); ++row)
     {
         const std::int32_t item = list.IndexOfItemControl(ControlRCPtr(list.GetItemControl(row)));
@@ -402,7 +648,45 @@ std::string CompareList(LListBox& list, const ListModel& model, bool withChecks)
     return {};
 }
 
+// The offset against its range and the bar against the offset. callerScrolled: the step was the
+// caller's own scroll, which may lie anywhere.
+std::string CompareView(LListBox& list, ViewRecord& record, bool callerScrolled)
+{
+    const double offset = list.GetContentOrigin().y;
+    const double height = list.GetContentHeight();
+    if (callerScrolled)
+        record.mayLieOutside = true;
+    else if (offset != record.offset || height != record.height)
+        record.mayLieOutside = false;
+    record.offset = offset;
+    record.height = height;
+    const BarRange range = RangeOf(list);
+    const double largest = range.last * range.unit;
+    if (!record.mayLieOutside && (offset < 0.0 || offset > largest))
+        return "offset " + std::to_string(offset) + " outside 0 to " + std::to_string(largest);
+    const RCPtr<NV::LScrollbar>& bar = list.GetVBar();
+    if (!bar)
+        return {};
+    const bool wantShown = height > list.GetContentSize().height;
+    if (bar->IsVisible(false) != wantShown)
+        return std::string("the bar ") + (wantShown ? "hidden" : "shown") + " for a content of " +
+               std::to_string(height) + " in a view of " + std::to_string(list.GetContentSize().height);
+    if (!wantShown)
+        return {};
+    return BarAgainstOffset(*bar, range, offset, "the bar");
+    return {};
+}
+
 // --- The subjects: one control, its model and the steps taken on it -----------------------------
+
+struct Fixture
+{
+    Fixture() : harness(ListControlsTesting::Skin(), 600, 400)
+    {
+        ListControlsTesting::RegisterListControls(harness);
+    }
+    LSkinHarness harness;
+};
 
 class Subject
 {
@@ -416,44 +700,21 @@ public:
 protected:
     // A difference a step found in what it did, reported by the next Compare.
     std::string mDifference;
+    // The step was the caller's own scroll.
+    bool mCallerScrolled = false;
     std::string TakeDifference()
     {
         std::string difference;
         std::swap(difference, mDifference);
         return difference;
     }
-};
-
-struct Fixture
-{
-    Fixture() : harness(ListControlsTesting::Skin(), 600, 400)
+    // The difference a step found on its way, the first one kept.
+    void Note(const std::string& difference)
     {
-        ListControlsTesting::RegisterListControls(harness);
+        if (mDifference.empty() && !difference.empty())
+            mDifference = difference;
     }
-    LSkinHarness harness;
 };
-
-std::string Call(const char* name, std::initializer_list<std::string> arguments)
-{
-    std::string call = std::string(name) + "(";
-    bool first = true;
-    for (const std::string& argument : arguments)
-    {
-        call += (first ? "" : ", ") + argument;
-        first = false;
-    }
-    return call + ")";
-}
-
-std::string S(std::int64_t value)
-{
-    return std::to_string(value);
-}
-
-std::string B(bool value)
-{
-    return value ? "true" : "false";
-}
 
 // Any scroll offset: whole rows or not, up to past the last item.
 double AnyOffset(Random& random, std::uint32_t count)
@@ -477,6 +738,120 @@ std::string HideEvery(LListBox& list, ListModel& model, Random& random)
     return "every " + S(stride) + "th item from " + S(first) + " SetItemHidden(i, " + B(hide) + ")";
 }
 
+Point Middle(const NV::LControl& control)
+{
+    const NV::PointT<double> origin = control.GetOriginInRoot();
+    const NV::RectT<double> rect = control.GetRect();
+    return {static_cast<std::int32_t>(origin.x + rect.width / 2),
+            static_cast<std::int32_t>(origin.y + rect.height / 2)};
+}
+
+// A point on the row in view position row, where it lies within the list's view (rows as wide as
+// the widest item may reach past it), clear of the box at the start of a checked list's or a
+// tree's row; none when too little of the row shows.
+std::optional<Point> PointOnRow(LListBox& list, std::uint32_t row)
+{
+    const RCPtr<NV::LListBoxItem> control = list.GetItemControl(row);
+    if (!control)
+        return std::nullopt;
+    const NV::PointT<double> listOrigin = list.GetOriginInRoot();
+    const NV::RectT<double> view = list.GetContentSize();
+    const NV::PointT<double> rowOrigin = control->GetOriginInRoot();
+    const NV::RectT<double> rect = control->GetRect();
+    const double left = std::max(rowOrigin.x + 24, listOrigin.x);
+    const double right = std::min(rowOrigin.x + rect.width, listOrigin.x + view.width);
+    const double top = std::max(rowOrigin.y, listOrigin.y);
+    const double bottom = std::min(rowOrigin.y + rect.height, listOrigin.y + view.height);
+    if (right - left < 2 || bottom - top < 2)
+        return std::nullopt;
+    return Point{static_cast<std::int32_t>((left + right) / 2),
+                 static_cast<std::int32_t>((top + bottom) / 2)};
+}
+
+// Input through the window: keys with a modifier mask, clicks, the wheel and a bar's step buttons,
+// each telling what it was.
+struct Input
+{
+    ControlTesting::LTestRootWindow& window;
+
+    static std::string KeyName(std::uint32_t key, std::uint32_t modifiers)
+    {
+        std::string name = (modifiers & kCtrl) != 0 ? "Ctrl+" : (modifiers & kShift) != 0 ? "Shift+" : "";
+        static const std::pair<std::uint32_t, const char*> kNames[] = {
+            {kVkUp, "Up"},         {kVkDown, "Down"},         {kVkHome, "Home"},     {kVkEnd, "End"},
+            {kVkPageUp, "PageUp"}, {kVkPageDown, "PageDown"}, {kVkEscape, "Escape"}, {kVkEnter, "Enter"}};
+        for (const auto& [code, text] : kNames)
+        {
+            if (code == key)
+                return name + text;
+        }
+        return name + "key " + S(key);
+    }
+    void Key(std::uint32_t key, std::uint32_t modifiers)
+    {
+        window.modifiers = modifiers;
+        window.KeyDown(key);
+        window.modifiers = 0;
+    }
+    void Click(const Point& point) { window.Click(NV::LMouseButtonParam::kLeft, point); }
+    void Wheel(const Point& point, bool down, bool page)
+    {
+        window.modifiers = page ? kShift : 0;
+        window.Wheel(point, down ? 0 : 1);
+        window.modifiers = 0;
+    }
+};
+
+// What a move of the view left when it was to leave want; nothing when it did.
+std::string OffsetDifference(const std::string& what, double before, double offset, double want)
+{
+    if (offset == want)
+        return {};
+    return what + " at offset " + std::to_string(before) + " scrolled to " + std::to_string(offset) +
+           ", want " + std::to_string(want);
+}
+
+// The view (a list, or a table and its first column, which gives the rows) moved through the
+// window by the wheel over the rows, a page with Shift, or by a click on a step button of its bar
+// when the bar shows. What it did; difference when the offset is not the one the bar's move names.
+std::string MoveByBar(Input input, NV::LScrollView& view, LListBox& rows, bool wheel, bool down, bool page,
+                      std::string& difference)
+{
+    const RCPtr<NV::LScrollbar>& bar = view.GetVBar();
+    const double before = view.GetContentOrigin().y;
+    std::string what;
+    if (wheel)
+    {
+        const double by = page ? std::trunc(rows.GetContentSize().height / rows.GetRowHeight()) : 1.0;
+        const double want = OffsetAfterBarMove(rows, bar, down ? by : -by, before);
+        input.Wheel(Middle(rows), down, page);
+        what = std::string("the wheel ") + (page ? "a page " : "") + (down ? "down" : "up");
+        difference = OffsetDifference(what, before, view.GetContentOrigin().y, want);
+        return what;
+    }
+    if (!bar || !bar->IsVisible(false))
+        return "nothing";
+    const ControlRCPtr button = bar->FindChildByName(String(down ? L"inc" : L"dec"));
+    if (!button)
+        return "nothing";
+    const double want = OffsetAfterBarMove(rows, bar, down ? 1.0 : -1.0, before);
+    input.Click(Middle(*button));
+    what = std::string("click the bar's ") + (down ? "inc" : "dec") + " button";
+    difference = OffsetDifference(what, before, view.GetContentOrigin().y, want);
+    return what;
+}
+
+// A key drawn for a list: mostly the moves, now and then with Shift or Ctrl.
+std::pair<std::uint32_t, std::uint32_t> DrawKey(Random& random)
+{
+    static const std::uint32_t kKeys[] = {kVkUp,  kVkDown,   kVkUp,       kVkDown, kVkHome,
+                                          kVkEnd, kVkPageUp, kVkPageDown, kVkEnter};
+    const std::uint32_t key = kKeys[random.Below(static_cast<std::uint32_t>(std::size(kKeys)))];
+    const std::uint32_t which = random.Below(8);
+    const std::uint32_t modifiers = which == 0 ? kCtrl : which == 1 ? kShift : 0;
+    return {key, modifiers};
+}
+
 // The steps any list box takes. The checked list and the tree add their own.
 class ListSubject : public Subject
 {
@@ -494,6 +869,7 @@ public:
         LListBox& list = *mList;
         ListModel& m = mModel;
         m.mustShow.clear();
+        mCallerScrolled = false;
         const std::uint32_t count = m.Count();
         switch (operation)
         {
@@ -503,11 +879,11 @@ public:
             list.SetItemTexts(words);
             Resize(words.GetCount());
             std::string texts;
-            for (std::uint32_t i = 0; i < words.GetCount(); ++i)
+            for (std::uint32_t i = 0; i < words.GetCount() && i < m.Count(); ++i)
             {
                 m.items[i].data = list.GetItemData(i);
-                if (TextOf(m.items[i].data) != Narrow(*words.GetAt(i)) && mDifference.empty())
-                    mDifference = "SetItemTexts: item " + S(i) + " holds " + Quoted(m.items[i].data);
+                if (TextOf(m.items[i].data) != Narrow(*words.GetAt(i)))
+                    Note("SetItemTexts: item " + S(i) + " holds " + Quoted(m.items[i].data));
                 texts += (i > 0 ? ", \"" : "\"") + Narrow(*words.GetAt(i)) + "\"";
             }
             return "SetItemTexts({" + texts + "})";
@@ -532,7 +908,8 @@ public:
         case 3:
         case 4:
         {
-            // One or a few inserts, most at the front, where they fall above the top.
+            // One or a few inserts, most at the front, where they fall above the top and the
+            // current item.
             std::string calls;
             const std::uint32_t inserts = operation == 3 ? 1 : 1 + random.Below(4);
             for (std::uint32_t k = 0; k < inserts; ++k)
@@ -552,7 +929,7 @@ public:
                 return "nothing";
             const std::uint32_t at = random.Below(count);
             list.RemoveItem(at);
-            m.Erase(at);
+            m.Remove(at);
             return Call("RemoveItem", {S(at)});
         }
         case 6:
@@ -573,9 +950,10 @@ public:
             const Random::Selection selection = random.Select(count);
             if (count == 0)
                 return "nothing";
-            list.SetSelectionRange(selection.start, selection.end, selection.exclusive);
-            m.SelectRange(selection.start, selection.end, selection.exclusive);
-            return Call("SetSelectionRange", {S(selection.start), S(selection.end), B(selection.exclusive)});
+            // Often the item selected alone already: the call changes nothing but the current item.
+            if (m.SelectedCount() == 1 && random.Below(3) == 0)
+                return Select(m.Selected()[0], -1, true);
+            return Select(selection.start, selection.end, selection.exclusive);
         }
         case 10:
         {
@@ -601,11 +979,13 @@ public:
         {
             const double offset = AnyOffset(random, count);
             list.SetScrollOffset({0.0, offset});
+            mCallerScrolled = true;
             return "SetScrollOffset({0, " + std::to_string(offset) + "})";
         }
         case 14:
-            return Keys(random);
         case 15:
+            return UserInput(random);
+        case 16:
         {
             if (count == 0)
                 return "nothing";
@@ -625,6 +1005,8 @@ public:
         std::string difference = TakeDifference();
         if (difference.empty())
             difference = CompareList(*mList, mModel, mChecks);
+        if (difference.empty())
+            difference = CompareView(*mList, mView, mCallerScrolled);
         if (difference.empty() && mEvents->Count(NV::NID_ITEM_ACTIVATED) != mModel.activations)
             difference = "activations " +
                          S(static_cast<std::int64_t>(mEvents->Count(NV::NID_ITEM_ACTIVATED))) + ", want " +
@@ -646,53 +1028,128 @@ protected:
     virtual void Resize(std::uint32_t count)
     {
         while (mModel.Count() > count)
-            mModel.Erase(mModel.Count() - 1);
+            mModel.Remove(mModel.Count() - 1);
         while (mModel.Count() < count)
             mModel.items.push_back(mModel.Make(Data()));
     }
 
-    // Some keys, as a user presses them with the list focused. Where the model lost track of the
-    // current item, code selects one afresh first.
-    std::string Keys(Random& random)
+    std::string Select(std::uint32_t start, std::int32_t end, bool exclusive)
+    {
+        mList->SetSelectionRange(start, end, exclusive);
+        mModel.SelectRange(start, end, exclusive);
+        return Call("SetSelectionRange", {S(start), S(end), B(exclusive)});
+    }
+
+    // What a user does with the list in view: keys with the list focused, a click on a row, the
+    // wheel over it, a click on a step button of its bar.
+    std::string UserInput(Random& random)
+    {
+        switch (random.Below(5))
+        {
+        case 0:
+        case 1:
+        {
+            std::string keys = "key ";
+            mList->SetFocus(true);
+            const std::uint32_t presses = 1 + random.Below(3);
+            for (std::uint32_t k = 0; k < presses; ++k)
+            {
+                const auto [key, modifiers] = DrawKey(random);
+                PressKey(key, modifiers);
+                keys += (k > 0 ? ", " : "") + Input::KeyName(key, modifiers);
+            }
+            return keys;
+        }
+        case 2:
+            return ClickRow(random);
+        case 3:
+        {
+            const bool down = random.Coin();
+            const bool page = random.Below(4) == 0;
+            return MoveByBar(*mList, *mList, true, down, page);
+        }
+        default:
+            return MoveByBar(*mList, *mList, false, random.Coin(), false);
+        }
+    }
+
+    // The view moved by the wheel over it or a step button of its bar, through the window; the
+    // offset must be the one the bar's move names.
+    std::string MoveByBar(NV::LScrollView& view, LListBox& rows, bool wheel, bool down, bool page)
+    {
+        std::string difference;
+        const std::string what = ::ListModelTesting::MoveByBar(Input{*mFixture.harness.window}, view, rows,
+                                                               wheel, down, page, difference);
+        Note(difference);
+        return what;
+    }
+
+    // A key on the focused list: Up and Down (also with Shift) move the selection, Enter activates,
+    // Home, End and the pages move the bar; no key with Ctrl does anything, nor any other with Shift.
+    void PressKey(std::uint32_t key, std::uint32_t modifiers)
     {
         ListModel& m = mModel;
-        std::string calls;
-        if (m.current == kUnknown)
+        const double offset = mList->GetContentOrigin().y;
+        std::optional<double> want;
+        const bool plain = modifiers == 0;
+        const bool moves = plain || modifiers == kShift;
+        const double page = std::trunc(mList->GetContentSize().height / mList->GetRowHeight());
+        const RCPtr<NV::LScrollbar>& bar = mList->GetVBar();
+        if (key == kVkUp && moves)
+            m.Step(-1);
+        else if (key == kVkDown && moves)
+            m.Step(1);
+        else if (key == kVkEnter && plain)
+            m.Enter();
+        else if (key == kVkHome && plain)
+            want = OffsetAfterBarMove(*mList, bar, -1e9, offset);
+        else if (key == kVkEnd && plain)
+            want = OffsetAfterBarMove(*mList, bar, 1e9, offset);
+        else if (key == kVkPageUp && plain)
+            want = OffsetAfterBarMove(*mList, bar, -page, offset);
+        else if (key == kVkPageDown && plain)
+            want = OffsetAfterBarMove(*mList, bar, page, offset);
+        else if (key != kVkUp && key != kVkDown)
+            want = offset;
+        // A key that moves the bar leaves no item it must show: the view is the bar's.
+        if (want && *want != offset)
+            m.mustShow.clear();
+        Input{*mFixture.harness.window}.Key(key, modifiers);
+        if (want)
+            ExpectOffset(Input::KeyName(key, modifiers), offset, *want);
+    }
+
+    // A click on a row that shows an item selects the item alone.
+    std::string ClickRow(Random& random)
+    {
+        LListBox& list = *mList;
+        const std::uint32_t rows = list.GetRowCount();
+        if (rows == 0)
+            return "nothing";
+        const std::uint32_t row = random.Below(rows);
+        const std::optional<Point> point = PointOnRow(list, row);
+        if (!point)
+            return "nothing";
+        const Indices shown = mModel.Shown();
+        const double offset = list.GetContentOrigin().y;
+        const std::size_t passing =
+            static_cast<std::size_t>(std::max(0.0, std::trunc(offset / list.GetRowHeight())));
+        const std::size_t first = shown.empty() ? 0 : std::min(passing, shown.size() - 1);
+        const std::string what = "click row " + S(row);
+        if (first + row >= shown.size())
         {
-            if (m.Count() == 0)
-                return "nothing";
-            const std::uint32_t at = random.Below(m.Count());
-            mList->ClearSelection();
-            mList->SetSelectionRange(at, -1, true);
-            for (Item& item : m.items)
-                item.selected = false;
-            m.current = kNoItem;
-            m.SelectRange(at, -1, true);
-            calls = "ClearSelection(); " + Call("SetSelectionRange", {S(at), "-1", "true"}) + "; ";
+            Input{*mFixture.harness.window}.Click(*point);
+            return what + " (no item)";
         }
-        mList->SetFocus(true);
-        const std::uint32_t keys = 1 + random.Below(3);
-        for (std::uint32_t k = 0; k < keys; ++k)
-        {
-            const std::uint32_t which = random.Below(5);
-            std::uint32_t key = which < 2 ? kVkDown : which < 4 ? kVkUp : kVkEnter;
-            // Whether Enter activates a current item that code selected while it was hidden is
-            // not settled: such an item has no row to show what Enter would act on.
-            if (key == kVkEnter && m.current >= 0 &&
-                m.items[static_cast<std::uint32_t>(m.PositionOf(m.current))].hidden)
-                key = kVkDown;
-            mFixture.harness.window->KeyDown(key);
-            if (key == kVkDown)
-                m.Down();
-            else if (key == kVkUp)
-                m.Up();
-            else
-                m.Enter();
-            calls += std::string(k > 0 ? ", " : "key ") + (key == kVkDown ? "Down"
-                                                           : key == kVkUp ? "Up"
-                                                                          : "Enter");
-        }
-        return calls;
+        const std::uint32_t item = shown[first + row];
+        Input{*mFixture.harness.window}.Click(*point);
+        mModel.SelectRange(item, static_cast<std::int32_t>(item), true);
+        return what + " (item " + S(item) + ")";
+    }
+
+    void ExpectOffset(const std::string& what, double before, double want)
+    {
+        Note(OffsetDifference(what, before, mList->GetContentOrigin().y, want));
     }
 
     std::string Sort()
@@ -720,26 +1177,24 @@ protected:
             }
             if (!found)
             {
-                mDifference = "SortItems: item " + S(i) + " (" + Quoted(mList->GetItemData(i)) +
-                              ") is none of the items before the sort with its flags";
+                Note("SortItems: item " + S(i) + " (" + Quoted(mList->GetItemData(i)) +
+                     ") is none of the items before the sort with its flags");
                 return "SortItems()";
             }
             if (i > 0 && CompareTexts(sorted[i - 1].data, sorted[i].data) > 0)
-                mDifference = "SortItems: items " + S(i - 1) + " and " + S(i) + " out of order";
+                Note("SortItems: items " + S(i - 1) + " and " + S(i) + " out of order");
         }
         if (sorted.size() != m.Count())
         {
-            mDifference = "SortItems: " + S(static_cast<std::int64_t>(mList->GetItemCount())) +
-                          " items, want " + S(m.Count());
+            Note("SortItems: " + S(static_cast<std::int64_t>(mList->GetItemCount())) + " items, want " +
+                 S(m.Count()));
             return "SortItems()";
         }
-        m.items = sorted;
-        // The current item follows its item and is brought into view; an empty item cannot be told
-        // from another.
-        if (m.current >= 0 && !m.items[static_cast<std::uint32_t>(m.PositionOf(m.current))].data)
-            m.current = kUnknown;
-        if (m.current >= 0)
-            m.mustShow = {m.current};
+        // The anchor and the end follow their items, and the end's is brought into view.
+        m.Reorder(sorted);
+        AcceptAlike(m, {mList->GetAnchorIndex(), mList->GetEndIndex()});
+        if (m.Valid(m.ends.end))
+            m.mustShow = {m.items[static_cast<std::size_t>(m.ends.end)].id};
         return "SortItems()";
     }
 
@@ -747,6 +1202,7 @@ protected:
     RCPtr<LListBox> mList;
     bool mChecks;
     ListModel mModel;
+    ViewRecord mView;
     const RCPtr<ListBoxTesting::LListEvents> mEvents = NV::MakeRC<ListBoxTesting::LListEvents>();
 };
 
@@ -764,6 +1220,7 @@ public:
         NV::LTreeView& tree = *mTree;
         ListModel& m = mModel;
         m.mustShow.clear();
+        mCallerScrolled = false;
         const std::uint32_t count = m.Count();
         switch (operation)
         {
@@ -773,7 +1230,7 @@ public:
         case 8:  // SetSelectionRange
         case 12: // EnsureItemVisible
         case 13: // SetScrollOffset
-        case 14: // Keys
+        case 14: // UserInput
             return ListSubject::Step(operation, random);
         case 1:
         case 4:
@@ -825,14 +1282,22 @@ public:
                 inside ? at + 1 + random.Below(std::min(end - at, 3u)) : random.Below(m.Count());
             std::string calls = Call("InsertItemData", {S(at), Quoted(data)}) + "; " +
                                 SetParent(node, static_cast<std::int32_t>(at));
-            if (inside && random.Below(4) != 0)
+            const std::uint32_t then = random.Below(4);
+            if (inside && then == 0)
             {
                 // The subtree the insert fell in removed, which the hung node has left.
                 const auto removed = static_cast<std::uint32_t>(m.PositionOf(top));
                 m.mustShow.clear();
                 tree.RemoveItem(removed);
-                m.EraseSubtree(removed);
+                m.RemoveSubtree(removed);
                 calls += "; " + Call("RemoveItem", {S(removed)});
+            }
+            else if (inside && then == 1)
+            {
+                // The node the insert fell under collapsed in code, and its box clicked.
+                const auto node2 = static_cast<std::uint32_t>(m.PositionOf(top));
+                m.mustShow.clear();
+                calls += "; " + Collapse(node2, false) + "; " + ClickBox(node2);
             }
             return calls;
         }
@@ -848,7 +1313,7 @@ public:
                     node = static_cast<std::uint32_t>(m.PositionOf(m.items[node].parent));
             }
             tree.RemoveItem(node);
-            m.EraseSubtree(node);
+            m.RemoveSubtree(node);
             return Call("RemoveItem", {S(node)});
         }
         case 7:
@@ -856,44 +1321,29 @@ public:
             // Collapsed or expanded in code.
             if (count == 0)
                 return "nothing";
-            const std::uint32_t node = random.Below(count);
-            const bool expand = random.Below(3) == 0;
-            tree.SetItemChecked(node, expand);
-            tree.UpdateDescendantVisibility(node);
-            m.items[node].checked = expand;
-            m.FollowCollapsed();
-            return Call("SetItemChecked", {S(node), B(expand)}) + "; " +
-                   Call("UpdateDescendantVisibility", {S(node)});
+            return Collapse(random.Below(count), random.Below(3) == 0);
         }
         case 9:
-            return ClickBox(random);
+        {
+            // A click on the box of a row whose node has one.
+            const std::uint32_t row = random.Below(std::max(mTree->GetRowCount(), 1u));
+            const std::int32_t node = mTree->IndexOfItemControl(ControlRCPtr(mTree->GetItemControl(row)));
+            if (!m.Valid(node))
+                return "nothing";
+            return ClickBox(static_cast<std::uint32_t>(node));
+        }
         case 10:
         {
             tree.SortItems();
             return "SortItems()";
         }
-        case 17:
+        case 11:
         {
-            // A node hung under a collapsed node with children, scrolled out of view first: the
-            // tree expands it in code, not through its row's box.
-            std::vector<std::uint32_t> collapsed;
-            for (std::uint32_t i = 0; i + 1 < count; ++i)
-            {
-                if (!m.items[i].checked && m.IsAncestor(m.items[i].id, i + 1))
-                    collapsed.push_back(i);
-            }
-            if (collapsed.empty())
+            if (count == 0)
                 return "nothing";
-            const std::uint32_t parent =
-                collapsed[random.Below(static_cast<std::uint32_t>(collapsed.size()))];
-            std::uint32_t shownAbove = 0;
-            for (std::uint32_t i = 0; i <= parent; ++i)
-                shownAbove += m.items[i].hidden ? 0 : 1;
-            const double offset = kRowHeight * shownAbove;
-            tree.SetScrollOffset({0.0, offset});
-            const std::uint32_t node = random.Below(count);
-            return "SetScrollOffset({0, " + std::to_string(offset) + "}); " +
-                   SetParent(node, static_cast<std::int32_t>(parent));
+            tree.RemoveItem(count - 1);
+            m.RemoveSubtree(count - 1);
+            return Call("RemoveItem", {S(count - 1)});
         }
         case 15:
         {
@@ -910,14 +1360,33 @@ public:
             }
             return calls;
         }
-        case 11:
+        case 17:
         {
-            if (count == 0)
+            // A node hung under a collapsed node with children, scrolled out of view first: the
+            // tree expands it in code, not through its row's box.
+            std::vector<std::uint32_t> collapsed;
+            for (std::uint32_t i = 0; i < count; ++i)
+            {
+                if (!m.items[i].checked && m.HasChild(i))
+                    collapsed.push_back(i);
+            }
+            if (collapsed.empty())
                 return "nothing";
-            tree.RemoveItem(count - 1);
-            m.EraseSubtree(count - 1);
-            return Call("RemoveItem", {S(count - 1)});
+            const std::uint32_t parent =
+                collapsed[random.Below(static_cast<std::uint32_t>(collapsed.size()))];
+            std::uint32_t shownAbove = 0;
+            for (std::uint32_t i = 0; i <= parent; ++i)
+                shownAbove += m.items[i].hidden ? 0 : 1;
+            const double offset = kRowHeight * shownAbove;
+            tree.SetScrollOffset({0.0, offset});
+            // Past the range or not, the caller scrolled; the move's own changes count after.
+            mView = {tree.GetContentOrigin().y, static_cast<double>(tree.GetContentHeight()), true};
+            const std::uint32_t node = random.Below(count);
+            return "SetScrollOffset({0, " + std::to_string(offset) + "}); " +
+                   SetParent(node, static_cast<std::int32_t>(parent));
         }
+        case 18:
+            return WriteParent(random);
         default:
             return "nothing";
         }
@@ -939,16 +1408,80 @@ public:
                 return "node " + S(node) + " has level " + S(tree.GetLevel(node)) + ", want " +
                        S(mModel.Level(node));
         }
+        // A row's box is enabled exactly for a node with a child.
+        for (std::uint32_t row = 0; row < tree.GetRowCount(); ++row)
+        {
+            const std::int32_t node = tree.IndexOfItemControl(ControlRCPtr(tree.GetItemControl(row)));
+            const RCPtr<NV::LCheckedListBoxItem> control = tree.GetItemControlAt(row);
+            const RCPtr<NV::LButton> box = control ? control->GetCheckBox() : RCPtr<NV::LButton>();
+            if (!mModel.Valid(node) || !box)
+                continue;
+            const bool want = mModel.HasChild(static_cast<std::uint32_t>(node));
+            if (box->IsEnabledInHierarchy(false) != want)
+                return "the box of node " + S(node) +
+                       (want ? " disabled, but it has a child" : " enabled, but it has no child");
+        }
         return {};
     }
 
 private:
+    // A subtree removed from the end may take the count below the one asked for: it stays there.
     void Resize(std::uint32_t count) override
     {
-        while (mModel.Count() > count)
-            mModel.EraseSubtree(mModel.Count() - 1);
         while (mModel.Count() < count)
             mModel.items.push_back(mModel.Make(Data()));
+        while (mModel.Count() > count)
+            mModel.RemoveSubtree(mModel.Count() - 1);
+    }
+
+    // Collapsed or expanded in code, and the node's descendants hidden or shown.
+    std::string Collapse(std::uint32_t node, bool expand)
+    {
+        mTree->SetItemChecked(node, expand);
+        mTree->UpdateDescendantVisibility(node);
+        mModel.items[node].checked = expand;
+        mModel.FollowCollapsed();
+        return Call("SetItemChecked", {S(node), B(expand)}) + "; " +
+               Call("UpdateDescendantVisibility", {S(node)});
+    }
+
+    // A parent written through GetNode: the top level or a node outside the node's own subtree,
+    // before or after it. The tree takes it at its next call, which looks at its hidden nodes
+    // afresh.
+    std::string WriteParent(Random& random)
+    {
+        ListModel& m = mModel;
+        if (m.Count() < 2)
+            return "nothing";
+        // Often a hidden node taken to the top level, out from under its collapsed ancestor.
+        std::vector<std::uint32_t> hidden;
+        for (std::uint32_t i = 1; i < m.Count(); ++i)
+        {
+            if (m.items[i].hidden)
+                hidden.push_back(i);
+        }
+        const bool outFromUnder = !hidden.empty() && random.Below(3) == 0;
+        const std::uint32_t node = outFromUnder
+                                       ? hidden[random.Below(static_cast<std::uint32_t>(hidden.size()))]
+                                       : 1 + random.Below(m.Count() - 1);
+        const std::vector<bool> inside = m.Subtree(node);
+        std::vector<std::int32_t> parents{-1};
+        for (std::uint32_t i = 0; i < m.Count(); ++i)
+        {
+            if (!inside[i])
+                parents.push_back(static_cast<std::int32_t>(i));
+        }
+        const std::int32_t parent = outFromUnder || random.Below(4) == 0
+                                        ? -1
+                                        : parents[random.Below(static_cast<std::uint32_t>(parents.size()))];
+        mTree->GetNode(node).parent = parent;
+        m.items[node].parent = parent < 0 ? kNoItem : m.items[static_cast<std::size_t>(parent)].id;
+        const std::uint32_t refresh =
+            parent >= 0 && random.Coin() ? static_cast<std::uint32_t>(parent) : node;
+        mTree->UpdateDescendantVisibility(refresh);
+        m.FollowCollapsed();
+        return "GetNode(" + S(node) + ").parent = " + S(parent) + "; " +
+               Call("UpdateDescendantVisibility", {S(refresh)});
     }
 
     // The node moved under a new parent: its links change, it goes with its subtree, the new
@@ -966,20 +1499,13 @@ private:
             (target >= 0 && m.IsAncestor(m.items[node].id, static_cast<std::uint32_t>(target))))
         {
             if (answer != static_cast<std::int32_t>(node))
-                mDifference = call + " answered " + S(answer) + " and changed nothing, want " + S(node);
+                Note(call + " answered " + S(answer) + " and changed nothing, want " + S(node));
             return call;
         }
+        const bool parentsFirst = m.ParentsFirst();
         const std::vector<bool> block = m.Subtree(node);
         const std::int64_t moved = m.items[node].id;
         const std::int64_t parentId = target >= 0 ? m.items[static_cast<std::uint32_t>(target)].id : kNoItem;
-        m.items[node].parent = parentId;
-        bool expanded = false;
-        if (target >= 0)
-        {
-            expanded = !m.items[static_cast<std::uint32_t>(target)].checked;
-            m.items[static_cast<std::uint32_t>(target)].checked = true;
-        }
-        m.FollowCollapsed();
 
         // The new order: the same nodes, the others and the moved ones each in their order.
         std::vector<Item> order;
@@ -1000,8 +1526,8 @@ private:
             }
             if (found < 0)
             {
-                mDifference = call + ": node " + S(i) + " (" + Quoted(mTree->GetItemData(i)) +
-                              ") is none of the tree's";
+                Note(call + ": node " + S(i) + " (" + Quoted(mTree->GetItemData(i)) +
+                     ") is none of the tree's");
                 return call;
             }
             taken[static_cast<std::uint32_t>(found)] = true;
@@ -1011,42 +1537,63 @@ private:
         }
         if (order.size() != m.Count() || others != othersNow || ours != oursNow)
         {
-            mDifference = call + ": the nodes moved out of their order, or some were lost";
+            Note(call + ": the nodes moved out of their order, or some were lost");
             return call;
         }
-        m.items = order;
+        // The anchor and the end follow their nodes.
+        m.Reorder(order);
+        AcceptAlike(m, {mTree->GetAnchorIndex(), mTree->GetEndIndex()});
+        m.items[static_cast<std::size_t>(m.PositionOf(moved))].parent = parentId;
+        bool expanded = false;
+        if (parentId != kNoItem)
+        {
+            Item& parent = m.items[static_cast<std::size_t>(m.PositionOf(parentId))];
+            expanded = !parent.checked;
+            parent.checked = true;
+        }
         if (answer != m.PositionOf(moved))
-            mDifference = call + " answered " + S(answer) + ", the node is at " + S(m.PositionOf(moved));
-        else if (!m.ParentsFirst())
-            mDifference = call + " left a node before its parent";
-        // A collapsed new parent in view expands through its row's box, which selects it.
-        const Indices alone{static_cast<std::uint32_t>(m.PositionOf(parentId))};
-        if (expanded && mTree->GetSelectedIndices() == alone && m.Selected() != alone)
-            m.SelectRange(alone[0], -1, true);
+            Note(call + " answered " + S(answer) + ", the node is at " + S(m.PositionOf(moved)));
+        else if (parentsFirst && !m.ParentsFirst())
+            Note(call + " left a node before its parent");
+        // A collapsed new parent in view expands through its row's box, which selects it alone
+        // and brings it into view. When it was selected alone already, only its being the anchor
+        // and the end may tell.
+        const Indices alone{static_cast<std::uint32_t>(std::max(m.PositionOf(parentId), 0))};
+        const Ends aloneEnds{static_cast<std::int32_t>(alone[0]), static_cast<std::int32_t>(alone[0])};
+        if (expanded && mTree->GetSelectedIndices() == alone)
+        {
+            if (m.Selected() != alone)
+                m.SelectRange(alone[0], -1, true);
+            else if (Ends{mTree->GetAnchorIndex(), mTree->GetEndIndex()} == aloneEnds)
+                m.ends = aloneEnds;
+        }
+        // A moved node that does not show is not selected, hidden by the move or before it.
+        m.FollowCollapsed();
+        for (std::uint32_t i = 0; i < m.Count(); ++i)
+        {
+            if (m.items[i].hidden && std::find(ours.begin(), ours.end(), m.items[i].id) != ours.end())
+                m.Unselect(i);
+        }
         return call;
     }
 
-    // A click on the box of a row whose node has one.
-    std::string ClickBox(Random& random)
+    // A click on the node's box, in its row, when the node has a child: it collapses or expands
+    // the node and selects it alone.
+    std::string ClickBox(std::uint32_t node)
     {
         ListModel& m = mModel;
-        const std::uint32_t row = random.Below(std::max(mTree->GetRowCount(), 1u));
-        const std::int32_t node = mTree->IndexOfItemControl(ControlRCPtr(mTree->GetItemControl(row)));
-        if (node < 0 || node >= static_cast<std::int32_t>(m.Count()) ||
-            !m.HasBox(static_cast<std::uint32_t>(node)))
+        const std::int32_t row = mTree->RowOfItem(node);
+        if (row < 0 || !m.HasChild(node))
             return "nothing";
-        const NV::RCPtr<NV::LCheckedListBoxItem> item = mTree->GetItemControlAt(row);
-        const NV::RCPtr<NV::LButton> box = item ? item->GetCheckBox() : NV::RCPtr<NV::LButton>();
+        const RCPtr<NV::LCheckedListBoxItem> item = mTree->GetItemControlAt(static_cast<std::uint32_t>(row));
+        const RCPtr<NV::LButton> box = item ? item->GetCheckBox() : RCPtr<NV::LButton>();
         if (!box)
             return "nothing";
-        const NV::PointT<double> origin = box->GetOriginInRoot();
-        mFixture.harness.window->Click(NV::LMouseButtonParam::kLeft,
-                                       NV::PointT<std::int32_t>{static_cast<std::int32_t>(origin.x) + 6,
-                                                                static_cast<std::int32_t>(origin.y) + 6});
-        Item& clicked = m.items[static_cast<std::uint32_t>(node)];
+        Input{*mFixture.harness.window}.Click(Middle(*box));
+        Item& clicked = m.items[node];
         clicked.checked = !clicked.checked;
         m.FollowCollapsed();
-        m.SelectRange(static_cast<std::uint32_t>(node), -1, true);
+        m.SelectRange(node, -1, true);
         return "click the box of row " + S(row) + " (node " + S(node) + ")";
     }
 
@@ -1054,16 +1601,23 @@ private:
 };
 
 // A table: its rows kept as one list whose items are the rows, each column showing its cells.
+// Each column has its own anchor and end: a change of one column's selection carries its anchor
+// and end to the others, a call on one column that changes nothing moves only its own.
 class TableSubject : public Subject
 {
 public:
-    explicit TableSubject(const RCPtr<NV::LMultiColumnListBox>& table) : mTable(table) {}
+    TableSubject(Fixture& fixture, const RCPtr<NV::LMultiColumnListBox>& table)
+        : mFixture(fixture), mTable(table), mEnds(table->GetColumnCount()),
+          mViews(table->GetColumnCount() + 1)
+    {
+    }
 
     std::string Step(std::size_t operation, Random& random) override
     {
         NV::LMultiColumnListBox& table = *mTable;
         ListModel& m = mModel;
         m.mustShow.clear();
+        mCallerScrolled = false;
         const std::uint32_t count = m.Count();
         switch (operation)
         {
@@ -1072,7 +1626,7 @@ public:
             const std::uint32_t to = random.Below(30);
             table.SetRowCount(to);
             while (m.Count() > to)
-                m.Erase(m.Count() - 1);
+                RemoveRow(m.Count() - 1);
             while (m.Count() < to)
                 m.items.push_back(m.Make(Data()));
             for (std::uint32_t row = 0; row < to; ++row)
@@ -1083,8 +1637,7 @@ public:
         {
             if (count == 0)
                 return "nothing";
-            const std::uint32_t at = random.Below(count);
-            return SetCells(at, Cells(random));
+            return SetCells(random.Below(count), Cells(random));
         }
         case 2:
         {
@@ -1102,7 +1655,7 @@ public:
                 return "nothing";
             const std::uint32_t at = random.Below(count);
             table.RemoveRow(at);
-            m.Erase(at);
+            RemoveRow(at);
             return Call("RemoveRow", {S(at)});
         }
         case 4:
@@ -1112,7 +1665,7 @@ public:
             {
                 const std::uint32_t at = random.Coin() ? m.Count() - 1 : 0;
                 table.RemoveRow(at);
-                m.Erase(at);
+                RemoveRow(at);
                 calls += (k > 0 ? "; " : "") + Call("RemoveRow", {S(at)});
             }
             return calls;
@@ -1145,15 +1698,39 @@ public:
         {
             const double offset = AnyOffset(random, count);
             table.GetColumnListBox(0)->SetScrollOffset({0.0, offset});
+            mCallerScrolled = true;
             return "column 0 SetScrollOffset({0, " + std::to_string(offset) + "})";
         }
         case 11:
         {
             table.RemoveAllItems();
             m.items.clear();
-            m.current = kNoItem;
+            std::fill(mEnds.begin(), mEnds.end(), Ends{});
             return "RemoveAllItems()";
         }
+        case 12:
+        case 13:
+        {
+            // A call on one column's own list box: a selection, most often of the row selected
+            // alone already, or a row brought into view.
+            if (count == 0)
+                return "nothing";
+            const std::uint32_t column = random.Below(table.GetColumnCount());
+            if (random.Below(4) == 0)
+            {
+                const std::uint32_t at = random.Below(count);
+                table.GetColumnListBox(column)->EnsureItemVisible(at);
+                m.mustShow = {m.items[at].id};
+                return "column " + S(column) + " " + Call("EnsureItemVisible", {S(at)});
+            }
+            const std::uint32_t at =
+                m.SelectedCount() == 1 && random.Coin() ? m.Selected()[0] : random.Below(count);
+            table.GetColumnListBox(column)->SetSelectionRange(at, -1, true);
+            ColumnSelects(column, at, -1, true);
+            return "column " + S(column) + " " + Call("SetSelectionRange", {S(at), "-1", "true"});
+        }
+        case 14:
+            return UserInput(random);
         default:
             return "nothing";
         }
@@ -1169,10 +1746,13 @@ public:
         {
             // Each column shows its cells as a list of them would.
             ListModel cells = mModel;
+            cells.ends = mEnds[column];
             for (Item& row : cells.items)
                 row.data = row.cells[column];
             LListBox& list = *mTable->GetColumnListBox(column);
             difference = CompareList(list, cells, false);
+            if (difference.empty())
+                difference = CompareView(list, mViews[column], mCallerScrolled);
             if (difference.empty() && list.GetContentOrigin().y != offset)
                 difference = "scrolled to " + std::to_string(list.GetContentOrigin().y) + ", column 0 to " +
                              std::to_string(offset);
@@ -1183,6 +1763,24 @@ public:
         if (mTable->GetContentOrigin().y != offset)
             return "the table scrolled to " + std::to_string(mTable->GetContentOrigin().y) +
                    ", its columns to " + std::to_string(offset);
+        const RCPtr<NV::LScrollbar>& bar = mTable->GetVBar();
+        LListBox& first = *mTable->GetColumnListBox(0);
+        if (bar)
+        {
+            const bool wantShown = first.GetContentHeight() > first.GetContentSize().height;
+            if (bar->IsVisible(false) != wantShown)
+                return std::string("the table's bar ") + (wantShown ? "hidden" : "shown");
+            if (wantShown)
+            {
+                const std::string difference =
+                    BarAgainstOffset(*bar, RangeOf(first), offset, "the table's bar");
+                if (!difference.empty())
+                    return difference;
+            }
+        }
+        if (mTable->GetSelectedIndex() != (mModel.Valid(mEnds[0].end) ? mEnds[0].end : -1))
+            return "the table's selected index " + S(mTable->GetSelectedIndex()) +
+                   ", want the first column's end " + S(mEnds[0].end);
         return {};
     }
 
@@ -1206,12 +1804,107 @@ private:
         return Call("SetRowData", {S(row), Quoted(Data(*cells.GetAt(0)))});
     }
 
-    // The table's selection is that of one list of its rows.
+    // The model's list with a column's anchor and end.
+    ListModel With(std::uint32_t column) const
+    {
+        ListModel model = mModel;
+        model.ends = mEnds[column];
+        return model;
+    }
+
+    // A row removed from every column, the last first: a selected row is unselected in the last
+    // column, whose change the others take, anchor and end included; each column then moves its
+    // anchor and end past the row.
+    void RemoveRow(std::uint32_t at)
+    {
+        const std::uint32_t last = mTable->GetColumnCount() - 1;
+        if (mModel.items[at].selected)
+        {
+            ListModel source = With(last);
+            source.Unselect(at);
+            std::fill(mEnds.begin(), mEnds.end(), source.ends);
+        }
+        for (std::uint32_t column = 0; column <= last; ++column)
+        {
+            ListModel model = With(column);
+            model.Remove(at);
+            mEnds[column] = model.ends;
+        }
+        mModel.Remove(at);
+    }
+
+    // A selection made on one column: a change of the selection is carried to every column with
+    // the column's anchor and end; one that changes nothing moves that column's alone.
+    void ColumnSelects(std::uint32_t column, std::uint32_t start, std::int32_t end, bool exclusive)
+    {
+        ListModel model = With(column);
+        const bool changes = model.SelectionWouldChange(start, end, exclusive);
+        model.SelectRange(start, end, exclusive);
+        if (changes)
+            std::fill(mEnds.begin(), mEnds.end(), model.ends);
+        else
+            mEnds[column] = model.ends;
+        mModel.items = model.items;
+        mModel.mustShow = model.mustShow;
+    }
+
+    // The table's selection is every column's SetSelectionRange, the last first.
     std::string Select(std::uint32_t start, std::int32_t end, bool exclusive)
     {
         mTable->SetSelection(start, end, exclusive);
-        mModel.SelectRange(start, end, exclusive);
+        for (std::uint32_t column = mTable->GetColumnCount(); column-- > 0;)
+            ColumnSelects(column, start, end, exclusive);
         return Call("SetSelection", {S(start), S(end), B(exclusive)});
+    }
+
+    // A user's input: a click on a row of any column, the keys with the first column focused, the
+    // wheel over the table, a step button of the table's bar.
+    std::string UserInput(Random& random)
+    {
+        NV::LMultiColumnListBox& table = *mTable;
+        Input input{*mFixture.harness.window};
+        LListBox& first = *table.GetColumnListBox(0);
+        const std::uint32_t kind = random.Below(4);
+        switch (kind)
+        {
+        case 0:
+        {
+            const std::uint32_t column = random.Below(table.GetColumnCount());
+            LListBox& list = *table.GetColumnListBox(column);
+            const std::uint32_t row = random.Below(std::max(list.GetRowCount(), 1u));
+            const std::optional<Point> point = PointOnRow(list, row);
+            if (!point)
+                return "nothing";
+            const std::int32_t item = list.IndexOfItemControl(ControlRCPtr(list.GetItemControl(row)));
+            input.Click(*point);
+            if (!mModel.Valid(item))
+                return "click column " + S(column) + " row " + S(row) + " (no item)";
+            ColumnSelects(column, static_cast<std::uint32_t>(item), item, true);
+            return "click column " + S(column) + " row " + S(row) + " (item " + S(item) + ")";
+        }
+        case 1:
+        {
+            first.SetFocus(true);
+            const bool down = random.Coin();
+            const std::uint32_t key = down ? kVkDown : kVkUp;
+            ListModel model = With(0);
+            std::int64_t i = static_cast<std::int64_t>(model.ends.end) + (down ? 1 : -1);
+            input.Key(key, 0);
+            if (model.Valid(i))
+                ColumnSelects(0, static_cast<std::uint32_t>(i), -1, true);
+            return std::string("key ") + (down ? "Down" : "Up");
+        }
+        case 2:
+        case 3:
+        {
+            std::string difference;
+            const std::string what =
+                MoveByBar(input, table, first, kind == 2, random.Coin(), false, difference);
+            Note(difference);
+            return what;
+        }
+        }
+        return "nothing";
     }
 
     std::string Sort(Random& random)
@@ -1237,74 +1930,87 @@ private:
             }();
             if (at < 0)
             {
-                mDifference = call + ": row " + S(row) + " is none of the rows before the sort";
+                Note(call + ": row " + S(row) + " is none of the rows before the sort");
                 return call;
             }
             Item item = m.items[static_cast<std::uint32_t>(at)];
             for (std::uint32_t c = 0; c < mTable->GetColumnCount(); ++c)
             {
                 if (mTable->GetColumnListBox(c)->GetItemData(row).Get() != item.cells[c].Get())
-                    mDifference = call + ": row " + S(row) + " has the cells of different rows";
+                    Note(call + ": row " + S(row) + " has the cells of different rows");
             }
             sorted.push_back(item);
             const int order = row > 0 ? CompareTexts(sorted[row - 1].cells[column], item.cells[column]) : 0;
             if (ascending ? order > 0 : order < 0)
-                mDifference = call + ": rows " + S(row - 1) + " and " + S(row) + " out of order";
+                Note(call + ": rows " + S(row - 1) + " and " + S(row) + " out of order");
         }
         if (sorted.size() != m.Count())
         {
-            mDifference =
-                call + ": " + S(static_cast<std::int64_t>(sorted.size())) + " rows, want " + S(m.Count());
+            Note(call + ": " + S(static_cast<std::int64_t>(sorted.size())) + " rows, want " + S(m.Count()));
             return call;
         }
         m.items = sorted;
-        // The selected rows are selected again one by one from the last, each brought into view.
-        m.current = kNoItem;
+        // The selection cleared, then the selected rows selected again one by one from the last,
+        // each brought into view: the lowest is every column's anchor and end.
+        Ends ends;
         for (std::uint32_t row = m.Count(); row-- > 0;)
         {
             if (m.items[row].selected)
             {
-                m.current = m.items[row].id;
-                m.mustShow = {m.current};
+                ends = {static_cast<std::int32_t>(row), static_cast<std::int32_t>(row)};
+                m.mustShow = {m.items[row].id};
             }
         }
-        if (m.current >= 0)
-            m.mustShow = {m.current};
+        if (ends.end >= 0)
+            m.mustShow = {m.items[static_cast<std::size_t>(ends.end)].id};
+        std::fill(mEnds.begin(), mEnds.end(), ends);
         return call;
     }
 
+    Fixture& mFixture;
     RCPtr<NV::LMultiColumnListBox> mTable;
     ListModel mModel;
+    std::vector<Ends> mEnds;
+    std::vector<ViewRecord> mViews;
 };
 
-// A combo box's list: its items set through the combo box, its selection by the index chosen.
+// A combo box's list: its items set through the combo box, its selection by the index chosen, and
+// the list opened with Down and driven by its keys.
 class ComboSubject : public Subject
 {
 public:
-    explicit ComboSubject(const RCPtr<NV::LComboBox>& combo) : mCombo(combo) {}
+    ComboSubject(Fixture& fixture, const RCPtr<NV::LComboBox>& combo) : mFixture(fixture), mCombo(combo) {}
 
     std::string Step(std::size_t operation, Random& random) override
     {
         NV::LComboBox& combo = *mCombo;
         ListModel& m = mModel;
         m.mustShow.clear();
+        mCallerScrolled = false;
         const std::uint32_t count = m.Count();
-        std::string call;
         switch (operation)
         {
         case 0:
         {
             const NV::StringArrayT<wchar_t, char> words = random.Words(random.Below(30));
             combo.SetItems(words);
-            m.items.clear();
+            // The items replaced at the end, then the first item whose text is the array's own
+            // (none: an array made from texts has an empty one) chosen, or none.
+            while (m.Count() > words.GetCount())
+                m.Remove(m.Count() - 1);
+            while (m.Count() < words.GetCount())
+                m.items.push_back(m.Make(Data()));
+            std::int32_t chosen = -1;
             for (std::uint32_t i = 0; i < words.GetCount(); ++i)
             {
-                m.items.push_back(m.Make(combo.GetItemData(i)));
-                if (TextOf(m.items[i].data) != Narrow(*words.GetAt(i)) && mDifference.empty())
-                    mDifference = "SetItems: item " + S(i) + " holds " + Quoted(m.items[i].data);
+                m.items[i].data = combo.GetItemData(i);
+                if (TextOf(m.items[i].data) != Narrow(*words.GetAt(i)))
+                    Note("SetItems: item " + S(i) + " holds " + Quoted(m.items[i].data));
+                if (chosen < 0 && m.items[i].data && TextOf(m.items[i].data).empty())
+                    chosen = static_cast<std::int32_t>(i);
             }
-            call = "SetItems(" + S(words.GetCount()) + " texts)";
-            break;
+            Choose(chosen);
+            return "SetItems(" + S(words.GetCount()) + " texts)";
         }
         case 1:
         {
@@ -1315,19 +2021,23 @@ public:
             combo.SetItemText(at, word);
             m.items[at].data = combo.GetItemData(at);
             if (TextOf(m.items[at].data) != Narrow(word))
-                mDifference = "SetItemText: item " + S(at) + " holds " + Quoted(m.items[at].data);
-            call = Call("SetItemText", {S(at), "\"" + Narrow(word) + "\""});
-            break;
+                Note("SetItemText: item " + S(at) + " holds " + Quoted(m.items[at].data));
+            return Call("SetItemText", {S(at), "\"" + Narrow(word) + "\""});
         }
         case 2:
         case 3:
         {
+            // The choice follows its item; with none, an item of the field's text is chosen.
             const std::uint32_t at = operation == 2 ? random.Below(count + 1) : count;
             const Data data = random.Data();
+            const std::string field = Narrow(combo.GetText());
             combo.InsertItem(at, data);
             m.Insert(at, data);
-            call = Call("InsertItem", {S(at), Quoted(data)});
-            break;
+            if (mChosen >= static_cast<std::int32_t>(at))
+                ++mChosen;
+            else if (mChosen < 0 && TextOf(data) == field)
+                Choose(static_cast<std::int32_t>(at));
+            return Call("InsertItem", {S(at), Quoted(data)});
         }
         case 4:
         {
@@ -1335,36 +2045,119 @@ public:
                 return "nothing";
             const std::uint32_t at = random.Below(count);
             combo.SetSelectedIndex(static_cast<std::int32_t>(at));
-            m.SelectRange(at, static_cast<std::int32_t>(at), true);
-            if (combo.GetSelectedIndex() != static_cast<std::int32_t>(at))
-                mDifference = "selected index " + S(combo.GetSelectedIndex()) + ", want " + S(at);
+            Choose(static_cast<std::int32_t>(at));
             return Call("SetSelectedIndex", {S(at)});
         }
         case 5:
         {
             const double offset = AnyOffset(random, count);
             combo.GetListBox()->SetScrollOffset({0.0, offset});
+            mCallerScrolled = true;
             return "list SetScrollOffset({0, " + std::to_string(offset) + "})";
         }
+        case 6:
+        case 7:
+            return OpenAndChoose(random);
         default:
             return "nothing";
         }
-        // The combo box selects an item whose text it shows as it likes; the model takes it.
-        for (std::uint32_t i = 0; i < m.Count(); ++i)
-            m.items[i].selected = combo.GetListBox()->IsItemSelected(i);
-        m.current = kUnknown;
-        return call;
     }
 
     std::string Compare() override
     {
         std::string difference = TakeDifference();
-        return difference.empty() ? CompareList(*mCombo->GetListBox(), mModel, false) : difference;
+        if (difference.empty())
+            difference = CompareList(*mCombo->GetListBox(), mModel, false);
+        if (difference.empty())
+            difference = CompareView(*mCombo->GetListBox(), mView, mCallerScrolled);
+        if (difference.empty() && mCombo->GetSelectedIndex() != mChosen)
+            difference = "the combo box chose " + S(mCombo->GetSelectedIndex()) + ", want " + S(mChosen);
+        if (difference.empty() && mEvents->Count(NV::NID_ITEM_ACTIVATED) != mModel.activations)
+            difference = "activations " +
+                         S(static_cast<std::int64_t>(mEvents->Count(NV::NID_ITEM_ACTIVATED))) + ", want " +
+                         S(static_cast<std::int64_t>(mModel.activations));
+        return difference;
     }
 
 private:
+    // SetSelectedIndex: the item selected alone in the list, or the selection cleared.
+    void Choose(std::int32_t index)
+    {
+        mChosen = index;
+        if (index < 0)
+            mModel.ClearSelection();
+        else
+            mModel.SelectRange(static_cast<std::uint32_t>(index), index, true);
+    }
+
+    // Down on the focused field opens the list with the lowest item of the field's text selected
+    // (item 0 when none has it); the list's keys move over it, Enter chooses the item selected,
+    // Escape closes.
+    std::string OpenAndChoose(Random& random)
+    {
+        ListModel& m = mModel;
+        Input input{*mFixture.harness.window};
+        if (mEvents->events.empty() && !mListening)
+        {
+            mListening = true;
+            EXPECT_GE(mCombo->GetListBox()->RegisterForNotification(RCPtr<NV::LNotificationReceiver>(mEvents),
+                                                                    NV::NID_ITEM_ACTIVATED),
+                      0);
+        }
+        const std::string field = Narrow(mCombo->GetText());
+        mCombo->SetFocus(true);
+        input.Key(kVkDown, 0);
+        if (!mCombo->IsDropDownOpen())
+        {
+            Note("Down on the combo box did not open its list");
+            return "key Down on the combo box";
+        }
+        bool found = false;
+        for (std::uint32_t i = m.Count(); i-- > 0;)
+        {
+            if (m.items[i].data && TextOf(m.items[i].data) == field)
+            {
+                m.SelectRange(i, -1, true);
+                found = true;
+            }
+        }
+        if (!found && m.Count() > 0)
+            m.SelectRange(0, -1, true);
+        std::string keys = "key Down on the combo box; in its list ";
+        const std::uint32_t presses = random.Below(3);
+        for (std::uint32_t k = 0; k < presses; ++k)
+        {
+            const bool down = random.Coin();
+            input.Key(down ? kVkDown : kVkUp, 0);
+            m.Step(down ? 1 : -1);
+            keys += std::string(down ? "Down" : "Up") + ", ";
+        }
+        if (random.Below(4) != 0)
+        {
+            input.Key(kVkEnter, 0);
+            if (m.Valid(m.ends.end) && !m.items[static_cast<std::size_t>(m.ends.end)].hidden)
+            {
+                ++m.activations;
+                Choose(m.ends.end);
+            }
+            keys += "Enter";
+        }
+        else
+        {
+            keys += "Escape";
+        }
+        if (mCombo->IsDropDownOpen())
+            input.Key(kVkEscape, 0);
+        return keys;
+    }
+
+    Fixture& mFixture;
     RCPtr<NV::LComboBox> mCombo;
     ListModel mModel;
+    ViewRecord mView;
+    std::int32_t mChosen = -1;
+    bool mListening = false;
+    const RCPtr<ListBoxTesting::LListEvents> mEvents = NV::MakeRC<ListBoxTesting::LListEvents>();
 };
 
 // --- Running, and shrinking what fails ----------------------------------------------------------
@@ -1379,8 +2172,6 @@ struct Case
     std::uint32_t seeds;
 };
 
-// Seeds for a list; the tree, with more to go wrong, takes twice as many.
-constexpr std::uint32_t kSeeds = 80;
 constexpr std::uint32_t kSteps = 60;
 
 std::vector<Case> Cases()
@@ -1389,25 +2180,26 @@ std::vector<Case> Cases()
         {"list box",
          [](Fixture& f)
          { return std::make_unique<ListSubject>(f, f.harness.Create<LListBox>(L"list"), false); },
-         15, kSeeds},
+         16, 100},
         {"checked list",
          [](Fixture& f)
          {
              return std::make_unique<ListSubject>(
                  f, RCPtr<LListBox>(f.harness.Create<NV::LCheckedListBox>(L"checked")), true);
          },
-         16, kSeeds},
+         17, 60},
         {"table",
          [](Fixture& f)
-         { return std::make_unique<TableSubject>(f.harness.Create<NV::LMultiColumnListBox>(L"table")); },
-         12, kSeeds},
+         { return std::make_unique<TableSubject>(f, f.harness.Create<NV::LMultiColumnListBox>(L"table")); },
+         15, 100},
         {"tree",
          [](Fixture& f)
          { return std::make_unique<TreeSubject>(f, f.harness.Create<NV::LTreeView>(L"tree")); },
-         18, 2 * kSeeds},
+         19, 200},
         {"combo box",
-         [](Fixture& f) { return std::make_unique<ComboSubject>(f.harness.Create<NV::LComboBox>(L"combo")); },
-         6, kSeeds / 2},
+         [](Fixture& f)
+         { return std::make_unique<ComboSubject>(f, f.harness.Create<NV::LComboBox>(L"combo")); },
+         8, 60},
     };
 }
 
@@ -1467,33 +2259,85 @@ std::vector<StepCall> Shrink(const Case& c, std::vector<StepCall> calls)
     return calls;
 }
 
-TEST(ListModelTest, EveryStepLeavesWhatTheModelOfItsItemsShows)
+std::vector<StepCall> Draw(const Case& c, std::uint32_t seed)
 {
-    for (const Case& c : Cases())
+    std::mt19937 draw(seed);
+    std::vector<StepCall> calls;
+    for (std::uint32_t k = 0; k < kSteps; ++k)
     {
-        for (std::uint32_t seed = 1; seed <= c.seeds; ++seed)
+        const auto operation = std::uniform_int_distribution<std::size_t>(0, c.operations - 1)(draw);
+        calls.push_back({operation, static_cast<std::uint32_t>(draw())});
+    }
+    return calls;
+}
+
+// The seed's failure shrunk and told, or nothing.
+std::string RunSeed(const Case& c, std::uint32_t seed)
+{
+    std::vector<StepCall> calls = Draw(c, seed);
+    const Outcome outcome = RunSteps(c, calls);
+    if (!outcome.Failed())
+        return {};
+    calls.resize(outcome.steps.size());
+    const Outcome shrunk = RunSteps(c, Shrink(c, calls));
+    std::ostringstream out;
+    out << c.name << ", seed " << seed << ", step " << outcome.steps.size() << " (" << outcome.steps.back()
+        << "): " << outcome.difference << "\nShrunk to " << shrunk.steps.size()
+        << " steps: " << shrunk.difference;
+    for (std::size_t k = 0; k < shrunk.steps.size(); ++k)
+        out << "\n  " << k + 1 << ". " << shrunk.steps[k];
+    return out.str();
+}
+
+// LIST_MODEL_SEEDS=<first>-<last>, or none.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> SeedsFromEnvironment()
+{
+    const char* text = std::getenv("LIST_MODEL_SEEDS");
+    if (text == nullptr)
+        return std::nullopt;
+    unsigned long first = 0;
+    unsigned long last = 0;
+    char dash = 0;
+    std::istringstream in(text);
+    if (!(in >> first >> dash >> last) || dash != '-' || last < first)
+        return std::nullopt;
+    return std::make_pair(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last));
+}
+
+class ListModelTest : public testing::TestWithParam<std::size_t>
+{
+};
+
+TEST_P(ListModelTest, EveryStepLeavesWhatTheModelOfItsItemsShows)
+{
+    const Case c = Cases()[GetParam()];
+    if (const auto seeds = SeedsFromEnvironment())
+    {
+        // Every failing seed of the range, each told on its own.
+        for (std::uint32_t seed = seeds->first; seed <= seeds->second; ++seed)
         {
-            std::mt19937 draw(seed);
-            std::vector<StepCall> calls;
-            for (std::uint32_t k = 0; k < kSteps; ++k)
-            {
-                const auto operation = std::uniform_int_distribution<std::size_t>(0, c.operations - 1)(draw);
-                calls.push_back({operation, static_cast<std::uint32_t>(draw())});
-            }
-            const Outcome outcome = RunSteps(c, calls);
-            if (!outcome.Failed())
-                continue;
-            calls.resize(outcome.steps.size());
-            const std::vector<StepCall> fewest = Shrink(c, calls);
-            const Outcome shrunk = RunSteps(c, fewest);
-            std::ostringstream steps;
-            for (std::size_t k = 0; k < shrunk.steps.size(); ++k)
-                steps << "\n  " << k + 1 << ". " << shrunk.steps[k];
-            ADD_FAILURE() << c.name << ", seed " << seed << ", step " << outcome.steps.size() << " ("
-                          << outcome.steps.back() << "): " << outcome.difference << "\nShrunk to "
-                          << shrunk.steps.size() << " steps: " << shrunk.difference << steps.str();
+            const std::string failure = RunSeed(c, seed);
+            if (!failure.empty())
+                ADD_FAILURE() << failure;
+        }
+        return;
+    }
+    for (std::uint32_t seed = 1; seed <= c.seeds; ++seed)
+    {
+        const std::string failure = RunSeed(c, seed);
+        if (!failure.empty())
+        {
+            ADD_FAILURE() << failure;
             break;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Controls, ListModelTest, testing::Range<std::size_t>(0, 5),
+                         [](const testing::TestParamInfo<std::size_t>& info)
+                         {
+                             std::string name = Cases()[info.param].name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 } // namespace ListModelTesting

@@ -78,6 +78,32 @@ inline std::string Layout(double x, double y, double width, double height, std::
         .dump();
 }
 
+// One axis of a layout record with the position and size references as the skin writes them
+// ("parent", "client", "self", "~POS~name", "~WID~name", "~HGT~name").
+inline std::string Axis(double anchor, bool docked, const char* positionReference, double relPosition,
+                        double position, const char* sizeReference, double relSize, double size)
+{
+    const nlohmann::json limit = {{"relOffset", 0}, {"absOffset", 0}, {"reference", "self"}};
+    return nlohmann::json{
+        {"position",
+         {{"anchor", anchor},
+          {"docked", docked},
+          {"relOffset", relPosition},
+          {"absOffset", position},
+          {"reference", positionReference}}},
+        {"size", {{"relOffset", relSize}, {"absOffset", size}, {"reference", sizeReference}}},
+        {"minSize", limit},
+        {"maxSize", limit}}
+        .dump();
+}
+
+// A layout record of two axes made by Axis, visible and clipping.
+inline std::string LayoutOf(const std::string& x, const std::string& y)
+{
+    return R"({"clip": true, "zOrder": 0, "tabStop": 0, "visible": true, "lOrder": 0, "xPlacement": )" + x +
+           R"(, "yPlacement": )" + y + "}";
+}
+
 // The head of a descriptor whose controls take a plain look "L" (part "P") or a box look
 // "BoxLook" (part "BoxFace"): its colorizers, parts and looks, and the opening of "controls".
 inline std::string PlainAndBoxLooksHead()
