@@ -6,7 +6,13 @@
 //     against the file's size, and the time it takes;
 //   - the export of the tables that then hold 65,536 languages: the time of the whole file and
 //     of the collection of its languages, at 4,096, 16,384 and 65,536 languages, with the growth
-//     from one to the next (N log N grows 4.7x and 4.6x; a square 16x).
+//     from one to the next (N log N grows 4.7x and 4.6x; a square 16x);
+//   - one cell of 50 MB (an English text of every kind of character the export escapes, as a
+//     translator might paste a document into a cell), the sheet as the export writes it: the
+//     import's time and peak heap against the file, then the export's (the names checked, the
+//     file formatted and written), its peak heap against the same file. The cell must come back
+//     whole, and each command must stay under 3 s and 10 times the file ("NOT MET" and the exit
+//     status 1 when one does not).
 //
 //   SpreadsheetBench [--runs N]
 //
@@ -15,6 +21,7 @@
 #include "HeapCounter.h"
 
 #include "Settings/LStringTable.h"
+#include "SkinEditor/GeneratedFile.h"
 #include "SkinEditor/LocalisationSpreadsheet.h"
 #include "SkinModel/LControlIdentifier.h"
 
@@ -23,6 +30,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +43,8 @@ using String = NV::StringT<wchar_t, char>;
 
 constexpr std::uint32_t kEntries = 39;
 constexpr std::uint32_t kTables = 3;
+constexpr double kMostPeakTimesFile = 10;
+constexpr double kMostSeconds = 3;
 
 double Seconds(Clock::duration d)
 {
@@ -143,6 +154,96 @@ ExportFigures Export(const Sheet::StringTableMap& tables, int runs)
     }
     return best;
 }
+
+// The sheet's one cell: about `bytes` of UTF-8 as the export writes it, of plain words, letters
+// beyond ASCII, a character beyond the first plane and what the export escapes (quote, backslash,
+// line feed, TAB).
+std::string BigCell(std::size_t bytes)
+{
+    const std::string piece =
+        "Lorem ipsum dolor \"sit\" amet, C:\\dir\\file\tf\xC3\xBCr \xE6\x97\xA5\xE6\x9C\xAC "
+        "\xF0\x9F\x98\x80 consectetur adipiscing elit.\n";
+    std::string text;
+    text.reserve(bytes + piece.size());
+    while (text.size() < bytes)
+        text += piece;
+    return text;
+}
+
+struct BigCellFigures
+{
+    std::size_t fileBytes = 0;
+    double importSeconds = 0;
+    std::int64_t importPeak = 0;
+    double exportSeconds = 0;
+    std::int64_t exportPeak = 0;
+    bool whole = false;
+};
+
+// Whether the one entry of the tables holds the text in English.
+bool HoldsWhole(const Sheet::StringTableMap& tables, const String& text)
+{
+    NV::NamedStringMap entry;
+    for (const auto& [identifier, table] : tables)
+        if (identifier->GetName() == String(L"-Root-") && table->GetEntry(L"ID_00", entry))
+            return entry.texts.count(9) == 1 && entry.texts.at(9) == text;
+    return false;
+}
+
+// The 39 entries, one of which a sheet gives an English text of about 50 MB: imported from the
+// sheet's bytes, then exported (the names checked, the file formatted and written into place)
+// to a file in the temporary folder. The cell must come back whole, and the export must write
+// its row as the sheet had it.
+BigCellFigures BigCellRoundTrip()
+{
+    BigCellFigures figures;
+    // Of about 47 MB, so that with its escapes the sheet is about 50 MB.
+    const String text = NV::SkinUtils::FromUtf8(BigCell(47u << 20));
+    std::string sheet;
+    {
+        // The sheet as the export writes it, made from a table that holds the text.
+        Sheet::StringTableMap one;
+        NV::StringEntryMap entries;
+        entries[L"ID_00"].texts[9] = text;
+        one[NV::LControlIdentifier::FindOrCreate(L"", L"Main", L"-Root-")] =
+            NV::MakeRC<NV::LStringTable>(entries);
+        sheet = Sheet::FormatSpreadsheet(L"Bench App", one);
+    }
+    figures.fileBytes = sheet.size();
+    {
+        const Sheet::StringTableMap tables = MakeTables();
+        std::int64_t base = HeapCounter::InUse();
+        HeapCounter::ResetPeak();
+        Clock::time_point start = Clock::now();
+        // The bytes as the command reads them from the file, handed over to the import.
+        std::string bytes(sheet);
+        const Sheet::SheetImport result =
+            Sheet::ImportSpreadsheetBytes(L"Bench App", tables, std::move(bytes));
+        figures.importSeconds = Seconds(Clock::now() - start);
+        figures.importPeak = HeapCounter::Peak() - base;
+        if (result.outcome.replaced != 1 || !HoldsWhole(tables, text))
+            return figures;
+
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() /
+            ("SpreadsheetBench-" + std::to_string(std::random_device()()) + ".ts8");
+        base = HeapCounter::InUse();
+        HeapCounter::ResetPeak();
+        start = Clock::now();
+        const bool written =
+            Sheet::NamesTheSheetCannotCarry(L"Bench App", tables).empty() &&
+            NV::SkinUtils::ReplaceGeneratedFile(String(path.wstring().c_str()),
+                                                Sheet::FormatSpreadsheet(L"Bench App", tables));
+        figures.exportSeconds = Seconds(Clock::now() - start);
+        figures.exportPeak = HeapCounter::Peak() - base;
+        std::string again;
+        figures.whole = written && HoldsWhole(tables, text) &&
+                        NV::SkinUtils::ReadGeneratedFile(String(path.wstring().c_str()), again) &&
+                        again.find(sheet.substr(sheet.find('\n') + 1)) != std::string::npos;
+        std::filesystem::remove(path);
+    }
+    return figures;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,5 +286,29 @@ int main(int argc, char** argv)
         previousCollect = exported.collect;
         previousFormat = exported.format;
     }
+
+    // The goals of the 50 MB cell: as the widest sheet, a peak of a small multiple of the file, and
+    // each command over in a few seconds.
+    const BigCellFigures big = BigCellRoundTrip();
+    const auto times = [](std::int64_t peak, std::size_t file)
+    {
+        return static_cast<double>(peak) / file;
+    };
+    const bool met = times(big.importPeak, big.fileBytes) < kMostPeakTimesFile &&
+                     times(big.exportPeak, big.fileBytes) < kMostPeakTimesFile &&
+                     big.importSeconds < kMostSeconds && big.exportSeconds < kMostSeconds;
+    std::printf("\nOne cell of 50 MB, a sheet of %zu bytes as the export writes it: import %.2f s, peak %.2f "
+                "times the file; the export after it %.2f s, peak %.2f times the file (goals: under %.0f s "
+                "and %.0f times the file each): %s\n",
+                big.fileBytes, big.importSeconds, times(big.importPeak, big.fileBytes), big.exportSeconds,
+                times(big.exportPeak, big.fileBytes), kMostSeconds, kMostPeakTimesFile,
+                met ? "met" : "NOT MET");
+    if (!big.whole)
+    {
+        std::printf("the cell did not come back whole\n");
+        return 1;
+    }
+    if (!met)
+        return 1;
     return 0;
 }

@@ -61,3 +61,25 @@ if(_nv_san)
     # Platform/UserInterfaceThread.h) where the release build only reports it.
     add_compile_definitions(NV_THREAD_CHECKS_ABORT)
 endif()
+
+# Every program of the asan flavour, ours and the tests' alike, starts with the address
+# sanitizer's options of cmake/AddressSanitizerOptions.cpp (why, there). The runtime takes them
+# from a function of the program itself, so its object is linked into each executable the
+# configuration made, once all of them are made.
+if(NV_FLAVOUR STREQUAL "asan")
+    add_library(NVAddressSanitizerOptions OBJECT ${CMAKE_CURRENT_LIST_DIR}/AddressSanitizerOptions.cpp)
+    function(nv_link_sanitizer_options dir)
+        get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(_target IN LISTS _targets)
+            get_target_property(_type ${_target} TYPE)
+            if(_type STREQUAL "EXECUTABLE")
+                target_link_libraries(${_target} PRIVATE NVAddressSanitizerOptions)
+            endif()
+        endforeach()
+        get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+        foreach(_subdir IN LISTS _subdirs)
+            nv_link_sanitizer_options(${_subdir})
+        endforeach()
+    endfunction()
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL nv_link_sanitizer_options ${CMAKE_SOURCE_DIR})
+endif()

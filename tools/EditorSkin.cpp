@@ -1496,9 +1496,11 @@ Node AppStringTablePanel(Box box)
 Dialog AppEditorDialog()
 {
     // Three cards side by side below the name (skins, font, top-level controls), and the string
-    // table across the dialog below them.
+    // table across the dialog below them, whose rows scroll. Low enough to show whole, its Close
+    // button included, on a screen of 768 lines with a title bar of up to 40 pixels and a panel of
+    // up to 48. (The control edit dialog is taller: its layout page needs four rows of rules.)
     constexpr double kW = 1100;
-    constexpr double kH = 780;
+    constexpr double kH = 680;
     constexpr double kRowTop = 110;
     constexpr double kRowH = 252;
     constexpr double kTableTop = kRowTop + kRowH + 12;

@@ -15,6 +15,8 @@
 #include "Application/WindowCreation.h"
 #include "ControlBase/ApplicationServices.h"
 #include "ControlBase/LControlFactory.h"
+#include "Notification/LNotificationCenter.h"
+#include "Notification/LNotificationCenterManager.h"
 #include "Platform/NVResult.h"
 #include "Renderer/RendererServices.h"
 #include "Settings/LIniFileManager.h"
@@ -107,7 +109,9 @@ public:
 
     // The exit request, exactly "NID_APP_EXIT_REQ": dropped without a word while an editor dialog
     // or the application refuses; else the framework's handling, WM_CLOSE to the main window and
-    // the quit message. Others go to the framework application.
+    // the quit message. Others go to the framework application. A request that the application
+    // refuses after another program destroyed the main window is owed: it is made again at the
+    // first idle pass at which the application would let it through.
     NVRESULT OnNotification(const NotificationDistributorRCPtr& distributor,
                             const ConstNotificationRCPtr& notification) override
     {
@@ -115,8 +119,16 @@ public:
                                  String(notification->GetID()) == String(kExitRequest);
         if (!exitRequest)
             return LFrameworkApp::OnNotification(distributor, notification);
-        if (!CanCloseEditorWindows() || !CanExit())
+        if (!CanCloseEditorWindows())
             return S_OK;
+        if (!CanExit())
+        {
+            // A main window that another program destroyed cannot ask again: its close is owed
+            // until the application lets it through.
+            mExitOwed = mExitOwed || IsMainWindowGone();
+            return S_OK;
+        }
+        mExitOwed = false;
         LFrameworkApp::OnNotification(distributor, notification);
         ApplicationPlatform::PostExit(GetMainOSWindow());
         return S_OK;
@@ -194,6 +206,20 @@ public:
         return ApplicationPlatform::RunMessagesFor(milliseconds, stop);
     }
 
+    // The framework's idle pass, then an owed exit request queued once the application lets it
+    // through.
+    bool OnIdle(bool postIdle) override
+    {
+        bool more = LFrameworkApp::OnIdle(postIdle);
+        if (mExitOwed && !IsExiting() && CanExit())
+        {
+            mExitOwed = false;
+            QueueOnCenter(GetNotificationDistributor(), kExitRequest);
+            more = true;
+        }
+        return more;
+    }
+
     // --- Added here ------------------------------------------------------------------------------
     virtual RectT<std::int32_t> GetWorkArea() { return ApplicationPlatform::GetWorkArea(); }
     [[nodiscard]] virtual RCPtr<LControl> CreateSkinControl(const String& name);
@@ -234,6 +260,15 @@ protected:
     }
 
 private:
+    // The main root window is still listed, but another program destroyed its native window.
+    bool IsMainWindowGone()
+    {
+        IWindowOSServices* const mainWindow = GetMainOSWindow();
+        return mainWindow != nullptr && mainWindow->GetWindowHandle() == nullptr;
+    }
+
+    // An exit request refused while the main window was gone, to be made again.
+    bool mExitOwed = false;
     std::uint32_t mLastTick = 0;
     double mElapsedSeconds = 0.0;
     RCPtr<LIniFileManager> mSettingsManager;

@@ -27,10 +27,29 @@ namespace
 {
 namespace P = Platform;
 
+// The hosts, which the list owns. Those still listed when the process ends (an exit() while
+// windows are open) go as Destroy lets a host go: each taken off the list before it goes, the
+// last made first, so that a host going, which looks through the list, never meets one that went.
+struct HostList
+{
+    std::vector<std::unique_ptr<OSWindow>> hosts;
+    HostList() = default;
+    HostList(const HostList&) = delete;
+    HostList& operator=(const HostList&) = delete;
+    ~HostList()
+    {
+        while (!hosts.empty())
+        {
+            const std::unique_ptr<OSWindow> last = std::move(hosts.back());
+            hosts.pop_back();
+        }
+    }
+};
+
 std::vector<std::unique_ptr<OSWindow>>& Hosts()
 {
-    static std::vector<std::unique_ptr<OSWindow>> hosts;
-    return hosts;
+    static HostList list;
+    return list.hosts;
 }
 
 // The DPI a test set for every window; 0: the desktop's.
@@ -333,7 +352,9 @@ void OSWindow::DestroyOSWindow()
         return;
     if (IsMainRootWindow() && !mProfileSection.empty())
     {
-        Redraw();
+        // A window that is gone has nothing to show.
+        if (!mDestroyedElsewhere)
+            Redraw();
         // A place that cannot be saved is not restored at the next start; nothing else depends on it.
         static_cast<void>(
             P::WriteProfileBinary(mProfileCompany, mProfileSection, kPlacementName, ReadPlacement()));
@@ -398,6 +419,9 @@ void OSWindow::MoveWindow(const RectT<std::int32_t>& windowRect)
     mNative->GetFrame(left, top, right, bottom);
     mNative->SetClientRect({windowRect.x + left, windowRect.y + top, windowRect.width - left - right,
                             windowRect.height - top - bottom});
+    // The display reports no move to the place it was given.
+    if (!IsMinimized() && !mNative->IsMaximized())
+        mNormalRect = GetWindowRect();
 }
 
 bool OSWindow::IsMinimized() const
@@ -448,13 +472,17 @@ bool OSWindow::ApplyPlacement(const std::vector<std::uint8_t>& record)
 std::vector<std::uint8_t> OSWindow::ReadPlacement() const
 {
     std::vector<std::uint8_t> record(kPlacementSize, 0);
-    const bool minimized = IsMinimized();
+    // The display reports a window that another program destroyed as minimised on its way out:
+    // it was not, as the user saw it.
+    const bool minimized = mDestroyedElsewhere ? mRestorePending : IsMinimized();
     const bool maximized = mNative && mNative->IsMaximized();
     const std::int32_t showCommand = minimized   ? SW_SHOWMINIMIZED
                                      : maximized ? SW_SHOWMAXIMIZED
                                                  : SW_SHOWNORMAL;
-    // Shown normally, the normal rectangle is the window's rectangle now.
-    const RectT<std::int32_t> normal = showCommand == SW_SHOWNORMAL ? GetWindowRect() : mNormalRect;
+    // Shown normally, the normal rectangle is the window's rectangle now; for a window that is gone
+    // the display knows it no more, and it is the one its last move or size left.
+    const RectT<std::int32_t> normal =
+        showCommand == SW_SHOWNORMAL && !mDestroyedElsewhere ? GetWindowRect() : mNormalRect;
     PutInt32(record, 0, static_cast<std::int32_t>(kPlacementSize));
     PutInt32(record, 4, 0);
     PutInt32(record, 8, showCommand);
@@ -540,6 +568,9 @@ void OSWindow::OnWindowEvent(const P::WindowEvent& event)
         break;
     case P::WindowEventKind::CloseRequested:
         OnCloseRequested();
+        break;
+    case P::WindowEventKind::DestroyedElsewhere:
+        OnDestroyedElsewhere();
         break;
     case P::WindowEventKind::FocusGained:
         OnFocusGained();
@@ -632,6 +663,24 @@ void OSWindow::OnCloseRequested()
     if (IsMainRootWindow())
     {
         // The application decides, when its queue is delivered at idle.
+        QueueOnCenter(GetNotificationDistributor(), LFrameworkApp::kExitRequest);
+        return;
+    }
+    mRootWindow->Close();
+}
+
+void OSWindow::OnDestroyedElsewhere()
+{
+    // What the window had (the main window's place) is kept as at any close; then the host goes on
+    // without its native window until the application or its root window ends it.
+    mDestroyedElsewhere = true;
+    DestroyOSWindow();
+    if (!mRootWindow)
+        return;
+    if (IsMainRootWindow())
+    {
+        // A close from outside, which the application may refuse (during a transfer) and then
+        // owes the window (LApplicationBase).
         QueueOnCenter(GetNotificationDistributor(), LFrameworkApp::kExitRequest);
         return;
     }

@@ -16,6 +16,10 @@
 // placement, "WP") and deletes the object, which takes its root window off the application's
 // list. The hosts live in a process-wide list that owns them; Destroy is the one way out.
 //
+// A native window that another program destroys is a close from outside: the main window saves
+// its place and asks the application to exit, as its close button does; any other closes its
+// root window. The host lives on without a native window until then.
+//
 // User-interface thread only.
 #include "Application/IWindowOSServices.h"
 #include "Application/LRootWindow.h"
@@ -186,6 +190,8 @@ private:
     void OnResized(std::int32_t width, std::int32_t height, bool minimized);
     void OnMoved();
     void OnCloseRequested();
+    // Another program destroyed the native window: a close from outside, the window already gone.
+    void OnDestroyedElsewhere();
     void ApplyCursor();
     void DestroyNative();
 
@@ -242,6 +248,8 @@ private:
     bool mFocusGainHandled = false;
     // A window saved minimised stays so (unseen) until it is restored.
     bool mRestorePending = false;
+    // Another program destroyed the native window.
+    bool mDestroyedElsewhere = false;
     // The most DPI GetDpi answers; 0 for no limit.
     std::uint32_t mDpiLimit = 0;
     // The files of the drop under way, as the display names them.

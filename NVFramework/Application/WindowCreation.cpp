@@ -9,6 +9,7 @@
 #include "Platform/ProfileStore.h"
 #include "Settings/LStringTable.h"
 #include "SkinModel/LAppSkin.h"
+#include "Utilities/Graphics/Geometry.h"
 #include "Utilities/Storage/UtfConversion.h"
 
 #include <algorithm>
@@ -64,6 +65,13 @@ OSWindow* HostOf(const RCPtr<LRootWindow>& rootWindow)
 {
     return rootWindow ? OSWindow::FromServices(rootWindow->GetOSServices()) : nullptr;
 }
+
+// A new window, frame included, into the work area of the screen it opens on, its size kept: one
+// taller or wider than the work area keeps its title bar and menus on it.
+void KeepOnWorkArea(OSWindow& window)
+{
+    window.MoveWindow(FitRectIntoArea(window.GetWindowRect(), window.GetDisplayWorkArea()));
+}
 } // namespace
 
 bool IsFixedSizeLayout(const LLayoutDescriptor& layout)
@@ -105,60 +113,11 @@ std::uint32_t RootWindowStyle(bool resizable, bool systemMenu, bool minimizeBox,
 
 RectT<std::int32_t> FitWindowInBounds(const RectT<std::int32_t>& window, const RectT<std::int32_t>& bounds)
 {
-    // Edges as 64-bit numbers: a rectangle near the ends of the range stays exact.
-    std::int64_t left = window.x;
-    std::int64_t top = window.y;
-    std::int64_t right = left + window.width;
-    std::int64_t bottom = top + window.height;
-    const std::int64_t boundsLeft = bounds.x;
-    const std::int64_t boundsTop = bounds.y;
-    const std::int64_t boundsRight = boundsLeft + bounds.width;
-    const std::int64_t boundsBottom = boundsTop + bounds.height;
-
-    if (right - left > bounds.width)
-        right = boundsRight;
-    if (bottom - top > bounds.height)
-        bottom = boundsBottom;
-    const std::int64_t width = right - left;
-    const std::int64_t height = bottom - top;
-    if (left < boundsLeft)
-    {
-        left = boundsLeft;
-        right = left + width;
-    }
-    if (top < boundsTop)
-    {
-        top = boundsTop;
-        bottom = top + height;
-    }
-    if (right > boundsRight)
-    {
-        right = bounds.width >= width ? boundsRight : boundsLeft + width;
-        left = right - width;
-    }
-    if (bottom > boundsBottom)
-    {
-        bottom = bounds.height >= height ? boundsBottom : boundsTop + height;
-        top = bottom - height;
-    }
-    return {SaturateToInt32(static_cast<double>(left)), SaturateToInt32(static_cast<double>(top)),
-            SaturateToInt32(static_cast<double>(width)), SaturateToInt32(static_cast<double>(height))};
-}
-
-RectT<std::int32_t> KeepWindowOnScreen(const RectT<std::int32_t>& window, const RectT<std::int32_t>& screen)
-{
-    std::int64_t x = window.x;
-    std::int64_t y = window.y;
-    if (x < screen.x)
-        x = screen.x;
-    if (y < screen.y)
-        y = screen.y;
-    if (x + window.width > static_cast<std::int64_t>(screen.x) + screen.width)
-        x = static_cast<std::int64_t>(screen.x) + screen.width - window.width;
-    if (y + window.height > static_cast<std::int64_t>(screen.y) + screen.height)
-        y = static_cast<std::int64_t>(screen.y) + screen.height - window.height;
-    return {SaturateToInt32(static_cast<double>(x)), SaturateToInt32(static_cast<double>(y)), window.width,
-            window.height};
+    // No larger than the bounds: a window that can take that size fits them exactly; one of a
+    // fixed size keeps its own, its top-left on the bounds' and its far part cut off.
+    return FitRectIntoArea({window.x, window.y, std::min(window.width, std::max(bounds.width, 0)),
+                            std::min(window.height, std::max(bounds.height, 0))},
+                           bounds);
 }
 
 RectT<std::int32_t> ScaleLayoutRect(const RectT<double>& rect, std::uint32_t dpi)
@@ -216,15 +175,13 @@ NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const S
         return E_FAIL;
     window->SetApplicationIcon();
 
-    // The saved placement, into the virtual screen; without one, into the work area.
+    // The saved placement, into the work area of the screen it is on; without one, into the work
+    // area the application names (the primary screen's).
     const std::string company = ToUtf8(app.GetCompanyName());
     const std::string section = ToUtf8(profileSection);
-    RectT<std::int32_t> bounds = app.GetVirtualScreenRect();
     std::vector<std::uint8_t> record;
     const bool saved = Platform::ReadProfileBinary(company, section, OSWindow::kPlacementName, record) &&
                        window->ApplyPlacement(record);
-    if (!saved && workArea)
-        bounds = workArea();
 
     // The layout's rectangle is the one at 100 %: on a scaled desktop the window takes the size
     // its controls have there, as other root windows do (ComputeRootRect). A desktop's scale can
@@ -259,6 +216,12 @@ NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const S
     }
     if (window->IsMinimized())
         window->Show(OSWindow::SW_RESTORE);
+    // A place remembered on this screen stays where it was; one under a panel that has come, on a
+    // screen that has become smaller or on one that is gone comes into the work area of the screen
+    // nearest to it. The stored record is not touched until the window saves its place again.
+    RectT<std::int32_t> bounds = screen;
+    if (!saved)
+        bounds = workArea ? workArea() : app.GetVirtualScreenRect();
     window->MoveWindow(FitWindowInBounds(window->GetWindowRect(), bounds));
     window->SetPlacementProfile(company, section);
     return window->Initialize(rendererType);
@@ -323,7 +286,7 @@ RCPtr<LRootWindow> CreateRootWindow(LFrameworkApp& app, const RCPtr<LControlDesc
             {origin.x, origin.y, RoundToInt32(placed.width), RoundToInt32(placed.height)});
     }
     rootWindow->SetRootControl(control);
-    window->MoveWindow(KeepWindowOnScreen(window->GetWindowRect(), app.GetVirtualScreenRect()));
+    KeepOnWorkArea(*window);
     return rootWindow;
 }
 
@@ -355,7 +318,7 @@ std::int32_t CreateRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control
                          ownerHost ? ownerHost->GetRendererType() : LRenderer::kGdiPlus);
     if (window == nullptr)
         return E_FAIL;
-    window->MoveWindow(KeepWindowOnScreen(window->GetWindowRect(), app.GetVirtualScreenRect()));
+    KeepOnWorkArea(*window);
     window->SetApplicationIcon();
     const std::int32_t before = app.GetRootWindowCount();
     window->AttachRootWindow(owner->GetRenderer());

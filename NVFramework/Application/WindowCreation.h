@@ -2,8 +2,8 @@
 // The application's window creators, shared by every application class: the main window with
 // its saved placement, further root windows from a control descriptor or around a control, and
 // a root window run modally. The rules they follow (the main window's style, fitting a placement
-// into its bounds, keeping a window on the screen) are pure functions, so that their tables can
-// be checked without a display.
+// into its bounds, and FitRectIntoArea of Utilities/Graphics/Geometry.h for every window) are pure
+// functions, so that their tables can be checked without a display.
 //
 // Rectangles are x, y, width, height in screen pixels.
 #include "Application/LRootWindow.h"
@@ -34,13 +34,10 @@ std::uint32_t MainWindowStyle(const LLayoutDescriptor& layout);
 // Pop-up with caption; the system menu with any of the three flags; a box for each of minimise
 // and maximise; a sizing border when resizable.
 std::uint32_t RootWindowStyle(bool resizable, bool systemMenu, bool minimizeBox, bool maximizeBox);
-// A restored main window into its bounds: a window wider or taller than the bounds is cut at
-// their right or bottom edge, then moved inside without changing its size (a window still
-// larger than the bounds keeps its left or top edge on theirs).
+// A restored main window into its bounds (a work area): cut to the bounds' size where it is
+// larger, then moved inside as FitRectIntoArea moves a window, so that on an axis where it is
+// larger its left or top edge is the bounds'.
 RectT<std::int32_t> FitWindowInBounds(const RectT<std::int32_t>& window, const RectT<std::int32_t>& bounds);
-// A new root window onto the screen: moved right, down, left and up in this order, as far as
-// each edge asks, its size kept.
-RectT<std::int32_t> KeepWindowOnScreen(const RectT<std::int32_t>& window, const RectT<std::int32_t>& screen);
 
 // A layout's rectangle (at 96 DPI) at a DPI as the placement of controls makes it: times
 // (dpi + dpi) / 192, its edges snapped to whole pixels (ToIntRect).
@@ -55,16 +52,17 @@ std::uint32_t FitMainWindowDpi(std::uint32_t desktopDpi, const RectT<double>& la
 
 // --- Creators ------------------------------------------------------------------------------------
 // The main window for the application's main control, titled, with the saved placement of the
-// profile section restored into the bounds (the virtual screen with a saved placement of 44
-// bytes, else the work area) and initialised with the renderer type. Its size is the layout's
-// at the DPI FitMainWindowDpi gives for the work area of the display it opens on (the saved
+// profile section restored into the bounds (with a saved placement of 44 bytes the work area of
+// the screen it is on, else the work area workArea gives) and initialised with the renderer type. Its size is
+// the layout's at the DPI FitMainWindowDpi gives for the work area of the display it opens on (the saved
 // place's), which the window answers from then on. The host's result, or
 // E_FAIL when the window cannot be made. A skin without the main control raises "Runtime Error".
 NVRESULT CreateMainWindow(LFrameworkApp& app, std::int32_t rendererType, const StringT<wchar_t, char>& title,
                           const StringT<wchar_t, char>& profileSection,
                           const std::function<RectT<std::int32_t>()>& workArea);
 // A root window built from a top-level descriptor; the empty root window when it cannot be
-// made. A null descriptor raises "Runtime Error".
+// made. A null descriptor raises "Runtime Error". Root windows open inside the work area of
+// their screen, frame included (FitRectIntoArea).
 RCPtr<LRootWindow> CreateRootWindow(LFrameworkApp& app, const RCPtr<LControlDescriptor>& descriptor,
                                     bool topLevel, bool systemMenu, bool minimizeBox, bool maximizeBox);
 // A root window around a control: the new window's index in the application's list, or E_FAIL.

@@ -3,9 +3,8 @@
 #include "ControlBase/IRootWindow.h"
 #include "Notification/NotificationNames.h"
 #include "ObjectBase/Exception.h"
+#include "Utilities/Graphics/Geometry.h"
 
-#include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 namespace NV
@@ -97,30 +96,12 @@ std::int32_t LDialog::RunModal()
     if (!rootWindow || rootWindow->GetRootControl().Get() != this)
         return E_FAIL;
     const ControlRCPtr hold(this);
-    // Without an owner there is no monitor to keep the window on: it stays where it is.
+    // Onto the owner's monitor; a dialog larger than it keeps its top-left corner there, and
+    // with it the controls a dialog begins with. Without an owner there is no monitor to keep
+    // the window on: it stays where it is.
     RectT<std::int32_t> monitor;
     if (rootWindow->GetOwnerMonitorRect(monitor))
-        rootWindow->SetWindowRect(ClampToMonitor(rootWindow->GetWindowRectCached(), monitor));
+        rootWindow->SetWindowRect(FitRectIntoArea(rootWindow->GetWindowRectCached(), monitor));
     return rootWindow->RunModalLoop();
-}
-
-RectT<std::int32_t> LDialog::ClampToMonitor(const RectT<std::int32_t>& window,
-                                            const RectT<std::int32_t>& monitor)
-{
-    // 64-bit sums: edges near the 32-bit limits must not wrap.
-    std::int64_t x = std::max<std::int64_t>(window.x, monitor.x);
-    std::int64_t y = std::max<std::int64_t>(window.y, monitor.y);
-    const std::int64_t right = static_cast<std::int64_t>(monitor.x) + monitor.width;
-    const std::int64_t bottom = static_cast<std::int64_t>(monitor.y) + monitor.height;
-    if (x + window.width > right)
-        x = right - window.width;
-    if (y + window.height > bottom)
-        y = bottom - window.height;
-    const auto saturate = [](std::int64_t value)
-    {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-            value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-    };
-    return {saturate(x), saturate(y), window.width, window.height};
 }
 } // namespace NV

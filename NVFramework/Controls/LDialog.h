@@ -77,12 +77,6 @@ public:
     // The value given to the last EndDialog, vetoed or not; 0 before any.
     std::int32_t GetResult() const { return mResult; }
 
-    // A window rectangle (x, y, width, height) moved onto the monitor rectangle: left and top
-    // edges first, then right and bottom, so that a window larger than the monitor ends on the
-    // monitor's right and bottom edges.
-    static RectT<std::int32_t> ClampToMonitor(const RectT<std::int32_t>& window,
-                                              const RectT<std::int32_t>& monitor);
-
     static constexpr const char* kSource = "NVFramework/Controls/Dialog";
 
 private:

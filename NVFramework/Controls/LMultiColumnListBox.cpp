@@ -217,19 +217,25 @@ void LMultiColumnListBox::AddChildToDirtyRegion(const ControlRCPtr& child)
 
 const PointT<double>& LMultiColumnListBox::SetScrollOffset(const PointT<double>& origin)
 {
-    if (mColumns.empty() || !mTableHandlers)
+    // Nothing moves when the offset is the table's already (a column reports the offset the table
+    // gave it): no column need be silenced.
+    if (mColumns.empty() || !mTableHandlers || origin == GetContentOrigin())
         return LPanel::SetScrollOffset(origin);
     const ControlRCPtr hold(this);
     // The columns' reports of the offsets they take while the table scrolls must not come back
     // here: the panel's scroll places its docked columns again, and a column then checks its view
     // as it stood before this scroll (one past its last full page, left by an earlier scroll of a
     // longer column, would pull the table back there). The table gives them its offset at the end.
+    // A column that went away (released in one of its own posts) has left the table's handlers.
     std::vector<std::unique_ptr<CAutoNotificationDisabler<LMultiColumnListBox>>> silenced;
     silenced.reserve(mColumns.size());
+    const wchar_t* const id = InternString(NID_SCROLL_OFFSET_CHANGE);
     for (const RCPtr<LListBox>& column : mColumns)
     {
-        silenced.push_back(std::make_unique<CAutoNotificationDisabler<LMultiColumnListBox>>(
-            mTableHandlers, AsSender(column.Get()), NID_SCROLL_OFFSET_CHANGE));
+        TableHandlers::Member heard = nullptr;
+        if (mTableHandlers->Find(column.Get(), id, heard))
+            silenced.push_back(std::make_unique<CAutoNotificationDisabler<LMultiColumnListBox>>(
+                mTableHandlers, AsSender(column.Get()), id));
     }
     return LPanel::SetScrollOffset(origin);
 }

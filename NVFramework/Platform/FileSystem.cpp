@@ -160,6 +160,11 @@ bool MakeDirectory(const std::string& path)
     return ::mkdir(path.c_str(), 0777) == 0;
 }
 
+bool RemoveEmptyDirectory(const std::string& path)
+{
+    return ::rmdir(path.c_str()) == 0;
+}
+
 bool IsPathAccessible(const std::string& path)
 {
     return ::access(path.c_str(), F_OK) == 0;

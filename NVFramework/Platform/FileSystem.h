@@ -56,6 +56,8 @@ enum class PathKind
 [[nodiscard]] bool IsRegularFile(const std::string& path);
 // Creates one folder level; false when it cannot be created (or exists already).
 [[nodiscard]] bool MakeDirectory(const std::string& path);
+// Removes an empty folder; false when it cannot be removed (missing, not empty, no folder).
+[[nodiscard]] bool RemoveEmptyDirectory(const std::string& path);
 // True when the entry at path exists and can be reached.
 [[nodiscard]] bool IsPathAccessible(const std::string& path);
 

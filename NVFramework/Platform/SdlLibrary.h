@@ -22,6 +22,7 @@ struct SdlFunctions
     X(SDL_CreateThread)                                                                                      \
     X(SDL_CreateWindow)                                                                                      \
     X(SDL_DestroyWindow)                                                                                     \
+    X(SDL_EventState)                                                                                        \
     X(SDL_FreeCursor)                                                                                        \
     X(SDL_FreeSurface)                                                                                       \
     X(SDL_GL_CreateContext)                                                                                  \
@@ -71,6 +72,7 @@ struct SdlFunctions
     X(SDL_SetClipboardText)                                                                                  \
     X(SDL_SetCursor)                                                                                         \
     X(SDL_SetError)                                                                                          \
+    X(SDL_SetEventFilter)                                                                                    \
     X(SDL_SetHint)                                                                                           \
     X(SDL_SetWindowAlwaysOnTop)                                                                              \
     X(SDL_SetWindowIcon)                                                                                     \

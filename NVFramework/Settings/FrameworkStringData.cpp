@@ -464,6 +464,30 @@ const FrameworkString kFrameworkStrings[kFrameworkStringCount] = {
      {
          {9, L"Some rows of the spreadsheet %s could not be read and were not imported, those starting on lines %s: a cell that starts with a double quote must end with one, followed by a TAB or the end of its line, and a cell over several lines must leave its row with every column of the sheet."},
      }},
+    {L"SPREADSHEET_ROWS_WRONG_WIDTH",
+     {
+         {9, L"Some rows of the spreadsheet %s were not imported because they do not have one cell for each of the %u columns of its header, or have text past them (in a column without a heading), those on lines %s."},
+     }},
+    {L"SPREADSHEET_COLUMNS_UNNAMED",
+     {
+         {9, L"The spreadsheet %s was not imported: these columns of its header name no language, so the import cannot tell whose texts they hold (each column's number and heading): %s. A language column's heading ends in the language's number in four hexadecimal digits, as LOCALE 0009 does: name the column so, or remove it, and import again. No text was imported."},
+     }},
+    {L"SPREADSHEET_ROWS_UNMATCHED",
+     {
+         {9, L"Some rows of the spreadsheet %s were not imported because the application has no string-table entry that they name by their CONTROL, SKIN and STRING_ID cells (an import replaces the texts of existing entries and adds none), those on lines %s."},
+     }},
+    {L"SPREADSHEET_IDS_REPEATED",
+     {
+         {9, L"Some string ids have more than one row in the spreadsheet %s, and only the last row of each was imported. Each id after its table, with the lines of its rows: %s."},
+     }},
+    {L"SPREADSHEET_ROWS_MALFORMED",
+     {
+         {9, L"Some rows of the spreadsheet %s hold bytes that are not well-formed UTF-8 or UTF-16 text and were imported with the character U+FFFD in their place, those starting on lines %s."},
+     }},
+    {L"SPREADSHEET_LIST_MORE",
+     {
+         {9, L"and %u more"},
+     }},
     {L"SPREADSHEET_NAMES_UNWRITABLE",
      {
          {9, L"The spreadsheet was not saved: these names cannot be written into its cells so that an import finds them again, because each holds a TAB, a line break or a double quote, or is a control's class that holds a colon, or an empty skin: %s. Rename them and export again."},

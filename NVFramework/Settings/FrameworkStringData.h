@@ -7,7 +7,7 @@
 
 namespace NV
 {
-inline constexpr int kFrameworkStringCount = 49;
+inline constexpr int kFrameworkStringCount = 55;
 inline constexpr int kFrameworkLanguageCount = 9;
 
 struct FrameworkStringText

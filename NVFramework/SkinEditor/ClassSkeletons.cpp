@@ -99,7 +99,7 @@ std::vector<Child> ChildrenOf(const ControlInstances& instances, const ControlCl
     // Names that differ only in what an identifier cannot hold ("a.b", "a-b") would declare one
     // member twice, and a child's member or handler must meet neither the template's own members
     // ("notificationHandler") nor what the sources see: such a child gets "_2", "_3", ... behind
-    // its name, never another's name.
+    // its name ("OK!" and "OK?" give OK_ and OK_2), never another's name.
     const auto isFree = [](const std::string& base)
     {
         return IsFreeChildMember("m" + base + "RCPtr") && IsFreeChildMember("On" + base + "Notification");
@@ -112,12 +112,9 @@ std::vector<Child> ChildrenOf(const ControlInstances& instances, const ControlCl
     {
         if (isFree(child.baseName) && given.insert(child.baseName).second)
             continue;
-        std::string candidate;
-        for (int n = 2; candidate.empty() || wanted.count(candidate) != 0 || !isFree(candidate) ||
-                        !given.insert(candidate).second;
-             ++n)
-            candidate = child.baseName + "_" + std::to_string(n);
-        child.baseName = candidate;
+        child.baseName = FirstFreeNumbered(
+            child.baseName, [&](const std::string& candidate)
+            { return wanted.count(candidate) == 0 && isFree(candidate) && given.insert(candidate).second; });
     }
     return children;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -171,6 +172,22 @@ bool IsFreeChildMember(std::string_view name)
            std::end(kTemplateMembers);
 }
 
+std::string FirstFreeNumbered(std::string_view base, const std::function<bool(const std::string&)>& isFree)
+{
+    // A base that ends in "_" ("OK!" gives "OK_") would otherwise give "OK__2", "OK__3", ..., all
+    // of them refused: the search would never end. The runs of "_" inside a guessed name are
+    // single ones already.
+    std::string_view stem = base;
+    while (!stem.empty() && stem.back() == '_')
+        stem.remove_suffix(1);
+    for (int n = 2;; ++n)
+    {
+        std::string candidate = std::string(stem) + "_" + std::to_string(n);
+        if (isFree(candidate))
+            return candidate;
+    }
+}
+
 std::string GuessedChildBase(std::string_view childName)
 {
     std::string base = GuessedWord(childName, false);
@@ -240,10 +257,10 @@ std::vector<ControlClassInfo> ListedEntries(const StringArray& names, const Cont
     {
         if (!guessed[i])
             continue;
-        const std::string plain(Bytes(entries[i].cppClass));
-        std::string cppClass = plain;
-        for (int n = 2; !isFree(cppClass, n > 2); ++n)
-            cppClass = plain + "_" + std::to_string(n);
+        std::string cppClass(Bytes(entries[i].cppClass));
+        if (!isFree(cppClass, false))
+            cppClass = FirstFreeNumbered(cppClass,
+                                         [&](const std::string& numbered) { return isFree(numbered, true); });
         for (std::string& taking : NamesOfCppClass(cppClass))
             taken.insert(std::move(taking));
         entries[i].cppClass = ToNarrow(cppClass);

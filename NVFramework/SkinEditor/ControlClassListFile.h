@@ -3,6 +3,7 @@
 // there yet (no classes so far) from one that cannot be read, which they must not overwrite.
 #include "SkinEditor/ExportGenerators.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ std::string GuessedChildBase(std::string_view childName);
 // True when a child's member or handler name meets no name the generated sources see, none that C++
 // keeps, and no member of the skeleton template's class.
 bool IsFreeChildMember(std::string_view name);
+// The first of base + "_2", "_3", ... that isFree accepts, the number put behind the base without
+// the "_" it may end in. Every name tried is new, and none holds "__", which C++ keeps and the
+// checks refuse; so, as long as isFree refuses only names of a finite set besides, one is found.
+std::string FirstFreeNumbered(std::string_view base, const std::function<bool(const std::string&)>& isFree);
 // True when the entry gets a class skeleton of its C++ class, which names its files: "L" and an
 // identifier, on a base that begins with "L".
 bool IsSkeletonCandidate(const ControlClassInfo& entry);

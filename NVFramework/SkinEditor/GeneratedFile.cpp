@@ -4,6 +4,7 @@
 
 #include "Application/FrameworkNames.h"
 #include "Platform/FileSystem.h"
+#include "SkinModel/LApplicationDescriptor.h"
 #include "SkinStorage/JsonSkinStorageBackend.h"
 #include "Utilities/Storage/File.h"
 
@@ -89,6 +90,72 @@ NVRESULT ReplaceGeneratedFileWhenChanged(const String& path, std::string_view by
 
 namespace NV::SkinUtils
 {
+namespace
+{
+// A file the export replaces must be a file (a link to one is written through).
+bool IsInTheWay(const String& file)
+{
+    const std::string path = File::ToSystemPath(file);
+    return Platform::GetPathKind(path) != Platform::PathKind::Missing && !Platform::IsRegularFile(path);
+}
+
+// Whether the file's folder takes the temporary file the file is written through, whose name is
+// longer than the file's own; the probe goes at once.
+bool TakesTemporaryFileOf(const String& file)
+{
+    const Platform::ReplacementFile probe(File::ToSystemPath(file), JsonSkinStorageBackend::kTemporarySuffix);
+    return probe.GetDescriptor() >= 0;
+}
+
+// The save writes a separately stored control skin into a folder of its class's name before the
+// main document: one that cannot be written would fail the save when others are written already.
+// A class folder that is missing is made to try it and removed again.
+String FindSeparateSkinBlocker(const String& root, const String& appSkins)
+{
+    for (const ConstRCPtr<LControlDescriptor>& control :
+         JsonSkinStorageBackend::SeparatelyStoredControls(GetApplicationDescriptor()))
+    {
+        const String className = control->GetClassName();
+        const String skinName = control->GetSkin()->GetSkinName();
+        const auto refused = [&](const String& why)
+        {
+            return appSkins + String(L" (the class \"") + className + String(L"\" keeps its skin \"") +
+                   skinName + String(L"\" in a file of its own, which cannot be written: ") + why +
+                   String(L"; nothing was written)");
+        };
+        String folder;
+        String fileName;
+        if (!JsonSkinStorageBackend::GetControlSkinFile(root, className, skinName, folder, fileName))
+            return refused(String(L"the class name is no folder name"));
+        const String file = JoinPath(folder, fileName);
+        const std::string systemFolder = File::ToSystemPath(folder);
+        switch (Platform::GetPathKind(systemFolder))
+        {
+        case Platform::PathKind::Other:
+            return refused(folder + String(L" is no folder"));
+        case Platform::PathKind::Directory:
+            if (IsInTheWay(file))
+                return refused(file + String(L" is no file"));
+            if (!TakesTemporaryFileOf(file))
+                return refused(String(L"the file ") + fileName + String(L" cannot be made in ") + folder);
+            break;
+        case Platform::PathKind::Missing:
+        {
+            // The folder above takes new files: only the name can keep the folder from being made.
+            if (!Platform::MakeDirectory(systemFolder))
+                return refused(String(L"the class name is too long for a folder"));
+            const bool takes = TakesTemporaryFileOf(file);
+            static_cast<void>(Platform::RemoveEmptyDirectory(systemFolder));
+            if (!takes)
+                return refused(String(L"the skin's file name ") + fileName + String(L" is too long"));
+            break;
+        }
+        }
+    }
+    return String();
+}
+} // namespace
+
 String FindExportBlocker()
 {
     if (!IsSkinRootFolderSet())
@@ -106,16 +173,14 @@ String FindExportBlocker()
         if (probe.GetDescriptor() < 0)
             return folder;
     }
-    // A file it replaces must be a file (a link to one is written through).
     for (const String& file :
          {JoinPath(root, L"Application.dsc"), JoinPath(appSkins, L"Application.dsc"),
           JoinPath(appSkins, kClassListFile), JoinPath(generated, L"StringTables.h"),
           JoinPath(generated, kRegistrationSourceFile), JoinPath(generated, kAppControlsHeaderFile)})
-    {
-        const std::string path = File::ToSystemPath(file);
-        if (Platform::GetPathKind(path) != Platform::PathKind::Missing && !Platform::IsRegularFile(path))
+        if (IsInTheWay(file))
             return file;
-    }
+    if (const String blocker = FindSeparateSkinBlocker(root, appSkins); !blocker.IsEmpty())
+        return blocker;
     // A class whose skeleton the folder cannot take, its name too long for the temporary file
     // that a skeleton is written through (longer than the skeleton's own name). A list that
     // cannot be read stops the generators later, before they write.
@@ -129,15 +194,10 @@ String FindExportBlocker()
             continue;
         const String stem = FromUtf8(Bytes(entry.cppClass).substr(1));
         for (const wchar_t* extension : {L".cpp", L".h"})
-        {
-            const Platform::ReplacementFile probe(
-                File::ToSystemPath(JoinPath(sources, stem + String(extension))),
-                JsonSkinStorageBackend::kTemporarySuffix);
-            if (probe.GetDescriptor() < 0)
+            if (!TakesTemporaryFileOf(JoinPath(sources, stem + String(extension))))
                 return sources + String(L" (the class \"") + FromUtf8(Bytes(entry.name)) +
                        String(L"\" would have a skeleton file ") + stem + String(extension) +
                        String(L", a name too long for it; nothing was written)");
-        }
     }
     return String();
 }

@@ -27,8 +27,11 @@ bool ReplaceGeneratedFile(const String& path, std::string_view bytes);
 NVRESULT ReplaceGeneratedFileWhenChanged(const String& path, std::string_view bytes);
 
 // The first folder below the skin root that the export writes into and that is no folder or takes
-// no new file, or the first file it replaces that is no file; empty when there is none (or no
-// skin root). Makes the missing folders. An export asks first, so that it writes nothing at all
-// rather than half of what it writes.
+// no new file, or the first file it replaces that is no file; or, where a separately stored
+// control skin of the running application or a class's skeleton cannot be written, the folder
+// followed by the class and the cause; empty when there is none (or no skin root). Makes the
+// missing folders the export writes into (not the control skins' class folders, which it only
+// tries). An export asks first, so that it writes nothing at all rather than half of what it
+// writes.
 String FindExportBlocker();
 } // namespace NV::SkinUtils

@@ -30,25 +30,33 @@
 // refused before its text is decoded, as is a file without a mark that is neither; a file whose
 // first line has five cells or fewer, an import in which no row is for the application, and rows
 // that could not be read are said in a box. The text ends at the first NUL, and the import says
-// when rows were left behind it; a surrogate pair becomes one character. Lines end at LF (a CR
-// before it goes) or, in a text without any LF, at CR; empty lines are passed over. The first
-// line is the header; a header of five cells or fewer imports nothing, and a language cell that
-// does not end in four hexadecimal digits keeps its column unused. Every further line starts a
-// row, cut into cells at TAB, as a spreadsheet program writes them: a cell that starts with a
-// double quote runs to its closing one (a quote not doubled), TABs and line breaks inside it
-// included, when a TAB or the end of a line follows that quote; otherwise, closing on its own
-// line, it is read up to the next TAB as it stands (as a hand-written cell that merely starts
-// with a quote). A row over several lines whose quoted cell never closes properly, or that does
-// not have the sheet's cells, is not used and named by the line it starts on, and the lines after
-// its first are read again as rows of their own. A row counts only when its first cell is the
-// application's name exactly and it has exactly five cells plus one per language column (an
-// empty last cell counted); its texts lose their surrounding quotes and get back "\"", "\\", LF
-// and TAB in one pass from left to right (any other backslash stays; a line break inside a cell
-// is an LF). The row replaces the whole entry of that id in the table of that control, which must
-// exist already: the import never adds an entry, and a language without a column, or with an
-// empty cell, is left without text (so it falls back to English again, as an untranslated text
-// does), while a cell "" gives it an empty text; of two columns of one language the first is
-// used.
+// when rows were left behind it; a surrogate pair becomes one character, and bytes that are no
+// text in the encoding (a byte that starts no well-formed UTF-8 sequence, a lone surrogate)
+// become U+FFFD, the rows that held them named in the box. Lines end at LF (a CR before it goes)
+// or, in a text without any LF, at CR; empty lines are passed over. The first line is the
+// header; empty cells at its end (TABs that end the line) are no columns, a header of five cells
+// or fewer imports nothing, and a language cell must end in four hexadecimal digits: one that
+// does not (emptied, or a translator's note) refuses the import before any row is applied,
+// naming the column, since a row replaces its whole entry and that column's language could
+// otherwise lose its texts. Every further line starts a row, cut into cells at TAB, as a
+// spreadsheet program writes them: a cell that starts with a double quote runs to its closing one
+// (a quote not doubled), TABs and line breaks inside it included, when a TAB or the end of a line
+// follows that quote; otherwise, closing on its own line, it is read up to the next TAB as it
+// stands (as a hand-written cell that merely starts with a quote). A row over several lines whose
+// quoted cell never closes properly, or that does not have the sheet's cells, is not used and
+// named by the line it starts on, and the lines after its first are read again as rows of their
+// own. A row counts only when its first cell is the application's name exactly; it must have one
+// cell for each column of the header, and past them only empty cells (TABs at the end of its
+// line, as the header may have): a row of the application without them is named by its line.
+// Every cell loses its surrounding quotes and has each doubled quote made one again (a
+// spreadsheet program may quote any cell, keys and headings included); the texts also get back
+// "\\", LF and TAB, in the same pass from left to right (any other backslash stays; a line break
+// inside a cell is an LF). The row replaces the whole entry of that id in the table of that
+// control, which must exist already: the import never adds an entry, and a language without a
+// column, or with an empty cell, is left without text (so it falls back to English again, as an
+// untranslated text does), while a cell "" gives it an empty text; of two columns of one
+// language the first is used. Of two rows of one id, the later one's texts are kept, and the box
+// names the id with the lines of its rows.
 //
 // The two commands of the application editor forward here with its working copy; they run on the
 // user-interface thread from the menu notification:
@@ -115,6 +123,17 @@ inline constexpr const wchar_t* kNoHeaderId = L"SPREADSHEET_NO_HEADER";
 inline constexpr const wchar_t* kNotUnicodeId = L"SPREADSHEET_NOT_UNICODE";
 // The second "%s" stands for the lines the unread rows start on.
 inline constexpr const wchar_t* kRowsUnreadId = L"SPREADSHEET_ROWS_UNREAD";
+// "%u" stands for the header's columns, the second "%s" for the lines of the rows.
+inline constexpr const wchar_t* kRowsWrongWidthId = L"SPREADSHEET_ROWS_WRONG_WIDTH";
+// The second "%s" stands for the columns, each its number and heading.
+inline constexpr const wchar_t* kColumnsUnnamedId = L"SPREADSHEET_COLUMNS_UNNAMED";
+// The second "%s" stands for the ids, each its table, the id and the lines of its rows.
+inline constexpr const wchar_t* kIdsRepeatedId = L"SPREADSHEET_IDS_REPEATED";
+// The second "%s" stands for the lines the rows start on.
+inline constexpr const wchar_t* kRowsMalformedId = L"SPREADSHEET_ROWS_MALFORMED";
+inline constexpr const wchar_t* kRowsUnmatchedId = L"SPREADSHEET_ROWS_UNMATCHED";
+// What ends a list cut short in a message; "%u" stands for the items left out.
+inline constexpr const wchar_t* kListMoreId = L"SPREADSHEET_LIST_MORE";
 // "%s" stands for the names the sheet cannot carry.
 inline constexpr const wchar_t* kNamesUnwritableId = L"SPREADSHEET_NAMES_UNWRITABLE";
 
@@ -140,23 +159,60 @@ struct SpreadsheetRow
     NamedStringMap entry;
 };
 
+// A column of a header that names no language.
+struct UnnamedColumn
+{
+    // From 1, the header's first cell (APP) counted.
+    std::uint32_t number = 0;
+    // Without its surrounding quotes.
+    String heading;
+};
+
+// A string id that more than one applied row names.
+struct RepeatedId
+{
+    // The identifier's text of its table.
+    String table;
+    String stringId;
+    // The lines its rows start on, in order: the last one's texts are kept.
+    std::vector<std::uint32_t> lines;
+};
+
 // What one import did.
 struct ImportResult
 {
     // S_OK: the file was read and its rows applied. S_FALSE: nothing was done (another command,
     // tables that cannot be told apart, a cancelled dialog, a header without languages). E_FAIL:
-    // the file could not be read (said in a box).
+    // nothing was applied because the file could not be read, or because its header has a column
+    // that names no language (unnamedColumns) (said in a box).
     NVRESULT result = S_FALSE;
-    // The entries replaced. One or more mark the working copy changed, even when the texts
-    // were the same: the tables are shared with the running application, so the change shows
-    // nowhere else.
+    // The rows applied, each replacing its entry. One or more mark the working copy changed, even
+    // when the texts were the same: the tables are shared with the running application, so the
+    // change shows nowhere else.
     std::uint32_t replaced = 0;
     // The rows whose first cell is the application's name, used or not.
     std::uint32_t rows = 0;
+    // The cells a row has: the five key columns and one for each language column (0 without a
+    // header).
+    std::uint32_t width = 0;
     // The lines (from 1, the header's counted) on which rows of the application start that could
     // not be read: a quoted cell that never closes, or closes before more than a TAB or the end of
     // a line, on a later line; or a row over several lines without the sheet's cells.
     std::vector<std::uint32_t> unreadLines{};
+    // The lines of the rows of the application, each on one line, that do not have the sheet's
+    // cells (fewer than the width, or more that are not empty).
+    std::vector<std::uint32_t> wrongWidthLines{};
+    // The lines of the rows of the application, with the sheet's cells, that name no entry of the
+    // application's string tables (or an empty control or skin): an import adds no entry. With
+    // the lists above and the rows replaced, every row of the application is accounted for.
+    std::vector<std::uint32_t> unmatchedLines{};
+    // The header's columns that name no language: nothing was applied.
+    std::vector<UnnamedColumn> unnamedColumns{};
+    // The ids of more than one applied row, in the order their second row came.
+    std::vector<RepeatedId> repeatedIds{};
+    // The lines on which applied rows start whose cells held bytes that are no text in the
+    // sheet's encoding, read as U+FFFD (only known when the import decodes the sheet's bytes).
+    std::vector<std::uint32_t> malformedLines{};
 };
 
 // Whether the notification's payload is a menu activation of an item with that command (exactly).
@@ -208,12 +264,13 @@ String DecodeUtf16Le(std::string_view bytes);
 // only that reading has a header (six cells or more in the first line that is not empty) and the
 // bytes are well-formed UTF-8. Up to the first NUL.
 String DecodeSpreadsheet(std::string_view bytes);
-// The language columns of a header line; false (no columns) when it has five cells or fewer.
+// The language columns of a header line (its cells unquoted, empty cells at its end left out);
+// false (no columns) when it has five cells or fewer.
 bool ReadLanguageColumns(const String& header, LanguageColumns& columns);
 // One row against the header's columns, its cells read as the import reads them: E_FAIL when a
-// quoted cell of it cannot be read, when it has not exactly five cells plus one per column, when
-// its control has no ":" or an empty name, or its skin is empty; else S_OK and the row. The
-// application's name in the first cell is the caller's to check.
+// quoted cell of it cannot be read, when it has not five cells plus one per column (and past
+// them only empty ones), when its control has no ":" or an empty name, or its skin is empty;
+// else S_OK and the row. The application's name in the first cell is the caller's to check.
 NVRESULT ImportSpreadsheetRow(const String& row, const LanguageColumns& columns, SpreadsheetRow& parsed);
 // Applies the file's text to the tables (collected from the working copy without conflicts):
 // S_OK and the entries replaced; S_FALSE (nothing changed) when the header holds no language
@@ -230,9 +287,9 @@ struct SheetImport
     // for bytes in no encoding the import reads (the extent's SheetEncoding::kNone).
     bool tooWide = false;
 };
-// The import of the bytes of a sheet: measured, then decoded one line at a time and applied to
-// the tables, so that beside the texts the tables keep it holds the bytes and one row's text (for
-// a quote that never closes, the rest of the text, before the row is found unreadable).
+// The import of the bytes of a sheet: measured, then cut into lines and cells in its own encoding
+// and applied to the tables, each cell decoded straight into the string the table keeps, so that
+// beside the texts the tables keep it holds the bytes and the places of one row's cells.
 SheetImport ImportSpreadsheetBytes(const String& applicationName, const StringTableMap& tables,
                                    std::string bytes);
 

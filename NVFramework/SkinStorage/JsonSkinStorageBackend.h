@@ -42,6 +42,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace NV
 {
@@ -150,6 +151,15 @@ public:
     [[nodiscard]] static NVRESULT SaveControlDescriptor(const ConstRCPtr<LSkinDescriptor>& skin,
                                                         const String& className, const String& folder,
                                                         SavedControlSet& savedControls);
+    // Where SaveControlDescriptor puts the control skin of that class and skin name below the
+    // folder: the folder AppSkins/<className> and the file name in it. False (both left as they
+    // were) for a class text that is no single folder name.
+    static bool GetControlSkinFile(const String& folder, const String& className, const String& skinName,
+                                   String& classFolder, String& fileName);
+    // The controls whose control skins a save of the application (SaveToFolder) writes to files
+    // of their own, one for each control skin, in the order it writes them; nothing is written.
+    static std::vector<ConstRCPtr<LControlDescriptor>>
+    SeparatelyStoredControls(const ConstRCPtr<LApplicationDescriptor>& application);
     // Writes the bytes to the path through a temporary file beside it; raises "failed to write
     // file" when any step fails, leaving the path as it was.
     static void WriteFile(const String& path, const void* data, std::size_t length);

@@ -234,21 +234,41 @@ NVRESULT JsonSkinStorageBackend::SaveControlDescriptor(const ConstRCPtr<LSkinDes
     try
     {
         RequireWritableFolder(folder);
-        if (!IsFolderName(className))
-            throw std::runtime_error("the class text is no folder name");
         if (!skin)
             throw std::runtime_error("skin descriptor is nullptr");
-        const String target = JoinSkinPath(JoinSkinPath(folder, L"AppSkins"), className);
+        String target;
+        String fileName;
+        if (!GetControlSkinFile(folder, className, skin->GetSkinName(), target, fileName))
+            throw std::runtime_error("the class text is no folder name");
         JsonSkinWriteContext context(folder, 0, &savedControls);
         const Json document = context.WriteSkin(skin);
-        WriteDocument(target, JsonSkinWriteContext::SkinFileName(skin->GetSkinName()) + String(L".skn"),
-                      document);
+        WriteDocument(target, fileName, document);
         return S_OK;
     }
     catch (...)
     {
         return E_FAIL;
     }
+}
+
+bool JsonSkinStorageBackend::GetControlSkinFile(const String& folder, const String& className,
+                                                const String& skinName, String& classFolder, String& fileName)
+{
+    if (!IsFolderName(className))
+        return false;
+    classFolder = JoinSkinPath(JoinSkinPath(folder, L"AppSkins"), className);
+    fileName = JsonSkinWriteContext::SkinFileName(skinName) + String(L".skn");
+    return true;
+}
+
+std::vector<ConstRCPtr<LControlDescriptor>>
+JsonSkinStorageBackend::SeparatelyStoredControls(const ConstRCPtr<LApplicationDescriptor>& application)
+{
+    if (!application)
+        return {};
+    JsonSkinWriteContext context(String(), 1, nullptr);
+    context.CollectSkins(application->GetSkins());
+    return context.SeparatelyStoredControls();
 }
 
 void JsonSkinStorageBackend::WriteFile(const String& path, const void* data, std::size_t length)

@@ -73,8 +73,13 @@ Json JsonEmplaceStringArray(const StringArrayT<wchar_t, char>& strings)
     return array;
 }
 
-// The application skin that the skin editor keeps in a file of its own.
-const String kFrameworkSkinName = L"Framework.Skinning";
+// The application skin that the skin editor keeps in a file of its own, rather than in the main
+// document.
+bool IsSavedOnItsOwn(const LAppSkin& skin)
+{
+    return skin.GetName().name == String(L"Framework.Skinning");
+}
+
 // The version of a separately stored skin's document.
 constexpr std::int32_t kDocumentVersion = 1;
 
@@ -125,6 +130,29 @@ void JsonSkinWriteContext::CollectControl(const ConstRCPtr<LControlDescriptor>& 
         CollectControl(*children->GetAt(i));
 }
 
+void JsonSkinWriteContext::CollectSkins(const LApplicationDescriptor::Skins& skins)
+{
+    for (std::uint32_t i = 0; i < skins.GetCount(); ++i)
+    {
+        const RCPtr<LAppSkin>& skin = *skins.GetAt(i);
+        if (!skin || IsSavedOnItsOwn(*skin))
+            continue;
+        const LAppSkin::Controls& controls = skin->GetControls();
+        for (std::uint32_t c = 0; c < controls.GetCount(); ++c)
+            if (const RCPtr<LControlDescriptor>& control = *controls.GetAt(c))
+                CollectControl(control);
+    }
+}
+
+std::vector<ConstRCPtr<LControlDescriptor>> JsonSkinWriteContext::SeparatelyStoredControls() const
+{
+    std::vector<ConstRCPtr<LControlDescriptor>> controls;
+    for (const auto& [key, control] : mCollector.GetControls())
+        if (control->GetSkin()->IsExternal())
+            controls.push_back(control);
+    return controls;
+}
+
 Json JsonSkinWriteContext::WriteApplication(const ConstRCPtr<LApplicationDescriptor>& application)
 {
     namespace Keys = DescriptorKeys::Application;
@@ -135,10 +163,11 @@ Json JsonSkinWriteContext::WriteApplication(const ConstRCPtr<LApplicationDescrip
 
     SavedControlSet ownSet;
     SavedControlSet& saved = mSavedControls ? *mSavedControls : ownSet;
-    for (const auto& [key, control] : mCollector.GetControls())
+    for (const ConstRCPtr<LControlDescriptor>& control : SeparatelyStoredControls())
     {
         const RCPtr<LSkinDescriptor>& skin = control->GetSkin();
-        if (!skin->IsExternal() || saved.count(key) > 0)
+        const ControlSkinKey key = SkinRefCollector::MakeKey(*skin);
+        if (saved.count(key) > 0)
             continue;
         if (FAILED(
                 JsonSkinStorageBackend::SaveControlDescriptor(skin, control->GetClassName(), mFolder, saved)))
@@ -166,7 +195,7 @@ Json JsonSkinWriteContext::WriteSkins(const LApplicationDescriptor::Skins& skins
     for (std::uint32_t i = 0; i < skins.GetCount(); ++i)
     {
         const RCPtr<LAppSkin>& skin = *skins.GetAt(i);
-        if (skin && skin->GetName().name == kFrameworkSkinName)
+        if (skin && IsSavedOnItsOwn(*skin))
         {
             // The loader adds it back from its file when "skins" lacks it.
             SavedControlSet ownSet;

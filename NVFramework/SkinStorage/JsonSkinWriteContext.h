@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace NV
 {
@@ -64,6 +65,13 @@ public:
     // collected (which also ends cycles). A separately stored control, with its whole subtree,
     // is left out unless bit 0 of the switch is set.
     void CollectControl(const ConstRCPtr<LControlDescriptor>& control);
+    // Collects the control trees of the application skins that go into the main document, as
+    // WriteSkins does while it writes their records ("Framework.Skinning", which is saved to a
+    // file of its own, aside).
+    void CollectSkins(const LApplicationDescriptor::Skins& skins);
+    // The collected controls whose control skins are stored in files of their own, one for each
+    // control skin, in control-key order: those WriteApplication saves to their files.
+    std::vector<ConstRCPtr<LControlDescriptor>> SeparatelyStoredControls() const;
 
     // The documents. Each raises a runtime error for what it cannot write, and the storage's save
     // operation that called it fails.

@@ -66,8 +66,9 @@ TEST(LDialogRunModalTest, TheWindowIsKeptOnTheOwnersMonitor)
         {"inside", {200, 100, 300, 200}, {200, 100, 300, 200}},
         {"left of and above", {20, -30, 300, 200}, {100, 50, 300, 200}},
         {"right of and below", {750, 500, 300, 200}, {600, 450, 300, 200}},
-        {"larger, ends on the right and bottom edges", {150, 80, 1000, 700}, {-100, -50, 1000, 700}},
-        {"larger and left of it", {-500, -500, 1000, 700}, {-100, -50, 1000, 700}},
+        {"larger: its top-left on the monitor's, the rest cut", {150, 80, 1000, 700}, {100, 50, 1000, 700}},
+        {"larger and left of it", {-500, -500, 1000, 700}, {100, 50, 1000, 700}},
+        {"taller only: its top on the monitor's", {300, 300, 300, 700}, {300, 50, 300, 700}},
         {"exactly the monitor", {100, 50, 800, 600}, {100, 50, 800, 600}},
     };
     for (const Row& row : rows)
@@ -79,9 +80,6 @@ TEST(LDialogRunModalTest, TheWindowIsKeptOnTheOwnersMonitor)
         EXPECT_EQ(setting.dialogWindow.rootWindow->GetWindowRectCached(), row.placed);
         EXPECT_EQ(setting.dialogWindow.Count("SetWindowRect"), row.placed == row.window ? 0u : 1u);
     }
-    // The rule alone, at the limits of the coordinates.
-    EXPECT_EQ(LDialog::ClampToMonitor({0x7FFFFFF0, 0, 100, 10}, {0, 0, 0x7FFFFFFF, 100}),
-              (Rect{0x7FFFFFFF - 100, 0, 100, 10}));
 }
 
 TEST(LDialogRunModalTest, TheOwnerHoldsTheDialogsWindowWhileTheLoopRunsAndTheLoopGivesTheResult)

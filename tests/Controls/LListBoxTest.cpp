@@ -84,6 +84,15 @@ public:
         const auto found = rows.find(row.Get());
         return found == rows.end() ? -1 : found->second;
     }
+    // Items that hang together in pairs, as a tree's subtree does: the second of a pair removed
+    // takes the first along.
+    NVRESULT RemoveItem(std::uint32_t index) override
+    {
+        if (!pairs || index % 2 == 0)
+            return LListBox::RemoveItem(index);
+        const NVRESULT result = LListBox::RemoveItem(index);
+        return result < 0 ? result : LListBox::RemoveItem(index - 1);
+    }
     // The row's edits reach the list box as a template row's would.
     void ListenToEdits(const ControlRCPtr& row, std::int32_t item)
     {
@@ -98,6 +107,7 @@ public:
     };
     std::set<std::uint32_t> unselectable;
     bool confirm = true;
+    bool pairs = false;
     std::vector<State> selectionChanges;
     std::vector<std::pair<std::uint32_t, bool>> refreshed;
     std::map<const NV::LControl*, std::int32_t> rows;
@@ -466,6 +476,20 @@ TEST(LListBoxTest, RemovingItemsKeepsAnchorAndEndOnTheirItems)
     f.ExpectSelection({}, -1, -1, before + 1);
     EXPECT_EQ(f.list->GetItemCount(), 0u);
     EXPECT_EQ(f.list->GetClientExtent().height, 0.0);
+}
+
+// A removal from the end that takes more than the one item (a tree's subtree) leaves the count
+// where it falls: the count goes on from what is left, to the count asked or below it.
+TEST(LListBoxTest, SetItemCountGoesOnFromWhatARemovalOfSeveralItemsLeaves)
+{
+    ListFixture f({L"0", L"1", L"2", L"3", L"4", L"5", L"6"});
+    f.list->pairs = true;
+    EXPECT_EQ(f.list->SetItemCount(2), 2);
+    EXPECT_EQ(f.Texts(), (std::vector<std::wstring>{L"0", L"1"}));
+
+    f.SetTexts({L"0", L"1", L"2", L"3", L"4", L"5"});
+    EXPECT_EQ(f.list->SetItemCount(3), -2) << "the pair 2 and 3 went together";
+    EXPECT_EQ(f.Texts(), (std::vector<std::wstring>{L"0", L"1"}));
 }
 
 TEST(LListBoxTest, InHoverSelectModeOnlyTheHookHearsOfTheSelection)

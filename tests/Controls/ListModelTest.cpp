@@ -68,6 +68,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ListModelTesting
@@ -776,25 +777,15 @@ struct Input
     static std::string KeyName(std::uint32_t key, std::uint32_t modifiers)
     {
         std::string name = (modifiers & kCtrl) != 0 ? "Ctrl+" : (modifiers & kShift) != 0 ? "Shift+" : "";
-        switch (key)
+        static const std::pair<std::uint32_t, const char*> kNames[] = {
+            {kVkUp, "Up"},         {kVkDown, "Down"},         {kVkHome, "Home"},     {kVkEnd, "End"},
+            {kVkPageUp, "PageUp"}, {kVkPageDown, "PageDown"}, {kVkEscape, "Escape"}, {kVkEnter, "Enter"}};
+        for (const auto& [code, text] : kNames)
         {
-        case kVkUp:
-            return name + "Up";
-        case kVkDown:
-            return name + "Down";
-        case kVkHome:
-            return name + "Home";
-        case kVkEnd:
-            return name + "End";
-        case kVkPageUp:
-            return name + "PageUp";
-        case kVkPageDown:
-            return name + "PageDown";
-        case kVkEscape:
-            return name + "Escape";
-        default:
-            return name + "Enter";
+            if (code == key)
+                return name + text;
         }
+        return name + "key " + S(key);
     }
     void Key(std::uint32_t key, std::uint32_t modifiers)
     {
@@ -810,6 +801,45 @@ struct Input
         window.modifiers = 0;
     }
 };
+
+// What a move of the view left when it was to leave want; nothing when it did.
+std::string OffsetDifference(const std::string& what, double before, double offset, double want)
+{
+    if (offset == want)
+        return {};
+    return what + " at offset " + std::to_string(before) + " scrolled to " + std::to_string(offset) +
+           ", want " + std::to_string(want);
+}
+
+// The view (a list, or a table and its first column, which gives the rows) moved through the
+// window by the wheel over the rows, a page with Shift, or by a click on a step button of its bar
+// when the bar shows. What it did; difference when the offset is not the one the bar's move names.
+std::string MoveByBar(Input input, NV::LScrollView& view, LListBox& rows, bool wheel, bool down, bool page,
+                      std::string& difference)
+{
+    const RCPtr<NV::LScrollbar>& bar = view.GetVBar();
+    const double before = view.GetContentOrigin().y;
+    std::string what;
+    if (wheel)
+    {
+        const double by = page ? std::trunc(rows.GetContentSize().height / rows.GetRowHeight()) : 1.0;
+        const double want = OffsetAfterBarMove(rows, bar, down ? by : -by, before);
+        input.Wheel(Middle(rows), down, page);
+        what = std::string("the wheel ") + (page ? "a page " : "") + (down ? "down" : "up");
+        difference = OffsetDifference(what, before, view.GetContentOrigin().y, want);
+        return what;
+    }
+    if (!bar || !bar->IsVisible(false))
+        return "nothing";
+    const ControlRCPtr button = bar->FindChildByName(String(down ? L"inc" : L"dec"));
+    if (!button)
+        return "nothing";
+    const double want = OffsetAfterBarMove(rows, bar, down ? 1.0 : -1.0, before);
+    input.Click(Middle(*button));
+    what = std::string("click the bar's ") + (down ? "inc" : "dec") + " button";
+    difference = OffsetDifference(what, before, view.GetContentOrigin().y, want);
+    return what;
+}
 
 // A key drawn for a list: mostly the moves, now and then with Shift or Ctrl.
 std::pair<std::uint32_t, std::uint32_t> DrawKey(Random& random)
@@ -1036,33 +1066,22 @@ protected:
         {
             const bool down = random.Coin();
             const bool page = random.Below(4) == 0;
-            const double offset = mList->GetContentOrigin().y;
-            const double rows =
-                page ? std::trunc(mList->GetContentSize().height / mList->GetRowHeight()) : 1.0;
-            const double want = OffsetAfterBarMove(*mList, mList->GetVBar(), down ? rows : -rows, offset);
-            Input{*mFixture.harness.window}.Wheel(Middle(*mList), down, page);
-            const std::string what =
-                std::string("the wheel ") + (page ? "a page " : "") + (down ? "down" : "up");
-            ExpectOffset(what, offset, want);
-            return what;
+            return MoveByBar(*mList, *mList, true, down, page);
         }
         default:
-        {
-            const RCPtr<NV::LScrollbar>& bar = mList->GetVBar();
-            if (!bar || !bar->IsVisible(false))
-                return "nothing";
-            const bool down = random.Coin();
-            const ControlRCPtr button = bar->FindChildByName(String(down ? L"inc" : L"dec"));
-            if (!button)
-                return "nothing";
-            const double offset = mList->GetContentOrigin().y;
-            const double want = OffsetAfterBarMove(*mList, bar, down ? 1.0 : -1.0, offset);
-            Input{*mFixture.harness.window}.Click(Middle(*button));
-            const std::string what = std::string("click the bar's ") + (down ? "inc" : "dec") + " button";
-            ExpectOffset(what, offset, want);
-            return what;
+            return MoveByBar(*mList, *mList, false, random.Coin(), false);
         }
-        }
+    }
+
+    // The view moved by the wheel over it or a step button of its bar, through the window; the
+    // offset must be the one the bar's move names.
+    std::string MoveByBar(NV::LScrollView& view, LListBox& rows, bool wheel, bool down, bool page)
+    {
+        std::string difference;
+        const std::string what = ::ListModelTesting::MoveByBar(Input{*mFixture.harness.window}, view, rows,
+                                                               wheel, down, page, difference);
+        Note(difference);
+        return what;
     }
 
     // A key on the focused list: Up and Down (also with Shift) move the selection, Enter activates,
@@ -1130,10 +1149,7 @@ protected:
 
     void ExpectOffset(const std::string& what, double before, double want)
     {
-        const double offset = mList->GetContentOrigin().y;
-        if (offset != want)
-            Note(what + " at offset " + std::to_string(before) + " scrolled to " + std::to_string(offset) +
-                 ", want " + std::to_string(want));
+        Note(OffsetDifference(what, before, mList->GetContentOrigin().y, want));
     }
 
     std::string Sort()
@@ -1280,6 +1296,7 @@ public:
             {
                 // The node the insert fell under collapsed in code, and its box clicked.
                 const auto node2 = static_cast<std::uint32_t>(m.PositionOf(top));
+                m.mustShow.clear();
                 calls += "; " + Collapse(node2, false) + "; " + ClickBox(node2);
             }
             return calls;
@@ -1550,7 +1567,13 @@ private:
             else if (Ends{mTree->GetAnchorIndex(), mTree->GetEndIndex()} == aloneEnds)
                 m.ends = aloneEnds;
         }
+        // A moved node that does not show is not selected, hidden by the move or before it.
         m.FollowCollapsed();
+        for (std::uint32_t i = 0; i < m.Count(); ++i)
+        {
+            if (m.items[i].hidden && std::find(ours.begin(), ours.end(), m.items[i].id) != ours.end())
+                m.Unselect(i);
+        }
         return call;
     }
 
@@ -1841,7 +1864,8 @@ private:
         NV::LMultiColumnListBox& table = *mTable;
         Input input{*mFixture.harness.window};
         LListBox& first = *table.GetColumnListBox(0);
-        switch (random.Below(4))
+        const std::uint32_t kind = random.Below(4);
+        switch (kind)
         {
         case 0:
         {
@@ -1871,37 +1895,16 @@ private:
             return std::string("key ") + (down ? "Down" : "Up");
         }
         case 2:
+        case 3:
         {
-            const bool down = random.Coin();
-            const double offset = table.GetContentOrigin().y;
-            const double want = OffsetAfterBarMove(first, table.GetVBar(), down ? 1.0 : -1.0, offset);
-            input.Wheel(Middle(first), down, false);
-            const std::string what = std::string("the wheel over the table ") + (down ? "down" : "up");
-            if (table.GetContentOrigin().y != want)
-                Note(what + " at offset " + std::to_string(offset) + " scrolled to " +
-                     std::to_string(table.GetContentOrigin().y) + ", want " + std::to_string(want));
-            return what;
-        }
-        default:
-        {
-            const RCPtr<NV::LScrollbar>& bar = table.GetVBar();
-            if (!bar || !bar->IsVisible(false))
-                return "nothing";
-            const bool down = random.Coin();
-            const ControlRCPtr button = bar->FindChildByName(String(down ? L"inc" : L"dec"));
-            if (!button)
-                return "nothing";
-            const double offset = table.GetContentOrigin().y;
-            const double want = OffsetAfterBarMove(first, bar, down ? 1.0 : -1.0, offset);
-            input.Click(Middle(*button));
+            std::string difference;
             const std::string what =
-                std::string("click the table bar's ") + (down ? "inc" : "dec") + " button";
-            if (table.GetContentOrigin().y != want)
-                Note(what + " at offset " + std::to_string(offset) + " scrolled to " +
-                     std::to_string(table.GetContentOrigin().y) + ", want " + std::to_string(want));
+                MoveByBar(input, table, first, kind == 2, random.Coin(), false, difference);
+            Note(difference);
             return what;
         }
         }
+        return "nothing";
     }
 
     std::string Sort(Random& random)

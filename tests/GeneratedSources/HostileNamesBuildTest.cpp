@@ -48,7 +48,7 @@ TEST(GeneratedSourcesHostileNames, EachClassIsBuiltByACppClassOfItsOwnWithItsOwn
     for (const char* name :
          {"Ansicht.Größe", "Ansicht.Grüße", "Device-View", "Device.View", "Extra.Panel", "extra.panel",
           "ControlFactory", "NotificationHandler", "_STDIO", "ONG_MAX", "LFoo", "Foo.H", "Größe..", "3D.Knob",
-          "StringTables", "ControlClassRegistrations", "AppControls.pch", "stdio"})
+          "StringTables", "ControlClassRegistrations", "AppControls.pch", "stdio", "Folded.Endings"})
         EXPECT_EQ(classes.count(name), 1u) << name;
 
     SkinUtils::SetSkinRootFolder(Wide(HOSTILE_ROOT));

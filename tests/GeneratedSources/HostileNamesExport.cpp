@@ -8,7 +8,8 @@
 // Each class below takes the main control's skin with children of its own: classes whose guessed
 // C++ names meet each other, the framework's names, the headers' macros, names C++ keeps or the
 // names of included files, classes whose names differ only in case, and control names and string
-// ids that hold bidirectional control characters or a trigraph, or meet the skeleton's members.
+// ids that hold bidirectional control characters or a trigraph, or meet the skeleton's members or
+// fold to one member name ending in "_".
 #include "Application/LApplicationBase.h"
 #include "ControlBase/LControlFactory.h"
 #include "Settings/LStringTable.h"
@@ -66,6 +67,8 @@ const HostileClass kClasses[] = {
     {"ControlClassRegistrations", {"t"}},
     {"AppControls.pch", {"s"}},
     {"stdio", {"r"}},
+    // Children whose names fold to one member name ending in "_", in pairs.
+    {"Folded.Endings", {"OK!", "OK?", "a_", "a.", "Next_>", "Next_>>", "!", "?"}},
 };
 const char* const kStringIds[] = {"rtl\u202Eid", "what?\?!", "emb\u202Aed\u202C"};
 

@@ -9,9 +9,11 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -275,6 +277,45 @@ TEST_F(ClassSkeletonsTest, HostileChildNamesStayTheirLiteralsAndGiveOneMemberEac
             std::all_of(member.begin(), member.end(), [](char c) { return std::isalnum(c) || c == '_'; }))
             << member;
         EXPECT_EQ(Count(header, "\t" + member + ";\n"), 1u) << member;
+    }
+}
+
+// Children whose names fold to one member name ending in "_" ("OK!" and "OK?" both give OK_):
+// the later one's number follows the name without that "_", since every name with "__" is refused.
+// The generator runs in a child process under an alarm far above what it takes, so that a
+// numbering that never ends fails rather than hangs.
+TEST_F(ClassSkeletonsTest, ChildNamesFoldingToOneEndingInAnUnderscoreGetMembersOfTheirOwn)
+{
+    const struct
+    {
+        const char* name;
+        const char* base; // of the member and the handler
+    } children[] = {
+        {"OK!", "OK_"},      {"OK?", "OK_2"},       {"a_", "A_"}, {"a.", "A_2"},
+        {"Next_>", "Next_"}, {"Next_>>", "Next_2"}, {"!", "_"},   {"?", "_2"},
+    };
+    const auto panel = Control("MyApp.Folded", "folded");
+    std::int32_t order = 0;
+    for (const auto& child : children)
+        Control("Framework.Label", child.name, panel, ++order);
+    SetApplication({panel});
+    WriteList({{"MyApp.Folded", "LFolded", "LPanel"}});
+
+    EXPECT_EXIT(
+        {
+            ::alarm(120);
+            std::_Exit(SkinUtils::GenerateAppControlsFiles(FrameworkClasses()) > 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string source = Read(kSources + "Folded.cpp");
+    const std::string header = Read(kSources + "Folded.h");
+    for (const auto& child : children)
+    {
+        SCOPED_TRACE(child.name);
+        const std::string member = std::string("m") + child.base + "RCPtr";
+        EXPECT_EQ(Count(header, "\t" + member + ";\n"), 1u) << header;
+        EXPECT_EQ(Count(header, std::string("\tNHRESULT On") + child.base + "Notification("), 1u) << header;
+        EXPECT_EQ(Count(source, "THROW_IF_NULL(" + member + " = "), 1u) << source;
     }
 }
 

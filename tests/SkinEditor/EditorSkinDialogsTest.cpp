@@ -79,7 +79,7 @@ struct DialogRow
 };
 
 const DialogRow kDialogs[] = {
-    {L"dialogAppSkinEditor", NV::EditorWindowKind::kTopLevel, 1100, 780},
+    {L"dialogAppSkinEditor", NV::EditorWindowKind::kTopLevel, 1100, 680},
     {L"dialogControlEditor", NV::EditorWindowKind::kTopLevel, 920, 780},
     {L"dialogAddEditChildControl", NV::EditorWindowKind::kOwned, 480, 400},
     {L"dialogAddEditStringTableEntry", NV::EditorWindowKind::kOwned, 480, 300},

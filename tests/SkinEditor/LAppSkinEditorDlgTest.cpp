@@ -10,7 +10,11 @@
 #include "Notification/LNotificationClient.h"
 #include "Notification/NotificationNames.h"
 #include "Platform/MessageBox.h"
+#include "SkinModel/LAppSkin.h"
+#include "SkinModel/LControlDescriptor.h"
+#include "SkinModel/LLayoutDescriptor.h"
 #include "SkinModel/LMenuDescriptor.h"
+#include "SkinModel/LSkinDescriptor.h"
 #include "SkinStorage/JsonSkinStorageBackend.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -524,6 +530,58 @@ TEST_F(AppEditorTest, AnExportThatCannotWriteEveryFileWritesNone)
         EXPECT_FALSE(fs::is_regular_file(Root() / "AppSkins" / "Application.classes")) << "nor the list";
         EXPECT_EQ(Title(), "Edit Application: Renamed(*)");
     }
+}
+
+// Every entry below the folder: a file with its bytes, a folder as "/".
+std::map<std::string, std::string> EntriesBelow(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        entries[entry.path().lexically_relative(folder).string()] =
+            entry.is_directory() ? std::string("/") : ReadFile(entry.path());
+    return entries;
+}
+
+TEST_F(AppEditorTest, ASeparateSkinWhoseFileCannotBeMadeStopsTheExportBeforeItsFirstFile)
+{
+    ASSERT_TRUE(OpenEditor());
+    Command(NV::NID_MENU_FILE_EXPORT);
+    ASSERT_TRUE(harness->boxes.empty()) << "the previous export";
+    const std::map<std::string, std::string> previous = EntriesBelow(Root());
+    Rename(L"Renamed");
+
+    // Two top-level controls whose skins are stored in files of their own: the save would write
+    // Other.Stored's first, then fail on the other, whose class name of 130 Cyrillic letters (260
+    // bytes) is too long for a folder while its C++ guess is short.
+    std::wstring longName(130, L'\u0416');
+    const String longClass(longName.c_str());
+    const RCPtr<NV::LAppSkin> skin = *harness->factory->GetApplicationDescriptor()->GetSkins().GetAt(0);
+    std::vector<RCPtr<NV::LControlDescriptor>> stored;
+    for (const String& className : {String(L"Other.Stored"), longClass})
+    {
+        auto control =
+            NV::LControlDescriptor::Create(className, String(L"stored"), String(), String(L"Stored"));
+        control->SetSkin(NV::MakeRC<NV::LSkinDescriptor>(L"Stored", className, nullptr));
+        control->GetSkin()->SetExternal(true);
+        control->SetLayout(NV::MakeRC<NV::LLayoutDescriptor>());
+        skin->GetControls().Append(control);
+        stored.push_back(control);
+    }
+
+    harness->boxAnswers.push_back(NV::Platform::IDOK);
+    Command(NV::NID_MENU_FILE_EXPORT);
+    ASSERT_EQ(harness->boxes.size(), 1u);
+    const std::wstring& text = harness->boxes[0].text;
+    EXPECT_NE(text.find(L"\"" + longName + L"\""), std::wstring::npos) << "names the class";
+    EXPECT_NE(text.find(L"too long for a folder"), std::wstring::npos) << "and the cause";
+    std::set<std::string> changed;
+    const std::map<std::string, std::string> after = EntriesBelow(Root());
+    for (const auto* entries : {&previous, &after})
+        for (const auto& [path, bytes] : *entries)
+            if (previous.count(path) == 0 || after.count(path) == 0 || previous.at(path) != after.at(path))
+                changed.insert(path);
+    EXPECT_EQ(changed, std::set<std::string>()) << "nothing is written, no folder made";
+    EXPECT_EQ(Title(), "Edit Application: Renamed(*)") << "the edits stay marked unsaved";
 }
 
 TEST_F(AppEditorTest, TheSpreadsheetCommandsGoToTheWorkingCopyAndAnImportMarksIt)

@@ -278,6 +278,40 @@ protected:
         }
     }
 
+    // Imports the bytes as a sheet and checks what it answered, the entries TITLE and ONLY_GERMAN
+    // of the main skin and LABEL of its panel, and its box: the text ("%s" the path; empty for no
+    // box), an error when nothing was applied and a warning otherwise.
+    void ExpectSheetImport(const char* what, const std::string& bytes, NVRESULT result,
+                           std::uint32_t replaced, const std::string& title, const std::string& german,
+                           const std::string& label, std::wstring box)
+    {
+        harness.boxes.clear();
+        harness.boxAnswers.clear();
+        if (!box.empty())
+            harness.boxAnswers.push_back(NV::Platform::IDOK);
+        WriteFile(Path("sheet.txt"), bytes);
+
+        const Sheet::ImportResult imported = ImportFrom(Path("sheet.txt"));
+        EXPECT_EQ(imported.result, result) << what;
+        EXPECT_EQ(imported.replaced, replaced) << what;
+        EXPECT_EQ(Entry(L"-App-:Main:-Root-", L"TITLE"), title) << what;
+        EXPECT_EQ(Entry(L"-App-:Main:-Root-", L"ONLY_GERMAN"), german) << what;
+        EXPECT_EQ(Entry(L"-App-:Main:panelA", L"LABEL"), label) << what;
+        if (box.empty())
+        {
+            EXPECT_TRUE(harness.boxes.empty()) << what;
+            return;
+        }
+        EXPECT_EQ(harness.boxes.size(), 1u) << what;
+        if (harness.boxes.size() != 1)
+            return;
+        box.replace(box.find(L"%s"), 2, Path("sheet.txt").wstring());
+        EXPECT_EQ(harness.boxes[0].text, box) << what;
+        EXPECT_EQ(harness.boxes[0].style & 0xF0u,
+                  result == S_OK ? NV::Platform::MB_ICONWARNING : NV::Platform::MB_ICONERROR)
+            << what;
+    }
+
     EditorTesting::LEditorHarness harness{SheetApplication()};
     RCPtr<LApplicationDescriptor> application = harness.factory->GetApplicationDescriptor();
 };
@@ -548,7 +582,7 @@ TEST_F(SpreadsheetTest, ANulEndsTheTextAndTheImportSaysWhereItStoppedReading)
         const std::wstring noRow = L"No row of the spreadsheet " + path +
                                    L" is for this application: the first cell of a row must be the "
                                    L"application's name as the editor shows it. No text was imported.";
-        EXPECT_EQ(harness.boxes[0].text, c.replaced == 0 ? noRow + L" " + cut : cut) << c.what;
+        EXPECT_EQ(harness.boxes[0].text, c.replaced == 0 ? noRow + L"\n\n" + cut : cut) << c.what;
         EXPECT_EQ(harness.boxes[0].style & 0xF0u,
                   c.replaced == 0 ? NV::Platform::MB_ICONERROR : NV::Platform::MB_ICONWARNING)
             << c.what;
@@ -581,6 +615,8 @@ TEST_F(SpreadsheetTest, AColumnLeftOutWipesThatLanguageOfEveryMatchedEntry)
     EXPECT_EQ(Utf8(entry.texts[9]), "Lite");
 }
 
+// A row of the application naming no entry it has is not applied, and says so by its line: an
+// import never adds an entry.
 TEST_F(SpreadsheetTest, RowsThatDoNotMatchExactlyChangeNothingAndAddNothing)
 {
     ASSERT_TRUE(application);
@@ -594,8 +630,6 @@ TEST_F(SpreadsheetTest, RowsThatDoNotMatchExactlyChangeNothingAndAddNothing)
     const Case cases[] = {
         {"the application's name in another case",
          "sheet app\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"x\"\t\"y\"\t"},
-        {"one cell too few", "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"x\"\t\"y\""},
-        {"one cell too many", "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"x\"\t\"y\"\t\t"},
         {"a control nobody has", "Sheet App\t-App-:nowhere\tMain\tTITLE\t\"\"\t\"x\"\t\"y\"\t"},
         {"a skin nobody has", "Sheet App\t-App-:-Root-\tNone\tTITLE\t\"\"\t\"x\"\t\"y\"\t"},
         {"an id the table lacks", "Sheet App\t-App-:-Root-\tMain\tNEW_ID\t\"\"\t\"x\"\t\"y\"\t"},
@@ -604,17 +638,31 @@ TEST_F(SpreadsheetTest, RowsThatDoNotMatchExactlyChangeNothingAndAddNothing)
         {"the editor's own skin",
          "Sheet App\t-App-:-Root-\tFramework.Skinning\tEDITOR\t\"\"\t\"x\"\t\"y\"\t"},
     };
-    harness.boxAnswers.push_back(NV::Platform::IDOK);
     for (const Case& c : cases)
     {
+        harness.boxes.clear();
+        harness.boxAnswers.assign(1, NV::Platform::IDOK);
         const Sheet::ImportResult result = ImportFrom(SavedBack(header + c.row + "\n"));
         EXPECT_EQ(result.result, S_OK) << c.what;
         EXPECT_EQ(result.replaced, 0u) << c.what;
         EXPECT_EQ(Dump(), before) << c.what;
+        // The row of another application's name leaves the sheet without a row for this one; the
+        // others are rows of the application that name no entry of it.
+        ASSERT_EQ(harness.boxes.size(), 1u) << c.what;
+        const bool ofTheApplication = &c != &cases[0];
+        EXPECT_EQ(result.unmatchedLines,
+                  ofTheApplication ? std::vector<std::uint32_t>{2} : std::vector<std::uint32_t>{})
+            << c.what;
+        EXPECT_EQ(harness.boxes[0].text.rfind(
+                      ofTheApplication ? L"Some rows of the spreadsheet " : L"No row of the spreadsheet ", 0),
+                  0u)
+            << c.what;
+        if (ofTheApplication)
+        {
+            EXPECT_NE(harness.boxes[0].text.find(L"no string-table entry that they name"), std::wstring::npos)
+                << c.what;
+        }
     }
-    // Only the row of another application's name leaves the sheet without a row for this one.
-    ASSERT_EQ(harness.boxes.size(), 1u);
-    EXPECT_EQ(harness.boxes[0].text.rfind(L"No row of the spreadsheet ", 0), 0u);
 }
 
 // Sheets as spreadsheet programs and hands write them. A line break or a TAB typed into a cell is
@@ -719,33 +767,129 @@ TEST_F(SpreadsheetTest, SheetsAsSpreadsheetProgramsAndHandsWriteThemImportAsMean
         entry.texts.clear();
         entry.texts[7] = L"vorher";
         ASSERT_EQ(Table(L"-App-:Main:-Root-")->SetEntry(L"ONLY_GERMAN", entry), 1);
-        harness.boxes.clear();
-        if (!c.box.empty())
-            harness.boxAnswers.push_back(NV::Platform::IDOK);
-        WriteFile(Path("sheet.txt"), c.bytes);
-
-        const Sheet::ImportResult result = ImportFrom(Path("sheet.txt"));
-        EXPECT_EQ(result.result, c.result) << c.what;
-        EXPECT_EQ(result.replaced, c.replaced) << c.what;
-        EXPECT_EQ(Entry(L"-App-:Main:-Root-", L"TITLE"), c.title) << c.what;
-        EXPECT_EQ(Entry(L"-App-:Main:-Root-", L"ONLY_GERMAN"), c.german) << c.what;
-        EXPECT_EQ(Entry(L"-App-:Main:panelA", L"LABEL"), c.label) << c.what;
-        if (c.box.empty())
-        {
-            EXPECT_TRUE(harness.boxes.empty()) << c.what;
-            continue;
-        }
-        EXPECT_EQ(harness.boxes.size(), 1u) << c.what;
-        if (harness.boxes.size() != 1)
-            continue;
         std::wstring box = c.box;
-        box.replace(box.find(L"%s"), 2, Path("sheet.txt").wstring());
         if (c.line != 0)
             box.replace(box.find(L"%u"), 2, std::to_wstring(c.line));
-        EXPECT_EQ(harness.boxes[0].text, box) << c.what;
-        EXPECT_EQ(harness.boxes[0].style & 0xF0u,
-                  c.result == S_OK ? NV::Platform::MB_ICONWARNING : NV::Platform::MB_ICONERROR)
-            << c.what;
+        ExpectSheetImport(c.what, c.bytes, c.result, c.replaced, c.title, c.german, c.label, box);
+    }
+}
+
+// Sheets whose rows the import used to pass over, misread or let overwrite each other without a
+// word, and a header whose unreadable column cost a language its texts. Every row of the
+// application that is not applied is named by its line, a trailing TAB is forgiven in the rows
+// as in the header, a heading that names no language refuses the import before anything changes,
+// quoted keys and headings are read as quoted texts are, and a string id's repeated rows and
+// rows that held bytes that are no text are named.
+TEST_F(SpreadsheetTest, RowsItPassesOverOrMisreadsAreNamedAndNoTextIsLostWithoutItsCell)
+{
+    ASSERT_TRUE(application);
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string header = "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 0007\tLOCALE 000C";
+    // Rows of the header's eight cells, without their line ends.
+    const std::string titleShort = "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"Hello\"\t\"Hallo\"";
+    const std::string title = titleShort + "\t\"Bonjour\"";
+    const std::string german = "Sheet App\t-App-:-Root-\tMain\tONLY_GERMAN\t\"\"\t\t\"Nur\"\t";
+    const std::string label = "Sheet App\t-App-:panelA\tMain\tLABEL\t\"\"\t\"Label\"\t\t";
+    const auto lines = [](const std::vector<std::string>& rows, const std::string& end)
+    {
+        std::string text;
+        for (const std::string& row : rows)
+            text += row + end;
+        return text;
+    };
+    // Every cell in quotes but the empty ones, as a spreadsheet program may save them.
+    const auto quoted = [](const std::string& row)
+    {
+        std::vector<std::string> cells = SplitCells(row);
+        for (std::string& cell : cells)
+            if (!cell.empty() && cell.front() != '"')
+                cell = "\"" + cell + "\"";
+        return JoinCells(cells);
+    };
+    const std::string titleBefore = "help[] 7[vorher] 9[before] 12[avant]";
+    const std::string germanBefore = "help[] 7[vorher]";
+    const std::string labelBefore = "help[] 7[vorher] 9[before]";
+    const std::string titleAfter = "help[] 7[Hallo] 9[Hello] 12[Bonjour]";
+    const std::string germanAfter = "help[] 7[Nur]";
+    const std::string labelAfter = "help[] 9[Label]";
+    const std::wstring wrongWidth =
+        L"Some rows of the spreadsheet %s were not imported because they do not have one cell for each "
+        L"of the 8 columns of its header, or have text past them (in a column without a heading), those on "
+        L"lines ";
+    std::vector<std::string> manyShort(30, titleShort);
+    manyShort.push_back(german);
+    // UTF-16 of a row with a lone high surrogate in its German text.
+    const std::string loneSurrogate = Utf16Le(titleShort.substr(0, titleShort.size() - 1)) +
+                                      std::string("\x00\xD8", 2) + Utf16Le("\"\t\"Bonjour\"\r\n");
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        NVRESULT result;
+        std::uint32_t replaced;
+        std::string title, german, label;
+        std::wstring box; // "%s" the path; empty: no box
+    } cases[] = {
+        {"a row of a cell too few and one of a cell too many",
+         mark + lines({header, titleShort, german + "\t\"extra\"", label}, "\n"), S_OK, 1, titleBefore,
+         germanBefore, labelAfter, wrongWidth + L"2, 3."},
+        {"thirty rows of a cell too few", mark + lines({header}, "\n") + lines(manyShort, "\n"), S_OK, 1,
+         titleBefore, germanAfter, labelBefore,
+         wrongWidth + L"2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21 and 10 more."},
+        {"every line ending in a TAB, the rows' last language cells empty and not",
+         Utf16LeWithCrLf(lines({header, title, german, label}, "\t\n")), S_OK, 3, titleAfter, germanAfter,
+         labelAfter, L""},
+        {"headings of no language: an emptied one where German was, and a note",
+         mark + lines({"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\t\tLOCALE 000C\tNOTES",
+                       title + "\tnote", german + "\t", label + "\t"},
+                      "\n"),
+         E_FAIL, 0, titleBefore, germanBefore, labelBefore,
+         L"The spreadsheet %s was not imported: these columns of its header name no language, so the "
+         L"import cannot tell whose texts they hold (each column's number and heading): 7 \"\", 9 "
+         L"\"NOTES\". A language column's heading ends in the language's number in four hexadecimal "
+         L"digits, as LOCALE 0009 does: name the column so, or remove it, and import again. No text "
+         L"was imported."},
+        {"every cell quoted that is not empty, keys and headings too",
+         Utf16LeWithCrLf(lines({quoted(header), quoted(title), quoted(german), quoted(label)}, "\n")), S_OK,
+         3, titleAfter, germanAfter, labelAfter, L""},
+        {"a string id on two rows",
+         mark + lines({header, title, german,
+                       "Sheet App\t-App-:-Root-\tMain\tTITLE\t\"\"\t\"Hi\"\t\"Servus\"\t\"Salut\"", label},
+                      "\n"),
+         S_OK, 4, "help[] 7[Servus] 9[Hi] 12[Salut]", germanAfter, labelAfter,
+         L"Some string ids have more than one row in the spreadsheet %s, and only the last row of each was "
+         L"imported. Each id after its table, with the lines of its rows: \"-App-:Main:-Root-\" \"TITLE\": "
+         L"2, 4."},
+        {"bytes that are not UTF-8 in a sheet with its mark",
+         mark + lines({header, german, titleShort + "\t\"Bon\xFFjour\xE6\x97\"", label}, "\n"), S_OK, 3,
+         "help[] 7[Hallo] 9[Hello] 12[Bon\xEF\xBF\xBDjour\xEF\xBF\xBD\xEF\xBF\xBD]", germanAfter, labelAfter,
+         L"Some rows of the spreadsheet %s hold bytes that are not well-formed UTF-8 or UTF-16 text and "
+         L"were imported with the character U+FFFD in their place, those starting on lines 3."},
+        {"a row of an id the tables lack and one of an empty skin beside rows applied",
+         mark + lines({header, title, "Sheet App\t-App-:-Root-\tMain\tNEW_ID\t\"\"\t\"x\"\t\"y\"\t\"z\"",
+                       german, "Sheet App\t-App-:panelA\t\tLABEL\t\"\"\t\"x\"\t\t"},
+                      "\n"),
+         S_OK, 2, titleAfter, germanAfter, labelBefore,
+         L"Some rows of the spreadsheet %s were not imported because the application has no string-table "
+         L"entry that they name by their CONTROL, SKIN and STRING_ID cells (an import replaces the texts of "
+         L"existing entries and adds none), those on lines 3, 5."},
+        {"a lone surrogate in UTF-16", Utf16LeWithCrLf(lines({header, german}, "\n")) + loneSurrogate, S_OK,
+         2, "help[] 7[Hallo\xEF\xBF\xBD] 9[Hello] 12[Bonjour]", germanAfter, labelBefore,
+         L"Some rows of the spreadsheet %s hold bytes that are not well-formed UTF-8 or UTF-16 text and "
+         L"were imported with the character U+FFFD in their place, those starting on lines 3."},
+    };
+    for (const auto& c : cases)
+    {
+        NamedStringMap entry;
+        entry.texts[9] = L"before";
+        entry.texts[7] = L"vorher";
+        ASSERT_EQ(Table(L"-App-:Main:panelA")->SetEntry(L"LABEL", entry), 1);
+        entry.texts[12] = L"avant";
+        ASSERT_EQ(Table(L"-App-:Main:-Root-")->SetEntry(L"TITLE", entry), 1);
+        entry.texts.clear();
+        entry.texts[7] = L"vorher";
+        ASSERT_EQ(Table(L"-App-:Main:-Root-")->SetEntry(L"ONLY_GERMAN", entry), 1);
+        ExpectSheetImport(c.what, c.bytes, c.result, c.replaced, c.title, c.german, c.label, c.box);
     }
 }
 
@@ -961,6 +1105,15 @@ TEST(SpreadsheetFormat, HeaderCellsAndTheCellsOfOneRow)
         L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 00xC\tLOCALE 000c\t12\tLOCALE 0009",
         columns));
     EXPECT_EQ(columns, (Sheet::LanguageColumns{9u, std::nullopt, 12u, std::nullopt, 9u}));
+    // Headings in quotes, as a spreadsheet program may write them; empty cells at the end are no
+    // columns.
+    ASSERT_TRUE(Sheet::ReadLanguageColumns(
+        L"\"APP\"\t\"CONTROL\"\tSKIN\tSTRING_ID\tHINT\t\"LOCALE 0009\"\t\t\"LOCALE 000C\"\t\t\t", columns));
+    EXPECT_EQ(columns, (Sheet::LanguageColumns{9u, std::nullopt, 12u}));
+    ASSERT_TRUE(Sheet::ReadLanguageColumns(
+        L"\xFEFF"
+        L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 00xC\tLOCALE 000c\t12\tLOCALE 0009",
+        columns));
 
     struct Case
     {
@@ -1000,12 +1153,25 @@ TEST(SpreadsheetFormat, HeaderCellsAndTheCellsOfOneRow)
         EXPECT_EQ(parsed.entry.texts.size(), c.hasText ? 2u : 1u) << c.cell;
     }
 
+    // Empty cells past the sheet's are forgiven, as in the header; keys in quotes are read as texts
+    // in quotes are, their escapes aside.
     Sheet::SpreadsheetRow parsed;
-    ASSERT_EQ(Sheet::ImportSpreadsheetRow(L"App\t-App-:-Root-\tMain\tID\t\t\t\t\t\t", columns, parsed), S_OK);
-    EXPECT_EQ(Utf8(parsed.identifier->GetText()), "-App-:Main:-Root-");
-    EXPECT_TRUE(parsed.entry.texts.empty());
-    for (const wchar_t* row : {L"App\t-App-:\tMain\tID\t\t\t\t\t\t", L"App\t-App-:x\tMain\tID\t\t\t\t\t",
-                               L"App\t-App-:x\tMain\tID\t\t\t\t\t\t\t"})
+    for (const wchar_t* row :
+         {L"App\t-App-:-Root-\tMain\tID\t\t\t\t\t\t", L"App\t-App-:-Root-\tMain\tID\t\t\t\t\t\t\t\t",
+          L"\"App\"\t\"-App-:-Root-\"\t\"Main\"\t\"ID\"\t\t\t\t\t\t"})
+    {
+        ASSERT_EQ(Sheet::ImportSpreadsheetRow(row, columns, parsed), S_OK);
+        EXPECT_EQ(Utf8(parsed.identifier->GetText()), "-App-:Main:-Root-");
+        EXPECT_EQ(Utf8(parsed.stringId), "ID");
+        EXPECT_TRUE(parsed.entry.texts.empty());
+    }
+    ASSERT_EQ(Sheet::ImportSpreadsheetRow(L"App\t\"-App-:-Root-\"\tMain\t\"C:\\n\"\"x\"\"\"\t\t\t\t\t\t",
+                                          columns, parsed),
+              S_OK);
+    EXPECT_EQ(Utf8(parsed.stringId), "C:\\n\"x\"");
+    for (const wchar_t* row :
+         {L"App\t-App-:\tMain\tID\t\t\t\t\t\t", L"App\t-App-:x\tMain\tID\t\t\t\t\t",
+          L"App\t-App-:x\tMain\tID\t\t\t\t\t\t\tx", L"App\t-App-:x\tMain\tID\t\t\t\t\t\t\t\"\""})
         EXPECT_EQ(Sheet::ImportSpreadsheetRow(row, columns, parsed), E_FAIL);
 }
 

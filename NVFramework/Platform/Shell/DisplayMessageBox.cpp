@@ -60,7 +60,7 @@ bool PresentDisplayMessageBox(const std::wstring& caption, const std::wstring& t
     if (!HasDisplay())
         return false;
     const std::string title = WideToUtf8(caption);
-    const std::string message = WideToUtf8(text);
+    const std::string message = WideToUtf8(WrapMessageText(text, kMessageBoxLineLength));
     const std::vector<SDL_MessageBoxButtonData> buttons = ButtonsFor(style);
     SDL_MessageBoxData data{};
     data.flags = IconFlags(style);
@@ -74,6 +74,35 @@ bool PresentDisplayMessageBox(const std::wstring& caption, const std::wstring& t
     // Closed without a button: nothing is to change.
     answer = chosen < 0 ? QuietMessageBoxAnswer(style) : chosen;
     return true;
+}
+
+std::wstring WrapMessageText(const std::wstring& text, std::size_t lineLength)
+{
+    if (lineLength == 0)
+        return text;
+    std::wstring wrapped;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        std::size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::size_t at = start;
+        while (end - at > lineLength)
+        {
+            const std::size_t blank = text.rfind(L' ', at + lineLength);
+            const bool atBlank = blank != std::wstring::npos && blank > at;
+            const std::size_t cut = atBlank ? blank : at + lineLength;
+            wrapped.append(text, at, cut - at).push_back(L'\n');
+            at = atBlank ? cut + 1 : cut;
+        }
+        wrapped.append(text, at, end - at);
+        if (end == text.size())
+            break;
+        wrapped.push_back(L'\n');
+        start = end + 1;
+    }
+    return wrapped;
 }
 
 void EnableDisplayMessageBoxes()

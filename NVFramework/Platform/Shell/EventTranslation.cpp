@@ -1,6 +1,7 @@
 #include "Platform/Shell/EventTranslation.h"
 
 #include "Platform/SdlLibrary.h"
+#include "Platform/Shell/X11Desktop.h"
 #include <iterator>
 
 namespace NV::Platform
@@ -194,6 +195,11 @@ std::uint32_t ModifiersFromLibrary(std::uint32_t mod)
 bool TranslateWindowEvent(const SDL_Event& event, WindowEvent& out)
 {
     out = WindowEvent();
+    if (X11Desktop::IsWindowDestroyedEvent(event, out.windowId))
+    {
+        out.kind = WindowEventKind::DestroyedElsewhere;
+        return true;
+    }
     switch (event.type)
     {
     case SDL_WINDOWEVENT:

@@ -123,6 +123,21 @@ std::vector<void*>& PaintRequests()
     return requests;
 }
 
+// The tables are made while the program loads, before anything can be registered with them, so
+// that the exit destroys them after everything made later: a process-wide owner of registrants
+// (the window hosts' list, made with the first window) takes their registrations out of them as
+// it goes. Made later, on first use, they would be gone by then.
+[[maybe_unused]] const bool gTablesMade = []
+{
+    Handlers();
+    QuitHandler();
+    Timers();
+    WindowHandlers();
+    ClipboardHandlerSlot();
+    PaintRequests();
+    return true;
+}();
+
 void DropPostedMessages(std::uint32_t type)
 {
     SDL_Event event;

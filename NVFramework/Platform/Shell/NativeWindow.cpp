@@ -218,7 +218,7 @@ bool StartDisplayLibrary()
         return false;
     const char* driver = Sdl().SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0)
-        X11Desktop::IgnoreEventsToVanishedWindows();
+        X11Desktop::WatchDisplay();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (chosen != nullptr && *chosen != '\0')
         return true;
@@ -345,6 +345,7 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(const std::wstring& title, co
                                                 std::max(client.width, 1), std::max(client.height, 1), flags);
     if (window == nullptr)
         return nullptr;
+    X11Desktop::WatchWindow(window);
     auto impl = std::make_unique<Impl>();
     impl->window = window;
     impl->decorated = !options.borderless;
@@ -369,6 +370,7 @@ NativeWindow::~NativeWindow()
 {
     CheckUserInterfaceThread("NativeWindow::~NativeWindow");
     mImpl->target.reset();
+    X11Desktop::ForgetWindow(mImpl->window);
     Sdl().SDL_DestroyWindow(mImpl->window);
 }
 

@@ -28,6 +28,9 @@ enum class WindowEventKind : std::int32_t
     FocusLost,
     // The close button of the frame.
     CloseRequested,
+    // Another program destroyed the window: it is gone from the display, and nothing asked of it
+    // shows any more.
+    DestroyedElsewhere,
     // Displays were added, removed or changed.
     DisplayChanged,
     // x, y: the pointer in client coordinates; buttons: those held.

@@ -10,12 +10,17 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace NV::Platform::X11Desktop
 {
@@ -33,8 +38,10 @@ struct XlibFunctions
     decltype(&::XFree) XFree = nullptr;
     decltype(&::XGetWindowProperty) XGetWindowProperty = nullptr;
     decltype(&::XInternAtom) XInternAtom = nullptr;
+    decltype(&::XPutBackEvent) XPutBackEvent = nullptr;
     decltype(&::XSendEvent) XSendEvent = nullptr;
     decltype(&::XSetErrorHandler) XSetErrorHandler = nullptr;
+    decltype(&::XSetIOErrorHandler) XSetIOErrorHandler = nullptr;
     decltype(&::XSync) XSync = nullptr;
 };
 
@@ -55,8 +62,10 @@ const XlibFunctions* Xlib()
         lookUp(found.XFree, "XFree");
         lookUp(found.XGetWindowProperty, "XGetWindowProperty");
         lookUp(found.XInternAtom, "XInternAtom");
+        lookUp(found.XPutBackEvent, "XPutBackEvent");
         lookUp(found.XSendEvent, "XSendEvent");
         lookUp(found.XSetErrorHandler, "XSetErrorHandler");
+        lookUp(found.XSetIOErrorHandler, "XSetIOErrorHandler");
         lookUp(found.XSync, "XSync");
         return complete ? &found : nullptr;
     }();
@@ -248,27 +257,172 @@ double ReadScreenDpi(SDL_Window* window)
 
 namespace
 {
-XErrorHandler gEarlierErrorHandler = nullptr;
+// The program's windows on the display, and the X ids of every window it ever made there: the
+// X library calls the error handler on whichever thread reads the error, at any point of the run
+// (the exit's too), so the record is never destroyed.
+struct OurWindows
+{
+    std::mutex lock;
+    std::vector<SDL_Window*> watched;
+    std::vector<unsigned long> ids;
+    // Those of the watched that another program destroyed.
+    std::vector<unsigned long> destroyedElsewhere;
+};
+
+OurWindows& Ours()
+{
+    static OurWindows* const ours = new OurWindows;
+    return *ours;
+}
+
+bool IsOurWindowId(unsigned long id)
+{
+    OurWindows& ours = Ours();
+    const std::lock_guard<std::mutex> held(ours.lock);
+    return std::find(ours.ids.begin(), ours.ids.end(), id) != ours.ids.end();
+}
+
+// The event type that reports a window destroyed by another program; 0 before the display starts.
+std::atomic<std::uint32_t> gDestroyedType{0};
+
+// The handler installed before ours: the display library's, which passes errors on to the X
+// library's own.
+std::atomic<XErrorHandler> gEarlierErrorHandler{nullptr};
 
 int OnDisplayError(Display* display, XErrorEvent* error)
 {
-    // The protocol's request number of SendEvent.
-    constexpr unsigned char kSendEventRequest = 25;
-    if (error != nullptr && error->error_code == BadWindow && error->request_code == kSendEventRequest)
+    if (error != nullptr && IsErrorOfVanishedWindow(error->error_code, IsOurWindowId(error->resourceid)))
         return 0;
-    return gEarlierErrorHandler != nullptr ? gEarlierErrorHandler(display, error) : 0;
+    const XErrorHandler earlier = gEarlierErrorHandler.load();
+    return earlier != nullptr ? earlier(display, error) : 0;
+}
+
+// The X library's handler of a lost connection must not return (its caller would end the process
+// with exit()).
+int OnDisplayLost(Display* display)
+{
+    const char* name = display != nullptr ? DisplayString(display) : nullptr;
+    std::fprintf(stderr,
+                 "%s: the connection to the display %s was lost (its X server ended or closed it); the "
+                 "program ends.\n",
+                 program_invocation_short_name, name != nullptr ? name : "");
+    std::fflush(stderr);
+    std::_Exit(kDisplayLostExitStatus);
+}
+
+// The display library's events go through here as it queues them, on the thread that pumps them
+// (the user-interface thread). The X events of the window-manager kind are enabled only to see
+// a window of ours destroyed: that becomes an event of our own type; all of them are dropped.
+int SDLCALL FilterDisplayEvents(void*, SDL_Event* event)
+{
+    if (event->type != SDL_SYSWMEVENT)
+        return 1;
+    const SDL_SysWMmsg* message = event->syswm.msg;
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 ||
+        message->msg.x11.event.type != DestroyNotify)
+        return 0;
+    const ::Window gone = message->msg.x11.event.xdestroywindow.window;
+    std::uint32_t windowId = 0;
+    {
+        OurWindows& ours = Ours();
+        const std::lock_guard<std::mutex> held(ours.lock);
+        for (SDL_Window* window : ours.watched)
+        {
+            Display* display = nullptr;
+            ::Window xwindow = 0;
+            if (GetX11Window(window, display, xwindow) && xwindow == gone)
+                windowId = Sdl().SDL_GetWindowID(window);
+        }
+        if (windowId != 0)
+            ours.destroyedElsewhere.push_back(gone);
+    }
+    if (windowId != 0 && gDestroyedType.load() != 0)
+    {
+        SDL_Event destroyed{};
+        destroyed.type = gDestroyedType.load();
+        destroyed.user.windowID = windowId;
+        Sdl().SDL_PushEvent(&destroyed);
+    }
+    return 0;
 }
 } // namespace
 
-void IgnoreEventsToVanishedWindows()
+bool IsErrorOfVanishedWindow(int errorCode, bool resourceIsOurWindow)
 {
-    static std::once_flag installed;
-    std::call_once(installed,
+    return errorCode == BadWindow || (errorCode == BadDrawable && resourceIsOurWindow);
+}
+
+void WatchDisplay()
+{
+    static std::once_flag registered;
+    std::call_once(registered,
                    []
                    {
-                       if (const XlibFunctions* xlib = Xlib())
-                           gEarlierErrorHandler = xlib->XSetErrorHandler(&OnDisplayError);
+                       const std::uint32_t type = Sdl().SDL_RegisterEvents(1);
+                       if (type != static_cast<std::uint32_t>(-1))
+                           gDestroyedType.store(type);
                    });
+    // Each start again: the display library puts back the handler it found when it stops, and
+    // its events' state and filter go with its events part.
+    if (const XlibFunctions* xlib = Xlib())
+    {
+        const XErrorHandler earlier = xlib->XSetErrorHandler(&OnDisplayError);
+        if (earlier != &OnDisplayError)
+            gEarlierErrorHandler.store(earlier);
+        xlib->XSetIOErrorHandler(&OnDisplayLost);
+    }
+    Sdl().SDL_SetEventFilter(&FilterDisplayEvents, nullptr);
+    Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void WatchWindow(SDL_Window* window)
+{
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!GetX11Window(window, display, xwindow))
+        return;
+    OurWindows& ours = Ours();
+    const std::lock_guard<std::mutex> held(ours.lock);
+    ours.watched.push_back(window);
+    ours.ids.push_back(xwindow);
+}
+
+void ForgetWindow(SDL_Window* window)
+{
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    const bool x11 = GetX11Window(window, display, xwindow);
+    bool gone = false;
+    {
+        OurWindows& ours = Ours();
+        const std::lock_guard<std::mutex> held(ours.lock);
+        ours.watched.erase(std::remove(ours.watched.begin(), ours.watched.end(), window), ours.watched.end());
+        const auto found = std::find(ours.destroyedElsewhere.begin(), ours.destroyedElsewhere.end(), xwindow);
+        gone = x11 && found != ours.destroyedElsewhere.end();
+        if (gone)
+            ours.destroyedElsewhere.erase(found);
+    }
+    if (!gone)
+        return;
+    // The display library may still take the window for shown (a window manager letting go of it
+    // changes its state properties, which the library reads as the window shown again). Its
+    // destruction then hides it first and waits for the window's unmapping, which a window that
+    // is gone never reports: the wait finds this one, put at the head of the events read.
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = display;
+    unmapped.xunmap.event = xwindow;
+    unmapped.xunmap.window = xwindow;
+    Xlib()->XPutBackEvent(display, &unmapped);
+}
+
+bool IsWindowDestroyedEvent(const SDL_Event& event, std::uint32_t& windowId)
+{
+    const std::uint32_t type = gDestroyedType.load();
+    if (type == 0 || event.type != type)
+        return false;
+    windowId = event.user.windowID;
+    return true;
 }
 
 } // namespace NV::Platform::X11Desktop

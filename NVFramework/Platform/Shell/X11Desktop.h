@@ -3,11 +3,15 @@
 // window manager will put around a window that is not shown yet, and the desktop's font
 // resolution ("Xft.dpi" in the root window's resource database, which desktops set to their
 // scale) and the resolution the server states for its screen, which the display library does not
-// read where its outputs report no size (a virtual server's). All answer nothing on any other
-// display (Wayland, the test's offscreen driver).
+// read where its outputs report no size (a virtual server's); and what becomes of the program
+// when another program destroys one of its windows or the X server goes away. All answer nothing
+// on any other display (Wayland, the test's offscreen driver).
 //
-// User-interface thread only, for windows of the display library.
+// User-interface thread only, for windows of the display library, unless said otherwise.
+#include <cstdint>
+
 struct SDL_Window;
+union SDL_Event;
 
 namespace NV::Platform::X11Desktop
 {
@@ -30,10 +34,31 @@ double ScreenDpi(int widthPixels, int heightPixels, int widthMillimetres, int he
 // connection, and reads the events they caused: the library's next look at its events then finds
 // them. Nothing on any other display.
 void RoundTrip(SDL_Window* window);
-// Once the display library runs on an X display: an event sent to a window that is gone no longer
-// ends the program. The library wakes its waiting loop with an event sent to one of its windows
-// over a second connection, and the server may take that event after the window was destroyed
-// over the first (a dialog closed just then): the X library's default answer to the error is to
-// end the process. Every other error goes on to the handler installed before. Any thread.
-void IgnoreEventsToVanishedWindows();
+// The status and the line with which a lost connection to the X server ends the program.
+inline constexpr int kDisplayLostExitStatus = 1;
+
+// Once the display library runs on an X display (any thread; each start of the display again):
+//   - an X error that only says that a window has gone (IsErrorOfVanishedWindow) no longer ends
+//     the program, as the X library's own answer to every error does: another program may destroy
+//     one of our windows at any time, and the display library goes on asking things of it until
+//     it learns so; an event sent to a window that is gone is the same. Every other error goes on
+//     to the handler installed before;
+//   - a connection to the X server that is lost (the server ended, or closed the connection) ends
+//     the program at once, with one line on standard error that names the display and status
+//     kDisplayLostExitStatus, without the exit's static destructors: they would run while other
+//     threads still work, and the display library, asked to destroy a window, would wait forever
+//     for an answer of the server that is gone. Nothing of the run is saved then;
+//   - a window of WatchWindow that another program destroys is reported to the message loop as an
+//     event of its own (IsWindowDestroyedEvent), which the display library does not give.
+void WatchDisplay();
+// Whether an X error says no more than that a window has gone: BadWindow names a window that does
+// not exist; BadDrawable does so for a drawing request on one of this program's windows.
+bool IsErrorOfVanishedWindow(int errorCode, bool resourceIsOurWindow);
+// The window is one of the program's own: its destruction by another program is reported, and
+// errors about it once it is gone are forgiven. ForgetWindow before the program destroys it
+// itself. Nothing on any other display. User-interface thread only.
+void WatchWindow(SDL_Window* window);
+void ForgetWindow(SDL_Window* window);
+// Whether the event reports a window of WatchWindow destroyed by another program, and its id.
+bool IsWindowDestroyedEvent(const SDL_Event& event, std::uint32_t& windowId);
 } // namespace NV::Platform::X11Desktop

@@ -85,6 +85,23 @@ inline double RoundCoordinate(double value)
     return static_cast<double>(static_cast<std::int64_t>(value >= 0.0 ? value + 0.5 : value - 0.5));
 }
 
+// A window's rectangle moved into an area (a screen's work area), its size kept. On each axis
+// where the rectangle fits, it lies inside the area, moved no further than it must; where it is
+// larger than the area, its left or top edge is the area's, so that what is cut off is its right
+// or bottom part, never its title bar and menus. Exact to the ends of the 32-bit range.
+inline RectT<std::int32_t> FitRectIntoArea(const RectT<std::int32_t>& rect, const RectT<std::int32_t>& area)
+{
+    const auto fit = [](std::int64_t start, std::int64_t size, std::int64_t areaStart, std::int64_t areaSize)
+    {
+        if (size > areaSize || start < areaStart)
+            return areaStart;
+        return start + size > areaStart + areaSize ? areaStart + areaSize - size : start;
+    };
+    return {SaturateToInt32(static_cast<double>(fit(rect.x, rect.width, area.x, area.width))),
+            SaturateToInt32(static_cast<double>(fit(rect.y, rect.height, area.y, area.height))), rect.width,
+            rect.height};
+}
+
 // Floors an edge, forgiving one unit of rounding error above the integer: 2.9999999999999996
 // lands on 3, not on 2.
 inline double SnapEdge(double value)

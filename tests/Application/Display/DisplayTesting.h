@@ -8,7 +8,8 @@
 
 namespace WindowTesting
 {
-class ShippedWindowOnDisplay : public WindowFixture
+// Windows of SDL's X11 driver on the display; the test makes its application.
+class WindowOnDisplay : public WindowFixture
 {
 protected:
     void SetUp() override
@@ -17,6 +18,17 @@ protected:
             GTEST_SKIP() << "no display";
         WindowFixture::SetUp();
         SetVariable("SDL_VIDEODRIVER", "x11");
+    }
+};
+
+class ShippedWindowOnDisplay : public WindowOnDisplay
+{
+protected:
+    void SetUp() override
+    {
+        WindowOnDisplay::SetUp();
+        if (IsSkipped())
+            return;
         MakeShippedApplication({{L"Framework.Button", &NV::CreateControl<NV::LButton>}});
     }
 };

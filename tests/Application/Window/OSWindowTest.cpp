@@ -342,6 +342,24 @@ TEST_F(OSWindowTest, WindowsLeftOpenGoWithTheApplication)
     EXPECT_EQ(dialog->GetOSServices(), nullptr);
     EXPECT_EQ(SavedPlacement().size(), 44u);
 }
+
+// A process that a library or a handler ends with exit() while its windows are open ends with the
+// status it was given, not in its static destructors: the hosts still listed go before what they
+// leave as they go. In a process of its own, so that nothing any other test made is there.
+TEST_F(OSWindowTest, AnExitWithWindowsOpenEndsWithItsStatus)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MakeApplication(SkinText(0, 0, 400, 300));
+            const bool opened = OpenMainWindow() != nullptr &&
+                                app->CreateRootWindow(factory->GetSkinDescriptor(L"dialog", nullptr), false,
+                                                      true, false, false);
+            Pump();
+            std::exit(opened ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
 } // namespace
 
 namespace

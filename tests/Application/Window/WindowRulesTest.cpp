@@ -1,12 +1,13 @@
 // The window creators' rules as tables: the main window's style from its layout, the style of
-// further root windows, a restored placement fitted into its bounds and a new window kept on
-// the screen, and the main window's scale fitted to its screen.
+// further root windows, a window fitted into a work area and a restored placement into its
+// bounds, and the main window's scale fitted to its screen.
 #include "Application/OSWindow.h"
 #include "Application/WindowCreation.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 namespace
@@ -70,7 +71,85 @@ TEST(WindowRulesTest, RootWindowsGetTheBoxesTheirFlagsAskFor)
               base | W::WS_SYSMENU | W::WS_MAXIMIZEBOX | W::WS_THICKFRAME);
 }
 
-TEST(WindowRulesTest, ARestoredWindowIsShrunkToItsBoundsThenMovedInside)
+TEST(WindowRulesTest, AWindowIsFittedIntoTheWorkAreaWithItsTitleBarAlwaysOnIt)
+{
+    struct Case
+    {
+        const char* what;
+        Rect window;
+        Rect area;
+        Rect expected;
+    };
+    // The updater's window with a frame (802 x 651) and an editor dialog's (1102 x 805).
+    const Rect screen{0, 0, 1366, 768};
+    const Case cases[] = {
+        {"fits: unchanged", {100, 100, 802, 651}, screen, {100, 100, 802, 651}},
+        {"exactly the area", {0, 0, 1366, 768}, screen, {0, 0, 1366, 768}},
+        {"off the left edge", {-300, 50, 802, 651}, screen, {0, 50, 802, 651}},
+        {"above the top edge", {50, -40, 802, 651}, screen, {50, 0, 802, 651}},
+        {"off the right edge", {900, 50, 802, 651}, screen, {564, 50, 802, 651}},
+        {"below the bottom edge", {50, 500, 802, 651}, screen, {50, 117, 802, 651}},
+        {"off every edge at once, far away", {-5000, 9000, 802, 651}, screen, {0, 117, 802, 651}},
+        {"taller than the area: its top on the area's, the bottom cut",
+         {20, 20, 1102, 805},
+         screen,
+         {20, 0, 1102, 805}},
+        {"taller and below the area: its top on the area's",
+         {20, 300, 1102, 805},
+         screen,
+         {20, 0, 1102, 805}},
+        {"taller and above the area: its top on the area's",
+         {20, -90, 1102, 805},
+         screen,
+         {20, 0, 1102, 805}},
+        {"wider than the area: its left edge on the area's",
+         {500, 10, 1500, 300},
+         screen,
+         {0, 10, 1500, 300}},
+        {"larger both ways: its top-left on the area's", {300, 200, 1500, 900}, screen, {0, 0, 1500, 900}},
+        {"a 40-pixel panel at the top: moved below it",
+         {200, 0, 802, 651},
+         {0, 40, 1366, 728},
+         {200, 40, 802, 651}},
+        {"a 100-pixel panel at the bottom: moved up above it",
+         {100, 100, 802, 651},
+         {0, 0, 1366, 668},
+         {100, 17, 802, 651}},
+        {"a panel on the left: moved right of it", {0, 50, 802, 651}, {60, 0, 1306, 768}, {60, 50, 802, 651}},
+        {"a panel on the right: moved left of it",
+         {600, 50, 802, 651},
+         {0, 0, 1286, 768},
+         {484, 50, 802, 651}},
+        {"a panel at the top and a window taller than what is left: below the panel",
+         {20, 0, 1102, 805},
+         {0, 40, 1366, 728},
+         {20, 40, 1102, 805}},
+        {"a screen left of the primary (negative origin)",
+         {-100, 50, 802, 651},
+         {-1280, 0, 1280, 1024},
+         {-802, 50, 802, 651}},
+        {"a screen above the primary, the window taller than it",
+         {10, -500, 802, 805},
+         {0, -600, 1024, 600},
+         {10, -600, 802, 805}},
+        {"a second screen right of the primary, with its own panel",
+         {2000, 1000, 802, 651},
+         {1366, 30, 1920, 1050},
+         {2000, 429, 802, 651}},
+        {"at the end of the coordinates",
+         {0x7FFFFFF0, 0, 100, 10},
+         {0, 0, 0x7FFFFFFF, 100},
+         {0x7FFFFFFF - 100, 0, 100, 10}},
+        {"at the other end",
+         {INT32_MIN, INT32_MIN, 100, 10},
+         {INT32_MIN + 5, INT32_MIN + 5, 200, 200},
+         {INT32_MIN + 5, INT32_MIN + 5, 100, 10}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NV::FitRectIntoArea(c.window, c.area), c.expected) << c.what;
+}
+
+TEST(WindowRulesTest, ARestoredMainWindowIsCutToItsBoundsAndKeepsItsTopLeftOnThem)
 {
     struct Case
     {
@@ -85,32 +164,29 @@ TEST(WindowRulesTest, ARestoredWindowIsShrunkToItsBoundsThenMovedInside)
          {2000, 100, 800, 630},
          {0, 0, 1280, 800},
          {480, 100, 800, 630}},
-        {"above and left: moved down and right", {-300, -50, 800, 630}, {0, 0, 1280, 800}, {0, 0, 800, 630}},
+        // Saved at 100,100 on 1366x768, started on 1024x600: what the window cannot take of that
+        // size lies below the screen, not its top.
+        {"taller than a smaller screen: its top on the bounds'",
+         {100, 100, 802, 651},
+         {0, 0, 1024, 600},
+         {100, 0, 802, 600}},
         {"larger than the bounds: shrunk to them", {0, 0, 2000, 1000}, {0, 0, 1280, 800}, {0, 0, 1280, 800}},
-        {"larger and off to the left: cut at the right edge first",
+        {"larger, elsewhere: shrunk to them at their corner",
+         {300, 200, 2000, 1000},
+         {0, 0, 1280, 800},
+         {0, 0, 1280, 800}},
+        {"larger one way and off to the left: shrunk to the bounds' width",
          {-500, 0, 2000, 600},
          {0, 0, 1280, 800},
-         {0, 0, 1780, 600}},
+         {0, 0, 1280, 600}},
+        {"a work area below a panel", {0, 0, 800, 630}, {0, 30, 1280, 770}, {0, 30, 800, 630}},
         {"a virtual screen with a negative origin: its right edge is origin plus width",
          {500, 100, 800, 630},
          {-1280, 0, 2560, 800},
          {480, 100, 800, 630}},
-        {"a negative origin, moved to its left edge with the size kept",
-         {-1500, 100, 800, 630},
-         {-1280, -200, 2560, 1000},
-         {-1280, 100, 800, 630}},
-        {"the work area below a panel", {0, 0, 800, 630}, {0, 30, 1280, 770}, {0, 30, 800, 630}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AP::FitWindowInBounds(c.window, c.bounds), c.expected) << c.what;
-}
-
-TEST(WindowRulesTest, ANewRootWindowIsKeptOnTheScreenWithItsSize)
-{
-    const Rect screen{-100, 0, 1380, 800};
-    EXPECT_EQ(AP::KeepWindowOnScreen({-300, -20, 200, 100}, screen), (Rect{-100, 0, 200, 100}));
-    EXPECT_EQ(AP::KeepWindowOnScreen({1200, 750, 200, 100}, screen), (Rect{1080, 700, 200, 100}));
-    EXPECT_EQ(AP::KeepWindowOnScreen({10, 10, 200, 100}, screen), (Rect{10, 10, 200, 100}));
 }
 } // namespace
 

@@ -9,6 +9,12 @@
 //       covers the screen's rectangle with a window of its own for HOLD_MS (default 300), takes
 //       it away and prints "repainted in N ms" once the rectangle shows again exactly what it
 //       showed before; exit status 1 when it does not within LIMIT_MS (default 1000).
+//   DesktopProbe panel SIDE SIZE
+//       a desktop panel: a dock window SIZE pixels across along the screen's SIDE (top, bottom,
+//       left or right) that reserves that strip (_NET_WM_STRUT_PARTIAL and _NET_WM_STRUT), as a
+//       desktop's panels do; a window manager takes the strip off the work area it publishes.
+//       Prints "panel up" once the panel shows, then stays until it is ended (its window goes
+//       with its connection).
 //   DesktopProbe detail < picture.ppm
 //       how finely a picture (binary PPM on standard input, e.g. a text cut out of a screenshot
 //       at even window coordinates) is drawn, as two percentages: "uneven blocks" counts the
@@ -27,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +59,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: DesktopProbe ping WINDOW [LIMIT_MS]\n"
                          "       DesktopProbe uncover X Y WIDTH HEIGHT [HOLD_MS [LIMIT_MS]]\n"
+                         "       DesktopProbe panel top|bottom|left|right SIZE\n"
                          "       DesktopProbe detail < picture.ppm\n");
     return 2;
 }
@@ -235,6 +243,72 @@ int Uncover(Display* display, int x, int y, unsigned width, unsigned height, lon
     std::printf("not repainted within %ld ms\n", limitMs);
     return 1;
 }
+
+// A dock window along one side of the screen, reserving its strip: the strut's twelve numbers are
+// the strips' sizes on the left, right, top and bottom, then where along its edge each one runs.
+int Panel(Display* display, const std::string& side, int size)
+{
+    const int screen = DefaultScreen(display);
+    const int screenWidth = DisplayWidth(display, screen);
+    const int screenHeight = DisplayHeight(display, screen);
+    static const char* const kSides[] = {"left", "right", "top", "bottom"};
+    const auto found = std::find(std::begin(kSides), std::end(kSides), side);
+    if (found == std::end(kSides))
+        return Usage();
+    const int index = static_cast<int>(found - std::begin(kSides));
+    // A column at the left or right edge, a row at the top or bottom one.
+    const bool column = index < 2;
+    if (size < 1 || size >= (column ? screenWidth : screenHeight))
+        return Usage();
+    long strut[12] = {};
+    strut[index] = size;
+    strut[4 + 2 * index + 1] = (column ? screenHeight : screenWidth) - 1;
+    const int x = index == 1 ? screenWidth - size : 0;
+    const int y = index == 3 ? screenHeight - size : 0;
+    const int width = column ? size : screenWidth;
+    const int height = column ? screenHeight : size;
+    XSetWindowAttributes attributes{};
+    // A colour the program does not use, so that a screenshot shows the panel.
+    attributes.background_pixel = 0x5A2D82;
+    const Window panel =
+        XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, DefaultDepth(display, screen), InputOutput,
+                      DefaultVisual(display, screen), CWBackPixel, &attributes);
+    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, panel, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dock), 1);
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 4);
+    // Where it is asked to be: a window manager places a dock where the dock says.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = x;
+    hints.y = y;
+    hints.width = width;
+    hints.height = height;
+    XSetWMNormalHints(display, panel, &hints);
+    XStoreName(display, panel, "Desktop panel");
+    XSelectInput(display, panel, StructureNotifyMask);
+    XMapWindow(display, panel);
+    for (;;)
+    {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify)
+            break;
+    }
+    std::printf("panel up\n");
+    std::fflush(stdout);
+    // Stays until it is ended; the events are read so that the connection stays healthy.
+    for (;;)
+    {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -250,6 +324,15 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string command = argv[1];
+    if (command == "panel")
+    {
+        unsigned long size = 0;
+        const int status = argc == 4 && ParseNumber(argv[3], size) && size < 100000
+                               ? Panel(display, argv[2], static_cast<int>(size))
+                               : Usage();
+        XCloseDisplay(display);
+        return status;
+    }
     std::vector<unsigned long> numbers;
     for (int i = 2; i < argc; ++i)
     {
