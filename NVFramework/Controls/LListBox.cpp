@@ -584,9 +584,11 @@ NVRESULT LListBox::RemoveAllItems()
     // Every record goes: their widths are forgotten at once rather than one by one.
     mItemWidths.Forget();
     NVRESULT result = S_OK;
-    while (count-- > 0)
+    // The last record each time: a class whose records hang together (a tree's subtree, which
+    // out of depth-first order may lie before its node) may take more than the one away.
+    while ((count = GetItemCount()) > 0)
     {
-        if (EraseItemRecord(count) < 0)
+        if (EraseItemRecord(count - 1) < 0)
         {
             result = E_FAIL;
             break;

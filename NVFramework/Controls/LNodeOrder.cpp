@@ -1,6 +1,7 @@
 #include "Controls/LNodeOrder.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace NV
 {
@@ -8,32 +9,42 @@ std::uint32_t LNodeOrder::IndexOf(std::uint32_t id) const
 {
     const Place& place = mPlaces[id];
     const std::uint32_t position = mBlocks[place.block].position;
-    if (mCachedCount != 0 && position == mCachedPosition)
-        return mCachedStart + place.offset;
+    for (const Cached& cached : mCached)
+    {
+        if (cached.count != 0 && position == cached.position)
+            return cached.start + place.offset;
+    }
     return StartOf(position) + place.offset;
 }
 
 std::uint32_t LNodeOrder::AtElsewhere(std::uint32_t index)
 {
-    // A walk over the nodes reaches the block after or before the one remembered.
-    if (mCachedCount != 0)
+    const std::uint32_t within = index - mCached[1].start;
+    if (within < mCached[1].count)
     {
-        if (index == mCachedStart + mCachedCount && mCachedPosition + 1 < mOrder.size())
+        std::swap(mCached[0], mCached[1]);
+        return mCached[0].ids[within];
+    }
+    // A walk over the nodes reaches the block after or before the one remembered.
+    const Cached& last = mCached[0];
+    if (last.count != 0)
+    {
+        if (index == last.start + last.count && last.position + 1 < mOrder.size())
         {
-            Remember(mCachedPosition + 1, index);
-            return mCachedIds[0];
+            Remember(last.position + 1, index);
+            return mCached[0].ids[0];
         }
-        if (index + 1 == mCachedStart && mCachedPosition > 0)
+        if (index + 1 == last.start && last.position > 0)
         {
-            const auto before = static_cast<std::uint32_t>(mBlocks[mOrder[mCachedPosition - 1]].ids.size());
-            Remember(mCachedPosition - 1, mCachedStart - before);
-            return mCachedIds[mCachedCount - 1];
+            const auto before = static_cast<std::uint32_t>(mBlocks[mOrder[last.position - 1]].ids.size());
+            Remember(last.position - 1, last.start - before);
+            return mCached[0].ids[mCached[0].count - 1];
         }
     }
     std::uint32_t start = 0;
     const std::uint32_t position = Locate(index, start);
     Remember(position, start);
-    return mCachedIds[index - start];
+    return mCached[0].ids[index - start];
 }
 
 std::uint32_t LNodeOrder::Locate(std::uint32_t index, std::uint32_t& start) const
@@ -97,10 +108,8 @@ void LNodeOrder::NotePlaces(std::uint32_t block, std::uint32_t from)
 void LNodeOrder::Remember(std::uint32_t position, std::uint32_t start)
 {
     const std::vector<std::uint32_t>& ids = mBlocks[mOrder[position]].ids;
-    mCachedIds = ids.data();
-    mCachedCount = static_cast<std::uint32_t>(ids.size());
-    mCachedStart = start;
-    mCachedPosition = position;
+    mCached[1] = mCached[0];
+    mCached[0] = {ids.data(), static_cast<std::uint32_t>(ids.size()), start, position};
 }
 
 std::uint32_t LNodeOrder::NewBlock()

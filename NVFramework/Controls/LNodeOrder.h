@@ -7,8 +7,8 @@
 //
 // The numbers lie in blocks of at most kMostInBlock, the blocks in order; a Fenwick tree over
 // the blocks' sizes, by their places, gives each block's first index, and each number knows its
-// block and its place there. The block of the index asked for last is remembered, so that a walk
-// over the nodes one index after the other (or before the other) finds each in a step.
+// block and its place there. The blocks of the last two indexes asked for are remembered, so that
+// a walk over the nodes one index after the other (or before the other) finds each in a step.
 //
 // User-interface thread only, as the tree view.
 #include <cstdint>
@@ -24,9 +24,9 @@ public:
     // The number at the index; the index must be below the size.
     std::uint32_t At(std::uint32_t index)
     {
-        const std::uint32_t within = index - mCachedStart;
-        if (within < mCachedCount)
-            return mCachedIds[within];
+        const std::uint32_t within = index - mCached[0].start;
+        if (within < mCached[0].count)
+            return mCached[0].ids[within];
         return AtElsewhere(index);
     }
     // The index of a number in the order.
@@ -45,8 +45,8 @@ private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     // A block that would hold more is split in two; one left with fewer than kFewestInBlock is
     // joined to a neighbour when both fit in three quarters of a full one.
-    static constexpr std::uint32_t kMostInBlock = 256;
-    static constexpr std::uint32_t kFewestInBlock = 32;
+    static constexpr std::uint32_t kMostInBlock = 128;
+    static constexpr std::uint32_t kFewestInBlock = 16;
 
     struct Block
     {
@@ -70,8 +70,9 @@ private:
     void RenumberFrom(std::uint32_t position);
     // The places of the block's numbers from the offset on.
     void NotePlaces(std::uint32_t block, std::uint32_t from);
+    // The block at the place remembered as the one asked for last, the one before it kept second.
     void Remember(std::uint32_t position, std::uint32_t start);
-    void Forget() { mCachedCount = 0; }
+    void Forget() { mCached[0].count = mCached[1].count = 0; }
     std::uint32_t NewBlock();
     void Split(std::uint32_t position);
     // The block at the place taken away (empty), or joined with a neighbour when small.
@@ -86,10 +87,16 @@ private:
     std::vector<std::uint32_t> mSums;
     std::vector<Place> mPlaces;
     std::uint32_t mSize = 0;
-    // The block the last index asked for lay in: its numbers, their count, its first index and place.
-    const std::uint32_t* mCachedIds = nullptr;
-    std::uint32_t mCachedCount = 0;
-    std::uint32_t mCachedStart = 0;
-    std::uint32_t mCachedPosition = 0;
+    // The blocks the last indexes asked for lay in, the latest first: their numbers, their count,
+    // their first index and their place. A tree's work often goes back and forth between the
+    // rows in view and a node further down.
+    struct Cached
+    {
+        const std::uint32_t* ids = nullptr;
+        std::uint32_t count = 0;
+        std::uint32_t start = 0;
+        std::uint32_t position = 0;
+    };
+    Cached mCached[2];
 };
 } // namespace NV

@@ -56,6 +56,7 @@ std::uint32_t LTreeView::NewLink()
     {
         link = static_cast<std::uint32_t>(mLinks.size());
         mLinks.emplace_back();
+        mHandParents.emplace_back();
         mPool.emplace_back();
     }
     NodeLink& entry = mLinks[link];
@@ -65,6 +66,7 @@ std::uint32_t LTreeView::NewLink()
     entry.nextSibling = kNoLink;
     entry.previousSibling = kNoLink;
     entry.alive = true;
+    mHandParents[link] = HandParents();
     mPool[link] = TreeNodeRecord();
     mPool[link].link = link;
     return link;
@@ -113,7 +115,7 @@ std::int32_t LTreeView::ParentIndexOfLink(std::uint32_t link) const
     if (entry.parent == kNoLink)
         return -1;
     if (entry.parent == kRawParent)
-        return entry.rawParent;
+        return mHandParents[link].raw;
     return IndexOfLink(entry.parent);
 }
 
@@ -126,7 +128,7 @@ bool LTreeView::IsParentOf(std::int32_t parent, std::uint32_t index)
     if (entry.parent == kNoLink)
         return parent == -1;
     if (entry.parent == kRawParent)
-        return entry.rawParent == parent;
+        return mHandParents[LinkAt(index)].raw == parent;
     return IsValidIndex(parent) && entry.parent == LinkAt(static_cast<std::uint32_t>(parent));
 }
 
@@ -148,7 +150,7 @@ void LTreeView::LinkParent(std::uint32_t index, std::int32_t parentIndex)
     {
         Unhang(link);
         mLinks[link].parent = kRawParent;
-        mLinks[link].rawParent = parentIndex;
+        mHandParents[link].raw = parentIndex;
     }
     else
     {
@@ -168,7 +170,7 @@ void LTreeView::AdoptHandEdits()
             continue;
         entry.handedOut = false;
         const std::int32_t written = mPool[link].parent;
-        if (written == entry.handedParent)
+        if (written == mHandParents[link].handed)
             continue;
         LinkParent(mOrder.IndexOf(link), written < 0 ? -1 : written);
         // Its hidden flag, and its subtree's, are seen to at the next spread.
@@ -282,7 +284,8 @@ TreeNodeRecord& LTreeView::GetNode(std::uint32_t index)
     TreeNodeRecord& node = Node(index);
     NodeLink& link = mLinks[node.link];
     node.parent = ParentIndexOfLink(node.link);
-    link.handedParent = node.parent;
+    node.level = link.level;
+    mHandParents[node.link].handed = node.parent;
     if (!link.handedOut)
     {
         link.handedOut = true;
@@ -631,7 +634,7 @@ std::int32_t LTreeView::GetLevel(std::uint32_t index)
     if (!IsValidIndex(index))
         return 0;
     EnsureLevels();
-    return Node(index).level;
+    return mLinks[LinkAt(index)].level;
 }
 
 void LTreeView::EnsureLevels()
@@ -662,7 +665,7 @@ void LTreeView::EnsureLevels()
         {
             if (state[link] == kDone)
             {
-                above = mPool[link].level;
+                above = mLinks[link].level;
                 break;
             }
             if (state[link] == kOnPath)
@@ -680,7 +683,7 @@ void LTreeView::EnsureLevels()
         for (std::size_t k = path.size(); k-- > 0;)
         {
             above = std::min(count, above + 1);
-            mPool[path[k]].level = above;
+            mLinks[path[k]].level = above;
             state[path[k]] = kDone;
         }
     }
@@ -692,9 +695,9 @@ std::int32_t LTreeView::GetDescendantCount(std::uint32_t index)
     if (!IsValidIndex(index))
         return 0;
     EnsureLevels();
-    const std::int32_t level = Node(index).level;
+    const std::int32_t level = mLinks[LinkAt(index)].level;
     std::uint32_t next = index + 1;
-    while (next < NodeCount() && Node(next).level > level)
+    while (next < NodeCount() && mLinks[LinkAt(next)].level > level)
         ++next;
     return static_cast<std::int32_t>(next - index - 1);
 }
@@ -718,10 +721,10 @@ bool LTreeView::IsAncestor(std::int32_t ancestor, std::uint32_t index)
             return true;
         if (level < 0)
         {
-            level = mPool[target].level;
+            level = mLinks[target].level;
             looped = level >= static_cast<std::int32_t>(NodeCount());
         }
-        if (!looped && mPool[parent].level <= level)
+        if (!looped && mLinks[parent].level <= level)
             return false;
     }
     return false;
@@ -938,13 +941,16 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     const auto unchanged = static_cast<std::int32_t>(index);
     if (!IsValidIndex(index) || index == 0 || target == unchanged || IsParentOf(target, index))
         return unchanged;
-    // A parent past the end, or inside the node's own subtree, would leave the tree broken.
-    if (target >= 0 && (!IsValidIndex(target) || IsAncestor(unchanged, static_cast<std::uint32_t>(target))))
+    // A parent past the end, or inside the node's own subtree, would leave the tree broken. A node
+    // no other names as its parent has no subtree besides itself, and moves alone, wherever it
+    // lies.
+    const std::uint32_t link = LinkAt(index);
+    const bool leaf = mLinks[link].firstChild == kNoLink;
+    if (target >= 0 &&
+        (!IsValidIndex(target) || (!leaf && IsAncestor(unchanged, static_cast<std::uint32_t>(target)))))
         return unchanged;
     const ControlRCPtr hold(this);
-    const std::uint32_t link = LinkAt(index);
-    // A node no other names as its parent moves alone, wherever it lies.
-    if (mLinks[link].firstChild == kNoLink)
+    if (leaf)
         return MoveLeaf(index, target);
 
     // The node's block: its subtree, every descendant wherever it lies (out of depth-first order
@@ -986,9 +992,9 @@ std::int32_t LTreeView::SetParent(std::uint32_t index, std::int32_t newParent)
     {
         // The subtree's levels from the node's new one, parents before children.
         const std::vector<std::uint32_t>& subtree = CollectSubtree(link);
-        mPool[link].level = parentLink == kNoLink ? 0 : mPool[parentLink].level + 1;
+        mLinks[link].level = parentLink == kNoLink ? 0 : mLinks[parentLink].level + 1;
         for (std::size_t k = 1; k < subtree.size(); ++k)
-            mPool[subtree[k]].level = mPool[mLinks[subtree[k]].parent].level + 1;
+            mLinks[subtree[k]].level = mLinks[mLinks[subtree[k]].parent].level + 1;
     }
 
     // The node and its subtree hidden or shown under their new ancestors.
@@ -1055,7 +1061,7 @@ std::int32_t LTreeView::MoveLeaf(std::uint32_t index, std::int32_t target)
         Hang(link, parentLink);
     const std::int32_t parentNow = parentLink == kNoLink ? -1 : IndexOfLink(parentLink);
     if (mLevelsKnown)
-        mPool[link].level = parentLink == kNoLink ? 0 : mPool[parentLink].level + 1;
+        mLinks[link].level = parentLink == kNoLink ? 0 : mLinks[parentLink].level + 1;
     // While every flag follows the rule the new parent's own tells whether one of its ancestors
     // is collapsed.
     bool collapsed = false;

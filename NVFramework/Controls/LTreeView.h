@@ -42,8 +42,8 @@ struct TreeNodeRecord : CheckedItemRecord
     // parent's index as of the moment GetNode handed the node out, and a value written into it
     // then is taken as the new parent.
     std::int32_t parent = -1;
-    // The tree's own count of the node's ancestors, kept as the nodes move: read it through
-    // GetLevel (a node handed out by GetNode has its level counted afresh).
+    // The node's number of ancestors as GetNode handed it out: the tree keeps its own count as
+    // the nodes move, which GetLevel answers.
     std::int32_t level = 0;
     // The tree's own: the node's entry among its links.
     std::uint32_t link = 0;
@@ -200,12 +200,12 @@ private:
     // subtree is found wherever its nodes lie, in the number of its nodes: a tree out of
     // depth-first order (nodes inserted among a node's descendants, parents written by hand) is
     // walked as quickly as one in order.
-    struct NodeLink
+    // Two to a cache line: a walk up or down the tree reads one line a node.
+    struct alignas(32) NodeLink
     {
         // The parent's link; kNoLink for a top-level node, kRawParent for a parent index set by
-        // hand that names no node.
+        // hand that names no node (kept in mHandParents).
         std::uint32_t parent = 0;
-        std::int32_t rawParent = -1;
         // The first of the nodes whose parent this node is, and this node's neighbours among its
         // parent's children (kNoLink at the ends).
         std::uint32_t firstChild = 0;
@@ -213,12 +213,20 @@ private:
         std::uint32_t previousSibling = 0;
         // The walk that last reached the node (a subtree's walk marks its nodes).
         std::uint32_t mark = 0;
+        // The number of its ancestors, while the levels are known.
+        std::int32_t level = 0;
         bool alive = false;
-        // Handed out by GetNode with this parent index in its record.
+        // Handed out by GetNode, with the parent index in mHandParents in its record.
         bool handedOut = false;
         // Its parent was written through GetNode since the last spread of hidden flags.
         bool reparentedByHand = false;
-        std::int32_t handedParent = -1;
+    };
+    // What a link needs only for parents set by hand: a parent index that names no node, and the
+    // parent index a node was handed out with.
+    struct HandParents
+    {
+        std::int32_t raw = -1;
+        std::int32_t handed = -1;
     };
     static constexpr std::uint32_t kNoLink = 0xFFFFFFFFu;
     static constexpr std::uint32_t kRawParent = 0xFFFFFFFEu;
@@ -253,6 +261,7 @@ private:
 
     std::vector<TreeNodeRecord> mPool;
     std::vector<NodeLink> mLinks;
+    std::vector<HandParents> mHandParents;
     std::vector<std::uint32_t> mFreeLinks;
     LNodeOrder mOrder;
     std::vector<std::uint32_t> mHandedOut;

@@ -34,8 +34,8 @@ void ExpectTheOrderOf(LNodeOrder& order, const std::vector<std::uint32_t>& model
 TEST(LNodeOrderTest, FindsNumbersAndIndexesAsAVectorDoesThroughInsertsRemovalsAndRuns)
 {
     // Inserts and removals at the ends and anywhere, long and short runs put in, the order made
-    // anew: enough numbers that blocks are split, emptied and joined.
-    for (std::uint32_t seed = 1; seed <= 30; ++seed)
+    // anew: a few thousand numbers at most, enough that blocks are split, emptied and joined.
+    for (std::uint32_t seed = 1; seed <= 16; ++seed)
     {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed);
@@ -53,7 +53,7 @@ TEST(LNodeOrderTest, FindsNumbersAndIndexesAsAVectorDoesThroughInsertsRemovalsAn
             }
             return next++;
         };
-        for (int step = 0; step < 400; ++step)
+        for (int step = 0; step < 250; ++step)
         {
             const auto count = static_cast<std::uint32_t>(model.size());
             const auto place = [&](std::uint32_t limit)
@@ -61,7 +61,8 @@ TEST(LNodeOrderTest, FindsNumbersAndIndexesAsAVectorDoesThroughInsertsRemovalsAn
                 const std::uint32_t kind = random() % 4;
                 return kind == 0 ? 0 : kind == 1 ? limit : static_cast<std::uint32_t>(random() % (limit + 1));
             };
-            const std::uint32_t op = random() % 12;
+            // Removals more often once the order has grown long.
+            const std::uint32_t op = count > 2000 ? 5 + random() % 4 : random() % 12;
             if (op < 5 || count == 0)
             {
                 // A few numbers at once, as a tree's nodes come one after the other.

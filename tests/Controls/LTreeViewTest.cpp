@@ -466,28 +466,25 @@ TEST(LTreeViewTest, TheViewKeepsItsTopOnAShownNodeInATreeOutOfOrder)
         tree.SetItemChecked(0, false);
         tree.UpdateDescendantVisibility(0);
     };
+    // A, X, B with B on top, then A collapsed.
+    const auto insertXAndCollapseA = [&](LTreeView& tree)
+    {
+        tree.InsertItemData(1, NV::MakeWrapperStringable(String(L"X")));
+        tree.SetScrollOffset({0.0, 40.0});
+        collapseA(tree);
+    };
     const Case cases[] = {
         {"X inserted between A and B, A collapsed in code with B on top",
          {L"A", L"B"},
          {-1, 0},
          14,
-         [&](LTreeView& tree)
-         {
-             tree.InsertItemData(1, NV::MakeWrapperStringable(String(L"X")));
-             tree.SetScrollOffset({0.0, 40.0});
-             collapseA(tree);
-         },
+         insertXAndCollapseA,
          L"T0"},
         {"the same with the view at its last page: the content shrinks below the offset",
          {L"A", L"B"},
          {-1, 0},
          11,
-         [&](LTreeView& tree)
-         {
-             tree.InsertItemData(1, NV::MakeWrapperStringable(String(L"X")));
-             tree.SetScrollOffset({0.0, 40.0});
-             collapseA(tree);
-         },
+         insertXAndCollapseA,
          L"X"},
         {"C hung under the hidden B from below the top node D",
          {L"A", L"B", L"D"},
@@ -1181,6 +1178,38 @@ TEST(LTreeViewTest, RemovingASubtreeTakesOnlyItsOwnNodesInATreeOutOfOrder)
         f.tree->RemoveItem(index(*f.tree, c.remove.c_str()));
         EXPECT_EQ(f.Texts(), c.texts);
         EXPECT_EQ(f.Parents(), c.parents);
+        ExpectViewFollowsNodes(*f.tree);
+    }
+}
+
+// A tree out of depth-first order is emptied whole, whichever way: removing the last node takes
+// its subtree, which may lie before it.
+TEST(LTreeViewTest, ATreeOutOfOrderIsEmptiedWhole)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<NVRESULT(LTreeView&)> empty;
+        NVRESULT answer;
+    };
+    const Case cases[] = {
+        {"RemoveAllItems", [](LTreeView& tree) { return tree.RemoveAllItems(); }, S_OK},
+        {"SetItemCount (0)", [](LTreeView& tree) { return static_cast<NVRESULT>(tree.SetItemCount(0)); }, 0},
+        {"SetItemTexts with none",
+         [](LTreeView& tree) { return tree.SetItemTexts(NV::StringArrayT<wchar_t, char>()); }, S_OK},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TreeFixture f;
+        // Y, a child of B, inserted before A; C under B.
+        Rebuild(f, {L"A", L"B", L"C"}, {-1, -1, 1});
+        f.tree->InsertItemData(0, NV::MakeWrapperStringable(String(L"Y")));
+        f.tree->GetNode(0).parent = 2;
+        ASSERT_EQ(f.Parents(), (std::vector<std::int32_t>{2, -1, -1, 2}));
+        EXPECT_EQ(c.empty(*f.tree), c.answer);
+        EXPECT_EQ(f.tree->GetItemCount(), 0u);
+        EXPECT_EQ(f.tree->GetCheckedCount(), 0);
         ExpectViewFollowsNodes(*f.tree);
     }
 }
