@@ -413,7 +413,8 @@ void ForgetWindow(SDL_Window* window)
     unmapped.xunmap.display = display;
     unmapped.xunmap.event = xwindow;
     unmapped.xunmap.window = xwindow;
-    Xlib()->XPutBackEvent(display, &unmapped);
+    if (const XlibFunctions* xlib = Xlib())
+        xlib->XPutBackEvent(display, &unmapped);
 }
 
 bool IsWindowDestroyedEvent(const SDL_Event& event, std::uint32_t& windowId)
