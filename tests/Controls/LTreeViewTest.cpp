@@ -321,6 +321,12 @@ TEST(LTreeViewTest, OnlyNodesWithChildrenHaveAnEnabledBoxAndEachLevelIsIndentedB
     EXPECT_TRUE(f.tree->GetItemControlAt(1)->GetCheckBox()->IsEnabledInHierarchy(false));
 }
 
+// A node whose data is the text, as the tests' trees hold them.
+auto TextNode(const wchar_t* text)
+{
+    return NV::MakeWrapperStringable(String(text));
+}
+
 // The fixture's tree replaced by nodes with these texts, hung in order as a program builds a
 // tree; then "T0", "T1", ... up to the given number of nodes, at the top level.
 void Rebuild(TreeFixture& f, const std::vector<const wchar_t*>& texts,
@@ -328,7 +334,7 @@ void Rebuild(TreeFixture& f, const std::vector<const wchar_t*>& texts,
 {
     f.tree->SetItemCount(0);
     for (const wchar_t* text : texts)
-        f.tree->InsertItemData(f.tree->GetItemCount(), NV::MakeWrapperStringable(String(text)));
+        f.tree->InsertItemData(f.tree->GetItemCount(), TextNode(text));
     for (std::uint32_t i = 0; i < parents.size(); ++i)
     {
         if (parents[i] >= 0)
@@ -358,35 +364,31 @@ TEST(LTreeViewTest, ABoxIsEnabledExactlyForANodeWithAChildWhereverItsChildrenLie
         const char* what;
         std::function<void(LTreeView&)> build;
     };
-    const auto node = [](const wchar_t* text)
-    {
-        return NV::MakeWrapperStringable(String(text));
-    };
     const Case cases[] = {
         {"a top-level node inserted between a parent and its child",
          [&](LTreeView& tree)
          {
-             tree.InsertItemData(1, node(L"X"));
+             tree.InsertItemData(1, TextNode(L"X"));
          }},
         {"the same with the parent collapsed in code first",
          [&](LTreeView& tree)
          {
              tree.SetItemChecked(0, false);
              tree.UpdateDescendantVisibility(0);
-             tree.InsertItemData(1, node(L"X"));
+             tree.InsertItemData(1, TextNode(L"X"));
          }},
         {"a child hung before its parent through GetNode",
          [&](LTreeView& tree)
          {
-             tree.InsertItemData(0, node(L"Y"));
+             tree.InsertItemData(0, TextNode(L"Y"));
              tree.GetNode(0).parent = 2;
              tree.UpdateDescendantVisibility(2);
          }},
         {"a node hung under a node inserted among another's children",
          [&](LTreeView& tree)
          {
-             tree.InsertItemData(1, node(L"X"));
-             tree.InsertItemData(tree.GetItemCount(), node(L"C"));
+             tree.InsertItemData(1, TextNode(L"X"));
+             tree.InsertItemData(tree.GetItemCount(), TextNode(L"C"));
              tree.SetParent(tree.GetItemCount() - 1, 1);
          }},
     };
@@ -469,7 +471,7 @@ TEST(LTreeViewTest, TheViewKeepsItsTopOnAShownNodeInATreeOutOfOrder)
     // A, X, B with B on top, then A collapsed.
     const auto insertXAndCollapseA = [&](LTreeView& tree)
     {
-        tree.InsertItemData(1, NV::MakeWrapperStringable(String(L"X")));
+        tree.InsertItemData(1, TextNode(L"X"));
         tree.SetScrollOffset({0.0, 40.0});
         collapseA(tree);
     };
@@ -494,7 +496,7 @@ TEST(LTreeViewTest, TheViewKeepsItsTopOnAShownNodeInATreeOutOfOrder)
          {
              collapseA(tree);
              tree.SetScrollOffset({0.0, 20.0});
-             tree.InsertItemData(tree.GetItemCount(), NV::MakeWrapperStringable(String(L"C")));
+             tree.InsertItemData(tree.GetItemCount(), TextNode(L"C"));
              tree.SetParent(tree.GetItemCount() - 1, 1);
          },
          L"D"},
@@ -690,8 +692,7 @@ TEST(LTreeViewTest, InsertingANodeMovesTheParentIndexesAtOrAfterIt)
     {
         SCOPED_TRACE(testing::Message() << "inserting at " << c.at);
         TreeFixture f;
-        EXPECT_EQ(f.tree->InsertItemData(c.at, NV::MakeWrapperStringable(String(L"N"))),
-                  static_cast<NVRESULT>(c.at));
+        EXPECT_EQ(f.tree->InsertItemData(c.at, TextNode(L"N")), static_cast<NVRESULT>(c.at));
         EXPECT_EQ(f.Parents(), c.parents);
         EXPECT_EQ(f.tree->GetParent(c.at), -1);
         f.tree->RemoveItem(c.remove);
@@ -1123,25 +1124,12 @@ TEST(LTreeViewTest, RemovingASubtreeTakesOnlyItsOwnNodesInATreeOutOfOrder)
         std::vector<std::wstring> texts;
         std::vector<std::int32_t> parents;
     };
-    const auto index = [](LTreeView& tree, const wchar_t* text)
-    {
-        for (std::uint32_t i = 0; i < tree.GetItemCount(); ++i)
-        {
-            if (tree.GetItemData(i)->ToString() == String(text))
-                return i;
-        }
-        return tree.GetItemCount();
-    };
-    const auto node = [](const wchar_t* text)
-    {
-        return NV::MakeWrapperStringable(String(text));
-    };
     const Case cases[] = {
         {"C moved under X, inserted among A's children",
          [&](LTreeView& tree)
          {
-             tree.InsertItemData(1, node(L"X"));
-             tree.SetParent(index(tree, L"C"), static_cast<std::int32_t>(index(tree, L"X")));
+             tree.InsertItemData(1, TextNode(L"X"));
+             tree.SetParent(IndexOfText(tree, L"C"), static_cast<std::int32_t>(IndexOfText(tree, L"X")));
          },
          L"A",
          {L"X", L"C"},
@@ -1149,8 +1137,8 @@ TEST(LTreeViewTest, RemovingASubtreeTakesOnlyItsOwnNodesInATreeOutOfOrder)
         {"X, inserted among A's children, removed",
          [&](LTreeView& tree)
          {
-             tree.InsertItemData(2, node(L"X"));
-             tree.SetParent(index(tree, L"E"), static_cast<std::int32_t>(index(tree, L"X")));
+             tree.InsertItemData(2, TextNode(L"X"));
+             tree.SetParent(IndexOfText(tree, L"E"), static_cast<std::int32_t>(IndexOfText(tree, L"X")));
          },
          L"X",
          {L"A", L"B", L"C"},
@@ -1158,7 +1146,7 @@ TEST(LTreeViewTest, RemovingASubtreeTakesOnlyItsOwnNodesInATreeOutOfOrder)
         {"a child of B inserted before A",
          [&](LTreeView& tree)
          {
-             tree.InsertItemData(0, node(L"Y"));
+             tree.InsertItemData(0, TextNode(L"Y"));
              tree.GetNode(0).parent = 2;
          },
          L"A",
@@ -1169,13 +1157,9 @@ TEST(LTreeViewTest, RemovingASubtreeTakesOnlyItsOwnNodesInATreeOutOfOrder)
     {
         SCOPED_TRACE(c.what);
         TreeFixture f;
-        f.tree->SetItemCount(0);
-        for (const wchar_t* text : {L"A", L"B", L"C", L"E"})
-            f.tree->InsertItemData(f.tree->GetItemCount(), node(text));
-        for (std::uint32_t i = 1; i < 4; ++i)
-            f.tree->SetParent(i, 0);
+        Rebuild(f, {L"A", L"B", L"C", L"E"}, {-1, 0, 0, 0});
         c.build(*f.tree);
-        f.tree->RemoveItem(index(*f.tree, c.remove.c_str()));
+        f.tree->RemoveItem(IndexOfText(*f.tree, c.remove.c_str()));
         EXPECT_EQ(f.Texts(), c.texts);
         EXPECT_EQ(f.Parents(), c.parents);
         ExpectViewFollowsNodes(*f.tree);
@@ -1204,7 +1188,7 @@ TEST(LTreeViewTest, ATreeOutOfOrderIsEmptiedWhole)
         TreeFixture f;
         // Y, a child of B, inserted before A; C under B.
         Rebuild(f, {L"A", L"B", L"C"}, {-1, -1, 1});
-        f.tree->InsertItemData(0, NV::MakeWrapperStringable(String(L"Y")));
+        f.tree->InsertItemData(0, TextNode(L"Y"));
         f.tree->GetNode(0).parent = 2;
         ASSERT_EQ(f.Parents(), (std::vector<std::int32_t>{2, -1, -1, 2}));
         EXPECT_EQ(c.empty(*f.tree), c.answer);
